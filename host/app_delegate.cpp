@@ -1,0 +1,8 @@
+#include "app_delegate.h"
+
+#include <QApplication>
+
+void AppDelegate::install(QApplication &app)
+{
+    app.setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+}

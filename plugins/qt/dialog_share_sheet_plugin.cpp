@@ -1,0 +1,84 @@
+#include "dialog_share_sheet_plugin.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <QCoroSignal>
+
+namespace {
+QString currentPath(const QListWidget *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+} // namespace
+
+QCoro::Task<ShareSheetPlugin::ShareStatus>
+DialogShareSheetPlugin::shareFiles(const QStringList &paths, const QString &text,
+                                   const QString &subject)
+{
+    if (paths.isEmpty())
+        co_return ShareStatus::Unavailable;
+
+    QPointer<QDialog> dialog = new QDialog(QApplication::activeWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("shareSheet"));
+    dialog->setWindowTitle(subject.isEmpty() ? QObject::tr("Share") : subject);
+    auto *layout = new QVBoxLayout(dialog);
+    if (!text.isEmpty()) {
+        auto *label = new QLabel(text, dialog);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+    auto *list = new QListWidget(dialog);
+    for (const QString &p : paths) {
+        auto *item = new QListWidgetItem(QFileInfo(p).fileName(), list);
+        item->setData(Qt::UserRole, p);
+        item->setToolTip(p);
+    }
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+
+    auto *buttons = new QDialogButtonBox(dialog);
+    auto *open = buttons->addButton(QObject::tr("Open"), QDialogButtonBox::ActionRole);
+    auto *reveal = buttons->addButton(QObject::tr("Show in folder"), QDialogButtonBox::ActionRole);
+    auto *copy = buttons->addButton(QObject::tr("Copy path"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Close);
+    layout->addWidget(buttons);
+
+    bool used = false;
+    QObject::connect(open, &QPushButton::clicked, dialog, [&, list] {
+        used = true;
+        QDesktopServices::openUrl(QUrl::fromLocalFile(currentPath(list)));
+        dialog->accept();
+    });
+    QObject::connect(reveal, &QPushButton::clicked, dialog, [&, list] {
+        used = true;
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(currentPath(list)).absolutePath()));
+        dialog->accept();
+    });
+    QObject::connect(copy, &QPushButton::clicked, dialog, [&, list] {
+        used = true;
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i)
+            all << list->item(i)->data(Qt::UserRole).toString();
+        QApplication::clipboard()->setText(all.join(QLatin1Char('\n')));
+        dialog->accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+
+    dialog->open();
+    if (dialog)
+        co_await qCoro(dialog.data(), &QDialog::finished);
+    co_return used ? ShareStatus::Success : ShareStatus::Dismissed;
+}

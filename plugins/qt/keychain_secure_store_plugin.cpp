@@ -1,0 +1,61 @@
+#include "keychain_secure_store_plugin.h"
+
+#include <QCoroSignal>
+#include <qt6keychain/keychain.h>
+
+KeychainSecureStorePlugin::KeychainSecureStorePlugin(QString service)
+    : m_service(std::move(service))
+{
+}
+
+QCoro::Task<SecureStorePlugin::ReadResult> KeychainSecureStorePlugin::read(const QString &key)
+{
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setAutoDelete(true);
+    job->setKey(key);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    ReadResult result;
+    switch (job->error()) {
+    case QKeychain::NoError:
+        result.status = Status::Ok;
+        result.value = job->textData();
+        break;
+    case QKeychain::EntryNotFound:
+        result.status = Status::NotFound;
+        break;
+    default:
+        result.status = Status::Unavailable;
+        break;
+    }
+    co_return result;
+}
+
+QCoro::Task<SecureStorePlugin::Status> KeychainSecureStorePlugin::write(const QString &key,
+                                                                        const QString &value)
+{
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setAutoDelete(true);
+    job->setKey(key);
+    job->setTextData(value);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    co_return job->error() == QKeychain::NoError ? Status::Ok : Status::Unavailable;
+}
+
+QCoro::Task<SecureStorePlugin::Status> KeychainSecureStorePlugin::remove(const QString &key)
+{
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
+    job->setAutoDelete(true);
+    job->setKey(key);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    switch (job->error()) {
+    case QKeychain::NoError:
+        co_return Status::Ok;
+    case QKeychain::EntryNotFound:
+        co_return Status::NotFound;
+    default:
+        co_return Status::Unavailable;
+    }
+}

@@ -1,0 +1,76 @@
+#include "app_delegate.h"
+#include "generated_plugin_registrant.h"
+#include "main_window.h"
+#include "settings_store_plugin.h"
+#include "window_manager_plugin.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+class TestHost : public QObject
+{
+    Q_OBJECT
+private slots:
+    void registersThirteenPluginsInOrderBeforeEntry();
+    void keepsInitialFrameAndInstallsRootView();
+    void closingTheWindowQuits();
+};
+
+void TestHost::registersThirteenPluginsInOrderBeforeEntry()
+{
+    QStringList namesAtEntry;
+    QWidget *rootAtEntry = nullptr;
+    int entries = 0;
+    MainWindow window([&](PluginRegistry &registry, QWidget *rootView) {
+        ++entries;
+        namesAtEntry = registry.names();
+        rootAtEntry = rootView;
+    });
+    QCOMPARE(entries, 0); // the App starts from the event loop
+    QTRY_COMPARE(entries, 1);
+    const QStringList expected{
+        QStringLiteral("ConnectivityPlugin"),   QStringLiteral("DeviceInfoPlugin"),
+        QStringLiteral("FilePickerPlugin"),     QStringLiteral("WebViewPlugin"),
+        QStringLiteral("SecureStorePlugin"),    QStringLiteral("PackageInfoPlugin"),
+        QStringLiteral("StandardFoldersPlugin"), QStringLiteral("ScreenQueryPlugin"),
+        QStringLiteral("ShareSheetPlugin"),     QStringLiteral("SettingsStorePlugin"),
+        QStringLiteral("SqlitePlugin"),         QStringLiteral("UrlLauncherPlugin"),
+        QStringLiteral("WindowManagerPlugin")};
+    QCOMPARE(namesAtEntry, expected);
+    QCOMPARE(rootAtEntry, window.rootView());
+    QVERIFY(window.registry().get<WindowManagerPlugin>() != nullptr);
+    QVERIFY(window.registry().get<SettingsStorePlugin>() != nullptr);
+}
+
+void TestHost::keepsInitialFrameAndInstallsRootView()
+{
+    MainWindow window([](PluginRegistry &, QWidget *) {});
+    QCOMPARE(window.size(), QSize(1024, 700));
+    QCOMPARE(window.centralWidget(), window.rootView());
+}
+
+void TestHost::closingTheWindowQuits()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    AppDelegate::install(*app);
+    QVERIFY(app->quitOnLastWindowClosed());
+    QVERIFY(AppDelegate::applicationSupportsSecureRestorableState());
+
+    auto *window = new MainWindow([](PluginRegistry &, QWidget *) {});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QSignalSpy quitSpy(app, &QCoreApplication::aboutToQuit);
+    bool loopEnded = false;
+    QTimer::singleShot(0, window, &QWidget::close);
+    QTimer::singleShot(5000, app, [&] { if (!loopEnded) app->exit(2); });
+    const int rc = app->exec();
+    loopEnded = true;
+    QCOMPARE(rc, 0);
+    QCOMPARE(quitSpy.count(), 1);
+}
+
+QTEST_MAIN(TestHost)
+#include "tst_host.moc"

@@ -1,0 +1,242 @@
+#include "fake_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpServerRequest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+FakeReply FakeReply::json(const QJsonValue &value, int status)
+{
+    FakeReply r;
+    r.status = status;
+    if (value.isObject())
+        r.body = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    else if (value.isArray())
+        r.body = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    else {
+        // Scalars: wrap in an array and strip the brackets.
+        const QByteArray arr = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        r.body = arr.mid(1, arr.size() - 2);
+    }
+    return r;
+}
+
+FakeReply FakeReply::raw(const QByteArray &body, int status, const QByteArray &contentType)
+{
+    FakeReply r;
+    r.status = status;
+    r.body = body;
+    r.contentType = contentType;
+    return r;
+}
+
+FakeReply FakeReply::dropConnection(int delayMs)
+{
+    FakeReply r;
+    r.closeConnection = true;
+    r.delayMs = delayMs;
+    return r;
+}
+
+QJsonValue RecordedRequest::json() const
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
+    if (err.error != QJsonParseError::NoError)
+        return QJsonValue(QJsonValue::Undefined);
+    if (doc.isObject())
+        return doc.object();
+    if (doc.isArray())
+        return doc.array();
+    return QJsonValue(QJsonValue::Null);
+}
+
+FakeServer::FakeServer(QObject *parent)
+    : QAbstractHttpServer(parent)
+{
+}
+
+bool FakeServer::listenLocal(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port != 0;
+}
+
+QUrl FakeServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
+
+void FakeServer::setRoute(const QByteArray &method, const QString &path, const FakeReply &reply)
+{
+    for (Route &r : m_routes) {
+        if (r.method == method && r.path == path) {
+            r.reply = reply;
+            return;
+        }
+    }
+    m_routes.append({method, path, reply});
+}
+
+void FakeServer::enqueue(const QByteArray &method, const QString &path, const FakeReply &reply)
+{
+    m_queue.push_back({method, path, reply});
+}
+
+bool FakeServer::loadFixtures(const QString &fileOrDir, QString *error)
+{
+    const QFileInfo info(fileOrDir);
+    if (info.isDir()) {
+        const QDir dir(fileOrDir);
+        for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            if (!loadFixtures(dir.filePath(name), error))
+                return false;
+        }
+        return true;
+    }
+    QFile file(fileOrDir);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(fileOrDir);
+        return false;
+    }
+    QJsonParseError perr;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &perr);
+    if (perr.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(fileOrDir, perr.errorString());
+        return false;
+    }
+    const QDir base = info.absoluteDir();
+    for (const QJsonValue &v : doc.object().value(QStringLiteral("routes")).toArray()) {
+        const QJsonObject o = v.toObject();
+        FakeReply reply;
+        reply.status = o.value(QStringLiteral("status")).toInt(200);
+        reply.delayMs = o.value(QStringLiteral("delayMs")).toInt(0);
+        if (o.contains(QStringLiteral("bodyFile"))) {
+            QFile bodyFile(base.filePath(o.value(QStringLiteral("bodyFile")).toString()));
+            if (!bodyFile.open(QIODevice::ReadOnly)) {
+                if (error)
+                    *error = QStringLiteral("cannot read %1").arg(bodyFile.fileName());
+                return false;
+            }
+            reply.body = bodyFile.readAll();
+            reply.contentType = "application/octet-stream";
+        } else {
+            reply = FakeReply::json(o.value(QStringLiteral("body")), reply.status).after(reply.delayMs);
+        }
+        if (o.contains(QStringLiteral("contentType")))
+            reply.contentType = o.value(QStringLiteral("contentType")).toString().toUtf8();
+        setRoute(o.value(QStringLiteral("method")).toString(QStringLiteral("GET")).toUtf8(),
+                 o.value(QStringLiteral("path")).toString(), reply);
+    }
+    return true;
+}
+
+QList<RecordedRequest> FakeServer::requests(const QByteArray &method, const QString &path) const
+{
+    QList<RecordedRequest> out;
+    for (const RecordedRequest &r : m_requests) {
+        if ((method == "*" || r.method == method) && r.path == path)
+            out << r;
+    }
+    return out;
+}
+
+int FakeServer::count(const QByteArray &method, const QString &path) const
+{
+    return int(requests(method, path).size());
+}
+
+void FakeServer::reset()
+{
+    m_routes.clear();
+    m_queue.clear();
+    m_handler = nullptr;
+    m_requests.clear();
+}
+
+bool FakeServer::matches(const Route &route, const QByteArray &method, const QString &path)
+{
+    if (route.method != "*" && route.method != method)
+        return false;
+    if (route.path.endsWith(QLatin1Char('*')))
+        return path.startsWith(route.path.left(route.path.size() - 1));
+    return route.path == path;
+}
+
+FakeReply FakeServer::answerFor(const RecordedRequest &request)
+{
+    if (m_handler) {
+        if (auto reply = m_handler(request))
+            return *reply;
+    }
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        if (matches(*it, request.method, request.path)) {
+            FakeReply reply = it->reply;
+            m_queue.erase(it);
+            return reply;
+        }
+    }
+    for (const Route &r : m_routes) {
+        if (matches(r, request.method, request.path))
+            return r.reply;
+    }
+    return FakeReply::json(QJsonObject{{QStringLiteral("message"),
+                                        QStringLiteral("No fake route for %1 %2")
+                                            .arg(QString::fromLatin1(request.method), request.path)}},
+                           404);
+}
+
+bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    RecordedRequest rec;
+    const QMetaEnum methods = QMetaEnum::fromType<QHttpServerRequest::Method>();
+    rec.method = QByteArray(methods.valueToKey(int(request.method()))).toUpper();
+    rec.path = request.url().path();
+    rec.query = request.query();
+    for (const auto &h : request.headers())
+        rec.headers.insert(h.first.toLower(), h.second);
+    rec.body = request.body();
+    m_requests.append(rec);
+    emit requestReceived(rec);
+
+    const FakeReply reply = answerFor(rec);
+    if (reply.delayMs <= 0) {
+        send(socket, reply);
+    } else {
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
+            if (guard)
+                send(guard, reply);
+        });
+    }
+    return true;
+}
+
+void FakeServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+{
+    send(socket, FakeReply::raw("Not found", 404));
+}
+
+void FakeServer::send(QTcpSocket *socket, const FakeReply &reply)
+{
+    if (reply.closeConnection) {
+        socket->abort();
+        return;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\n";
+    head += "Content-Type: " + reply.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto &h : reply.headers)
+        head += h.first + ": " + h.second + "\r\n";
+    head += "Connection: keep-alive\r\n\r\n";
+    socket->write(head + reply.body);
+}

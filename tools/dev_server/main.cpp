@@ -1,0 +1,40 @@
+// A local stand-in for a firm's server, to try the client by hand.
+#include "fake_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dev_server"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Norvalt development server on loopback"));
+    parser.addHelpOption();
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
+                                  QStringLiteral("port"), QStringLiteral("8080"));
+    QCommandLineOption fixturesOption(QStringLiteral("fixtures"), QStringLiteral("Fixture folder."),
+                                      QStringLiteral("dir"), QStringLiteral(DEV_SERVER_FIXTURES));
+    parser.addOption(portOption);
+    parser.addOption(fixturesOption);
+    parser.process(app);
+
+    FakeServer server;
+    QString error;
+    if (!server.loadFixtures(parser.value(fixturesOption), &error)) {
+        QTextStream(stderr) << "dev_server: " << error << Qt::endl;
+        return 1;
+    }
+    if (!server.listenLocal(quint16(parser.value(portOption).toUInt()))) {
+        QTextStream(stderr) << "dev_server: cannot listen on 127.0.0.1:" << parser.value(portOption)
+                            << Qt::endl;
+        return 1;
+    }
+    QObject::connect(&server, &FakeServer::requestReceived, &server, [](const RecordedRequest &r) {
+        QTextStream(stdout) << r.method << ' ' << r.path << Qt::endl;
+    });
+    QTextStream(stdout) << "dev_server listening on " << server.baseUrl().toString() << Qt::endl;
+    return app.exec();
+}
