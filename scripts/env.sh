@@ -12,5 +12,5 @@ norvalt_build() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)" "$@"
+  cmake --build "$BUILD_DIR" --parallel "${NORVALT_JOBS:-$(nproc)}" "$@"
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+struct ApiError
+{
+    std::optional<int> statusCode;
+    std::optional<QString> message;
+    std::optional<QString> error;
+
+    // Throws std::invalid_argument when a text field is not JSON text or null.
+    static ApiError fromJson(const QJsonObject &json);
+    QJsonObject toJson() const;
+};
+
+// The one error type of every server call.
+struct ErrorResponse
+{
+    std::optional<int> statusCode;
+    std::optional<QString> timestamp;
+    std::optional<QString> path;
+    std::optional<ApiError> error;
+
+    // The message pages show, or fallback when the server gave none.
+    QString messageOr(const QString &fallback) const;
+
+    // Throws std::invalid_argument when the object is not in this form.
+    static ErrorResponse fromJson(const QJsonObject &json);
+    QJsonObject toJson() const;
+
+    // A failure with a message of its own.
+    static ErrorResponse withMessage(const QString &message, std::optional<int> status = std::nullopt,
+                                     const QString &path = {});
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// A multipart form: plain fields and files (from disk or in memory).
+struct MultipartForm
+{
+    struct File
+    {
+        QString field;
+        QString fileName;
+        QByteArray contentType = "application/octet-stream";
+        QString path;      // read from disk when set
+        QByteArray bytes;  // used when path is empty
+    };
+
+    QVariantMap fields;
+    QList<File> files;
+};
