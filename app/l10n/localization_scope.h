@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The current language of the whole client. Pages and the router listen to
+// localeChanged to rebuild; AppLocalizations::of() serves the texts.
+class LocalizationScope : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString currentLocale READ currentLocale NOTIFY localeChanged)
+
+public:
+    static LocalizationScope *instance();
+
+    // The code last set, "en" until then.
+    QString currentLocale() const;
+
+    // Switches the catalogue to code's language. An unsupported code changes
+    // nothing and answers false, so a bad stored value cannot take the client down.
+    bool setLocale(const QString &code);
+
+signals:
+    void localeChanged(const QString &code);
+
+private:
+    LocalizationScope() = default;
+
+    QString m_locale = QStringLiteral("en");
+};
