@@ -1,0 +1,51 @@
+#include "presentation/pages/home/exchange/exchange_scope.h"
+
+#include "core/di/get_it.h"
+#include "core/session/session_store.h"
+#include "domain/repository/system_repository.h"
+#include "presentation/system/system_map.h"
+
+std::shared_ptr<SystemRepository> ExchangeScope::system()
+{
+    return getIt.get<SystemRepository>();
+}
+
+int ExchangeScope::brid()
+{
+    if (!getIt.isRegistered<SessionStore>())
+        return 1;
+    const auto session = getIt.get<SessionStore>();
+    return session && session->user ? session->user->brid : 1;
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> ExchangeScope::loadCountries()
+{
+    return _loadPlaces(QStringLiteral("/counteries"));
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> ExchangeScope::loadCities()
+{
+    return _loadPlaces(QStringLiteral("/countery-cities"));
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> ExchangeScope::_loadPlaces(QString path)
+{
+    // Held across the wait: the container may be reset meanwhile (tests).
+    const std::shared_ptr<SystemRepository> repository = system();
+    const ApiResult<QVariant> result = co_await repository->get(path);
+    QList<DebtorsLookupItem> items;
+    if (result.isFailure())
+        co_return items;
+    const QList<QVariantMap> rows = repository->asMapList(result.value());
+    items.reserve(rows.size());
+    for (const QVariantMap &row : rows) {
+        DebtorsLookupItem item;
+        item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+        if (item.id == 0)
+            continue;
+        const QString displayName = systemStr(row.value(QStringLiteral("displayName")));
+        item.label = displayName.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : displayName;
+        items.append(item);
+    }
+    co_return items;
+}
