@@ -16,6 +16,8 @@ template<typename T>
 class ApiResult
 {
 public:
+    // An empty failure; coroutine plumbing needs a default.
+    ApiResult() : m_data(std::in_place_index<0>, ErrorResponse()) {}
     ApiResult(T value) : m_data(std::in_place_index<1>, std::move(value)) {}
     ApiResult(ErrorResponse error) : m_data(std::in_place_index<0>, std::move(error)) {}
 

@@ -1,5 +1,8 @@
 #include "error_response.h"
 
+#include "core/network/http_client.h"
+
+#include <QJsonDocument>
 #include <QJsonValue>
 
 #include <stdexcept>
@@ -83,5 +86,83 @@ ErrorResponse ErrorResponse::withMessage(const QString &message, std::optional<i
     if (!path.isEmpty())
         r.path = path;
     r.error = ApiError{status, message, std::nullopt};
+    return r;
+}
+
+namespace {
+QString variantText(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QVariantMap || v.typeId() == QMetaType::QVariantList)
+        return QString::fromUtf8(QJsonDocument::fromVariant(v).toJson(QJsonDocument::Compact));
+    return v.toString();
+}
+
+bool presentValue(const QVariant &v)
+{
+    return v.isValid() && !v.isNull();
+}
+} // namespace
+
+std::optional<QString> ErrorResponse::_extractMessageFromMap(const QVariantMap &map)
+{
+    for (const char *key : {"message", "msg", "detail", "error_description", "errorMessage"}) {
+        const QVariant v = map.value(QLatin1String(key));
+        if (presentValue(v))
+            return variantText(v);
+    }
+    const QVariant nested = map.value(QStringLiteral("error"));
+    if (nested.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap inner = nested.toMap();
+        for (const char *key : {"message", "detail", "error"}) {
+            const QVariant v = inner.value(QLatin1String(key));
+            if (presentValue(v))
+                return variantText(v);
+        }
+    }
+    return std::nullopt;
+}
+
+ErrorResponse ErrorResponse::fromHttpFailure(const HttpFailure &failure)
+{
+    const std::optional<int> status = failure.response ? std::optional<int>(failure.response->status) : std::nullopt;
+    const QString path = failure.request.path;
+    const QString ownDescription = failure.description.isEmpty() ? QStringLiteral("Unknown error") : failure.description;
+    const QVariant body = failure.response ? failure.response->data : QVariant();
+
+    if (body.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = body.toMap();
+        ErrorResponse r;
+        r.statusCode = status;
+        if (!r.statusCode) {
+            const QVariant sc = map.value(QStringLiteral("statusCode"));
+            if (sc.canConvert<double>() && presentValue(sc) && sc.typeId() != QMetaType::QString)
+                r.statusCode = int(sc.toDouble());
+        }
+        r.path = path;
+        const QVariant err = map.value(QStringLiteral("error"));
+        r.error = ApiError{r.statusCode, _extractMessageFromMap(map).value_or(ownDescription),
+                           presentValue(err) ? std::optional<QString>(variantText(err)) : std::nullopt};
+        return r;
+    }
+    if (body.typeId() == QMetaType::QString) {
+        const QString text = body.toString();
+        QJsonParseError perr;
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &perr);
+        if (perr.error == QJsonParseError::NoError && doc.isObject()) {
+            try {
+                return fromJson(doc.object());
+            } catch (const std::invalid_argument &) {
+            }
+        }
+        ErrorResponse r;
+        r.statusCode = status;
+        r.path = path;
+        r.error = ApiError{status, text, std::nullopt};
+        return r;
+    }
+    ErrorResponse r;
+    r.statusCode = status;
+    r.path = path;
+    r.error = ApiError{status, ownDescription, std::nullopt};
     return r;
 }

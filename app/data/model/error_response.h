@@ -2,8 +2,11 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
+
+struct HttpFailure;
 
 struct ApiError
 {
@@ -30,6 +33,10 @@ struct ErrorResponse
     // Throws std::invalid_argument when the object is not in this form.
     static ErrorResponse fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    // Reads a failed exchange: the server's message, else the client's description.
+    static ErrorResponse fromHttpFailure(const HttpFailure &failure);
+    static std::optional<QString> _extractMessageFromMap(const QVariantMap &map);
 
     // A failure with a message of its own.
     static ErrorResponse withMessage(const QString &message, std::optional<int> status = std::nullopt,

@@ -16,13 +16,13 @@ class SystemRepository
 public:
     virtual ~SystemRepository() = default;
 
-    virtual QCoro::Task<ApiResult<QVariant>> get(const QString &path, const QVariantMap &query = {}) = 0;
-    virtual QCoro::Task<ApiResult<QVariant>> post(const QString &path, const QVariant &data = QVariantMap()) = 0;
-    virtual QCoro::Task<ApiResult<QVariant>> put(const QString &path, const QVariant &data) = 0;
-    virtual QCoro::Task<ApiResult<QVariant>> patch(const QString &path, const QVariant &data = QVariantMap()) = 0;
-    virtual QCoro::Task<ApiResult<QVariant>> delete_(const QString &path) = 0;
-    virtual QCoro::Task<ApiResult<QVariant>> uploadMultipart(const QString &path, const MultipartForm &form) = 0;
-    virtual QCoro::Task<ApiResult<QByteArray>> downloadBytes(const QString &path, const QVariantMap &query = {}) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> get(QString path, QVariantMap query = {}) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> post(QString path, QVariant data = QVariantMap()) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> put(QString path, QVariant data) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> patch(QString path, QVariant data = QVariantMap()) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> delete_(QString path) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> uploadMultipart(QString path, MultipartForm form) = 0;
+    virtual QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString path, QVariantMap query = {}) = 0;
 
     // A map with camel-case keys: the object, the first object of a list, else empty.
     virtual QVariantMap asMap(const QVariant &body) const = 0;

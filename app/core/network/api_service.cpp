@@ -1,0 +1,66 @@
+#include "api_service.h"
+
+#include "core/network/http_client.h"
+#include "utils/log_service.h"
+
+#include <QCoroTimer>
+#include <QTimer>
+
+ApiService::ApiService(std::shared_ptr<HttpClient> client)
+    : m_client(std::move(client))
+{
+}
+
+QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString path,
+                                                     std::optional<QVariant> data,
+                                                     RequestOptions options,
+                                                     QVariantMap queryParameters,
+                                                     std::optional<MultipartForm> multipart)
+{
+    const QByteArray verb = httpVerb(method);
+    HttpRequest request;
+    request.method = verb;
+    request.path = path;
+    request.query = queryParameters;
+    if (method != HttpMethodE::get) {
+        request.data = data;
+        request.multipart = multipart;
+    }
+    if (!options.contentType.isEmpty())
+        request.setHeader("Content-Type", options.contentType);
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        HttpOutcome outcome = co_await m_client->send(request);
+        if (outcome.ok() && options.expectObject
+            && outcome.response->hasBody() && outcome.response->data.typeId() != QMetaType::QVariantMap) {
+            // Not the object the caller reads: an unclassified failure without a description.
+            HttpFailure failure;
+            failure.kind = HttpFailure::Kind::Unknown;
+            failure.request = request;
+            failure.requestSent = true;
+            outcome = HttpOutcome{std::nullopt, failure};
+        }
+        if (outcome.ok()) {
+            const HttpResponse &response = *outcome.response;
+            LogService::logApi(path, QString::fromLatin1(verb), response.status);
+            if (response.hasBody())
+                co_return ApiResult<QVariant>(response.data);
+            co_return ErrorResponse::withMessage(QStringLiteral("Empty response from server"),
+                                                 response.status, path);
+        }
+        const HttpFailure &failure = *outcome.failure;
+        LogService::log(QStringLiteral("API ERROR [Attempt %1]").arg(attempt), QStringLiteral("ERROR"),
+                        failure.description.isEmpty() ? QStringLiteral("Unknown error") : failure.description);
+        // A write that may have reached the server is never sent twice.
+        const bool retryable = failure.isTransport() && (method == HttpMethodE::get || !failure.requestSent);
+        if (attempt == 1 && retryable) {
+            QTimer wait;
+            wait.setSingleShot(true);
+            wait.start(retryDelay);
+            co_await wait;
+            continue;
+        }
+        co_return ErrorResponse::fromHttpFailure(failure);
+    }
+    co_return ErrorResponse::withMessage(QStringLiteral("Unknown error"), std::nullopt, path);
+}

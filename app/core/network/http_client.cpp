@@ -1,0 +1,381 @@
+#include "http_client.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+QByteArray canonical(const QByteArray &name)
+{
+    // "content-type" -> "Content-Type", so look-ups ignore case.
+    QByteArray out = name.toLower();
+    bool upper = true;
+    for (char &c : out) {
+        if (upper && c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        upper = (c == '-');
+    }
+    return out;
+}
+
+QString queryText(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return v.toString();
+}
+
+QHttpMultiPart *buildMultipart(const MultipartForm &form)
+{
+    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto it = form.fields.cbegin(); it != form.fields.cend(); ++it) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
+        part.setBody(queryText(it.value()).toUtf8());
+        multi->append(part);
+    }
+    for (const MultipartForm::File &file : form.files) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.field, file.fileName));
+        if (!file.path.isEmpty()) {
+            auto *device = new QFile(file.path, multi);
+            if (device->open(QIODevice::ReadOnly))
+                part.setBodyDevice(device);
+        } else {
+            part.setBody(file.bytes);
+        }
+        multi->append(part);
+    }
+    return multi;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host()
+        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
+               == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+} // namespace
+
+QByteArray HttpRequest::header(const QByteArray &name) const
+{
+    return headers.value(canonical(name));
+}
+
+bool HttpRequest::hasHeader(const QByteArray &name) const
+{
+    return headers.contains(canonical(name));
+}
+
+void HttpRequest::setHeader(const QByteArray &name, const QByteArray &value)
+{
+    headers.insert(canonical(name), value);
+}
+
+bool HttpFailure::isTransport() const
+{
+    switch (kind) {
+    case Kind::ConnectTimeout:
+    case Kind::SendTimeout:
+    case Kind::ReceiveTimeout:
+    case Kind::ConnectionError:
+    case Kind::Unknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QCoro::Task<HttpOutcome> HttpInterceptor::onError(HttpFailure failure)
+{
+    HttpOutcome out;
+    out.failure = std::move(failure);
+    co_return out;
+}
+
+HttpClient::HttpClient(HttpClientOptions options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_nam(new QNetworkAccessManager(this))
+{
+    m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
+{
+    m_interceptors.append(std::move(interceptor));
+}
+
+QUrl HttpClient::resolveUrl(const HttpRequest &request)
+{
+    QUrl url;
+    if (request.path.startsWith(QLatin1String("http://")) || request.path.startsWith(QLatin1String("https://"))) {
+        url = QUrl(request.path);
+    } else {
+        QString base = request.baseUrl;
+        while (base.endsWith(QLatin1Char('/')))
+            base.chop(1);
+        QString path = request.path;
+        if (!path.isEmpty() && !path.startsWith(QLatin1Char('/')))
+            path.prepend(QLatin1Char('/'));
+        url = QUrl(base + path);
+    }
+    if (!request.query.isEmpty()) {
+        QUrlQuery q(url);
+        for (auto it = request.query.cbegin(); it != request.query.cend(); ++it) {
+            const QVariant &v = it.value();
+            if (!v.isValid() || v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList) {
+                for (const QVariant &item : v.toList())
+                    q.addQueryItem(it.key(), queryText(item));
+            } else {
+                q.addQueryItem(it.key(), queryText(v));
+            }
+        }
+        url.setQuery(q);
+    }
+    return url;
+}
+
+QVariant HttpClient::decodeBody(const QByteArray &body, const QByteArray &contentType, bool *malformed)
+{
+    if (malformed)
+        *malformed = false;
+    if (contentType.toLower().contains("json")) {
+        if (body.trimmed().isEmpty())
+            return {};
+        // Wrapped in a list so that a bare number, text or null parses too.
+        QJsonParseError err;
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &err);
+        if (err.error != QJsonParseError::NoError || doc.array().size() != 1) {
+            if (malformed)
+                *malformed = true;
+            return QString::fromUtf8(body);
+        }
+        const QVariant v = doc.array().first().toVariant();
+        if (v.isNull())
+            return {};
+        return v;
+    }
+    return QString::fromUtf8(body);
+}
+
+QCoro::Task<HttpOutcome> HttpClient::send(HttpRequest request)
+{
+    if (request.baseUrl.isEmpty())
+        request.baseUrl = m_options.baseUrl;
+    for (auto it = m_options.headers.cbegin(); it != m_options.headers.cend(); ++it) {
+        if (!request.hasHeader(it.key()))
+            request.setHeader(it.key(), it.value());
+    }
+    const auto interceptors = m_interceptors;
+    for (const auto &i : interceptors)
+        i->onRequest(request);
+    HttpOutcome outcome = co_await transfer(request, resolveUrl(request), 5);
+    for (const auto &i : interceptors) {
+        if (outcome.ok())
+            break;
+        outcome = co_await i->onError(*outcome.failure);
+    }
+    co_return outcome;
+}
+
+QCoro::Task<HttpOutcome> HttpClient::sendRaw(HttpRequest request)
+{
+    if (request.baseUrl.isEmpty())
+        request.baseUrl = m_options.baseUrl;
+    for (auto it = m_options.headers.cbegin(); it != m_options.headers.cend(); ++it) {
+        if (!request.hasHeader(it.key()))
+            request.setHeader(it.key(), it.value());
+    }
+    co_return co_await transfer(request, resolveUrl(request), 5);
+}
+
+QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft)
+{
+    using Kind = HttpFailure::Kind;
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it) {
+        // The multipart body brings its own Content-Type with the boundary.
+        if (request.multipart && it.key() == "Content-Type"
+            && it.value().startsWith("multipart/form-data") && !it.value().contains("boundary"))
+            continue;
+        req.setRawHeader(it.key(), it.value());
+    }
+
+    QNetworkReply *reply = nullptr;
+    bool hasBody = false;
+    if (request.multipart) {
+        QHttpMultiPart *multi = buildMultipart(*request.multipart);
+        if (!req.hasRawHeader("Content-Type"))
+            req.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
+        reply = m_nam->sendCustomRequest(req, request.method, multi);
+        multi->setParent(reply);
+        hasBody = true;
+    } else if (request.data && request.method != "GET") {
+        const QByteArray body = QJsonDocument::fromVariant(*request.data).toJson(QJsonDocument::Compact);
+        // A scalar body has no document form; send its JSON text.
+        const QByteArray payload = body.isEmpty() && request.data->isValid()
+            ? QJsonDocument::fromVariant(QVariantList{*request.data}).toJson(QJsonDocument::Compact).mid(1).chopped(1)
+            : body;
+        reply = m_nam->sendCustomRequest(req, request.method, payload);
+        hasBody = !payload.isEmpty();
+    } else {
+        reply = m_nam->sendCustomRequest(req, request.method);
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply, [](QNetworkReply *r) { r->deleteLater(); });
+
+    enum class Phase { Connect, Send, Receive };
+    struct Watch
+    {
+        Phase phase = Phase::Connect;
+        bool sent = false;
+        std::optional<Kind> timedOut;
+    } watch;
+    QTimer timer;
+    timer.setSingleShot(true);
+    auto arm = [&](Phase phase) {
+        watch.phase = phase;
+        const auto limit = phase == Phase::Connect ? m_options.connectTimeout
+                         : phase == Phase::Send    ? m_options.sendTimeout
+                                                   : m_options.receiveTimeout;
+        if (limit.count() > 0)
+            timer.start(limit);
+        else
+            timer.stop();
+    };
+    QObject::connect(&timer, &QTimer::timeout, reply, [&] {
+        watch.timedOut = watch.phase == Phase::Connect ? Kind::ConnectTimeout
+                       : watch.phase == Phase::Send    ? Kind::SendTimeout
+                                                       : Kind::ReceiveTimeout;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sentBytes, qint64 total) {
+        if (sentBytes <= 0)
+            return;
+        watch.sent = true;
+        arm(total > 0 && sentBytes < total ? Phase::Send : Phase::Receive);
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [&] {
+        watch.sent = true;
+        arm(Phase::Receive);
+    });
+    auto onData = [&] {
+        watch.sent = true;
+        arm(Phase::Receive);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, onData);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, onData);
+    Q_UNUSED(hasBody);
+    arm(Phase::Connect);
+
+    co_await qCoro(reply).waitForFinished();
+    timer.stop();
+
+    HttpOutcome outcome;
+    HttpFailure failure;
+    failure.request = request;
+    failure.requestSent = watch.sent;
+
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray body = reply->readAll();
+    const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+
+    if (watch.timedOut) {
+        failure.kind = *watch.timedOut;
+        const auto ms = *watch.timedOut == Kind::ConnectTimeout ? m_options.connectTimeout
+                      : *watch.timedOut == Kind::SendTimeout    ? m_options.sendTimeout
+                                                                : m_options.receiveTimeout;
+        const char *what = *watch.timedOut == Kind::ConnectTimeout ? "connection"
+                         : *watch.timedOut == Kind::SendTimeout    ? "send"
+                                                                   : "receive";
+        failure.description = QStringLiteral("The %1 timed out after %2 ms").arg(QLatin1String(what)).arg(ms.count());
+        outcome.failure = failure;
+        co_return outcome;
+    }
+
+    if (statusAttr.isValid()) {
+        const int status = statusAttr.toInt();
+        if (status >= 300 && status < 400 && redirectsLeft > 0) {
+            const QUrl target = url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+            if (target.isValid() && !target.isEmpty()
+                && (target.scheme() == QLatin1String("http") || target.scheme() == QLatin1String("https"))) {
+                HttpRequest next = request;
+                if (!sameOrigin(url, target))
+                    next.headers.remove("Authorization"); // the token stays with its server
+                if (status == 303 || ((status == 301 || status == 302) && request.method != "GET")) {
+                    next.method = "GET";
+                    next.data.reset();
+                    next.multipart.reset();
+                }
+                co_return co_await transfer(next, target, redirectsLeft - 1);
+            }
+        }
+        HttpResponse response;
+        response.status = status;
+        response.body = body;
+        response.contentType = contentType;
+        bool malformed = false;
+        response.data = request.rawBytes ? QVariant(body) : decodeBody(body, contentType, &malformed);
+        if (status >= 200 && status < 300) {
+            if (malformed) {
+                failure.kind = Kind::Unknown;
+                failure.description = QStringLiteral("The server sent malformed JSON");
+                failure.response = response;
+                outcome.failure = failure;
+            } else {
+                outcome.response = response;
+            }
+            co_return outcome;
+        }
+        failure.kind = Kind::BadResponse;
+        failure.description = QStringLiteral("The server answered with status %1").arg(status);
+        failure.response = response;
+        outcome.failure = failure;
+        co_return outcome;
+    }
+
+    switch (reply->error()) {
+    case QNetworkReply::OperationCanceledError:
+        failure.kind = Kind::Cancelled;
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        failure.kind = Kind::BadCertificate;
+        break;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+        failure.kind = Kind::ConnectionError;
+        failure.requestSent = false;
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        failure.kind = Kind::ConnectionError;
+        break;
+    default:
+        failure.kind = Kind::Unknown;
+        break;
+    }
+    failure.description = reply->errorString();
+    outcome.failure = failure;
+    co_return outcome;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "data/model/multipart_form.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class HttpInterceptor;
+
+// One request of the HTTP client; flags travel with it to its reply or failure.
+struct HttpRequest
+{
+    QByteArray method = "GET";
+    QString path;               // relative to baseUrl, or an absolute URL
+    QString baseUrl;            // set from the client's options, hooks may change it
+    QVariantMap query;
+    std::optional<QVariant> data;           // JSON body
+    std::optional<MultipartForm> multipart; // multipart body
+    QMap<QByteArray, QByteArray> headers;   // canonical names ("Content-Type")
+    QVariantMap extra;          // per-request flags ("retried")
+    bool rawBytes = false;      // keep the body as bytes instead of decoding it
+
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    void setHeader(const QByteArray &name, const QByteArray &value);
+};
+
+struct HttpResponse
+{
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    QVariant data; // decoded JSON, text, or the bytes when rawBytes
+    bool hasBody() const { return !data.isNull() && data.isValid(); }
+};
+
+struct HttpFailure
+{
+    enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, BadResponse, BadCertificate,
+                      Cancelled, ConnectionError, Unknown };
+    Kind kind = Kind::Unknown;
+    QString description;
+    std::optional<HttpResponse> response;
+    HttpRequest request;
+    // False when nothing of the request reached the server (refused, host
+    // lookup, connect time-out): only then may a write be sent again.
+    bool requestSent = true;
+
+    bool isTransport() const;
+};
+
+// A finished exchange: the reply, or the failure.
+struct HttpOutcome
+{
+    std::optional<HttpResponse> response;
+    std::optional<HttpFailure> failure;
+    bool ok() const { return response.has_value(); }
+};
+
+struct HttpClientOptions
+{
+    QString baseUrl;
+    std::chrono::milliseconds connectTimeout{0}; // 0: none
+    std::chrono::milliseconds sendTimeout{0};
+    std::chrono::milliseconds receiveTimeout{0};
+    QMap<QByteArray, QByteArray> headers;
+};
+
+// The HTTP client with its hooks, on QNetworkAccessManager.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HttpClient(HttpClientOptions options, QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+    const HttpClientOptions &options() const { return m_options; }
+
+    // Runs the hooks and sends; never throws.
+    QCoro::Task<HttpOutcome> send(HttpRequest request);
+    // Sends without the hooks.
+    QCoro::Task<HttpOutcome> sendRaw(HttpRequest request);
+
+    static QUrl resolveUrl(const HttpRequest &request);
+    static QVariant decodeBody(const QByteArray &body, const QByteArray &contentType, bool *malformed);
+
+private:
+    QCoro::Task<HttpOutcome> transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft);
+
+    HttpClientOptions m_options;
+    QNetworkAccessManager *m_nam;
+    QList<std::shared_ptr<HttpInterceptor>> m_interceptors;
+};
+
+// A hook of the client: adjusts requests, may resolve failures with another reply.
+class HttpInterceptor
+{
+public:
+    virtual ~HttpInterceptor() = default;
+    virtual void onRequest(HttpRequest &request) { Q_UNUSED(request); }
+    // Returns the outcome to hand on: the failure itself, or a resolving reply.
+    virtual QCoro::Task<HttpOutcome> onError(HttpFailure failure);
+};

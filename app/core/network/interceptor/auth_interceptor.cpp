@@ -1,0 +1,23 @@
+#include "auth_interceptor.h"
+
+#include "core/session/session_store.h"
+
+AuthInterceptor::AuthInterceptor(std::shared_ptr<SessionStore> session)
+    : m_session(std::move(session))
+{
+}
+
+void AuthInterceptor::onRequest(HttpRequest &request)
+{
+    if (m_session->baseUrl && !m_session->baseUrl->isEmpty())
+        request.baseUrl = *m_session->baseUrl;
+    const bool noToken = request.path.contains(QLatin1String("/auth/login"))
+        || request.path.contains(QLatin1String("/auth/refresh"))
+        || request.path.contains(QLatin1String("/auth/branding"));
+    if (!noToken && m_session->accessToken && !m_session->accessToken->isEmpty())
+        request.setHeader("Authorization", "Bearer " + m_session->accessToken->toUtf8());
+    if (!request.hasHeader("Content-Type"))
+        request.setHeader("Content-Type", "application/json");
+    if (!request.hasHeader("Accept"))
+        request.setHeader("Accept", "application/json");
+}

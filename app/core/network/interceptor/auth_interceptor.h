@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/network/http_client.h"
+
+class SessionStore;
+
+// Puts the current server address and the bearer token on each request.
+class AuthInterceptor : public HttpInterceptor
+{
+public:
+    explicit AuthInterceptor(std::shared_ptr<SessionStore> session);
+    void onRequest(HttpRequest &request) override;
+
+private:
+    std::shared_ptr<SessionStore> m_session;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+// How a forced logout reaches the sign-in page; the root view installs it.
+struct LogoutNavigation
+{
+    // Closes snack bars and, unless already there, replaces the stack by "/login".
+    static inline std::function<void()> goToLogin;
+};

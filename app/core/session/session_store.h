@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class SettingsStorePlugin;
+class SecureStorePlugin;
+
+// The signed-in user as the server described it.
+struct SessionUser
+{
+    int userid = 0;
+    QString loginname;
+    std::optional<QString> fullname;
+    int brid = 1;
+
+    // Throws std::invalid_argument when a key holds another JSON kind.
+    static SessionUser fromJson(const QJsonObject &json);
+    QJsonObject toJson() const;
+    QString displayName() const;
+
+    bool operator==(const SessionUser &) const = default;
+};
+
+// The session of the one user of the client, kept across runs: server address,
+// tokens, user and saved credentials. Secrets live only in the secure store.
+class SessionStore
+{
+public:
+    static constexpr const char *kVaultPrefix = "norvalt_vault_";
+
+    SessionStore(std::shared_ptr<SettingsStorePlugin> settings,
+                 std::shared_ptr<SecureStorePlugin> secure);
+
+    std::optional<QString> baseUrl;
+    std::optional<QString> accessToken;
+    std::optional<QString> refreshToken;
+    std::optional<SessionUser> user;
+    std::optional<QString> loginname;
+    std::optional<QString> password;
+    bool rememberMe = true;
+
+    QCoro::Task<void> load();
+    QCoro::Task<void> saveSession(QString accessToken, QString baseUrl,
+                                  QString refreshToken, SessionUser user);
+    QCoro::Task<void> updateTokens(QString accessToken, QString refreshToken);
+    QCoro::Task<void> saveCredentials(QString loginname, QString password, bool rememberMe);
+    QCoro::Task<void> updateStoredPassword(QString password);
+    QCoro::Task<void> saveBaseUrl(QString url);
+    QCoro::Task<void> clear();
+    QCoro::Task<void> clearForLogout();
+    QCoro::Task<void> clearSessionKeepCredentials();
+
+    bool hasSession() const;
+    bool hasRenewCredentials() const;
+    std::optional<QString> panelOrigin() const;
+
+    // Bumped whenever a session is saved or dropped: a late sign-out compares it
+    // to leave a newer session alone.
+    quint64 generation() const { return m_generation; }
+
+    // The API base address for a typed address; throws std::invalid_argument
+    // ("Accounting URL is required", "Invalid accounting URL").
+    static QString normalizeBaseUrl(const QString &input);
+    static QString tenantOrigin(const QString &url);
+
+    // True when no secure store answered: secrets are then kept for this run only.
+    bool secureStoreUnavailable() const { return m_secureUnavailable; }
+
+private:
+    static bool isSecureEntry(const QString &name);
+    QCoro::Task<std::optional<QString>> _vaultRead(QString name);
+    QCoro::Task<void> _vaultWrite(QString name, QString value);
+    QCoro::Task<void> _vaultDelete(QString name);
+    QCoro::Task<void> dropSavedCredentials();
+    void noteSecureUnavailable();
+
+    std::shared_ptr<SettingsStorePlugin> m_settings;
+    std::shared_ptr<SecureStorePlugin> m_secure;
+    bool m_secureUnavailable = false;
+    quint64 m_generation = 0;
+};

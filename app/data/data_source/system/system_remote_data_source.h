@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/network/api_result.h"
+#include "data/model/multipart_form.h"
+
+#include <QCoro/QCoroTask>
+#include <QVariant>
+#include <QVariantMap>
+
+class SystemRemoteDataSource
+{
+public:
+    virtual ~SystemRemoteDataSource() = default;
+    virtual QCoro::Task<ApiResult<QVariant>> get(QString path, QVariantMap query) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> post(QString path, QVariant data) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> put(QString path, QVariant data) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> patch(QString path, QVariant data) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> delete_(QString path) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> uploadMultipart(QString path, MultipartForm form) = 0;
+    virtual QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString path, QVariantMap query) = 0;
+};

@@ -1,0 +1,58 @@
+#include "system_remote_data_source_impl.h"
+
+#include "core/network/api_service.h"
+#include "core/network/http_client.h"
+
+SystemRemoteDataSourceImpl::SystemRemoteDataSourceImpl(std::shared_ptr<ApiService> api,
+                                                       std::shared_ptr<HttpClient> client)
+    : m_api(std::move(api))
+    , m_client(std::move(client))
+{
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::get(QString path, QVariantMap query)
+{
+    co_return co_await m_api->request(HttpMethodE::get, path, std::nullopt, {}, query);
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::post(QString path, QVariant data)
+{
+    co_return co_await m_api->request(HttpMethodE::post, path, data);
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::put(QString path, QVariant data)
+{
+    co_return co_await m_api->request(HttpMethodE::put, path, data);
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::patch(QString path, QVariant data)
+{
+    co_return co_await m_api->request(HttpMethodE::patch, path, data);
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::delete_(QString path)
+{
+    co_return co_await m_api->request(HttpMethodE::delete_, path);
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::uploadMultipart(QString path,
+                                                                             MultipartForm form)
+{
+    RequestOptions options;
+    options.contentType = "multipart/form-data";
+    co_return co_await m_api->request(HttpMethodE::post, path, std::nullopt, options, {}, form);
+}
+
+QCoro::Task<ApiResult<QByteArray>> SystemRemoteDataSourceImpl::downloadBytes(QString path,
+                                                                             QVariantMap query)
+{
+    HttpRequest request;
+    request.method = "GET";
+    request.path = path;
+    request.query = query;
+    request.rawBytes = true;
+    const HttpOutcome outcome = co_await m_client->send(request);
+    if (outcome.ok())
+        co_return outcome.response->body;
+    co_return ErrorResponse::fromHttpFailure(*outcome.failure);
+}

@@ -1,0 +1,62 @@
+#include "system_repository_impl.h"
+
+#include "data/data_source/system/system_remote_data_source.h"
+#include "presentation/system/system_map.h"
+
+SystemRepositoryImpl::SystemRepositoryImpl(std::shared_ptr<SystemRemoteDataSource> remote)
+    : m_remote(std::move(remote))
+{
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::get(QString path, QVariantMap query)
+{
+    return m_remote->get(path, query);
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::post(QString path, QVariant data)
+{
+    // No data means the empty object, never an empty body.
+    return m_remote->post(path, data.isValid() ? data : QVariant(QVariantMap()));
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::put(QString path, QVariant data)
+{
+    return m_remote->put(path, data);
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::patch(QString path, QVariant data)
+{
+    return m_remote->patch(path, data.isValid() ? data : QVariant(QVariantMap()));
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::delete_(QString path)
+{
+    return m_remote->delete_(path);
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::uploadMultipart(QString path, MultipartForm form)
+{
+    return m_remote->uploadMultipart(path, form);
+}
+
+QCoro::Task<ApiResult<QByteArray>> SystemRepositoryImpl::downloadBytes(QString path, QVariantMap query)
+{
+    return m_remote->downloadBytes(path, query);
+}
+
+QVariantMap SystemRepositoryImpl::asMap(const QVariant &body) const
+{
+    if (body.typeId() == QMetaType::QVariantMap)
+        return systemNormalizeMap(body.toMap());
+    if (body.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = body.toList();
+        if (!list.isEmpty() && list.first().typeId() == QMetaType::QVariantMap)
+            return systemNormalizeMap(list.first().toMap());
+    }
+    return {};
+}
+
+QList<QVariantMap> SystemRepositoryImpl::asMapList(const QVariant &body) const
+{
+    return systemNormalizeMapList(body);
+}

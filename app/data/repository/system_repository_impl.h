@@ -1,0 +1,27 @@
+#pragma once
+
+#include "domain/repository/system_repository.h"
+
+#include <memory>
+
+class SystemRemoteDataSource;
+
+class SystemRepositoryImpl : public SystemRepository
+{
+public:
+    explicit SystemRepositoryImpl(std::shared_ptr<SystemRemoteDataSource> remote);
+
+    QCoro::Task<ApiResult<QVariant>> get(QString path, QVariantMap query = {}) override;
+    QCoro::Task<ApiResult<QVariant>> post(QString path, QVariant data = QVariantMap()) override;
+    QCoro::Task<ApiResult<QVariant>> put(QString path, QVariant data) override;
+    QCoro::Task<ApiResult<QVariant>> patch(QString path, QVariant data = QVariantMap()) override;
+    QCoro::Task<ApiResult<QVariant>> delete_(QString path) override;
+    QCoro::Task<ApiResult<QVariant>> uploadMultipart(QString path, MultipartForm form) override;
+    QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString path, QVariantMap query = {}) override;
+
+    QVariantMap asMap(const QVariant &body) const override;
+    QList<QVariantMap> asMapList(const QVariant &body) const override;
+
+private:
+    std::shared_ptr<SystemRemoteDataSource> m_remote;
+};

@@ -1,0 +1,240 @@
+// The session store over in-memory settings and secure stores.
+#include "core/session/session_store.h"
+#include "fake_plugins.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+#include <stdexcept>
+
+class TestSessionStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void emptyStoreLoadsToNothing();
+    void sessionSurvivesARestart();
+    void rememberMeOffKeepsCredentialsInMemoryOnly();
+    void storedPasswordNeedsRememberMe();
+    void anotherServerDropsOldCredentials();
+    void clearForLogoutKeepsOnlyTheAddress();
+    void damagedUserEntries_data();
+    void damagedUserEntries();
+    void noSecureStoreKeepsSecretsInMemoryOnly();
+    void displayName_data();
+    void displayName();
+    void normalizeBaseUrl_data();
+    void normalizeBaseUrl();
+    void tenantOrigin_data();
+    void tenantOrigin();
+
+private:
+    std::shared_ptr<FakeSettingsStore> settings;
+    std::shared_ptr<FakeSecureStore> secure;
+    std::unique_ptr<SessionStore> makeStore() { return std::make_unique<SessionStore>(settings, secure); }
+};
+
+void TestSessionStore::init()
+{
+    settings = std::make_shared<FakeSettingsStore>();
+    secure = std::make_shared<FakeSecureStore>();
+}
+
+void TestSessionStore::emptyStoreLoadsToNothing()
+{
+    auto store = makeStore();
+    QCoro::waitFor(store->load());
+    QVERIFY(!store->hasSession());
+    QVERIFY(!store->hasRenewCredentials());
+    QVERIFY(store->rememberMe);
+    QCOMPARE(store->panelOrigin(), std::nullopt);
+}
+
+void TestSessionStore::sessionSurvivesARestart()
+{
+    {
+        auto store = makeStore();
+        QCoro::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{5, "u", "Full", 2}));
+        QCoro::waitFor(store->saveCredentials("u", "pw", true));
+    }
+    auto again = makeStore();
+    QCoro::waitFor(again->load());
+    QVERIFY(again->hasSession());
+    QVERIFY(again->hasRenewCredentials());
+    QCOMPARE(*again->accessToken, QStringLiteral("A"));
+    QCOMPARE(again->user->brid, 2);
+    QCOMPARE(*again->panelOrigin(), QStringLiteral("https://x.test"));
+    // Secrets never reach the plain settings.
+    for (const QVariant &v : settings->values)
+        QVERIFY(v.toString() != "A" && v.toString() != "R" && v.toString() != "pw");
+    QCOMPARE(secure->values.value("norvalt_vault_saved_password"), QStringLiteral("pw"));
+    QCOMPARE(settings->values.value("norvalt_vault_session_user").toString(),
+             QStringLiteral(R"({"brid":2,"fullname":"Full","loginname":"u","userid":5})"));
+}
+
+void TestSessionStore::rememberMeOffKeepsCredentialsInMemoryOnly()
+{
+    auto store = makeStore();
+    QCoro::waitFor(store->saveBaseUrl("https://x.test/api/v1"));
+    QCoro::waitFor(store->saveCredentials("u", "pw", true));
+    QCoro::waitFor(store->saveCredentials("u", "pw", false));
+    QVERIFY(store->hasRenewCredentials());
+    QCOMPARE(settings->values.value("remember_me").toBool(), false);
+    QVERIFY(!settings->values.contains("norvalt_vault_saved_loginname"));
+    QVERIFY(!secure->values.contains("norvalt_vault_saved_password"));
+}
+
+void TestSessionStore::storedPasswordNeedsRememberMe()
+{
+    auto store = makeStore();
+    QCoro::waitFor(store->saveBaseUrl("https://x.test/api/v1"));
+    QCoro::waitFor(store->saveCredentials("u", "old", false));
+    QCoro::waitFor(store->updateStoredPassword("new"));
+    QCOMPARE(*store->password, QStringLiteral("new"));
+    QVERIFY(!secure->values.contains("norvalt_vault_saved_password"));
+    QCoro::waitFor(store->saveCredentials("u", "old", true));
+    QCoro::waitFor(store->updateStoredPassword("newer"));
+    QCOMPARE(secure->values.value("norvalt_vault_saved_password"), QStringLiteral("newer"));
+}
+
+void TestSessionStore::anotherServerDropsOldCredentials()
+{
+    auto store = makeStore();
+    QCoro::waitFor(store->saveSession("A", "https://one.test/api/v1", "R", SessionUser{}));
+    QCoro::waitFor(store->saveCredentials("u", "pw", true));
+    QCoro::waitFor(store->saveBaseUrl("https://one.test/api/v1"));
+    QVERIFY(store->hasRenewCredentials()); // same server: kept
+    QCoro::waitFor(store->saveBaseUrl("https://two.test/api/v1"));
+    QVERIFY(!store->hasRenewCredentials());
+    QVERIFY(!store->hasSession());
+    QVERIFY(secure->values.isEmpty());
+    QVERIFY(!settings->values.contains("norvalt_vault_saved_loginname"));
+}
+
+void TestSessionStore::clearForLogoutKeepsOnlyTheAddress()
+{
+    auto store = makeStore();
+    QCoro::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{}));
+    QCoro::waitFor(store->saveCredentials("u", "pw", false));
+    QCoro::waitFor(store->clearForLogout());
+    QCOMPARE(*store->baseUrl, QStringLiteral("https://x.test/api/v1"));
+    QVERIFY(store->rememberMe);
+    QVERIFY(!store->hasRenewCredentials());
+    QCOMPARE(settings->values.value("accounting_base_url").toString(), QStringLiteral("https://x.test/api/v1"));
+    QVERIFY(!settings->values.contains("remember_me"));
+    QCoro::waitFor(store->clear());
+    QVERIFY(!settings->values.contains("accounting_base_url"));
+}
+
+void TestSessionStore::damagedUserEntries_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("hasUser");
+    QTest::addColumn<int>("userid");
+    QTest::addColumn<int>("brid");
+    QTest::newRow("not json") << "{oops" << false << 0 << 0;
+    QTest::newRow("userid as text") << R"({"userid":"7"})" << false << 0 << 0;
+    QTest::newRow("login only") << R"({"loginname":"a"})" << true << 0 << 1;
+    QTest::newRow("fraction") << R"({"userid":12.9,"brid":3})" << true << 12 << 3;
+}
+
+void TestSessionStore::damagedUserEntries()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, hasUser);
+    QFETCH(int, userid);
+    QFETCH(int, brid);
+    settings->values.insert("norvalt_vault_session_user", stored);
+    secure->values.insert("norvalt_vault_access_token", "A");
+    auto store = makeStore();
+    QCoro::waitFor(store->load());
+    QCOMPARE(store->user.has_value(), hasUser);
+    QCOMPARE(*store->accessToken, QStringLiteral("A"));
+    if (hasUser) {
+        QCOMPARE(store->user->userid, userid);
+        QCOMPARE(store->user->brid, brid);
+        QCOMPARE(store->user->fullname, std::nullopt);
+    }
+}
+
+void TestSessionStore::noSecureStoreKeepsSecretsInMemoryOnly()
+{
+    secure->available = false;
+    auto store = makeStore();
+    QCoro::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{}));
+    QCoro::waitFor(store->saveCredentials("u", "pw", true));
+    QVERIFY(store->hasSession());
+    QVERIFY(store->secureStoreUnavailable());
+    for (auto it = settings->values.cbegin(); it != settings->values.cend(); ++it)
+        QVERIFY2(it.value().toString() != "A" && it.value().toString() != "R" && it.value().toString() != "pw",
+                 qPrintable(it.key()));
+}
+
+void TestSessionStore::displayName_data()
+{
+    QTest::addColumn<QVariant>("fullname");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QVariant() << "login";
+    QTest::newRow("blank") << QVariant("   ") << "login";
+    QTest::newRow("spaced") << QVariant(" Ali ") << " Ali ";
+}
+
+void TestSessionStore::displayName()
+{
+    QFETCH(QVariant, fullname);
+    QFETCH(QString, expected);
+    SessionUser u{1, "login", fullname.isValid() ? std::optional<QString>(fullname.toString()) : std::nullopt, 1};
+    QCOMPARE(u.displayName(), expected);
+}
+
+void TestSessionStore::normalizeBaseUrl_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected"); // "!message" for a failure
+    QTest::newRow("blank") << "  " << "!Accounting URL is required";
+    QTest::newRow("scheme only") << "https://" << "!Invalid accounting URL";
+    QTest::newRow("bare host") << "firm.example.com" << "https://firm.example.com/api/v1";
+    QTest::newRow("http port folder") << "http://10.0.0.5:8080/acc/" << "http://10.0.0.5:8080/acc/api/v1";
+    QTest::newRow("default port") << "https://firm.example.com:443" << "https://firm.example.com/api/v1";
+    QTest::newRow("api") << "https://h.test/api" << "https://h.test/api/v1";
+    QTest::newRow("api v1 slash") << "https://h.test/api/v1/" << "https://h.test/api/v1";
+    QTest::newRow("two slashes") << "https://h.test//" << "https://h.test/api/v1";
+    QTest::newRow("upper API") << "https://h.test/API" << "https://h.test/API/api/v1";
+    QTest::newRow("query dropped") << "https://u:p@h.test/x?a=1#f" << "https://h.test/x/api/v1";
+}
+
+void TestSessionStore::normalizeBaseUrl()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    if (expected.startsWith('!')) {
+        try {
+            SessionStore::normalizeBaseUrl(input);
+            QFAIL("no error");
+        } catch (const std::invalid_argument &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), expected.mid(1));
+        }
+    } else {
+        QCOMPARE(SessionStore::normalizeBaseUrl(input), expected);
+    }
+}
+
+void TestSessionStore::tenantOrigin_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "https://h.test/api/v1" << "https://h.test";
+    QTest::newRow("slashes") << "https://h.test/api/v1//" << "https://h.test";
+    QTest::newRow("folder") << "http://h.test:81/acc/api/v1" << "http://h.test:81/acc";
+    QTest::newRow("alone") << "/api/v1" << "/api/v1";
+}
+
+void TestSessionStore::tenantOrigin()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(SessionStore::tenantOrigin(input), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSessionStore)
+#include "tst_session_store.moc"
