@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <chrono>
 #include <deque>
 
 namespace {
@@ -11,10 +12,18 @@ std::deque<QString> &memory()
     return lines;
 }
 
+// Local time, no zone; fractions to milliseconds, or microseconds when they are not zero.
 QString isoNow()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(micros / 1000);
+    QString text = now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    const int subMillis = int(micros % 1000);
+    if (subMillis != 0)
+        text += QStringLiteral("%1").arg(subMillis, 3, 10, QLatin1Char('0'));
+    return text;
 }
 } // namespace
 

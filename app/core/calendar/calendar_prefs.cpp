@@ -1,0 +1,68 @@
+#include "calendar_prefs.h"
+
+#include "core/calendar/jalali_date.h"
+#include "core/di/get_it.h"
+#include "core/permissions/permission_service.h"
+#include "settings_store_plugin.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+int CalendarPrefs::currentType()
+{
+    if (getIt.isRegistered<SettingsStorePlugin>()) {
+        if (auto store = getIt.get<SettingsStorePlugin>()) {
+            if (const auto stored = store->getInt(QString::fromLatin1(kCalendarTypeKey)))
+                return int(*stored);
+        }
+    }
+    // No profile, or after logout, the settings hold 0: Jalali.
+    if (getIt.isRegistered<PermissionService>()) {
+        if (auto permissions = getIt.get<PermissionService>())
+            return permissions->settings.calendarType;
+    }
+    return 0;
+}
+
+QString CalendarPrefs::toApiDate(const QDate &date)
+{
+    const QLatin1Char zero('0');
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, zero)
+        .arg(date.month(), 2, 10, zero)
+        .arg(date.day(), 2, 10, zero);
+}
+
+std::optional<QDateTime> CalendarPrefs::parseApiDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < 10)
+        return std::nullopt;
+    // Exactly yyyy-MM-dd in ASCII digits; other separators do not read.
+    static const QRegularExpression apiDate(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
+    const QRegularExpressionMatch m = apiDate.match(trimmed.left(10));
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return QDateTime(date, QTime(0, 0));
+}
+
+QString CalendarPrefs::formatDate(const QDate &date)
+{
+    if (isJalali())
+        return JalaliDate::fromGregorian(date).toText();
+    return QLocale().toString(date, QStringLiteral("yyyy-MM-dd"));
+}
+
+QString CalendarPrefs::formatDateTime(const QDateTime &date)
+{
+    return formatDate(date.date()) + QLatin1Char(' ') + date.time().toString(QStringLiteral("HH:mm"));
+}
+
+QString CalendarPrefs::displayApiDate(const QString &text)
+{
+    const auto parsed = parseApiDate(text);
+    return parsed ? formatDate(parsed->date()) : text;
+}

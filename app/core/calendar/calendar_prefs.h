@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Turns dates into text and back: the server's Gregorian "yyyy-MM-dd" and the
+// display date in the user's calendar (0 Jalali, anything else Gregorian).
+class CalendarPrefs
+{
+public:
+    static constexpr const char *kCalendarTypeKey = "calendar_type";
+
+    // Read afresh each call: the stored preference, else the user's settings.
+    static int currentType();
+    static bool isJalali() { return currentType() == 0; }
+
+    static QString toApiDate(const QDate &date);
+    static QString toApiDate(const QDateTime &date) { return toApiDate(date.date()); }
+    // The first ten characters of the trimmed text as an ISO date, at local midnight.
+    static std::optional<QDateTime> parseApiDate(const QString &text);
+
+    static QString formatDate(const QDate &date);
+    static QString formatDate(const QDateTime &date) { return formatDate(date.date()); }
+    static QString formatDateTime(const QDateTime &date);
+    static QString displayApiDate(const QString &text);
+};

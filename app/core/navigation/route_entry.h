@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/navigation/binding.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// One named route: its page builder and, optionally, the binding that runs
+// each time the route opens.
+struct RouteEntry
+{
+    QString name;
+    std::function<QWidget *()> page = {};
+    std::shared_ptr<Binding> binding = {};
+    // The page's subsystem is not built yet: a stand-in shows the route.
+    bool placeholder = false;
+};

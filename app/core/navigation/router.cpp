@@ -1,0 +1,233 @@
+#include "core/navigation/router.h"
+
+#include "core/navigation/route_args.h"
+
+#include <QLayout>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+Router &Router::instance()
+{
+    // Lives as long as the process; its widgets belong to the root view.
+    static Router *router = new Router;
+    return *router;
+}
+
+Router::Router(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void Router::setRoutes(QList<RouteEntry> routes)
+{
+    clear();
+    m_routes = std::move(routes);
+}
+
+const RouteEntry *Router::findRoute(const QString &name) const
+{
+    for (const RouteEntry &route : m_routes) {
+        if (route.name == name)
+            return &route;
+    }
+    return nullptr;
+}
+
+void Router::attach(QWidget *rootView)
+{
+    QStackedWidget *pages = stack();
+    if (!rootView || pages->parentWidget() == rootView)
+        return;
+    QLayout *layout = rootView->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(rootView);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    pages->setParent(rootView);
+    layout->addWidget(pages);
+    pages->show();
+}
+
+QStackedWidget *Router::stack()
+{
+    if (!m_stack) {
+        m_stack = new QStackedWidget;
+        m_stack->setObjectName(QStringLiteral("routerStack"));
+        // A stack destroyed with its root view leaves no route behind.
+        connect(m_stack, &QObject::destroyed, this, [this] {
+            while (!m_items.empty()) {
+                const ControllerRegistry::Owner id = m_items.back().id;
+                m_items.pop_back();
+                ControllerRegistry::instance().releaseOwnedBy(id);
+            }
+        });
+    }
+    return m_stack;
+}
+
+bool Router::toNamed(const QString &name, const QVariant &arguments, ResultHandler onResult)
+{
+    const RouteEntry *route = findRoute(name);
+    if (!route) {
+        qWarning("Router: no route named \"%s\"", qPrintable(name));
+        return false;
+    }
+    return open(*route, arguments, std::move(onResult));
+}
+
+bool Router::offNamed(const QString &name, const QVariant &arguments)
+{
+    const RouteEntry *route = findRoute(name);
+    if (!route) {
+        qWarning("Router: no route named \"%s\"", qPrintable(name));
+        return false;
+    }
+    // The old route goes first, so a lazy binding of the new one cannot pick
+    // up a controller that is about to be released.
+    if (!m_items.empty())
+        removeTop({});
+    return open(*route, arguments, {});
+}
+
+bool Router::offAllNamed(const QString &name, const QVariant &arguments)
+{
+    const RouteEntry *route = findRoute(name);
+    if (!route) {
+        qWarning("Router: no route named \"%s\"", qPrintable(name));
+        return false;
+    }
+    clear();
+    return open(*route, arguments, {});
+}
+
+bool Router::back(const QVariant &result)
+{
+    if (m_items.size() < 2)
+        return false;
+    removeTop(result);
+    m_stack->setCurrentWidget(m_items.back().page);
+    emit routeChanged(currentRoute());
+    return true;
+}
+
+bool Router::open(const RouteEntry &route, const QVariant &arguments, ResultHandler onResult)
+{
+    QStackedWidget *pages = stack();
+    m_items.push_back(Item{m_nextId++, &route, arguments, nullptr, std::move(onResult)});
+    Item &item = m_items.back();
+    if (route.binding) {
+        const ControllerRegistry::OwnerScope scope(item.id);
+        route.binding->dependencies();
+    }
+    QWidget *page = build(item);
+    item.page = page;
+    pages->addWidget(page);
+    pages->setCurrentWidget(page);
+    emit routeChanged(route.name);
+    return true;
+}
+
+QWidget *Router::build(const Item &item)
+{
+    // Lazy controllers made while the page is built belong to its route too.
+    const ControllerRegistry::OwnerScope scope(item.id);
+    const Item *previous = m_building;
+    m_building = &item;
+    QWidget *page = item.route->page ? item.route->page() : nullptr;
+    m_building = previous;
+    if (!page)
+        page = new QWidget;
+    page->setObjectName(item.route->name);
+    return page;
+}
+
+void Router::removeTop(const QVariant &result)
+{
+    Item item = std::move(m_items.back());
+    m_items.pop_back();
+    if (item.page) {
+        if (m_stack)
+            m_stack->removeWidget(item.page);
+        item.page->hide();
+        // The page may be running the slot that asked for this.
+        item.page->deleteLater();
+    }
+    ControllerRegistry::instance().releaseOwnedBy(item.id);
+    if (item.onResult)
+        item.onResult(result);
+}
+
+void Router::clear()
+{
+    const bool hadRoutes = !m_items.empty();
+    while (!m_items.empty())
+        removeTop({});
+    if (hadRoutes)
+        emit routeChanged(QString());
+}
+
+QString Router::currentRoute() const
+{
+    return m_items.empty() ? QString() : m_items.back().route->name;
+}
+
+QStringList Router::history() const
+{
+    QStringList names;
+    for (const Item &item : m_items)
+        names << item.route->name;
+    return names;
+}
+
+QWidget *Router::currentPage() const
+{
+    return m_items.empty() ? nullptr : m_items.back().page.data();
+}
+
+QVariant Router::rawArguments() const
+{
+    if (m_building)
+        return m_building->arguments;
+    return m_items.empty() ? QVariant() : m_items.back().arguments;
+}
+
+QVariantMap Router::arguments() const
+{
+    return RouteArgs::toMap(rawArguments());
+}
+
+void Router::rebuildPages()
+{
+    m_rebuildQueued = false;
+    if (!m_stack)
+        return;
+    for (Item &item : m_items) {
+        QWidget *fresh = build(item);
+        QWidget *old = item.page;
+        const int index = old ? m_stack->indexOf(old) : -1;
+        if (index >= 0)
+            m_stack->insertWidget(index, fresh);
+        else
+            m_stack->addWidget(fresh);
+        if (old) {
+            m_stack->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+        item.page = fresh;
+    }
+    if (!m_items.empty())
+        m_stack->setCurrentWidget(m_items.back().page);
+    emit pagesRebuilt();
+}
+
+void Router::rebuildPagesLater()
+{
+    // Pages opened from now on are built in the new language anyway.
+    if (m_rebuildQueued || m_items.empty())
+        return;
+    m_rebuildQueued = true;
+    QTimer::singleShot(0, this, &Router::rebuildPages);
+}

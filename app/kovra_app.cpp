@@ -1,0 +1,63 @@
+#include "kovra_app.h"
+
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "presentation/controllers/kovra_app_controller.h"
+#include "presentation/resource/app_dimens.h"
+#include "presentation/theme/app_theme.h"
+#include "routes/app_pages.h"
+#include "utils/utils.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+KovraApp::KovraApp(QWidget *rootView)
+    : QObject(rootView)
+    , m_rootView(rootView)
+{
+}
+
+void KovraApp::build()
+{
+    KovraAppController *controller = ControllerRegistry::instance().find<KovraAppController>();
+    const QString code = controller ? controller->locale() : QString::fromLatin1(KovraAppController::kDefaultLocale);
+
+    if (m_rootView)
+        m_rootView->window()->setWindowTitle(QString::fromLatin1(kTitle));
+    AppThemes::registerFonts();
+    applyShell(code);
+
+    Router &router = Router::instance();
+    router.setRoutes(AppPages::pages());
+    router.attach(m_rootView);
+    if (m_rootView)
+        Utils::installSnackBarHost(m_rootView);
+    router.offAllNamed(QString::fromLatin1(AppPages::kInitialRoute));
+
+    if (controller) {
+        // The controller has already asked the router to rebuild the pages.
+        connect(controller, &KovraAppController::localeChanged, this, &KovraApp::applyShell);
+    }
+    // Pages and controllers close while the application still runs.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [] {
+        Router::instance().clear();
+        ControllerRegistry::instance().releaseAll();
+    });
+}
+
+void KovraApp::applyShell(const QString &languageCode)
+{
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        AppThemes::appTheme(QLocale(languageCode)).applyTo(*app);
+    measureAfterFrame();
+}
+
+void KovraApp::measureAfterFrame()
+{
+    // The size table follows the window width of the moment, once the frame is laid out.
+    QTimer::singleShot(0, this, [this] {
+        if (m_rootView)
+            AppDimens::initAppDimen(m_rootView->window());
+    });
+}

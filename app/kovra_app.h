@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// The root view: puts the route table and its page stack into the window's
+// root view, titles the window and themes the client per language.
+class KovraApp : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kTitle = "Norvalt";
+
+    explicit KovraApp(QWidget *rootView);
+
+    // Opens the initial route; the shell follows the app controller's language.
+    void build();
+
+private:
+    void applyShell(const QString &languageCode);
+    void measureAfterFrame();
+
+    QPointer<QWidget> m_rootView;
+};

@@ -1,0 +1,225 @@
+#include "app_theme.h"
+
+#include "presentation/resource/app_dimens.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/system_field_style.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+
+namespace {
+const char *kFaFamily = "peydaFa";
+const char *kEnFamily = "peydaEn";
+const char *kFontDir = "/usr/share/fonts/truetype/noto/";
+
+// Loads the first file present and gives the family it declares.
+QString loadFamily(const QStringList &files)
+{
+    for (const QString &file : files) {
+        const QString path = QString::fromLatin1(kFontDir) + file;
+        if (!QFile::exists(path))
+            continue;
+        const int id = QFontDatabase::addApplicationFont(path);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty())
+            return families.first();
+    }
+    return {};
+}
+
+void alias(const char *name, const QString &target, const QString &fallback)
+{
+    QStringList subs;
+    if (!target.isEmpty())
+        subs << target;
+    if (!fallback.isEmpty())
+        subs << fallback;
+    // Without the font files the system's default family draws the text.
+    subs << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QFont::insertSubstitutions(QString::fromLatin1(name), subs);
+}
+
+QString px(double v)
+{
+    return QString::number(qRound(v)) + QStringLiteral("px");
+}
+
+// Style sheets draw whole pixels: 1.25 becomes 1, 1.8 becomes 2.
+QString borderCss(const SystemFieldStyle::Border &b)
+{
+    return QStringLiteral("border: %1px solid %2; border-radius: %3px;")
+        .arg(qMax(1, qRound(b.width)))
+        .arg(AppColors::css(b.color.rgba()))
+        .arg(qRound(b.radius));
+}
+} // namespace
+
+void AppTheme::applyTo(QApplication &app) const
+{
+    app.setFont(font);
+    app.setPalette(palette);
+    app.setStyleSheet(styleSheet);
+}
+
+void AppThemes::registerFonts()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QString naskh = loadFamily({QStringLiteral("NotoNaskhArabic-Regular.ttf")});
+    loadFamily({QStringLiteral("NotoNaskhArabic-Bold.ttf")});
+    const QString sansArabic = loadFamily({QStringLiteral("NotoSansArabic-Regular.ttf")});
+    loadFamily({QStringLiteral("NotoSansArabic-Bold.ttf")});
+    const QString sans = loadFamily({QStringLiteral("NotoSans-Regular.ttf")});
+    loadFamily({QStringLiteral("NotoSans-Bold.ttf")});
+    // Persian text falls back to Latin glyphs of Noto Sans, Latin text to Arabic ones.
+    alias(kFaFamily, !naskh.isEmpty() ? naskh : sansArabic, sans);
+    alias(kEnFamily, sans, !sansArabic.isEmpty() ? sansArabic : naskh);
+}
+
+QString AppThemes::_getFontFamily(const QLocale &locale)
+{
+    const QString code = QLocale::languageToCode(locale.language());
+    static const QStringList rtlFamily{QStringLiteral("fa"), QStringLiteral("af"),
+                                       QStringLiteral("ps"), QStringLiteral("ar")};
+    return rtlFamily.contains(code) ? QString::fromLatin1(kFaFamily) : QString::fromLatin1(kEnFamily);
+}
+
+AppTheme AppThemes::appTheme(const QLocale &locale)
+{
+    registerFonts();
+    AppTheme theme;
+    theme.fontFamily = _getFontFamily(locale);
+    theme.font = QFont(theme.fontFamily);
+    theme.font.setPixelSize(qRound(AppDimens::current().text14));
+
+    QPalette p;
+    const QColor white = AppColors::color(AppColors::white);
+    p.setColor(QPalette::Window, AppColors::color(AppColors::pageBackground));
+    p.setColor(QPalette::WindowText, AppColors::color(AppColors::darkText));
+    p.setColor(QPalette::Base, white);
+    p.setColor(QPalette::AlternateBase, AppColors::color(AppColors::pageBackground));
+    p.setColor(QPalette::Text, AppColors::color(AppColors::darkText));
+    p.setColor(QPalette::PlaceholderText, AppColors::color(AppColors::mutedGrey));
+    p.setColor(QPalette::Button, AppColors::color(AppColors::lightBlue));
+    p.setColor(QPalette::ButtonText, white);
+    p.setColor(QPalette::Highlight, AppColors::color(AppColors::selection));
+    p.setColor(QPalette::HighlightedText, AppColors::color(AppColors::darkText));
+    p.setColor(QPalette::Link, AppColors::color(AppColors::primaryBlue));
+    p.setColor(QPalette::ToolTipBase, white);
+    p.setColor(QPalette::ToolTipText, AppColors::color(AppColors::darkText));
+    p.setColor(QPalette::Mid, AppColors::color(AppColors::outlineVariant));
+    p.setColor(QPalette::Disabled, QPalette::Text, AppColors::withOpacity(AppColors::darkText, 0.45));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, AppColors::withOpacity(AppColors::darkText, 0.45));
+    theme.palette = p;
+    theme.styleSheet = styleSheet();
+    return theme;
+}
+
+QString AppThemes::styleSheet()
+{
+    using C = AppColors;
+    const AppDimens &d = AppDimens::current();
+    QString s;
+    // Page and surfaces.
+    s += QStringLiteral("QMainWindow, QDialog { background: %1; }\n").arg(C::css(C::pageBackground));
+    s += QStringLiteral("QToolTip { background: %1; color: %2; border: 1px solid %3; }\n")
+             .arg(C::css(C::white), C::css(C::darkText), C::css(C::outlineVariant));
+    // Input fields: outlined through the kit's field borders, inset 14.
+    s += QStringLiteral(
+             "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QWidget[kitField=\"box\"] {"
+             " background: %1; color: %2; %3 padding: 14px; selection-background-color: %4;"
+             " selection-color: %2; }\n")
+             .arg(C::css(C::white), C::css(C::darkText), borderCss(SystemFieldStyle::border()),
+                  C::css(C::selection));
+    s += QStringLiteral("QPlainTextEdit, QTextEdit { padding: 10px; }\n");
+    s += QStringLiteral(
+             "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus,"
+             " QWidget[kitField=\"box\"]:focus { %1 }\n")
+             .arg(borderCss(SystemFieldStyle::focusedBorder()));
+    s += QStringLiteral(
+             "QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled,"
+             " QWidget[kitField=\"box\"]:disabled { %1 color: %2; }\n")
+             .arg(borderCss(SystemFieldStyle::disabledBorder()), C::css(C::darkText, 0.45));
+    s += QStringLiteral("QWidget[kitError=\"true\"] { %1 }\n"
+                        "QWidget[kitError=\"true\"]:focus { %2 }\n")
+             .arg(borderCss(SystemFieldStyle::errorBorder()), borderCss(SystemFieldStyle::focusedErrorBorder()));
+    s += QStringLiteral("QComboBox { padding: 4px 12px; min-height: %1; }\n"
+                        "QComboBox::drop-down { border: none; width: 24px; }\n")
+             .arg(px(d.space32));
+    s += QStringLiteral("QComboBox QAbstractItemView { background: %1; color: %2; font-weight: 600;"
+                        " selection-background-color: %3; outline: none; }\n")
+             .arg(C::css(C::white), C::css(C::darkText), C::css(C::lightBlue, 0.08));
+    // Field captions and hints.
+    s += QStringLiteral("QLabel[kitText=\"fieldLabel\"] { color: %1; font-size: 14px; font-weight: 600; }\n")
+             .arg(C::css(C::darkGrey));
+    s += QStringLiteral("QLabel[kitText=\"fieldLabel\"][focused=\"true\"] { color: %1; font-size: 13px;"
+                        " font-weight: 700; }\n")
+             .arg(C::css(C::primaryBlue));
+    s += QStringLiteral("QLabel[kitText=\"selectValue\"] { color: %1; font-size: 15px; font-weight: 700;"
+                        " background: transparent; border: none; padding: 0; }\n"
+                        "QLabel[kitText=\"selectValue\"][empty=\"true\"] { color: %2; font-weight: 500; }\n")
+             .arg(C::css(C::darkText), C::css(C::mutedGrey));
+    s += QStringLiteral("QLabel[kitText=\"sectionHeader\"] { color: %1; font-weight: 800; font-size: %2; }\n")
+             .arg(C::css(C::darkText), px(d.text16));
+    s += QStringLiteral("QLabel[kitText=\"title15\"] { color: %1; font-weight: 800; font-size: 15px; }\n"
+                        "QLabel[kitText=\"subtitle12\"] { color: %2; font-size: 12px; }\n"
+                        "QLabel[kitText=\"muted\"] { color: %2; }\n"
+                        "QLabel[kitText=\"body\"] { color: %1; font-size: 14px; font-weight: 600; }\n"
+                        "QLabel[kitText=\"slate\"] { color: %2; font-size: 15px; }\n")
+             .arg(C::css(C::darkText), C::css(C::mutedGrey));
+    // Buttons by ButtonType; corners of the large radius, no inset.
+    const QString radius = px(d.space24);
+    s += QStringLiteral("QPushButton[buttonType=\"greenFill\"] { background: %1; color: %2; border: none;"
+                        " border-radius: %3; padding: 0; font-weight: 700; }\n"
+                        "QPushButton[buttonType=\"greenFill\"]:disabled { color: %4; }\n")
+             .arg(C::css(C::lightBlue), C::css(C::white), radius, C::css(C::white, 0.6));
+    s += QStringLiteral("QPushButton[buttonType=\"greenOutline\"] { background: %1; color: %2;"
+                        " border: 1px solid %3; border-radius: %4; padding: 0; font-weight: 700; }\n"
+                        "QPushButton[buttonType=\"greenOutline\"]:disabled { color: %5; }\n")
+             .arg(C::css(C::white), C::css(C::primaryBlue), C::css(C::lightBlue), radius,
+                  C::css(C::primaryBlue, 0.45));
+    s += QStringLiteral("QPushButton[buttonType=\"redOutline\"] { background: %1; color: %2;"
+                        " border: 1px solid %2; border-radius: %3; padding: 0; font-weight: 700; }\n"
+                        "QPushButton[buttonType=\"redOutline\"]:disabled { color: %4; }\n")
+             .arg(C::css(C::white), C::css(C::red), radius, C::css(C::red, 0.45));
+    // Text buttons (dialogs, retry, clear).
+    s += QStringLiteral("QPushButton[kitButton=\"text\"] { background: transparent; color: %1; border: none;"
+                        " padding: 8px 12px; font-weight: 600; }\n")
+             .arg(C::css(C::primaryBlue));
+    s += QStringLiteral("QPushButton[kitButton=\"filled\"] { background: %1; color: %2; border: none;"
+                        " border-radius: 20px; padding: 10px 20px; font-weight: 600; }\n"
+                        "QPushButton[kitButton=\"outlined\"] { background: %2; color: %3; border: 1px solid %4;"
+                        " border-radius: 20px; padding: 10px 20px; font-weight: 600; }\n")
+             .arg(C::css(C::lightBlue), C::css(C::white), C::css(C::primaryBlue), C::css(C::lightSlate));
+    // Chips.
+    s += QStringLiteral("QPushButton[kitChip=\"true\"] { background: %1; color: %2; border: 1px solid %3;"
+                        " border-radius: 10px; padding: 8px 10px; font-size: %4; font-weight: 700; }\n"
+                        "QPushButton[kitChip=\"true\"][selected=\"true\"] { background: %5;"
+                        " border: 2px solid %6; }\n"
+                        "QPushButton[kitChip=\"true\"]:disabled { color: %7; }\n")
+             .arg(C::css(C::white), C::css(C::darkText), C::css(C::paleGrey), px(d.text12),
+                  C::css(C::lightBlue, 0.2), C::css(C::primaryBlue), C::css(C::darkText, 0.45));
+    // Cards and tiles.
+    s += QStringLiteral("QFrame[kitCard=\"tile\"] { background: %1; border: 1px solid %2; border-radius: %3; }\n"
+                        "QFrame[kitCard=\"section\"] { background: %1; border: 1px solid %4; border-radius: 14px; }\n"
+                        "QFrame[kitCard=\"accordion\"] { background: %1; border: none; border-radius: 12px; }\n"
+                        "QFrame[kitCard] QLabel { border: none; background: transparent; }\n")
+             .arg(C::css(C::white), C::css(C::mutedGrey, 0.2), px(d.space12), C::css(C::paleBlue));
+    // Switches are check boxes drawn as a track.
+    s += QStringLiteral("QCheckBox[kitSwitch=\"true\"]::indicator { width: 36px; height: 20px; border-radius: 10px;"
+                        " background: %1; }\n"
+                        "QCheckBox[kitSwitch=\"true\"]::indicator:checked { background: %2; }\n")
+             .arg(C::css(C::outlineVariant), C::css(C::lightBlue));
+    // Dividers, progress, scroll areas.
+    s += QStringLiteral("QFrame[kitDivider=\"true\"] { background: %1; max-height: 1px; min-height: 1px;"
+                        " border: none; }\n")
+             .arg(C::css(C::outlineVariant));
+    s += QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: %2; }\n")
+             .arg(C::css(C::paleBlue), C::css(C::lightBlue));
+    s += QStringLiteral("QScrollArea { background: transparent; border: none; }\n"
+                        "QScrollArea > QWidget > QWidget { background: transparent; }\n");
+    return s;
+}

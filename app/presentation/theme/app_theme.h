@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+#include <QLocale>
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+
+// The light theme of the application: palette, base font and the style sheet
+// every kit widget is drawn with.
+struct AppTheme
+{
+    QString fontFamily;
+    QFont font;
+    QPalette palette;
+    QString styleSheet;
+
+    // Puts the theme on the whole application.
+    void applyTo(QApplication &app) const;
+};
+
+class AppThemes
+{
+public:
+    // A new theme on every call; only the font family depends on the language.
+    static AppTheme appTheme(const QLocale &locale);
+
+    // Makes "peydaFa" and "peydaEn" resolve to installed fonts. Idempotent.
+    static void registerFonts();
+
+    static QString fontFamilyFor(const QLocale &locale) { return _getFontFamily(locale); }
+
+private:
+    static QString _getFontFamily(const QLocale &locale);
+    static QString styleSheet();
+};

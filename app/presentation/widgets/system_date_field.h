@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+// A date of a form: shows the server date in the user's calendar and asks
+// for a new one through the preferred picker.
+class SystemDateField : public QWidget
+{
+    Q_OBJECT
+public:
+    using OnChanged = std::function<void(const QString &apiDate)>;
+
+    SystemDateField(const QString &label, const QString &value, OnChanged onChanged, bool enabled = true,
+                    QWidget *parent = nullptr);
+
+    QLabel *valueLabel() const { return m_value; }
+    QWidget *box() const { return m_box; }
+    // The date the picker opens at: the value, else today.
+    QDate initialDate() const;
+    QCoro::Task<void> pick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_apiValue;
+    OnChanged m_onChanged;
+    bool m_enabled;
+    bool m_picking = false;
+    QWidget *m_box;
+    QLabel *m_value;
+};

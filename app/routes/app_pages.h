@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/navigation/route_entry.h"
+
+#include <QList>
+#include <QStringList>
+
+// Every named route of the application, in one table.
+class AppPages
+{
+public:
+    static constexpr const char *kInitialRoute = "/";
+
+    // Built on the first read, then kept for the life of the program.
+    static const QList<RouteEntry> &pages();
+
+    // The routes whose pages are stand-ins until their area is built.
+    static QStringList placeholderRoutes();
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Thousands-grouped English text of a number or of a numeric text ("," ignored).
+// A text that does not read counts as 0; an absent or other value gives "".
+QString formatNumber(const QVariant &value, int decimals = 0);

@@ -1,0 +1,184 @@
+#include "presentation/widgets/ops_choice_bar.h"
+#include "presentation/widgets/ops_field_pair.h"
+#include "presentation/widgets/ops_form_section.h"
+#include "presentation/widgets/ops_form_shell.h"
+#include "presentation/widgets/ops_mobile.h"
+#include "presentation/widgets/ops_rate_sign_bar.h"
+
+#include <QtTest>
+
+class TstOpsFormLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fieldPairArrangement_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("420 side by side") << 420 << Qt::LeftToRight << true;
+        QTest::newRow("800 side by side") << 800 << Qt::LeftToRight << true;
+        QTest::newRow("419 stacked") << 419 << Qt::LeftToRight << false;
+        QTest::newRow("300 stacked") << 300 << Qt::LeftToRight << false;
+        QTest::newRow("420 right to left") << 420 << Qt::RightToLeft << true;
+        QTest::newRow("419 right to left") << 419 << Qt::RightToLeft << false;
+    }
+
+    void fieldPairArrangement()
+    {
+        QFETCH(int, width);
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(bool, sideBySide);
+        QWidget holder;
+        holder.setLayoutDirection(direction);
+        auto *column = new QVBoxLayout(&holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *first = new QLineEdit;
+        auto *second = new QLineEdit;
+        first->setMinimumWidth(50);
+        second->setMinimumWidth(50);
+        auto *pair = new OpsFieldPair(first, second);
+        column->addWidget(pair);
+        column->addStretch(1);
+        holder.resize(width, 300);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QCOMPARE(pair->width(), width);
+        QCOMPARE(pair->isSideBySide(), sideBySide);
+        const QRect a = first->geometry();
+        const QRect b = second->geometry();
+        if (sideBySide) {
+            QCOMPARE(a.top(), b.top());
+            QCOMPARE(a.width(), b.width());
+            QCOMPARE(a.width(), (width - 8) / 2);
+            // The first field sits at the start edge of the reading direction.
+            QCOMPARE(a.left() < b.left(), direction == Qt::LeftToRight);
+            QCOMPARE(qAbs(b.left() - a.left()) - a.width(), 8);
+        } else {
+            QCOMPARE(a.width(), width);
+            QCOMPARE(b.width(), width);
+            QVERIFY(b.top() >= a.bottom());
+            QVERIFY(pair->height() >= a.height() + b.height());
+        }
+    }
+
+    void fieldPairFollowsResize()
+    {
+        QWidget holder;
+        auto *column = new QVBoxLayout(&holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *pair = new OpsFieldPair(new QLineEdit, new QLineEdit);
+        column->addWidget(pair);
+        holder.resize(600, 200);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QVERIFY(pair->isSideBySide());
+        holder.resize(400, 200);
+        QTRY_VERIFY(!pair->isSideBySide());
+    }
+
+    void choiceBar_data()
+    {
+        QTest::addColumn<QVariant>("selected");
+        QTest::addColumn<int>("selectedIndex");
+        QTest::newRow("matches") << QVariant(2) << 1;
+        QTest::newRow("matches none") << QVariant(9) << -1;
+        QTest::newRow("nothing") << QVariant() << -1;
+    }
+
+    void choiceBar()
+    {
+        QFETCH(QVariant, selected);
+        QFETCH(int, selectedIndex);
+        QList<QVariant> reported;
+        OpsChoiceBar bar({{QStringLiteral("Cash"), 1}, {QStringLiteral("Bank"), 2}, {QStringLiteral("Cheque"), 3}},
+                         selected, [&](const QVariant &v) { reported << v; });
+        bar.show();
+        QCOMPARE(bar.selectedIndex(), selectedIndex);
+        for (int i = 0; i < bar.chips().size(); ++i)
+            QCOMPARE(bar.chips().at(i)->property("selected").toBool(), i == selectedIndex);
+        for (QPushButton *chip : bar.chips())
+            QTest::mouseClick(chip, Qt::LeftButton);
+        // A tap on the selected chip does nothing.
+        QCOMPARE(reported.size(), selectedIndex < 0 ? 3 : 2);
+    }
+
+    void disabledChoiceBarIgnoresTaps()
+    {
+        int calls = 0;
+        OpsChoiceBar bar({{QStringLiteral("A"), 0}, {QStringLiteral("B"), 1}}, 0, [&](const QVariant &) { ++calls; },
+                         false);
+        OpsChoiceBar noCallback({{QStringLiteral("A"), 0}, {QStringLiteral("B"), 1}}, 0, {});
+        bar.show();
+        noCallback.show();
+        QTest::mouseClick(bar.chips().at(1), Qt::LeftButton);
+        QTest::mouseClick(noCallback.chips().at(1), Qt::LeftButton);
+        QCOMPARE(calls, 0);
+    }
+
+    void chipsWrap()
+    {
+        QList<OpsChoiceBar::Option> options;
+        for (int i = 0; i < 12; ++i)
+            options << OpsChoiceBar::Option(QStringLiteral("Option %1").arg(i), i);
+        QWidget holder;
+        auto *column = new QVBoxLayout(&holder);
+        auto *bar = new OpsChoiceBar(options, 0, [](const QVariant &) {});
+        column->addWidget(bar);
+        holder.resize(300, 600);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QVERIFY(bar->chips().constLast()->y() > bar->chips().constFirst()->y());
+        for (QPushButton *chip : bar->chips())
+            QVERIFY(chip->geometry().right() < bar->width());
+    }
+
+    void rateSignBar()
+    {
+        QList<int> reported;
+        OpsRateSignBar bar(1, [&](int v) { reported << v; });
+        bar.show();
+        QCOMPARE(bar.chips().at(0)->text(), QStringLiteral("×"));
+        QCOMPARE(bar.chips().at(1)->text(), QStringLiteral("÷"));
+        QCOMPARE(bar.selectedIndex(), 1);
+        QTest::mouseClick(bar.chips().at(0), Qt::LeftButton);
+        QCOMPARE(reported, QList<int>{0});
+    }
+
+    void shellScrollsSectionsAboveFixedBar()
+    {
+        QList<QWidget *> sections;
+        for (int i = 0; i < 6; ++i)
+            sections << new OpsFormSection(QStringLiteral("Section %1").arg(i), {new QLineEdit, new QLineEdit});
+        auto *save = new QPushButton(QStringLiteral("Save"));
+        OpsFormShell shell(sections, save);
+        shell.resize(500, 400);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QCOMPARE(save->parentWidget(), shell.bottomBar());
+        QVERIFY(shell.bottomBar()->geometry().bottom() <= shell.height());
+        QVERIFY(shell.scrollArea()->widget()->height() > shell.scrollArea()->viewport()->height());
+        QCOMPARE(OpsMobile::scrollPadding(), QMargins(16, 16, 16, 16));
+    }
+
+    void scrollingDropsFocus()
+    {
+        auto *edit = new QLineEdit;
+        QList<QWidget *> sections{new OpsFormSection(QStringLiteral("A"), {edit})};
+        for (int i = 0; i < 6; ++i)
+            sections << new OpsFormSection(QStringLiteral("B"), {new QLineEdit});
+        OpsFormShell shell(sections, new QPushButton(QStringLiteral("Save")));
+        shell.resize(400, 300);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        QWheelEvent wheel(QPointF(50, 50), shell.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(shell.scrollArea()->viewport(), &wheel);
+        QVERIFY(!edit->hasFocus());
+    }
+};
+
+QTEST_MAIN(TstOpsFormLayout)
+#include "tst_ops_form_layout.moc"
