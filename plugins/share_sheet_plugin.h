@@ -12,6 +12,7 @@ class ShareSheetPlugin : public Plugin
 public:
     enum class ShareStatus { Success, Dismissed, Unavailable };
 
+    // With no paths, shares the text alone.
     virtual QCoro::Task<ShareStatus> shareFiles(const QStringList &paths,
                                                 const QString &text = {},
                                                 const QString &subject = {}) = 0;

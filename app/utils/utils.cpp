@@ -1,5 +1,7 @@
 #include "utils.h"
 
+#include "core/di/app_plugins.h"
+
 #include "core/di/get_it.h"
 #include "package_info_plugin.h"
 #include "presentation/widgets/snack_bar_host.h"
@@ -75,11 +77,12 @@ void Utils::showSnackBar(const QString &message, SnackBarType snackBarType)
 QCoro::Task<void> Utils::shareContent(const QString &text)
 {
     try {
-        if (!getIt.isRegistered<ShareSheetPlugin>())
+        ShareSheetPlugin *sheet = AppPlugins::get<ShareSheetPlugin>();
+        if (!sheet)
             co_return;
-        auto sheet = getIt.get<ShareSheetPlugin>();
-        if (sheet)
-            co_await sheet->shareFiles({}, text);
+        const QStringList noFiles;
+        const QString body = text;
+        co_await sheet->shareFiles(noFiles, body);
     } catch (const std::exception &) {
         // Sharing is best effort.
     }
@@ -88,10 +91,8 @@ QCoro::Task<void> Utils::shareContent(const QString &text)
 QCoro::Task<void> Utils::initDeviceInfo()
 {
     try {
-        if (getIt.isRegistered<PackageInfoPlugin>()) {
-            if (auto info = getIt.get<PackageInfoPlugin>())
-                [[maybe_unused]] const PackageInfo read = info->packageInfo();
-        }
+        if (PackageInfoPlugin *info = AppPlugins::get<PackageInfoPlugin>())
+            [[maybe_unused]] const PackageInfo read = info->packageInfo();
     } catch (const std::exception &) {
         // Start-up goes on without it.
     }

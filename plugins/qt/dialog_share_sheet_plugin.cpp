@@ -27,7 +27,7 @@ QCoro::Task<ShareSheetPlugin::ShareStatus>
 DialogShareSheetPlugin::shareFiles(const QStringList &paths, const QString &text,
                                    const QString &subject)
 {
-    if (paths.isEmpty())
+    if (paths.isEmpty() && text.isEmpty())
         co_return ShareStatus::Unavailable;
 
     QPointer<QDialog> dialog = new QDialog(QApplication::activeWindow());
@@ -52,7 +52,12 @@ DialogShareSheetPlugin::shareFiles(const QStringList &paths, const QString &text
     auto *buttons = new QDialogButtonBox(dialog);
     auto *open = buttons->addButton(QObject::tr("Open"), QDialogButtonBox::ActionRole);
     auto *reveal = buttons->addButton(QObject::tr("Show in folder"), QDialogButtonBox::ActionRole);
-    auto *copy = buttons->addButton(QObject::tr("Copy path"), QDialogButtonBox::ActionRole);
+    auto *copy = buttons->addButton(paths.isEmpty() ? QObject::tr("Copy") : QObject::tr("Copy path"),
+                                    QDialogButtonBox::ActionRole);
+    // A text share offers only the copy.
+    open->setVisible(!paths.isEmpty());
+    reveal->setVisible(!paths.isEmpty());
+    list->setVisible(!paths.isEmpty());
     buttons->addButton(QDialogButtonBox::Close);
     layout->addWidget(buttons);
 
@@ -72,7 +77,7 @@ DialogShareSheetPlugin::shareFiles(const QStringList &paths, const QString &text
         QStringList all;
         for (int i = 0; i < list->count(); ++i)
             all << list->item(i)->data(Qt::UserRole).toString();
-        QApplication::clipboard()->setText(all.join(QLatin1Char('\n')));
+        QApplication::clipboard()->setText(all.isEmpty() ? text : all.join(QLatin1Char('\n')));
         dialog->accept();
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

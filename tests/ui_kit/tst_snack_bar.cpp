@@ -1,3 +1,4 @@
+#include "core/di/app_plugins.h"
 #include "core/di/get_it.h"
 #include "fake_plugins.h"
 #include "presentation/theme/app_colors.h"
@@ -150,24 +151,27 @@ private slots:
 
     void shareContentHandsTextToSheet()
     {
-        getIt.reset();
         auto sheet = std::make_shared<FakeShareSheet>();
-        getIt.registerSingleton<ShareSheetPlugin>(sheet);
+        PluginRegistry registry;
+        registry.registerPlugin(sheet);
+        AppPlugins::install(&registry);
         QCoro::waitFor(Utils::shareContent(QStringLiteral("USD 1,200")));
+        AppPlugins::install(nullptr);
         QCOMPARE(sheet->calls.size(), 1);
         QCOMPARE(sheet->calls.constFirst().text, QStringLiteral("USD 1,200"));
         QVERIFY(sheet->calls.constFirst().paths.isEmpty());
-        getIt.reset();
     }
 
     void shareAndDeviceInfoWithoutPluginsComplete()
     {
-        getIt.reset();
+        AppPlugins::install(nullptr);
         QCoro::waitFor(Utils::shareContent(QStringLiteral("text")));
         QCoro::waitFor(Utils::initDeviceInfo());
-        getIt.registerSingleton<PackageInfoPlugin>(std::make_shared<FakePackageInfo>());
+        PluginRegistry registry;
+        registry.registerPlugin(std::make_shared<FakePackageInfo>());
+        AppPlugins::install(&registry);
         QCoro::waitFor(Utils::initDeviceInfo());
-        getIt.reset();
+        AppPlugins::install(nullptr);
     }
 
     void forbiddenQueuesBehindCurrent()

@@ -1,6 +1,7 @@
 #include "injection.h"
 
 #include "core/di/app_module.h"
+#include "core/di/app_plugins.h"
 #include "core/di/feature_layers.h"
 #include "core/di/get_it.h"
 #include "core/network/api_service.h"
@@ -60,6 +61,7 @@ QCoro::Task<std::shared_ptr<SettingsStorePlugin>> AppModule::prefs(PluginRegistr
 
 QCoro::Task<void> configureDependencies(PluginRegistry &registry)
 {
+    AppPlugins::install(&registry);
     // 1: the settings store, open before anything else.
     getIt.registerSingleton<SettingsStorePlugin>(co_await AppModule::prefs(registry), QStringLiteral("SettingsStorePlugin"));
     lazy<SecureStorePlugin>("SecureStorePlugin", [secure = plugin<SecureStorePlugin>(registry)] { return secure; });
