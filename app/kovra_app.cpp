@@ -2,9 +2,11 @@
 
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
+#include "core/session/logout_navigation.h"
 #include "presentation/controllers/kovra_app_controller.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/snack_bar_host.h"
 #include "routes/app_pages.h"
 #include "utils/utils.h"
 
@@ -33,6 +35,16 @@ void KovraApp::build()
     router.attach(m_rootView);
     if (m_rootView)
         Utils::installSnackBarHost(m_rootView);
+    LogoutNavigation::goToLogin = [] {
+        if (SnackBarHost *host = SnackBarHost::instance()) {
+            // Dismissing shows the next waiting message; drain them all.
+            for (int i = 0; i < 64 && host->isShowing(); ++i)
+                host->dismiss();
+        }
+        Router &router = Router::instance();
+        if (router.currentRoute() != QLatin1String("/login"))
+            router.offAllNamed(QStringLiteral("/login"));
+    };
     router.offAllNamed(QString::fromLatin1(AppPages::kInitialRoute));
 
     if (controller) {
