@@ -1,0 +1,147 @@
+#pragma once
+
+#include "core/navigation/page_controller.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEngineScript>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class LogoutUseCase;
+class QWebEngineDownloadRequest;
+#include <QWebEngineView>
+class QWebChannel;
+
+// Delays of the panel's life; tests shorten them.
+struct PanelWebViewTimings
+{
+    std::chrono::milliseconds loadWatchdog{45000};
+    std::chrono::milliseconds logoutArming{3000};
+    std::chrono::milliseconds cashClearLimit{2000};
+    std::chrono::milliseconds logoutLimit{3000};
+    std::chrono::milliseconds sessionClearLimit{2000};
+};
+
+// The object page scripts reach through the web channel; it forwards each
+// call by handler name, together with the page's address at call time.
+class PanelScriptHost : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<QVariant(const QVariantList &args, const QUrl &pageUrl)>;
+
+    explicit PanelScriptHost(QWebEngineView *view, QObject *parent = nullptr);
+    void setHandler(const QString &name, Handler handler) { m_handlers.insert(name, std::move(handler)); }
+
+    Q_INVOKABLE QVariant callHandler(const QString &name, const QVariantList &args);
+
+private:
+    QPointer<QWebEngineView> m_view;
+    QHash<QString, Handler> m_handlers;
+};
+
+// The web view's settings; everything not listed keeps the engine's default.
+struct PanelWebViewSettings
+{
+    QString userAgent;
+    QString storageName;
+    void applyTo(QWebEngineView *view) const;
+};
+
+// Drives the embedded web panel: hands the tokens to the panel, watches the
+// first load, saves the panel's downloads and signs out when the panel's own
+// session ends.
+class PanelWebViewController : public PageController
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kUserAgent =
+        "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) "
+        "Chrome/122.0.0.0 Safari/537.36 NorvaltDesktop/1.0";
+
+    explicit PanelWebViewController(std::shared_ptr<LogoutUseCase> logoutUseCase,
+                                    PanelWebViewTimings timings = {}, QObject *parent = nullptr);
+    ~PanelWebViewController() override;
+
+    void onInit() override;
+    void onClose() override;
+
+    bool loading() const { return m_loading; }
+    bool loadFailed() const { return m_loadFailed; }
+    bool sessionReady() const { return m_sessionReady; }
+    bool dashboardReached() const { return m_dashboardReached; }
+    bool logoutArmed() const { return m_logoutArmed; }
+    bool exiting() const { return m_exiting; }
+    QString origin() const { return m_origin.value_or(QString()); }
+    QString dashboardUrl() const { return m_dashboardUrl.value_or(QString()); }
+    QWebEngineView *webViewController() const { return m_webViewController; }
+
+    PanelWebViewSettings settings() const;
+    QUrl initialUrlRequest() const;
+    QList<QWebEngineScript> initialUserScripts() const;
+
+    void onWebViewCreated(QWebEngineView *controller);
+    void onLoadStop(QWebEngineView *controller, const QUrl &url);
+    void onUpdateVisitedHistory(QWebEngineView *controller, const QUrl &url, bool isReload);
+    void onReceivedError(QWebEngineView *controller, const QUrl &requestUrl, bool forMainFrame,
+                         const QString &error);
+    QCoro::Task<void> onDownloadStartRequest(QWebEngineView *controller, QUrl url,
+                                             QString suggestedFilename);
+    QCoro::Task<void> retryOrBackToLogin();
+
+    // Handler bodies, reachable by tests as the web channel reaches them.
+    QVariant handleBlobDownload(const QVariantList &args, const QUrl &pageUrl);
+    QVariant handleSessionEnded(const QVariantList &args, const QUrl &pageUrl);
+
+    bool _isSameOrigin(const QUrl &url) const;
+    static int _defaultPort(const QString &scheme);
+    static bool _isAuthPath(const QString &path);
+    static QString _safeFilename(const QString &name);
+    // A path in folder for name that no existing file holds: "name (1).ext", ...
+    static QString uniquePath(const QString &folder, const QString &name);
+    // Documents the system may open on its own; anything else is only saved.
+    static bool isOpenableDocument(const QString &path);
+
+signals:
+    void downloadFinished(const QString &path, bool ok);
+
+private:
+    QCoro::Task<void> _failToLogin();
+    QCoro::Task<void> _exitToLogin();
+    void _bindHandlers(QWebEngineView *controller);
+    void _handleUrl(const QUrl &url);
+    void _installLogoutHooks(QWebEngineView *controller);
+    void _installDesktopBridges(QWebEngineView *controller);
+    bool _saveBase64File(const QString &base64, const QString &filename, const QString &mime);
+    QString _downloadDir() const;
+    bool writeAndAnnounce(const QString &name, const QByteArray &bytes, bool openable);
+
+    void setLoading(bool loading, bool failed);
+    QString scriptOrigin() const;
+
+    std::shared_ptr<LogoutUseCase> m_logoutUseCase;
+    PanelWebViewTimings m_timings;
+    bool m_loading = true;
+    bool m_loadFailed = false;
+    QPointer<QWebEngineView> m_webViewController;
+    std::optional<QString> m_origin;
+    std::optional<QString> m_dashboardUrl;
+    std::optional<QString> m_accessToken;
+    std::optional<QString> m_refreshToken;
+    bool m_sessionReady = false;
+    bool m_dashboardReached = false;
+    bool m_logoutArmed = false;
+    bool m_exiting = false;
+    bool m_handlersBound = false;
+    bool m_bridgesInstalled = false;
+    bool m_logoutHooksInstalled = false;
+    bool m_closed = false;
+    QPointer<QWebChannel> m_channel;
+};
