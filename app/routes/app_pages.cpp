@@ -1,6 +1,19 @@
 #include "routes/app_pages.h"
 
 #include "core/navigation/router.h"
+#include "presentation/binding/panel_webview_binding.h"
+#include "presentation/pages/panel_webview/panel_webview_page.h"
+#include "presentation/binding/login_page_binding.h"
+#include "presentation/binding/splash_page_binding.h"
+#include "presentation/pages/login/login_page.h"
+#include "presentation/pages/splash/splash_page.h"
+#include "presentation/binding/home/home_page_binding.h"
+#include "presentation/binding/profile/profile_page_binding.h"
+#include "presentation/binding/root_page_binding.h"
+#include "presentation/pages/home/home_page.h"
+#include "presentation/pages/home/ops_hub_page.h"
+#include "presentation/pages/profile/profile_page.h"
+#include "presentation/pages/root_page.h"
 #include "routes/placeholder_page.h"
 
 namespace {
@@ -16,12 +29,18 @@ QList<RouteEntry> buildTable()
 {
     return {
         // Shell: splash, sign-in, web panel, root tabs
-        placeholder(QStringLiteral("/")),
-        placeholder(QStringLiteral("/login")),
-        placeholder(QStringLiteral("/panel_webview")),
-        placeholder(QStringLiteral("/root_page")),
-        placeholder(QStringLiteral("/home_page")),
-        placeholder(QStringLiteral("/profile_page")),
+        RouteEntry{QStringLiteral("/"), []() -> QWidget * { return new SplashPage(); },
+                   std::make_shared<SplashPageBinding>()},
+        RouteEntry{QStringLiteral("/login"), []() -> QWidget * { return new LoginPage(); },
+                   std::make_shared<LoginPageBinding>()},
+        RouteEntry{QStringLiteral("/panel_webview"), []() -> QWidget * { return new PanelWebViewPage(); },
+                   std::make_shared<PanelWebViewBinding>()},
+        RouteEntry{QStringLiteral("/root_page"), []() -> QWidget * { return new RootPage(); },
+                   std::make_shared<RootPageBinding>()},
+        RouteEntry{QStringLiteral("/home_page"), []() -> QWidget * { return new HomePage(); },
+                   std::make_shared<HomePageBinding>()},
+        RouteEntry{QStringLiteral("/profile_page"), []() -> QWidget * { return new ProfilePage(); },
+                   std::make_shared<ProfilePageBinding>()},
         // Panel lists
         placeholder(QStringLiteral("/deal_alert_page")),
         placeholder(QStringLiteral("/toman_balance_page")),
@@ -34,9 +53,10 @@ QList<RouteEntry> buildTable()
         placeholder(QStringLiteral("/statement_page")),
         placeholder(QStringLiteral("/profit_loss_page")),
         // Operation hubs
-        placeholder(QStringLiteral("/ops/cash_cheque")),
-        placeholder(QStringLiteral("/ops/bank_operations")),
-        placeholder(QStringLiteral("/ops/receive_payment_orders")),
+        RouteEntry{QStringLiteral("/ops/cash_cheque"), []() -> QWidget * { return OpsHubPage::cashCheque(); }},
+        RouteEntry{QStringLiteral("/ops/bank_operations"), []() -> QWidget * { return OpsHubPage::bankOperations(); }},
+        RouteEntry{QStringLiteral("/ops/receive_payment_orders"),
+                   []() -> QWidget * { return OpsHubPage::receivePaymentOrders(); }},
         // Voucher forms
         placeholder(QStringLiteral("/ops/receive_cash")),
         placeholder(QStringLiteral("/ops/pay_cash")),

@@ -2,12 +2,15 @@
 #include "core/navigation/router.h"
 #include "routes/app_pages.h"
 #include "routes/placeholder_page.h"
+#include "test_app.h"
 
 #include <QLabel>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 class TestAppPages : public QObject
 {
@@ -22,12 +25,15 @@ private slots:
     void placeholderListComesFromTheTable();
 
 private:
+    // Pages that load data at start take their use cases from a filled container.
+    std::unique_ptr<TestApp> app;
     QWidget root;
     Router &router = Router::instance();
 };
 
 void TestAppPages::initTestCase()
 {
+    app = std::make_unique<TestApp>();
     new QVBoxLayout(&root);
     router.setRoutes(AppPages::pages());
     router.attach(&root);
@@ -37,6 +43,7 @@ void TestAppPages::cleanupTestCase()
 {
     router.clear();
     ControllerRegistry::instance().releaseAll();
+    app.reset();
 }
 
 void TestAppPages::tableHoldsEveryRouteOnce()
@@ -68,6 +75,8 @@ void TestAppPages::everyRouteOpens()
 {
     QFETCH(QString, name);
     const QVariantMap arguments{{QStringLiteral("number"), 12}, {QStringLiteral("accountName"), QStringLiteral("Cash")}};
+    // The previous route's controllers leave with it: count from an empty stack.
+    router.clear();
     const int controllersBefore = ControllerRegistry::instance().count();
 
     QVERIFY(router.offAllNamed(name, arguments));

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/navigation/page_controller.h"
+#include "data/model/auth/auth_models.h"
+#include "presentation/system/system_menu_catalog.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class GetProfileUseCase;
+class LogoutUseCase;
+
+// The profile tab: who is signed in, the system menu and sign-out.
+class ProfilePageController : public PageController
+{
+    Q_OBJECT
+public:
+    // Clearing the stored cash account may not hold up sign-out longer than this.
+    static constexpr std::chrono::milliseconds kClearCashTimeout{3000};
+
+    ProfilePageController(std::shared_ptr<GetProfileUseCase> getProfile, std::shared_ptr<LogoutUseCase> logoutUseCase,
+                          QObject *parent = nullptr);
+
+    void onInit() override;
+
+    const std::optional<UserProfileDto> &profile() const { return m_profile; }
+    bool loading() const { return m_loading; }
+    bool loggingOut() const { return m_loggingOut; }
+    int profileVersion() const { return m_profileVersion; }
+    const QString &searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+
+    QString baseUrl() const;
+    QString loginname() const;
+    QString displayName() const;
+    QList<SystemMenuSection> menuSections() const;
+
+    QCoro::Task<void> loadProfile();
+    QCoro::Task<void> onMenuTap(SystemMenuItem item);
+    QCoro::Task<void> logout();
+
+private:
+    QCoro::Task<void> _clearCashAccountBounded();
+
+    std::shared_ptr<GetProfileUseCase> m_getProfile;
+    std::shared_ptr<LogoutUseCase> m_logout;
+    std::optional<UserProfileDto> m_profile;
+    bool m_loading = true;
+    bool m_loggingOut = false;
+    int m_profileVersion = 0;
+    QString m_searchText;
+};

@@ -1,0 +1,61 @@
+#include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
+
+#include "core/navigation/controller_registry.h"
+#include "presentation/controllers/root_page_controller.h"
+#include "presentation/resource/app_dimens.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+CustomBottomNav::CustomBottomNav(QWidget *parent)
+    : QFrame(parent)
+    , m_controller(ControllerRegistry::instance().find<RootPageController>())
+{
+    setObjectName(QStringLiteral("customBottomNav"));
+    setStyleSheet(QStringLiteral("#customBottomNav { background: #3DACE0; border-top-left-radius: 16px; border-top-right-radius: 16px; }"
+                                 " QToolButton { border: none; background: transparent; }"));
+    auto *row = new QHBoxLayout(this);
+    const int inset = qRound(AppDimens::current().space8);
+    row->setContentsMargins(inset, inset, inset, inset);
+    QStyle *s = style();
+    // In tabIndex order; a right-to-left layout mirrors the row by itself.
+    const QIcon icons[] = {s->standardIcon(QStyle::SP_DirIcon), s->standardIcon(QStyle::SP_FileDialogListView),
+                           s->standardIcon(QStyle::SP_MessageBoxInformation)};
+    for (int i = 0; i < 3; ++i) {
+        row->addStretch();
+        m_items << _buildNavItem(icons[i], i);
+        row->addWidget(m_items.last());
+    }
+    row->addStretch();
+    if (m_controller)
+        connect(m_controller, &PageController::changed, this, &CustomBottomNav::render);
+    render();
+}
+
+QToolButton *CustomBottomNav::_buildNavItem(const QIcon &icon, int index)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("navItem%1").arg(index));
+    button->setIcon(icon);
+    const int size = qRound(AppDimens::current().icon30);
+    button->setIconSize(QSize(size, size));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGraphicsEffect(new QGraphicsOpacityEffect(button));
+    connect(button, &QToolButton::clicked, this, [this, index] {
+        if (m_controller)
+            m_controller->selectPage(index);
+    });
+    return button;
+}
+
+void CustomBottomNav::render()
+{
+    const int current = m_controller ? m_controller->currentIndex() : 1;
+    for (int i = 0; i < m_items.size(); ++i) {
+        auto *effect = static_cast<QGraphicsOpacityEffect *>(m_items.at(i)->graphicsEffect());
+        effect->setOpacity(i == current ? 1.0 : 0.7);
+        m_items.at(i)->setProperty("selected", i == current);
+    }
+}
