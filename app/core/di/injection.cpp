@@ -63,7 +63,8 @@ QCoro::Task<void> configureDependencies(PluginRegistry &registry)
 {
     AppPlugins::install(&registry);
     // 1: the settings store, open before anything else.
-    getIt.registerSingleton<SettingsStorePlugin>(co_await AppModule::prefs(registry), QStringLiteral("SettingsStorePlugin"));
+    std::shared_ptr<SettingsStorePlugin> prefs = co_await AppModule::prefs(registry);
+    getIt.registerSingleton<SettingsStorePlugin>(prefs, QStringLiteral("SettingsStorePlugin"));
     lazy<SecureStorePlugin>("SecureStorePlugin", [secure = plugin<SecureStorePlugin>(registry)] { return secure; });
     lazy<PermissionService>("PermissionService", [] { return std::make_shared<PermissionService>(); });
     registerAppController();

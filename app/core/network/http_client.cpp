@@ -183,11 +183,13 @@ QCoro::Task<HttpOutcome> HttpClient::send(HttpRequest request)
     const auto interceptors = m_interceptors;
     for (const auto &i : interceptors)
         i->onRequest(request);
-    HttpOutcome outcome = co_await transfer(request, resolveUrl(request), 5);
+    const QUrl url = resolveUrl(request);
+    HttpOutcome outcome = co_await transfer(request, url, 5);
     for (const auto &i : interceptors) {
         if (outcome.ok())
             break;
-        outcome = co_await i->onError(*outcome.failure);
+        const HttpFailure failure = *outcome.failure;
+        outcome = co_await i->onError(failure);
     }
     co_return outcome;
 }
@@ -200,7 +202,8 @@ QCoro::Task<HttpOutcome> HttpClient::sendRaw(HttpRequest request)
         if (!request.hasHeader(it.key()))
             request.setHeader(it.key(), it.value());
     }
-    co_return co_await transfer(request, resolveUrl(request), 5);
+    const QUrl url = resolveUrl(request);
+    co_return co_await transfer(request, url, 5);
 }
 
 QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft)

@@ -43,7 +43,8 @@ QCoro::Task<ApiResult<LoginResponse>> AuthRepositoryImpl::login(QString baseUrl,
 QCoro::Task<ApiResult<Unit>> AuthRepositoryImpl::logout()
 {
     const quint64 generation = m_session->generation();
-    co_await m_remote->logout(m_session->refreshToken.value_or(QString()));
+    const QString refreshToken = m_session->refreshToken.value_or(QString());
+    co_await m_remote->logout(refreshToken);
     // A sign-in that completed meanwhile owns the session now: leave it alone.
     if (m_session->generation() != generation)
         co_return Unit{};

@@ -4,7 +4,16 @@
 
 namespace {
 const RequestOptions kObjectReply{{}, true};
+
+// Arguments are named before the co_await: GCC 12 mishandles temporaries built inside it.
+QCoro::Task<ApiResult<QVariant>> send(ApiService &api, HttpMethodE method, const char *path,
+                                      std::optional<QVariant> body = std::nullopt)
+{
+    const QString route = QString::fromLatin1(path);
+    const RequestOptions options = kObjectReply;
+    co_return co_await api.request(method, route, body, options);
 }
+} // namespace
 
 AuthRemoteDataSourceImpl::AuthRemoteDataSourceImpl(std::shared_ptr<ApiService> api)
     : m_api(std::move(api))
@@ -13,8 +22,8 @@ AuthRemoteDataSourceImpl::AuthRemoteDataSourceImpl(std::shared_ptr<ApiService> a
 
 QCoro::Task<ApiResult<QVariant>> AuthRemoteDataSourceImpl::login(LoginRequest request)
 {
-    co_return co_await m_api->request(HttpMethodE::post, QStringLiteral("/auth/login"), QVariant(request.toJson()),
-                                      kObjectReply);
+    const QVariant body(request.toJson());
+    co_return co_await send(*m_api, HttpMethodE::post, "/auth/login", body);
 }
 
 QCoro::Task<ApiResult<QVariant>> AuthRemoteDataSourceImpl::logout(QString refreshToken)
@@ -23,20 +32,19 @@ QCoro::Task<ApiResult<QVariant>> AuthRemoteDataSourceImpl::logout(QString refres
     QVariantMap body;
     if (!token.isEmpty())
         body.insert(QStringLiteral("refreshToken"), token);
-    co_return co_await m_api->request(HttpMethodE::post, QStringLiteral("/auth/logout"), QVariant(body),
-                                      kObjectReply);
+    const QVariant payload(body);
+    co_return co_await send(*m_api, HttpMethodE::post, "/auth/logout", payload);
 }
 
 QCoro::Task<ApiResult<QVariant>> AuthRemoteDataSourceImpl::profile()
 {
-    co_return co_await m_api->request(HttpMethodE::get, QStringLiteral("/auth/user/profile"), std::nullopt,
-                                      kObjectReply);
+    co_return co_await send(*m_api, HttpMethodE::get, "/auth/user/profile");
 }
 
 QCoro::Task<ApiResult<QVariant>> AuthRemoteDataSourceImpl::updateSettings(QVariantMap settings)
 {
-    co_return co_await m_api->request(HttpMethodE::put, QStringLiteral("/auth/user/settings"), QVariant(settings),
-                                      kObjectReply);
+    const QVariant body(settings);
+    co_return co_await send(*m_api, HttpMethodE::put, "/auth/user/settings", body);
 }
 
 QCoro::Task<ApiResult<QVariant>> AuthRemoteDataSourceImpl::changePassword(QString currentPassword,
@@ -44,6 +52,6 @@ QCoro::Task<ApiResult<QVariant>> AuthRemoteDataSourceImpl::changePassword(QStrin
 {
     const QVariantMap body{{QStringLiteral("currentPassword"), currentPassword},
                            {QStringLiteral("newPassword"), newPassword}};
-    co_return co_await m_api->request(HttpMethodE::post, QStringLiteral("/auth/change-password"), QVariant(body),
-                                      kObjectReply);
+    const QVariant payload(body);
+    co_return co_await send(*m_api, HttpMethodE::post, "/auth/change-password", payload);
 }

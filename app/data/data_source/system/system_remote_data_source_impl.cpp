@@ -12,7 +12,8 @@ SystemRemoteDataSourceImpl::SystemRemoteDataSourceImpl(std::shared_ptr<ApiServic
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::get(QString path, QVariantMap query)
 {
-    co_return co_await m_api->request(HttpMethodE::get, path, std::nullopt, {}, query);
+    const RequestOptions options;
+    co_return co_await m_api->request(HttpMethodE::get, path, std::nullopt, options, query);
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::post(QString path, QVariant data)
@@ -40,7 +41,8 @@ QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::uploadMultipart(QSt
 {
     RequestOptions options;
     options.contentType = "multipart/form-data";
-    co_return co_await m_api->request(HttpMethodE::post, path, std::nullopt, options, {}, form);
+    const QVariantMap noQuery;
+    co_return co_await m_api->request(HttpMethodE::post, path, std::nullopt, options, noQuery, form);
 }
 
 QCoro::Task<ApiResult<QByteArray>> SystemRemoteDataSourceImpl::downloadBytes(QString path,
