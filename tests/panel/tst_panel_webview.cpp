@@ -99,8 +99,7 @@ void TestPanelWebView::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     // One container and one web profile for the whole run.
     app = std::make_unique<TestApp>();
-    fixtures = QDir(qEnvironmentVariable("NORVALT_TEST_FIXTURES"))
-                   .absoluteFilePath(QStringLiteral("../../tools/dev_server/fixtures"));
+    fixtures = qEnvironmentVariable("NORVALT_DEV_FIXTURES");
     new QVBoxLayout(&root);
     root.resize(1024, 700);
     router.setRoutes({
