@@ -1,25 +1,11 @@
 #pragma once
 
-#include "core/navigation/page_controller.h"
-
-#include <QString>
+#include "presentation/controllers/menu_search_controller.h"
 
 // The home tab's state: the menu search text.
-class HomePageController : public PageController
+class HomePageController : public MenuSearchController
 {
     Q_OBJECT
 public:
-    using PageController::PageController;
-
-    const QString &searchText() const { return m_searchText; }
-    void setSearchText(const QString &text)
-    {
-        if (text == m_searchText)
-            return;
-        m_searchText = text;
-        emit changed();
-    }
-
-private:
-    QString m_searchText;
+    using MenuSearchController::MenuSearchController;
 };

@@ -31,7 +31,7 @@ signals:
 
 ProfilePageController::ProfilePageController(std::shared_ptr<GetProfileUseCase> getProfile,
                                              std::shared_ptr<LogoutUseCase> logoutUseCase, QObject *parent)
-    : PageController(parent)
+    : MenuSearchController(parent)
     , m_getProfile(std::move(getProfile))
     , m_logout(std::move(logoutUseCase))
 {
@@ -41,14 +41,6 @@ void ProfilePageController::onInit()
 {
     PageController::onInit();
     fireAndForget(loadProfile());
-}
-
-void ProfilePageController::setSearchText(const QString &text)
-{
-    if (text == m_searchText)
-        return;
-    m_searchText = text;
-    emit changed();
 }
 
 QString ProfilePageController::baseUrl() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/page_controller.h"
+#include "presentation/controllers/menu_search_controller.h"
 #include "data/model/auth/auth_models.h"
 #include "presentation/system/system_menu_catalog.h"
 
@@ -15,7 +15,7 @@ class GetProfileUseCase;
 class LogoutUseCase;
 
 // The profile tab: who is signed in, the system menu and sign-out.
-class ProfilePageController : public PageController
+class ProfilePageController : public MenuSearchController
 {
     Q_OBJECT
 public:
@@ -31,8 +31,6 @@ public:
     bool loading() const { return m_loading; }
     bool loggingOut() const { return m_loggingOut; }
     int profileVersion() const { return m_profileVersion; }
-    const QString &searchText() const { return m_searchText; }
-    void setSearchText(const QString &text);
 
     QString baseUrl() const;
     QString loginname() const;
@@ -52,5 +50,4 @@ private:
     bool m_loading = true;
     bool m_loggingOut = false;
     int m_profileVersion = 0;
-    QString m_searchText;
 };

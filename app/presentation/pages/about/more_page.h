@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/page_controller.h"
+#include "presentation/controllers/menu_search_controller.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,23 +9,11 @@
 class DashboardMenuView;
 
 // The more tab's state: the menu search text.
-class MorePageController : public PageController
+class MorePageController : public MenuSearchController
 {
     Q_OBJECT
 public:
-    using PageController::PageController;
-
-    const QString &searchText() const { return m_searchText; }
-    void setSearchText(const QString &text)
-    {
-        if (text == m_searchText)
-            return;
-        m_searchText = text;
-        emit changed();
-    }
-
-private:
-    QString m_searchText;
+    using MenuSearchController::MenuSearchController;
 };
 
 // The more tab: the searchable about menu.
