@@ -1,5 +1,7 @@
 #include "format_number.h"
 
+#include "presentation/system/system_map.h"
+
 #include <QLocale>
 
 QString formatNumber(const QVariant &value, int decimals)
@@ -7,29 +9,16 @@ QString formatNumber(const QVariant &value, int decimals)
     if (!value.isValid() || value.isNull())
         return {};
     double number = 0;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (systemIsNumber(value)) {
         number = value.toDouble();
-        break;
-    case QMetaType::QString: {
+    } else if (value.typeId() == QMetaType::QString) {
         bool ok = false;
         QString text = value.toString();
         text.remove(QLatin1Char(','));
         number = text.trimmed().toDouble(&ok);
         if (!ok)
             number = 0;
-        break;
-    }
-    default:
+    } else {
         return {};
     }
     const int digits = decimals < 1 ? 0 : decimals;

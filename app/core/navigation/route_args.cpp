@@ -1,5 +1,7 @@
 #include "core/navigation/route_args.h"
 
+#include "presentation/system/system_map.h"
+
 #include <QLocale>
 #include <QMetaType>
 
@@ -27,31 +29,17 @@ QVariantMap RouteArgs::toMap(const QVariant &arguments)
 
 std::optional<double> RouteArgs::toNumber(const QVariant &value, Text text)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    if (systemIsNumber(value)) {
         const double d = value.toDouble();
         return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
     }
-    case QMetaType::QString:
-        if (text == Text::AsNumber) {
-            bool ok = false;
-            const double d = QLocale::c().toDouble(value.toString().trimmed(), &ok);
-            if (ok && std::isfinite(d))
-                return d;
-        }
-        return std::nullopt;
-    default:
-        return std::nullopt;
+    if (value.typeId() == QMetaType::QString && text == Text::AsNumber) {
+        bool ok = false;
+        const double d = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+        if (ok && std::isfinite(d))
+            return d;
     }
+    return std::nullopt;
 }
 
 std::optional<qint64> RouteArgs::toInteger(const QVariant &value, Text text)

@@ -1,5 +1,7 @@
 #include "auth_models.h"
 
+#include "presentation/system/system_map.h"
+
 #include <QJsonDocument>
 
 #include <cmath>
@@ -8,16 +10,7 @@
 namespace json_read {
 bool isNumber(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
+    return systemIsNumber(v);
 }
 
 static bool absent(const QVariant &v)
