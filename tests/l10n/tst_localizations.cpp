@@ -166,9 +166,9 @@ void TestLocalizations::everyKeyInEveryLanguage_data()
 void TestLocalizations::everyKeyInEveryLanguage()
 {
     QFETCH(QString, code);
-    QCOMPARE(AppLocalizations::keyCount(), 1853);
+    QCOMPARE(AppLocalizations::keyCount(), 1856);
     const QStringList keys = allKeys();
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1853);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1856);
 
     const auto cat = catalogue(code);
     for (const QString &key : keys) {
