@@ -1,0 +1,65 @@
+#include "presentation/pages/home/banks/banks_shared.h"
+
+#include "core/di/get_it.h"
+#include "domain/repository/system_repository.h"
+#include "presentation/pages/home/debtors/debtors_shared.h"
+#include "presentation/system/system_map.h"
+
+QCoro::Task<BanksLoadResult> BanksScope::loadBanksOrError()
+{
+    // Held across the wait: the container may be reset meanwhile.
+    const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
+    const QString path = QStringLiteral("/banks");
+    const ApiResult<QVariant> result = co_await repository->get(path);
+    BanksLoadResult out;
+    if (result.isFailure()) {
+        out.error = result.error().messageOr(QStringLiteral("Error"));
+        co_return out;
+    }
+    for (const QVariantMap &map : systemNormalizeMapList(result.value())) {
+        BankAccountRow row = BankAccountRow::fromMap(map);
+        if (row.bankId == 0 && row.aid == 0)
+            continue;
+        if (row.bankId == 0)
+            row.bankId = row.aid;
+        out.rows.append(std::move(row));
+    }
+    co_return out;
+}
+
+QCoro::Task<QList<BankAccountRow>> BanksScope::loadBanks()
+{
+    const BanksLoadResult result = co_await loadBanksOrError();
+    co_return result.rows;
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> BanksScope::loadLocalBanks()
+{
+    const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
+    const QString path = QStringLiteral("/local-banks");
+    const ApiResult<QVariant> result = co_await repository->get(path);
+    QList<DebtorsLookupItem> items;
+    if (result.isFailure())
+        co_return items;
+    for (const QVariantMap &row : systemNormalizeMapList(result.value())) {
+        DebtorsLookupItem item;
+        item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+        if (item.id == 0)
+            continue;
+        const QString name = systemStr(row.value(QStringLiteral("name")));
+        item.label = name.isEmpty() ? systemStr(row.value(QStringLiteral("enName"))) : name;
+        items.append(std::move(item));
+    }
+    co_return items;
+}
+
+std::optional<DebtorsLookupItem> BanksScope::findLookup(const QList<DebtorsLookupItem> &items,
+                                                        std::optional<qint64> id)
+{
+    return DebtorsScope::findLookup(items, id);
+}
+
+QString BanksScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId)
+{
+    return DebtorsScope::currencySymbol(currencies, currencyId);
+}

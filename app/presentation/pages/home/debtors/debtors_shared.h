@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/model/debtors_and_creditors/debtors_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Red: debit amounts and debtor balances.
+inline const QColor dcDebitColor = QColor(0xF4, 0x43, 0x36);
+// Green: credit amounts and creditor balances.
+inline const QColor dcCreditColor = QColor(0x4C, 0xAF, 0x50);
+
+// The display text of an amount: grouped in the current formatting locale,
+// at most roundTo fraction digits (3 when none, clamped to 0..8) and no
+// trailing fraction zeros. None gives "0".
+QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo = std::nullopt);
+
+// The fraction digits to show for a currency's amounts. A digit count that came
+// with the record wins; otherwise 6 for a currency flagged roundToIgnore, its
+// roundTo, or 2 when the currency or its roundTo is unknown.
+int dcRoundToOf(const QList<DebtorsLookupItem> &currencies, std::optional<qint64> currencyId,
+                std::optional<qint64> apiRoundTo = std::nullopt);
+
+// Currency lookups and account navigation shared by every area. Keeps nothing:
+// each page holds the lists it loaded.
+class DebtorsScope
+{
+public:
+    DebtorsScope() = delete;
+
+    // "/currencies" asked anew on each call; empty on any failure, items
+    // without a readable id dropped, in the server's order.
+    static QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();
+    // One currency row as a lookup item (its id may be 0).
+    static DebtorsLookupItem currencyFromRow(const QVariantMap &row);
+
+    // The first item with that id; none for a none id.
+    static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,
+                                                       std::optional<qint64> id);
+    static std::optional<qint64> flagIdOf(const QList<DebtorsLookupItem> &currencies, qint64 currencyId);
+    // The tenant origin's "/flags/<id>.png"; none without a positive id or a
+    // stored server address.
+    static std::optional<QString> currencyFlagUrl(std::optional<qint64> flagId);
+    // The currency's label, else its id in digits: never empty.
+    static QString currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId);
+
+    // The digits of the ledger id followed by those of the subsidiary id, read
+    // as one number (32 and 1 give 321); 0 when that is not a whole number.
+    static qint64 entityTypeOf(qint64 ledgerId, qint64 subsidiaryId);
+
+    // The navigation calls below open their page and return at once.
+    static void openStatement(qint64 accountId, std::optional<QString> accountName = std::nullopt,
+                              qint64 ledgerId = 0, qint64 subsidiaryId = 0);
+    static void openBalance(qint64 accountId, std::optional<QString> accountName);
+    // The editor of the account's kind, when the user may open that kind's menu;
+    // otherwise an access-denied snack bar and nothing opens.
+    static void openDetails(qint64 accountId, std::optional<QString> accountName, qint64 ledgerId,
+                            qint64 subsidiaryId);
+};
