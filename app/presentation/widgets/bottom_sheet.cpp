@@ -13,7 +13,7 @@ BottomSheet::BottomSheet(double heightFactor, QWidget *parent)
     setObjectName(QStringLiteral("bottomSheet"));
     setWindowFlag(Qt::FramelessWindowHint);
     setModal(true);
-    setStyleSheet(QStringLiteral("#bottomSheet { background: %1; border-top-left-radius: 24px;"
+    setStyleSheet(QStringLiteral("BottomSheet { background: %1; border-top-left-radius: 24px;"
                                  " border-top-right-radius: 24px; }")
                       .arg(AppColors::css(AppColors::white)));
     const AppDimens &d = AppDimens::current();
@@ -31,16 +31,16 @@ BottomSheet::BottomSheet(double heightFactor, QWidget *parent)
 
 void BottomSheet::showEvent(QShowEvent *event)
 {
-    anchor();
+    anchorToWindowBottom(this, m_heightFactor);
     QDialog::showEvent(event);
 }
 
-void BottomSheet::anchor()
+void BottomSheet::anchorToWindowBottom(QWidget *sheet, double heightFactor)
 {
-    QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
+    QWidget *host = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
     if (!host)
         return;
     const QRect frame = host->geometry();
-    const int height = int(frame.height() * m_heightFactor);
-    setGeometry(frame.x(), frame.bottom() - height + 1, frame.width(), height);
+    const int height = int(frame.height() * heightFactor);
+    sheet->setGeometry(frame.x(), frame.bottom() - height + 1, frame.width(), height);
 }

@@ -16,12 +16,14 @@ public:
     // Where the sheet's own content goes, under the grab handle.
     QVBoxLayout *body() const { return m_body; }
 
+    // Places a sheet over the bottom of its parent's window, full width, at
+    // heightFactor of the window's height.
+    static void anchorToWindowBottom(QWidget *sheet, double heightFactor);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void anchor();
-
     double m_heightFactor;
     QVBoxLayout *m_body;
 };

@@ -1,6 +1,7 @@
 #include "search_select_sheet.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/bottom_sheet.h"
 #include "l10n/app_localizations.h"
 
 #include <QFrame>
@@ -135,10 +136,5 @@ void SearchSelectSheet::showEvent(QShowEvent *event)
 
 void SearchSelectSheet::anchor()
 {
-    QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!host)
-        return;
-    const QRect frame = host->geometry();
-    const int height = int(frame.height() * 0.78);
-    setGeometry(frame.x(), frame.bottom() - height + 1, frame.width(), height);
+    BottomSheet::anchorToWindowBottom(this, 0.78);
 }
