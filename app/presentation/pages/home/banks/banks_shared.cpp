@@ -3,6 +3,7 @@
 #include "core/di/get_it.h"
 #include "domain/repository/system_repository.h"
 #include "presentation/pages/home/debtors/debtors_shared.h"
+#include "presentation/system/system_lookup_loader.h"
 #include "presentation/system/system_map.h"
 
 QCoro::Task<BanksLoadResult> BanksScope::loadBanksOrError()
@@ -35,22 +36,13 @@ QCoro::Task<QList<BankAccountRow>> BanksScope::loadBanks()
 
 QCoro::Task<QList<DebtorsLookupItem>> BanksScope::loadLocalBanks()
 {
-    const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
-    const QString path = QStringLiteral("/local-banks");
-    const ApiResult<QVariant> result = co_await repository->get(path);
-    QList<DebtorsLookupItem> items;
-    if (result.isFailure())
-        co_return items;
-    for (const QVariantMap &row : systemNormalizeMapList(result.value())) {
+    return systemLoadLookups(QStringLiteral("/local-banks"), [](const QVariantMap &row) {
         DebtorsLookupItem item;
         item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
-        if (item.id == 0)
-            continue;
         const QString name = systemStr(row.value(QStringLiteral("name")));
         item.label = name.isEmpty() ? systemStr(row.value(QStringLiteral("enName"))) : name;
-        items.append(std::move(item));
-    }
-    co_return items;
+        return item;
+    });
 }
 
 std::optional<DebtorsLookupItem> BanksScope::findLookup(const QList<DebtorsLookupItem> &items,

@@ -3,8 +3,8 @@
 #include "core/di/get_it.h"
 #include "core/navigation/router.h"
 #include "core/session/session_store.h"
-#include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/system/system_lookup_loader.h"
 #include "presentation/system/system_map.h"
 #include "presentation/widgets/permission_gate.h"
 #include "utils/utils.h"
@@ -56,19 +56,7 @@ int dcRoundToOf(const QList<DebtorsLookupItem> &currencies, std::optional<qint64
 
 QCoro::Task<QList<DebtorsLookupItem>> DebtorsScope::loadCurrencies()
 {
-    // Held across the wait: the container may be reset meanwhile.
-    const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
-    const QString path = QStringLiteral("/currencies");
-    const ApiResult<QVariant> result = co_await repository->get(path);
-    QList<DebtorsLookupItem> items;
-    if (result.isFailure())
-        co_return items;
-    for (const QVariantMap &row : systemNormalizeMapList(result.value())) {
-        DebtorsLookupItem item = currencyFromRow(row);
-        if (item.id != 0)
-            items.append(std::move(item));
-    }
-    co_return items;
+    return systemLoadLookups(QStringLiteral("/currencies"), &DebtorsScope::currencyFromRow);
 }
 
 DebtorsLookupItem DebtorsScope::currencyFromRow(const QVariantMap &row)

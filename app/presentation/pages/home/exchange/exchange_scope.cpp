@@ -3,6 +3,7 @@
 #include "core/di/get_it.h"
 #include "core/session/session_store.h"
 #include "domain/repository/system_repository.h"
+#include "presentation/system/system_lookup_loader.h"
 #include "presentation/system/system_map.h"
 
 std::shared_ptr<SystemRepository> ExchangeScope::system()
@@ -30,22 +31,11 @@ QCoro::Task<QList<DebtorsLookupItem>> ExchangeScope::loadCities()
 
 QCoro::Task<QList<DebtorsLookupItem>> ExchangeScope::_loadPlaces(QString path)
 {
-    // Held across the wait: the container may be reset meanwhile (tests).
-    const std::shared_ptr<SystemRepository> repository = system();
-    const ApiResult<QVariant> result = co_await repository->get(path);
-    QList<DebtorsLookupItem> items;
-    if (result.isFailure())
-        co_return items;
-    const QList<QVariantMap> rows = repository->asMapList(result.value());
-    items.reserve(rows.size());
-    for (const QVariantMap &row : rows) {
+    return systemLoadLookups(std::move(path), [](const QVariantMap &row) {
         DebtorsLookupItem item;
         item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
-        if (item.id == 0)
-            continue;
         const QString displayName = systemStr(row.value(QStringLiteral("displayName")));
         item.label = displayName.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : displayName;
-        items.append(item);
-    }
-    co_return items;
+        return item;
+    });
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "data/model/debtors_and_creditors/debtors_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+// One lookup list from the server: GET path (without a query when query is
+// empty), the rows of the answer in the server's order, each made an item by
+// toItem; items with id 0 are dropped. Empty, without a message, on any error.
+// Asks the server on every call.
+QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
+                                                        std::function<DebtorsLookupItem(const QVariantMap &)> toItem,
+                                                        QVariantMap query = {});
