@@ -1,5 +1,7 @@
 #include "presentation/pages/home/banks/banks_shared.h"
 
+#include "data/data_source/system/system_remote_data_source.h"
+#include "data/repository/system_repository_impl.h"
 #include "test_app.h"
 
 #include <QJsonObject>
@@ -22,6 +24,18 @@ BankAccountRow bank(qint64 bankId, qint64 aid, const char *name, qint64 currency
                           currency, QString::fromUtf8(branchName), active, localBankId};
 }
 
+// The real repository, except that every GET fails with a given error.
+class FailingRepository : public SystemRepositoryImpl
+{
+public:
+    FailingRepository(ErrorResponse error, std::shared_ptr<SystemRemoteDataSource> remote)
+        : SystemRepositoryImpl(std::move(remote)), m_error(std::move(error)) {}
+    QCoro::Task<ApiResult<QVariant>> get(QString, QVariantMap) override { co_return m_error; }
+
+private:
+    ErrorResponse m_error;
+};
+
 using Rows = QList<BankAccountRow>;
 using Items = QList<DebtorsLookupItem>;
 } // namespace
@@ -41,6 +55,8 @@ private slots:
     void keepsServerOrderAndKeysByAccount();
     void bankFailures_data();
     void bankFailures();
+    void errorWithoutMessage_data();
+    void errorWithoutMessage();
     void aFailedLoadIsNotRemembered();
     void localBanks_data();
     void localBanks();
@@ -130,7 +146,7 @@ void TestBankLookups::bankFailures_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("server message") << FakeReply::json(QJsonObject{{"message", "No branch"}}, 500) << "No branch";
     QTest::newRow("refused") << FakeReply::json(QJsonObject{{"detail", "Forbidden bank"}}, 403) << "Forbidden bank";
-    QTest::newRow("no message") << FakeReply::json(QJsonObject{{"code", 7}}, 500) << "Error";
+    QTest::newRow("msg") << FakeReply::json(QJsonObject{{"msg", "Bank list closed"}}, 400) << "Bank list closed";
 }
 
 void TestBankLookups::bankFailures()
@@ -142,6 +158,29 @@ void TestBankLookups::bankFailures()
     QVERIFY(result.rows.isEmpty());
     QCOMPARE(result.error, std::optional(error));
     QVERIFY(TestApp::run(BanksScope::loadBanks()).isEmpty());
+}
+
+void TestBankLookups::errorWithoutMessage_data()
+{
+    QTest::addColumn<bool>("nested");
+    QTest::newRow("no nested error") << false;
+    QTest::newRow("nested error without message") << true;
+}
+
+void TestBankLookups::errorWithoutMessage()
+{
+    QFETCH(bool, nested);
+    ErrorResponse error;
+    error.statusCode = 500;
+    if (nested)
+        error.error = ApiError{500, std::nullopt, std::nullopt};
+    const std::shared_ptr<SystemRepository> real = getIt.get<SystemRepository>();
+    getIt.registerSingleton<SystemRepository>(
+        std::make_shared<FailingRepository>(error, getIt.get<SystemRemoteDataSource>()));
+    const BanksLoadResult result = TestApp::run(BanksScope::loadBanksOrError());
+    getIt.registerSingleton<SystemRepository>(real);
+    QVERIFY(result.rows.isEmpty());
+    QCOMPARE(result.error, std::optional(QStringLiteral("Error")));
 }
 
 void TestBankLookups::aFailedLoadIsNotRemembered()

@@ -7,6 +7,7 @@
 #include "presentation/pages/home/debtors/debtors_show_button.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/bottom_sheet.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/text_controller.h"
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QValidator>
 #include <QVBoxLayout>
 
 class TestDebtorsListParts : public QObject
@@ -71,13 +73,13 @@ void TestDebtorsListParts::showButtonFollowsLoading()
     auto *button = new DebtorsShowButton([&] { ++presses; }, true);
     window->layout()->addWidget(button);
     QVERIFY(!button->button()->isEnabled());
-    QVERIFY(button->spinner()->isVisible());
+    QVERIFY(button->spinner()->isVisibleTo(button));
     QTest::mouseClick(button->button(), Qt::LeftButton);
     QCOMPARE(presses, 0);
 
     button->setLoading(false);
     QVERIFY(button->button()->isEnabled());
-    QVERIFY(!button->spinner()->isVisible());
+    QVERIFY(!button->spinner()->isVisibleTo(button));
     QCOMPARE(button->button()->height(), 48);
     QTest::mouseClick(button->button(), Qt::LeftButton);
     QCOMPARE(presses, 1);
@@ -300,7 +302,6 @@ void TestDebtorsListParts::numberFieldFilters_data()
     QTest::newRow("commas dropped") << "1,250" << "1250";
     QTest::newRow("minus and letters dropped") << "-12ab3" << "123";
     QTest::newRow("several points pass") << "1.2.3" << "1.2.3";
-    QTest::newRow("Persian digits dropped") << QStringLiteral("\u06F1\u06F22") << "2";
 }
 
 void TestDebtorsListParts::numberFieldFilters()
@@ -318,6 +319,10 @@ void TestDebtorsListParts::numberFieldFilters()
     QCOMPARE(controller.text(), expected);
     QVERIFY(!changes.isEmpty());
     QCOMPARE(changes.last(), expected);
+    // Other scripts' digits are refused too.
+    QString persian = QStringLiteral("\u06F1\u06F2");
+    int at = 0;
+    QCOMPARE(field->lineEdit()->validator()->validate(persian, at), QValidator::Invalid);
 
     TextController other;
     int otherChanges = 0;
