@@ -2,7 +2,14 @@
 
 #include "data/data_source/system/system_remote_data_source.h"
 #include "data/repository/system_repository_impl.h"
+#include "l10n/app_localizations.h"
+#include "presentation/widgets/system_confirm.h"
 #include "test_app.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QJsonObject>
 #include <QTest>
@@ -61,6 +68,8 @@ private slots:
     void localBanks_data();
     void localBanks();
     void lookupsAndSymbols();
+    void confirmDelete_data();
+    void confirmDelete();
 
 private:
     std::unique_ptr<TestApp> app;
@@ -236,5 +245,40 @@ void TestBankLookups::lookupsAndSymbols()
     QCOMPARE(BanksScope::currencySymbol(items, 42), QStringLiteral("42"));
 }
 
-QTEST_GUILESS_MAIN(TestBankLookups)
+void TestBankLookups::confirmDelete_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("confirmed") << "confirm" << true;
+    QTest::newRow("cancelled") << "cancel" << false;
+    QTest::newRow("escape") << "escape" << false;
+}
+
+void TestBankLookups::confirmDelete()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, expected);
+    QString title;
+    QString message;
+    QTimer::singleShot(50, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<ConfirmDialog *>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            title = dialog->findChild<QLabel *>(QStringLiteral("confirmTitle"))->text();
+            message = dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text();
+            if (answer == u"confirm")
+                QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+            else if (answer == u"cancel")
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    QCOMPARE(TestApp::run(BanksScope::confirmDelete(AppLocalizations::of())), expected);
+    QCOMPARE(title, QStringLiteral("Confirm"));
+    QCOMPARE(message, QStringLiteral("Delete this bank account?"));
+}
+
+QTEST_MAIN(TestBankLookups)
 #include "tst_bank_lookups.moc"

@@ -2,7 +2,9 @@
 
 #include "core/di/get_it.h"
 #include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
 #include "presentation/pages/home/debtors/debtors_shared.h"
+#include "presentation/pages/home/remittances/remittances_shared.h"
 #include "presentation/system/system_lookup_loader.h"
 #include "presentation/system/system_map.h"
 
@@ -54,4 +56,9 @@ std::optional<DebtorsLookupItem> BanksScope::findLookup(const QList<DebtorsLooku
 QString BanksScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId)
 {
     return DebtorsScope::currencySymbol(currencies, currencyId);
+}
+
+QCoro::Task<bool> BanksScope::confirmDelete(const AppLocalizations &l10n)
+{
+    return RemittScope::confirmAction(l10n.confirm(), l10n.bkDeleteConfirm());
 }

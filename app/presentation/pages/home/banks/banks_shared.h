@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class AppLocalizations;
+
 // Bank lookups shared by the voucher forms, the settlement editor and the
 // balance rail. Keeps nothing: every load asks the server again.
 class BanksScope
@@ -29,4 +31,8 @@ public:
                                                        std::optional<qint64> id);
     // The currency's label, else its id in digits: never empty.
     static QString currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId);
+
+    // The one question every form asks before it sends a delete; true only
+    // when the user confirms.
+    static QCoro::Task<bool> confirmDelete(const AppLocalizations &l10n);
 };
