@@ -10,6 +10,12 @@
 #include "presentation/binding/home/home_page_binding.h"
 #include "presentation/binding/profile/profile_page_binding.h"
 #include "presentation/binding/root_page_binding.h"
+#include "presentation/pages/about/about_contact_page.h"
+#include "presentation/pages/about/about_delete_account_page.h"
+#include "presentation/pages/about/about_legal_page.h"
+#include "presentation/pages/about/about_security_page.h"
+#include "presentation/pages/about/about_us_page.h"
+#include "presentation/pages/about/about_website_page.h"
 #include "presentation/pages/home/home_page.h"
 #include "presentation/pages/home/ops_hub_page.h"
 #include "presentation/pages/profile/profile_page.h"
@@ -159,13 +165,13 @@ QList<RouteEntry> buildTable()
         placeholder(QStringLiteral("/system/language")),
         placeholder(QStringLiteral("/system/calendar")),
         // About
-        placeholder(QStringLiteral("/about/us")),
-        placeholder(QStringLiteral("/about/website")),
-        placeholder(QStringLiteral("/about/contact")),
-        placeholder(QStringLiteral("/about/security")),
-        placeholder(QStringLiteral("/about/privacy")),
-        placeholder(QStringLiteral("/about/terms")),
-        placeholder(QStringLiteral("/about/delete_account")),
+        RouteEntry{QStringLiteral("/about/us"), []() -> QWidget * { return new AboutUsPage(); }},
+        RouteEntry{QStringLiteral("/about/website"), []() -> QWidget * { return new AboutWebsitePage(); }},
+        RouteEntry{QStringLiteral("/about/contact"), []() -> QWidget * { return new AboutContactPage(); }},
+        RouteEntry{QStringLiteral("/about/security"), []() -> QWidget * { return new AboutSecurityPage(); }},
+        RouteEntry{QStringLiteral("/about/privacy"), []() -> QWidget * { return new AboutPrivacyPage(); }},
+        RouteEntry{QStringLiteral("/about/terms"), []() -> QWidget * { return new AboutTermsPage(); }},
+        RouteEntry{QStringLiteral("/about/delete_account"), []() -> QWidget * { return new AboutDeleteAccountPage(); }},
     };
 }
 } // namespace
