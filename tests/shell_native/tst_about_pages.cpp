@@ -73,6 +73,7 @@ private slots:
     void securityPageMailsAndOpensLegalTexts();
     void websiteButtonOpensTheSite();
     void deletionRequestOpensMailAndSendsNothing();
+    void miniCardClampsLongTextAtSevenLines();
 
 private:
     template<typename Page>
@@ -179,7 +180,7 @@ void TstAboutPages::pageOpensInEveryLanguage_data()
 {
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QString>("pageClass");
     QTest::addColumn<QString>("badge");
     QTest::addColumn<QString>("heroEn");
     QTest::addColumn<QString>("heroFa");
@@ -190,14 +191,14 @@ void TstAboutPages::pageOpensInEveryLanguage_data()
     };
     // An empty hero means the hero's title is a localised caption (checked against the app bar).
     const Row rows[] = {
-        {"/about/us", "aboutUsPage", "NORVALT", "Empowering the Future of Digital Exchanges",
+        {"/about/us", "AboutUsPage", "NORVALT", "Empowering the Future of Digital Exchanges",
          "توانمندسازی آینده صرافیهای دیجیتال"},
-        {"/about/website", "aboutWebsitePage", "WWW.EXAMPLE.COM", "", ""},
-        {"/about/contact", "aboutContactPage", "CONTACT", "Get In Touch", "تماس با ما"},
-        {"/about/security", "aboutSecurityPage", "TRUST", "", ""},
-        {"/about/privacy", "aboutLegalPage", "LEGAL", "", ""},
-        {"/about/terms", "aboutLegalPage", "LEGAL", "", ""},
-        {"/about/delete_account", "aboutDeleteAccountPage", "ACCOUNT", "Delete Account", "حذف حساب کاربری"},
+        {"/about/website", "AboutWebsitePage", "WWW.EXAMPLE.COM", "", ""},
+        {"/about/contact", "AboutContactPage", "CONTACT", "Get In Touch", "تماس با ما"},
+        {"/about/security", "AboutSecurityPage", "TRUST", "", ""},
+        {"/about/privacy", "AboutPrivacyPage", "LEGAL", "", ""},
+        {"/about/terms", "AboutTermsPage", "LEGAL", "", ""},
+        {"/about/delete_account", "AboutDeleteAccountPage", "ACCOUNT", "Delete Account", "حذف حساب کاربری"},
     };
     for (const Row &row : rows) {
         for (const QString &language : kLanguages) {
@@ -212,7 +213,7 @@ void TstAboutPages::pageOpensInEveryLanguage()
 {
     QFETCH(QString, route);
     QFETCH(QString, language);
-    QFETCH(QString, pageName);
+    QFETCH(QString, pageClass);
     QFETCH(QString, badge);
     QFETCH(QString, heroEn);
     QFETCH(QString, heroFa);
@@ -220,7 +221,7 @@ void TstAboutPages::pageOpensInEveryLanguage()
     QWidget *page = open<QWidget>(route, language);
     QVERIFY(page);
     QVERIFY(!qobject_cast<PlaceholderPage *>(page));
-    QCOMPARE(page->objectName(), pageName);
+    QCOMPARE(QString::fromLatin1(page->metaObject()->className()), pageClass);
     auto *hero = page->findChild<AboutHeroBlock *>();
     QVERIFY(hero);
     QCOMPARE(hero->badge(), badge);
@@ -449,6 +450,24 @@ void TstAboutPages::deletionRequestOpensMailAndSendsNothing()
     QCOMPARE(router.currentPage(), page);
     QTest::qWait(50);
     QVERIFY(app->server.requests().isEmpty());
+}
+
+void TstAboutPages::miniCardClampsLongTextAtSevenLines()
+{
+    const QString shortText = QStringLiteral("Short mission.");
+    const QString longText = QStringList(40, QStringLiteral("ledger")).join(u' ');
+    AboutMiniCard shortCard(QStringLiteral("Mission"), shortText);
+    AboutMiniCard longCard(QStringLiteral("Vision"), longText);
+    for (AboutMiniCard *card : {&shortCard, &longCard}) {
+        card->resize(160, AboutMiniCard::kHeight);
+        card->show();
+        QCOMPARE(card->height(), AboutMiniCard::kHeight);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&longCard));
+    QVERIFY(!shortCard.body()->isClamped());
+    QVERIFY(longCard.body()->isClamped());
+    const int lineHeight = longCard.body()->fontMetrics().lineSpacing();
+    QCOMPARE(longCard.body()->heightForWidth(longCard.body()->width()), AboutMiniCard::kMaxLines * lineHeight);
 }
 
 QTEST_MAIN(TstAboutPages)

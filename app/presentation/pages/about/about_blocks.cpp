@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -188,7 +189,9 @@ void AboutClampedText::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::WindowText));
     const int lineHeight = fontMetrics().lineSpacing();
     const QStringList lines = linesFor(width());
-    const Qt::Alignment align = Qt::AlignLeading | Qt::AlignTop;
+    painter.setLayoutDirection(layoutDirection());
+    // Start-aligned on the side the language reads from.
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignTop);
     for (int i = 0; i < lines.size(); ++i)
         painter.drawText(QRect(0, i * lineHeight, width(), lineHeight), int(align), lines.at(i));
 }

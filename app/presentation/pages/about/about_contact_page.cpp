@@ -20,7 +20,6 @@ AboutContactPage::AboutContactPage(QWidget *parent)
     , _emailCtrl(new TextController(this))
     , _messageCtrl(new TextController(this))
 {
-    setObjectName(QStringLiteral("aboutContactPage"));
     const AppLocalizations &l10n = AppLocalizations::of();
     const bool fa = AboutLinks::_isFa();
     const AboutCopy &copy = AboutCopy::of(fa);

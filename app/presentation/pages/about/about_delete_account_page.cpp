@@ -37,7 +37,6 @@ QWidget *warningBox(const QString &text)
 AboutDeleteAccountPage::AboutDeleteAccountPage(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("aboutDeleteAccountPage"));
     const AppLocalizations &l10n = AppLocalizations::of();
     const AboutCopy &copy = AboutCopy::of(AboutLinks::_isFa());
     const AppDimens &d = AppDimens::current();

@@ -9,7 +9,6 @@
 AboutLegalPage::AboutLegalPage(const QString &title, const QList<AboutSection> &sections, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("aboutLegalPage"));
     const AboutCopy &copy = AboutCopy::of(AboutLinks::_isFa());
     QList<QWidget *> items{new AboutHeroBlock(title, copy.summary, QStringLiteral("LEGAL"))};
     for (int i = 0; i < sections.size(); ++i)

@@ -12,7 +12,6 @@
 AboutSecurityPage::AboutSecurityPage(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("aboutSecurityPage"));
     const AppLocalizations &l10n = AppLocalizations::of();
     const AboutCopy &copy = AboutCopy::of(AboutLinks::_isFa());
     const AppDimens &d = AppDimens::current();

@@ -12,7 +12,6 @@
 AboutUsPage::AboutUsPage(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("aboutUsPage"));
     const AppLocalizations &l10n = AppLocalizations::of();
     const AboutCopy &copy = AboutCopy::of(AboutLinks::_isFa());
     const AppDimens &d = AppDimens::current();

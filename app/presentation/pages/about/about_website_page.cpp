@@ -13,7 +13,6 @@
 AboutWebsitePage::AboutWebsitePage(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("aboutWebsitePage"));
     const AppLocalizations &l10n = AppLocalizations::of();
     const AboutCopy &copy = AboutCopy::of(AboutLinks::_isFa());
     const QString site = AboutContactInfo::siteUrl;
