@@ -1,0 +1,35 @@
+#pragma once
+
+#include "presentation/widgets/titled_sheet.h"
+
+class QProgressBar;
+class QTimer;
+class QToolButton;
+class SheetListArea;
+class VoucherAttachmentsController;
+
+// The attachments of one voucher: the list, an attach button in the heading
+// and a remove button per file. Shows a progress bar when an upload takes
+// longer than a moment.
+class VoucherAttachmentsSheet : public TitledSheet
+{
+    Q_OBJECT
+public:
+    static constexpr int kProgressDelayMs = 300;
+
+    explicit VoucherAttachmentsSheet(VoucherAttachmentsController *controller, QWidget *parent = nullptr);
+
+    VoucherAttachmentsController *controller() const { return m_controller; }
+    QToolButton *attachButton() const { return m_attach; }
+    QProgressBar *progressBar() const { return m_progress; }
+    SheetListArea *listArea() const { return m_list; }
+
+private:
+    void render();
+
+    VoucherAttachmentsController *m_controller;
+    QToolButton *m_attach;
+    QProgressBar *m_progress;
+    QTimer *m_progressDelay;
+    SheetListArea *m_list;
+};

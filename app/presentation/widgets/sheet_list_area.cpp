@@ -1,0 +1,79 @@
+#include "sheet_list_area.h"
+
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/sheet_row_delegate.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QVBoxLayout>
+
+SheetListArea::SheetListArea(SheetRowsModel::Formatter formatter, const QString &emptyText, bool redError,
+                             QWidget *parent)
+    : QStackedWidget(parent)
+    , m_model(new SheetRowsModel(std::move(formatter), this))
+    , m_delegate(new SheetRowDelegate(m_model, this))
+{
+    setObjectName(QStringLiteral("sheetListArea"));
+    m_loading = new QWidget(this);
+    auto *centre = new QVBoxLayout(m_loading);
+    centre->addWidget(new ActivityIndicator(12, m_loading), 0, Qt::AlignCenter);
+    addWidget(m_loading);
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("sheetError"));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    if (redError)
+        m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+    addWidget(m_error);
+
+    m_view = new QListView(this);
+    m_view->setObjectName(QStringLiteral("sheetRows"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setMouseTracking(true);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setUniformItemSizes(false);
+    addWidget(m_view);
+
+    m_empty = new QLabel(emptyText, this);
+    m_empty->setObjectName(QStringLiteral("sheetEmpty"));
+    m_empty->setProperty("kitText", QStringLiteral("muted"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    addWidget(m_empty);
+
+    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && m_model->sheetRow(index.row()).tappable)
+            emit rowTapped(index.row(), m_model->rowAt(index.row()));
+    });
+    connect(m_delegate, &SheetRowDelegate::actionTriggered, this,
+            [this](int row) { emit rowAction(row, m_model->rowAt(row)); });
+    showState(false, {});
+}
+
+void SheetListArea::setRows(const QList<QVariantMap> &rows)
+{
+    m_model->setRows(rows);
+}
+
+void SheetListArea::showState(bool loading, const QString &error)
+{
+    if (loading) {
+        setCurrentWidget(m_loading);
+    } else if (!error.isEmpty()) {
+        m_error->setText(error);
+        setCurrentWidget(m_error);
+    } else if (m_model->rowCount() > 0) {
+        setCurrentWidget(m_view);
+    } else {
+        setCurrentWidget(m_empty);
+    }
+}
+
+bool SheetListArea::isShowingLoading() const
+{
+    return currentWidget() == m_loading;
+}
