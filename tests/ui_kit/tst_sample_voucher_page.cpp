@@ -208,6 +208,10 @@ private slots:
     void cleanupTestCase() { m_app.reset(); }
 
     void voucherPageWorksAgainstTheServer();
+
+private:
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
 };
 
 void TstSampleVoucherPage::voucherPageWorksAgainstTheServer()

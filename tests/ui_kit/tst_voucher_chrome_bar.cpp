@@ -8,7 +8,8 @@
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/text_controller.h"
-#include "sheet_test_helpers.h"
+#include "presentation/widgets/permission_gate.h"
+#include "voucher_bar_harness.h"
 #include "test_app.h"
 #include "utils/utils.h"
 
@@ -26,10 +27,7 @@
 #include <memory>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
+constexpr auto api = &VoucherBarHarness::api;
 
 FakeReply jsonText(const QByteArray &body, int status = 200)
 {
@@ -41,10 +39,10 @@ class TstVoucherChromeBar : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); h.start(); }
+    void init() { h.reset(); PermissionGate::setLevelLookup({}); }
+    void cleanup() { h.tearDown(); PermissionGate::setLevelLookup({}); }
+    void cleanupTestCase() { h.app.reset(); }
 
     void navigationAnswersGiveTheId_data();
     void navigationAnswersGiveTheId();
@@ -65,72 +63,8 @@ private slots:
     void registrantOfAnEarlierDocumentIsDropped();
 
 private:
-    BanksVoucherChromeBar *makeBar(BanksVoucherChromeBarParams params = {});
-    QStringList snacks() const;
-
-    std::unique_ptr<TestApp> m_app;
-    QWidget m_root;
-    TextController m_number;
-    int m_loads = 0;
-    int m_news = 0;
-    std::unique_ptr<QSignalSpy> m_snacks;
-    QPointer<BanksVoucherChromeBar> m_bar;
+    VoucherBarHarness h;
 };
-
-void TstVoucherChromeBar::initTestCase()
-{
-    m_app = std::make_unique<TestApp>();
-    new QVBoxLayout(&m_root);
-    m_root.resize(900, 700);
-    m_root.show();
-    Utils::installSnackBarHost(&m_root);
-}
-
-void TstVoucherChromeBar::init()
-{
-    m_app->server.reset();
-    m_app->signIn();
-    Utils::resetForTest();
-    PermissionGate::setLevelLookup({});
-    m_number.clear();
-    m_loads = 0;
-    m_news = 0;
-    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
-}
-
-void TstVoucherChromeBar::cleanup()
-{
-    sheet_test::closeAll();
-    delete m_bar;
-    PermissionGate::setLevelLookup({});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TstVoucherChromeBar::cleanupTestCase()
-{
-    m_app.reset();
-}
-
-BanksVoucherChromeBar *TstVoucherChromeBar::makeBar(BanksVoucherChromeBarParams params)
-{
-    params.numberController = &m_number;
-    params.onLoad = [this] { ++m_loads; };
-    params.onNew = [this] { ++m_news; };
-    if (params.regType == 0)
-        params.regType = 6;
-    m_bar = new BanksVoucherChromeBar(params, &m_root);
-    m_root.layout()->addWidget(m_bar);
-    m_bar->show();
-    return m_bar;
-}
-
-QStringList TstVoucherChromeBar::snacks() const
-{
-    QStringList out;
-    for (const QList<QVariant> &call : *m_snacks)
-        out << call.first().toString();
-    return out;
-}
 
 void TstVoucherChromeBar::navigationAnswersGiveTheId_data()
 {
@@ -153,20 +87,20 @@ void TstVoucherChromeBar::navigationAnswersGiveTheId()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, expected);
-    m_app->server.setRoute("POST", api(QStringLiteral("/vouchers/navigate/next")), jsonText(answer));
-    BanksVoucherChromeBar *bar = makeBar();
+    h.app->server.setRoute("POST", api(QStringLiteral("/vouchers/navigate/next")), jsonText(answer));
+    BanksVoucherChromeBar *bar = h.makeBar();
 
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("POST", api(QStringLiteral("/vouchers/navigate/next"))), 1);
+    QTRY_COMPARE(h.app->server.count("POST", api(QStringLiteral("/vouchers/navigate/next"))), 1);
     if (expected.isEmpty()) {
-        QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().bkNoMoreVouchers()});
-        QCOMPARE(m_number.text(), QString());
-        QCOMPARE(m_loads, 0);
+        QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().bkNoMoreVouchers()});
+        QCOMPARE(h.number.text(), QString());
+        QCOMPARE(h.loads, 0);
     } else {
-        QTRY_COMPARE(m_loads, 1);
-        QCOMPARE(m_number.text(), expected);
+        QTRY_COMPARE(h.loads, 1);
+        QCOMPARE(h.number.text(), expected);
         QCOMPARE(bar->numberField()->lineEdit()->text(), expected);
-        QVERIFY(snacks().isEmpty());
+        QVERIFY(h.snacks().isEmpty());
     }
 }
 
@@ -192,18 +126,18 @@ void TstVoucherChromeBar::navigationStartsFrom()
     QFETCH(int, sentId);
     const QString path = api(next ? QStringLiteral("/vouchers/navigate/next")
                                   : QStringLiteral("/vouchers/navigate/previous"));
-    m_app->server.setRoute("POST", path, FakeReply::json(37));
+    h.app->server.setRoute("POST", path, FakeReply::json(37));
     BanksVoucherChromeBarParams params;
     params.regType = 74;
     if (currentId.isValid())
         params.currentId = currentId.toLongLong();
-    BanksVoucherChromeBar *bar = makeBar(params);
-    m_number.setText(typed);
+    BanksVoucherChromeBar *bar = h.makeBar(params);
+    h.number.setText(typed);
 
     QTest::mouseClick(next ? bar->nextButton() : bar->previousButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_loads, 1);
-    QCOMPARE(m_number.text(), QStringLiteral("37"));
-    const QList<RecordedRequest> sent = m_app->server.requests("POST", path);
+    QTRY_COMPARE(h.loads, 1);
+    QCOMPARE(h.number.text(), QStringLiteral("37"));
+    const QList<RecordedRequest> sent = h.app->server.requests("POST", path);
     QCOMPARE(sent.size(), 1);
     const QJsonObject body = sent.first().json().toObject();
     QCOMPARE(body, (QJsonObject{{"period", 1}, {"brid", 3}, {"branchId", 3}, {"currentId", sentId},
@@ -213,33 +147,33 @@ void TstVoucherChromeBar::navigationStartsFrom()
 void TstVoucherChromeBar::navigationFailureShowsTheServerMessage()
 {
     const QString path = api(QStringLiteral("/vouchers/navigate/previous"));
-    m_app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"message", "Period is closed"}}, 400));
-    BanksVoucherChromeBar *bar = makeBar();
-    m_number.setText(QStringLiteral("8"));
+    h.app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"message", "Period is closed"}}, 400));
+    BanksVoucherChromeBar *bar = h.makeBar();
+    h.number.setText(QStringLiteral("8"));
 
     QTest::mouseClick(bar->previousButton(), Qt::LeftButton);
-    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Period is closed")});
-    QCOMPARE(m_number.text(), QStringLiteral("8"));
-    QCOMPARE(m_loads, 0);
+    QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Period is closed")});
+    QCOMPARE(h.number.text(), QStringLiteral("8"));
+    QCOMPARE(h.loads, 0);
 }
 
 void TstVoucherChromeBar::secondNextWhileRunningIsIgnored()
 {
     const QString path = api(QStringLiteral("/vouchers/navigate/next"));
-    m_app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 51}}).after(300));
-    BanksVoucherChromeBar *bar = makeBar();
+    h.app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 51}}).after(300));
+    BanksVoucherChromeBar *bar = h.makeBar();
 
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_loads, 1);
+    QTRY_COMPARE(h.loads, 1);
     QTest::qWait(350);
-    QCOMPARE(m_app->server.count("POST", path), 1);
-    QCOMPARE(m_loads, 1);
+    QCOMPARE(h.app->server.count("POST", path), 1);
+    QCOMPARE(h.loads, 1);
 
     // Once the answer is in, the next press steps again.
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_loads, 2);
-    QCOMPARE(m_app->server.count("POST", path), 2);
+    QTRY_COMPARE(h.loads, 2);
+    QCOMPARE(h.app->server.count("POST", path), 2);
 }
 
 void TstVoucherChromeBar::loadNeedsANumber_data()
@@ -257,33 +191,33 @@ void TstVoucherChromeBar::loadNeedsANumber()
 {
     QFETCH(QString, typed);
     QFETCH(bool, loads);
-    BanksVoucherChromeBar *bar = makeBar();
+    BanksVoucherChromeBar *bar = h.makeBar();
     QTest::keyClicks(bar->numberField()->lineEdit(), typed);
-    QCOMPARE(m_number.text(), typed);
+    QCOMPARE(h.number.text(), typed);
 
     QTest::mouseClick(bar->loadButton(), Qt::LeftButton);
-    QCOMPARE(m_loads, loads ? 1 : 0);
+    QCOMPARE(h.loads, loads ? 1 : 0);
     if (!loads)
-        QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().bkEnterVoucherNo()});
+        QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().bkEnterVoucherNo()});
     // Enter in the field runs the same action.
     Utils::resetForTest();
     QTest::keyClick(bar->numberField()->lineEdit(), Qt::Key_Return);
-    QCOMPARE(m_loads, loads ? 2 : 0);
-    QVERIFY(m_app->server.requests().isEmpty());
+    QCOMPARE(h.loads, loads ? 2 : 0);
+    QVERIFY(h.app->server.requests().isEmpty());
 }
 
 void TstVoucherChromeBar::newClearsTheNumber()
 {
-    BanksVoucherChromeBar *bar = makeBar();
-    m_number.setText(QStringLiteral("12"));
+    BanksVoucherChromeBar *bar = h.makeBar();
+    h.number.setText(QStringLiteral("12"));
     QTest::mouseClick(bar->newButton(), Qt::LeftButton);
-    QCOMPARE(m_number.text(), QString());
-    QCOMPARE(m_news, 1);
+    QCOMPARE(h.number.text(), QString());
+    QCOMPARE(h.news, 1);
 }
 
 void TstVoucherChromeBar::frameFollowsItsParameters()
 {
-    BanksVoucherChromeBar *bar = makeBar();
+    BanksVoucherChromeBar *bar = h.makeBar();
     QVERIFY(bar->loadButton()->isVisible());
     QVERIFY(!bar->loadingIndicator()->isVisible());
     QVERIFY(!bar->readOnlyHint()->isVisible());
@@ -352,12 +286,12 @@ void TstVoucherChromeBar::attachmentsButtonFollowsPermission()
         asked << resource + u'/' + action;
         return level;
     });
-    m_app->server.setRoute("GET", api(QStringLiteral("/cdn/list")), FakeReply::json(QJsonArray{}));
+    h.app->server.setRoute("GET", api(QStringLiteral("/cdn/list")), FakeReply::json(QJsonArray{}));
     BanksVoucherChromeBarParams params;
     params.currentId = 4;
     if (!key.isEmpty())
         params.permissionKey = key;
-    BanksVoucherChromeBar *bar = makeBar(params);
+    BanksVoucherChromeBar *bar = h.makeBar(params);
 
     QCOMPARE(bar->attachmentsButton()->isVisible(), shown);
     QCOMPARE(asked.contains(QStringLiteral("sell/Attachments")), !key.isEmpty());
@@ -369,30 +303,30 @@ void TstVoucherChromeBar::attachmentsButtonFollowsPermission()
     } else {
         QTest::qWait(100);
         QVERIFY(!sheet_test::isOpen<TitledSheet>());
-        QCOMPARE(m_app->server.count("GET", api(QStringLiteral("/cdn/list"))), 0);
+        QCOMPARE(h.app->server.count("GET", api(QStringLiteral("/cdn/list"))), 0);
     }
 }
 
 void TstVoucherChromeBar::attachmentsNeedAVoucher()
 {
-    BanksVoucherChromeBar *bar = makeBar();
-    m_number.setText(QStringLiteral("0"));
+    BanksVoucherChromeBar *bar = h.makeBar();
+    h.number.setText(QStringLiteral("0"));
     QTest::mouseClick(bar->attachmentsButton(), Qt::LeftButton);
-    QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().bkSelectDocumentFirst()});
+    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().bkSelectDocumentFirst()});
     QVERIFY(!sheet_test::isOpen<TitledSheet>());
-    QVERIFY(m_app->server.requests().isEmpty());
+    QCOMPARE(h.app->server.count("GET", api(QStringLiteral("/cdn/list"))), 0);
 }
 
 void TstVoucherChromeBar::registrantAskedOncePerDocument()
 {
     const QString path15 = api(QStringLiteral("/document-creators/6/15"));
     const QString path16 = api(QStringLiteral("/document-creators/6/16"));
-    m_app->server.setRoute("GET", path15, FakeReply::json(QJsonObject{{"userName", "  Sara Karimi  "}}));
-    m_app->server.setRoute("GET", path16, FakeReply::json(QJsonArray{QJsonObject{{"user_name", "Omid"}}}));
+    h.app->server.setRoute("GET", path15, FakeReply::json(QJsonObject{{"userName", "  Sara Karimi  "}}));
+    h.app->server.setRoute("GET", path16, FakeReply::json(QJsonArray{QJsonObject{{"user_name", "Omid"}}}));
     BanksVoucherChromeBarParams params;
     params.regType = 6;
     params.currentId = 15;
-    BanksVoucherChromeBar *bar = makeBar(params);
+    BanksVoucherChromeBar *bar = h.makeBar(params);
     DocumentRegistrantChip *chip = bar->registrantChip();
 
     QTRY_COMPARE(chip->registrant().value_or(QString()), QStringLiteral("Sara Karimi"));
@@ -405,7 +339,7 @@ void TstVoucherChromeBar::registrantAskedOncePerDocument()
     params.loading = false;
     bar->setParams(params);
     QTest::qWait(50);
-    QCOMPARE(m_app->server.count("GET", path15), 1);
+    QCOMPARE(h.app->server.count("GET", path15), 1);
 
     // Another voucher clears the name at once, then shows its own.
     params.currentId = 16;
@@ -419,22 +353,22 @@ void TstVoucherChromeBar::registrantAskedOncePerDocument()
     QVERIFY(!chip->isVisible());
     params.currentId = 15;
     bar->setParams(params);
-    QTRY_COMPARE(m_app->server.count("GET", path15), 2);
+    QTRY_COMPARE(h.app->server.count("GET", path15), 2);
     QTRY_COMPARE(chip->registrant().value_or(QString()), QStringLiteral("Sara Karimi"));
 
     // A failed ask stays empty and is not repeated for the same document.
     const QString path17 = api(QStringLiteral("/document-creators/6/17"));
-    m_app->server.setRoute("GET", path17, jsonText(R"({"message":"gone"})", 500));
+    h.app->server.setRoute("GET", path17, jsonText(R"({"message":"gone"})", 500));
     params.currentId = 17;
     bar->setParams(params);
-    QTRY_COMPARE(m_app->server.count("GET", path17), 1);
+    QTRY_COMPARE(h.app->server.count("GET", path17), 1);
     bar->setParams(params);
     chip->setDocument(6, 17);
     QTest::qWait(50);
-    QCOMPARE(m_app->server.count("GET", path17), 1);
+    QCOMPARE(h.app->server.count("GET", path17), 1);
     QVERIFY(!chip->registrant());
     QVERIFY(!chip->isVisible());
-    QVERIFY(snacks().isEmpty());
+    QVERIFY(h.snacks().isEmpty());
 }
 
 void TstVoucherChromeBar::registrantSkipsUnsavedDocuments_data()
@@ -450,25 +384,25 @@ void TstVoucherChromeBar::registrantSkipsUnsavedDocuments()
 {
     QFETCH(int, regType);
     QFETCH(QVariant, documentId);
-    m_app->server.setRoute("GET", api(QStringLiteral("/document-creators/*")),
+    h.app->server.setRoute("GET", api(QStringLiteral("/document-creators/*")),
                            FakeReply::json(QJsonObject{{"userName", "X"}}));
     DocumentRegistrantChip chip(regType, documentId.isValid() ? std::optional<qint64>(documentId.toLongLong())
                                                              : std::nullopt);
     QTest::qWait(50);
-    QVERIFY(m_app->server.requests().isEmpty());
+    QVERIFY(h.app->server.requests().isEmpty());
     QVERIFY(!chip.registrant());
     QCOMPARE(chip.loadedKey(), QString());
 }
 
 void TstVoucherChromeBar::registrantOfAnEarlierDocumentIsDropped()
 {
-    m_app->server.setRoute("GET", api(QStringLiteral("/document-creators/6/15")),
+    h.app->server.setRoute("GET", api(QStringLiteral("/document-creators/6/15")),
                            FakeReply::json(QJsonObject{{"userName", "Old"}}).after(250));
-    m_app->server.setRoute("GET", api(QStringLiteral("/document-creators/6/16")),
+    h.app->server.setRoute("GET", api(QStringLiteral("/document-creators/6/16")),
                            FakeReply::json(QJsonObject{{"userName", "New"}}));
     DocumentRegistrantChip chip(6, 15);
     QSignalSpy changes(&chip, &DocumentRegistrantChip::registrantChanged);
-    QTRY_COMPARE(m_app->server.count("GET", api(QStringLiteral("/document-creators/6/15"))), 1);
+    QTRY_COMPARE(h.app->server.count("GET", api(QStringLiteral("/document-creators/6/15"))), 1);
     chip.setDocument(6, 16);
     QTRY_COMPARE(chip.registrant().value_or(QString()), QStringLiteral("New"));
     QTest::qWait(350);

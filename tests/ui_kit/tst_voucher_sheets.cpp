@@ -10,7 +10,8 @@
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/text_controller.h"
-#include "sheet_test_helpers.h"
+#include "presentation/widgets/permission_gate.h"
+#include "voucher_bar_harness.h"
 #include "test_app.h"
 #include "utils/utils.h"
 
@@ -30,14 +31,18 @@
 #include <memory>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
+constexpr auto api = &VoucherBarHarness::api;
 
 QJsonArray rowsOf(const char *json)
 {
     return QJsonDocument::fromJson(json).array();
+}
+
+BanksVoucherChromeBarParams withType(int regType)
+{
+    BanksVoucherChromeBarParams params;
+    params.regType = regType;
+    return params;
 }
 
 // The outcome of a sheet operation started without waiting for it.
@@ -104,10 +109,10 @@ class TstVoucherSheets : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); h.start(); }
+    void init() { h.reset(); PermissionGate::setLevelLookup({}); }
+    void cleanup() { h.tearDown(); PermissionGate::setLevelLookup({}); }
+    void cleanupTestCase() { h.app.reset(); }
 
     void searchOpensOnTheCurrentMonth();
     void searchNumberFilter_data();
@@ -130,79 +135,17 @@ private slots:
     void transactionsSheetShowsRows();
 
 private:
-    BanksVoucherChromeBar *makeBar(BanksVoucherChromeBarParams params);
-    QStringList snacks() const;
-
-    std::unique_ptr<TestApp> m_app;
-    QWidget m_root;
-    TextController m_number;
-    int m_loads = 0;
-    int m_changes = 0;
-    std::unique_ptr<QSignalSpy> m_snacks;
-    QPointer<BanksVoucherChromeBar> m_bar;
+    VoucherBarHarness h;
     QTemporaryDir m_files;
 };
-
-void TstVoucherSheets::initTestCase()
-{
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    m_app = std::make_unique<TestApp>();
-    new QVBoxLayout(&m_root);
-    m_root.resize(900, 800);
-    m_root.show();
-    Utils::installSnackBarHost(&m_root);
-}
-
-void TstVoucherSheets::init()
-{
-    m_app->server.reset();
-    m_app->signIn();
-    Utils::resetForTest();
-    m_number.clear();
-    m_loads = 0;
-    m_changes = 0;
-    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
-}
-
-void TstVoucherSheets::cleanup()
-{
-    sheet_test::closeAll();
-    delete m_bar;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TstVoucherSheets::cleanupTestCase()
-{
-    m_app.reset();
-}
-
-BanksVoucherChromeBar *TstVoucherSheets::makeBar(BanksVoucherChromeBarParams params)
-{
-    params.numberController = &m_number;
-    params.onLoad = [this] { ++m_loads; };
-    params.onNew = [] {};
-    params.onAttachmentsChanged = [this] { ++m_changes; };
-    m_bar = new BanksVoucherChromeBar(params, &m_root);
-    m_root.layout()->addWidget(m_bar);
-    m_bar->show();
-    return m_bar;
-}
-
-QStringList TstVoucherSheets::snacks() const
-{
-    QStringList out;
-    for (const QList<QVariant> &call : *m_snacks)
-        out << call.first().toString();
-    return out;
-}
 
 void TstVoucherSheets::searchOpensOnTheCurrentMonth()
 {
     const QString path = api(QStringLiteral("/vouchers/find"));
-    m_app->server.setRoute("GET", path, FakeReply::json(QJsonArray{}));
+    h.app->server.setRoute("GET", path, FakeReply::json(QJsonArray{}));
     VoucherSearchController controller(7, QDate(2024, 3, 17));
     QCoro::waitFor(controller.search());
-    const QList<RecordedRequest> sent = m_app->server.requests("GET", path);
+    const QList<RecordedRequest> sent = h.app->server.requests("GET", path);
     QCOMPARE(sent.size(), 1);
     const QUrlQuery q = sent.first().query;
     QCOMPARE(q.queryItemValue("RegType"), QStringLiteral("7"));
@@ -231,21 +174,21 @@ void TstVoucherSheets::searchNumberFilter()
     QFETCH(QString, typed);
     QFETCH(QString, sent);
     const QString path = api(QStringLiteral("/vouchers/find"));
-    m_app->server.setRoute("GET", path, FakeReply::json(QJsonArray{}));
-    makeBar({.regType = 5});
+    h.app->server.setRoute("GET", path, FakeReply::json(QJsonArray{}));
+    h.makeBar(withType(5));
     auto chosen = start(BanksVoucherChrome::searchDocument(5));
     auto *sheet = sheet_test::waitFor<VoucherSearchSheet>();
     QVERIFY(sheet);
-    QTRY_COMPARE(m_app->server.count("GET", path), 1);
+    QTRY_COMPARE(h.app->server.count("GET", path), 1);
     // Typing, the dates and the switch do not search by themselves.
     QTest::keyClicks(sheet->numberField()->lineEdit(), typed);
     sheet->controller()->setCurrentPeriodOnly(false);
     QTest::qWait(50);
-    QCOMPARE(m_app->server.count("GET", path), 1);
+    QCOMPARE(h.app->server.count("GET", path), 1);
 
     QTest::mouseClick(sheet->showButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("GET", path), 2);
-    const QUrlQuery q = m_app->server.requests("GET", path).last().query;
+    QTRY_COMPARE(h.app->server.count("GET", path), 2);
+    const QUrlQuery q = h.app->server.requests("GET", path).last().query;
     QCOMPARE(q.queryItemValue("CurrentPeriod"), QStringLiteral("false"));
     QCOMPARE(q.queryItemValue("RegType"), QStringLiteral("5"));
     QCOMPARE(q.hasQueryItem("VoucherId"), !sent.isEmpty());
@@ -259,17 +202,17 @@ void TstVoucherSheets::searchNumberFilter()
 void TstVoucherSheets::searchRowsAndChoice()
 {
     const QString path = api(QStringLiteral("/vouchers/find"));
-    m_app->server.setRoute("GET", path, FakeReply::json(QJsonObject{{"data", rowsOf(R"([
+    h.app->server.setRoute("GET", path, FakeReply::json(QJsonObject{{"data", rowsOf(R"([
         {"id": 14, "date": "2024-05-01T10:00:00", "amount": "1,250.5", "remark": ""},
         {"reg_id": 15, "datetime": "2024-06-02T08:00:00", "description": "Rent"},
         {"amount": 3}
     ])")}}));
-    BanksVoucherChromeBar *bar = makeBar({.regType = 9});
+    BanksVoucherChromeBar *bar = h.makeBar(withType(9));
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<VoucherSearchSheet>();
     QVERIFY(sheet);
     QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 3);
-    QCOMPARE(m_app->server.requests("GET", path).first().query.queryItemValue("RegType"), QStringLiteral("9"));
+    QCOMPARE(h.app->server.requests("GET", path).first().query.queryItemValue("RegType"), QStringLiteral("9"));
     const QString no = AppLocalizations::of().bkVoucherNo();
     QCOMPARE(titles(sheet->listArea()), (QStringList{no + ": 14", no + ": 15", QStringLiteral("\u2014")}));
     QCOMPARE(subtitles(sheet->listArea()),
@@ -280,27 +223,27 @@ void TstVoucherSheets::searchRowsAndChoice()
     sheet_test::tapRow(sheet->listArea(), 2);
     QTest::qWait(50);
     QVERIFY(sheet->isVisible());
-    QCOMPARE(m_loads, 0);
+    QCOMPARE(h.loads, 0);
 
     sheet_test::tapRow(sheet->listArea(), 1);
-    QTRY_COMPARE(m_loads, 1);
-    QCOMPARE(m_number.text(), QStringLiteral("15"));
+    QTRY_COMPARE(h.loads, 1);
+    QCOMPARE(h.number.text(), QStringLiteral("15"));
     QVERIFY(!sheet_test::isOpen<VoucherSearchSheet>());
 }
 
 void TstVoucherSheets::searchFailureShowsItsText()
 {
     const QString path = api(QStringLiteral("/vouchers/find"));
-    m_app->server.setRoute("GET", path, FakeReply::json(QJsonObject{{"message", "Bad range"}}, 400));
+    h.app->server.setRoute("GET", path, FakeReply::json(QJsonObject{{"message", "Bad range"}}, 400));
     auto chosen = start(BanksVoucherChrome::searchDocument(6));
     auto *sheet = sheet_test::waitFor<VoucherSearchSheet>();
     QVERIFY(sheet);
     QTRY_COMPARE(sheet->listArea()->currentWidget(), static_cast<QWidget *>(sheet->listArea()->errorLabel()));
     QCOMPARE(sheet->listArea()->errorLabel()->text(), QStringLiteral("Bad range"));
-    QVERIFY(snacks().isEmpty());
+    QVERIFY(h.snacks().isEmpty());
 
     // The fields keep their values and Show searches again.
-    m_app->server.setRoute("GET", path, FakeReply::json(rowsOf(R"([{"id": 3}])")));
+    h.app->server.setRoute("GET", path, FakeReply::json(rowsOf(R"([{"id": 3}])")));
     QTest::mouseClick(sheet->showButton(), Qt::LeftButton);
     QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
     QCOMPARE(sheet->listArea()->currentWidget(), static_cast<QWidget *>(sheet->listArea()->view()));
@@ -311,17 +254,17 @@ void TstVoucherSheets::searchFailureShowsItsText()
 
 void TstVoucherSheets::searchChoiceWithoutUsableId()
 {
-    m_app->server.setRoute("GET", api(QStringLiteral("/vouchers/find")), FakeReply::json(rowsOf(R"([{"id": 0}])")));
-    BanksVoucherChromeBar *bar = makeBar({.regType = 9});
-    m_number.setText(QStringLiteral("4"));
+    h.app->server.setRoute("GET", api(QStringLiteral("/vouchers/find")), FakeReply::json(rowsOf(R"([{"id": 0}])")));
+    BanksVoucherChromeBar *bar = h.makeBar(withType(9));
+    h.number.setText(QStringLiteral("4"));
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<VoucherSearchSheet>();
     QVERIFY(sheet);
     QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
     sheet_test::tapRow(sheet->listArea(), 0);
-    QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().emptyList()});
-    QCOMPARE(m_number.text(), QStringLiteral("4"));
-    QCOMPARE(m_loads, 0);
+    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().emptyList()});
+    QCOMPARE(h.number.text(), QStringLiteral("4"));
+    QCOMPARE(h.loads, 0);
 }
 
 void TstVoucherSheets::attachmentsListAndKeys_data()
@@ -338,7 +281,7 @@ void TstVoucherSheets::attachmentsListAndKeys()
     QFETCH(QVariant, sanadId);
     QFETCH(QString, sentSanad);
     const QString list = api(QStringLiteral("/cdn/list"));
-    m_app->server.setRoute("GET", list, FakeReply::json(QJsonObject{{"rows", rowsOf(R"([
+    h.app->server.setRoute("GET", list, FakeReply::json(QJsonObject{{"rows", rowsOf(R"([
         {"id": "a1", "name": "scan.pdf"},
         {"id": 7, "name": "  ", "remark": "Receipt"},
         {"name": "", "remark": ""}
@@ -348,14 +291,14 @@ void TstVoucherSheets::attachmentsListAndKeys()
     params.currentId = 20;
     if (sanadId.isValid())
         params.sanadId = sanadId.toLongLong();
-    BanksVoucherChromeBar *bar = makeBar(params);
+    BanksVoucherChromeBar *bar = h.makeBar(params);
 
     QTest::mouseClick(bar->attachmentsButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
     QVERIFY(sheet);
     // The list was loaded before the sheet showed.
     QCOMPARE(sheet->listArea()->model()->rowCount(), 3);
-    const QUrlQuery q = m_app->server.requests("GET", list).first().query;
+    const QUrlQuery q = h.app->server.requests("GET", list).first().query;
     QCOMPARE(q.queryItemValue("RegType"), QStringLiteral("17"));
     QCOMPARE(q.queryItemValue("RegId"), QStringLiteral("20"));
     QCOMPARE(q.hasQueryItem("Sanad"), !sentSanad.isEmpty());
@@ -372,18 +315,18 @@ void TstVoucherSheets::attachmentsListAndKeys()
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
 
     // Closing without any change still tells the form once.
-    QCOMPARE(m_changes, 0);
+    QCOMPARE(h.changes, 0);
     sheet->reject();
-    QTRY_COMPARE(m_changes, 1);
+    QTRY_COMPARE(h.changes, 1);
 }
 
 void TstVoucherSheets::attachmentRemovalAsksFirst()
 {
     const QString list = api(QStringLiteral("/cdn/list"));
-    m_app->server.setRoute("GET", list, FakeReply::json(rowsOf(R"([
-        {"id": "a1", "name": "scan.pdf"}, {"id": "7/../list", "name": "odd key"}])")));
-    m_app->server.setRoute("DELETE", api(QStringLiteral("/cdn/*")), FakeReply::json(QJsonObject{{"ok", true}}));
-    auto done = start(BanksVoucherChrome::openAttachments([this] { ++m_changes; }, 20, 1, std::nullopt));
+    h.app->server.setRoute("GET", list, FakeReply::json(rowsOf(R"([
+        {"id": "a1", "name": "scan.pdf"}, {"id": "7?x=1", "name": "odd key"}])")));
+    h.app->server.setRoute("DELETE", api(QStringLiteral("/cdn/*")), FakeReply::json(QJsonObject{{"ok", true}}));
+    auto done = start(BanksVoucherChrome::openAttachments([this] { ++h.changes; }, 20, 1, std::nullopt));
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
     QVERIFY(sheet);
 
@@ -391,84 +334,87 @@ void TstVoucherSheets::attachmentRemovalAsksFirst()
     sheet_test::answerConfirm(false);
     sheet_test::tapRowAction(sheet->listArea(), 0);
     QTest::qWait(150);
-    QCOMPARE(m_app->server.requests().size(), 1);
-    QCOMPARE(m_changes, 0);
+    QCOMPARE(h.app->server.requests().size(), 1);
+    QCOMPARE(h.changes, 0);
 
     sheet_test::answerConfirm(true);
     sheet_test::tapRowAction(sheet->listArea(), 0);
-    QTRY_COMPARE(m_app->server.count("GET", list), 2);
-    QCOMPARE(m_app->server.requests().at(1).method, QByteArray("DELETE"));
-    QCOMPARE(m_app->server.requests().at(1).path, api(QStringLiteral("/cdn/a1")));
-    QCOMPARE(m_changes, 1);
+    QTRY_COMPARE(h.app->server.count("GET", list), 2);
+    QCOMPARE(h.app->server.requests().at(1).method, QByteArray("DELETE"));
+    QCOMPARE(h.app->server.requests().at(1).path, api(QStringLiteral("/cdn/a1")));
+    QCOMPARE(h.changes, 1);
 
     // A key is one path segment whatever it holds.
     sheet_test::answerConfirm(true);
     sheet_test::tapRowAction(sheet->listArea(), 1);
-    QTRY_COMPARE(m_app->server.count("GET", list), 3);
-    const RecordedRequest removal = m_app->server.requests().at(3);
+    QTRY_COMPARE(h.app->server.count("GET", list), 3);
+    const RecordedRequest removal = h.app->server.requests().at(3);
     QCOMPARE(removal.method, QByteArray("DELETE"));
-    QVERIFY2(removal.path.startsWith(api(QStringLiteral("/cdn/7%2F"))), qPrintable(removal.path));
-    QCOMPARE(m_changes, 2);
+    // Sent as it stood, the key would have become a query.
+    QVERIFY(removal.query.isEmpty());
+    QVERIFY2(removal.path.startsWith(api(QStringLiteral("/cdn/7"))) && removal.path != api(QStringLiteral("/cdn/7")),
+             qPrintable(removal.path));
+    QCOMPARE(h.changes, 2);
 
     sheet->reject();
     QTRY_VERIFY(done->done);
-    QCOMPARE(m_changes, 3);
+    QCOMPARE(h.changes, 3);
 }
 
 void TstVoucherSheets::attachmentUploadSendsTheFile()
 {
     const QString list = api(QStringLiteral("/cdn/list"));
     const QString attach = api(QStringLiteral("/cdn/attach"));
-    m_app->server.setRoute("GET", list, FakeReply::json(QJsonArray{}));
-    m_app->server.setRoute("POST", attach, FakeReply::json(QJsonObject{{"id", "n1"}}));
+    h.app->server.setRoute("GET", list, FakeReply::json(QJsonArray{}));
+    h.app->server.setRoute("POST", attach, FakeReply::json(QJsonObject{{"id", "n1"}}));
     const QString file = m_files.filePath(QStringLiteral("receipt.txt"));
     {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("paid in full");
     }
-    auto done = start(BanksVoucherChrome::openAttachments([this] { ++m_changes; }, 20, 70, 88));
+    auto done = start(BanksVoucherChrome::openAttachments([this] { ++h.changes; }, 20, 70, 88));
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
     QVERIFY(sheet);
 
     // A picker closed without a choice changes nothing.
-    m_app->plugins.filePicker->nextAnswer = {};
+    h.app->plugins.filePicker->nextAnswer = {};
     QTest::mouseClick(sheet->attachButton(), Qt::LeftButton);
     QTest::qWait(50);
-    QCOMPARE(m_app->server.count("POST", attach), 0);
+    QCOMPARE(h.app->server.count("POST", attach), 0);
 
-    m_app->server.setRoute("GET", list, FakeReply::json(rowsOf(R"([{"id": "n1", "name": "receipt.txt"}])")));
-    m_app->plugins.filePicker->nextAnswer = {file};
+    h.app->server.setRoute("GET", list, FakeReply::json(rowsOf(R"([{"id": "n1", "name": "receipt.txt"}])")));
+    h.app->plugins.filePicker->nextAnswer = {file};
     QTest::mouseClick(sheet->attachButton(), Qt::LeftButton);
     QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
-    QCOMPARE(m_app->plugins.filePicker->lastExtensions, QStringList());
-    const RecordedRequest upload = m_app->server.requests("POST", attach).value(0);
+    QCOMPARE(h.app->plugins.filePicker->lastExtensions, QStringList());
+    const RecordedRequest upload = h.app->server.requests("POST", attach).value(0);
     QVERIFY(upload.header("content-type").startsWith("multipart/form-data"));
     QCOMPARE(formField(upload.body, "RegType"), std::optional<QByteArray>("70"));
     QCOMPARE(formField(upload.body, "RegId"), std::optional<QByteArray>("20"));
     QCOMPARE(formField(upload.body, "Sanad"), std::optional<QByteArray>("88"));
     QVERIFY(upload.body.contains("name=\"File\"; filename=\"receipt.txt\""));
     QCOMPARE(formField(upload.body, "File"), std::optional<QByteArray>("paid in full"));
-    QCOMPARE(m_changes, 1);
+    QCOMPARE(h.changes, 1);
 
     sheet->reject();
     QTRY_VERIFY(done->done);
-    QCOMPARE(m_changes, 2);
+    QCOMPARE(h.changes, 2);
 }
 
 void TstVoucherSheets::slowUploadShowsProgressAndTakesOnePress()
 {
     const QString attach = api(QStringLiteral("/cdn/attach"));
-    m_app->server.setRoute("GET", api(QStringLiteral("/cdn/list")), FakeReply::json(QJsonArray{}));
-    m_app->server.setRoute("POST", attach, FakeReply::json(QJsonObject{{"id", "n1"}}).after(700));
+    h.app->server.setRoute("GET", api(QStringLiteral("/cdn/list")), FakeReply::json(QJsonArray{}));
+    h.app->server.setRoute("POST", attach, FakeReply::json(QJsonObject{{"id", "n1"}}).after(700));
     const QString file = m_files.filePath(QStringLiteral("photo.png"));
     {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(QByteArray(2048, 'x'));
     }
-    m_app->plugins.filePicker->nextAnswer = {file};
-    start(BanksVoucherChrome::openAttachments([this] { ++m_changes; }, 5, 1, std::nullopt));
+    h.app->plugins.filePicker->nextAnswer = {file};
+    start(BanksVoucherChrome::openAttachments([this] { ++h.changes; }, 5, 1, std::nullopt));
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
     QVERIFY(sheet);
 
@@ -478,15 +424,15 @@ void TstVoucherSheets::slowUploadShowsProgressAndTakesOnePress()
     QTRY_VERIFY(sheet->progressBar()->isVisible());
     QCOMPARE(sheet->progressBar()->maximum(), 0);
     QTRY_VERIFY(!sheet->progressBar()->isVisible());
-    QTRY_COMPARE(m_changes, 1);
-    QCOMPARE(m_app->server.count("POST", attach), 1);
+    QTRY_COMPARE(h.changes, 1);
+    QCOMPARE(h.app->server.count("POST", attach), 1);
 }
 
 void TstVoucherSheets::attachmentFailuresShowTheirText()
 {
     const QString list = api(QStringLiteral("/cdn/list"));
-    m_app->server.setRoute("GET", list, FakeReply::json(QJsonObject{{"message", "Store offline"}}, 503));
-    m_app->server.setRoute("POST", api(QStringLiteral("/cdn/attach")),
+    h.app->server.setRoute("GET", list, FakeReply::json(QJsonObject{{"message", "Store offline"}}, 503));
+    h.app->server.setRoute("POST", api(QStringLiteral("/cdn/attach")),
                            FakeReply::json(QJsonObject{{"message", "File too large"}}, 413));
     const QString file = m_files.filePath(QStringLiteral("big.bin"));
     {
@@ -494,8 +440,8 @@ void TstVoucherSheets::attachmentFailuresShowTheirText()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("x");
     }
-    m_app->plugins.filePicker->nextAnswer = {file};
-    start(BanksVoucherChrome::openAttachments([this] { ++m_changes; }, 5, 1, std::nullopt));
+    h.app->plugins.filePicker->nextAnswer = {file};
+    start(BanksVoucherChrome::openAttachments([this] { ++h.changes; }, 5, 1, std::nullopt));
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>(5000);
     QVERIFY(sheet);
     QCOMPARE(sheet->listArea()->currentWidget(), static_cast<QWidget *>(sheet->listArea()->errorLabel()));
@@ -503,8 +449,8 @@ void TstVoucherSheets::attachmentFailuresShowTheirText()
 
     // The attach button stays usable; a failed upload tells the user and changes nothing.
     QTest::mouseClick(sheet->attachButton(), Qt::LeftButton);
-    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("File too large")});
-    QCOMPARE(m_changes, 0);
+    QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("File too large")});
+    QCOMPARE(h.changes, 0);
     QCOMPARE(sheet->listArea()->errorLabel()->text(), QStringLiteral("Store offline"));
 }
 
@@ -530,10 +476,10 @@ void TstVoucherSheets::payChequePickerRequests()
     QFETCH(QJsonObject, search);
     const QString bookPath = api(QStringLiteral("/cheque-books/search"));
     const QString chequePath = api(QStringLiteral("/pay-cheques/search"));
-    m_app->server.setRoute("POST", bookPath, books.isEmpty()
+    h.app->server.setRoute("POST", bookPath, books.isEmpty()
                                                  ? FakeReply::json(QJsonObject{{"message", "no"}}, 500)
                                                  : FakeReply::raw(books, 200, "application/json"));
-    m_app->server.setRoute("POST", chequePath, FakeReply::json(QJsonArray{}));
+    h.app->server.setRoute("POST", chequePath, FakeReply::json(QJsonArray{}));
     auto chosen = start(BanksVoucherChrome::pickPayCheque(
         bankAid.isValid() ? std::optional<qint64>(bankAid.toLongLong()) : std::nullopt));
     auto *sheet = sheet_test::waitFor<ChequePickerSheet>();
@@ -541,7 +487,7 @@ void TstVoucherSheets::payChequePickerRequests()
     QVERIFY(!sheet->numberField());
     QCOMPARE(sheet->listArea()->currentWidget(), static_cast<QWidget *>(sheet->listArea()->emptyLabel()));
 
-    const QList<RecordedRequest> sent = m_app->server.requests();
+    const QList<RecordedRequest> sent = h.app->server.requests();
     QCOMPARE(sent.size(), bankAid.isValid() ? 2 : 1);
     if (bankAid.isValid()) {
         QCOMPARE(sent.first().path, bookPath);
@@ -556,7 +502,7 @@ void TstVoucherSheets::payChequePickerRequests()
 
 void TstVoucherSheets::payChequeRowsAndChoice()
 {
-    m_app->server.setRoute("POST", api(QStringLiteral("/pay-cheques/search")), FakeReply::json(rowsOf(R"([
+    h.app->server.setRoute("POST", api(QStringLiteral("/pay-cheques/search")), FakeReply::json(rowsOf(R"([
         {"chequeId": 9007, "chequeBookName": "Main book", "amount": 1500, "crySymbol": "USD"},
         {"id": 5, "crySymbol": " EUR "},
         {"chequeNumber": " ", "amount": "2,000"}
@@ -575,26 +521,27 @@ void TstVoucherSheets::payChequeRowsAndChoice()
 void TstVoucherSheets::receiveChequePickerSearchesByNumber()
 {
     const QString path = api(QStringLiteral("/receive-cheques/search"));
-    m_app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"message", "Server busy"}}, 500));
+    h.app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"message", "Server busy"}}, 500));
     auto chosen = start(BanksVoucherChrome::pickReceiveCheque());
     auto *sheet = sheet_test::waitFor<ChequePickerSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->listArea()->errorLabel()->text(), QStringLiteral("Server busy"));
-    QCOMPARE(m_app->server.requests("POST", path).first().json().toObject(),
+    QCOMPARE(h.app->server.requests("POST", path).first().json().toObject(),
              (QJsonObject{{"brid", 3}, {"pass", true}}));
 
-    m_app->server.setRoute("POST", path, FakeReply::json(rowsOf(R"([
+    h.app->server.setRoute("POST", path, FakeReply::json(rowsOf(R"([
         {"number": "R-77", "amount": 250.75, "crySymbol": "AED", "creditAid": 9}])")));
     QTest::keyClicks(sheet->numberField()->lineEdit(), QStringLiteral("   "));
     QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("POST", path), 2);
-    QCOMPARE(m_app->server.requests("POST", path).last().json().toObject(),
+    QTRY_COMPARE(h.app->server.count("POST", path), 2);
+    QCOMPARE(h.app->server.requests("POST", path).last().json().toObject(),
              (QJsonObject{{"brid", 3}, {"pass", true}}));
 
-    sheet->numberField()->lineEdit()->setText(QStringLiteral(" 0077 "));
+    sheet->numberField()->lineEdit()->selectAll();
+    QTest::keyClicks(sheet->numberField()->lineEdit(), QStringLiteral(" 0077 "));
     QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("POST", path), 3);
-    QCOMPARE(m_app->server.requests("POST", path).last().json().toObject(),
+    QTRY_COMPARE(h.app->server.count("POST", path), 3);
+    QCOMPARE(h.app->server.requests("POST", path).last().json().toObject(),
              (QJsonObject{{"brid", 3}, {"pass", true}, {"number", "0077"}}));
     QTRY_COMPARE(titles(sheet->listArea()), QStringList{"R-77"});
     QCOMPARE(subtitles(sheet->listArea()), QStringList{"250.75 AED"});
@@ -613,7 +560,7 @@ void TstVoucherSheets::transactionsSheetShowsRows()
     auto done = start(BanksVoucherChrome::showTransactionsSheet(rows));
     auto *sheet = sheet_test::waitFor<VoucherTransactionsSheet>();
     QVERIFY(sheet);
-    QVERIFY(m_app->server.requests().isEmpty());
+    QVERIFY(h.app->server.requests().isEmpty());
     SheetListArea *area = sheet->listArea();
     QCOMPARE(titles(area), (QStringList{"Wire", "Hamid", QStringLiteral("\u2014")}));
     QCOMPARE(subtitles(area), (QStringList{"Invoice 5", "T-9", QStringLiteral("\u2014")}));

@@ -59,6 +59,13 @@ void SheetListArea::setRows(const QList<QVariantMap> &rows)
     m_model->setRows(rows);
 }
 
+void SheetListArea::present(const QList<QVariantMap> &rows, bool loading, const QString &error)
+{
+    if (m_model->rows() != rows)
+        m_model->setRows(rows);
+    showState(loading, error);
+}
+
 void SheetListArea::showState(bool loading, const QString &error)
 {
     if (loading) {

@@ -18,6 +18,8 @@ public:
                   QWidget *parent = nullptr);
 
     void setRows(const QList<QVariantMap> &rows);
+    // Takes the rows when they changed and shows the part that fits.
+    void present(const QList<QVariantMap> &rows, bool loading, const QString &error);
     // Shows the part that fits the state.
     void showState(bool loading, const QString &error);
 

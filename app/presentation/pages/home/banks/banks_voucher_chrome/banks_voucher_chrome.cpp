@@ -83,19 +83,18 @@ QCoro::Task<void> BanksVoucherChrome::openAttachments(std::function<void()> onAt
 
 QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::pickPayCheque(std::optional<qint64> bankAid)
 {
-    auto *controller = new ChequePickerController(ChequePickerController::Kind::pay, bankAid);
-    QPointer<ChequePickerSheet> sheet = new ChequePickerSheet(controller, kitContextWindow());
-    co_await controller->search();
-    if (!sheet)
-        co_return std::nullopt;
-    co_await TitledSheet::run(sheet.data());
-    co_return sheet ? sheet->chosen() : std::nullopt;
+    return _pickCheque(new ChequePickerController(ChequePickerController::Kind::pay, bankAid));
 }
 
 QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::pickReceiveCheque()
 {
-    auto *controller = new ChequePickerController(ChequePickerController::Kind::receive);
+    return _pickCheque(new ChequePickerController(ChequePickerController::Kind::receive));
+}
+
+QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::_pickCheque(ChequePickerController *controller)
+{
     QPointer<ChequePickerSheet> sheet = new ChequePickerSheet(controller, kitContextWindow());
+    // The list is fetched before the sheet opens.
     co_await controller->search();
     if (!sheet)
         co_return std::nullopt;

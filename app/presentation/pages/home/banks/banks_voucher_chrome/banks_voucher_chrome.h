@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class ChequePickerController;
+
 // The answer of a step to the previous or next voucher: an id, or an error
 // ("invalid" when the server named no voucher). Both are empty after a
 // failure without a message.
@@ -43,4 +45,7 @@ public:
     // "amount" as money, a blank and the currency symbol of a cheque or
     // transaction row ("0" when the amount is missing).
     static QString amountLine(const QVariantMap &row);
+
+private:
+    static QCoro::Task<std::optional<QVariantMap>> _pickCheque(ChequePickerController *controller);
 };

@@ -76,7 +76,5 @@ ChequePickerSheet::ChequePickerSheet(ChequePickerController *controller, QWidget
 
 void ChequePickerSheet::render()
 {
-    if (m_list->model()->rows() != m_controller->rows())
-        m_list->setRows(m_controller->rows());
-    m_list->showState(m_controller->loading(), m_controller->error());
+    m_list->present(m_controller->rows(), m_controller->loading(), m_controller->error());
 }

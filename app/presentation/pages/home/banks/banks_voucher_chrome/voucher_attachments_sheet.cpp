@@ -74,7 +74,5 @@ void VoucherAttachmentsSheet::render()
         m_progressDelay->stop();
         m_progress->setVisible(false);
     }
-    if (m_list->model()->rows() != m_controller->rows())
-        m_list->setRows(m_controller->rows());
-    m_list->showState(m_controller->busy(), m_controller->error());
+    m_list->present(m_controller->rows(), m_controller->busy(), m_controller->error());
 }

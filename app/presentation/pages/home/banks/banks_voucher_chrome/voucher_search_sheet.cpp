@@ -111,7 +111,5 @@ VoucherSearchSheet::VoucherSearchSheet(VoucherSearchController *controller, QWid
 
 void VoucherSearchSheet::render()
 {
-    if (m_list->model()->rows() != m_controller->rows())
-        m_list->setRows(m_controller->rows());
-    m_list->showState(m_controller->loading(), m_controller->error());
+    m_list->present(m_controller->rows(), m_controller->loading(), m_controller->error());
 }

@@ -25,6 +25,5 @@ VoucherTransactionsSheet::VoucherTransactionsSheet(const QList<QVariantMap> &row
     m_list = new SheetListArea(&VoucherTransactionsSheet::transactionRow, AppLocalizations::of().emptyList(),
                                false, this);
     content()->addWidget(m_list, 1);
-    m_list->setRows(rows);
-    m_list->showState(false, {});
+    m_list->present(rows, false, {});
 }
