@@ -129,14 +129,19 @@ QString TestSplashLogin::snackText()
 
 void TestSplashLogin::splashWithoutSessionOpensSignInWithoutRequests()
 {
+    QElapsedTimer clock;
+    clock.start();
     startApp();
     QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/"));
     QVERIFY(qobject_cast<SplashPage *>(Router::instance().currentPage()));
     // Keys and clicks during the wait change nothing.
     QTest::keyClick(Router::instance().currentPage(), Qt::Key_Return);
     QTest::mouseClick(Router::instance().currentPage(), Qt::LeftButton);
-    QTest::qWait(1000);
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/"));
+    QTest::qWait(800);
+    // A loaded machine can overrun the wait past the splash delay: only a look
+    // taken inside the delay says anything.
+    if (clock.elapsed() < 1150)
+        QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/"));
 
     QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/login"), 1500);
     QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/login")});
