@@ -4,6 +4,7 @@
 
 #include "core/di/get_it.h"
 #include "package_info_plugin.h"
+#include "presentation/widgets/download_progress_strip.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "share_sheet_plugin.h"
 
@@ -55,6 +56,8 @@ void Utils::resetForTest()
 void Utils::installSnackBarHost(QWidget *rootView)
 {
     SnackBarHost::install(rootView);
+    // Long downloads show their progress in the same corner of the window.
+    DownloadProgressStrip::install(rootView);
 }
 
 void Utils::showSnackBar(const QString &message, SnackBarType snackBarType)

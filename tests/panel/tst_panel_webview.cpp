@@ -68,8 +68,6 @@ private slots:
     void authPaths();
     void sameOrigin_data();
     void sameOrigin();
-    void safeFilenames_data();
-    void safeFilenames();
     void blobPayloads_data();
     void blobPayloads();
     void missingSessionExitsToLogin();
@@ -206,30 +204,6 @@ void TestPanelWebView::sameOrigin()
     c.onInit();
     QVERIFY(c.sessionReady());
     QCOMPARE(c._isSameOrigin(QUrl(url)), same);
-}
-
-void TestPanelWebView::safeFilenames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("safe");
-    QTest::newRow("plain") << "report.xlsx" << "report.xlsx";
-    QTest::newRow("slash and colon") << "a/b:c.pdf" << "a_b_c.pdf";
-    QTest::newRow("traversal") << "../../etc/passwd" << ".._.._etc_passwd";
-    QTest::newRow("backslash") << "..\\x.csv" << ".._x.csv";
-    QTest::newRow("control") << QStringLiteral("a\nb.txt") << "a_b.txt";
-    QTest::newRow("spaces") << "   " << "";
-    QTest::newRow("dot dot") << ".." << "";
-}
-
-void TestPanelWebView::safeFilenames()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, safe);
-    const QString out = PanelWebViewController::_safeFilename(name);
-    if (safe.isEmpty())
-        QVERIFY2(out.startsWith(QLatin1String("download_")), qPrintable(out));
-    else
-        QCOMPARE(out, safe);
 }
 
 void TestPanelWebView::blobPayloads_data()

@@ -57,14 +57,17 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form)
     }
     return multi;
 }
-
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme() == b.scheme() && a.host() == b.host()
-        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
-               == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
-}
 } // namespace
+
+bool HttpClient::isSameOrigin(const QUrl &a, const QUrl &b)
+{
+    const QString schemeA = a.scheme().toLower();
+    const QString schemeB = b.scheme().toLower();
+    return a.isValid() && b.isValid() && !schemeA.isEmpty() && schemeA == schemeB
+        && a.host().toLower() == b.host().toLower()
+        && a.port(schemeA == QLatin1String("https") ? 443 : 80)
+               == b.port(schemeB == QLatin1String("https") ? 443 : 80);
+}
 
 QByteArray HttpRequest::header(const QByteArray &name) const
 {
@@ -282,6 +285,11 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, onData);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, onData);
+    if (request.onDownloadProgress) {
+        const auto report = request.onDownloadProgress;
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [report](qint64 received, qint64 total) { report(received, total); });
+    }
     Q_UNUSED(hasBody);
     arm(Phase::Connect);
 
@@ -312,12 +320,12 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
 
     if (statusAttr.isValid()) {
         const int status = statusAttr.toInt();
-        if (status >= 300 && status < 400 && redirectsLeft > 0) {
+        if (status >= 300 && status < 400 && redirectsLeft > 0 && request.followRedirects) {
             const QUrl target = url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
             if (target.isValid() && !target.isEmpty()
                 && (target.scheme() == QLatin1String("http") || target.scheme() == QLatin1String("https"))) {
                 HttpRequest next = request;
-                if (!sameOrigin(url, target))
+                if (!isSameOrigin(url, target))
                     next.headers.remove("Authorization"); // the token stays with its server
                 if (status == 303 || ((status == 301 || status == 302) && request.method != "GET")) {
                     next.method = "GET";

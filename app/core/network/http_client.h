@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,9 @@ struct HttpRequest
     QMap<QByteArray, QByteArray> headers;   // canonical names ("Content-Type")
     QVariantMap extra;          // per-request flags ("retried")
     bool rawBytes = false;      // keep the body as bytes instead of decoding it
+    bool followRedirects = true; // false: a 3xx is handed back as it came
+    // Called as the body arrives: bytes so far, announced total (-1 unknown).
+    std::function<void(qint64 received, qint64 total)> onDownloadProgress;
 
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;
@@ -95,6 +99,8 @@ public:
     QCoro::Task<HttpOutcome> sendRaw(HttpRequest request);
 
     static QUrl resolveUrl(const HttpRequest &request);
+    // Same scheme, host and port (the scheme's default when none is written).
+    static bool isSameOrigin(const QUrl &a, const QUrl &b);
     static QVariant decodeBody(const QByteArray &body, const QByteArray &contentType, bool *malformed);
 
 private:

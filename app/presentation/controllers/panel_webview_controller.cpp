@@ -9,6 +9,7 @@
 #include "standard_folders_plugin.h"
 #include "url_launcher_plugin.h"
 #include "utils/cash_account_resolver.h"
+#include "utils/safe_files.h"
 #include "utils/utils.h"
 #include "window_manager_plugin.h"
 
@@ -412,13 +413,7 @@ int PanelWebViewController::_defaultPort(const QString &scheme)
 
 bool PanelWebViewController::_isSameOrigin(const QUrl &url) const
 {
-    if (!m_origin || !url.isValid())
-        return false;
-    const QUrl origin(*m_origin);
-    const QString scheme = url.scheme().toLower();
-    const QString originScheme = origin.scheme().toLower();
-    return scheme == originScheme && url.host().toLower() == origin.host().toLower()
-        && url.port(_defaultPort(scheme)) == origin.port(_defaultPort(originScheme));
+    return m_origin && HttpClient::isSameOrigin(url, QUrl(*m_origin));
 }
 
 bool PanelWebViewController::_isAuthPath(const QString &path)
@@ -534,40 +529,6 @@ QCoro::Task<void> PanelWebViewController::_exitToLogin()
     Router::instance().offAllNamed(login);
 }
 
-QString PanelWebViewController::_safeFilename(const QString &name)
-{
-    QString out;
-    out.reserve(name.size());
-    for (const QChar c : name) {
-        // Control characters too: the name must stay one plain base name.
-        if (QStringView(u"\\/:*?\"<>|").contains(c) || c.category() == QChar::Other_Control)
-            out += u'_';
-        else
-            out += c;
-    }
-    out = out.trimmed();
-    if (out.isEmpty() || out == QLatin1String(".") || out == QLatin1String(".."))
-        return QStringLiteral("download_%1").arg(QDateTime::currentMSecsSinceEpoch());
-    return out;
-}
-
-QString PanelWebViewController::uniquePath(const QString &folder, const QString &name)
-{
-    const QDir dir(folder);
-    QString candidate = dir.filePath(name);
-    if (!QFileInfo::exists(candidate))
-        return candidate;
-    // "report.tar.gz" keeps its full suffix: "report (1).tar.gz".
-    const int dot = name.indexOf(u'.', 1);
-    const QString base = dot > 0 ? name.left(dot) : name;
-    const QString suffix = dot > 0 ? name.mid(dot) : QString();
-    for (int n = 1;; ++n) {
-        candidate = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-}
-
 bool PanelWebViewController::isOpenableDocument(const QString &path)
 {
     static const QStringList kinds{
@@ -598,18 +559,11 @@ bool PanelWebViewController::writeAndAnnounce(const QString &name, const QByteAr
         Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
         return false;
     }
-    const QString path = uniquePath(folder, name);
-    QFile file(path);
-    // NewOnly: a file that appeared meanwhile is never replaced.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size()
-        || !file.flush()) {
-        file.close();
-        if (file.exists() && file.size() != bytes.size())
-            file.remove();
+    const QString path = SafeFiles::writeNew(folder, name, bytes);
+    if (path.isEmpty()) {
         Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
         return false;
     }
-    file.close();
     Utils::showSnackBar(QStringLiteral("Saved: ") + path, SnackBarType::info);
     auto *launcher = AppPlugins::get<UrlLauncherPlugin>();
     const QUrl fileUrl = QUrl::fromLocalFile(path);
@@ -630,14 +584,14 @@ bool PanelWebViewController::_saveBase64File(const QString &base64, const QStrin
         emit downloadFinished(QString(), false);
         return false;
     }
-    QString name = _safeFilename(filename);
+    QString name = SafeFiles::baseName(filename);
     if (!name.contains(u'.') && mime.contains(u'/')) {
         QString part = mime.mid(mime.lastIndexOf(u'/') + 1);
         const int plus = part.indexOf(u'+');
         if (plus >= 0)
             part = part.left(plus);
         if (!part.isEmpty() && part.size() <= 5)
-            name += u'.' + _safeFilename(part);
+            name += u'.' + SafeFiles::baseName(part);
     }
     if (!writeAndAnnounce(name, *decoded, true)) {
         emit downloadFinished(QString(), false);
@@ -658,7 +612,7 @@ QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView 
         name = url.path().isEmpty() || url.path() == QLatin1String("/") ? QStringLiteral("download")
                                                                         : segments.last();
     }
-    name = _safeFilename(name);
+    name = SafeFiles::baseName(name);
     const bool sameOrigin = _isSameOrigin(url);
 
     HttpRequest request;

@@ -103,9 +103,6 @@ public:
     bool _isSameOrigin(const QUrl &url) const;
     static int _defaultPort(const QString &scheme);
     static bool _isAuthPath(const QString &path);
-    static QString _safeFilename(const QString &name);
-    // A path in folder for name that no existing file holds: "name (1).ext", ...
-    static QString uniquePath(const QString &folder, const QString &name);
     // Documents the system may open on its own; anything else is only saved.
     static bool isOpenableDocument(const QString &path);
 

@@ -1,0 +1,281 @@
+#include "download_manager.h"
+
+#include "core/di/app_plugins.h"
+#include "core/di/get_it.h"
+#include "core/network/http_client.h"
+#include "core/session/session_store.h"
+#include "standard_folders_plugin.h"
+#include "utils/download_activity.h"
+#include "utils/safe_files.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTimer>
+#include <QDateTime>
+#include <QDebug>
+#include <QPointer>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+using namespace std::chrono_literals;
+
+HttpClient *downloadClient()
+{
+    static QPointer<HttpClient> client;
+    if (!client) {
+        HttpClientOptions options;
+        options.connectTimeout = 20s;
+        options.receiveTimeout = 120s;
+        options.sendTimeout = 60s;
+        options.headers.insert("Accept", "*/*");
+        // Lives with the application, so it never outlasts the event loop it uses.
+        client = new HttpClient(options, QCoreApplication::instance());
+    }
+    return client;
+}
+
+void logFailure(const QString &error)
+{
+    qDebug().noquote() << QStringLiteral("\u274C Download failed: ") + error;
+}
+
+QString valueText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    const QString text = value.toString();
+    // A null text would go out as "key" without "="; an empty text stays a value.
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+bool isAbsent(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+bool isList(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+}
+
+QString stampedName(const QString &prefix, const QString &extension)
+{
+    return prefix + u'_' + QString::number(QDateTime::currentMSecsSinceEpoch()) + u'.' + extension;
+}
+
+struct Session
+{
+    QString baseUrl;
+    QString accessToken;
+};
+
+Session readSession()
+{
+    if (!getIt.isRegistered<SessionStore>())
+        return {};
+    const std::shared_ptr<SessionStore> store = getIt.get<SessionStore>();
+    return {store->baseUrl.value_or(QString()), store->accessToken.value_or(QString())};
+}
+} // namespace
+
+QVariantMap DownloadManager::cleanQuery(const QVariantMap &query)
+{
+    QVariantMap out;
+    for (auto it = query.cbegin(); it != query.cend(); ++it) {
+        const QVariant &value = it.value();
+        if (isAbsent(value))
+            continue;
+        if (isList(value)) {
+            QStringList texts;
+            for (const QVariant &item : value.toList()) {
+                if (!isAbsent(item))
+                    texts << valueText(item);
+            }
+            const QString joined = texts.join(u',');
+            if (!joined.isEmpty())
+                out.insert(it.key(), joined);
+            continue;
+        }
+        out.insert(it.key(), valueText(value));
+    }
+    return out;
+}
+
+QUrl DownloadManager::resolve(const QString &baseUrl, const QString &path, const QVariantMap &query)
+{
+    QUrl url(path);
+    if (url.scheme().isEmpty()) {
+        QString base = baseUrl;
+        if (base.endsWith(u'/'))
+            base.chop(1);
+        url = QUrl(base + (path.startsWith(u'/') ? path : u'/' + path));
+    }
+    if (!query.isEmpty()) {
+        QUrlQuery merged(url);
+        for (auto it = query.cbegin(); it != query.cend(); ++it) {
+            merged.removeAllQueryItems(it.key());
+            merged.addQueryItem(it.key(), valueText(it.value()));
+        }
+        url.setQuery(merged);
+    }
+    return url;
+}
+
+QString DownloadManager::exportExtension(int format)
+{
+    return format == 1 ? QStringLiteral("pdf") : QStringLiteral("xlsx");
+}
+
+QCoro::Task<std::optional<QString>> DownloadManager::downloadBanksListExport(QString path, QString prefix,
+                                                                            int format, QVariantMap payload)
+{
+    const QVariantMap query{{QStringLiteral("format"), format}};
+    const QString name = stampedName(prefix, exportExtension(format));
+    const QByteArray method = "POST";
+    const std::optional<QVariant> body = QVariant(payload);
+    co_return co_await _fetchAndSave(method, path, query, body, name);
+}
+
+QCoro::Task<std::optional<QString>> DownloadManager::downloadTransactionsExport(QVariantMap payload, int format,
+                                                                               bool includeSecret)
+{
+    QVariantMap query{{QStringLiteral("format"), format}};
+    if (includeSecret)
+        query.insert(QStringLiteral("secret"), QStringLiteral("1"));
+    const QString prefix = includeSecret ? QStringLiteral("account_statement_secret")
+                                         : QStringLiteral("account_statement");
+    const QString name = stampedName(prefix, exportExtension(format));
+    const QString path = QStringLiteral("/exports/transactions");
+    const QByteArray method = "POST";
+    const std::optional<QVariant> body = QVariant(payload);
+    co_return co_await _fetchAndSave(method, path, query, body, name);
+}
+
+QCoro::Task<std::optional<QString>> DownloadManager::downloadGetBlob(QString path, QString fileName,
+                                                                    QString extension, QVariantMap query)
+{
+    const QVariantMap cleaned = cleanQuery(query);
+    const QString name = stampedName(fileName, extension);
+    const QByteArray method = "GET";
+    const std::optional<QVariant> noBody;
+    co_return co_await _fetchAndSave(method, path, cleaned, noBody, name);
+}
+
+QCoro::Task<std::optional<QString>> DownloadManager::downloadBankCashBalancesExcel(int branchId)
+{
+    const QVariantMap query{{QStringLiteral("branchId"), branchId},
+                            {QStringLiteral("periodId"), QStringLiteral("1")},
+                            {QStringLiteral("ledgerId"), QStringLiteral("21")},
+                            {QStringLiteral("subsidiaryIds"), QStringLiteral("1,2,3,4")},
+                            {QStringLiteral("groupBy"), QStringLiteral("subsidiary")},
+                            {QStringLiteral("format"), QStringLiteral("0")}};
+    const QVariantMap cleaned = cleanQuery(query);
+    const QString name = QStringLiteral("bank_cash_balances_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch());
+    const QString path = QStringLiteral("/exports/ledgers/subsidiaries/detail");
+    const QByteArray method = "GET";
+    const std::optional<QVariant> noBody;
+    co_return co_await _fetchAndSave(method, path, cleaned, noBody, name);
+}
+
+QCoro::Task<std::optional<QString>> DownloadManager::downloadDebtorCreditorReport(DebtorsAndCreditorsRequest request,
+                                                                                 int branchId, bool summary)
+{
+    QVariantMap query{{QStringLiteral("branchId"), branchId}, {QStringLiteral("periodId"), 1}};
+    const QVariantMap filter = request.toJson();
+    for (auto it = filter.cbegin(); it != filter.cend(); ++it)
+        query.insert(it.key(), it.value());
+    query.insert(QStringLiteral("format"), 0);
+    const QVariantMap cleaned = cleanQuery(query);
+    const QString name = QStringLiteral("debtors_creditors_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch());
+    const QString path = summary ? QStringLiteral("/exports/debtors-creditors/summary")
+                                 : QStringLiteral("/exports/debtors-creditors");
+    const QByteArray method = "GET";
+    const std::optional<QVariant> noBody;
+    co_return co_await _fetchAndSave(method, path, cleaned, noBody, name);
+}
+
+QCoro::Task<std::optional<QString>> DownloadManager::_fetchAndSave(QByteArray method, QString path,
+                                                                  QVariantMap query,
+                                                                  std::optional<QVariant> body,
+                                                                  QString fileName)
+{
+    const Session session = readSession();
+    const QUrl url = resolve(session.baseUrl, path, query);
+    const QString scheme = url.scheme().toLower();
+    // Only the web's own schemes; anything else (file:, ftp:, a path without
+    // a server) is refused before a request is made.
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+        logFailure(QStringLiteral("Unsupported address: ") + url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+        co_return std::nullopt;
+    }
+
+    HttpRequest request;
+    request.method = method;
+    request.path = url.toString(QUrl::FullyEncoded);
+    request.rawBytes = true;
+    request.followRedirects = false;
+    if (body) {
+        request.data = *body;
+        request.setHeader("Content-Type", "application/json");
+    }
+    // The token goes to the stored server only, never to another origin a
+    // caller or a record may name.
+    if (!session.accessToken.isEmpty() && HttpClient::isSameOrigin(url, QUrl(session.baseUrl)))
+        request.setHeader("Authorization", "Bearer " + session.accessToken.toUtf8());
+
+    DownloadActivity *activity = DownloadActivity::instance();
+    const quint64 activityId = activity->begin(SafeFiles::baseName(fileName));
+    const bool logPercent = method == "GET";
+    request.onDownloadProgress = [activityId, logPercent](qint64 received, qint64 total) {
+        DownloadActivity::instance()->progress(activityId, received, total);
+        if (logPercent && total > 0) {
+            const auto percent = std::lround(double(received) * 100.0 / double(total));
+            qDebug().noquote() << QStringLiteral("\U0001F4E5 Downloading: %1%").arg(percent);
+        }
+    };
+
+    HttpClient *client = downloadClient();
+    HttpOutcome outcome;
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        HttpRequest attemptRequest = request;
+        outcome = co_await client->sendRaw(std::move(attemptRequest));
+        if (outcome.ok())
+            break;
+        // A redirect is an answer: it is not followed and not asked again.
+        const std::optional<HttpResponse> &answer = outcome.failure->response;
+        if (answer && answer->status >= 300 && answer->status < 400)
+            break;
+        if (attempt == kMaxAttempts)
+            break;
+        const std::chrono::milliseconds wait = std::chrono::seconds(1 << (attempt - 1));
+        co_await QCoro::sleepFor(wait);
+    }
+    activity->end(activityId);
+
+    if (!outcome.ok()) {
+        const std::optional<HttpResponse> &answer = outcome.failure->response;
+        logFailure(answer ? QStringLiteral("Unexpected status: %1").arg(answer->status)
+                          : outcome.failure->description);
+        co_return std::nullopt;
+    }
+    const int status = outcome.response->status;
+    if (status < 200 || status > 299) {
+        logFailure(QStringLiteral("Unexpected status: %1").arg(status));
+        co_return std::nullopt;
+    }
+
+    auto *folders = AppPlugins::get<StandardFoldersPlugin>();
+    const QString downloads = folders ? folders->downloadsPath() : QString();
+    // Without a Downloads folder the file waits in the private share folder,
+    // never loose in the shared temporary one.
+    const QString saved = downloads.isEmpty() ? SafeFiles::writeForSharing(fileName, outcome.response->body)
+                                              : SafeFiles::writeNew(downloads, fileName, outcome.response->body);
+    if (saved.isEmpty()) {
+        logFailure(QStringLiteral("Could not write ") + SafeFiles::baseName(fileName));
+        co_return std::nullopt;
+    }
+    qDebug().noquote() << QStringLiteral("\u2705 File downloaded: ") + saved;
+    co_return saved;
+}
