@@ -27,16 +27,10 @@ DownloadProgressStrip *DownloadProgressStrip::install(QWidget *rootView)
 {
     if (!rootView)
         return nullptr;
-    if (s_instance) {
-        if (s_instance->parentWidget() != rootView) {
-            s_instance->parentWidget()->removeEventFilter(s_instance);
-            s_instance->setParent(rootView);
-            rootView->installEventFilter(s_instance);
-            s_instance->refresh();
-        }
-        return s_instance;
-    }
-    s_instance = new DownloadProgressStrip(rootView);
+    if (s_instance)
+        s_instance->attachTo(rootView);
+    else
+        s_instance = new DownloadProgressStrip(rootView);
     return s_instance;
 }
 
@@ -46,7 +40,7 @@ DownloadProgressStrip *DownloadProgressStrip::instance()
 }
 
 DownloadProgressStrip::DownloadProgressStrip(QWidget *rootView)
-    : QWidget(rootView)
+    : RootOverlay(rootView)
     , m_label(new QLabel(this))
     , m_bar(new QProgressBar(this))
     , m_delay(new QTimer(this))
@@ -65,7 +59,6 @@ DownloadProgressStrip::DownloadProgressStrip(QWidget *rootView)
     m_delay->setSingleShot(true);
     connect(m_delay, &QTimer::timeout, this, &DownloadProgressStrip::refresh);
     connect(DownloadActivity::instance(), &DownloadActivity::changed, this, &DownloadProgressStrip::refresh);
-    rootView->installEventFilter(this);
     hide();
     refresh();
 }
@@ -118,13 +111,6 @@ void DownloadProgressStrip::place()
     const int margin = qRound(AppDimens::current().space16);
     const int width = qMax(0, root->width() - 2 * margin);
     setGeometry(margin, root->height() - 2 * margin - kSnackSlot - kHeight, width, kHeight);
-}
-
-bool DownloadProgressStrip::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
-        place();
-    return QWidget::eventFilter(watched, event);
 }
 
 void DownloadProgressStrip::paintEvent(QPaintEvent *)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "presentation/widgets/root_overlay.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class QLabel;
 class QProgressBar;
@@ -10,7 +11,7 @@ class QTimer;
 // The progress of downloads that take longer than a moment, shown over the
 // root view just above the snack bar. A known length shows a percentage and
 // the bytes so far; an unknown one an indeterminate bar.
-class DownloadProgressStrip : public QWidget
+class DownloadProgressStrip : public RootOverlay
 {
     Q_OBJECT
 public:
@@ -25,13 +26,12 @@ public:
     QProgressBar *bar() const { return m_bar; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     explicit DownloadProgressStrip(QWidget *rootView);
     void refresh();
-    void place();
+    void place() override;
 
     static QPointer<DownloadProgressStrip> s_instance;
     QLabel *m_label;

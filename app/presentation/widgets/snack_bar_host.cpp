@@ -32,15 +32,10 @@ SnackBarHost *SnackBarHost::install(QWidget *rootView)
 {
     if (!rootView)
         return nullptr;
-    if (s_instance) {
-        if (s_instance->parentWidget() != rootView) {
-            s_instance->parentWidget()->removeEventFilter(s_instance);
-            s_instance->setParent(rootView);
-            rootView->installEventFilter(s_instance);
-        }
-        return s_instance;
-    }
-    s_instance = new SnackBarHost(rootView);
+    if (s_instance)
+        s_instance->attachTo(rootView);
+    else
+        s_instance = new SnackBarHost(rootView);
     return s_instance;
 }
 
@@ -50,7 +45,7 @@ SnackBarHost *SnackBarHost::instance()
 }
 
 SnackBarHost::SnackBarHost(QWidget *rootView)
-    : QWidget(rootView)
+    : RootOverlay(rootView)
     , m_label(new QLabel(this))
     , m_timer(new QTimer(this))
 {
@@ -67,7 +62,6 @@ SnackBarHost::SnackBarHost(QWidget *rootView)
         hide();
         showNext();
     });
-    rootView->installEventFilter(this);
     hide();
 }
 
@@ -136,13 +130,6 @@ void SnackBarHost::place()
     const int width = qMax(0, root->width() - 2 * margin);
     const int height = qMax(48, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
     setGeometry(margin, root->height() - margin - height, width, height);
-}
-
-bool SnackBarHost::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
-        place();
-    return QWidget::eventFilter(watched, event);
 }
 
 void SnackBarHost::paintEvent(QPaintEvent *)

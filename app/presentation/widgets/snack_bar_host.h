@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/widgets/root_overlay.h"
 #include "utils/snack_bar_type.h"
 
 #include <QPointer>
@@ -11,7 +12,7 @@ class QTimer;
 
 // The one snack-bar overlay of the root view. It outlives page changes and
 // is found without a page through install()/instance().
-class SnackBarHost : public QWidget
+class SnackBarHost : public RootOverlay
 {
     Q_OBJECT
 public:
@@ -37,7 +38,6 @@ signals:
     void shown(const QString &message, SnackBarType type);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -53,7 +53,7 @@ private:
     };
     void present(const Pending &p);
     void showNext();
-    void place();
+    void place() override;
 
     static QPointer<SnackBarHost> s_instance;
     QLabel *m_label;
