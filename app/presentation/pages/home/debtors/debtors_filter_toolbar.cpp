@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/home/debtors/debtors_show_button.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/bottom_sheet.h"
+#include "presentation/widgets/titled_sheet.h"
 #include "presentation/widgets/kit_context.h"
 
 #include <QHBoxLayout>
@@ -109,23 +109,16 @@ BottomSheet *DebtorsFilterToolbar::openSheet()
     if (m_sheet)
         return m_sheet;
     QWidget *host = window() && window()->isVisible() ? window() : kitContextWindow();
-    auto *sheet = new BottomSheet(m_heightFactor, host);
+    auto *sheet = new TitledSheet(AppLocalizations::of().dcFilters(), m_heightFactor, host);
     sheet->setObjectName(QStringLiteral("debtorsFilterSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-
-    auto *heading = new QLabel(AppLocalizations::of().dcFilters(), sheet);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPixelSize(16);
-    heading->setFont(font);
-    sheet->body()->addWidget(heading);
 
     auto *scroll = new QScrollArea(sheet);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     if (QWidget *fields = m_sheetBody ? m_sheetBody() : nullptr)
         scroll->setWidget(fields);
-    sheet->body()->addWidget(scroll, 1);
+    sheet->content()->addWidget(scroll, 1);
 
     QPointer<DebtorsFilterToolbar> self(this);
     m_sheetShow = new DebtorsShowButton([self, sheet] {
@@ -133,7 +126,7 @@ BottomSheet *DebtorsFilterToolbar::openSheet()
         if (self && self->m_onShow)
             self->m_onShow();
     }, m_loading, DebtorsShowButton::Shape::wide, sheet);
-    sheet->body()->addWidget(m_sheetShow);
+    sheet->content()->addWidget(m_sheetShow);
 
     m_sheet = sheet;
     sheet->open();
