@@ -8,6 +8,10 @@
 #include "test_app.h"
 #include "utils/utils.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -35,6 +39,10 @@ private slots:
     void detailsByEntityType();
     void statementAndBalance_data();
     void statementAndBalance();
+    void sharesATabSeparatedTable_data();
+    void sharesATabSeparatedTable();
+    void shareFailureShowsExportFailed_data();
+    void shareFailureShowsExportFailed();
 
 private:
     void denyMenu(const QStringList &resources, int level);
@@ -234,6 +242,84 @@ void TestDebtorsNavigation::statementAndBalance()
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages.first().first, route);
     QCOMPARE(pages.first().second, arguments);
+}
+
+void TestDebtorsNavigation::sharesATabSeparatedTable_data()
+{
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no rows") << QStringList{"Account", "USD"} << QList<QStringList>{}
+                             << "Balances\n\nAccount\tUSD\n";
+    QTest::newRow("rows") << QStringList{"Account", "USD"}
+                          << QList<QStringList>{{"Ali", "1,200"}, {"\u0645\u062D\u0645\u062F", "-5"}}
+                          << "Balances\n\nAccount\tUSD\nAli\t1,200\n\u0645\u062D\u0645\u062F\t-5\n";
+    QTest::newRow("tabs and breaks in cells")
+        << QStringList{"Name\tfull", "Note"}
+        << QList<QStringList>{{"Ali\tReza", "line one\nline two"}, {"a\r\nb", "c\rd"}}
+        << "Balances\n\nName full\tNote\nAli Reza\tline one line two\na b\tc d\n";
+}
+
+void TestDebtorsNavigation::sharesATabSeparatedTable()
+{
+    QFETCH(QStringList, headers);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, expected);
+    app->plugins.shareSheet->calls.clear();
+    app->plugins.shareSheet->answer = ShareSheetPlugin::ShareStatus::Success;
+
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    QCoro::waitFor(DebtorsScope::sharePrintTable(headers, rows, QStringLiteral("Balances")));
+
+    QCOMPARE(app->plugins.shareSheet->calls.size(), 1);
+    const QStringList paths = app->plugins.shareSheet->calls.first().paths;
+    QCOMPARE(paths.size(), 1);
+    const QFileInfo file(paths.first());
+    // A private folder under the temporary location, not the shared one itself.
+    QVERIFY(file.absolutePath().startsWith(QDir(app->plugins.folders->temporary).absolutePath() + "/"));
+    QCOMPARE(file.dir().absolutePath() == QDir(app->plugins.folders->temporary).absolutePath(), false);
+    QVERIFY(file.fileName().startsWith("debtors_"));
+    QCOMPARE(file.suffix(), QStringLiteral("csv"));
+    // Two shares in one millisecond get "debtors_<ms> (1).csv" rather than overwrite.
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^debtors_(\\d+)( \\(\\d+\\))?\\.csv$")).match(file.fileName());
+    QVERIFY2(match.hasMatch(), qPrintable(file.fileName()));
+    const qint64 stamp = match.captured(1).toLongLong();
+    QVERIFY(stamp >= before && stamp <= QDateTime::currentMSecsSinceEpoch());
+    QFile read(file.filePath());
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(read.readAll()), expected);
+    QCOMPARE(snacks->size(), 0);
+}
+
+void TestDebtorsNavigation::shareFailureShowsExportFailed_data()
+{
+    QTest::addColumn<bool>("noTemporaryFolder");
+    QTest::addColumn<int>("shareCalls");
+    QTest::newRow("share sheet unavailable") << false << 1;
+    QTest::newRow("file cannot be written") << true << 0;
+}
+
+void TestDebtorsNavigation::shareFailureShowsExportFailed()
+{
+    QFETCH(bool, noTemporaryFolder);
+    QFETCH(int, shareCalls);
+    const QString temporary = app->plugins.folders->temporary;
+    if (noTemporaryFolder)
+        app->plugins.folders->temporary.clear();
+    app->plugins.shareSheet->calls.clear();
+    app->plugins.shareSheet->answer = ShareSheetPlugin::ShareStatus::Unavailable;
+
+    // Ends normally: the failure is shown, not handed to the caller.
+    QCoro::waitFor(DebtorsScope::sharePrintTable({"A"}, {{"1"}}, QStringLiteral("T")));
+    app->plugins.folders->temporary = temporary;
+    app->plugins.shareSheet->answer = ShareSheetPlugin::ShareStatus::Success;
+
+    QCOMPARE(app->plugins.shareSheet->calls.size(), shareCalls);
+    QTRY_COMPARE(snacks->size(), 1);
+    QCOMPARE(snacks->first().at(0).toString(), QStringLiteral("Export failed"));
+    QCOMPARE(snacks->first().at(1).value<SnackBarType>(), SnackBarType::error);
 }
 
 QTEST_MAIN(TestDebtorsNavigation)

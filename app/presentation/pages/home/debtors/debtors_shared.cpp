@@ -1,5 +1,6 @@
 #include "presentation/pages/home/debtors/debtors_shared.h"
 
+#include "core/di/app_plugins.h"
 #include "core/di/get_it.h"
 #include "core/navigation/router.h"
 #include "core/session/session_store.h"
@@ -7,8 +8,11 @@
 #include "presentation/system/system_lookup_loader.h"
 #include "presentation/system/system_map.h"
 #include "presentation/widgets/permission_gate.h"
+#include "share_sheet_plugin.h"
+#include "utils/safe_files.h"
 #include "utils/utils.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 #include <algorithm>
@@ -17,6 +21,21 @@ namespace {
 qint64 clampDigits(qint64 digits)
 {
     return std::clamp<qint64>(digits, 0, 8);
+}
+
+// One line of the shared table: a tab or line break inside a cell would
+// shift the cells after it into the wrong column or row.
+QString tableLine(const QStringList &cells)
+{
+    QStringList clean;
+    clean.reserve(cells.size());
+    for (QString cell : cells) {
+        cell.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        for (const QChar c : {QChar(u'\t'), QChar(u'\n'), QChar(u'\r')})
+            cell.replace(c, QLatin1Char(' '));
+        clean << cell;
+    }
+    return clean.join(QLatin1Char('\t')) + QLatin1Char('\n');
 }
 } // namespace
 
@@ -197,4 +216,35 @@ void DebtorsScope::openDetails(qint64 accountId, std::optional<QString> accountN
     if (accountName)
         arguments.insert(QStringLiteral("accountName"), *accountName);
     Router::instance().toNamed(editor.route, arguments);
+}
+
+QString DebtorsScope::printTableText(const QStringList &headers, const QList<QStringList> &rows,
+                                     const QString &title)
+{
+    QString text = title + QStringLiteral("\n\n") + tableLine(headers);
+    for (const QStringList &row : rows)
+        text += tableLine(row);
+    return text;
+}
+
+QCoro::Task<void> DebtorsScope::sharePrintTable(QStringList headers, QList<QStringList> rows, QString title)
+{
+    const QString name = QStringLiteral("debtors_") + QString::number(QDateTime::currentMSecsSinceEpoch())
+                         + QStringLiteral(".csv");
+    const QString path = SafeFiles::writeForSharing(name, printTableText(headers, rows, title).toUtf8());
+    bool shared = false;
+    if (!path.isEmpty()) {
+        try {
+            if (ShareSheetPlugin *sheet = AppPlugins::get<ShareSheetPlugin>()) {
+                const QStringList files{path};
+                const QString noText;
+                const ShareSheetPlugin::ShareStatus status = co_await sheet->shareFiles(files, noText, noText);
+                shared = status != ShareSheetPlugin::ShareStatus::Unavailable;
+            }
+        } catch (const std::exception &) {
+            shared = false;
+        }
+    }
+    if (!shared)
+        Utils::showSnackBar(AppLocalizations::of().dcExportFailed(), SnackBarType::error);
 }

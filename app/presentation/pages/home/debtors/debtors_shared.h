@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -60,4 +61,13 @@ public:
     // otherwise an access-denied snack bar and nothing opens.
     static void openDetails(qint64 accountId, std::optional<QString> accountName, qint64 ledgerId,
                             qint64 subsidiaryId);
+
+    // Shares a table as tab-separated text: the title, a blank line, the
+    // headers, then one line per row. Tabs and line breaks inside a cell become
+    // spaces so every cell stays in its column. A failure to write or share
+    // shows "Export failed" and ends here.
+    static QCoro::Task<void> sharePrintTable(QStringList headers, QList<QStringList> rows, QString title);
+    // The text sharePrintTable writes.
+    static QString printTableText(const QStringList &headers, const QList<QStringList> &rows,
+                                  const QString &title);
 };
