@@ -444,6 +444,16 @@ QString systemPick(const QVariantMap &map, const QStringList &keys, const QStrin
     return fallback;
 }
 
+QVariant systemFirstPresent(const QVariantMap &map, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const QVariant value = map.value(key);
+        if (!isNullValue(value))
+            return value;
+    }
+    return {};
+}
+
 double amountToBase(int sign, double amount, double rate)
 {
     if (rate == 0)

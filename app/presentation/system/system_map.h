@@ -38,6 +38,9 @@ bool systemBool(const QVariant &value);
 QString systemPick(const QVariantMap &map, const QStringList &keys,
                    const QString &fallback = QStringLiteral("\u2014"));
 
+// The value of the first key present with a non-null value; invalid when none.
+QVariant systemFirstPresent(const QVariantMap &map, const QStringList &keys);
+
 double amountToBase(int sign, double amount, double rate);
 
 QString systemUserLabel(const QVariantMap &map);

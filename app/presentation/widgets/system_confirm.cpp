@@ -45,7 +45,14 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidg
 
 QCoro::Task<bool> systemConfirm(const QString &title, const QString &message)
 {
-    QPointer<ConfirmDialog> dialog = new ConfirmDialog(title, message, kitContextWindow());
+    return systemConfirm(new ConfirmDialog(title, message));
+}
+
+QCoro::Task<bool> systemConfirm(ConfirmDialog *asked)
+{
+    QPointer<ConfirmDialog> dialog = asked;
+    if (!dialog->parentWidget())
+        dialog->setParent(kitContextWindow(), dialog->windowFlags());
     // Deleted only after the answer arrived: a delete on close would drop
     // the queued resume of this coroutine.
     dialog->open();

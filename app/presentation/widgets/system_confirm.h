@@ -22,3 +22,6 @@ private:
 
 // Yes only when the user pressed Confirm; Escape, Cancel or closing answer no.
 QCoro::Task<bool> systemConfirm(const QString &title, const QString &message);
+// The same question with a dialog the caller dressed (other button texts);
+// opens it over the kit's context window and deletes it after the answer.
+QCoro::Task<bool> systemConfirm(ConfirmDialog *dialog);

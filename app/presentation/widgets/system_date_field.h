@@ -24,9 +24,6 @@ public:
     QDate initialDate() const;
     QCoro::Task<void> pick();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QString m_apiValue;
     OnChanged m_onChanged;

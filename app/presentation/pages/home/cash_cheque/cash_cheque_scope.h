@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/model/debtors_and_creditors/debtors_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QVariantMap>
+
+// Where an account sits in the ledger.
+struct CcAccountMeta
+{
+    qint64 ledgerId = 0;
+    qint64 subsidiaryId = 0;
+    bool operator==(const CcAccountMeta &) const = default;
+};
+
+// The account and cash-box lists that almost every voucher form offers.
+// Nothing is cached but the side table of the last account load, which
+// tells each account's ledger and subsidiary to the account menus.
+class CashChequeScope
+{
+public:
+    CashChequeScope() = delete;
+
+    // "/ac-tables"; when that gives no usable row (or fails), the first 300
+    // customers, all in ledger 32 and subsidiary 1. Empty when both fail.
+    static QCoro::Task<QList<DebtorsLookupItem>> loadAccounts();
+    // "/cashes"; a box without a name is labelled with its id.
+    static QCoro::Task<QList<DebtorsLookupItem>> loadCashes();
+
+    // Account id to its ledger and subsidiary, as the last load left it.
+    static QHash<qint64, CcAccountMeta> &accountMeta();
+
+    // "name" (else "detailName"), and " (code)" when "detailId" (else "code")
+    // is not blank.
+    static QString accountLabel(const QVariantMap &row);
+};

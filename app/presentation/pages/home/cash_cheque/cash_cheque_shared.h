@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The current route's number argument under key, cut to an integer; none
+// when the arguments are no map or the value is no number.
+std::optional<qint64> ccRouteArgInt(const QString &key);
+
+// A payer or receiver as one line: the name, and " (id code · phone)" when
+// either is known.
+QString ccIdentityDisplayLabel(const QVariantMap &identity);
+// The id code and phone of an identity joined by " · " (blank ones left out).
+QString ccIdentityDetails(const QVariantMap &identity);
+QString ccIdentityName(const QVariantMap &identity);

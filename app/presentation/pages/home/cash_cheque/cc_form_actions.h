@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class AppLocalizations;
+
+// The save and delete buttons under a voucher form, each behind the
+// voucher's permission: save needs "update" when editing, else "create";
+// delete, shown only when editing a deletable voucher, needs "delete".
+// While saving only a spinner stands in their place.
+class CcFormActions : public QWidget
+{
+    Q_OBJECT
+public:
+    CcFormActions(const AppLocalizations &loc, const QString &resource, bool saving, bool isEdit,
+                  std::function<void()> onSave, std::function<void()> onDelete, bool canDelete,
+                  QWidget *parent = nullptr);
+};

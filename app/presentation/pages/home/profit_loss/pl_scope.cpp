@@ -1,0 +1,187 @@
+#include "pl_scope.h"
+
+#include "core/async/async_bell.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/di/get_it.h"
+#include "core/navigation/router.h"
+#include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
+#include "presentation/system/lookup_rows.h"
+#include "presentation/system/system_map.h"
+#include "presentation/widgets/permission_gate.h"
+#include "utils/current_period_cache.h"
+#include "utils/utils.h"
+
+#include <QCoroSignal>
+#include <QDateTime>
+
+const AppLocalizations *PlScope::locOrNull()
+{
+    if (!Router::instance().currentPage())
+        return nullptr;
+    return &AppLocalizations::of();
+}
+
+CurrentPeriodCache &PlScope::periodCache()
+{
+    static CurrentPeriodCache cache;
+    return cache;
+}
+
+QCoro::Task<qint64> PlScope::refreshPeriodId()
+{
+    return periodCache().refresh();
+}
+
+QCoro::Task<qint64> PlScope::resolvePeriodId()
+{
+    return periodCache().resolve();
+}
+
+qint64 PlScope::periodId()
+{
+    return periodCache().idOrDefault();
+}
+
+std::optional<qint64> PlScope::cachedPeriodId()
+{
+    return periodCache().cached();
+}
+
+QPair<QString, QString> PlScope::defaultDateRange(int days)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return {CalendarPrefs::toApiDate(now.addSecs(-qint64(days) * 24 * 3600)), CalendarPrefs::toApiDate(now)};
+}
+
+bool PlScope::ensureDateRange(const QString &from, const AppLocalizations *loc, const QString &to,
+                              std::optional<int> maxDays)
+{
+    const auto start = CalendarPrefs::parseApiDate(from);
+    const auto end = CalendarPrefs::parseApiDate(to);
+    if (!start || !end || end->date() < start->date()) {
+        if (loc)
+            Utils::showSnackBar(loc->plInvalidRange(), SnackBarType::error);
+        return false;
+    }
+    if (!maxDays)
+        return true;
+    // Calendar days, both ends counted: a day of 23 or 25 hours (clock
+    // change) is still one day.
+    const qint64 days = start->date().daysTo(end->date()) + 1;
+    if (*maxDays >= days)
+        return true;
+    if (loc)
+        Utils::showSnackBar(loc->plRangeTooLarge(*maxDays), SnackBarType::error);
+    return false;
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> PlScope::loadCurrencies()
+{
+    const QString path = QStringLiteral("/currencies");
+    const QList<QVariantMap> rows = co_await lookupRows(path);
+    QList<DebtorsLookupItem> items;
+    for (const QVariantMap &row : rows) {
+        DebtorsLookupItem item;
+        item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+        if (item.id == 0)
+            continue;
+        const QString symbol = systemStr(row.value(QStringLiteral("symbol")));
+        item.label = symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
+        items.append(item);
+    }
+    co_return items;
+}
+
+std::optional<DebtorsLookupItem> PlScope::findLookup(const QList<DebtorsLookupItem> &items,
+                                                     std::optional<qint64> id)
+{
+    if (!id)
+        return std::nullopt;
+    for (const DebtorsLookupItem &item : items) {
+        if (item.id == *id)
+            return item;
+    }
+    return std::nullopt;
+}
+
+QString PlScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 id)
+{
+    if (const auto found = findLookup(currencies, id))
+        return found->label;
+    return id == 0 ? QStringLiteral("—") : QString::number(id);
+}
+
+std::optional<qint64> PlScope::baseCurrencyId()
+{
+    if (!getIt.isRegistered<PermissionService>())
+        return std::nullopt;
+    const auto permissions = getIt.get<PermissionService>();
+    if (!permissions || !permissions->profile || !permissions->profile->baseCurrency)
+        return std::nullopt;
+    static const QStringList keys{QStringLiteral("id"), QStringLiteral("currencyId")};
+    return systemInt(systemFirstPresent(*permissions->profile->baseCurrency, keys));
+}
+
+const QList<PlScope::VoucherPage> &PlScope::voucherPages()
+{
+    static const QList<VoucherPage> pages{
+        {1, QStringLiteral("sell"), QStringLiteral("/ops/buy_sell")},
+        {2, QStringLiteral("cashSell"), QStringLiteral("/ops/cash_buy_sell")},
+        {3, QStringLiteral("doubleBuyingAndSelling"), QStringLiteral("/ops/double_buy_sell")},
+        {5, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/receive_cash")},
+        {6, QStringLiteral("bankReceiptAndPayment"), QStringLiteral("/ops/bank_deposit")},
+        {7, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/receive_cheque")},
+        {8, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/pay_cash")},
+        {9, QStringLiteral("bankReceiptAndPayment"), QStringLiteral("/ops/bank_pay")},
+        {10, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/pay_cheque")},
+        {11, QStringLiteral("sendRemittance"), QStringLiteral("/ops/send_remittance")},
+        {12, QStringLiteral("transferToAccount"), QStringLiteral("/ops/transfer_to_account")},
+        {13, QStringLiteral("receiveRemittance"), QStringLiteral("/ops/receive_remittance")},
+        {17, QStringLiteral("dailyDocument"), QStringLiteral("/ops/journal_voucher")},
+        {21, QStringLiteral("sendRemittanceTt"), QStringLiteral("/ops/send_remittance_tt")},
+        {30, QStringLiteral("transferPayForUs"), QStringLiteral("/ops/transfer_pay_for_us")},
+        {31, QStringLiteral("commissionDocument"), QStringLiteral("/ops/partner_commission")},
+        {38, QStringLiteral("listOfReceiveOrders"), QStringLiteral("/ops/receive_order")},
+        {39, QStringLiteral("listOfPaymentOrders"), QStringLiteral("/ops/payment_order")},
+        {70, QStringLiteral("listOfDoubleTrades"), QStringLiteral("/ops/double_buy_sell")},
+        {71, QStringLiteral("listOfBankTransferRequest"), QStringLiteral("/ops/bank_transfer_request")},
+        {72, QStringLiteral("commissionDocument"), QStringLiteral("/ops/partner_commission")},
+        {74, QStringLiteral("transferBetweenBanks"), QStringLiteral("/ops/bank_inter")},
+    };
+    return pages;
+}
+
+std::optional<PlScope::VoucherPage> PlScope::voucherPage(int regType)
+{
+    for (const VoucherPage &page : voucherPages()) {
+        if (page.regType == regType)
+            return page;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<bool> PlScope::openVoucherByRegType(qint64 number, int regType)
+{
+    const auto page = voucherPage(regType);
+    if (number <= 0 || !page)
+        co_return false;
+    if (!permissionAllows(page->resource, QStringLiteral("menu"))) {
+        const AppLocalizations *loc = locOrNull();
+        Utils::showSnackBar(loc ? loc->dcAccessDenied() : QStringLiteral("Access denied"), SnackBarType::error);
+        co_return false;
+    }
+    // Rung when the page leaves the stack, however it goes.
+    auto closed = std::make_shared<AsyncBell>();
+    auto done = std::make_shared<bool>(false);
+    const QVariantMap arguments{{QStringLiteral("number"), number}};
+    const bool opened = Router::instance().toNamed(page->route, arguments, [closed, done](const QVariant &) {
+        *done = true;
+        closed->ring();
+    });
+    if (!opened)
+        co_return false;
+    if (!*done)
+        co_await qCoro(closed.get(), &AsyncBell::rung);
+    co_return true;
+}

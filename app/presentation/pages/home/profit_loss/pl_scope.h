@@ -1,0 +1,65 @@
+#pragma once
+
+#include "data/model/debtors_and_creditors/debtors_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+class AppLocalizations;
+class CurrentPeriodCache;
+
+// The report kit: the reports' own cache of the current period id, date
+// ranges, the currency lookup, the base currency, exports and prints of a
+// report, and the one table from a voucher type code to its page.
+class PlScope
+{
+public:
+    PlScope() = delete;
+
+    // A voucher type with a page: who may open it ("menu") and where.
+    struct VoucherPage
+    {
+        int regType = 0;
+        QString resource;
+        QString route;
+    };
+
+    // The texts of the current language while a page is shown; none before.
+    static const AppLocalizations *locOrNull();
+
+    static QCoro::Task<qint64> refreshPeriodId();
+    static QCoro::Task<qint64> resolvePeriodId();
+    // For report queries ("periodId"): the cached id, 1 when there is none.
+    static qint64 periodId();
+    static std::optional<qint64> cachedPeriodId();
+    static CurrentPeriodCache &periodCache();
+
+    // (from, to) as server dates: days before now, and now.
+    static QPair<QString, QString> defaultDateRange(int days);
+    // Both dates readable, to not before from, and at most maxDays calendar
+    // days from the first to the last, both counted. Says why not when loc
+    // is given.
+    static bool ensureDateRange(const QString &from, const AppLocalizations *loc, const QString &to,
+                                std::optional<int> maxDays = std::nullopt);
+
+    // "/currencies" asked anew: "symbol", else "name", as the label.
+    static QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();
+    static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,
+                                                       std::optional<qint64> id);
+    // The currency's label; "—" for 0 and the id in digits when unknown.
+    static QString currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 id);
+    // The profile's base currency: "id", else "currencyId".
+    static std::optional<qint64> baseCurrencyId();
+
+    // Opens the page of a voucher with {"number": number} and waits until it
+    // closes; false without a page for the type or without the right.
+    static QCoro::Task<bool> openVoucherByRegType(qint64 number, int regType);
+    static std::optional<VoucherPage> voucherPage(int regType);
+    static const QList<VoucherPage> &voucherPages();
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/navigation/controller_registry.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class AppLocalizations;
+class QWidget;
+
+// One figure of a footer strip.
+struct PlTotalItem
+{
+    QString label;
+    QString value;
+    QColor color;
+};
+
+// The rounded chip "<count> records".
+QWidget *plCountChip(const AppLocalizations &loc, int count);
+// A full-width strip of "label: value" figures that wrap.
+QWidget *plFooterTotals(const QList<PlTotalItem> &items);
+
+// The controller of type T under tag: the registered one, else builder()'s,
+// registered now. Report pages share their controllers through it.
+template<typename T>
+T *plCtrl(const std::function<T *()> &builder, const QString &tag = {})
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    if (T *found = registry.find<T>(tag))
+        return found;
+    return registry.put<T>(builder(), tag);
+}

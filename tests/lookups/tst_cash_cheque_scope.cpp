@@ -1,0 +1,367 @@
+#include "core/di/get_it.h"
+#include "core/navigation/router.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/home/cash_cheque/cash_cheque_scope.h"
+#include "presentation/pages/home/cash_cheque/cash_cheque_shared.h"
+#include "presentation/pages/home/cash_cheque/identity_form_controller.h"
+#include "presentation/pages/home/cash_cheque/identity_picker_controller.h"
+#include "presentation/widgets/text_controller.h"
+#include "routes/app_pages.h"
+#include "test_app.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+using Items = QList<QPair<qint64, QString>>;
+using Meta = QList<QPair<qint64, QPair<qint64, qint64>>>;
+
+Items pairs(const QList<DebtorsLookupItem> &items)
+{
+    Items out;
+    for (const auto &i : items)
+        out.append({i.id, i.label});
+    return out;
+}
+
+Meta sortedMeta()
+{
+    Meta out;
+    const auto &meta = CashChequeScope::accountMeta();
+    for (auto it = meta.cbegin(); it != meta.cend(); ++it)
+        out.append({it.key(), {it->ledgerId, it->subsidiaryId}});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+FakeReply body(const QByteArray &json)
+{
+    return FakeReply::raw(json, 200, "application/json");
+}
+
+const QString kTables = QStringLiteral("/api/v1/ac-tables");
+const QString kCustomers = QStringLiteral("/api/v1/customers");
+const QString kIdentities = QStringLiteral("/api/v1/pay-receiv-identities");
+} // namespace
+
+Q_DECLARE_METATYPE(FakeReply)
+
+class TstCashChequeScope : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void accountsFromTables_data();
+    void accountsFromTables();
+    void accountsFallBackToCustomers_data();
+    void accountsFallBackToCustomers();
+    void accountsBothFail();
+    void cashes_data();
+    void cashes();
+
+    void identitySearchQuery_data();
+    void identitySearchQuery();
+    void identitySearchRows_data();
+    void identitySearchRows();
+    void identitySearchError();
+    void identitySave_data();
+    void identitySave();
+    void identitySaveNeedsAName();
+    void identitySaveError();
+    void identityTypes();
+
+    void identityLabel_data();
+    void identityLabel();
+    void routeArgInt();
+
+private:
+    std::unique_ptr<TestApp> app;
+    QWidget root;
+};
+
+void TstCashChequeScope::initTestCase()
+{
+    app = std::make_unique<TestApp>();
+    new QVBoxLayout(&root);
+    Router::instance().setRoutes(AppPages::pages());
+    Router::instance().attach(&root);
+}
+
+void TstCashChequeScope::init()
+{
+    app->server.reset();
+    app->signIn();
+}
+
+void TstCashChequeScope::cleanup()
+{
+    Router::instance().clear();
+}
+
+void TstCashChequeScope::accountsFromTables_data()
+{
+    QTest::addColumn<QByteArray>("tables");
+    QTest::addColumn<Items>("items");
+    QTest::addColumn<Meta>("meta");
+    QTest::newRow("aid, code and ledger")
+        << QByteArray(R"([{"aid":7,"name":"Cash box","code":101,"lagerId":21,"subsidiaryId":1}])")
+        << Items{{7, "Cash box (101)"}} << Meta{{7, {21, 1}}};
+    QTest::newRow("id before aid, detail keys")
+        << QByteArray(R"({"data":[{"id":5,"aid":7,"detail_name":"Bank","detail_id":"B-1","ledger_id":21,"subsidiary_id":3}]})")
+        << Items{{5, "Bank (B-1)"}} << Meta{{5, {21, 3}}};
+    QTest::newRow("id forms") << QByteArray(R"([{"id":"12","name":"a"},{"id":"12.5","name":"b"},{"name":"c"},{"id":0,"aid":4,"name":"d"}])")
+                              << Items{{12, "a"}} << Meta{{12, {0, 0}}};
+    QTest::newRow("blank code, no name") << QByteArray(R"([{"id":3,"code":"  "},{"id":3,"name":" X "}])")
+                                         << Items{{3, ""}, {3, "X"}} << Meta{{3, {0, 0}}};
+}
+
+void TstCashChequeScope::accountsFromTables()
+{
+    QFETCH(QByteArray, tables);
+    QFETCH(Items, items);
+    QFETCH(Meta, meta);
+    CashChequeScope::accountMeta().insert(999, {1, 1}); // left over from an earlier load
+    app->server.setRoute("GET", kTables, body(tables));
+    QCOMPARE(pairs(TestApp::run(CashChequeScope::loadAccounts())), items);
+    QCOMPARE(sortedMeta(), meta);
+    QCOMPARE(app->server.count("GET", kCustomers), 0);
+    QVERIFY(app->server.requests("GET", kTables).first().query.isEmpty());
+}
+
+void TstCashChequeScope::accountsFallBackToCustomers_data()
+{
+    QTest::addColumn<FakeReply>("tables");
+    QTest::newRow("empty list") << body("[]");
+    QTest::newRow("no usable row") << body(R"([{"id":0,"name":"x"}])");
+    QTest::newRow("failure") << FakeReply::json(QJsonObject{{"message", "no"}}, 500);
+}
+
+void TstCashChequeScope::accountsFallBackToCustomers()
+{
+    QFETCH(FakeReply, tables);
+    app->server.setRoute("GET", kTables, tables);
+    app->server.setRoute("GET", kCustomers,
+                         body(R"({"items":[{"id":3,"aid":90,"name":"Ali","code":"C9"},{"aid":"91","detailName":"Sara"},{"id":4}]})"));
+    QCOMPARE(pairs(TestApp::run(CashChequeScope::loadAccounts())), (Items{{90, "Ali (C9)"}, {91, "Sara"}, {4, ""}}));
+    QCOMPARE(sortedMeta(), (Meta{{4, {32, 1}}, {90, {32, 1}}, {91, {32, 1}}}));
+    const auto sent = app->server.requests("GET", kCustomers);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().query.queryItemValue("page"), QStringLiteral("1"));
+    QCOMPARE(sent.first().query.queryItemValue("limit"), QStringLiteral("300"));
+}
+
+void TstCashChequeScope::accountsBothFail()
+{
+    CashChequeScope::accountMeta().insert(1, {2, 3});
+    app->server.setRoute("GET", kTables, FakeReply::dropConnection());
+    app->server.setRoute("GET", kCustomers, FakeReply::json(QJsonObject{{"message", "no"}}, 403));
+    QVERIFY(TestApp::run(CashChequeScope::loadAccounts()).isEmpty());
+    QVERIFY(CashChequeScope::accountMeta().isEmpty());
+}
+
+void TstCashChequeScope::cashes_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<Items>("items");
+    QTest::newRow("names and ids") << body(R"([{"aid":4,"id":9,"name":"Main"},{"id":"6","detailName":"Side"},{"aid":8,"name":" "},{"aid":0}])")
+                                   << Items{{4, "Main"}, {6, "Side"}, {8, "8"}};
+    QTest::newRow("failure") << FakeReply::json(QJsonObject{{"message", "boom"}}, 500) << Items{};
+}
+
+void TstCashChequeScope::cashes()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(Items, items);
+    app->server.setRoute("GET", QStringLiteral("/api/v1/cashes"), reply);
+    QCOMPARE(pairs(TestApp::run(CashChequeScope::loadCashes())), items);
+}
+
+void TstCashChequeScope::identitySearchQuery_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("q"); // empty: no "q" sent
+    QTest::newRow("nothing") << "" << "";
+    QTest::newRow("spaces only") << "   " << "";
+    QTest::newRow("text, trimmed") << "  Ali " << "Ali";
+}
+
+void TstCashChequeScope::identitySearchQuery()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, q);
+    app->server.setRoute("GET", kIdentities, body("[]"));
+    IdentityPickerController picker;
+    picker.searchText()->setText(typed);
+    TestApp::run(picker.search());
+    const auto sent = app->server.requests("GET", kIdentities);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().query.queryItemValue("page"), QStringLiteral("1"));
+    QCOMPARE(sent.first().query.queryItemValue("limit"), QStringLiteral("80"));
+    QCOMPARE(sent.first().query.hasQueryItem("q"), !q.isEmpty());
+    QCOMPARE(sent.first().query.queryItemValue("q"), q);
+}
+
+void TstCashChequeScope::identitySearchRows_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("bare list") << QByteArray(R"([{"id":1,"fullname":"A"},{"id":2,"full_name":"B"}])") << QStringList{"A", "B"};
+    QTest::newRow("items holding data")
+        << QByteArray(R"({"items":{"data":[{"id":1,"name":"C"}]}})") << QStringList{"C"};
+    QTest::newRow("rows holding list") << QByteArray(R"({"total":1,"rows":{"list":[{"id":1,"name":"D"}]}})")
+                                       << QStringList{"D"};
+    QTest::newRow("data holding items") << QByteArray(R"({"data":{"items":[{"id":1,"name":"E"}]}})") << QStringList{};
+}
+
+void TstCashChequeScope::identitySearchRows()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, names);
+    app->server.setRoute("GET", kIdentities, body(answer));
+    IdentityPickerController picker;
+    TestApp::run(picker.search());
+    QStringList got;
+    for (const QVariantMap &row : picker.rows())
+        got << ccIdentityName(row);
+    QCOMPARE(got, names);
+    QVERIFY(picker.error().isEmpty());
+    QVERIFY(!picker.busy());
+}
+
+void TstCashChequeScope::identitySearchError()
+{
+    IdentityPickerController picker;
+    app->server.setRoute("GET", kIdentities, body(R"([{"id":1,"name":"A"}])"));
+    TestApp::run(picker.search());
+    QCOMPARE(picker.rows().size(), 1);
+    app->server.setRoute("GET", kIdentities, FakeReply::json(QJsonObject{{"message", "Not allowed"}}, 403));
+    TestApp::run(picker.search());
+    QCOMPARE(picker.error(), QStringLiteral("Not allowed"));
+    QVERIFY(picker.rows().isEmpty());
+    app->server.setRoute("GET", kIdentities, body("[]"));
+    TestApp::run(picker.search());
+    QVERIFY(picker.error().isEmpty()); // a new search clears it
+
+    // An older answer that arrives late does not replace a newer one.
+    app->server.enqueue("GET", kIdentities, body(R"([{"id":1,"name":"old"}])").after(300));
+    app->server.enqueue("GET", kIdentities, body(R"([{"id":2,"name":"new"}])"));
+    QCoro::Task<void> first = picker.search();
+    QTest::qWait(50);
+    TestApp::run(picker.search());
+    TestApp::run(std::move(first));
+    QCOMPARE(picker.rows().size(), 1);
+    QCOMPARE(ccIdentityName(picker.rows().first()), QStringLiteral("new"));
+    QVERIFY(!picker.busy());
+}
+
+void TstCashChequeScope::identitySave_data()
+{
+    QTest::addColumn<FakeReply>("answer");
+    QTest::addColumn<QVariant>("id");
+    QTest::addColumn<QString>("fullname");
+    QTest::newRow("bare number") << FakeReply::raw("42", 200, "application/json") << QVariant(42) << "Ali Reza";
+    QTest::newRow("numeric text") << FakeReply::raw("\"43\"", 200, "application/json") << QVariant(43) << "Ali Reza";
+    QTest::newRow("stored record wins") << body(R"({"id":44,"fullname":"ALI REZA","extra":"x"})") << QVariant(44)
+                                        << "ALI REZA";
+    QTest::newRow("record in a list") << body(R"([{"id":"45"}])") << QVariant(45) << "Ali Reza";
+}
+
+void TstCashChequeScope::identitySave()
+{
+    QFETCH(FakeReply, answer);
+    QFETCH(QVariant, id);
+    QFETCH(QString, fullname);
+    app->server.setRoute("POST", kIdentities, answer);
+    IdentityFormController form(AppLocalizations::of());
+    form.fullName()->setText(QStringLiteral("  Ali Reza "));
+    form.idCode()->setText(QStringLiteral(" P123 "));
+    form.tel()->setText(QStringLiteral("0799"));
+    form.setIdType(3);
+    const auto created = TestApp::run(form.save());
+    QVERIFY(created.has_value());
+    QCOMPARE(created->value("id").toLongLong(), id.toLongLong());
+    QCOMPARE(created->value("fullname").toString(), fullname);
+    QCOMPARE(created->value("idType").toInt(), 3);
+    QCOMPARE(created->value("idCode").toString(), QStringLiteral("P123"));
+
+    const auto sent = app->server.requests("POST", kIdentities);
+    QCOMPARE(sent.size(), 1);
+    const QJsonObject json = sent.first().json().toObject();
+    QCOMPARE(json.value("fullname").toString(), QStringLiteral("Ali Reza"));
+    QCOMPARE(json.value("idType").toInt(), 3);
+    QCOMPARE(json.value("idCode").toString(), QStringLiteral("P123"));
+    QCOMPARE(json.value("tel").toString(), QStringLiteral("0799"));
+    QCOMPARE(json.value("address").toString(), QString(""));
+    QVERIFY(json.contains("nationality"));
+    QCOMPARE(json.size(), 6);
+}
+
+void TstCashChequeScope::identitySaveNeedsAName()
+{
+    IdentityFormController form(AppLocalizations::of());
+    form.fullName()->setText(QStringLiteral("   "));
+    QVERIFY(!TestApp::run(form.save()));
+    QCOMPARE(form.error(), AppLocalizations::of().ccIdentityNameRequired());
+    QCOMPARE(app->server.count("POST", kIdentities), 0);
+    QCOMPARE(form.idType(), 1);
+}
+
+void TstCashChequeScope::identitySaveError()
+{
+    app->server.setRoute("POST", kIdentities, FakeReply::json(QJsonObject{{"message", "Duplicate code"}}, 422));
+    IdentityFormController form(AppLocalizations::of());
+    form.fullName()->setText(QStringLiteral("Ali"));
+    QVERIFY(!TestApp::run(form.save()));
+    QCOMPARE(form.error(), QStringLiteral("Duplicate code"));
+    QCOMPARE(form.fullName()->text(), QStringLiteral("Ali")); // what was typed stays
+    QVERIFY(!form.busy());
+}
+
+void TstCashChequeScope::identityTypes()
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    const auto types = IdentityFormController::idTypes(loc);
+    QCOMPARE(types.size(), 9);
+    QCOMPARE(types.at(2).second, loc.ccIdTypeResidence());
+    QCOMPARE(types.at(7).second, loc.ccIdTypeRegistration());
+    QCOMPARE(IdentityFormController::idTypeLabel(loc, 8), loc.ccIdTypeOther());
+    QCOMPARE(IdentityFormController::idTypeLabel(loc, 42), loc.ccIdTypeOther());
+}
+
+void TstCashChequeScope::identityLabel_data()
+{
+    QTest::addColumn<QVariantMap>("identity");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("fullName and tel") << QVariantMap{{"fullName", "Sara"}, {"tel", " 0799 "}} << "Sara (0799)";
+    QTest::newRow("code and tel") << QVariantMap{{"fullname", "Ali"}, {"idCode", "P1"}, {"tel", "07"}} << "Ali (P1 · 07)";
+    QTest::newRow("name only") << QVariantMap{{"name", "Firm"}} << "Firm";
+    QTest::newRow("blank name") << QVariantMap{{"name", "  "}} << "—";
+}
+
+void TstCashChequeScope::identityLabel()
+{
+    QFETCH(QVariantMap, identity);
+    QFETCH(QString, label);
+    QCOMPARE(ccIdentityDisplayLabel(identity), label);
+}
+
+void TstCashChequeScope::routeArgInt()
+{
+    QCOMPARE(ccRouteArgInt(QStringLiteral("number")), std::nullopt);
+    Router::instance().toNamed(QStringLiteral("/ops/receive_cash"), QVariantMap{{"number", 12.0}, {"text", "7"}});
+    QCOMPARE(ccRouteArgInt(QStringLiteral("number")), std::optional<qint64>(12));
+    QCOMPARE(ccRouteArgInt(QStringLiteral("text")), std::nullopt);
+    QCOMPARE(ccRouteArgInt(QStringLiteral("missing")), std::nullopt);
+    Router::instance().toNamed(QStringLiteral("/ops/pay_cash"), QVariantList{12});
+    QCOMPARE(ccRouteArgInt(QStringLiteral("number")), std::nullopt);
+}
+
+QTEST_MAIN(TstCashChequeScope)
+#include "tst_cash_cheque_scope.moc"

@@ -1,0 +1,358 @@
+#include "core/calendar/calendar_prefs.h"
+#include "core/di/get_it.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/home/profit_loss/pl_card.h"
+#include "presentation/pages/home/profit_loss/pl_kv_line.h"
+#include "presentation/pages/home/profit_loss/pl_scope.h"
+#include "presentation/pages/home/profit_loss/profit_loss_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/snack_bar_host.h"
+#include "routes/app_pages.h"
+#include "test_app.h"
+#include "utils/utils.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+using Items = QList<QPair<qint64, QString>>;
+
+Items pairs(const QList<DebtorsLookupItem> &items)
+{
+    Items out;
+    for (const auto &i : items) {
+        out.append({i.id, i.label});
+        if (i.roundTo || i.flagId || i.roundToIgnore)
+            out.append({-1, QStringLiteral("currency details set")});
+    }
+    return out;
+}
+
+// The texts the snack-bar host showed, newest last.
+QStringList g_snacks;
+QStringList shownSnacks()
+{
+    return g_snacks;
+}
+
+class CountingController : public PageController
+{
+public:
+    static inline int made = 0;
+    CountingController() { ++made; }
+};
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<int>)
+
+class TstPlScope : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void ensureDateRange_data();
+    void ensureDateRange();
+    void defaultDateRange();
+    void currencies();
+    void currencySymbolAndLookup();
+    void baseCurrencyId_data();
+    void baseCurrencyId();
+
+    void voucherTable_data();
+    void voucherTable();
+    void openVoucherWithoutPage_data();
+    void openVoucherWithoutPage();
+    void openVoucherWaitsForThePage();
+    void openVoucherRefused();
+
+    void plCtrlBuildsOnce();
+    void cardsAndLines();
+
+private:
+    std::unique_ptr<TestApp> app;
+    QWidget root;
+};
+
+void TstPlScope::initTestCase()
+{
+    app = std::make_unique<TestApp>();
+    new QVBoxLayout(&root);
+    root.resize(800, 900);
+    Utils::installSnackBarHost(&root);
+    connect(SnackBarHost::instance(), &SnackBarHost::shown, this,
+            [](const QString &message, SnackBarType) { g_snacks << message; });
+    Router::instance().setRoutes(AppPages::pages());
+    Router::instance().attach(&root);
+    root.show();
+}
+
+void TstPlScope::init()
+{
+    app->server.reset();
+    app->signIn();
+    Utils::resetForTest();
+    getIt.get<PermissionService>()->clear();
+}
+
+void TstPlScope::cleanup()
+{
+    Router::instance().clear();
+    ControllerRegistry::instance().releaseAll();
+}
+
+void TstPlScope::ensureDateRange_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<std::optional<int>>("maxDays");
+    QTest::addColumn<bool>("withLoc");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<QString>("snack"); // "range", "invalid" or empty
+
+    QTest::newRow("31-day month, 31 allowed") << "2024-01-01" << "2024-01-31" << std::optional<int>(31) << true << true << "";
+    QTest::newRow("31-day month, 30 allowed") << "2024-01-01" << "2024-01-31" << std::optional<int>(30) << true << false
+                                               << "range";
+    QTest::newRow("no limit") << "2020-01-01" << "2024-12-31" << std::optional<int>() << true << true << "";
+    QTest::newRow("one day") << "2024-03-05" << "2024-03-05" << std::optional<int>(1) << true << true << "";
+    QTest::newRow("to before from") << "2024-02-02" << "2024-02-01" << std::optional<int>() << true << false << "invalid";
+    QTest::newRow("unreadable, no loc") << "2024-13-40" << "2024-02-01" << std::optional<int>(5) << false << false << "";
+    QTest::newRow("too long, no loc") << "2024-01-01" << "2024-03-01" << std::optional<int>(7) << false << false << "";
+    // Across a clock change (local time) the count stays in calendar days.
+    QTest::newRow("spring clock change") << "2024-03-25" << "2024-04-07" << std::optional<int>(14) << true << true << "";
+    QTest::newRow("autumn clock change") << "2024-10-21" << "2024-11-03" << std::optional<int>(14) << true << true << "";
+    QTest::newRow("long dates cut to ten") << "2024-01-01T10:00:00" << "2024-01-02T01:00:00" << std::optional<int>(2) << true
+                                           << true << "";
+}
+
+void TstPlScope::ensureDateRange()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(std::optional<int>, maxDays);
+    QFETCH(bool, withLoc);
+    QFETCH(bool, expected);
+    QFETCH(QString, snack);
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QStringList before = shownSnacks();
+    QCOMPARE(PlScope::ensureDateRange(from, withLoc ? &loc : nullptr, to, maxDays), expected);
+    QTest::qWait(20);
+    const QStringList after = shownSnacks();
+    if (snack.isEmpty()) {
+        QCOMPARE(after.size(), before.size());
+    } else {
+        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(after.last(), snack == "range" ? loc.plRangeTooLarge(*maxDays) : loc.plInvalidRange());
+    }
+}
+
+void TstPlScope::defaultDateRange()
+{
+    const QString today = CalendarPrefs::toApiDate(QDate::currentDate());
+    QCOMPARE(PlScope::defaultDateRange(0), qMakePair(today, today));
+    const auto week = PlScope::defaultDateRange(7);
+    QCOMPARE(week.second, today);
+    QCOMPARE(week.first, CalendarPrefs::toApiDate(QDateTime::currentDateTime().addSecs(-7 * 24 * 3600)));
+}
+
+void TstPlScope::currencies()
+{
+    const QString path = QStringLiteral("/api/v1/currencies");
+    app->server.setRoute("GET", path, FakeReply::raw(R"({"data":[{"id":1,"symbol":" USD ","name":"Dollar","roundTo":2},
+        {"id":"2","symbol":"  ","name":" Euro "},{"id":0,"symbol":"X"},{"symbol":"Y"}]})", 200, "application/json"));
+    QCOMPARE(pairs(TestApp::run(PlScope::loadCurrencies())), (Items{{1, "USD"}, {2, "Euro"}}));
+    TestApp::run(PlScope::loadCurrencies()); // nothing cached
+    QCOMPARE(app->server.count("GET", path), 2);
+    app->server.setRoute("GET", path, FakeReply::json(QJsonObject{{"message", "boom"}}, 500));
+    QVERIFY(TestApp::run(PlScope::loadCurrencies()).isEmpty());
+}
+
+void TstPlScope::currencySymbolAndLookup()
+{
+    const QList<DebtorsLookupItem> items{{1, "USD", {}, false, {}}, {2, "EUR", {}, false, {}}, {2, "second", {}, false, {}}};
+    QCOMPARE(PlScope::currencySymbol(items, 2), QStringLiteral("EUR"));
+    QCOMPARE(PlScope::currencySymbol(items, 0), QStringLiteral("—"));
+    QCOMPARE(PlScope::currencySymbol(items, 12), QStringLiteral("12"));
+    QCOMPARE(PlScope::findLookup(items, 2)->label, QStringLiteral("EUR"));
+    QVERIFY(!PlScope::findLookup(items, std::nullopt));
+    QVERIFY(!PlScope::findLookup(items, 9));
+}
+
+void TstPlScope::baseCurrencyId_data()
+{
+    QTest::addColumn<QVariant>("profile"); // invalid: no profile
+    QTest::addColumn<std::optional<int>>("expected");
+    QTest::newRow("no profile") << QVariant() << std::optional<int>();
+    QTest::newRow("no base currency") << QVariant(QVariantMap{}) << std::optional<int>();
+    QTest::newRow("currencyId only") << QVariant(QVariantMap{{"baseCurrency", QVariantMap{{"currencyId", 5}}}})
+                                     << std::optional<int>(5);
+    QTest::newRow("id first") << QVariant(QVariantMap{{"baseCurrency", QVariantMap{{"id", "3"}, {"currencyId", 5}}}})
+                              << std::optional<int>(3);
+    QTest::newRow("null id") << QVariant(QVariantMap{{"baseCurrency", QVariantMap{{"id", QVariant::fromValue(nullptr)},
+                                                                                   {"currencyId", 6}}}})
+                             << std::optional<int>(6);
+}
+
+void TstPlScope::baseCurrencyId()
+{
+    QFETCH(QVariant, profile);
+    QFETCH(std::optional<int>, expected);
+    if (profile.isValid()) {
+        QVariantMap json = profile.toMap();
+        json.insert(QStringLiteral("loginname"), QStringLiteral("ali"));
+        getIt.get<PermissionService>()->applyProfile(UserProfileDto::fromJson(json));
+    }
+    const auto id = PlScope::baseCurrencyId();
+    QCOMPARE(id.has_value(), expected.has_value());
+    if (expected)
+        QCOMPARE(*id, qint64(*expected));
+}
+
+void TstPlScope::voucherTable_data()
+{
+    QTest::addColumn<int>("regType");
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("route");
+    const QList<std::tuple<int, const char *, const char *>> table{
+        {1, "sell", "/ops/buy_sell"},
+        {2, "cashSell", "/ops/cash_buy_sell"},
+        {3, "doubleBuyingAndSelling", "/ops/double_buy_sell"},
+        {5, "receivingAndPayingCashAndChecks", "/ops/receive_cash"},
+        {6, "bankReceiptAndPayment", "/ops/bank_deposit"},
+        {7, "receivingAndPayingCashAndChecks", "/ops/receive_cheque"},
+        {8, "receivingAndPayingCashAndChecks", "/ops/pay_cash"},
+        {9, "bankReceiptAndPayment", "/ops/bank_pay"},
+        {10, "receivingAndPayingCashAndChecks", "/ops/pay_cheque"},
+        {11, "sendRemittance", "/ops/send_remittance"},
+        {12, "transferToAccount", "/ops/transfer_to_account"},
+        {13, "receiveRemittance", "/ops/receive_remittance"},
+        {17, "dailyDocument", "/ops/journal_voucher"},
+        {21, "sendRemittanceTt", "/ops/send_remittance_tt"},
+        {30, "transferPayForUs", "/ops/transfer_pay_for_us"},
+        {31, "commissionDocument", "/ops/partner_commission"},
+        {38, "listOfReceiveOrders", "/ops/receive_order"},
+        {39, "listOfPaymentOrders", "/ops/payment_order"},
+        {70, "listOfDoubleTrades", "/ops/double_buy_sell"},
+        {71, "listOfBankTransferRequest", "/ops/bank_transfer_request"},
+        {72, "commissionDocument", "/ops/partner_commission"},
+        {74, "transferBetweenBanks", "/ops/bank_inter"},
+    };
+    for (const auto &[type, resource, route] : table)
+        QTest::addRow("%d", type) << type << QString::fromLatin1(resource) << QString::fromLatin1(route);
+}
+
+void TstPlScope::voucherTable()
+{
+    QFETCH(int, regType);
+    QFETCH(QString, resource);
+    QFETCH(QString, route);
+    const auto page = PlScope::voucherPage(regType);
+    QVERIFY(page);
+    QCOMPARE(page->resource, resource);
+    QCOMPARE(page->route, route);
+    QVERIFY2(Router::instance().findRoute(route), qPrintable(route)); // every page has a route
+}
+
+void TstPlScope::openVoucherWithoutPage_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<int>("regType");
+    QTest::newRow("number 0") << qint64(0) << 1;
+    QTest::newRow("negative number") << qint64(-3) << 1;
+    for (int type : {4, 14, 16, 18, 20, 22, 29, 32, 37, 40, 69, 73, 75, 0, -1})
+        QTest::addRow("type %d", type) << qint64(5) << type;
+}
+
+void TstPlScope::openVoucherWithoutPage()
+{
+    QFETCH(qint64, number);
+    QFETCH(int, regType);
+    QCOMPARE(TestApp::run(PlScope::openVoucherByRegType(number, regType)), false);
+    QVERIFY(Router::instance().history().isEmpty());
+}
+
+void TstPlScope::openVoucherWaitsForThePage()
+{
+    Router &router = Router::instance();
+    router.toNamed(QStringLiteral("/root_page"));
+    bool finished = false;
+    bool answer = false;
+    auto run = [](bool *finished, bool *answer) -> QCoro::Task<void> {
+        *answer = co_await PlScope::openVoucherByRegType(42, 70);
+        *finished = true;
+    };
+    QCoro::Task<void> task = run(&finished, &answer);
+    QCOMPARE(router.currentRoute(), QStringLiteral("/ops/double_buy_sell"));
+    QCOMPARE(router.arguments(), (QVariantMap{{"number", qint64(42)}}));
+    QTest::qWait(20);
+    QVERIFY(!finished); // still open
+    router.back();
+    TestApp::run(std::move(task));
+    QVERIFY(finished);
+    QVERIFY(answer);
+}
+
+void TstPlScope::openVoucherRefused()
+{
+    Router::instance().toNamed(QStringLiteral("/root_page"));
+    getIt.get<PermissionService>()->permissions = QVariantMap{{"listOfDoubleTrades", QVariantMap{{"menu", 1}}}};
+    QCOMPARE(TestApp::run(PlScope::openVoucherByRegType(42, 70)), false);
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/root_page"));
+    QTRY_VERIFY(!shownSnacks().isEmpty());
+    QCOMPARE(shownSnacks().last(), AppLocalizations::of().dcAccessDenied());
+    // Another type's right is untouched.
+    QCOMPARE(PlScope::voucherPage(3)->resource, QStringLiteral("doubleBuyingAndSelling"));
+}
+
+void TstPlScope::plCtrlBuildsOnce()
+{
+    CountingController::made = 0;
+    int built = 0;
+    const std::function<CountingController *()> builder = [&built] {
+        ++built;
+        return new CountingController;
+    };
+    CountingController *a = plCtrl<CountingController>(builder, QStringLiteral("daily"));
+    CountingController *b = plCtrl<CountingController>(builder, QStringLiteral("daily"));
+    QCOMPARE(a, b);
+    QCOMPARE(built, 1);
+    CountingController *c = plCtrl<CountingController>(builder, QStringLiteral("monthly"));
+    QVERIFY(c != a);
+    QCOMPARE(built, 2);
+}
+
+void TstPlScope::cardsAndLines()
+{
+    PlKvLine plain(QStringLiteral("Profit"), QStringLiteral("1,250"));
+    QCOMPARE(plain.valueView()->text(), QStringLiteral("1,250"));
+    QCOMPARE(plain.valueView()->layoutDirection(), Qt::LeftToRight);
+    QVERIFY(plain.valueView()->styleSheet().contains(AppColors::color(AppColors::darkText).name(QColor::HexArgb)));
+    PlKvLine red(QStringLiteral("Loss"), QStringLiteral("5"), QColor(Qt::red));
+    QVERIFY(red.valueView()->styleSheet().contains(QColor(Qt::red).name(QColor::HexArgb)));
+
+    PlCard card(QStringLiteral("#12"), QString(), {new PlKvLine(QStringLiteral("a"), QStringLiteral("b"))});
+    QVERIFY(!card.subtitleLabel());
+    QCOMPARE(card.titleLabel()->layoutDirection(), Qt::LeftToRight);
+
+    QWidget *chip = plCountChip(AppLocalizations::of(), 3);
+    QCOMPARE(qobject_cast<QLabel *>(chip)->text(), AppLocalizations::of().plRecordsCount(3));
+    delete chip;
+    QWidget *footer = plFooterTotals({{QStringLiteral("USD"), QStringLiteral("10"), QColor(Qt::red)},
+                                      {QStringLiteral("EUR"), QStringLiteral("<5>"), QColor(Qt::green)}});
+    const auto figures = footer->findChildren<QLabel *>(QStringLiteral("plTotal"));
+    QCOMPARE(figures.size(), 2);
+    QVERIFY(figures.at(1)->text().contains(QStringLiteral("&lt;5&gt;")));
+    delete footer;
+}
+
+QTEST_MAIN(TstPlScope)
+#include "tst_pl_scope.moc"
