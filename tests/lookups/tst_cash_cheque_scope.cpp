@@ -1,7 +1,12 @@
 #include "core/di/get_it.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "core/permissions/permission_service.h"
 #include "presentation/pages/home/cash_cheque/cash_cheque_scope.h"
+#include "presentation/pages/home/cash_cheque/cc_form_actions.h"
+#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/permission_gate.h"
 #include "presentation/pages/home/cash_cheque/cash_cheque_shared.h"
 #include "presentation/pages/home/cash_cheque/identity_form_controller.h"
 #include "presentation/pages/home/cash_cheque/identity_picker_controller.h"
@@ -80,6 +85,8 @@ private slots:
     void identityLabel_data();
     void identityLabel();
     void routeArgInt();
+    void formActions_data();
+    void formActions();
 
 private:
     std::unique_ptr<TestApp> app;
@@ -354,13 +361,70 @@ void TstCashChequeScope::identityLabel()
 
 void TstCashChequeScope::routeArgInt()
 {
-    QCOMPARE(ccRouteArgInt(QStringLiteral("number")), std::nullopt);
+    QVERIFY(!ccRouteArgInt(QStringLiteral("number")));
     Router::instance().toNamed(QStringLiteral("/ops/receive_cash"), QVariantMap{{"number", 12.0}, {"text", "7"}});
     QCOMPARE(ccRouteArgInt(QStringLiteral("number")), std::optional<qint64>(12));
-    QCOMPARE(ccRouteArgInt(QStringLiteral("text")), std::nullopt);
-    QCOMPARE(ccRouteArgInt(QStringLiteral("missing")), std::nullopt);
+    QVERIFY(!ccRouteArgInt(QStringLiteral("text")));
+    QVERIFY(!ccRouteArgInt(QStringLiteral("missing")));
     Router::instance().toNamed(QStringLiteral("/ops/pay_cash"), QVariantList{12});
-    QCOMPARE(ccRouteArgInt(QStringLiteral("number")), std::nullopt);
+    QVERIFY(!ccRouteArgInt(QStringLiteral("number")));
+}
+
+void TstCashChequeScope::formActions_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<bool>("isEdit");
+    QTest::addColumn<bool>("canDelete");
+    QTest::addColumn<QVariantMap>("levels"); // action -> level on "receiveCash"
+    QTest::addColumn<QString>("saveGate");   // the action the save button is gated by; empty: no save button
+    QTest::addColumn<int>("saveLevel");
+    QTest::addColumn<int>("deleteLevel");    // -1: no delete button
+    QTest::newRow("new voucher") << false << false << true << QVariantMap{} << "create" << 0 << -1;
+    QTest::newRow("editing, deletable") << false << true << true << QVariantMap{} << "update" << 0 << 0;
+    QTest::newRow("editing, locked") << false << true << false << QVariantMap{} << "update" << 0 << -1;
+    QTest::newRow("saving") << true << true << true << QVariantMap{} << "" << 0 << -1;
+    QTest::newRow("levels") << false << true << true << QVariantMap{{"update", 1}, {"delete", 2}} << "update" << 1 << 2;
+}
+
+void TstCashChequeScope::formActions()
+{
+    QFETCH(bool, saving);
+    QFETCH(bool, isEdit);
+    QFETCH(bool, canDelete);
+    QFETCH(QVariantMap, levels);
+    QFETCH(QString, saveGate);
+    QFETCH(int, saveLevel);
+    QFETCH(int, deleteLevel);
+    getIt.get<PermissionService>()->permissions = QVariantMap{{"receiveCash", levels}};
+    int saves = 0;
+    int deletes = 0;
+    CcFormActions actions(AppLocalizations::of(), QStringLiteral("receiveCash"), saving, isEdit, [&saves] { ++saves; },
+                          [&deletes] { ++deletes; }, canDelete);
+    actions.show();
+    QCOMPARE(bool(actions.findChild<ActivityIndicator *>(QStringLiteral("ccSaving"))), saving);
+    auto *save = actions.findChild<CustomButton *>(QStringLiteral("ccSave"));
+    auto *remove = actions.findChild<CustomButton *>(QStringLiteral("ccDelete"));
+    QCOMPARE(bool(save), !saveGate.isEmpty());
+    QCOMPARE(bool(remove), deleteLevel >= 0);
+    if (save) {
+        auto *gate = qobject_cast<PermissionGate *>(save->parentWidget());
+        QVERIFY(gate);
+        QCOMPARE(gate->level(), saveLevel);
+        QTest::mouseClick(save->button(), Qt::LeftButton);
+        QCOMPARE(saves, saveLevel == 0 ? 1 : 0);
+        QCOMPARE(save->button()->text(), AppLocalizations::of().homeSave());
+    }
+    if (remove) {
+        auto *gate = qobject_cast<PermissionGate *>(remove->parentWidget());
+        QVERIFY(gate);
+        QCOMPARE(gate->level(), deleteLevel);
+        QVERIFY(remove->button()->text().contains(AppLocalizations::of().bkDeleteVoucher()));
+        if (deleteLevel == 0) {
+            QTest::mouseClick(remove->button(), Qt::LeftButton);
+            QCOMPARE(deletes, 1);
+        }
+    }
+    getIt.get<PermissionService>()->clear();
 }
 
 QTEST_MAIN(TstCashChequeScope)

@@ -249,7 +249,7 @@ void TstPeriodScopes::cachesAreIndependent()
     // The customer pages and the reports keep their own ids.
     app->server.setRoute("GET", kPeriods, rows(R"([{"id":4,"status":0}])"));
     QCOMPARE(TestApp::run(CustomersScope::resolvePeriodId()), qint64(4));
-    QCOMPARE(PlScope::cachedPeriodId(), std::nullopt);
+    QVERIFY(!PlScope::cachedPeriodId());
     QCOMPARE(PlScope::periodId(), qint64(1));
     app->server.setRoute("GET", kPeriods, rows(R"([{"id":5,"status":0}])"));
     QCOMPARE(TestApp::run(PlScope::refreshPeriodId()), qint64(5));

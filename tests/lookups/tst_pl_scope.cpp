@@ -21,6 +21,8 @@
 
 #include <memory>
 
+#include <time.h>
+
 namespace {
 using Items = QList<QPair<qint64, QString>>;
 
@@ -75,6 +77,11 @@ private slots:
     void openVoucherWaitsForThePage();
     void openVoucherRefused();
 
+    void printBody_data();
+    void printBody();
+    void printLanguage_data();
+    void printLanguage();
+
     void plCtrlBuildsOnce();
     void cardsAndLines();
 
@@ -85,6 +92,9 @@ private:
 
 void TstPlScope::initTestCase()
 {
+    // A zone with clock changes, for the date-range counts.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
     app = std::make_unique<TestApp>();
     new QVBoxLayout(&root);
     root.resize(800, 900);
@@ -128,7 +138,12 @@ void TstPlScope::ensureDateRange_data()
     QTest::newRow("unreadable, no loc") << "2024-13-40" << "2024-02-01" << std::optional<int>(5) << false << false << "";
     QTest::newRow("too long, no loc") << "2024-01-01" << "2024-03-01" << std::optional<int>(7) << false << false << "";
     // Across a clock change (local time) the count stays in calendar days.
-    QTest::newRow("spring clock change") << "2024-03-25" << "2024-04-07" << std::optional<int>(14) << true << true << "";
+    // Across a clock change (the tests run in Berlin time) a day of 23 hours
+    // still counts as a day.
+    QTest::newRow("spring clock change, 14 days") << "2024-03-25" << "2024-04-07" << std::optional<int>(14) << true << true
+                                                  << "";
+    QTest::newRow("spring clock change, 13 allowed") << "2024-03-25" << "2024-04-07" << std::optional<int>(13) << true
+                                                     << false << "range";
     QTest::newRow("autumn clock change") << "2024-10-21" << "2024-11-03" << std::optional<int>(14) << true << true << "";
     QTest::newRow("long dates cut to ten") << "2024-01-01T10:00:00" << "2024-01-02T01:00:00" << std::optional<int>(2) << true
                                            << true << "";
@@ -311,6 +326,66 @@ void TstPlScope::openVoucherRefused()
     QCOMPARE(shownSnacks().last(), AppLocalizations::of().dcAccessDenied());
     // Another type's right is untouched.
     QCOMPARE(PlScope::voucherPage(3)->resource, QStringLiteral("doubleBuyingAndSelling"));
+}
+
+void TstPlScope::printBody_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QVariant>("sent");
+    QTest::newRow("grouped integer") << "1,250" << QVariant(qlonglong(1250));
+    QTest::newRow("decimal") << "12.5" << QVariant(12.5);
+    QTest::newRow("spaces") << " 7 " << QVariant(qlonglong(7));
+    QTest::newRow("negative") << "-3,000.25" << QVariant(-3000.25);
+    QTest::newRow("text") << "abc" << QVariant(QStringLiteral("abc"));
+    QTest::newRow("empty") << "" << QVariant(QString());
+}
+
+void TstPlScope::printBody()
+{
+    QFETCH(QString, cell);
+    QFETCH(QVariant, sent);
+    const QVariantMap body = PlScope::printBody(QStringList{"Name", "Amount", "Note"},
+                                                QList<QStringList>{QStringList{"Ali", cell, cell}, QStringList{"Sara"}},
+                                                QStringLiteral("Title"), {false, true}, QStringLiteral("en"));
+    const QVariantList rows = body.value("rows").toList();
+    QCOMPARE(rows.size(), 2);
+    const QVariantMap first = rows.at(0).toMap();
+    QCOMPARE(first.value("Amount"), sent);
+    QCOMPARE(first.value("Note"), QVariant(cell)); // not flagged numeric
+    const QVariantMap second = rows.at(1).toMap();
+    QCOMPARE(second.value("Name"), QVariant(QStringLiteral("Sara")));
+    QCOMPARE(second.value("Amount"), QVariant(QString())); // the row is shorter than the headings
+    QCOMPARE(second.value("Note"), QVariant(QString()));
+    QCOMPARE(body.value("columns").toStringList(), (QStringList{"Name", "Amount", "Note"}));
+    QCOMPARE(body.value("title").toString(), QStringLiteral("Title"));
+    QCOMPARE(body.value("lang").toString(), QStringLiteral("en"));
+    QCOMPARE(body.size(), 4);
+
+    // Two columns with one heading make one key: the later cell wins.
+    const QVariantMap twice = PlScope::printBody(QStringList{"A", "A"}, QList<QStringList>{QStringList{"1", "2"}}, QString(),
+                                                 QList<bool>(), QStringLiteral("en"));
+    QCOMPARE(twice.value("rows").toList().first().toMap(), (QVariantMap{{"A", "2"}}));
+}
+
+void TstPlScope::printLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("en") << "en" << "en";
+    QTest::newRow("fa") << "fa" << "fa";
+    QTest::newRow("ar") << "ar" << "ar";
+    QTest::newRow("tr") << "tr" << "tr";
+    QTest::newRow("cn") << "cn" << "cn";
+    QTest::newRow("ps") << "ps" << "en";
+    QTest::newRow("af") << "af" << "en";
+    QTest::newRow("none set") << "" << "fa";
+}
+
+void TstPlScope::printLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, lang);
+    QCOMPARE(PlScope::printLanguage(locale), lang);
 }
 
 void TstPlScope::plCtrlBuildsOnce()
