@@ -12,6 +12,7 @@
 #include "presentation/pages/home/cash_cheque/identity_picker_controller.h"
 #include "presentation/widgets/text_controller.h"
 #include "routes/app_pages.h"
+#include "lookup_pairs.h"
 #include "test_app.h"
 
 #include <QJsonDocument>
@@ -22,16 +23,9 @@
 #include <memory>
 
 namespace {
-using Items = QList<QPair<qint64, QString>>;
+using Items = LookupPairs;
 using Meta = QList<QPair<qint64, QPair<qint64, qint64>>>;
 
-Items pairs(const QList<DebtorsLookupItem> &items)
-{
-    Items out;
-    for (const auto &i : items)
-        out.append({i.id, i.label});
-    return out;
-}
 
 Meta sortedMeta()
 {
@@ -136,7 +130,7 @@ void TstCashChequeScope::accountsFromTables()
     QFETCH(Meta, meta);
     CashChequeScope::accountMeta().insert(999, {1, 1}); // left over from an earlier load
     app->server.setRoute("GET", kTables, body(tables));
-    QCOMPARE(pairs(TestApp::run(CashChequeScope::loadAccounts())), items);
+    QCOMPARE(lookupPairs(TestApp::run(CashChequeScope::loadAccounts())), items);
     QCOMPARE(sortedMeta(), meta);
     QCOMPARE(app->server.count("GET", kCustomers), 0);
     QVERIFY(app->server.requests("GET", kTables).first().query.isEmpty());
@@ -156,7 +150,7 @@ void TstCashChequeScope::accountsFallBackToCustomers()
     app->server.setRoute("GET", kTables, tables);
     app->server.setRoute("GET", kCustomers,
                          body(R"({"items":[{"id":3,"aid":90,"name":"Ali","code":"C9"},{"aid":"91","detailName":"Sara"},{"id":4}]})"));
-    QCOMPARE(pairs(TestApp::run(CashChequeScope::loadAccounts())), (Items{{90, "Ali (C9)"}, {91, "Sara"}, {4, ""}}));
+    QCOMPARE(lookupPairs(TestApp::run(CashChequeScope::loadAccounts())), (Items{{90, "Ali (C9)"}, {91, "Sara"}, {4, ""}}));
     QCOMPARE(sortedMeta(), (Meta{{4, {32, 1}}, {90, {32, 1}}, {91, {32, 1}}}));
     const auto sent = app->server.requests("GET", kCustomers);
     QCOMPARE(sent.size(), 1);
@@ -187,7 +181,7 @@ void TstCashChequeScope::cashes()
     QFETCH(FakeReply, reply);
     QFETCH(Items, items);
     app->server.setRoute("GET", QStringLiteral("/api/v1/cashes"), reply);
-    QCOMPARE(pairs(TestApp::run(CashChequeScope::loadCashes())), items);
+    QCOMPARE(lookupPairs(TestApp::run(CashChequeScope::loadCashes())), items);
 }
 
 void TstCashChequeScope::identitySearchQuery_data()

@@ -5,6 +5,7 @@
 #include "presentation/pages/home/transfers/tf_lock_button.h"
 #include "presentation/pages/home/transfers/tf_time_field.h"
 #include "presentation/widgets/flag_controller.h"
+#include "lookup_pairs.h"
 #include "test_app.h"
 
 #include <QApplication>
@@ -18,15 +19,8 @@
 #include <memory>
 
 namespace {
-using Items = QList<QPair<qint64, QString>>;
+using Items = LookupPairs;
 
-Items pairs(const QList<DebtorsLookupItem> &items)
-{
-    Items out;
-    for (const auto &i : items)
-        out.append({i.id, i.label});
-    return out;
-}
 
 // Sets the open time picker to time and confirms it, or cancels it.
 void answerPicker(QTime time, bool confirm, QTime *seenStart = nullptr)
@@ -105,7 +99,7 @@ void TstOrdersScope::paySteps()
     QFETCH(QByteArray, body);
     QFETCH(Items, expected);
     app->server.setRoute("GET", QStringLiteral("/api/v1/pay-requests/steps/list"), FakeReply::raw(body, 200, "application/json"));
-    QCOMPARE(pairs(TestApp::run(OrdersScope::loadPaySteps())), expected);
+    QCOMPARE(lookupPairs(TestApp::run(OrdersScope::loadPaySteps())), expected);
     const auto sent = app->server.requests("GET", QStringLiteral("/api/v1/pay-requests/steps/list"));
     QCOMPARE(sent.size(), 1);
     QVERIFY(sent.first().query.isEmpty());
@@ -129,7 +123,7 @@ void TstOrdersScope::users()
     QFETCH(QByteArray, body);
     QFETCH(Items, expected);
     app->server.setRoute("GET", QStringLiteral("/api/v1/branches/users"), FakeReply::raw(body, 200, "application/json"));
-    QCOMPARE(pairs(TestApp::run(OrdersScope::loadUsers())), expected);
+    QCOMPARE(lookupPairs(TestApp::run(OrdersScope::loadUsers())), expected);
     QCOMPARE(app->server.count("GET", QStringLiteral("/api/v1/branches/users")), 1);
 }
 

@@ -11,6 +11,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "routes/app_pages.h"
+#include "lookup_pairs.h"
 #include "test_app.h"
 #include "utils/utils.h"
 
@@ -24,18 +25,8 @@
 #include <time.h>
 
 namespace {
-using Items = QList<QPair<qint64, QString>>;
+using Items = LookupPairs;
 
-Items pairs(const QList<DebtorsLookupItem> &items)
-{
-    Items out;
-    for (const auto &i : items) {
-        out.append({i.id, i.label});
-        if (i.roundTo || i.flagId || i.roundToIgnore)
-            out.append({-1, QStringLiteral("currency details set")});
-    }
-    return out;
-}
 
 // The texts the snack-bar host showed, newest last.
 QStringList g_snacks;
@@ -184,7 +175,7 @@ void TstPlScope::currencies()
     const QString path = QStringLiteral("/api/v1/currencies");
     app->server.setRoute("GET", path, FakeReply::raw(R"({"data":[{"id":1,"symbol":" USD ","name":"Dollar","roundTo":2},
         {"id":"2","symbol":"  ","name":" Euro "},{"id":0,"symbol":"X"},{"symbol":"Y"}]})", 200, "application/json"));
-    QCOMPARE(pairs(TestApp::run(PlScope::loadCurrencies())), (Items{{1, "USD"}, {2, "Euro"}}));
+    QCOMPARE(lookupPairs(TestApp::run(PlScope::loadCurrencies())), (Items{{1, "USD"}, {2, "Euro"}}));
     TestApp::run(PlScope::loadCurrencies()); // nothing cached
     QCOMPARE(app->server.count("GET", path), 2);
     app->server.setRoute("GET", path, FakeReply::json(QJsonObject{{"message", "boom"}}, 500));

@@ -34,30 +34,23 @@ QCoro::Task<QList<DebtorsLookupItem>> CashChequeScope::loadAccounts()
     static const QStringList customerIdKeys{QStringLiteral("aid"), QStringLiteral("id")};
 
     accountMeta().clear();
-    QList<DebtorsLookupItem> items;
     const QString tablesPath = QStringLiteral("/ac-tables");
     const QList<QVariantMap> tables = co_await lookupRows(tablesPath);
-    for (const QVariantMap &row : tables) {
-        const qint64 id = intOf(row, idKeys);
-        if (id == 0)
-            continue;
+    const QList<DebtorsLookupItem> items = lookupItems(tables, idKeys, [](const QVariantMap &row, qint64 id) {
         accountMeta().insert(id, {intOf(row, ledgerKeys), intOf(row, subsidiaryKeys)});
-        items.append({id, accountLabel(row), std::nullopt, false, std::nullopt});
-    }
+        return accountLabel(row);
+    });
     if (!items.isEmpty())
         co_return items;
 
     const QString customersPath = QStringLiteral("/customers");
     const QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 300}};
     const QList<QVariantMap> customers = co_await lookupRows(customersPath, query);
-    for (const QVariantMap &row : customers) {
-        const qint64 id = intOf(row, customerIdKeys);
-        if (id == 0)
-            continue;
+    // Customers all sit in ledger 32, subsidiary 1.
+    co_return lookupItems(customers, customerIdKeys, [](const QVariantMap &row, qint64 id) {
         accountMeta().insert(id, {32, 1});
-        items.append({id, accountLabel(row), std::nullopt, false, std::nullopt});
-    }
-    co_return items;
+        return accountLabel(row);
+    });
 }
 
 QCoro::Task<QList<DebtorsLookupItem>> CashChequeScope::loadCashes()
@@ -66,13 +59,8 @@ QCoro::Task<QList<DebtorsLookupItem>> CashChequeScope::loadCashes()
     static const QStringList nameKeys{QStringLiteral("name"), QStringLiteral("detailName")};
     const QString path = QStringLiteral("/cashes");
     const QList<QVariantMap> rows = co_await lookupRows(path);
-    QList<DebtorsLookupItem> items;
-    for (const QVariantMap &row : rows) {
-        const qint64 id = intOf(row, idKeys);
-        if (id == 0)
-            continue;
+    co_return lookupItems(rows, idKeys, [](const QVariantMap &row, qint64 id) {
         const QString name = systemStr(systemFirstPresent(row, nameKeys));
-        items.append({id, name.isEmpty() ? QString::number(id) : name, std::nullopt, false, std::nullopt});
-    }
-    co_return items;
+        return name.isEmpty() ? QString::number(id) : name;
+    });
 }

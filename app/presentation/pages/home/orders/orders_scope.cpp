@@ -6,34 +6,17 @@
 
 QList<DebtorsLookupItem> OrdersScope::payStepItems(const QList<QVariantMap> &rows)
 {
-    QList<DebtorsLookupItem> items;
-    for (const QVariantMap &row : rows) {
-        DebtorsLookupItem item;
-        item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
-        if (item.id == 0)
-            continue;
-        item.label = systemStr(row.value(QStringLiteral("name")));
+    return lookupItems(rows, {QStringLiteral("id")}, [](const QVariantMap &row, qint64) {
+        const QString name = systemStr(row.value(QStringLiteral("name")));
         const QString remark = systemStr(row.value(QStringLiteral("remark")));
-        if (!remark.isEmpty())
-            item.label += QStringLiteral(" \u00B7 ") + remark;
-        items.append(item);
-    }
-    return items;
+        return remark.isEmpty() ? name : name + QStringLiteral(" \u00B7 ") + remark;
+    });
 }
 
 QList<DebtorsLookupItem> OrdersScope::userItems(const QList<QVariantMap> &rows)
 {
-    static const QStringList idKeys{QStringLiteral("id"), QStringLiteral("userid")};
-    QList<DebtorsLookupItem> items;
-    for (const QVariantMap &row : rows) {
-        DebtorsLookupItem item;
-        item.id = systemInt(systemFirstPresent(row, idKeys)).value_or(0);
-        if (item.id == 0)
-            continue;
-        item.label = systemUserLabel(row);
-        items.append(item);
-    }
-    return items;
+    return lookupItems(rows, {QStringLiteral("id"), QStringLiteral("userid")},
+                       [](const QVariantMap &row, qint64) { return systemUserLabel(row); });
 }
 
 QCoro::Task<QList<DebtorsLookupItem>> OrdersScope::loadPaySteps()

@@ -80,17 +80,10 @@ QCoro::Task<QList<DebtorsLookupItem>> PlScope::loadCurrencies()
 {
     const QString path = QStringLiteral("/currencies");
     const QList<QVariantMap> rows = co_await lookupRows(path);
-    QList<DebtorsLookupItem> items;
-    for (const QVariantMap &row : rows) {
-        DebtorsLookupItem item;
-        item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
-        if (item.id == 0)
-            continue;
+    co_return lookupItems(rows, {QStringLiteral("id")}, [](const QVariantMap &row, qint64) {
         const QString symbol = systemStr(row.value(QStringLiteral("symbol")));
-        item.label = symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
-        items.append(item);
-    }
-    co_return items;
+        return symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
+    });
 }
 
 std::optional<DebtorsLookupItem> PlScope::findLookup(const QList<DebtorsLookupItem> &items,
@@ -121,6 +114,42 @@ std::optional<qint64> PlScope::baseCurrencyId()
         return std::nullopt;
     static const QStringList keys{QStringLiteral("id"), QStringLiteral("currencyId")};
     return systemInt(systemFirstPresent(*permissions->profile->baseCurrency, keys));
+}
+
+QString PlScope::printLanguage(const QString &localeCode)
+{
+    static const QStringList served{QStringLiteral("en"), QStringLiteral("fa"), QStringLiteral("ar"),
+                                    QStringLiteral("cn"), QStringLiteral("tr")};
+    const QString code = localeCode.isEmpty() ? QStringLiteral("fa") : localeCode;
+    return served.contains(code) ? code : QStringLiteral("en");
+}
+
+QVariantMap PlScope::printBody(const QStringList &columns, const QList<QStringList> &rows, const QString &title,
+                               const QList<bool> &numericColumns, const QString &lang)
+{
+    QVariantList printedRows;
+    printedRows.reserve(rows.size());
+    for (const QStringList &row : rows) {
+        QVariantMap printed;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString cell = row.value(i);
+            QVariant value = cell;
+            if (numericColumns.value(i, false)) {
+                // "1,250" goes as 1250, "12.5" as 12.5, anything else as typed.
+                const QVariant number = systemNum(cell);
+                if (number.isValid())
+                    value = number;
+            }
+            printed.insert(columns.at(i), value);
+        }
+        printedRows.append(printed);
+    }
+    return {
+        {QStringLiteral("title"), title},
+        {QStringLiteral("lang"), lang},
+        {QStringLiteral("columns"), QVariant(columns)},
+        {QStringLiteral("rows"), printedRows},
+    };
 }
 
 const QList<PlScope::VoucherPage> &PlScope::voucherPages()

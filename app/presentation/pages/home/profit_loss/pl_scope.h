@@ -57,6 +57,14 @@ public:
     // The profile's base currency: "id", else "currencyId".
     static std::optional<qint64> baseCurrencyId();
 
+    // The body of "/reports/render-tabular": each row as heading -> cell;
+    // cells of numeric columns go as numbers when they read as one.
+    static QVariantMap printBody(const QStringList &columns, const QList<QStringList> &rows, const QString &title,
+                                 const QList<bool> &numericColumns, const QString &lang);
+    // The language the server prints in: en, fa, ar, cn and tr as they are,
+    // every other one (ps, af, ...) as en.
+    static QString printLanguage(const QString &localeCode);
+
     // Opens the page of a voucher with {"number": number} and waits until it
     // closes; false without a page for the type or without the right.
     static QCoro::Task<bool> openVoucherByRegType(qint64 number, int regType);
