@@ -292,7 +292,7 @@ void TstPeriodScopes::confirmDelete()
     // Without a page there is nobody to ask.
     QCOMPARE(TestApp::run(CustomersScope::confirmDelete(loc)), false);
 
-    Router::instance().toNamed(QStringLiteral("/root_page"));
+    Router::instance().toNamed(QStringLiteral("/rates_page"));
     QVERIFY(Router::instance().currentPage());
     QTimer::singleShot(50, [&loc] {
         for (QWidget *w : QApplication::topLevelWidgets()) {

@@ -102,6 +102,7 @@ void TstPlScope::init()
     app->server.reset();
     app->signIn();
     Utils::resetForTest();
+    g_snacks.clear();
     getIt.get<PermissionService>()->clear();
 }
 
@@ -289,7 +290,7 @@ void TstPlScope::openVoucherWithoutPage()
 void TstPlScope::openVoucherWaitsForThePage()
 {
     Router &router = Router::instance();
-    router.toNamed(QStringLiteral("/root_page"));
+    router.toNamed(QStringLiteral("/rates_page"));
     bool finished = false;
     bool answer = false;
     auto run = [](bool *finished, bool *answer) -> QCoro::Task<void> {
@@ -309,10 +310,10 @@ void TstPlScope::openVoucherWaitsForThePage()
 
 void TstPlScope::openVoucherRefused()
 {
-    Router::instance().toNamed(QStringLiteral("/root_page"));
+    Router::instance().toNamed(QStringLiteral("/rates_page"));
     getIt.get<PermissionService>()->permissions = QVariantMap{{"listOfDoubleTrades", QVariantMap{{"menu", 1}}}};
     QCOMPARE(TestApp::run(PlScope::openVoucherByRegType(42, 70)), false);
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/root_page"));
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/rates_page"));
     QTRY_VERIFY(!shownSnacks().isEmpty());
     QCOMPARE(shownSnacks().last(), AppLocalizations::of().dcAccessDenied());
     // Another type's right is untouched.
