@@ -79,6 +79,7 @@ private slots:
     void identityLabel_data();
     void identityLabel();
     void routeArgInt();
+    void voucherDateFields();
     void formActions_data();
     void formActions();
 
@@ -362,6 +363,15 @@ void TstCashChequeScope::routeArgInt()
     QVERIFY(!ccRouteArgInt(QStringLiteral("missing")));
     Router::instance().toNamed(QStringLiteral("/ops/pay_cash"), QVariantList{12});
     QVERIFY(!ccRouteArgInt(QStringLiteral("number")));
+}
+
+void TstCashChequeScope::voucherDateFields()
+{
+    const QVariantMap given = ccVoucherDateFields(QStringLiteral("2024-05-01"), QStringLiteral(" 10:20:30 "));
+    QCOMPARE(given, (QVariantMap{{"date", "2024-05-01"}, {"time", "10:20:30"}, {"datetime", "2024-05-01T10:20:30"}}));
+    const QVariantMap now = ccVoucherDateFields(QStringLiteral("2024-05-01"), QStringLiteral("   "));
+    QVERIFY(QTime::fromString(now.value("time").toString(), QStringLiteral("HH:mm:ss")).isValid());
+    QCOMPARE(now.value("datetime").toString(), QStringLiteral("2024-05-01T") + now.value("time").toString());
 }
 
 void TstCashChequeScope::formActions_data()

@@ -2,6 +2,7 @@
 
 #include "core/navigation/route_args.h"
 #include "core/navigation/router.h"
+#include "presentation/pages/home/trades/trades_shared.h"
 #include "presentation/system/system_map.h"
 
 #include <QStringList>
@@ -9,6 +10,15 @@
 std::optional<qint64> ccRouteArgInt(const QString &key)
 {
     return RouteArgs(Router::instance().rawArguments()).integer(key);
+}
+
+QVariantMap ccVoucherDateFields(const QString &date, const QString &time)
+{
+    const QString given = time.trimmed();
+    const QString t = given.isEmpty() ? tradeNowApiTime() : given;
+    return {{QStringLiteral("date"), date},
+            {QStringLiteral("time"), t},
+            {QStringLiteral("datetime"), date + QLatin1Char('T') + t}};
 }
 
 QString ccIdentityName(const QVariantMap &identity)

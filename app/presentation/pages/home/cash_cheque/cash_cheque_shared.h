@@ -9,6 +9,10 @@
 // when the arguments are no map or the value is no number.
 std::optional<qint64> ccRouteArgInt(const QString &key);
 
+// The date block of a voucher body: date, time ("HH:mm:ss"; now when time is
+// blank) and datetime ("<date>T<time>").
+QVariantMap ccVoucherDateFields(const QString &date, const QString &time = {});
+
 // A payer or receiver as one line: the name, and " (id code · phone)" when
 // either is known.
 QString ccIdentityDisplayLabel(const QVariantMap &identity);

@@ -1,20 +1,21 @@
 #pragma once
 
-#include "presentation/widgets/record_card.h"
+#include "presentation/pages/home/remittances/rm_card.h"
 
 #include <QLabel>
 
-// The record card of the reports; the title reads left to right (numbers,
-// codes).
-class PlCard : public RecordCard
+// The record card of the reports: the record card with a footer.
+class PlCard : public RmCard
 {
     Q_OBJECT
 public:
     PlCard(const QString &title, const QString &subtitle, const QList<QWidget *> &lines,
            QWidget *trailing = nullptr, std::function<void()> onTap = {}, QWidget *footer = nullptr,
            QWidget *parent = nullptr)
-        : RecordCard({title, subtitle, lines, trailing, std::move(onTap), footer}, parent)
+        : RmCard(title, subtitle, lines, trailing, std::move(onTap), parent)
     {
-        titleLabel()->setLayoutDirection(Qt::LeftToRight);
+        if (subtitleLabel())
+            subtitleLabel()->setStyleSheet(subtitleLabel()->styleSheet() + QStringLiteral(" font-size: 13px;"));
+        setFooter(footer);
     }
 };

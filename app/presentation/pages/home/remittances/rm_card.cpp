@@ -50,6 +50,16 @@ RmCard::RmCard(const QString &title, const QString &subtitle, const QList<QWidge
     }
 }
 
+void RmCard::setFooter(QWidget *footer)
+{
+    if (!footer)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->addSpacing(8);
+    footer->setParent(this);
+    column->addWidget(footer);
+}
+
 void RmCard::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {

@@ -20,6 +20,8 @@ public:
     // Null when the subtitle is empty.
     QLabel *subtitleLabel() const { return m_subtitle; }
     QWidget *trailing() const { return m_trailing; }
+    // A view under the lines, after a gap (the customer and report cards).
+    void setFooter(QWidget *footer);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
