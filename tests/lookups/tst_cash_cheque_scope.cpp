@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/home/cash_cheque/cash_cheque_scope.h"
+#include "presentation/pages/home/cash_cheque/cc_account_tools.h"
 #include "presentation/pages/home/cash_cheque/cc_form_actions.h"
 #include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/custom_button.h"
@@ -15,7 +16,9 @@
 #include "lookup_pairs.h"
 #include "test_app.h"
 
+#include <QAction>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QJsonObject>
 #include <QTest>
 #include <QVBoxLayout>
@@ -80,6 +83,9 @@ private slots:
     void identityLabel();
     void routeArgInt();
     void voucherDateFields();
+    void accountTools_data();
+    void accountTools();
+    void accountToolsNewCustomer();
     void formActions_data();
     void formActions();
 
@@ -372,6 +378,66 @@ void TstCashChequeScope::voucherDateFields()
     const QVariantMap now = ccVoucherDateFields(QStringLiteral("2024-05-01"), QStringLiteral("   "));
     QVERIFY(QTime::fromString(now.value("time").toString(), QStringLiteral("HH:mm:ss")).isValid());
     QCOMPARE(now.value("datetime").toString(), QStringLiteral("2024-05-01T") + now.value("time").toString());
+}
+
+void TstCashChequeScope::accountTools_data()
+{
+    QTest::addColumn<QVariant>("aid"); // invalid: none chosen
+    QTest::addColumn<bool>("inMeta");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("no account") << QVariant() << false << false << false;
+    QTest::newRow("account 0") << QVariant(0) << false << false << false;
+    QTest::newRow("known account") << QVariant(7) << true << true << true;
+    QTest::newRow("unknown account") << QVariant(8) << false << true << false;
+}
+
+void TstCashChequeScope::accountTools()
+{
+    QFETCH(QVariant, aid);
+    QFETCH(bool, inMeta);
+    QFETCH(bool, enabled);
+    QFETCH(bool, edit);
+    CashChequeScope::accountMeta().clear();
+    if (inMeta)
+        CashChequeScope::accountMeta().insert(aid.toLongLong(), {21, 3});
+    const std::optional<qint64> id = aid.isValid() ? std::optional<qint64>(aid.toLongLong()) : std::nullopt;
+    CcAccountTools tools(id, QStringLiteral("Main bank"));
+    QCOMPARE(tools.toolTip(), AppLocalizations::of().opsAccountActions());
+    QCOMPARE(tools.statementAction()->isEnabled(), enabled);
+    QCOMPARE(tools.balanceAction()->isEnabled(), enabled);
+    QVERIFY(tools.ratesAction()->isEnabled());
+    QVERIFY(tools.createAction()->isEnabled());
+    QCOMPARE(bool(tools.editAction()), edit);
+    if (!enabled)
+        return;
+    tools.statementAction()->trigger();
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/debtors/account_statement"));
+    const QVariantMap args = Router::instance().arguments();
+    QCOMPARE(args.value("accountId").toLongLong(), aid.toLongLong());
+    QCOMPARE(args.value("ledgerId").toLongLong(), inMeta ? 21 : 0);
+    QCOMPARE(args.value("subsidiaryId").toLongLong(), inMeta ? 3 : 0);
+    QCOMPARE(args.value("accountName").toString(), QStringLiteral("Main bank"));
+    tools.balanceAction()->trigger();
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/debtors/account_balance"));
+    if (edit) {
+        tools.editAction()->trigger();
+        QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/accounts/create_bank"));
+    }
+    tools.ratesAction()->trigger();
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/rates_page"));
+}
+
+void TstCashChequeScope::accountToolsNewCustomer()
+{
+    CcAccountTools tools(std::nullopt, std::nullopt);
+    QSignalSpy closed(&tools, &CcAccountTools::customerPageClosed);
+    tools.createAction()->trigger();
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/accounts/create_customer"));
+    QVERIFY(Router::instance().arguments().isEmpty());
+    QCOMPARE(closed.count(), 0);
+    Router::instance().back();
+    QCOMPARE(closed.count(), 1);
 }
 
 void TstCashChequeScope::formActions_data()

@@ -4,6 +4,7 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/home/debtors/debtors_shared.h"
 #include "presentation/pages/home/profit_loss/pl_card.h"
 #include "presentation/pages/home/profit_loss/pl_kv_line.h"
 #include "presentation/pages/home/profit_loss/pl_scope.h"
@@ -73,6 +74,7 @@ private slots:
     void printLanguage_data();
     void printLanguage();
 
+    void moneyAndColours();
     void plCtrlBuildsOnce();
     void cardsAndLines();
 
@@ -378,6 +380,17 @@ void TstPlScope::printLanguage()
     QFETCH(QString, locale);
     QFETCH(QString, lang);
     QCOMPARE(PlScope::printLanguage(locale), lang);
+}
+
+void TstPlScope::moneyAndColours()
+{
+    QCOMPARE(plAmountColor(-0.01), dcCreditColor);
+    QCOMPARE(plAmountColor(3.0), dcDebitColor);
+    QCOMPARE(plAmountColor(0.0), AppColors::color(AppColors::mutedGrey));
+    QCOMPARE(plAmountColor(std::nullopt), AppColors::color(AppColors::mutedGrey));
+    QCOMPARE(plMoney(std::nullopt), QStringLiteral("0"));
+    QCOMPARE(plMoney(-1250.5), dcMoney(1250.5));
+    QCOMPARE(plMoney(7.0), dcMoney(7.0));
 }
 
 void TstPlScope::plCtrlBuildsOnce()

@@ -1,6 +1,6 @@
 #include "cash_cheque_scope.h"
 
-#include "presentation/system/lookup_rows.h"
+#include "presentation/system/system_lookup_loader.h"
 #include "presentation/system/system_map.h"
 
 namespace {
@@ -35,32 +35,37 @@ QCoro::Task<QList<DebtorsLookupItem>> CashChequeScope::loadAccounts()
 
     accountMeta().clear();
     const QString tablesPath = QStringLiteral("/ac-tables");
-    const QList<QVariantMap> tables = co_await lookupRows(tablesPath);
-    const QList<DebtorsLookupItem> items = lookupItems(tables, idKeys, [](const QVariantMap &row, qint64 id) {
-        accountMeta().insert(id, {intOf(row, ledgerKeys), intOf(row, subsidiaryKeys)});
-        return accountLabel(row);
-    });
+    // Named before the wait (a compiler fault with temporaries in co_await).
+    const std::function<DebtorsLookupItem(const QVariantMap &)> tableItem = [](const QVariantMap &row) {
+        const qint64 id = intOf(row, idKeys);
+        if (id != 0)
+            accountMeta().insert(id, {intOf(row, ledgerKeys), intOf(row, subsidiaryKeys)});
+        return DebtorsLookupItem{id, accountLabel(row), std::nullopt, false, std::nullopt};
+    };
+    const QList<DebtorsLookupItem> items = co_await systemLoadLookups(tablesPath, tableItem);
     if (!items.isEmpty())
         co_return items;
 
     const QString customersPath = QStringLiteral("/customers");
     const QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 300}};
-    const QList<QVariantMap> customers = co_await lookupRows(customersPath, query);
     // Customers all sit in ledger 32, subsidiary 1.
-    co_return lookupItems(customers, customerIdKeys, [](const QVariantMap &row, qint64 id) {
-        accountMeta().insert(id, {32, 1});
-        return accountLabel(row);
-    });
+    const std::function<DebtorsLookupItem(const QVariantMap &)> customerItem = [](const QVariantMap &row) {
+        const qint64 id = intOf(row, customerIdKeys);
+        if (id != 0)
+            accountMeta().insert(id, {32, 1});
+        return DebtorsLookupItem{id, accountLabel(row), std::nullopt, false, std::nullopt};
+    };
+    const QList<DebtorsLookupItem> customers = co_await systemLoadLookups(customersPath, customerItem, query);
+    co_return customers;
 }
 
 QCoro::Task<QList<DebtorsLookupItem>> CashChequeScope::loadCashes()
 {
     static const QStringList idKeys{QStringLiteral("aid"), QStringLiteral("id")};
     static const QStringList nameKeys{QStringLiteral("name"), QStringLiteral("detailName")};
-    const QString path = QStringLiteral("/cashes");
-    const QList<QVariantMap> rows = co_await lookupRows(path);
-    co_return lookupItems(rows, idKeys, [](const QVariantMap &row, qint64 id) {
+    return systemLoadLookups(QStringLiteral("/cashes"), [](const QVariantMap &row) {
+        const qint64 id = intOf(row, idKeys);
         const QString name = systemStr(systemFirstPresent(row, nameKeys));
-        return name.isEmpty() ? QString::number(id) : name;
+        return DebtorsLookupItem{id, name.isEmpty() ? QString::number(id) : name, std::nullopt, false, std::nullopt};
     });
 }

@@ -1,36 +1,37 @@
 #include "orders_scope.h"
 
-#include "presentation/system/lookup_rows.h"
+#include "presentation/system/system_lookup_loader.h"
 #include "presentation/system/system_map.h"
 #include "presentation/widgets/permission_gate.h"
 
-QList<DebtorsLookupItem> OrdersScope::payStepItems(const QList<QVariantMap> &rows)
+DebtorsLookupItem OrdersScope::payStepItem(const QVariantMap &row)
 {
-    return lookupItems(rows, {QStringLiteral("id")}, [](const QVariantMap &row, qint64) {
-        const QString name = systemStr(row.value(QStringLiteral("name")));
-        const QString remark = systemStr(row.value(QStringLiteral("remark")));
-        return remark.isEmpty() ? name : name + QStringLiteral(" \u00B7 ") + remark;
-    });
+    DebtorsLookupItem item;
+    item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+    const QString remark = systemStr(row.value(QStringLiteral("remark")));
+    item.label = systemStr(row.value(QStringLiteral("name")));
+    if (!remark.isEmpty())
+        item.label += QStringLiteral(" \u00B7 ") + remark;
+    return item;
 }
 
-QList<DebtorsLookupItem> OrdersScope::userItems(const QList<QVariantMap> &rows)
+DebtorsLookupItem OrdersScope::userItem(const QVariantMap &row)
 {
-    return lookupItems(rows, {QStringLiteral("id"), QStringLiteral("userid")},
-                       [](const QVariantMap &row, qint64) { return systemUserLabel(row); });
+    static const QStringList idKeys{QStringLiteral("id"), QStringLiteral("userid")};
+    DebtorsLookupItem item;
+    item.id = systemInt(systemFirstPresent(row, idKeys)).value_or(0);
+    item.label = systemUserLabel(row);
+    return item;
 }
 
 QCoro::Task<QList<DebtorsLookupItem>> OrdersScope::loadPaySteps()
 {
-    const QString path = QStringLiteral("/pay-requests/steps/list");
-    const QList<QVariantMap> rows = co_await lookupRows(path);
-    co_return payStepItems(rows);
+    return systemLoadLookups(QStringLiteral("/pay-requests/steps/list"), &OrdersScope::payStepItem);
 }
 
 QCoro::Task<QList<DebtorsLookupItem>> OrdersScope::loadUsers()
 {
-    const QString path = QStringLiteral("/branches/users");
-    const QList<QVariantMap> rows = co_await lookupRows(path);
-    co_return userItems(rows);
+    return systemLoadLookups(QStringLiteral("/branches/users"), &OrdersScope::userItem);
 }
 
 bool OrdersScope::can(const QString &resource)

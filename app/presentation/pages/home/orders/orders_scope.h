@@ -20,6 +20,7 @@ public:
     // May the user open an order's form.
     static bool can(const QString &resource);
 
-    static QList<DebtorsLookupItem> payStepItems(const QList<QVariantMap> &rows);
-    static QList<DebtorsLookupItem> userItems(const QList<QVariantMap> &rows);
+    // One row as an item (its id may be 0: the loaders drop those).
+    static DebtorsLookupItem payStepItem(const QVariantMap &row);
+    static DebtorsLookupItem userItem(const QVariantMap &row);
 };

@@ -6,7 +6,8 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
-#include "presentation/system/lookup_rows.h"
+#include "presentation/pages/home/debtors/debtors_shared.h"
+#include "presentation/system/system_lookup_loader.h"
 #include "presentation/system/system_map.h"
 #include "presentation/widgets/permission_gate.h"
 #include "utils/current_period_cache.h"
@@ -78,24 +79,19 @@ bool PlScope::ensureDateRange(const QString &from, const AppLocalizations *loc, 
 
 QCoro::Task<QList<DebtorsLookupItem>> PlScope::loadCurrencies()
 {
-    const QString path = QStringLiteral("/currencies");
-    const QList<QVariantMap> rows = co_await lookupRows(path);
-    co_return lookupItems(rows, {QStringLiteral("id")}, [](const QVariantMap &row, qint64) {
+    return systemLoadLookups(QStringLiteral("/currencies"), [](const QVariantMap &row) {
+        DebtorsLookupItem item;
+        item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
         const QString symbol = systemStr(row.value(QStringLiteral("symbol")));
-        return symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
+        item.label = symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
+        return item;
     });
 }
 
 std::optional<DebtorsLookupItem> PlScope::findLookup(const QList<DebtorsLookupItem> &items,
                                                      std::optional<qint64> id)
 {
-    if (!id)
-        return std::nullopt;
-    for (const DebtorsLookupItem &item : items) {
-        if (item.id == *id)
-            return item;
-    }
-    return std::nullopt;
+    return DebtorsScope::findLookup(items, id);
 }
 
 QString PlScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 id)

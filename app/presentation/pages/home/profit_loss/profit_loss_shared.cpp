@@ -1,12 +1,31 @@
 #include "profit_loss_shared.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/pages/home/debtors/debtors_shared.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include <cmath>
+
+QString plMoney(std::optional<double> value)
+{
+    if (!value)
+        return QStringLiteral("0");
+    return dcMoney(std::fabs(*value));
+}
+
+QColor plAmountColor(std::optional<double> value)
+{
+    if (value && *value < 0)
+        return dcCreditColor;
+    if (value && *value > 0)
+        return dcDebitColor;
+    return AppColors::color(AppColors::mutedGrey);
+}
 
 QWidget *plCountChip(const AppLocalizations &loc, int count)
 {

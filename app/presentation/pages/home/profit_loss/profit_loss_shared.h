@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class AppLocalizations;
 class QWidget;
@@ -18,6 +19,11 @@ struct PlTotalItem
     QString value;
     QColor color;
 };
+
+// The size of an amount as money text (no sign); none gives "0".
+QString plMoney(std::optional<double> value);
+// The colour of a balance: below 0 green, above 0 red, 0 or none slate.
+QColor plAmountColor(std::optional<double> value);
 
 // The rounded chip "<count> records".
 QWidget *plCountChip(const AppLocalizations &loc, int count);
