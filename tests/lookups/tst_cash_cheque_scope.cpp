@@ -430,6 +430,7 @@ void TstCashChequeScope::accountTools()
 
 void TstCashChequeScope::accountToolsNewCustomer()
 {
+    Router::instance().toNamed(QStringLiteral("/rates_page")); // the form the tools stand in
     CcAccountTools tools(std::nullopt, std::nullopt);
     QSignalSpy closed(&tools, &CcAccountTools::customerPageClosed);
     tools.createAction()->trigger();
