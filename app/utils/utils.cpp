@@ -91,6 +91,21 @@ QCoro::Task<void> Utils::shareContent(const QString &text)
     }
 }
 
+QCoro::Task<bool> Utils::shareFile(const QString &path)
+{
+    try {
+        ShareSheetPlugin *sheet = AppPlugins::get<ShareSheetPlugin>();
+        if (!sheet)
+            co_return false;
+        const QStringList paths{path};
+        const ShareSheetPlugin::ShareStatus status = co_await sheet->shareFiles(paths);
+        // A sheet the user closed still took the file.
+        co_return status != ShareSheetPlugin::ShareStatus::Unavailable;
+    } catch (const std::exception &) {
+        co_return false;
+    }
+}
+
 QCoro::Task<void> Utils::initDeviceInfo()
 {
     try {

@@ -26,6 +26,9 @@ public:
     // Hands a text to the share sheet; failures are swallowed.
     static QCoro::Task<void> shareContent(const QString &text);
 
+    // Hands a file to the share sheet; false when no share sheet took it.
+    static QCoro::Task<bool> shareFile(const QString &path);
+
     // Reads the package information once at start; failures are swallowed.
     static QCoro::Task<void> initDeviceInfo();
 

@@ -2,7 +2,13 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "core/permissions/permission_service.h"
+#include "presentation/pages/home/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/pages/home/cash_cheque/cash_cheque_scope.h"
+#include "presentation/pages/home/cash_cheque/identity_form_sheet.h"
+#include "presentation/pages/home/cash_cheque/identity_picker_sheet.h"
+#include "presentation/widgets/sheet_list_area.h"
+#include <QApplication>
+#include <QLabel>
 #include "presentation/pages/home/cash_cheque/cc_account_tools.h"
 #include "presentation/pages/home/cash_cheque/cc_form_actions.h"
 #include "presentation/widgets/activity_indicator.h"
@@ -83,6 +89,8 @@ private slots:
     void identityLabel();
     void routeArgInt();
     void voucherDateFields();
+    void pickIdentityFromTheSheet();
+    void createIdentityFromTheSheet();
     void accountTools_data();
     void accountTools();
     void accountToolsNewCustomer();
@@ -378,6 +386,73 @@ void TstCashChequeScope::voucherDateFields()
     const QVariantMap now = ccVoucherDateFields(QStringLiteral("2024-05-01"), QStringLiteral("   "));
     QVERIFY(QTime::fromString(now.value("time").toString(), QStringLiteral("HH:mm:ss")).isValid());
     QCOMPARE(now.value("datetime").toString(), QStringLiteral("2024-05-01T") + now.value("time").toString());
+}
+
+namespace {
+template<typename Sheet>
+Sheet *openSheet()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *s = qobject_cast<Sheet *>(w); s && s->isVisible())
+            return s;
+    }
+    return nullptr;
+}
+} // namespace
+
+void TstCashChequeScope::pickIdentityFromTheSheet()
+{
+    app->server.setRoute("GET", kIdentities, body(R"({"items":[{"id":1,"fullname":"Ali","tel":"07"},{"id":2,"fullname":"Sara"}]})"));
+    std::optional<QVariantMap> picked;
+    bool done = false;
+    auto run = [](std::optional<QVariantMap> *picked, bool *done) -> QCoro::Task<void> {
+        *picked = co_await CashChequeChrome::pickIdentity(AppLocalizations::of());
+        *done = true;
+    };
+    QCoro::Task<void> task = run(&picked, &done);
+    IdentityPickerSheet *sheet = nullptr;
+    QTRY_VERIFY((sheet = openSheet<IdentityPickerSheet>()));
+    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 2);
+    // The first search ran without "q".
+    QVERIFY(!app->server.requests("GET", kIdentities).first().query.hasQueryItem("q"));
+    sheet->controller()->searchText()->setText(QStringLiteral("sa"));
+    QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
+    QTRY_COMPARE(app->server.count("GET", kIdentities), 2);
+    QCOMPARE(app->server.requests("GET", kIdentities).last().query.queryItemValue("q"), QStringLiteral("sa"));
+    QTRY_VERIFY(!sheet->controller()->busy());
+    emit sheet->listArea()->rowTapped(1, sheet->listArea()->model()->rowAt(1));
+    TestApp::run(std::move(task));
+    QVERIFY(done);
+    QVERIFY(picked);
+    QCOMPARE(picked->value("fullname").toString(), QStringLiteral("Sara"));
+}
+
+void TstCashChequeScope::createIdentityFromTheSheet()
+{
+    app->server.setRoute("POST", kIdentities, FakeReply::raw("77", 200, "application/json"));
+    std::optional<QVariantMap> created;
+    auto run = [](std::optional<QVariantMap> *created) -> QCoro::Task<void> {
+        *created = co_await CashChequeChrome::createIdentity(AppLocalizations::of());
+    };
+    QCoro::Task<void> task = run(&created);
+    IdentityFormSheet *sheet = nullptr;
+    QTRY_VERIFY((sheet = openSheet<IdentityFormSheet>()));
+    QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(sheet->errorLabel()->text(), AppLocalizations::of().ccIdentityNameRequired());
+    QVERIFY(sheet->errorLabel()->isVisible());
+    sheet->controller()->fullName()->setText(QStringLiteral("Reza"));
+    QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+    TestApp::run(std::move(task));
+    QVERIFY(created);
+    QCOMPARE(created->value("id").toLongLong(), 77);
+    QCOMPARE(created->value("fullname").toString(), QStringLiteral("Reza"));
+
+    // Dismissed: nothing.
+    QCoro::Task<void> again = run(&created);
+    QTRY_VERIFY((sheet = openSheet<IdentityFormSheet>()));
+    sheet->reject();
+    TestApp::run(std::move(again));
+    QVERIFY(!created);
 }
 
 void TstCashChequeScope::accountTools_data()

@@ -16,6 +16,7 @@
 #include "test_app.h"
 #include "utils/utils.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
 #include <QTest>
@@ -45,6 +46,7 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(FakeReply)
 
 class TstPlScope : public QObject
 {
@@ -74,6 +76,8 @@ private slots:
     void printLanguage_data();
     void printLanguage();
 
+    void exportExcel_data();
+    void exportExcel();
     void moneyAndColours();
     void plCtrlBuildsOnce();
     void cardsAndLines();
@@ -380,6 +384,37 @@ void TstPlScope::printLanguage()
     QFETCH(QString, locale);
     QFETCH(QString, lang);
     QCOMPARE(PlScope::printLanguage(locale), lang);
+}
+
+void TstPlScope::exportExcel_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("file") << FakeReply::raw("PK-bytes", 200, "application/octet-stream") << true;
+    QTest::newRow("refused") << FakeReply::json(QJsonObject{{"message", "no"}}, 403) << false;
+}
+
+void TstPlScope::exportExcel()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(bool, ok);
+    const QString path = QStringLiteral("/api/v1/exports/profit-loss");
+    app->server.setRoute("GET", path, reply);
+    const int sharedBefore = app->plugins.shareSheet->calls.size();
+    const AppLocalizations &loc = AppLocalizations::of();
+    TestApp::run(PlScope::exportExcel(QStringLiteral("/exports/profit-loss"), QStringLiteral("profit_loss"), loc,
+                                      QVariantMap{{"periodId", 1}, {"branchId", 3}}));
+    const auto sent = app->server.requests("GET", path);
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(sent.first().query.queryItemValue("periodId"), QStringLiteral("1"));
+    QTRY_VERIFY(!g_snacks.isEmpty());
+    QCOMPARE(g_snacks.last(), ok ? loc.dcExported() : loc.dcExportFailed());
+    QCOMPARE(app->plugins.shareSheet->calls.size(), sharedBefore + (ok ? 1 : 0));
+    if (ok) {
+        const QFileInfo file(app->plugins.shareSheet->calls.last().paths.value(0));
+        QVERIFY(file.fileName().startsWith(QStringLiteral("profit_loss_")));
+        QCOMPARE(file.suffix(), QStringLiteral("xlsx"));
+    }
 }
 
 void TstPlScope::moneyAndColours()

@@ -11,6 +11,7 @@
 #include "presentation/system/system_map.h"
 #include "presentation/widgets/permission_gate.h"
 #include "utils/current_period_cache.h"
+#include "utils/download_manager.h"
 #include "utils/utils.h"
 
 #include <QCoroSignal>
@@ -110,6 +111,21 @@ std::optional<qint64> PlScope::baseCurrencyId()
         return std::nullopt;
     static const QStringList keys{QStringLiteral("id"), QStringLiteral("currencyId")};
     return systemInt(systemFirstPresent(*permissions->profile->baseCurrency, keys));
+}
+
+QCoro::Task<void> PlScope::exportExcel(QString path, QString filePrefix, const AppLocalizations &loc,
+                                       QVariantMap query)
+{
+    const QString failed = loc.dcExportFailed();
+    const QString ready = loc.dcExported();
+    const QString extension = QStringLiteral("xlsx");
+    const std::optional<QString> file = co_await DownloadManager::downloadGetBlob(path, filePrefix, extension, query);
+    if (!file) {
+        Utils::showSnackBar(failed, SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(ready, SnackBarType::success);
+    co_await Utils::shareFile(*file);
 }
 
 QString PlScope::printLanguage(const QString &localeCode)

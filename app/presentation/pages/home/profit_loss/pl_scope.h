@@ -57,6 +57,11 @@ public:
     // The profile's base currency: "id", else "currencyId".
     static std::optional<qint64> baseCurrencyId();
 
+    // The report's spreadsheet ("<filePrefix>_<ms>.xlsx"), announced and
+    // handed to the share sheet; "Export failed" when no file came.
+    static QCoro::Task<void> exportExcel(QString path, QString filePrefix, const AppLocalizations &loc,
+                                         QVariantMap query);
+
     // The body of "/reports/render-tabular": each row as heading -> cell;
     // cells of numeric columns go as numbers when they read as one.
     static QVariantMap printBody(const QStringList &columns, const QList<QStringList> &rows, const QString &title,
