@@ -4,6 +4,7 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
 #include "presentation/pages/home/debtors/debtors_shared.h"
 #include "presentation/pages/home/profit_loss/pl_card.h"
 #include "presentation/pages/home/profit_loss/pl_kv_line.h"
@@ -17,6 +18,7 @@
 #include "utils/utils.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QTest>
@@ -76,6 +78,11 @@ private slots:
     void printLanguage_data();
     void printLanguage();
 
+    void printSharesTheServersPage_data();
+    void printSharesTheServersPage();
+    void printFallsBackToText_data();
+    void printFallsBackToText();
+    void printWithoutRowsSendsNothing();
     void exportExcel_data();
     void exportExcel();
     void moneyAndColours();
@@ -384,6 +391,82 @@ void TstPlScope::printLanguage()
     QFETCH(QString, locale);
     QFETCH(QString, lang);
     QCOMPARE(PlScope::printLanguage(locale), lang);
+}
+
+void TstPlScope::printSharesTheServersPage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("Pashto prints in English") << "ps" << "en";
+    QTest::newRow("Dari prints in English") << "af" << "en";
+    QTest::newRow("Turkish") << "tr" << "tr";
+    QTest::newRow("Persian") << "fa" << "fa";
+}
+
+void TstPlScope::printSharesTheServersPage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, lang);
+    LocalizationScope::instance()->setLocale(locale);
+    const QString path = QStringLiteral("/api/v1/reports/render-tabular");
+    app->server.setRoute("POST", path, FakeReply::raw("<html><body>table</body></html>", 200, "text/html"));
+    const int sharedBefore = app->plugins.shareSheet->calls.size();
+    TestApp::run(PlScope::printTable(QStringList{"Name", "Amount"},
+                                     QList<QStringList>{QStringList{"Ali", "1,250"}, QStringList{"Sara"}},
+                                     QStringLiteral("Profit"), QList<bool>{false, true}));
+    LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+
+    const auto sent = app->server.requests("POST", path);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().header("authorization"), QByteArray("Bearer A1"));
+    const QJsonObject json = sent.first().json().toObject();
+    QCOMPARE(json.value("lang").toString(), lang);
+    QCOMPARE(json.value("title").toString(), QStringLiteral("Profit"));
+    QCOMPARE(json.value("rows").toArray().at(0).toObject().value("Amount").toInteger(), 1250);
+    QCOMPARE(json.value("rows").toArray().at(1).toObject().value("Amount").toString(), QString(""));
+
+    QCOMPARE(app->plugins.shareSheet->calls.size(), sharedBefore + 1);
+    const QStringList paths = app->plugins.shareSheet->calls.last().paths;
+    QCOMPARE(paths.size(), 1);
+    const QFileInfo file(paths.first());
+    QVERIFY(file.fileName().startsWith(QStringLiteral("pl_print_")));
+    QCOMPARE(file.suffix(), QStringLiteral("html"));
+    QVERIFY(file.absoluteFilePath().startsWith(app->plugins.folders->temporary));
+    QFile f(file.absoluteFilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("<html><body>table</body></html>"));
+}
+
+void TstPlScope::printFallsBackToText_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::newRow("server error") << FakeReply::json(QJsonObject{{"message", "boom"}}, 500);
+    QTest::newRow("blank page") << FakeReply::raw("  \n ", 200, "text/html");
+    QTest::newRow("dropped") << FakeReply::dropConnection();
+}
+
+void TstPlScope::printFallsBackToText()
+{
+    QFETCH(FakeReply, reply);
+    app->server.setRoute("POST", QStringLiteral("/api/v1/reports/render-tabular"), reply);
+    const int sharedBefore = app->plugins.shareSheet->calls.size();
+    TestApp::run(PlScope::printTable(QStringList{"Name", "Amount"}, QList<QStringList>{QStringList{"Ali", "5"}},
+                                     QStringLiteral("Profit")));
+    QCOMPARE(app->plugins.shareSheet->calls.size(), sharedBefore + 1);
+    const QString shared = app->plugins.shareSheet->calls.last().paths.value(0);
+    QFile f(shared);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()),
+             DebtorsScope::printTableText(QStringList{"Name", "Amount"}, QList<QStringList>{QStringList{"Ali", "5"}},
+                                          QStringLiteral("Profit")));
+}
+
+void TstPlScope::printWithoutRowsSendsNothing()
+{
+    const int sharedBefore = app->plugins.shareSheet->calls.size();
+    TestApp::run(PlScope::printTable(QStringList{"Name"}, QList<QStringList>{}, QStringLiteral("Empty")));
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/reports/render-tabular")), 0);
+    QCOMPARE(app->plugins.shareSheet->calls.size(), sharedBefore);
 }
 
 void TstPlScope::exportExcel_data()

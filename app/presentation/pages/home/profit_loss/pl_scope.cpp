@@ -12,6 +12,9 @@
 #include "presentation/widgets/permission_gate.h"
 #include "utils/current_period_cache.h"
 #include "utils/download_manager.h"
+#include "utils/safe_files.h"
+#include "core/network/http_client.h"
+#include "l10n/localization_scope.h"
 #include "utils/utils.h"
 
 #include <QCoroSignal>
@@ -126,6 +129,35 @@ QCoro::Task<void> PlScope::exportExcel(QString path, QString filePrefix, const A
     }
     Utils::showSnackBar(ready, SnackBarType::success);
     co_await Utils::shareFile(*file);
+}
+
+QCoro::Task<void> PlScope::printTable(QStringList columns, QList<QStringList> rows, QString title,
+                                      QList<bool> numericColumns)
+{
+    if (rows.isEmpty())
+        co_return;
+    const QString lang = printLanguage(LocalizationScope::instance()->currentLocale());
+    bool printed = false;
+    if (getIt.isRegistered<HttpClient>()) {
+        // The shared client: server address, bearer token and its renewal.
+        const std::shared_ptr<HttpClient> client = getIt.get<HttpClient>();
+        HttpRequest request;
+        request.method = "POST";
+        request.path = QStringLiteral("/reports/render-tabular");
+        request.data = printBody(columns, rows, title, numericColumns, lang);
+        request.rawBytes = true;
+        const HttpOutcome outcome = co_await client->send(request);
+        const QByteArray html = outcome.ok() ? outcome.response->body : QByteArray();
+        if (!QString::fromUtf8(html).trimmed().isEmpty()) {
+            const QString name = QStringLiteral("pl_print_%1.html").arg(QDateTime::currentMSecsSinceEpoch());
+            // The private share folder, not the shared temporary one.
+            const QString file = SafeFiles::writeForSharing(name, html);
+            if (!file.isEmpty())
+                printed = co_await Utils::shareFile(file);
+        }
+    }
+    if (!printed)
+        co_await DebtorsScope::sharePrintTable(columns, rows, title);
 }
 
 QString PlScope::printLanguage(const QString &localeCode)

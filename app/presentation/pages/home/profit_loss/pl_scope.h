@@ -62,6 +62,12 @@ public:
     static QCoro::Task<void> exportExcel(QString path, QString filePrefix, const AppLocalizations &loc,
                                          QVariantMap query);
 
+    // The server's printable page of a table, shared as an HTML file; when the
+    // server cannot render it (or the file cannot be shared), the table as
+    // tab-separated text. Nothing without rows.
+    static QCoro::Task<void> printTable(QStringList columns, QList<QStringList> rows, QString title,
+                                        QList<bool> numericColumns = {});
+
     // The body of "/reports/render-tabular": each row as heading -> cell;
     // cells of numeric columns go as numbers when they read as one.
     static QVariantMap printBody(const QStringList &columns, const QList<QStringList> &rows, const QString &title,
