@@ -14,8 +14,9 @@ QCoro::Task<bool> TransfersChrome::confirmIfDuplicateTxn(const AppLocalizations 
         co_return true;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QVariantMap body{{QStringLiteral("transactionNumber"), number}};
-    const ApiResult<QVariant> result =
-        co_await repository->post(QStringLiteral("/account-transfer-orders/search/numbers"), body);
+    const QString path = QStringLiteral("/account-transfer-orders/search/numbers");
+    auto request = repository->post(path, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
     // A failed check must not block the save.
     if (result.isFailure())
         co_return true;
@@ -30,7 +31,8 @@ QCoro::Task<bool> TransfersChrome::confirmIfDuplicateTxn(const AppLocalizations 
     }
     if (!otherHit)
         co_return true;
-    const bool confirmed = co_await confirmDuplicateDialog(t);
+    auto dialog = confirmDuplicateDialog(t);
+    const bool confirmed = co_await std::move(dialog);
     co_return confirmed;
 }
 
@@ -38,6 +40,7 @@ QCoro::Task<bool> TransfersChrome::confirmDuplicateDialog(const AppLocalizations
 {
     const QString title = t.tfDuplicateTxn();
     const QString message = t.tfDuplicateTxnMessage();
-    const bool confirmed = co_await systemConfirm(title, message);
+    auto dialog = systemConfirm(title, message);
+    const bool confirmed = co_await std::move(dialog);
     co_return confirmed;
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/model/debtors_and_creditors/debtors_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+class RemittSettlementDetailObs;
+class RemittSettlementsSheet;
+
+// The settlement summary of one side of a voucher form and the button that
+// opens the lines editor. A saved edit is copied into the form's detail.
+class RemittSettlementsSection : public QWidget
+{
+    Q_OBJECT
+public:
+    RemittSettlementsSection(RemittSettlementDetailObs *detail, QList<DebtorsLookupItem> currencies, bool payMode,
+                             std::optional<double> target, std::optional<qint64> defaultCurrencyId,
+                             QList<DebtorsLookupItem> accounts, bool enabled, QWidget *parent = nullptr);
+
+    QPushButton *editButton() const { return m_edit; }
+    // The chips shown now, in order.
+    QStringList chipTexts() const;
+    // The editor while it is open.
+    RemittSettlementsSheet *openSheet() const { return m_sheet; }
+
+    QCoro::Task<void> openEditor();
+
+private:
+    void refresh();
+
+    QPointer<RemittSettlementDetailObs> m_detail;
+    QList<DebtorsLookupItem> m_currencies;
+    bool m_payMode;
+    std::optional<double> m_target;
+    std::optional<qint64> m_defaultCurrencyId;
+    QList<DebtorsLookupItem> m_accounts;
+    QVBoxLayout *m_chipHolder;
+    QWidget *m_chips = nullptr;
+    QPushButton *m_edit;
+    QPointer<RemittSettlementsSheet> m_sheet;
+};
