@@ -1,11 +1,13 @@
 // A small voucher page built the way the voucher forms are: the frame bar on
-// top, an account select and a save bar, run against the fake server.
+// top, an account select with its balance rail and a save bar, run against
+// the fake server.
 
 #include "core/async/busy_lease.h"
 #include "core/error_hooks.h"
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/home/banks/banks_account_balance_rail.h"
 #include "presentation/pages/home/banks/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/pages/home/banks/banks_voucher_chrome/document_registrant_chip.h"
 #include "presentation/pages/home/banks/banks_voucher_chrome/voucher_attachments_sheet.h"
@@ -123,6 +125,8 @@ public:
         column->addWidget(bar);
         m_accountSlot = new QVBoxLayout;
         column->addLayout(m_accountSlot);
+        rail = new BanksAccountBalanceRail({}, this);
+        column->addWidget(rail);
         save = new CustomButton(ButtonType::greenFill, QStringLiteral("Save"),
                                 [this] { fireAndForget(m_controller->save()); });
         column->addWidget(save);
@@ -133,6 +137,7 @@ public:
 
     BanksVoucherChromeBar *bar;
     SystemSearchSelect *account = nullptr;
+    BanksAccountBalanceRail *rail;
     CustomButton *save;
 
 private:
@@ -177,6 +182,9 @@ private:
             },
             {.enabled = !m_controller->readOnly});
         m_accountSlot->addWidget(account);
+        const qint64 aId = m_controller->accountId;
+        rail->setAccount(aId > 0 ? std::optional<qint64>(aId) : std::nullopt,
+                         QStringLiteral("Account %1").arg(aId));
         save->setBusy(m_controller->saving);
         save->button()->setEnabled(!m_controller->readOnly);
     }
@@ -229,6 +237,21 @@ void TstSampleVoucherPage::voucherPageWorksAgainstTheServer()
     server.setRoute("GET", api(QStringLiteral("/cdn/list")),
                     FakeReply::json(QJsonArray{QJsonObject{{"id", "f1"}, {"name", "slip.jpg"}}}));
     server.setRoute("POST", api(QStringLiteral("/receive-cashes")), FakeReply::json(QJsonObject{{"id", 22}}));
+    server.setRoute("GET", api(QStringLiteral("/currencies")),
+                    FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"symbol", "USD"}, {"roundTo", 2}}}));
+    server.setRoute("GET", api(QStringLiteral("/branches/3/full")), FakeReply::json(QJsonObject{{"id", 3}}));
+    // Each account has its own balance, so the rail shows which one it read.
+    server.setHandler([](const RecordedRequest &r) -> std::optional<FakeReply> {
+        if (r.path != QLatin1String("/api/v1/trans/search/account-balance"))
+            return std::nullopt;
+        const int aId = r.json().toObject().value(QStringLiteral("aId")).toInt();
+        return FakeReply::json(QJsonArray{QJsonObject{
+            {"balances", QJsonArray{QJsonObject{{"currencyId", 1}, {"amount", aId == 1001 ? 150 : -75}}}}}});
+    });
+    const auto shownBalance = [](BanksAccountBalanceRail *rail) {
+        const QList<BalanceRowData> rows = rail->drawnRows();
+        return rows.isEmpty() ? QString() : rows.first().amountText();
+    };
 
     SampleVoucherController controller;
     auto *page = new SampleVoucherPage(&controller, &m_root);
@@ -249,6 +272,7 @@ void TstSampleVoucherPage::voucherPageWorksAgainstTheServer()
     QTRY_COMPARE(bar->registrantChip()->registrant().value_or(QString()), QStringLiteral("Sara"));
     QVERIFY(!page->save->button()->isEnabled());
     QVERIFY(page->account->valueLabel()->text().contains(QStringLiteral("Account 1001")));
+    QTRY_COMPARE(shownBalance(page->rail), QStringLiteral("150"));
 
     // Next.
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
@@ -292,6 +316,7 @@ void TstSampleVoucherPage::voucherPageWorksAgainstTheServer()
     QTest::mouseClick(accounts->list()->viewport(), Qt::LeftButton, {},
                       accounts->list()->visualItemRect(accounts->list()->item(1)).center());
     QTRY_COMPARE(controller.accountId, qint64(1002));
+    QTRY_COMPARE(shownBalance(page->rail), QStringLiteral("75"));
     server.setRoute("POST", api(QStringLiteral("/receive-cashes")), FakeReply::json(QJsonObject{{"id", 22}}).after(200));
     QTest::mouseClick(page->save->button(), Qt::LeftButton);
     QTest::mouseClick(page->save->button(), Qt::LeftButton);
@@ -305,8 +330,10 @@ void TstSampleVoucherPage::voucherPageWorksAgainstTheServer()
     QCOMPARE(bar->numberField()->lineEdit()->text(), QString());
     QVERIFY(!bar->currentIdLine()->isVisible());
     QVERIFY(!bar->registrantChip()->isVisible());
+    QVERIFY(!page->rail->controller()->balance());
     QCOMPARE(snacks.size(), 0);
     delete page;
+    server.setHandler({});
 }
 
 QTEST_MAIN(TstSampleVoucherPage)
