@@ -18,7 +18,7 @@ std::optional<int> readStatus(const QJsonObject &json)
     return int(v.toDouble()); // keeps the integer part
 }
 
-std::optional<QString> readText(const QJsonObject &json, const QString &key)
+std::optional<QString> optionalText(const QJsonObject &json, const QString &key)
 {
     const QJsonValue v = json.value(key);
     if (v.isUndefined() || v.isNull())
@@ -36,8 +36,8 @@ ApiError ApiError::fromJson(const QJsonObject &json)
 {
     ApiError e;
     e.statusCode = readStatus(json);
-    e.message = readText(json, QStringLiteral("message"));
-    e.error = readText(json, QStringLiteral("error"));
+    e.message = optionalText(json, QStringLiteral("message"));
+    e.error = optionalText(json, QStringLiteral("error"));
     return e;
 }
 
@@ -59,8 +59,8 @@ ErrorResponse ErrorResponse::fromJson(const QJsonObject &json)
 {
     ErrorResponse r;
     r.statusCode = readStatus(json);
-    r.timestamp = readText(json, QStringLiteral("timestamp"));
-    r.path = readText(json, QStringLiteral("path"));
+    r.timestamp = optionalText(json, QStringLiteral("timestamp"));
+    r.path = optionalText(json, QStringLiteral("path"));
     const QJsonValue err = json.value(QStringLiteral("error"));
     if (!err.isUndefined() && !err.isNull()) {
         if (!err.isObject())
