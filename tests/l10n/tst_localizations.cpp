@@ -97,9 +97,10 @@ const DariRow kDariRows[] = {
 
 QJsonObject table(const QString &code)
 {
-    // The key tables in the source tree, the generator's own input.
-    const QDir tests(QStringLiteral(QT_TESTCASE_SOURCEDIR));
-    QFile file(tests.filePath(u"../app/l10n/app_"_s + code + u".json"_s));
+    // The key tables in the source tree, the generator's own input. The tree is
+    // named at run time, so a cached object from another checkout still finds it.
+    const QDir root(qEnvironmentVariable("NORVALT_SOURCE_DIR"));
+    QFile file(root.filePath(u"app/l10n/app_"_s + code + u".json"_s));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
