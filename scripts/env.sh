@@ -6,10 +6,6 @@ export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
-# Qt Test defines the checkout's absolute paths on every test source; they only
-# serve QFINDTESTDATA, which the tests do not use, so they must not make every
-# fresh clone miss the cache.
-export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
 
 norvalt_build() {
   "$ROOT/scripts/setup-deps"
