@@ -155,7 +155,7 @@ private slots:
 
     void lookupsAndLabels()
     {
-        const QList<DebtorsLookupItem> items{{1, "USD"}, {2, "EUR"}};
+        const QList<DebtorsLookupItem> items{{.id = 1, .label = "USD"}, {.id = 2, .label = "EUR"}};
         QCOMPARE(RemittScope::findLookup(items, 2)->label, QStringLiteral("EUR"));
         QVERIFY(!RemittScope::findLookup(items, std::nullopt));
         QVERIFY(!RemittScope::findLookup(items, 5));

@@ -12,10 +12,10 @@ struct DebtorsLookupItem
     qint64 id = 0;
     QString label;
     // A currency's fraction digits; only the currency loader sets it.
-    std::optional<qint64> roundTo;
+    std::optional<qint64> roundTo = std::nullopt;
     // Amounts in such a currency show 6 fraction digits instead of roundTo.
     bool roundToIgnore = false;
-    std::optional<qint64> flagId;
+    std::optional<qint64> flagId = std::nullopt;
 
     bool operator==(const DebtorsLookupItem &) const = default;
 };
@@ -81,7 +81,7 @@ struct DebtorsBalanceLine
     double amount = 0.0;
     bool isCreditor = false;
     std::optional<double> baseAmount;
-    std::optional<qint64> roundTo;
+    std::optional<qint64> roundTo = std::nullopt;
 
     static DebtorsBalanceLine fromJson(const QVariantMap &json);
     bool operator==(const DebtorsBalanceLine &) const = default;
