@@ -1,5 +1,8 @@
 // Reads a 50,000-row statement-like reply with the value helpers and compares
 // the time with decoding the same bytes alone. Prints rows per second.
+// Replies are normalised the way the repository does it, taking the decoded
+// body it owns; normalising a body that others still hold (it copies every
+// row) is printed beside it.
 #include "presentation/system/system_map.h"
 
 #include <QCoreApplication>
@@ -38,10 +41,12 @@ QByteArray payload()
     return out;
 }
 
-double bestMs(const std::function<void()> &run)
+double bestMs(const std::function<void()> &run, const std::function<void()> &prepare = {})
 {
     double best = 1e300;
     for (int r = 0; r < kRounds; ++r) {
+        if (prepare)
+            prepare();
         QElapsedTimer t;
         t.start();
         run();
@@ -69,8 +74,24 @@ int main(int argc, char **argv)
         checksum += v.isValid();
     }) - parseMs;
 
-    const double normaliseMs = bestMs([&] { checksum += systemNormalizeMapList(body).size(); });
-    const QList<QVariantMap> normalised = systemNormalizeMapList(body);
+    // The copy's rows are dropped inside the timing: they are extra. The owned
+    // body's rows are the decoded reply itself, dropped by either path.
+    const double copyMs = bestMs([&] { checksum += systemNormalizeMapList(body).size(); });
+    QVariant owned;
+    QList<QVariantMap> normalised;
+    const double normaliseMs = bestMs(
+        [&] {
+            normalised = systemNormalizeMapList(std::move(owned));
+            checksum += normalised.size();
+        },
+        [&] {
+            normalised.clear();
+            owned = QJsonDocument::fromJson(bytes).toVariant();
+        });
+    if (normalised != systemNormalizeMapList(body)) {
+        out << "the two paths disagree\n";
+        return 1;
+    }
     const double readMs = bestMs([&] {
         for (const QVariantMap &row : normalised) {
             checksum += systemInt(row.value(QStringLiteral("rowId"))).value_or(0);
@@ -100,7 +121,8 @@ int main(int argc, char **argv)
     out << "payload: " << bytes.size() << " bytes, " << kRows << " rows, best of " << kRounds << "\n";
     out << "QJsonDocument::fromJson alone: " << parseMs << " ms (" << perSecond(parseMs) << " rows/s)\n";
     out << "toVariant on top: " << variantMs << " ms\n";
-    out << "normalise: " << normaliseMs << " ms, read: " << readMs << " ms\n";
+    out << "normalise: " << normaliseMs << " ms (a body still shared: " << copyMs
+        << " ms), read: " << readMs << " ms\n";
     out << "normalise and read with the helpers: " << helpersMs << " ms (" << perSecond(helpersMs)
         << " rows/s)\n";
     out << "ratio helpers / fromJson: " << helpersMs / parseMs << "\n";

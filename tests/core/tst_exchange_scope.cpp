@@ -39,7 +39,7 @@ public:
         co_return ErrorResponse::withMessage(QStringLiteral("unused"));
     }
     QVariantMap asMap(const QVariant &body) const override { return systemNormalizeMap(body.toMap()); }
-    QList<QVariantMap> asMapList(const QVariant &body) const override { return systemNormalizeMapList(body); }
+    QList<QVariantMap> asMapList(QVariant body) const override { return systemNormalizeMapList(std::move(body)); }
 
 private:
     static ApiResult<QVariant> unused() { return ErrorResponse::withMessage(QStringLiteral("unused")); }

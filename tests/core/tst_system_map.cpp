@@ -21,6 +21,29 @@ QVariantMap M(const char *json)
     return J(json).toMap();
 }
 
+// A copy that shares nothing with the original, as a reply fresh from the
+// decoder: the owned-body path renames such keys where they lie.
+QVariant unshared(const QVariant &value)
+{
+    const auto text = [](const QString &s) { return QString(s.constData(), s.size()); };
+    if (value.metaType().id() == QMetaType::QVariantMap) {
+        QVariantMap out;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            out.insert(text(it.key()), unshared(it.value()));
+        return out;
+    }
+    if (value.metaType().id() == QMetaType::QVariantList) {
+        QVariantList out;
+        for (const QVariant &item : value.toList())
+            out.append(unshared(item));
+        return out;
+    }
+    if (value.metaType().id() == QMetaType::QString)
+        return text(value.toString());
+    return value;
+}
+
 QVariant none()
 {
     return QVariant();
@@ -43,6 +66,7 @@ private slots:
     void normalizeMapLeavesInputUnchanged();
     void normalizeMapList_data();
     void normalizeMapList();
+    void ownedBodyLeavesSharedPartsUnchanged();
 
     void integer_data();
     void integer();
@@ -124,6 +148,8 @@ void TestSystemMap::normalizeMap()
     QFETCH(QVariantMap, input);
     QFETCH(QVariantMap, expected);
     QCOMPARE(systemNormalizeMap(input), expected);
+    QVariantMap owned = unshared(input).toMap();
+    QCOMPARE(systemNormalizeMap(std::move(owned)), expected);
 }
 
 void TestSystemMap::normalizeMapLeavesInputUnchanged()
@@ -168,11 +194,46 @@ void TestSystemMap::normalizeMapList()
 {
     QFETCH(QVariant, input);
     QFETCH(QVariant, expected);
-    const QList<QVariantMap> rows = systemNormalizeMapList(input);
-    QVariantList actual;
-    for (const QVariantMap &row : rows)
-        actual << row;
-    QCOMPARE(QVariant(actual), expected);
+    for (const bool owned : {false, true}) {
+        const QList<QVariantMap> rows = owned ? systemNormalizeMapList(unshared(input))
+                                              : systemNormalizeMapList(input);
+        QVariantList actual;
+        for (const QVariantMap &row : rows)
+            actual << row;
+        QCOMPARE(QVariant(actual), expected);
+    }
+}
+
+void TestSystemMap::ownedBodyLeavesSharedPartsUnchanged()
+{
+    // Parts of an owned reply that others still hold are copied, not renamed.
+    const QString key = QStringLiteral("row_id");
+    const QVariantMap inner = M(R"({"cry_id":1})");
+    const QVariantMap heldRow = M(R"({"doc_no":"7"})");
+    const QVariantList heldList{M(R"({"a_b":1})")};
+    QVariant bare;
+    QVariant envelope;
+    {
+        QVariantMap row;
+        row.insert(key, 5);
+        row.insert(QStringLiteral("currency"), inner);
+        row.insert(QStringLiteral("lines"), QVariantList{inner});
+        QVariantList list;
+        list.append(std::move(row));
+        list.append(heldRow);
+        bare = std::move(list);
+        envelope = QVariantMap{{QStringLiteral("data"), heldList}};
+    }
+    QList<QVariantMap> rows = systemNormalizeMapList(std::move(bare));
+    QCOMPARE(QVariant(QVariantList(rows.cbegin(), rows.cend())),
+             J(R"([{"rowId":5,"currency":{"cryId":1},"lines":[{"cryId":1}]},{"docNo":"7"}])"));
+    rows = systemNormalizeMapList(std::move(envelope));
+    QCOMPARE(QVariant(QVariantList(rows.cbegin(), rows.cend())), J(R"([{"aB":1}])"));
+
+    QCOMPARE(key, QStringLiteral("row_id"));
+    QCOMPARE(QVariant(inner), J(R"({"cry_id":1})"));
+    QCOMPARE(QVariant(heldRow), J(R"({"doc_no":"7"})"));
+    QCOMPARE(QVariant(heldList), J(R"([{"a_b":1}])"));
 }
 
 void TestSystemMap::integer_data()

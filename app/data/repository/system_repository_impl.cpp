@@ -56,7 +56,7 @@ QVariantMap SystemRepositoryImpl::asMap(const QVariant &body) const
     return {};
 }
 
-QList<QVariantMap> SystemRepositoryImpl::asMapList(const QVariant &body) const
+QList<QVariantMap> SystemRepositoryImpl::asMapList(QVariant body) const
 {
-    return systemNormalizeMapList(body);
+    return systemNormalizeMapList(std::move(body));
 }

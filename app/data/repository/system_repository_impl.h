@@ -20,7 +20,7 @@ public:
     QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString path, QVariantMap query = {}) override;
 
     QVariantMap asMap(const QVariant &body) const override;
-    QList<QVariantMap> asMapList(const QVariant &body) const override;
+    QList<QVariantMap> asMapList(QVariant body) const override;
 
 private:
     std::shared_ptr<SystemRemoteDataSource> m_remote;

@@ -27,5 +27,6 @@ public:
     // A map with camel-case keys: the object, the first object of a list, else empty.
     virtual QVariantMap asMap(const QVariant &body) const = 0;
     // The rows of a bare list or of the first enveloped list, with camel-case keys.
-    virtual QList<QVariantMap> asMapList(const QVariant &body) const = 0;
+    // A body moved in is renamed where it lies rather than copied row by row.
+    virtual QList<QVariantMap> asMapList(QVariant body) const = 0;
 };

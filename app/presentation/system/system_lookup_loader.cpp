@@ -10,11 +10,11 @@ QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
 {
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
-    const ApiResult<QVariant> result = co_await repository->get(path, query);
+    ApiResult<QVariant> result = co_await repository->get(path, query);
     QList<DebtorsLookupItem> items;
     if (result.isFailure())
         co_return items;
-    const QList<QVariantMap> rows = repository->asMapList(result.value());
+    const QList<QVariantMap> rows = repository->asMapList(std::move(result.value()));
     items.reserve(rows.size());
     for (const QVariantMap &row : rows) {
         DebtorsLookupItem item = toItem(row);

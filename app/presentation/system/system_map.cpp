@@ -4,9 +4,11 @@
 #include <QLocale>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string_view>
 
 namespace {
@@ -164,54 +166,152 @@ QString decimalText(double d)
     return text;
 }
 
-// Keys through systemToCamelKey, values unchanged. A key already in camelCase
-// form wins over a converted one; among converted ones the last wins.
-QVariantMap camelKeys(const QVariantMap &map)
+// Rewrites an unshared key in its own buffer: a decoded reply's keys are its
+// own, so nothing is allocated or freed. A shared key takes the shared text.
+void camelInPlace(QString &key)
 {
-    bool anySnake = false;
-    for (auto it = map.keyBegin(); it != map.keyEnd(); ++it) {
-        if (it->contains(u'_')) {
-            anySnake = true;
-            break;
-        }
+    const qsizetype first = key.indexOf(u'_');
+    if (first < 0)
+        return;
+    if (!key.isDetached()) {
+        key = systemToCamelKey(key);
+        return;
     }
-    if (!anySnake)
-        return map; // implicitly shared: the caller's copy detaches on write
-    QVariantMap out;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const QString key = systemToCamelKey(it.key());
-        if (key != it.key() && map.contains(key))
+    QChar *chars = key.data();
+    qsizetype out = first;
+    bool upperNext = false;
+    for (qsizetype i = first; i < key.size(); ++i) {
+        const QChar c = chars[i];
+        if (c == u'_') {
+            upperNext = true;
             continue;
-        out.insert(key, it.value());
+        }
+        chars[out++] = upperNext ? c.toUpper() : c;
+        upperNext = false;
     }
-    return out;
+    key.truncate(out);
 }
 
-QVariantList camelKeysInList(const QVariantList &list)
+using StdVariantMap = std::map<QString, QVariant>;
+
+bool hasSnakeKey(const QVariantMap &map)
 {
-    bool anyMap = false;
+    for (auto it = map.keyBegin(); it != map.keyEnd(); ++it) {
+        if (it->contains(u'_'))
+            return true;
+    }
+    return false;
+}
+
+bool listHasSnakeMap(const QVariantList &list)
+{
     for (const QVariant &item : list) {
-        if (isMap(item)) {
-            anyMap = true;
-            break;
+        if (isMap(item) && hasSnakeKey(*static_cast<const QVariantMap *>(item.constData())))
+            return true;
+    }
+    return false;
+}
+
+// The container held by a variant, writable (detaches a shared variant).
+QVariantMap &mapIn(QVariant &value)
+{
+    return *static_cast<QVariantMap *>(value.data());
+}
+
+QVariantList &listIn(QVariant &value)
+{
+    return *static_cast<QVariantList *>(value.data());
+}
+
+// Relinks every snake_case node under its camelCase key: no node, key text or
+// value is copied. A key already in camelCase form wins over a converted one;
+// among converted ones the last in key order wins.
+void relinkCamel(StdVariantMap &map)
+{
+    QVarLengthArray<StdVariantMap::iterator, 16> converted;
+    for (auto it = map.begin(); it != map.end();) {
+        if (!it->first.contains(u'_')) {
+            ++it; // camelCase keys placed below are passed over here too
+            continue;
+        }
+        auto node = map.extract(it++);
+        camelInPlace(node.key());
+        auto placed = map.insert(std::move(node));
+        if (placed.inserted)
+            converted.append(placed.position);
+        else if (std::find(converted.cbegin(), converted.cend(), placed.position) != converted.cend())
+            placed.position->second = std::move(placed.node.mapped());
+    }
+}
+
+// Keys through systemToCamelKey, values unchanged. An unshared map is renamed
+// where it lies; a shared one is copied first, as the other holders keep it.
+void camelKeys(QVariantMap &map)
+{
+    if (!hasSnakeKey(map))
+        return;
+    StdVariantMap nodes = std::move(map).toStdMap();
+    relinkCamel(nodes);
+    map = QVariantMap(std::move(nodes));
+}
+
+void camelKeysInList(QVariantList &list)
+{
+    if (!listHasSnakeMap(list))
+        return;
+    for (QVariant &item : list) { // detaches a shared list
+        if (isMap(item))
+            camelKeys(mapIn(item));
+    }
+}
+
+bool valueHasSnakeKeys(const QVariant &value)
+{
+    if (isMap(value))
+        return hasSnakeKey(*static_cast<const QVariantMap *>(value.constData()));
+    if (isList(value))
+        return listHasSnakeMap(*static_cast<const QVariantList *>(value.constData()));
+    return false;
+}
+
+// camelCase keys, also one level into map and list values.
+void normalizeInPlace(QVariantMap &map)
+{
+    const bool outer = hasSnakeKey(map);
+    bool inner = false;
+    for (auto it = map.cbegin(); it != map.cend() && !inner; ++it)
+        inner = valueHasSnakeKeys(it.value());
+    if (!outer && !inner)
+        return;
+    StdVariantMap nodes = std::move(map).toStdMap();
+    if (outer)
+        relinkCamel(nodes);
+    if (inner) {
+        for (auto &entry : nodes) {
+            QVariant &value = entry.second;
+            if (isMap(value))
+                camelKeys(mapIn(value));
+            else if (isList(value))
+                camelKeysInList(listIn(value));
         }
     }
-    if (!anyMap)
-        return list;
-    QVariantList out;
-    out.reserve(list.size());
-    for (const QVariant &item : list)
-        out.append(isMap(item) ? QVariant(camelKeys(item.toMap())) : item);
-    return out;
+    map = QVariantMap(std::move(nodes));
 }
 
-QList<QVariantMap> normalizeList(const QVariantList &list)
+// Takes the rows out of an unshared list instead of sharing them.
+QList<QVariantMap> normalizeList(QVariantList list)
 {
     QList<QVariantMap> out;
     out.reserve(list.size());
-    for (const QVariant &item : list) {
-        if (isMap(item))
-            out.append(systemNormalizeMap(*static_cast<const QVariantMap *>(item.constData())));
+    QVariant *owned = list.isDetached() ? list.data() : nullptr;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QVariant &item = list.at(i);
+        if (!isMap(item))
+            continue;
+        QVariantMap row = owned ? std::move(mapIn(owned[i]))
+                                : *static_cast<const QVariantMap *>(item.constData());
+        normalizeInPlace(row);
+        out.append(std::move(row));
     }
     return out;
 }
@@ -301,28 +401,6 @@ QString systemTextForm(const QVariant &value)
     }
 }
 
-namespace {
-
-QString toCamel(const QString &key, qsizetype first)
-{
-    QString out;
-    out.reserve(key.size());
-    out.append(QStringView(key).left(first));
-    bool upperNext = false;
-    for (qsizetype i = first; i < key.size(); ++i) {
-        const QChar c = key[i];
-        if (c == u'_') {
-            upperNext = true;
-            continue;
-        }
-        out.append(upperNext ? c.toUpper() : c);
-        upperNext = false;
-    }
-    return out;
-}
-
-} // namespace
-
 QString systemToCamelKey(const QString &key)
 {
     const qsizetype first = key.indexOf(u'_');
@@ -335,43 +413,46 @@ QString systemToCamelKey(const QString &key)
         return it.value();
     if (cache.size() >= 4096)
         cache.clear();
-    const QString camel = toCamel(key, first);
+    QString camel(key.constData(), key.size()); // its own buffer
+    camelInPlace(camel);
     cache.insert(key, camel);
     return camel;
 }
 
 QVariantMap systemNormalizeMap(const QVariantMap &map)
 {
-    QVariantMap out;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const QString key = systemToCamelKey(it.key());
-        if (key != it.key() && map.contains(key))
-            continue;
-        const QVariant &value = it.value();
-        if (isMap(value))
-            out.insert(key, camelKeys(*static_cast<const QVariantMap *>(value.constData())));
-        else if (isList(value))
-            out.insert(key, camelKeysInList(*static_cast<const QVariantList *>(value.constData())));
-        else
-            out.insert(key, value);
-    }
+    QVariantMap out = map;
+    normalizeInPlace(out);
     return out;
+}
+
+QVariantMap systemNormalizeMap(QVariantMap &&map)
+{
+    normalizeInPlace(map);
+    return std::move(map);
 }
 
 QList<QVariantMap> systemNormalizeMapList(const QVariant &value)
 {
+    return systemNormalizeMapList(QVariant(value));
+}
+
+QList<QVariantMap> systemNormalizeMapList(QVariant &&value)
+{
     if (isList(value))
-        return normalizeList(*static_cast<const QVariantList *>(value.constData()));
+        return normalizeList(std::move(listIn(value)));
     if (isMap(value)) {
-        const QVariantMap &map = *static_cast<const QVariantMap *>(value.constData());
         static const QString wrappers[] = {
             QStringLiteral("data"),   QStringLiteral("items"), QStringLiteral("rows"),
             QStringLiteral("result"), QStringLiteral("list"),  QStringLiteral("permissions"),
         };
+        const QVariantMap &map = *static_cast<const QVariantMap *>(value.constData());
         for (const QString &key : wrappers) {
             const auto it = map.constFind(key);
-            if (it != map.cend() && isList(it.value()))
-                return normalizeList(*static_cast<const QVariantList *>(it.value().constData()));
+            if (it == map.cend() || !isList(it.value()))
+                continue;
+            QVariantMap &owned = mapIn(value);
+            return normalizeList(std::move(listIn(owned[key])));
         }
     }
     return {};

@@ -19,11 +19,15 @@
 
 // The rows of a bare list or of the first list under "data", "items", "rows",
 // "result", "list" or "permissions"; non-map elements are dropped.
+// Given a reply it owns (an rvalue), it renames keys where they lie instead of
+// copying the rows.
 QList<QVariantMap> systemNormalizeMapList(const QVariant &value);
+QList<QVariantMap> systemNormalizeMapList(QVariant &&value);
 // A new map with camelCase keys, also one level into map and list values.
 // When keys collide, one already in camelCase form wins (the decoded map no
 // longer knows the server's key order); among the others the last one wins.
 QVariantMap systemNormalizeMap(const QVariantMap &map);
+QVariantMap systemNormalizeMap(QVariantMap &&map);
 QString systemToCamelKey(const QString &key);
 
 // Integer part of a number, or a whole decimal integer in text; none otherwise.

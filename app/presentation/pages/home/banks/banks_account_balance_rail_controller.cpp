@@ -143,7 +143,7 @@ QCoro::Task<void> BanksAccountBalanceRailController::load()
 
     const QString balancePath = QStringLiteral("/trans/search/account-balance");
     const QVariant body = QVariantMap{{QStringLiteral("aId"), aId}, {QStringLiteral("brid"), brid}};
-    const ApiResult<QVariant> answer = co_await repository->post(balancePath, body);
+    ApiResult<QVariant> answer = co_await repository->post(balancePath, body);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     if (answer.isFailure()) {
@@ -151,7 +151,7 @@ QCoro::Task<void> BanksAccountBalanceRailController::load()
         setLoadingState(false, answer.error().messageOr(QStringLiteral("Error")));
         co_return;
     }
-    const QList<QVariantMap> rows = systemNormalizeMapList(answer.value());
+    const QList<QVariantMap> rows = systemNormalizeMapList(std::move(answer.value()));
     if (rows.isEmpty())
         m_balance.reset();
     else

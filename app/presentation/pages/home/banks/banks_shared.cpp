@@ -13,13 +13,13 @@ QCoro::Task<BanksLoadResult> BanksScope::loadBanksOrError()
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
     const QString path = QStringLiteral("/banks");
-    const ApiResult<QVariant> result = co_await repository->get(path);
+    ApiResult<QVariant> result = co_await repository->get(path);
     BanksLoadResult out;
     if (result.isFailure()) {
         out.error = result.error().messageOr(QStringLiteral("Error"));
         co_return out;
     }
-    for (const QVariantMap &map : systemNormalizeMapList(result.value())) {
+    for (const QVariantMap &map : systemNormalizeMapList(std::move(result.value()))) {
         BankAccountRow row = BankAccountRow::fromMap(map);
         if (row.bankId == 0 && row.aid == 0)
             continue;

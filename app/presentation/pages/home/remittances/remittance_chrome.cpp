@@ -18,13 +18,13 @@ QCoro::Task<std::optional<QVariantMap>> RemittChrome::pickChequeBook(const AppLo
     const QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
     const QString path = QStringLiteral("/cheque-books/search");
     auto request = repository->post(path, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
+    ApiResult<QVariant> result = co_await std::move(request);
     QString error;
     QList<QVariantMap> rows;
     if (result.isFailure())
         error = result.error().messageOr(QStringLiteral("Error"));
     else
-        rows = repository->asMapList(result.value());
+        rows = repository->asMapList(std::move(result.value()));
 
     auto *sheet = new TitledSheet(t.remChequeBook(), 0.6, kitContextWindow());
     sheet->setObjectName(QStringLiteral("chequeBookSheet"));

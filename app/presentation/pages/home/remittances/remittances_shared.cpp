@@ -27,10 +27,10 @@ QCoro::Task<QList<QVariantMap>> fetchRows(bool post, QString path, QVariantMap p
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     QCoro::Task<ApiResult<QVariant>> request = post ? repository->post(path, payload) : repository->get(path, payload);
-    const ApiResult<QVariant> result = co_await std::move(request);
+    ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure())
         co_return QList<QVariantMap>();
-    co_return repository->asMapList(result.value());
+    co_return repository->asMapList(std::move(result.value()));
 }
 } // namespace
 

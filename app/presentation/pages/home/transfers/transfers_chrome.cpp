@@ -16,12 +16,12 @@ QCoro::Task<bool> TransfersChrome::confirmIfDuplicateTxn(const AppLocalizations 
     const QVariantMap body{{QStringLiteral("transactionNumber"), number}};
     const QString path = QStringLiteral("/account-transfer-orders/search/numbers");
     auto request = repository->post(path, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
+    ApiResult<QVariant> result = co_await std::move(request);
     // A failed check must not block the save.
     if (result.isFailure())
         co_return true;
     bool otherHit = false;
-    for (const QVariantMap &hit : repository->asMapList(result.value())) {
+    for (const QVariantMap &hit : repository->asMapList(std::move(result.value()))) {
         const bool itself = docId && systemInt(hit.value(QStringLiteral("docId"))) == docId
                             && systemInt(hit.value(QStringLiteral("regType"))) == std::optional<qint64>(regType);
         if (!itself) {

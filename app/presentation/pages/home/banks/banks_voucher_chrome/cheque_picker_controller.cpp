@@ -22,11 +22,11 @@ QCoro::Task<std::optional<qint64>> ChequePickerController::_chequeBookId()
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/cheque-books/search");
     const QVariantMap body{{QStringLiteral("bankAid"), *m_bankAid}};
-    const ApiResult<QVariant> result = co_await repository->post(path, body);
+    ApiResult<QVariant> result = co_await repository->post(path, body);
     // A failed look-up widens the search to every pending cheque of the branch.
     if (result.isFailure())
         co_return std::nullopt;
-    const QList<QVariantMap> books = systemNormalizeMapList(result.value());
+    const QList<QVariantMap> books = systemNormalizeMapList(std::move(result.value()));
     if (books.isEmpty())
         co_return std::nullopt;
     co_return systemInt(books.first().value(QStringLiteral("id")));
@@ -58,14 +58,14 @@ QCoro::Task<void> ChequePickerController::search()
             body.insert(QStringLiteral("number"), number);
     }
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->post(path, body);
+    ApiResult<QVariant> result = co_await repository->post(path, body);
     if (!self || !m_search.isLatest(ticket))
         co_return;
     if (result.isFailure()) {
         m_error = result.error().messageOr(QStringLiteral("Error"));
         m_rows.clear();
     } else {
-        m_rows = systemNormalizeMapList(result.value());
+        m_rows = systemNormalizeMapList(std::move(result.value()));
     }
     m_loading = false;
     emit changed();

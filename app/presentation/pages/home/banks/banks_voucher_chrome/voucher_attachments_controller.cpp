@@ -71,14 +71,14 @@ QCoro::Task<void> VoucherAttachmentsController::reload()
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/cdn/list");
     const QVariantMap query = listQuery();
-    const ApiResult<QVariant> result = co_await repository->get(path, query);
+    ApiResult<QVariant> result = co_await repository->get(path, query);
     if (!self || !m_list.isLatest(ticket))
         co_return;
     if (result.isFailure()) {
         m_error = result.error().messageOr(QStringLiteral("Error"));
         m_rows.clear();
     } else {
-        m_rows = repository->asMapList(result.value());
+        m_rows = repository->asMapList(std::move(result.value()));
     }
     m_busy = false;
     emit changed();

@@ -64,14 +64,14 @@ QCoro::Task<void> VoucherSearchController::search()
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/vouchers/find");
     const QVariantMap params = query();
-    const ApiResult<QVariant> result = co_await repository->get(path, params);
+    ApiResult<QVariant> result = co_await repository->get(path, params);
     if (!self || !m_search.isLatest(ticket))
         co_return;
     if (result.isFailure()) {
         m_error = result.error().messageOr(AppLocalizations::of().homeCreateFailed());
         m_rows.clear();
     } else {
-        m_rows = repository->asMapList(result.value());
+        m_rows = repository->asMapList(std::move(result.value()));
     }
     m_loading = false;
     emit changed();
