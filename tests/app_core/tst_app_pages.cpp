@@ -2,13 +2,13 @@
 #include "core/navigation/router.h"
 #include "routes/app_pages.h"
 #include "routes/placeholder_page.h"
+#include "app_routes.h"
 #include "test_app.h"
 
 #include <QLabel>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -34,9 +34,7 @@ private:
 void TestAppPages::initTestCase()
 {
     app = std::make_unique<TestApp>();
-    new QVBoxLayout(&root);
-    router.setRoutes(AppPages::pages());
-    router.attach(&root);
+    attachAppRoutes(root);
 }
 
 void TestAppPages::cleanupTestCase()

@@ -20,6 +20,7 @@
 #include "presentation/widgets/text_controller.h"
 #include "routes/app_pages.h"
 #include "lookup_pairs.h"
+#include "app_routes.h"
 #include "test_app.h"
 
 #include <QAction>
@@ -27,7 +28,6 @@
 #include <QSignalSpy>
 #include <QJsonObject>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -105,9 +105,7 @@ private:
 void TstCashChequeScope::initTestCase()
 {
     app = std::make_unique<TestApp>();
-    new QVBoxLayout(&root);
-    Router::instance().setRoutes(AppPages::pages());
-    Router::instance().attach(&root);
+    attachAppRoutes(root);
 }
 
 void TstCashChequeScope::init()

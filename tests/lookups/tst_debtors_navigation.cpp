@@ -5,6 +5,7 @@
 #include "core/permissions/permission_service.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "routes/app_pages.h"
+#include "app_routes.h"
 #include "test_app.h"
 #include "utils/utils.h"
 
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -59,10 +59,7 @@ private:
 void TestDebtorsNavigation::initTestCase()
 {
     app = std::make_unique<TestApp>();
-    new QVBoxLayout(&root);
-    root.resize(800, 600);
-    router.setRoutes(AppPages::pages());
-    router.attach(&root);
+    attachAppRoutes(root, QSize(800, 600));
     Utils::installSnackBarHost(&root);
     root.show();
     snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);

@@ -7,6 +7,7 @@
 #include "presentation/pages/home/profit_loss/pl_scope.h"
 #include "presentation/widgets/system_confirm.h"
 #include "routes/app_pages.h"
+#include "app_routes.h"
 #include "test_app.h"
 #include "utils/current_period_cache.h"
 
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -110,10 +110,7 @@ private:
 void TstPeriodScopes::initTestCase()
 {
     app = std::make_unique<TestApp>();
-    new QVBoxLayout(&root);
-    root.resize(800, 900);
-    Router::instance().setRoutes(AppPages::pages());
-    Router::instance().attach(&root);
+    attachAppRoutes(root, QSize(800, 900));
     root.show();
 }
 

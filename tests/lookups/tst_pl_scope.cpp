@@ -14,6 +14,7 @@
 #include "presentation/widgets/snack_bar_host.h"
 #include "routes/app_pages.h"
 #include "lookup_pairs.h"
+#include "app_routes.h"
 #include "test_app.h"
 #include "utils/utils.h"
 
@@ -22,7 +23,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -100,13 +100,10 @@ void TstPlScope::initTestCase()
     qputenv("TZ", "Europe/Berlin");
     tzset();
     app = std::make_unique<TestApp>();
-    new QVBoxLayout(&root);
-    root.resize(800, 900);
+    attachAppRoutes(root, QSize(800, 900));
     Utils::installSnackBarHost(&root);
     connect(SnackBarHost::instance(), &SnackBarHost::shown, this,
             [](const QString &message, SnackBarType) { g_snacks << message; });
-    Router::instance().setRoutes(AppPages::pages());
-    Router::instance().attach(&root);
     root.show();
 }
 

@@ -16,6 +16,7 @@
 #include "presentation/widgets/text_controller.h"
 #include "routes/app_pages.h"
 #include "routes/placeholder_page.h"
+#include "app_routes.h"
 #include "test_app.h"
 
 #include <QClipboard>
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 #include <optional>
@@ -88,10 +88,7 @@ private:
 void TstAboutPages::initTestCase()
 {
     app = std::make_unique<TestApp>();
-    new QVBoxLayout(&root);
-    root.resize(900, 1400);
-    router.setRoutes(AppPages::pages());
-    router.attach(&root);
+    attachAppRoutes(root, QSize(900, 1400));
     SnackBarHost::install(&root);
     root.show();
 }

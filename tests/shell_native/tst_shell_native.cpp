@@ -19,6 +19,7 @@
 #include "presentation/widgets/system_confirm.h"
 #include "presentation/widgets/system_tile.h"
 #include "routes/app_pages.h"
+#include "app_routes.h"
 #include "test_app.h"
 #include "utils/cash_account_resolver.h"
 
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <memory>
 #include <stdexcept>
@@ -118,10 +118,7 @@ private:
 void TstShellNative::initTestCase()
 {
     app = std::make_unique<TestApp>();
-    new QVBoxLayout(&root);
-    root.resize(900, 1400);
-    router.setRoutes(AppPages::pages());
-    router.attach(&root);
+    attachAppRoutes(root, QSize(900, 1400));
     root.show();
 }
 
