@@ -3,12 +3,12 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/session/logout_navigation.h"
-#include "presentation/controllers/kovra_app_controller.h"
+#include "kovra_app_controller.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
-#include "utils/utils.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,15 +1,15 @@
 #include "main.h"
 
-#include "core/di/get_it.h"
-#include "core/di/injection.h"
+#include "core/container/get_it.h"
 #include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
 #include "core/session/session_store.h"
+#include "di/injection.h"
 #include "kovra_app.h"
+#include "kovra_app_controller.h"
 #include "plugin_registry.h"
-#include "presentation/controllers/kovra_app_controller.h"
+#include "presentation/widgets/utils.h"
 #include "screen_query_plugin.h"
-#include "utils/utils.h"
 #include "window_manager_plugin.h"
 
 #include <QWidget>

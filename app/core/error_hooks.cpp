@@ -1,6 +1,6 @@
 #include "core/error_hooks.h"
 
-#include "utils/log_service.h"
+#include "core/log/log_service.h"
 
 #include <QtGlobal>
 

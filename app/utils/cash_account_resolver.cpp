@@ -1,6 +1,6 @@
-#include "cash_account_resolver.h"
+#include "utils/cash_account_resolver.h"
 
-#include "core/di/get_it.h"
+#include "core/container/get_it.h"
 #include "settings_store_plugin.h"
 
 namespace {

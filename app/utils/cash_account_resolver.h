@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/model/auth/auth_models.h"
+#include "core/session/auth_models.h"
 
 #include <QCoro/QCoroTask>
 

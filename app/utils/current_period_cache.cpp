@@ -1,8 +1,8 @@
-#include "current_period_cache.h"
+#include "utils/current_period_cache.h"
 
+#include "core/container/get_it.h"
+#include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
-#include "presentation/pages/home/exchange/exchange_scope.h"
-#include "presentation/system/system_map.h"
 
 QCoro::Task<qint64> CurrentPeriodCache::resolve()
 {
@@ -31,7 +31,7 @@ QCoro::Task<qint64> CurrentPeriodCache::settle(QCoro::Task<qint64> run)
 QCoro::Task<qint64> CurrentPeriodCache::fetch()
 {
     // Held across the wait: the container may be reset meanwhile (tests).
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
     const QString path = QStringLiteral("/periods");
     const ApiResult<QVariant> result = co_await repository->get(path);
     if (result.isFailure())

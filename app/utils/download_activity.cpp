@@ -1,4 +1,4 @@
-#include "download_activity.h"
+#include "utils/download_activity.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
-#include "download_manager.h"
+#include "utils/download_manager.h"
 
-#include "core/di/app_plugins.h"
-#include "core/di/get_it.h"
+#include "core/container/app_plugins.h"
+#include "core/container/get_it.h"
 #include "core/network/http_client.h"
 #include "core/session/session_store.h"
 #include "standard_folders_plugin.h"

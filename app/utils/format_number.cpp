@@ -1,6 +1,6 @@
-#include "format_number.h"
+#include "utils/format_number.h"
 
-#include "presentation/system/system_map.h"
+#include "core/json/system_map.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "safe_files.h"
+#include "utils/safe_files.h"
 
-#include "core/di/app_plugins.h"
+#include "core/container/app_plugins.h"
 #include "standard_folders_plugin.h"
 
 #include <QDateTime>

@@ -3,7 +3,8 @@
 // Replies are normalised the way the repository does it, taking the decoded
 // body it owns; normalising a body that others still hold (it copies every
 // row) is printed beside it.
-#include "presentation/system/system_map.h"
+#include "core/json/system_map.h"
+#include "presentation/shared/system_labels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,5 @@
-#include "presentation/system/system_map.h"
+#include "core/json/system_map.h"
+#include "presentation/shared/system_labels.h"
 
 #include <QJsonDocument>
 #include <QTest>

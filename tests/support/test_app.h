@@ -3,9 +3,9 @@
 // A filled container over fake plug-ins and a loopback fake server, for tests
 // of the App core. Header-only: the support library does not link the App.
 
-#include "core/di/get_it.h"
-#include "core/di/injection.h"
+#include "core/container/get_it.h"
 #include "core/session/session_store.h"
+#include "di/injection.h"
 #include "fake_plugins.h"
 #include "fake_server.h"
 #include "plugin_registry.h"

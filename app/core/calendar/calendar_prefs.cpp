@@ -1,7 +1,7 @@
-#include "calendar_prefs.h"
+#include "core/calendar/calendar_prefs.h"
 
 #include "core/calendar/jalali_date.h"
-#include "core/di/get_it.h"
+#include "core/container/get_it.h"
 #include "core/permissions/permission_service.h"
 #include "settings_store_plugin.h"
 

@@ -1,4 +1,4 @@
-#include "jalali_date.h"
+#include "core/calendar/jalali_date.h"
 
 QCalendar JalaliDate::calendar()
 {

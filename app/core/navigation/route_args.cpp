@@ -1,6 +1,6 @@
 #include "core/navigation/route_args.h"
 
-#include "presentation/system/system_map.h"
+#include "core/json/system_map.h"
 
 #include <QLocale>
 #include <QMetaType>

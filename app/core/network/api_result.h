@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/model/error_response.h"
+#include "core/network/error_response.h"
 
 #include <utility>
 #include <variant>

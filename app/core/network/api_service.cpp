@@ -1,7 +1,7 @@
-#include "api_service.h"
+#include "core/network/api_service.h"
 
+#include "core/log/log_service.h"
 #include "core/network/http_client.h"
-#include "utils/log_service.h"
 
 #include <QCoroTimer>
 #include <QTimer>

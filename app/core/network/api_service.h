@@ -2,7 +2,7 @@
 
 #include "core/enum/http_method_enum.h"
 #include "core/network/api_result.h"
-#include "data/model/multipart_form.h"
+#include "core/network/multipart_form.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariant>

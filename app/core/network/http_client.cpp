@@ -1,4 +1,4 @@
-#include "http_client.h"
+#include "core/network/http_client.h"
 
 #include <QCoroNetworkReply>
 #include <QFile>

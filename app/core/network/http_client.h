@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/model/multipart_form.h"
+#include "core/network/multipart_form.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

@@ -1,4 +1,4 @@
-#include "network_module.h"
+#include "core/network/network_module.h"
 
 #include "core/network/http_client.h"
 #include "core/network/interceptor/auth_interceptor.h"

@@ -1,4 +1,4 @@
-#include "permission_service.h"
+#include "core/permissions/permission_service.h"
 
 #include <cmath>
 

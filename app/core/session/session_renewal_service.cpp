@@ -1,8 +1,8 @@
-#include "session_renewal_service.h"
+#include "core/session/session_renewal_service.h"
 
 #include "core/network/http_client.h"
+#include "core/session/auth_models.h"
 #include "core/session/session_store.h"
-#include "data/model/auth/auth_models.h"
 
 #include <QCoroSignal>
 

@@ -1,8 +1,8 @@
-#include "session_store.h"
+#include "core/session/session_store.h"
 
+#include "core/log/log_service.h"
 #include "secure_store_plugin.h"
 #include "settings_store_plugin.h"
-#include "utils/log_service.h"
 
 #include <QJsonDocument>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "error_response.h"
+#include "core/network/error_response.h"
 
 #include "core/network/http_client.h"
 

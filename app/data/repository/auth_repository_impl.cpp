@@ -1,4 +1,4 @@
-#include "auth_repository_impl.h"
+#include "data/repository/auth_repository_impl.h"
 
 #include "core/permissions/permission_service.h"
 #include "core/session/session_store.h"

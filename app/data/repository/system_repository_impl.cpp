@@ -1,7 +1,7 @@
-#include "system_repository_impl.h"
+#include "data/repository/system_repository_impl.h"
 
+#include "core/json/system_map.h"
 #include "data/data_source/system/system_remote_data_source.h"
-#include "presentation/system/system_map.h"
 
 SystemRepositoryImpl::SystemRepositoryImpl(std::shared_ptr<SystemRemoteDataSource> remote)
     : m_remote(std::move(remote))

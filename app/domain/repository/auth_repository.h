@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/api_result.h"
-#include "data/model/auth/auth_models.h"
+#include "core/session/auth_models.h"
 
 #include <QCoro/QCoroTask>
 

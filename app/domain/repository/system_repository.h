@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/api_result.h"
-#include "data/model/multipart_form.h"
+#include "core/network/multipart_form.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

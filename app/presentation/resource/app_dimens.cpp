@@ -1,4 +1,4 @@
-#include "app_dimens.h"
+#include "presentation/resource/app_dimens.h"
 
 #include <QApplication>
 #include <QDebug>

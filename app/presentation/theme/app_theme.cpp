@@ -1,4 +1,4 @@
-#include "app_theme.h"
+#include "presentation/theme/app_theme.h"
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"

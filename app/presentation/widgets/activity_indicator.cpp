@@ -1,4 +1,4 @@
-#include "activity_indicator.h"
+#include "presentation/widgets/activity_indicator.h"
 
 #include "presentation/theme/app_colors.h"
 

@@ -1,4 +1,4 @@
-#include "app_scaffold.h"
+#include "presentation/widgets/app_scaffold.h"
 
 #include "presentation/widgets/custom_app_bar.h"
 

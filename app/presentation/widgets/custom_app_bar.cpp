@@ -1,4 +1,4 @@
-#include "custom_app_bar.h"
+#include "presentation/widgets/custom_app_bar.h"
 
 #include "core/navigation/router.h"
 #include "presentation/theme/app_colors.h"

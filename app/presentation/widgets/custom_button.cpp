@@ -1,4 +1,4 @@
-#include "custom_button.h"
+#include "presentation/widgets/custom_button.h"
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"

@@ -1,4 +1,4 @@
-#include "custom_text_field.h"
+#include "presentation/widgets/custom_text_field.h"
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/widgets/text_controller.h"

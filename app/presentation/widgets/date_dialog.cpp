@@ -1,4 +1,4 @@
-#include "date_dialog.h"
+#include "presentation/widgets/date_dialog.h"
 
 #include "presentation/theme/app_colors.h"
 

@@ -1,4 +1,4 @@
-#include "date_pickers.h"
+#include "presentation/widgets/date_pickers.h"
 
 #include "core/calendar/calendar_prefs.h"
 #include "presentation/widgets/date_dialog.h"

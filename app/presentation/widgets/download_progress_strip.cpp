@@ -1,4 +1,4 @@
-#include "download_progress_strip.h"
+#include "presentation/widgets/download_progress_strip.h"
 
 #include "l10n/app_localizations.h"
 #include "presentation/resource/app_dimens.h"

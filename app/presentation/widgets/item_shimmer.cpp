@@ -1,4 +1,4 @@
-#include "item_shimmer.h"
+#include "presentation/widgets/item_shimmer.h"
 
 #include "presentation/resource/app_dimens.h"
 

@@ -1,4 +1,4 @@
-#include "jalali_date_dialog.h"
+#include "presentation/widgets/jalali_date_dialog.h"
 
 #include "l10n/app_localizations.h"
 

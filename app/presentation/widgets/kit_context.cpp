@@ -1,4 +1,4 @@
-#include "kit_context.h"
+#include "presentation/widgets/kit_context.h"
 
 #include "presentation/widgets/snack_bar_host.h"
 

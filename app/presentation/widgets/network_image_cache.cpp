@@ -1,4 +1,4 @@
-#include "network_image_cache.h"
+#include "presentation/widgets/network_image_cache.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

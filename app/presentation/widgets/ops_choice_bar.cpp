@@ -1,4 +1,4 @@
-#include "ops_choice_bar.h"
+#include "presentation/widgets/ops_choice_bar.h"
 
 #include "presentation/widgets/flow_layout.h"
 

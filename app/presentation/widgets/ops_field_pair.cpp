@@ -1,4 +1,4 @@
-#include "ops_field_pair.h"
+#include "presentation/widgets/ops_field_pair.h"
 
 #include "presentation/resource/app_dimens.h"
 

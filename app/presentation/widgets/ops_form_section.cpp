@@ -1,4 +1,4 @@
-#include "ops_form_section.h"
+#include "presentation/widgets/ops_form_section.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>

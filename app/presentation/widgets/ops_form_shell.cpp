@@ -1,4 +1,4 @@
-#include "ops_form_shell.h"
+#include "presentation/widgets/ops_form_shell.h"
 
 #include "presentation/widgets/ops_mobile.h"
 

@@ -1,4 +1,4 @@
-#include "ops_mobile.h"
+#include "presentation/widgets/ops_mobile.h"
 
 #include "presentation/resource/app_dimens.h"
 

@@ -1,4 +1,4 @@
-#include "ops_rate_sign_bar.h"
+#include "presentation/widgets/ops_rate_sign_bar.h"
 
 OpsRateSignBar::OpsRateSignBar(int value, std::function<void(int)> onChanged, QWidget *parent)
     : OpsChoiceBar({{QStringLiteral("×"), 0}, {QStringLiteral("÷"), 1}}, value,

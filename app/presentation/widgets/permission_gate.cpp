@@ -1,6 +1,6 @@
-#include "permission_gate.h"
+#include "presentation/widgets/permission_gate.h"
 
-#include "core/di/get_it.h"
+#include "core/container/get_it.h"
 #include "core/permissions/permission_service.h"
 
 #include <QEvent>

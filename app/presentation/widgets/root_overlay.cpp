@@ -1,4 +1,4 @@
-#include "root_overlay.h"
+#include "presentation/widgets/root_overlay.h"
 
 #include <QEvent>
 

@@ -1,8 +1,8 @@
-#include "search_select_sheet.h"
+#include "presentation/widgets/search_select_sheet.h"
 
+#include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/bottom_sheet.h"
-#include "l10n/app_localizations.h"
 
 #include <QFrame>
 #include <QLabel>

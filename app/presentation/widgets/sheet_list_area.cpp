@@ -1,4 +1,4 @@
-#include "sheet_list_area.h"
+#include "presentation/widgets/sheet_list_area.h"
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"

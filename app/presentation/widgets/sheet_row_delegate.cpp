@@ -1,4 +1,4 @@
-#include "sheet_row_delegate.h"
+#include "presentation/widgets/sheet_row_delegate.h"
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/sheet_rows_model.h"

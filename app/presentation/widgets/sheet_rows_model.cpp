@@ -1,4 +1,4 @@
-#include "sheet_rows_model.h"
+#include "presentation/widgets/sheet_rows_model.h"
 
 SheetRowsModel::SheetRowsModel(Formatter formatter, QObject *parent)
     : QAbstractListModel(parent)

@@ -1,4 +1,4 @@
-#include "show_forbidden_snack.h"
+#include "presentation/widgets/show_forbidden_snack.h"
 
 #include "presentation/widgets/snack_bar_host.h"
 

@@ -1,4 +1,4 @@
-#include "snack_bar_host.h"
+#include "presentation/widgets/snack_bar_host.h"
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/widgets/root_overlay.h"
-#include "utils/snack_bar_type.h"
+#include "presentation/widgets/snack_bar_type.h"
 
 #include <QPointer>
 #include <QQueue>

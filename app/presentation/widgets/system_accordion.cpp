@@ -1,4 +1,4 @@
-#include "system_accordion.h"
+#include "presentation/widgets/system_accordion.h"
 
 #include "presentation/theme/app_colors.h"
 

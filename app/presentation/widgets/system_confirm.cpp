@@ -1,7 +1,7 @@
-#include "system_confirm.h"
+#include "presentation/widgets/system_confirm.h"
 
-#include "presentation/widgets/kit_context.h"
 #include "l10n/app_localizations.h"
+#include "presentation/widgets/kit_context.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "system_date_field.h"
+#include "presentation/widgets/system_date_field.h"
 
 #include "core/calendar/calendar_prefs.h"
 #include "presentation/widgets/date_pickers.h"

@@ -1,4 +1,4 @@
-#include "system_dropdown.h"
+#include "presentation/widgets/system_dropdown.h"
 
 #include "presentation/widgets/system_field_style.h"
 

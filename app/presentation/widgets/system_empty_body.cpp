@@ -1,4 +1,4 @@
-#include "system_empty_body.h"
+#include "presentation/widgets/system_empty_body.h"
 
 #include "presentation/theme/app_colors.h"
 

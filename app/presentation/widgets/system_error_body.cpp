@@ -1,4 +1,4 @@
-#include "system_error_body.h"
+#include "presentation/widgets/system_error_body.h"
 
 #include "l10n/app_localizations.h"
 

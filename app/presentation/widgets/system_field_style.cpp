@@ -1,4 +1,4 @@
-#include "system_field_style.h"
+#include "presentation/widgets/system_field_style.h"
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"

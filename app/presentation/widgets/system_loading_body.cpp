@@ -1,4 +1,4 @@
-#include "system_loading_body.h"
+#include "presentation/widgets/system_loading_body.h"
 
 #include "presentation/widgets/activity_indicator.h"
 

@@ -1,4 +1,4 @@
-#include "system_page_scaffold.h"
+#include "presentation/widgets/system_page_scaffold.h"
 
 #include "presentation/widgets/activity_indicator.h"
 

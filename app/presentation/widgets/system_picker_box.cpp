@@ -1,4 +1,4 @@
-#include "system_picker_box.h"
+#include "presentation/widgets/system_picker_box.h"
 
 #include "presentation/theme/app_colors.h"
 

@@ -1,4 +1,4 @@
-#include "system_search_select.h"
+#include "presentation/widgets/system_search_select.h"
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/kit_context.h"

@@ -1,4 +1,4 @@
-#include "system_section_header.h"
+#include "presentation/widgets/system_section_header.h"
 
 #include "presentation/resource/app_dimens.h"
 

@@ -1,4 +1,4 @@
-#include "system_switch_tile.h"
+#include "presentation/widgets/system_switch_tile.h"
 
 #include "presentation/widgets/toggle_switch.h"
 

@@ -1,4 +1,4 @@
-#include "system_text_field.h"
+#include "presentation/widgets/system_text_field.h"
 
 #include "presentation/widgets/system_field_style.h"
 #include "presentation/widgets/text_controller.h"

@@ -1,4 +1,4 @@
-#include "system_tile.h"
+#include "presentation/widgets/system_tile.h"
 
 #include "presentation/resource/app_dimens.h"
 

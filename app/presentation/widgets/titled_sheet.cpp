@@ -1,4 +1,4 @@
-#include "titled_sheet.h"
+#include "presentation/widgets/titled_sheet.h"
 
 #include "presentation/theme/app_colors.h"
 

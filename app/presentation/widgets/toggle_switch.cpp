@@ -1,4 +1,4 @@
-#include "toggle_switch.h"
+#include "presentation/widgets/toggle_switch.h"
 
 #include "presentation/theme/app_colors.h"
 

@@ -1,6 +1,6 @@
-#include "error_interceptor.h"
+#include "core/network/interceptor/error_interceptor.h"
 
-#include "core/di/get_it.h"
+#include "core/container/get_it.h"
 #include "core/permissions/permission_service.h"
 #include "core/session/logout_navigation.h"
 #include "core/session/session_renewal_service.h"

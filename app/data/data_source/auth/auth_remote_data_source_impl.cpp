@@ -1,4 +1,4 @@
-#include "auth_remote_data_source_impl.h"
+#include "data/data_source/auth/auth_remote_data_source_impl.h"
 
 #include "core/network/api_service.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth_remote_data_source.h"
+#include "data/data_source/auth/auth_remote_data_source.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/di/empty_layer.h"
+#include "core/container/empty_layer.h"
 
 // The deal feed's data layer; the feed's calls come with the trade desk.
 NORVALT_EMPTY_DATA_SOURCE(DealsRemoteDataSource, ApiService, SessionStore)

@@ -1,4 +1,4 @@
-#include "system_remote_data_source_impl.h"
+#include "data/data_source/system/system_remote_data_source_impl.h"
 
 #include "core/network/api_service.h"
 #include "core/network/http_client.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system_remote_data_source.h"
+#include "data/data_source/system/system_remote_data_source.h"
 
 #include <memory>
 

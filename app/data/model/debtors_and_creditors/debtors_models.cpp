@@ -1,6 +1,6 @@
 #include "data/model/debtors_and_creditors/debtors_models.h"
 
-#include "presentation/system/system_map.h"
+#include "core/json/system_map.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
 
-#include "core/navigation/controller_registry.h"
-#include "presentation/controllers/root_page_controller.h"
 #include "presentation/resource/app_dimens.h"
 
 #include <QGraphicsOpacityEffect>
@@ -11,7 +9,6 @@
 
 CustomBottomNav::CustomBottomNav(QWidget *parent)
     : QFrame(parent)
-    , m_controller(ControllerRegistry::instance().find<RootPageController>())
 {
     setObjectName(QStringLiteral("customBottomNav"));
     setStyleSheet(QStringLiteral("#customBottomNav { background: #3DACE0; border-top-left-radius: 16px; border-top-right-radius: 16px; }"
@@ -29,8 +26,14 @@ CustomBottomNav::CustomBottomNav(QWidget *parent)
         row->addWidget(m_items.last());
     }
     row->addStretch();
-    if (m_controller)
-        connect(m_controller, &PageController::changed, this, &CustomBottomNav::render);
+    render();
+}
+
+void CustomBottomNav::setCurrentIndex(int index)
+{
+    if (index == m_current)
+        return;
+    m_current = index;
     render();
 }
 
@@ -43,16 +46,13 @@ QToolButton *CustomBottomNav::_buildNavItem(const QIcon &icon, int index)
     button->setIconSize(QSize(size, size));
     button->setCursor(Qt::PointingHandCursor);
     button->setGraphicsEffect(new QGraphicsOpacityEffect(button));
-    connect(button, &QToolButton::clicked, this, [this, index] {
-        if (m_controller)
-            m_controller->selectPage(index);
-    });
+    connect(button, &QToolButton::clicked, this, [this, index] { emit itemSelected(index); });
     return button;
 }
 
 void CustomBottomNav::render()
 {
-    const int current = m_controller ? m_controller->currentIndex() : 1;
+    const int current = m_current;
     for (int i = 0; i < m_items.size(); ++i) {
         auto *effect = static_cast<QGraphicsOpacityEffect *>(m_items.at(i)->graphicsEffect());
         effect->setOpacity(i == current ? 1.0 : 0.7);

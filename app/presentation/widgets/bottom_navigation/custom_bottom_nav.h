@@ -3,10 +3,10 @@
 #include <QFrame>
 #include <QList>
 
-class RootPageController;
 class QToolButton;
 
 // The root page's bar of three tab icons; the selected one at full opacity.
+// It shows the index it is given and reports a press; the page decides.
 class CustomBottomNav : public QFrame
 {
     Q_OBJECT
@@ -14,11 +14,16 @@ public:
     explicit CustomBottomNav(QWidget *parent = nullptr);
 
     QToolButton *item(int index) const { return m_items.value(index); }
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+
+signals:
+    void itemSelected(int index);
 
 private:
     QToolButton *_buildNavItem(const QIcon &icon, int index);
     void render();
 
-    RootPageController *m_controller;
+    int m_current = 1;
     QList<QToolButton *> m_items;
 };

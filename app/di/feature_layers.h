@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/container/empty_layer.h"
+
+// The data layer of the feature areas whose pages call SystemRepository directly:
+// registered in the container, never asked for. One line per class, by area folder.
+
+// audit_report: data/data_source/audit_report, domain/repository, domain/usecase/audit_report
+NORVALT_EMPTY_DATA_SOURCE(AuditReportRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(AuditReportRepository, AuditReportRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchAuditReportDateUseCase, AuditReportRepository)
+
+// average_price_fiat: data/data_source/average_price_fiat, domain/repository, domain/usecase/average_price_fiat
+NORVALT_EMPTY_DATA_SOURCE(AveragePriceFiatRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(AveragePriceFiatRepository, AveragePriceFiatRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchAveragePriceFiatDateUseCase, AveragePriceFiatRepository)
+NORVALT_EMPTY_USECASE(FetchAveragePriceFiatByRangeDateUseCase, AveragePriceFiatRepository)
+NORVALT_EMPTY_USECASE(FetchAveragePriceFiatByDateUseCase, AveragePriceFiatRepository)
+
+// banks: data/data_source/banks, domain/repository, domain/usecase/banks
+NORVALT_EMPTY_DATA_SOURCE(BanksRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(BanksRepository, BanksRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchBankBalanceSummaryUseCase, BanksRepository)
+NORVALT_EMPTY_USECASE(FetchBankListUseCase, BanksRepository)
+NORVALT_EMPTY_USECASE(FetchBankCurrencyListUseCase, BanksRepository)
+
+// customer_balance: data/data_source/customer_balance, domain/repository, domain/usecase/customer_balance
+NORVALT_EMPTY_DATA_SOURCE(CustomerBalanceRemoteDataSource, ApiService, SessionStore)
+NORVALT_EMPTY_REPOSITORY(CustomerBalanceRepository, CustomerBalanceRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchCustomerBalanceInSumUseCase, CustomerBalanceRepository)
+NORVALT_EMPTY_USECASE(FetchCustomerBalanceUseCase, CustomerBalanceRepository)
+
+// customer_profit: data/data_source/customer_profit, domain/repository, domain/usecase/customer_profit
+NORVALT_EMPTY_DATA_SOURCE(CustomerProfitRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(CustomerProfitRepository, CustomerProfitRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchCustomerProfitListUseCase, CustomerProfitRepository)
+NORVALT_EMPTY_USECASE(FetchCustomerProfitDateUseCase, CustomerProfitRepository)
+
+// customers: data/data_source/customers, domain/repository, domain/usecase/customers
+NORVALT_EMPTY_DATA_SOURCE(CustomersRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(CustomersRepository, CustomersRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchCustomersListUseCase, CustomersRepository)
+
+// daily_statement: data/data_source/daily_statement, domain/repository, domain/usecase/daily_statement
+NORVALT_EMPTY_DATA_SOURCE(DailyStatementRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(DailyStatementRepository, DailyStatementRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchDailyStatementNetworthUseCase, DailyStatementRepository)
+NORVALT_EMPTY_USECASE(FetchDailyStatementListUseCase, DailyStatementRepository)
+NORVALT_EMPTY_USECASE(FetchDailyStatementRateUseCase, DailyStatementRepository)
+
+// debtors_and_creditors: data/data_source/debtors_and_creditors, domain/repository, domain/usecase/debtors_and_creditors
+NORVALT_EMPTY_DATA_SOURCE(DebtorsAndCreditorsRemoteDateSource, ApiService, SessionStore)
+NORVALT_EMPTY_REPOSITORY(DebtorsAndCreditorsRepository, DebtorsAndCreditorsRemoteDateSource)
+NORVALT_EMPTY_USECASE(FetchDebtorsAndCreditorsCurrenciesUseCase, DebtorsAndCreditorsRepository)
+NORVALT_EMPTY_USECASE(FetchDebtorsAndCreditorsAccountsUseCase, DebtorsAndCreditorsRepository)
+
+// get_statement: data/data_source/get_statement, domain/repository, domain/usecase/get_statement
+NORVALT_EMPTY_DATA_SOURCE(GetStatementRemoteDataSource, ApiService, SessionStore)
+NORVALT_EMPTY_REPOSITORY(GetStatementRepository, GetStatementRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchStatementCurrenciesUseCase, GetStatementRepository)
+NORVALT_EMPTY_USECASE(FetchAccountStatementUseCase, GetStatementRepository)
+
+// global_rate: data/data_source/global_rate, domain/repository, domain/usecase/global_rate
+NORVALT_EMPTY_DATA_SOURCE(GlobalRateRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(GlobalRateRepository, GlobalRateRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchGlobalRateUseCase, GlobalRateRepository)
+
+// half_hour_statement: data/data_source/half_hour_statement, domain/repository, domain/usecase/half_hour_statement
+NORVALT_EMPTY_DATA_SOURCE(HalfHourStatementRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(HalfHourStatementRepository, HalfHourStatementRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchHalfHourStatementRateUseCase, HalfHourStatementRepository)
+NORVALT_EMPTY_USECASE(FetchHalfHourStatementListUseCase, HalfHourStatementRepository)
+NORVALT_EMPTY_USECASE(FetchHalfHourStatementNetworthUseCase, HalfHourStatementRepository)
+
+// month_statement: data/data_source/month_statement, domain/repository, domain/usecase/month_statement
+NORVALT_EMPTY_DATA_SOURCE(MonthStatementRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(MonthStatementRepository, MonthStatementRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchMonthStatementNetworthUseCase, MonthStatementRepository)
+NORVALT_EMPTY_USECASE(FetchMonthStatementRateUseCase, MonthStatementRepository)
+NORVALT_EMPTY_USECASE(FetchMonthStatementListUseCase, MonthStatementRepository)
+
+// net_worth: data/data_source/net_worth, domain/repository, domain/usecase/net_worth
+NORVALT_EMPTY_DATA_SOURCE(NetWorthRemoteDataSource, ApiService, SessionStore)
+NORVALT_EMPTY_REPOSITORY(NetWorthRepository, NetWorthRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchNetWorthUseCase, NetWorthRepository)
+
+// payments: data/data_source/payments, domain/repository, domain/usecase/payments
+NORVALT_EMPTY_DATA_SOURCE(PaymentsRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(PaymentsRepository, PaymentsRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchPaymentsUseCase, PaymentsRepository)
+NORVALT_EMPTY_USECASE(UpdatePaymentStatusUseCase, PaymentsRepository)
+
+// reminder: data/data_source/reminder, domain/repository, domain/usecase/reminder
+NORVALT_EMPTY_DATA_SOURCE(ReminderRemoteDataSource)
+NORVALT_EMPTY_REPOSITORY(ReminderRepository, ReminderRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchReminderByIdUseCase, ReminderRepository)
+NORVALT_EMPTY_USECASE(FetchRemindersUseCase, ReminderRepository)
+NORVALT_EMPTY_USECASE(UpdateReminderStatusUseCase, ReminderRepository)
+
+// drav_rate: data/data_source/drav_rate, domain/repository, domain/usecase/drav_rate
+NORVALT_EMPTY_DATA_SOURCE(DravRateRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(DravRateRepository, DravRateRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchDravRateUseCase, DravRateRepository)
+
+// toman_balance: data/data_source/toman_balance, domain/repository, domain/usecase/toman_balance
+NORVALT_EMPTY_DATA_SOURCE(TomanBalanceRemoteDataSource, ApiService, SessionStore)
+NORVALT_EMPTY_REPOSITORY(TomanBalanceRepository, TomanBalanceRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchTomanBalanceUseCase, TomanBalanceRepository)
+
+// transfers: data/data_source/transfers, domain/repository, domain/usecase/transfers
+NORVALT_EMPTY_DATA_SOURCE(TransfersRemoteDataSource, ApiService, SessionStore)
+NORVALT_EMPTY_REPOSITORY(TransfersRepository, TransfersRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchTransfersUseCase, TransfersRepository)
+NORVALT_EMPTY_USECASE(FetchUserTransfersUseCase, TransfersRepository)
+NORVALT_EMPTY_USECASE(UpdateTransferStatusUseCase, TransfersRepository)
+
+// user_profit: data/data_source/user_profit, domain/repository, domain/usecase/user_profit
+NORVALT_EMPTY_DATA_SOURCE(UserProfitRemoteDataSource)
+NORVALT_EMPTY_REPOSITORY(UserProfitRepository, UserProfitRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchUserProfitEnqueueUseCase, UserProfitRepository)
+NORVALT_EMPTY_USECASE(FetchUserProfitDateUseCase, UserProfitRepository)
+NORVALT_EMPTY_USECASE(FetchUserProfitDealerUseCase, UserProfitRepository)
+NORVALT_EMPTY_USECASE(FetchUserProfitStatusUseCase, UserProfitRepository)
+
+// weekly_statement: data/data_source/weekly_statement, domain/repository, domain/usecase/weekly_statement
+NORVALT_EMPTY_DATA_SOURCE(WeeklyStatementRemoteDataSource, ApiService)
+NORVALT_EMPTY_REPOSITORY(WeeklyStatementRepository, WeeklyStatementRemoteDataSource)
+NORVALT_EMPTY_USECASE(FetchWeeklyStatementListUseCase, WeeklyStatementRepository)
+NORVALT_EMPTY_USECASE(FetchWeeklyStatementRateUseCase, WeeklyStatementRepository)
+NORVALT_EMPTY_USECASE(FetchWeeklyStatementNetworthUseCase, WeeklyStatementRepository)

@@ -1,9 +1,0 @@
-#include "presentation/binding/home/home_page_binding.h"
-
-#include "core/navigation/controller_registry.h"
-#include "presentation/controllers/home/home_page_controller.h"
-
-void HomePageBinding::dependencies()
-{
-    ControllerRegistry::instance().lazyPut<HomePageController>([] { return new HomePageController(); });
-}

@@ -1,9 +1,0 @@
-#include "presentation/binding/splash_page_binding.h"
-
-#include "core/navigation/controller_registry.h"
-#include "presentation/controllers/splash_page_controller.h"
-
-void SplashPageBinding::dependencies()
-{
-    ControllerRegistry::instance().lazyPut<SplashPageController>([] { return new SplashPageController(); });
-}

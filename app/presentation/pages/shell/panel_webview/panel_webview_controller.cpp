@@ -1,0 +1,636 @@
+#include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
+
+#include "core/container/app_plugins.h"
+#include "core/container/get_it.h"
+#include "core/navigation/router.h"
+#include "core/network/http_client.h"
+#include "core/session/session_store.h"
+#include "domain/usecase/auth/auth_usecases.h"
+#include "presentation/widgets/utils.h"
+#include "standard_folders_plugin.h"
+#include "url_launcher_plugin.h"
+#include "utils/cash_account_resolver.h"
+#include "utils/safe_files.h"
+#include "window_manager_plugin.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMimeDatabase>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+const QString kCouldNotLoad = QStringLiteral("Could not load panel");
+const QString kSessionMissing = QStringLiteral("Session missing \u2014 please sign in again");
+const QString kDownloadFailed = QStringLiteral("Download failed");
+const QString kSessionEnded = QStringLiteral("norvaltSessionEnded");
+const QString kBlobDownload = QStringLiteral("norvaltBlobDownload");
+
+// Completion of a task that another coroutine may stop waiting for.
+struct Completion
+{
+    bool finished = false;
+    bool failed = false;
+    std::shared_ptr<QObject> signal{new QObject, [](QObject *o) { o->deleteLater(); }};
+};
+
+template<typename T>
+QCoro::Task<void> runToCompletion(QCoro::Task<T> task, std::shared_ptr<Completion> state)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        state->failed = true;
+    }
+    state->finished = true;
+    state->signal->setObjectName(QStringLiteral("done"));
+}
+
+// Waits for task at most limit; true when it finished in time without failing.
+// A task that runs late carries on in the background.
+template<typename T>
+QCoro::Task<bool> waitAtMost(QCoro::Task<T> task, std::chrono::milliseconds limit)
+{
+    auto state = std::make_shared<Completion>();
+    runToCompletion(std::move(task), state);
+    if (!state->finished) {
+        QObject *signal = state->signal.get();
+        co_await qCoro(signal, &QObject::objectNameChanged, limit);
+    }
+    co_return state->finished && !state->failed;
+}
+
+QCoro::Task<void> logoutOrThrow(std::shared_ptr<LogoutUseCase> useCase)
+{
+    if (!useCase)
+        throw std::runtime_error("no sign-out");
+    const ApiResult<Unit> result = co_await useCase->call();
+    if (result.isFailure())
+        throw std::runtime_error("sign-out failed");
+}
+
+QString jsString(const QString &text)
+{
+    // A JSON string literal is a valid script string literal.
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+QString readResource(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Exposes the host's handlers to page scripts as norvaltHost.callHandler(name, ...args).
+QString channelShim()
+{
+    return readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral(R"JS(
+;(function () {
+  if (window.norvaltHost) return;
+  var host = null, pending = [], connecting = false;
+  function connect() {
+    if (host || connecting) return;
+    if (typeof qt === 'undefined' || !qt.webChannelTransport || typeof QWebChannel === 'undefined') return;
+    connecting = true;
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      host = channel.objects.norvaltHost;
+      pending.splice(0).forEach(function (go) { go(); });
+    });
+  }
+  window.norvaltHost = {
+    callHandler: function (name) {
+      var args = Array.prototype.slice.call(arguments, 1);
+      return new Promise(function (resolve) {
+        var go = function () { host.callHandler(name, args, resolve); };
+        if (host) go(); else { pending.push(go); connect(); }
+      });
+    }
+  };
+  connect();
+  document.addEventListener('DOMContentLoaded', connect);
+})();
+)JS");
+}
+
+const char *kLogoutHooksScript = R"JS(
+(function () {
+  if (window.__norvaltLogoutHooks) return;
+  window.__norvaltLogoutHooks = true;
+  function notify() {
+    try {
+      if (window.norvaltHost && window.norvaltHost.callHandler)
+        window.norvaltHost.callHandler('norvaltSessionEnded');
+    } catch (e) {}
+  }
+  function tokensGone() {
+    try {
+      var a = localStorage.getItem('accessToken'), r = localStorage.getItem('refreshToken');
+      return !(a && a.length) && !(r && r.length);
+    } catch (e) { return true; }
+  }
+  var storage = window.localStorage;
+  var removeItem = storage.removeItem.bind(storage);
+  var clear = storage.clear.bind(storage);
+  storage.removeItem = function (key) {
+    removeItem(key);
+    if ((key === 'accessToken' || key === 'refreshToken') && tokensGone()) notify();
+  };
+  storage.clear = function () { clear(); notify(); };
+})();
+)JS";
+
+const char *kDesktopBridgeScript = R"JS(
+(function () {
+  if (window.__norvaltDesktopBridge) return;
+  window.__norvaltDesktopBridge = true;
+  function handOver(payload) {
+    try {
+      if (window.norvaltHost && window.norvaltHost.callHandler)
+        window.norvaltHost.callHandler('norvaltBlobDownload', payload);
+    } catch (e) {}
+  }
+  document.addEventListener('click', function (event) {
+    var node = event.target, link = null;
+    while (node && node !== document) {
+      if (node.tagName === 'A' && node.hasAttribute('download')) { link = node; break; }
+      node = node.parentNode;
+    }
+    if (!link) return;
+    var href = link.getAttribute('href') || '';
+    if (href.indexOf('blob:') !== 0 && href.indexOf('data:') !== 0) return;
+    event.preventDefault();
+    event.stopPropagation();
+    var filename = link.getAttribute('download') || 'download';
+    if (href.indexOf('data:') === 0) {
+      var pieces = href.split(',');
+      var head = pieces[0].substring(5);
+      var semi = head.indexOf(';');
+      var mime = semi < 0 ? head : head.substring(0, semi);
+      handOver({ base64: pieces[1] || '', filename: filename, mime: mime || 'application/octet-stream' });
+      return;
+    }
+    fetch(href).then(function (response) { return response.blob(); }).then(function (blob) {
+      return new Promise(function (resolve, reject) {
+        var reader = new FileReader();
+        reader.onload = function () {
+          var text = String(reader.result || ''), comma = text.indexOf(',');
+          resolve({ base64: comma < 0 ? '' : text.substring(comma + 1), filename: filename,
+                    mime: blob.type || 'application/octet-stream' });
+        };
+        reader.onerror = reject;
+        reader.readAsDataURL(blob);
+      });
+    }).then(handOver).catch(function () {});
+  }, true);
+})();
+)JS";
+} // namespace
+
+PanelScriptHost::PanelScriptHost(QWebEngineView *view, QObject *parent)
+    : QObject(parent), m_view(view)
+{
+}
+
+QVariant PanelScriptHost::callHandler(const QString &name, const QVariantList &args)
+{
+    const auto it = m_handlers.constFind(name);
+    if (it == m_handlers.constEnd() || !m_view)
+        return {};
+    // The calling page is the one the view shows now.
+    return it.value()(args, m_view->page()->url());
+}
+
+void PanelWebViewSettings::applyTo(QWebEngineView *view) const
+{
+    QWebEngineProfile *profile = view->page()->profile();
+    profile->setHttpUserAgent(userAgent);
+    profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    QWebEngineSettings *s = view->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
+    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::PrintElementBackgrounds, false);
+    s->setAttribute(QWebEngineSettings::ShowScrollBars, true);
+    view->setZoomFactor(1.0);
+}
+
+PanelWebViewController::PanelWebViewController(std::shared_ptr<LogoutUseCase> logoutUseCase,
+                                               PanelWebViewTimings timings, QObject *parent)
+    : PageController(parent), m_logoutUseCase(std::move(logoutUseCase)), m_timings(timings)
+{
+}
+
+PanelWebViewController::~PanelWebViewController() = default;
+
+void PanelWebViewController::onInit()
+{
+    PageController::onInit();
+    std::shared_ptr<SessionStore> session =
+        getIt.isRegistered<SessionStore>() ? getIt.get<SessionStore>() : nullptr;
+    const std::optional<QString> origin = session ? session->panelOrigin() : std::nullopt;
+    const QString access = session ? session->accessToken.value_or(QString()) : QString();
+    const QString refresh = session ? session->refreshToken.value_or(QString()) : QString();
+    if (origin && !origin->isEmpty() && !access.isEmpty() && !refresh.isEmpty()) {
+        m_sessionReady = true;
+        m_origin = *origin;
+        m_dashboardUrl = *origin + QStringLiteral("/dashboard");
+        m_accessToken = access;
+        m_refreshToken = refresh;
+        QTimer::singleShot(0, this, [] {
+            if (auto *window = AppPlugins::get<WindowManagerPlugin>()) {
+                window->setMinimumSize(QSize(1024, 700));
+                if (!window->isMaximized())
+                    window->maximize();
+            }
+        });
+        QTimer::singleShot(m_timings.loadWatchdog, this, [this] {
+            if (m_closed || m_exiting || m_dashboardReached || !m_loading)
+                return;
+            setLoading(false, true);
+            Utils::showSnackBar(kCouldNotLoad, SnackBarType::error);
+        });
+        return;
+    }
+    setLoading(false, true);
+    QTimer::singleShot(0, this, [this] { _failToLogin(); });
+}
+
+void PanelWebViewController::onClose()
+{
+    m_closed = true;
+    PageController::onClose();
+}
+
+void PanelWebViewController::setLoading(bool loading, bool failed)
+{
+    if (m_loading == loading && m_loadFailed == failed)
+        return;
+    m_loading = loading;
+    m_loadFailed = failed;
+    emit changed();
+}
+
+PanelWebViewSettings PanelWebViewController::settings() const
+{
+    return {QString::fromLatin1(kUserAgent), QStringLiteral("norvalt_panel")};
+}
+
+QUrl PanelWebViewController::initialUrlRequest() const
+{
+    return m_sessionReady ? QUrl(*m_dashboardUrl) : QUrl();
+}
+
+QString PanelWebViewController::scriptOrigin() const
+{
+    // The origin as page scripts spell location.origin.
+    const QUrl parsed(m_origin.value_or(QString()));
+    QUrl out;
+    out.setScheme(parsed.scheme().toLower());
+    out.setHost(parsed.host().toLower());
+    if (parsed.port() != -1 && parsed.port() != _defaultPort(out.scheme()))
+        out.setPort(parsed.port());
+    return out.toString(QUrl::FullyEncoded);
+}
+
+QList<QWebEngineScript> PanelWebViewController::initialUserScripts() const
+{
+    if (!m_sessionReady)
+        return {};
+    QWebEngineScript tokens;
+    tokens.setName(QStringLiteral("norvalt_tokens"));
+    tokens.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    tokens.setWorldId(QWebEngineScript::MainWorld);
+    tokens.setRunsOnSubFrames(false);
+    // The script carries the tokens: it only runs on the tenant's own origin.
+    tokens.setSourceCode(QStringLiteral(R"JS(
+(function () {
+  try {
+    if (location.origin !== %1) return;
+    if (sessionStorage.getItem('__norvaltBridge') === '1') return;
+    localStorage.setItem('accessToken', %2);
+    localStorage.setItem('refreshToken', %3);
+    sessionStorage.setItem('__norvaltBridge', '1');
+  } catch (e) {}
+})();
+)JS")
+                             .arg(jsString(scriptOrigin()), jsString(*m_accessToken),
+                                  jsString(*m_refreshToken)));
+    return {tokens};
+}
+
+void PanelWebViewController::onWebViewCreated(QWebEngineView *controller)
+{
+    m_webViewController = controller;
+    _bindHandlers(controller);
+}
+
+void PanelWebViewController::_bindHandlers(QWebEngineView *controller)
+{
+    if (m_handlersBound || !controller)
+        return;
+    m_handlersBound = true;
+    auto *host = new PanelScriptHost(controller, controller);
+    QPointer<PanelWebViewController> self(this);
+    host->setHandler(kBlobDownload, [self](const QVariantList &args, const QUrl &pageUrl) {
+        return self ? self->handleBlobDownload(args, pageUrl) : QVariant();
+    });
+    host->setHandler(kSessionEnded, [self](const QVariantList &args, const QUrl &pageUrl) {
+        return self ? self->handleSessionEnded(args, pageUrl) : QVariant();
+    });
+    auto *channel = new QWebChannel(controller);
+    channel->registerObject(QStringLiteral("norvaltHost"), host);
+    controller->page()->setWebChannel(channel, QWebEngineScript::MainWorld);
+    m_channel = channel;
+
+    QWebEngineScript shim;
+    shim.setName(QStringLiteral("norvalt_host"));
+    shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    shim.setWorldId(QWebEngineScript::MainWorld);
+    shim.setRunsOnSubFrames(false);
+    shim.setSourceCode(channelShim());
+    controller->page()->scripts().insert(shim);
+}
+
+QVariant PanelWebViewController::handleSessionEnded(const QVariantList &, const QUrl &pageUrl)
+{
+    if (!_isSameOrigin(pageUrl) || m_closed)
+        return {};
+    if (m_logoutArmed && !m_exiting)
+        _exitToLogin();
+    return {};
+}
+
+QVariant PanelWebViewController::handleBlobDownload(const QVariantList &args, const QUrl &pageUrl)
+{
+    if (!m_sessionReady || !_isSameOrigin(pageUrl))
+        return {};
+    if (args.isEmpty())
+        return {};
+    // The channel may hand a page's object over as either kind of map.
+    const QVariant first = args.first();
+    QVariantMap payload;
+    if (first.typeId() == QMetaType::QVariantMap)
+        payload = first.toMap();
+    else if (first.typeId() == QMetaType::QJsonObject)
+        payload = first.toJsonObject().toVariantMap();
+    else
+        return {};
+    const auto text = [&payload](const char *key) {
+        const QVariant v = payload.value(QString::fromLatin1(key));
+        return v.isValid() && !v.isNull() ? v.toString() : QString();
+    };
+    const QString base64 = text("base64");
+    if (base64.isEmpty())
+        return {};
+    const QString filename = text("filename");
+    const QString mime = text("mime");
+    _saveBase64File(base64, filename.isEmpty() ? QStringLiteral("download") : filename,
+                    mime.isEmpty() ? QStringLiteral("application/octet-stream") : mime);
+    return true;
+}
+
+int PanelWebViewController::_defaultPort(const QString &scheme)
+{
+    return scheme == QLatin1String("https") ? 443 : 80;
+}
+
+bool PanelWebViewController::_isSameOrigin(const QUrl &url) const
+{
+    return m_origin && HttpClient::isSameOrigin(url, QUrl(*m_origin));
+}
+
+bool PanelWebViewController::_isAuthPath(const QString &path)
+{
+    QString p = path;
+    if (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p == QLatin1String("/auth") || p.endsWith(QLatin1String("/auth"))
+        || p.startsWith(QLatin1String("/auth/"));
+}
+
+void PanelWebViewController::_handleUrl(const QUrl &url)
+{
+    if (!_isSameOrigin(url) || m_exiting || m_closed)
+        return;
+    const QString path = url.path();
+    if (path.contains(QLatin1String("/dashboard"))) {
+        const bool first = !m_dashboardReached;
+        m_dashboardReached = true;
+        setLoading(false, false);
+        if (first) {
+            QTimer::singleShot(m_timings.logoutArming, this, [this] {
+                if (m_closed || m_exiting || !m_dashboardReached)
+                    return;
+                m_logoutArmed = true;
+                if (m_webViewController && !m_logoutHooksInstalled) {
+                    m_logoutHooksInstalled = true;
+                    _installLogoutHooks(m_webViewController);
+                }
+            });
+        }
+        return;
+    }
+    if (m_logoutArmed && _isAuthPath(path))
+        _exitToLogin();
+}
+
+void PanelWebViewController::onLoadStop(QWebEngineView *controller, const QUrl &url)
+{
+    if (url.isEmpty() || !m_sessionReady || m_exiting || m_closed || !_isSameOrigin(url))
+        return;
+    if (!m_bridgesInstalled) {
+        m_bridgesInstalled = true;
+        _installDesktopBridges(controller);
+    }
+    _handleUrl(url);
+}
+
+void PanelWebViewController::onUpdateVisitedHistory(QWebEngineView *, const QUrl &url, bool)
+{
+    if (url.isEmpty() || !m_sessionReady || m_exiting || m_closed)
+        return;
+    _handleUrl(url);
+}
+
+void PanelWebViewController::onReceivedError(QWebEngineView *, const QUrl &, bool forMainFrame,
+                                             const QString &)
+{
+    if (!forMainFrame || m_dashboardReached || m_exiting || m_closed)
+        return;
+    setLoading(false, true);
+    Utils::showSnackBar(kCouldNotLoad, SnackBarType::error);
+}
+
+void PanelWebViewController::_installLogoutHooks(QWebEngineView *controller)
+{
+    if (controller)
+        controller->page()->runJavaScript(QString::fromUtf8(kLogoutHooksScript));
+}
+
+void PanelWebViewController::_installDesktopBridges(QWebEngineView *controller)
+{
+    if (controller)
+        controller->page()->runJavaScript(QString::fromUtf8(kDesktopBridgeScript));
+}
+
+QCoro::Task<void> PanelWebViewController::retryOrBackToLogin()
+{
+    co_await _exitToLogin();
+}
+
+QCoro::Task<void> PanelWebViewController::_failToLogin()
+{
+    Utils::showSnackBar(kSessionMissing, SnackBarType::error);
+    co_await _exitToLogin();
+}
+
+QCoro::Task<void> PanelWebViewController::_exitToLogin()
+{
+    if (m_exiting)
+        co_return;
+    m_exiting = true;
+    m_logoutArmed = false;
+    QPointer<PanelWebViewController> self(this);
+    const PanelWebViewTimings timings = m_timings;
+    std::shared_ptr<LogoutUseCase> logout = m_logoutUseCase;
+    std::shared_ptr<SessionStore> session =
+        getIt.isRegistered<SessionStore>() ? getIt.get<SessionStore>() : nullptr;
+
+    QCoro::Task<void> clearCash = CashAccountResolver::clear();
+    co_await waitAtMost(std::move(clearCash), timings.cashClearLimit);
+
+    QCoro::Task<void> signOut = logoutOrThrow(logout);
+    const bool signedOut = co_await waitAtMost(std::move(signOut), timings.logoutLimit);
+    if (!signedOut && session) {
+        QCoro::Task<void> clearSession = session->clearForLogout();
+        co_await waitAtMost(std::move(clearSession), timings.sessionClearLimit);
+    }
+    // A page that was left meanwhile took the navigation with it.
+    if (!self || m_closed)
+        co_return;
+    const QString login = QStringLiteral("/login");
+    Router::instance().offAllNamed(login);
+}
+
+bool PanelWebViewController::isOpenableDocument(const QString &path)
+{
+    static const QStringList kinds{
+        QStringLiteral("application/pdf"), QStringLiteral("text/csv"), QStringLiteral("text/plain"),
+        QStringLiteral("application/vnd.ms-excel"),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+        QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"), QStringLiteral("image/png"),
+        QStringLiteral("image/jpeg"), QStringLiteral("image/gif"), QStringLiteral("image/webp"),
+        QStringLiteral("image/bmp")};
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    return kinds.contains(type.name());
+}
+
+QString PanelWebViewController::_downloadDir() const
+{
+    auto *folders = AppPlugins::get<StandardFoldersPlugin>();
+    if (!folders)
+        return {};
+    const QString downloads = folders->downloadsPath();
+    return downloads.isEmpty() ? folders->documentsPath() : downloads;
+}
+
+bool PanelWebViewController::writeAndAnnounce(const QString &name, const QByteArray &bytes,
+                                              bool openable)
+{
+    const QString folder = _downloadDir();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        return false;
+    }
+    const QString path = SafeFiles::writeNew(folder, name, bytes);
+    if (path.isEmpty()) {
+        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        return false;
+    }
+    Utils::showSnackBar(QStringLiteral("Saved: ") + path, SnackBarType::info);
+    auto *launcher = AppPlugins::get<UrlLauncherPlugin>();
+    const QUrl fileUrl = QUrl::fromLocalFile(path);
+    if (openable && isOpenableDocument(path) && launcher && launcher->canLaunch(fileUrl))
+        launcher->launch(fileUrl);
+    emit downloadFinished(path, true);
+    return true;
+}
+
+bool PanelWebViewController::_saveBase64File(const QString &base64, const QString &filename,
+                                             const QString &mime)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(
+        base64.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    // Strict: a character outside the alphabet (non-Latin-1 ones become '?') fails.
+    if (!decoded) {
+        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        emit downloadFinished(QString(), false);
+        return false;
+    }
+    QString name = SafeFiles::baseName(filename);
+    if (!name.contains(u'.') && mime.contains(u'/')) {
+        QString part = mime.mid(mime.lastIndexOf(u'/') + 1);
+        const int plus = part.indexOf(u'+');
+        if (plus >= 0)
+            part = part.left(plus);
+        if (!part.isEmpty() && part.size() <= 5)
+            name += u'.' + SafeFiles::baseName(part);
+    }
+    if (!writeAndAnnounce(name, *decoded, true)) {
+        emit downloadFinished(QString(), false);
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView *, QUrl url,
+                                                                QString suggestedFilename)
+{
+    const QString text = url.toString();
+    if (text.startsWith(QLatin1String("blob:")) || text.startsWith(QLatin1String("data:")))
+        co_return;
+    QString name = suggestedFilename;
+    if (name.isEmpty()) {
+        const QStringList segments = url.path().split(u'/');
+        name = url.path().isEmpty() || url.path() == QLatin1String("/") ? QStringLiteral("download")
+                                                                        : segments.last();
+    }
+    name = SafeFiles::baseName(name);
+    const bool sameOrigin = _isSameOrigin(url);
+
+    HttpRequest request;
+    request.path = url.toString(QUrl::FullyEncoded);
+    request.rawBytes = true;
+    if (sameOrigin && !m_accessToken.value_or(QString()).isEmpty())
+        request.setHeader("Authorization", "Bearer " + m_accessToken->toUtf8());
+    QPointer<PanelWebViewController> self(this);
+    auto client = std::make_unique<HttpClient>(HttpClientOptions{});
+    const HttpOutcome outcome = co_await client->sendRaw(std::move(request));
+    if (!self)
+        co_return;
+    if (!outcome.ok()) {
+        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        emit downloadFinished(QString(), false);
+        co_return;
+    }
+    // Only the panel's own documents open by themselves.
+    if (!writeAndAnnounce(name, outcome.response->body, sameOrigin))
+        emit downloadFinished(QString(), false);
+}

@@ -1,0 +1,572 @@
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+
+#include "core/calendar/calendar_prefs.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/network_image_cache.h"
+#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/toggle_switch.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double kCaptureRatio = 3.0;
+constexpr int kFlagSize = 18;
+constexpr int kLogoSize = 22;
+constexpr int kSideSlot = 28;
+constexpr int kBaseCell = 72;
+const char *const kLogoAsset = ":/assets/icon/logo.png";
+
+QColor slate()
+{
+    return AppColors::color(AppColors::mutedGrey);
+}
+
+QColor toneColor(BalanceRowData::Tone tone)
+{
+    switch (tone) {
+    case BalanceRowData::Tone::zero:
+        return slate();
+    case BalanceRowData::Tone::credit:
+        return dcCreditColor;
+    case BalanceRowData::Tone::debit:
+        break;
+    }
+    return AppColors::color(AppColors::darkText);
+}
+
+QFont sized(QFont font, double points, int weight)
+{
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+QString colorCss(const QColor &c)
+{
+    return QStringLiteral("color: %1;").arg(c.name(QColor::HexArgb));
+}
+
+// Amounts and codes read left to right in every language.
+QString ltr(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+QString plain(QString text)
+{
+    return text.remove(QChar(0x2066)).remove(QChar(0x2069));
+}
+
+QPixmap logoPixmap(int size)
+{
+    static const QPixmap logo(QString::fromLatin1(kLogoAsset));
+    return logo.isNull() ? QPixmap() : logo.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// The logo, or a wallet in slate when the logo cannot be drawn.
+void paintLogo(QPainter &p, const QRect &r)
+{
+    const QPixmap logo = logoPixmap(r.width());
+    if (!logo.isNull()) {
+        p.drawPixmap(r, logo);
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(slate(), 1.6));
+    p.setBrush(Qt::NoBrush);
+    const QRectF body = QRectF(r).adjusted(2, 5, -2, -3);
+    p.drawRoundedRect(body, 3, 3);
+    const QRectF clasp(body.right() - body.width() * 0.35, body.center().y() - 2.5, body.width() * 0.35, 5);
+    p.drawRoundedRect(clasp, 1.5, 1.5);
+    p.drawLine(QPointF(body.left() + 2, body.top()), QPointF(body.right() - 4, r.top() + 2.0));
+    p.restore();
+}
+
+class LogoView : public QWidget
+{
+public:
+    explicit LogoView(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(kLogoSize, kLogoSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        paintLogo(p, rect());
+    }
+};
+
+// One line of the card: flag, label, amount, side word and the base cell.
+class BalanceRowView : public QWidget
+{
+public:
+    BalanceRowView(const BalanceRowData &data, QWidget *parent)
+        : QWidget(parent)
+        , m_data(data)
+    {
+        setObjectName(data.isTotal ? QStringLiteral("balanceTotalRow") : QStringLiteral("balanceRow"));
+        setMinimumHeight(26);
+        if (m_data.flagUrl) {
+            NetworkImageCache *images = NetworkImageCache::instance();
+            const QString url = *m_data.flagUrl;
+            if (images->isKnown(url)) {
+                m_flag = images->cached(url);
+            } else {
+                QPointer<BalanceRowView> self(this);
+                images->load(url, this, [self](const QPixmap &pixmap) {
+                    if (!self)
+                        return;
+                    self->m_flag = pixmap;
+                    self->update();
+                });
+            }
+        }
+    }
+
+    const BalanceRowData &data() const { return m_data; }
+
+    QSize sizeHint() const override { return {320, 26}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const AppLocalizations &l10n = AppLocalizations::of();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRect area = rect();
+        int start = 0;
+        int end = area.width();
+        // Reading order: the start is the right edge in right-to-left languages.
+        const auto place = [&](int width, bool fromEnd) {
+            QRect r = fromEnd ? QRect(end - width, 0, width, area.height())
+                              : QRect(start, 0, width, area.height());
+            if (fromEnd)
+                end -= width;
+            else
+                start += width;
+            return QStyle::visualRect(layoutDirection(), area, r);
+        };
+
+        const QRect flag = place(kFlagSize, false);
+        start += 8;
+        paintFlag(p, QRect(flag.left(), (area.height() - kFlagSize) / 2, kFlagSize, kFlagSize));
+
+        const QColor rowColor = toneColor(m_data.tone());
+        if (m_data.showBase) {
+            const QRect cell = place(kBaseCell, true);
+            p.setFont(sized(font(), 11, QFont::Bold));
+            p.setPen(toneColor(m_data.baseTone()));
+            const Qt::Alignment endAlign = layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
+            p.drawText(cell, int(endAlign | Qt::AlignVCenter), ltr(m_data.baseText()));
+            end -= 6;
+        }
+        const QRect side = place(kSideSlot, true);
+        p.setFont(sized(font(), 10, QFont::Normal));
+        p.setPen(rowColor);
+        p.drawText(side.adjusted(2, 0, 0, 0), int(Qt::AlignCenter), m_data.sideText(l10n));
+        end -= 4;
+
+        p.setFont(sized(font(), 12, QFont::Bold));
+        const QString amount = ltr(m_data.amountText());
+        const int amountWidth = p.fontMetrics().horizontalAdvance(amount) + 2;
+        const QRect amountRect = place(amountWidth, true);
+        p.setPen(rowColor);
+        p.drawText(amountRect, int(Qt::AlignVCenter | Qt::AlignHCenter), amount);
+        end -= 8;
+
+        const QFont labelFont = m_data.isTotal ? sized(font(), 11, QFont::ExtraBold) : sized(font(), 12, QFont::DemiBold);
+        p.setFont(labelFont);
+        p.setPen(AppColors::color(AppColors::darkText));
+        const QRect label = place(qMax(0, end - start), false);
+        const QString text = p.fontMetrics().elidedText(m_data.label, Qt::ElideRight, label.width());
+        p.drawText(label, int(Qt::AlignVCenter | Qt::AlignLeading), text);
+    }
+
+private:
+    void paintFlag(QPainter &p, const QRect &r)
+    {
+        if (!m_flag.isNull()) {
+            // Cropped to fill the square.
+            const QPixmap scaled = m_flag.scaled(r.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            const QRect source((scaled.width() - r.width()) / 2, (scaled.height() - r.height()) / 2, r.width(), r.height());
+            p.drawPixmap(r, scaled, source);
+            return;
+        }
+        const QPixmap logo = logoPixmap(r.width());
+        if (!logo.isNull()) {
+            p.drawPixmap(r, logo);
+            return;
+        }
+        QColor grey = slate();
+        grey.setAlphaF(0.35f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(grey);
+        p.drawEllipse(r);
+    }
+
+    BalanceRowData m_data;
+    QPixmap m_flag;
+};
+
+QToolButton *iconButton(QWidget *parent, QStyle::StandardPixmap icon, const QString &tip)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(18, 18));
+    return button;
+}
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppColors::css(AppColors::paleGrey)));
+    return line;
+}
+
+// A one-line label that cuts its text with an ellipsis.
+class ElidedLabel : public QLabel
+{
+public:
+    explicit ElidedLabel(QWidget *parent)
+        : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void setFullText(const QString &text)
+    {
+        m_full = text;
+        setToolTip(text);
+        elide();
+    }
+    QString fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, qMax(0, width()))); }
+    QString m_full;
+};
+} // namespace
+
+BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions options, QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_controller(new BanksAccountBalanceRailController(this))
+{
+    setObjectName(QStringLiteral("banksAccountBalanceRail"));
+    const AppLocalizations &l10n = AppLocalizations::of();
+    m_controller->setCollapsible(m_options.collapsible, m_options.initiallyExpanded);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_card = new QFrame(this);
+    m_card->setObjectName(QStringLiteral("balanceCard"));
+    m_card->setStyleSheet(QStringLiteral("QFrame#balanceCard { background: white; border-radius: 12px; border: 1px solid %1; }")
+                              .arg(AppColors::css(AppColors::lightSlate, 0.35)));
+    outer->addWidget(m_card);
+    auto *cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(12, 8, 12, 10);
+    cardLayout->setSpacing(6);
+
+    // Header.
+    m_header = new QWidget(m_card);
+    m_header->setObjectName(QStringLiteral("balanceHeader"));
+    auto *header = new QHBoxLayout(m_header);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(6);
+    auto *heading = new QVBoxLayout;
+    heading->setSpacing(0);
+    m_title = new QLabel(m_options.title.value_or(l10n.dcAccountBalance()), m_header);
+    m_title->setFont(sized(font(), 13, QFont::ExtraBold));
+    m_accountName = new ElidedLabel(m_header);
+    m_accountName->setFont(sized(font(), 11, QFont::Normal));
+    m_accountName->setStyleSheet(colorCss(slate()));
+    heading->addWidget(m_title);
+    heading->addWidget(m_accountName);
+    header->addLayout(heading, 1);
+    m_spinner = new ActivityIndicator(8, m_header);
+    header->addWidget(m_spinner);
+    m_total = new QLabel(m_header);
+    m_total->setFont(sized(font(), 14, QFont::ExtraBold));
+    m_side = new QLabel(m_header);
+    m_side->setFont(sized(font(), 11, QFont::Normal));
+    m_baseSymbol = new QLabel(m_header);
+    m_baseSymbol->setFont(sized(font(), 11, QFont::Bold));
+    m_baseSymbol->setStyleSheet(colorCss(slate()));
+    header->addWidget(m_total);
+    header->addWidget(m_side);
+    header->addWidget(m_baseSymbol);
+    m_shareButton = iconButton(m_header, QStyle::SP_ArrowForward, l10n.stShareBalance());
+    m_refreshButton = iconButton(m_header, QStyle::SP_BrowserReload, l10n.retry());
+    m_expandIcon = new QLabel(m_header);
+    m_statementButton = iconButton(m_header, QStyle::SP_FileDialogDetailedView, l10n.dcDetails());
+    header->addWidget(m_shareButton);
+    header->addWidget(m_refreshButton);
+    header->addWidget(m_expandIcon);
+    header->addWidget(m_statementButton);
+    m_expandIcon->setVisible(m_options.collapsible);
+    m_statementButton->setVisible(m_options.showStatement);
+    m_header->installEventFilter(this);
+    cardLayout->addWidget(m_header);
+
+    m_headerDivider = divider(m_card);
+    cardLayout->addWidget(m_headerDivider);
+
+    // Body.
+    m_body = new QWidget(m_card);
+    auto *body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(6);
+    QPointer<BanksAccountBalanceRailController> controller(m_controller);
+    m_hideZeroTile = new SystemSwitchTile(l10n.bkHideZero(), m_controller->hideZero(), [controller](bool on) {
+        if (controller)
+            controller->setHideZero(on);
+    }, m_body);
+    m_baseTile = new SystemSwitchTile(l10n.stAmountInBase(), m_controller->showAmountInBase(), [controller](bool on) {
+        if (controller)
+            controller->setShowAmountInBase(on);
+    }, m_body);
+    m_baseTileLabel = m_baseTile->findChild<QLabel *>();
+    m_error = new QLabel(m_body);
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(colorCss(AppColors::color(AppColors::red)));
+    body->addWidget(m_hideZeroTile);
+    body->addWidget(m_baseTile);
+    body->addWidget(m_error);
+
+    m_capture = new QWidget(m_body);
+    m_capture->setObjectName(QStringLiteral("balanceCapture"));
+    m_capture->setAutoFillBackground(true);
+    QPalette white = m_capture->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_capture->setPalette(white);
+    auto *capture = new QVBoxLayout(m_capture);
+    capture->setContentsMargins(6, 6, 6, 6);
+    capture->setSpacing(4);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(new LogoView(m_capture));
+    m_captureName = new QLabel(m_capture);
+    m_captureName->setFont(sized(font(), 13, QFont::ExtraBold));
+    m_captureTime = new QLabel(m_capture);
+    m_captureTime->setFont(sized(font(), 10, QFont::Normal));
+    m_captureTime->setStyleSheet(colorCss(slate()));
+    line->addWidget(m_captureName, 1);
+    line->addWidget(m_captureTime);
+    capture->addLayout(line);
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setSpacing(2);
+    capture->addLayout(m_rowsLayout);
+    m_empty = new QLabel(l10n.emptyList(), m_capture);
+    m_empty->setStyleSheet(colorCss(slate()));
+    capture->addWidget(m_empty);
+    m_totalDivider = divider(m_capture);
+    capture->addWidget(m_totalDivider);
+    body->addWidget(m_capture);
+    cardLayout->addWidget(m_body);
+
+    connect(m_shareButton, &QToolButton::clicked, this, [this] { shareOrDownload(); });
+    connect(m_refreshButton, &QToolButton::clicked, this, &BanksAccountBalanceRail::refresh);
+    connect(m_statementButton, &QToolButton::clicked, this, &BanksAccountBalanceRail::openStatement);
+    connect(m_controller, &BanksAccountBalanceRailController::changed, this, &BanksAccountBalanceRail::render);
+    render();
+}
+
+void BanksAccountBalanceRail::setAccount(std::optional<qint64> aId, std::optional<QString> accountName, int reloadKey)
+{
+    m_controller->setAccountName(std::move(accountName));
+    m_controller->setAccount(aId, reloadKey);
+    render();
+}
+
+void BanksAccountBalanceRail::refresh()
+{
+    if (!m_controller->loading())
+        m_controller->load();
+}
+
+QCoro::Task<void> BanksAccountBalanceRail::shareOrDownload()
+{
+    QPointer<BanksAccountBalanceRail> self(this);
+    BanksAccountBalanceRailController *controller = m_controller;
+    // Named before the wait: GCC 12 destroys temporaries of a co_await twice.
+    BanksAccountBalanceRailController::Capture capture = [self]() -> QByteArray {
+        return self ? self->capturePng() : QByteArray();
+    };
+    co_await controller->share(std::move(capture));
+}
+
+void BanksAccountBalanceRail::openStatement()
+{
+    if (m_controller->active())
+        DebtorsScope::openStatement(*m_controller->aId(), m_controller->accountName());
+}
+
+QByteArray BanksAccountBalanceRail::capturePng() const
+{
+    if (!m_capture || !m_capture->isVisible() || m_capture->size().isEmpty())
+        return {};
+    QPixmap pixmap(m_capture->size() * kCaptureRatio);
+    pixmap.setDevicePixelRatio(kCaptureRatio);
+    pixmap.fill(Qt::white);
+    m_capture->render(&pixmap);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
+bool BanksAccountBalanceRail::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_header && event->type() == QEvent::MouseButtonRelease && m_options.collapsible) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_controller->toggleExpanded();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BanksAccountBalanceRail::render()
+{
+    const BanksAccountBalanceRailController &c = *m_controller;
+    const AppLocalizations &l10n = AppLocalizations::of();
+    // Nothing at all without an account.
+    m_card->setVisible(c.active());
+    if (!c.active())
+        return;
+
+    const QString name = c.accountName().value_or(QString());
+    static_cast<ElidedLabel *>(m_accountName)->setFullText(name);
+    m_accountName->setVisible(!name.isEmpty());
+
+    m_spinner->setVisible(c.loading());
+    const bool showTotal = !c.loading() && c.balance().has_value();
+    BalanceRowData headline;
+    headline.amount = c.total();
+    headline.digits = c.baseRoundTo();
+    headline.credit = c.total() < 0;
+    const QString total = ltr(headline.amountText());
+    m_total->setText(total);
+    m_total->setStyleSheet(colorCss(toneColor(headline.tone())));
+    m_total->setVisible(showTotal);
+    m_side->setText(headline.sideText(l10n));
+    m_side->setStyleSheet(colorCss(toneColor(headline.tone())));
+    m_side->setVisible(showTotal && c.total() != 0.0);
+    m_baseSymbol->setText(ltr(c.baseSymbol()));
+    m_baseSymbol->setVisible(showTotal && !c.baseSymbol().isEmpty());
+    m_shareButton->setEnabled(!c.sharing());
+    m_refreshButton->setEnabled(!c.loading());
+    m_expandIcon->setPixmap(style()->standardIcon(c.expanded() ? QStyle::SP_TitleBarShadeButton
+                                                               : QStyle::SP_TitleBarUnshadeButton)
+                                .pixmap(16, 16));
+
+    m_headerDivider->setVisible(c.expanded());
+    m_body->setVisible(c.expanded());
+    if (!c.expanded())
+        return;
+
+    const QSignalBlocker hideBlock(m_hideZeroTile->toggle());
+    m_hideZeroTile->toggle()->setChecked(c.hideZero());
+    m_baseTile->setVisible(c.hasBaseAmounts());
+    if (m_baseTileLabel) {
+        const QString symbol = c.baseSymbol();
+        m_baseTileLabel->setText(symbol.isEmpty() ? l10n.stAmountInBase() : l10n.stAmountInBase() + u' ' + symbol);
+    }
+    const QSignalBlocker baseBlock(m_baseTile->toggle());
+    m_baseTile->toggle()->setChecked(c.showAmountInBase());
+
+    m_error->setText(c.error());
+    m_error->setVisible(!c.error().isEmpty());
+    m_capture->setVisible(c.error().isEmpty());
+    if (!c.error().isEmpty())
+        return;
+    m_captureName->setText(name.isEmpty() ? l10n.dcAccountBalance() : name);
+    m_captureTime->setText(ltr(CalendarPrefs::formatDateTime(QDateTime::currentDateTime())));
+    renderRows();
+}
+
+void BanksAccountBalanceRail::renderRows()
+{
+    const BanksAccountBalanceRailController &c = *m_controller;
+    for (QWidget *row : std::as_const(m_rowViews))
+        delete row;
+    m_rowViews.clear();
+    const QList<BalanceRowData> rows = c.rows();
+    for (const BalanceRowData &data : rows) {
+        auto *view = new BalanceRowView(data, m_capture);
+        m_rowsLayout->addWidget(view);
+        m_rowViews.append(view);
+    }
+    m_empty->setVisible(rows.isEmpty() && !c.loading());
+    const std::optional<BalanceRowData> total = c.totalRow();
+    m_totalDivider->setVisible(total.has_value());
+    if (total) {
+        auto *view = new BalanceRowView(*total, m_capture);
+        static_cast<QVBoxLayout *>(m_capture->layout())->addWidget(view);
+        m_rowViews.append(view);
+    }
+}
+
+QString BanksAccountBalanceRail::headerTotalText() const
+{
+    return m_total->isVisibleTo(this) ? plain(m_total->text()) : QString();
+}
+
+QString BanksAccountBalanceRail::headerSideText() const
+{
+    return m_side->isVisibleTo(this) ? m_side->text() : QString();
+}
+
+QString BanksAccountBalanceRail::headerBaseSymbolText() const
+{
+    return m_baseSymbol->isVisibleTo(this) ? plain(m_baseSymbol->text()) : QString();
+}
+
+QString BanksAccountBalanceRail::errorText() const
+{
+    return m_error->isVisibleTo(this) ? m_error->text() : QString();
+}
+
+bool BanksAccountBalanceRail::showsEmptyText() const
+{
+    return m_empty->isVisibleTo(this);
+}
+
+QList<BalanceRowData> BanksAccountBalanceRail::drawnRows() const
+{
+    QList<BalanceRowData> out;
+    for (QWidget *view : m_rowViews)
+        out.append(static_cast<BalanceRowView *>(view)->data());
+    return out;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/banks/bank_account_row.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+#include <optional>
+
+class AppLocalizations;
+
+// Bank lookups shared by the voucher forms, the settlement editor and the
+// balance rail. Keeps nothing: every load asks the server again.
+class BanksScope
+{
+public:
+    BanksScope() = delete;
+
+    // The firm's bank accounts from "/banks", or the server's message ("Error"
+    // when it has none). Rows without a bank id are keyed by their account id;
+    // rows with neither are dropped.
+    static QCoro::Task<BanksLoadResult> loadBanksOrError();
+    // The same rows; empty on failure.
+    static QCoro::Task<QList<BankAccountRow>> loadBanks();
+    // Bank institutions from "/local-banks"; empty on failure.
+    static QCoro::Task<QList<DebtorsLookupItem>> loadLocalBanks();
+
+    // The first item with that id; none for a none id.
+    static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,
+                                                       std::optional<qint64> id);
+    // The currency's label, else its id in digits: never empty.
+    static QString currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId);
+
+    // The one question every form asks before it sends a delete; true only
+    // when the user confirms.
+    static QCoro::Task<bool> confirmDelete(const AppLocalizations &l10n);
+};

@@ -1,0 +1,80 @@
+#include "presentation/shared/banks_voucher_chrome/cheque_picker_sheet.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
+#include "presentation/shared/banks_voucher_chrome/cheque_picker_controller.h"
+#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/system_text_field.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+SheetRow ChequePickerSheet::payChequeRow(const QVariantMap &row)
+{
+    SheetRow shown;
+    shown.title = systemPick(row, {QStringLiteral("chequeNumber"), QStringLiteral("chequeId"), QStringLiteral("id")});
+    shown.leftToRight = true;
+    QStringList parts;
+    const QString book = systemStr(row.value(QStringLiteral("chequeBookName")));
+    if (!book.isEmpty())
+        parts << book;
+    const QString amount = BanksVoucherChrome::amountLine(row);
+    if (!amount.isEmpty())
+        parts << amount;
+    shown.subtitle = parts.join(QStringLiteral(" \u00B7 "));
+    return shown;
+}
+
+SheetRow ChequePickerSheet::receiveChequeRow(const QVariantMap &row)
+{
+    SheetRow shown;
+    shown.title = systemPick(row, {QStringLiteral("chequeNumber"), QStringLiteral("number"), QStringLiteral("id")});
+    shown.leftToRight = true;
+    shown.subtitle = BanksVoucherChrome::amountLine(row);
+    return shown;
+}
+
+ChequePickerSheet::ChequePickerSheet(ChequePickerController *controller, QWidget *parent)
+    : TitledSheet(AppLocalizations::of().bkSelectCheque(), 0.72, parent)
+    , m_controller(controller)
+{
+    controller->setParent(this);
+    const bool receive = controller->kind() == ChequePickerController::Kind::receive;
+    setProperty("sheet", receive ? QStringLiteral("receiveCheque") : QStringLiteral("payCheque"));
+    const AppLocalizations &l = AppLocalizations::of();
+
+    if (receive) {
+        auto *filter = new QHBoxLayout;
+        SystemTextField::Options options;
+        options.textDirection = Qt::LeftToRight;
+        m_number = new SystemTextField(l.bkVoucherNo(), controller->number(), options, this);
+        m_number->setObjectName(QStringLiteral("chequeNumberField"));
+        filter->addWidget(m_number, 1);
+        m_search = new QToolButton(this);
+        m_search->setObjectName(QStringLiteral("chequeSearchButton"));
+        m_search->setText(QStringLiteral("\u2315"));
+        m_search->setToolTip(l.search());
+        m_search->setAutoRaise(true);
+        filter->addWidget(m_search, 0, Qt::AlignBottom);
+        content()->addLayout(filter);
+        connect(m_search, &QToolButton::clicked, this, [this] { fireAndForget(m_controller->search()); });
+    }
+
+    m_list = new SheetListArea(receive ? &ChequePickerSheet::receiveChequeRow : &ChequePickerSheet::payChequeRow,
+                               l.emptyList(), false, this);
+    content()->addWidget(m_list, 1);
+    connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) {
+        m_chosen = row;
+        accept();
+    });
+    connect(m_controller, &ChequePickerController::changed, this, &ChequePickerSheet::render);
+    render();
+}
+
+void ChequePickerSheet::render()
+{
+    m_list->present(m_controller->rows(), m_controller->loading(), m_controller->error());
+}

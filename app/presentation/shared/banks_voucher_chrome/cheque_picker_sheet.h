@@ -1,0 +1,41 @@
+#pragma once
+
+#include "presentation/widgets/sheet_rows_model.h"
+#include "presentation/widgets/titled_sheet.h"
+
+#include <QVariantMap>
+
+#include <optional>
+
+class ChequePickerController;
+class QToolButton;
+class SheetListArea;
+class SystemTextField;
+
+// The pending cheques to pick from; a tap closes the sheet with the row. The
+// receive-cheque picker has a number filter with a search button.
+class ChequePickerSheet : public TitledSheet
+{
+    Q_OBJECT
+public:
+    explicit ChequePickerSheet(ChequePickerController *controller, QWidget *parent = nullptr);
+
+    ChequePickerController *controller() const { return m_controller; }
+    std::optional<QVariantMap> chosen() const { return m_chosen; }
+    // None in the pay-cheque picker.
+    SystemTextField *numberField() const { return m_number; }
+    QToolButton *searchButton() const { return m_search; }
+    SheetListArea *listArea() const { return m_list; }
+
+    static SheetRow payChequeRow(const QVariantMap &row);
+    static SheetRow receiveChequeRow(const QVariantMap &row);
+
+private:
+    void render();
+
+    ChequePickerController *m_controller;
+    std::optional<QVariantMap> m_chosen;
+    SystemTextField *m_number = nullptr;
+    QToolButton *m_search = nullptr;
+    SheetListArea *m_list;
+};

@@ -1,0 +1,145 @@
+#include "presentation/shared/banks_voucher_chrome/voucher_attachments_controller.h"
+
+#include "core/async/busy_lease.h"
+#include "core/container/app_plugins.h"
+#include "core/json/system_map.h"
+#include "core/network/api_endpoints.h"
+#include "domain/repository/system_repository.h"
+#include "file_picker_plugin.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/utils.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QPointer>
+
+VoucherAttachmentsController::VoucherAttachmentsController(qint64 regId, int regType, std::optional<qint64> sanadId,
+                                                           std::function<void()> onAttachmentsChanged,
+                                                           QObject *parent)
+    : QObject(parent)
+    , m_regId(regId)
+    , m_regType(regType)
+    , m_sanadId(sanadId)
+    , m_onAttachmentsChanged(std::move(onAttachmentsChanged))
+{
+}
+
+QVariantMap VoucherAttachmentsController::listQuery() const
+{
+    QVariantMap query{{QStringLiteral("RegType"), m_regType}, {QStringLiteral("RegId"), m_regId}};
+    if (m_sanadId.value_or(0) > 0)
+        query.insert(QStringLiteral("Sanad"), *m_sanadId);
+    return query;
+}
+
+MultipartForm VoucherAttachmentsController::uploadForm(const QString &filePath) const
+{
+    MultipartForm form;
+    form.fields.insert(QStringLiteral("RegType"), QString::number(m_regType));
+    form.fields.insert(QStringLiteral("RegId"), QString::number(m_regId));
+    if (m_sanadId.value_or(0) > 0)
+        form.fields.insert(QStringLiteral("Sanad"), QString::number(*m_sanadId));
+    MultipartForm::File file;
+    file.field = QStringLiteral("File");
+    file.fileName = QFileInfo(filePath).fileName();
+    file.path = filePath;
+    file.contentType = QMimeDatabase().mimeTypeForFile(filePath).name().toLatin1();
+    form.files.append(file);
+    return form;
+}
+
+QString VoucherAttachmentsController::fileKey(const QVariantMap &row)
+{
+    return systemStr(row.value(QStringLiteral("id")));
+}
+
+void VoucherAttachmentsController::_notifyChanged()
+{
+    if (m_onAttachmentsChanged)
+        m_onAttachmentsChanged();
+}
+
+QCoro::Task<void> VoucherAttachmentsController::reload()
+{
+    QPointer<VoucherAttachmentsController> self(this);
+    const LatestAnswer::Ticket ticket = m_list.next();
+    m_busy = true;
+    m_error.clear();
+    emit changed();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = QStringLiteral("/cdn/list");
+    const QVariantMap query = listQuery();
+    ApiResult<QVariant> result = co_await repository->get(path, query);
+    if (!self || !m_list.isLatest(ticket))
+        co_return;
+    if (result.isFailure()) {
+        m_error = result.error().messageOr(QStringLiteral("Error"));
+        m_rows.clear();
+    } else {
+        m_rows = repository->asMapList(std::move(result.value()));
+    }
+    m_busy = false;
+    emit changed();
+}
+
+QCoro::Task<void> VoucherAttachmentsController::upload()
+{
+    QPointer<VoucherAttachmentsController> self(this);
+    auto lease = BusyLease::take(this, m_uploadRunning);
+    if (!lease)
+        co_return;
+    FilePickerPlugin *picker = AppPlugins::get<FilePickerPlugin>();
+    if (!picker)
+        co_return;
+    const QString title = AppLocalizations::of().bkAttachFile();
+    const QStringList anyType;
+    const QStringList picked = co_await picker->pickFiles(title, anyType, false);
+    if (!self || picked.isEmpty() || picked.first().isEmpty())
+        co_return;
+
+    m_sending = true;
+    emit changed();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = QStringLiteral("/cdn/attach");
+    MultipartForm form = uploadForm(picked.first());
+    const ApiResult<QVariant> result = co_await repository->uploadMultipart(path, form);
+    if (!self)
+        co_return;
+    m_sending = false;
+    emit changed();
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(AppLocalizations::of().homeCreateFailed()),
+                            SnackBarType::error);
+        co_return;
+    }
+    _notifyChanged();
+    lease->release();
+    co_await reload();
+}
+
+QCoro::Task<void> VoucherAttachmentsController::remove(QString fileId)
+{
+    QPointer<VoucherAttachmentsController> self(this);
+    if (fileId.trimmed().isEmpty())
+        co_return;
+    const AppLocalizations &l = AppLocalizations::of();
+    const QString title = l.confirm();
+    const QString message = l.bkAttachments();
+    const bool yes = co_await RemittScope::confirmAction(title, message);
+    if (!self || !yes)
+        co_return;
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = ApiEndpoints::cdnDelete(fileId);
+    const ApiResult<QVariant> result = co_await repository->delete_(path);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(AppLocalizations::of().homeCreateFailed()),
+                            SnackBarType::error);
+        co_return;
+    }
+    _notifyChanged();
+    co_await reload();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/async/latest_answer.h"
+#include "core/network/multipart_form.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+// The files attached to one voucher: lists, attaches and removes them on the
+// server's file store. Lives as long as its sheet.
+class VoucherAttachmentsController : public QObject
+{
+    Q_OBJECT
+public:
+    VoucherAttachmentsController(qint64 regId, int regType, std::optional<qint64> sanadId,
+                                 std::function<void()> onAttachmentsChanged, QObject *parent = nullptr);
+
+    bool busy() const { return m_busy || m_sending; }
+    // A picked file is on its way to the server.
+    bool sending() const { return m_sending; }
+    const QList<QVariantMap> &rows() const { return m_rows; }
+    QString error() const { return m_error; }
+
+    QVariantMap listQuery() const;
+    MultipartForm uploadForm(const QString &filePath) const;
+    // The file's key as the removal path wants it.
+    static QString fileKey(const QVariantMap &row);
+
+    QCoro::Task<void> reload();
+    // Asks for a file and attaches it. A press while an upload runs does nothing.
+    QCoro::Task<void> upload();
+    // Removes one file after a yes/no question.
+    QCoro::Task<void> remove(QString fileId);
+
+signals:
+    void changed();
+
+private:
+    void _notifyChanged();
+
+    qint64 m_regId;
+    int m_regType;
+    std::optional<qint64> m_sanadId;
+    std::function<void()> m_onAttachmentsChanged;
+    bool m_busy = false;
+    bool m_uploadRunning = false;
+    bool m_sending = false;
+    QList<QVariantMap> m_rows;
+    QString m_error;
+    LatestAnswer m_list;
+};

@@ -1,0 +1,78 @@
+#include "presentation/shared/banks_voucher_chrome/voucher_attachments_sheet.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/banks_voucher_chrome/voucher_attachments_controller.h"
+#include "presentation/widgets/sheet_list_area.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+SheetRow fileRow(const QVariantMap &row)
+{
+    SheetRow shown;
+    shown.title = systemPick(row, {QStringLiteral("name"), QStringLiteral("remark")});
+    shown.leading = SheetRow::Leading::file;
+    shown.action = SheetRow::Action::remove;
+    shown.actionEnabled = !VoucherAttachmentsController::fileKey(row).isEmpty();
+    shown.tappable = false;
+    return shown;
+}
+} // namespace
+
+VoucherAttachmentsSheet::VoucherAttachmentsSheet(VoucherAttachmentsController *controller, QWidget *parent)
+    : TitledSheet(AppLocalizations::of().bkAttachments(), 0.70, parent)
+    , m_controller(controller)
+{
+    setProperty("sheet", QStringLiteral("attachments"));
+    controller->setParent(this);
+    const AppLocalizations &l = AppLocalizations::of();
+
+    m_attach = new QToolButton(this);
+    m_attach->setObjectName(QStringLiteral("attachFileButton"));
+    m_attach->setText(QStringLiteral("\U0001F4CE"));
+    m_attach->setToolTip(l.bkAttachFile());
+    m_attach->setAutoRaise(true);
+    headerRow()->addWidget(m_attach);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("uploadProgress"));
+    m_progress->setRange(0, 0); // the stack reports no byte counts: an indeterminate bar
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(4);
+    m_progress->setVisible(false);
+    content()->addWidget(m_progress);
+
+    m_progressDelay = new QTimer(this);
+    m_progressDelay->setSingleShot(true);
+    m_progressDelay->setInterval(kProgressDelayMs);
+    connect(m_progressDelay, &QTimer::timeout, this,
+            [this] { m_progress->setVisible(m_controller->sending()); });
+
+    m_list = new SheetListArea(fileRow, l.bkNoAttachments(), true, this);
+    content()->addWidget(m_list, 1);
+
+    connect(m_attach, &QToolButton::clicked, this, [this] { fireAndForget(m_controller->upload()); });
+    connect(m_list, &SheetListArea::rowAction, this, [this](int, const QVariantMap &row) {
+        fireAndForget(m_controller->remove(VoucherAttachmentsController::fileKey(row)));
+    });
+    connect(m_controller, &VoucherAttachmentsController::changed, this, &VoucherAttachmentsSheet::render);
+    render();
+}
+
+void VoucherAttachmentsSheet::render()
+{
+    if (m_controller->sending()) {
+        if (!m_progress->isVisible() && !m_progressDelay->isActive())
+            m_progressDelay->start();
+    } else {
+        m_progressDelay->stop();
+        m_progress->setVisible(false);
+    }
+    m_list->present(m_controller->rows(), m_controller->busy(), m_controller->error());
+}

@@ -1,0 +1,115 @@
+#include "presentation/shared/banks_voucher_chrome/voucher_search_sheet.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
+#include "presentation/shared/banks_voucher_chrome/voucher_search_controller.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/system_date_field.h"
+#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/system_text_field.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDot = QStringLiteral(" \u00B7 ");
+
+bool isNull(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+} // namespace
+
+SheetRow VoucherSearchSheet::rowOf(const QVariantMap &row)
+{
+    SheetRow shown;
+    const std::optional<qint64> id = BanksVoucherChrome::extractVoucherId(row);
+    shown.title = id ? AppLocalizations::of().bkVoucherNo() + QStringLiteral(": ") + QString::number(*id)
+                     : QStringLiteral("\u2014");
+    shown.titleBold = true;
+    shown.leftToRight = true;
+    shown.tappable = id.has_value();
+    shown.action = SheetRow::Action::chevron;
+
+    QStringList parts;
+    const QVariant date = isNull(row.value(QStringLiteral("date"))) ? row.value(QStringLiteral("datetime"))
+                                                                     : row.value(QStringLiteral("date"));
+    const QString dateText = systemStr(date).left(10);
+    if (!dateText.isEmpty())
+        parts << dateText;
+    const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
+    if (amount.isValid())
+        parts << dcMoney(amount.toDouble());
+    const QString note = systemPick(row, {QStringLiteral("remark"), QStringLiteral("description")}, QString());
+    if (!note.isEmpty())
+        parts << note;
+    shown.subtitle = parts.join(kDot);
+    return shown;
+}
+
+VoucherSearchSheet::VoucherSearchSheet(VoucherSearchController *controller, QWidget *parent)
+    : TitledSheet(AppLocalizations::of().bkSearchByNumberDate(), 0.85, parent)
+    , m_controller(controller)
+{
+    setProperty("sheet", QStringLiteral("voucherSearch"));
+    controller->setParent(this);
+    const AppLocalizations &l = AppLocalizations::of();
+
+    auto *hint = new QLabel(l.bkSearchHint(), this);
+    hint->setObjectName(QStringLiteral("searchHint"));
+    hint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::slate700)));
+    hint->setWordWrap(true);
+    content()->addWidget(hint);
+
+    SystemTextField::Options numberOptions;
+    numberOptions.keyboardType = SystemTextField::KeyboardType::number;
+    numberOptions.textDirection = Qt::LeftToRight;
+    m_number = new SystemTextField(l.bkVoucherNo(), controller->number(), numberOptions, this);
+    m_number->setObjectName(QStringLiteral("searchNumberField"));
+    content()->addWidget(m_number);
+
+    m_from = new SystemDateField(l.dcFromDate(), controller->fromDate(),
+                                 [this](const QString &d) { m_controller->setFromDate(d); }, true, this);
+    m_from->setObjectName(QStringLiteral("searchFromDate"));
+    content()->addWidget(m_from);
+    m_to = new SystemDateField(l.dcToDate(), controller->toDate(),
+                               [this](const QString &d) { m_controller->setToDate(d); }, true, this);
+    m_to->setObjectName(QStringLiteral("searchToDate"));
+    content()->addWidget(m_to);
+    m_period = new SystemSwitchTile(l.bkCurrentPeriod(), controller->currentPeriodOnly(),
+                                    [this](bool on) { m_controller->setCurrentPeriodOnly(on); }, this);
+    m_period->setObjectName(QStringLiteral("searchCurrentPeriod"));
+    content()->addWidget(m_period);
+
+    m_show = new QPushButton(QStringLiteral("\u2315  ") + l.dcShow(), this);
+    m_show->setObjectName(QStringLiteral("searchShowButton"));
+    m_show->setProperty("kitButton", QStringLiteral("filled"));
+    m_show->setAutoDefault(false);
+    content()->addWidget(m_show);
+
+    m_list = new SheetListArea(&VoucherSearchSheet::rowOf, l.emptyList(), true, this);
+    content()->addWidget(m_list, 1);
+
+    connect(m_show, &QPushButton::clicked, this, [this] {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        fireAndForget(m_controller->search());
+    });
+    connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) {
+        m_chosen = row;
+        accept();
+    });
+    connect(m_controller, &VoucherSearchController::changed, this, &VoucherSearchSheet::render);
+    render();
+}
+
+void VoucherSearchSheet::render()
+{
+    m_list->present(m_controller->rows(), m_controller->loading(), m_controller->error());
+}

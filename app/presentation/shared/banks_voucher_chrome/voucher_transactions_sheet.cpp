@@ -1,0 +1,29 @@
+#include "presentation/shared/banks_voucher_chrome/voucher_transactions_sheet.h"
+
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
+#include "presentation/widgets/sheet_list_area.h"
+
+#include <QVBoxLayout>
+
+SheetRow VoucherTransactionsSheet::transactionRow(const QVariantMap &row)
+{
+    SheetRow shown;
+    shown.title = systemPick(row, {QStringLiteral("transactionType"), QStringLiteral("payerName")});
+    shown.subtitle = systemPick(row, {QStringLiteral("remark"), QStringLiteral("transactionNo")});
+    shown.trailing = BanksVoucherChrome::amountLine(row);
+    shown.trailingBold = true;
+    shown.tappable = false;
+    return shown;
+}
+
+VoucherTransactionsSheet::VoucherTransactionsSheet(const QList<QVariantMap> &rows, QWidget *parent)
+    : TitledSheet(AppLocalizations::of().bkViewTransactions(), 0.60, parent)
+{
+    setProperty("sheet", QStringLiteral("transactions"));
+    m_list = new SheetListArea(&VoucherTransactionsSheet::transactionRow, AppLocalizations::of().emptyList(),
+                               false, this);
+    content()->addWidget(m_list, 1);
+    m_list->present(rows, false, {});
+}

@@ -1,0 +1,71 @@
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+
+#include "core/json/system_map.h"
+#include "presentation/shared/system_lookup_loader.h"
+
+namespace {
+qint64 intOf(const QVariantMap &row, const QStringList &keys)
+{
+    return systemInt(systemFirstPresent(row, keys)).value_or(0);
+}
+} // namespace
+
+QHash<qint64, CcAccountMeta> &CashChequeScope::accountMeta()
+{
+    static QHash<qint64, CcAccountMeta> meta;
+    return meta;
+}
+
+QString CashChequeScope::accountLabel(const QVariantMap &row)
+{
+    static const QStringList nameKeys{QStringLiteral("name"), QStringLiteral("detailName")};
+    static const QStringList codeKeys{QStringLiteral("detailId"), QStringLiteral("code")};
+    const QString name = systemStr(systemFirstPresent(row, nameKeys));
+    const QString code = systemStr(systemFirstPresent(row, codeKeys));
+    return code.isEmpty() ? name : name + QStringLiteral(" (") + code + QLatin1Char(')');
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> CashChequeScope::loadAccounts()
+{
+    static const QStringList idKeys{QStringLiteral("id"), QStringLiteral("aid")};
+    static const QStringList ledgerKeys{QStringLiteral("lagerId"), QStringLiteral("ledgerId"),
+                                        QStringLiteral("lager_id")};
+    static const QStringList subsidiaryKeys{QStringLiteral("subsidiaryId"), QStringLiteral("subsidiary_id")};
+    static const QStringList customerIdKeys{QStringLiteral("aid"), QStringLiteral("id")};
+
+    accountMeta().clear();
+    const QString tablesPath = QStringLiteral("/ac-tables");
+    // Named before the wait (a compiler fault with temporaries in co_await).
+    const std::function<DebtorsLookupItem(const QVariantMap &)> tableItem = [](const QVariantMap &row) {
+        const qint64 id = intOf(row, idKeys);
+        if (id != 0)
+            accountMeta().insert(id, {intOf(row, ledgerKeys), intOf(row, subsidiaryKeys)});
+        return DebtorsLookupItem{id, accountLabel(row), std::nullopt, false, std::nullopt};
+    };
+    const QList<DebtorsLookupItem> items = co_await systemLoadLookups(tablesPath, tableItem);
+    if (!items.isEmpty())
+        co_return items;
+
+    const QString customersPath = QStringLiteral("/customers");
+    const QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 300}};
+    // Customers all sit in ledger 32, subsidiary 1.
+    const std::function<DebtorsLookupItem(const QVariantMap &)> customerItem = [](const QVariantMap &row) {
+        const qint64 id = intOf(row, customerIdKeys);
+        if (id != 0)
+            accountMeta().insert(id, {32, 1});
+        return DebtorsLookupItem{id, accountLabel(row), std::nullopt, false, std::nullopt};
+    };
+    const QList<DebtorsLookupItem> customers = co_await systemLoadLookups(customersPath, customerItem, query);
+    co_return customers;
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> CashChequeScope::loadCashes()
+{
+    static const QStringList idKeys{QStringLiteral("aid"), QStringLiteral("id")};
+    static const QStringList nameKeys{QStringLiteral("name"), QStringLiteral("detailName")};
+    return systemLoadLookups(QStringLiteral("/cashes"), [](const QVariantMap &row) {
+        const qint64 id = intOf(row, idKeys);
+        const QString name = systemStr(systemFirstPresent(row, nameKeys));
+        return DebtorsLookupItem{id, name.isEmpty() ? QString::number(id) : name, std::nullopt, false, std::nullopt};
+    });
+}

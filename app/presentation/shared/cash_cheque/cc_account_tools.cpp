@@ -1,0 +1,54 @@
+#include "presentation/shared/cash_cheque/cc_account_tools.h"
+
+#include "core/navigation/router.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/theme/app_colors.h"
+
+#include <QMenu>
+#include <QPointer>
+
+CcAccountTools::CcAccountTools(std::optional<qint64> aid, std::optional<QString> accountName, QWidget *parent)
+    : QToolButton(parent)
+    , m_aid(aid && *aid != 0 ? aid : std::nullopt)
+    , m_name(std::move(accountName))
+    , m_menu(new QMenu(this))
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    setObjectName(QStringLiteral("ccAccountTools"));
+    setText(QStringLiteral("⋮ ") + loc.opsAccountActions());
+    setToolTip(loc.opsAccountActions());
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setPopupMode(QToolButton::InstantPopup);
+    setStyleSheet(QStringLiteral("QToolButton#ccAccountTools { border: 1px solid %1; border-radius: 16px;"
+                                 " padding: 4px 10px; background: transparent; }")
+                      .arg(AppColors::css(AppColors::lightSlate)));
+    setMenu(m_menu);
+
+    const bool chosen = m_aid.has_value();
+    const auto meta = chosen ? std::optional<CcAccountMeta>(CashChequeScope::accountMeta().value(*m_aid))
+                             : std::nullopt;
+    const bool known = chosen && CashChequeScope::accountMeta().contains(*m_aid);
+
+    m_statement = m_menu->addAction(loc.statement(), this, [this, meta] {
+        DebtorsScope::openStatement(*m_aid, m_name, meta->ledgerId, meta->subsidiaryId);
+    });
+    m_statement->setEnabled(chosen);
+    m_balance = m_menu->addAction(loc.dcAccountBalance(), this, [this] { DebtorsScope::openBalance(*m_aid, m_name); });
+    m_balance->setEnabled(chosen);
+    m_rates = m_menu->addAction(loc.homeDefaultRates(), this,
+                                [] { Router::instance().toNamed(QStringLiteral("/rates_page")); });
+    m_create = m_menu->addAction(loc.homeCreateCustomer(), this, [this] {
+        QPointer<CcAccountTools> self(this);
+        Router::instance().toNamed(QStringLiteral("/accounts/create_customer"), {}, [self](const QVariant &) {
+            if (self)
+                emit self->customerPageClosed();
+        });
+    });
+    if (known) {
+        m_edit = m_menu->addAction(loc.sysEditRow(), this, [this, meta] {
+            DebtorsScope::openDetails(*m_aid, m_name, meta->ledgerId, meta->subsidiaryId);
+        });
+    }
+}

@@ -1,0 +1,35 @@
+#include "presentation/shared/cash_cheque/cc_form_actions.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/permission_gate.h"
+
+#include <QVBoxLayout>
+
+CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resource, bool saving, bool isEdit,
+                             std::function<void()> onSave, std::function<void()> onDelete, bool canDelete,
+                             QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ccFormActions"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (saving) {
+        auto *spinner = new ActivityIndicator(12, this);
+        spinner->setObjectName(QStringLiteral("ccSaving"));
+        column->addWidget(spinner, 0, Qt::AlignCenter);
+        return;
+    }
+    auto *save = new CustomButton(ButtonType::greenFill, loc.homeSave(), std::move(onSave));
+    save->setObjectName(QStringLiteral("ccSave"));
+    column->addWidget(new PermissionGate(resource, isEdit ? QStringLiteral("update") : QStringLiteral("create"),
+                                         save, this));
+    if (isEdit && canDelete) {
+        auto *remove = new CustomButton(ButtonType::redOutline, QStringLiteral("🗑 ") + loc.bkDeleteVoucher(),
+                                        std::move(onDelete));
+        remove->setObjectName(QStringLiteral("ccDelete"));
+        column->addWidget(new PermissionGate(resource, QStringLiteral("delete"), remove, this));
+    }
+}

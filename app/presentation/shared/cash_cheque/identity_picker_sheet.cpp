@@ -1,0 +1,76 @@
+#include "presentation/shared/cash_cheque/identity_picker_sheet.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
+#include "presentation/shared/cash_cheque/cash_cheque_shared.h"
+#include "presentation/shared/cash_cheque/identity_picker_controller.h"
+#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/system_text_field.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+IdentityPickerSheet::IdentityPickerSheet(const AppLocalizations &loc, QWidget *parent)
+    : TitledSheet(loc.ccSelectIdentity(), 0.78, parent)
+    , m_loc(loc)
+    , m_controller(new IdentityPickerController(this))
+{
+    setObjectName(QStringLiteral("identityPickerSheet"));
+    m_newButton = new QPushButton(loc.ccNewIdentity(), this);
+    m_newButton->setObjectName(QStringLiteral("newIdentityButton"));
+    m_newButton->setProperty("kitButton", QStringLiteral("text"));
+    headerRow()->addWidget(m_newButton);
+
+    // Typing alone does not search: the button does.
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(new SystemTextField(loc.search(), m_controller->searchText(), this), 1);
+    m_searchButton = new QPushButton(QStringLiteral("🔍"), this);
+    m_searchButton->setObjectName(QStringLiteral("identitySearchButton"));
+    m_searchButton->setToolTip(loc.search());
+    m_searchButton->setProperty("kitButton", QStringLiteral("text"));
+    searchRow->addWidget(m_searchButton, 0, Qt::AlignBottom);
+    content()->addLayout(searchRow);
+
+    m_list = new SheetListArea(
+        [](const QVariantMap &row) {
+            SheetRow shown;
+            shown.title = ccIdentityName(row);
+            // The code and phone read left to right under the name.
+            const QString details = ccIdentityDetails(row);
+            if (!details.isEmpty())
+                shown.subtitle = QChar(0x2066) + details + QChar(0x2069);
+            return shown;
+        },
+        loc.emptyList(), true, this);
+    m_list->setObjectName(QStringLiteral("identityList"));
+    content()->addWidget(m_list, 1);
+
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->search()); });
+    connect(m_newButton, &QPushButton::clicked, this, [this] { fireAndForget(createNew()); });
+    connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) { choose(row); });
+    connect(m_controller, &IdentityPickerController::changed, this, &IdentityPickerSheet::render);
+    render();
+}
+
+void IdentityPickerSheet::render()
+{
+    m_list->present(m_controller->rows(), m_controller->busy(), m_controller->error());
+}
+
+void IdentityPickerSheet::choose(const QVariantMap &identity)
+{
+    m_picked = identity;
+    accept();
+}
+
+QCoro::Task<void> IdentityPickerSheet::createNew()
+{
+    QPointer<IdentityPickerSheet> self(this);
+    const std::optional<QVariantMap> created = co_await CashChequeChrome::createIdentity(m_loc, this);
+    if (!self || !created)
+        co_return;
+    choose(*created);
+}

@@ -1,0 +1,115 @@
+#include "presentation/shared/debtors/debtors_action_bar.h"
+
+#include "presentation/theme/app_colors.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+constexpr int kFadeWidth = 28;
+
+// White fading in towards the row's end edge.
+class EdgeFade : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        QLinearGradient gradient(rtl ? width() : 0, 0, rtl ? 0 : width(), 0);
+        gradient.setColorAt(0, QColor(255, 255, 255, 0));
+        gradient.setColorAt(1, QColor(255, 255, 255, 255));
+        painter.fillRect(rect(), gradient);
+    }
+};
+} // namespace
+
+DebtorsActionBar::DebtorsActionBar(const QList<QWidget *> &actions, std::optional<QString> title, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("debtorsActionBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#debtorsActionBar { background: white; }"));
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, -2);
+    shadow->setColor(QColor(0, 0, 0, 50));
+    setGraphicsEffect(shadow);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(8);
+    if (title) {
+        auto *label = new QLabel(*title, this);
+        label->setObjectName(QStringLiteral("debtorsActionBarTitle"));
+        QFont font = label->font();
+        font.setPixelSize(12);
+        font.setBold(true);
+        label->setFont(font);
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
+        row->addWidget(label);
+        auto *divider = new QFrame(this);
+        divider->setFrameShape(QFrame::VLine);
+        divider->setFixedHeight(28);
+        divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::paleGrey)));
+        row->addWidget(divider);
+    }
+
+    m_area = new QScrollArea(this);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setWidgetResizable(true);
+    m_area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    auto *strip = new QWidget();
+    auto *items = new QHBoxLayout(strip);
+    items->setContentsMargins(0, 0, kFadeWidth, 0);
+    items->setSpacing(8);
+    int height = 0;
+    for (QWidget *action : actions) {
+        if (!action)
+            continue;
+        items->addWidget(action);
+        height = std::max(height, action->sizeHint().height());
+    }
+    items->addStretch(1);
+    m_area->setWidget(strip);
+    m_area->setFixedHeight(std::max(height, 40));
+    row->addWidget(m_area, 1);
+
+    m_fade = new EdgeFade(m_area);
+    m_fade->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_fade->setObjectName(QStringLiteral("debtorsActionBarFade"));
+    placeFade();
+}
+
+void DebtorsActionBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeFade();
+}
+
+void DebtorsActionBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeFade();
+}
+
+void DebtorsActionBar::placeFade()
+{
+    const int h = m_area->height();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    m_fade->setGeometry(rtl ? 0 : m_area->width() - kFadeWidth, 0, kFadeWidth, h);
+    m_fade->raise();
+}

@@ -1,0 +1,27 @@
+#include "presentation/shared/debtors/debtors_number_field.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+SystemTextFieldOptions numberOptions(std::function<void(const QString &)> onChanged, bool enabled)
+{
+    SystemTextFieldOptions options;
+    options.keyboardType = SystemTextFieldKeyboard::number;
+    options.textDirection = Qt::LeftToRight;
+    options.enabled = enabled;
+    if (enabled)
+        options.onChanged = std::move(onChanged);
+    return options;
+}
+} // namespace
+
+DebtorsNumberField::DebtorsNumberField(const QString &label, TextController *controller,
+                                       std::function<void(const QString &)> onChanged, bool enabled,
+                                       QWidget *parent)
+    : SystemTextField(label, controller, numberOptions(std::move(onChanged), enabled), parent)
+{
+    setObjectName(QStringLiteral("debtorsNumberField"));
+    lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), lineEdit()));
+}

@@ -1,0 +1,249 @@
+#include "presentation/shared/debtors/debtors_shared.h"
+
+#include "core/container/app_plugins.h"
+#include "core/container/get_it.h"
+#include "core/json/system_map.h"
+#include "core/navigation/router.h"
+#include "core/session/session_store.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/utils.h"
+#include "share_sheet_plugin.h"
+#include "utils/safe_files.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+qint64 clampDigits(qint64 digits)
+{
+    return std::clamp<qint64>(digits, 0, 8);
+}
+
+// One line of the shared table: a tab or line break inside a cell would
+// shift the cells after it into the wrong column or row.
+QString tableLine(const QStringList &cells)
+{
+    QStringList clean;
+    clean.reserve(cells.size());
+    for (QString cell : cells) {
+        cell.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        for (const QChar c : {QChar(u'\t'), QChar(u'\n'), QChar(u'\r')})
+            cell.replace(c, QLatin1Char(' '));
+        clean << cell;
+    }
+    return clean.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+} // namespace
+
+QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo)
+{
+    if (!value)
+        return QStringLiteral("0");
+    const int digits = int(roundTo ? clampDigits(*roundTo) : 3);
+    // The default locale follows the chosen language; read it on every call.
+    const QLocale locale;
+    QString text = locale.toString(*value, 'f', digits);
+    const QString point = locale.decimalPoint();
+    if (digits > 0 && text.contains(point)) {
+        const QString zero = locale.zeroDigit();
+        while (text.endsWith(zero))
+            text.chop(zero.size());
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text;
+}
+
+int dcRoundToOf(const QList<DebtorsLookupItem> &currencies, std::optional<qint64> currencyId,
+                std::optional<qint64> apiRoundTo)
+{
+    if (apiRoundTo)
+        return int(clampDigits(*apiRoundTo));
+    const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(currencies, currencyId);
+    if (!currency)
+        return 2;
+    if (currency->roundToIgnore)
+        return 6;
+    if (!currency->roundTo)
+        return 2;
+    return int(clampDigits(*currency->roundTo));
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> DebtorsScope::loadCurrencies()
+{
+    return systemLoadLookups(QStringLiteral("/currencies"), &DebtorsScope::currencyFromRow);
+}
+
+DebtorsLookupItem DebtorsScope::currencyFromRow(const QVariantMap &row)
+{
+    DebtorsLookupItem item;
+    item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+    const QString symbol = systemStr(row.value(QStringLiteral("symbol")));
+    item.label = symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
+    item.roundTo = systemInt(row.value(QStringLiteral("roundTo")));
+    item.roundToIgnore = systemBool(row.value(QStringLiteral("roundToIgnore")));
+    QVariant flag = row.value(QStringLiteral("flagId"));
+    if (!flag.isValid() || flag.isNull()) {
+        // Normalised rows carry "FLAG_ID" under its camel-cased name.
+        const QString upper = QStringLiteral("FLAG_ID");
+        flag = row.contains(upper) ? row.value(upper) : row.value(systemToCamelKey(upper));
+    }
+    item.flagId = systemInt(flag);
+    return item;
+}
+
+std::optional<DebtorsLookupItem> DebtorsScope::findLookup(const QList<DebtorsLookupItem> &items,
+                                                          std::optional<qint64> id)
+{
+    if (!id)
+        return std::nullopt;
+    const auto it = std::find_if(items.cbegin(), items.cend(),
+                                 [&](const DebtorsLookupItem &item) { return item.id == *id; });
+    if (it == items.cend())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<qint64> DebtorsScope::flagIdOf(const QList<DebtorsLookupItem> &currencies, qint64 currencyId)
+{
+    const std::optional<DebtorsLookupItem> currency = findLookup(currencies, currencyId);
+    return currency ? currency->flagId : std::nullopt;
+}
+
+std::optional<QString> DebtorsScope::currencyFlagUrl(std::optional<qint64> flagId)
+{
+    if (!flagId || *flagId <= 0 || !getIt.isRegistered<SessionStore>())
+        return std::nullopt;
+    const std::shared_ptr<SessionStore> session = getIt.get<SessionStore>();
+    if (!session || !session->baseUrl || session->baseUrl->isEmpty())
+        return std::nullopt;
+    QString origin = *session->baseUrl;
+    for (const QLatin1String suffix : {QLatin1String("/api/v1/"), QLatin1String("/api/v1")}) {
+        if (origin.endsWith(suffix)) {
+            origin.chop(suffix.size());
+            break;
+        }
+    }
+    return origin + QStringLiteral("/flags/") + QString::number(*flagId) + QStringLiteral(".png");
+}
+
+QString DebtorsScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId)
+{
+    return lookupCurrencySymbol(currencies, currencyId, false);
+}
+
+qint64 DebtorsScope::entityTypeOf(qint64 ledgerId, qint64 subsidiaryId)
+{
+    bool ok = false;
+    const qint64 type = (QString::number(ledgerId) + QString::number(subsidiaryId)).toLongLong(&ok);
+    return ok ? type : 0;
+}
+
+void DebtorsScope::openStatement(qint64 accountId, std::optional<QString> accountName, qint64 ledgerId,
+                                 qint64 subsidiaryId)
+{
+    QVariantMap arguments{{QStringLiteral("accountId"), accountId},
+                          {QStringLiteral("ledgerId"), ledgerId},
+                          {QStringLiteral("subsidiaryId"), subsidiaryId}};
+    if (accountName)
+        arguments.insert(QStringLiteral("accountName"), *accountName);
+    Router::instance().toNamed(QStringLiteral("/debtors/account_statement"), arguments);
+}
+
+void DebtorsScope::openBalance(qint64 accountId, std::optional<QString> accountName)
+{
+    QVariantMap arguments{{QStringLiteral("accountId"), accountId}};
+    if (accountName)
+        arguments.insert(QStringLiteral("accountName"), *accountName);
+    Router::instance().toNamed(QStringLiteral("/debtors/account_balance"), arguments);
+}
+
+void DebtorsScope::openDetails(qint64 accountId, std::optional<QString> accountName, qint64 ledgerId,
+                               qint64 subsidiaryId)
+{
+    struct Editor
+    {
+        QString resource; // empty: no check
+        QString route;
+        bool withLedger = false;
+        bool withEntityType = false;
+    };
+    const qint64 entityType = entityTypeOf(ledgerId, subsidiaryId);
+    const QString other = QStringLiteral("/accounts/create_other_accounts");
+    Editor editor{QString(), other, true, false};
+    switch (entityType) {
+    case 321:
+        editor = {QStringLiteral("createCustomer"), QStringLiteral("/debtors/account_details"), true, true};
+        break;
+    case 211:
+        editor = {QStringLiteral("createLiquidity"), QStringLiteral("/accounts/create_liquidity")};
+        break;
+    case 212:
+        editor = {QStringLiteral("createCustomerFundBox"), QStringLiteral("/accounts/create_fund_box")};
+        break;
+    case 213:
+        editor = {QStringLiteral("createBankAccount"), QStringLiteral("/accounts/create_bank")};
+        break;
+    case 323:
+        editor = {QStringLiteral("createExchange"), QStringLiteral("/accounts/create_exchange")};
+        break;
+    case 214:
+    case 311:
+    case 312:
+    case 511:
+        editor = {QStringLiteral("createOtherAccount"), other, true};
+        break;
+    default:
+        break;
+    }
+
+    if (!editor.resource.isEmpty() && !permissionAllows(editor.resource, QStringLiteral("menu"))) {
+        Utils::showSnackBar(AppLocalizations::of().dcAccessDenied(), SnackBarType::error);
+        return;
+    }
+    QVariantMap arguments{{QStringLiteral("accountId"), accountId}};
+    if (editor.withLedger) {
+        arguments.insert(QStringLiteral("ledgerId"), ledgerId);
+        arguments.insert(QStringLiteral("subsidiaryId"), subsidiaryId);
+    }
+    if (editor.withEntityType)
+        arguments.insert(QStringLiteral("entityType"), entityType);
+    if (accountName)
+        arguments.insert(QStringLiteral("accountName"), *accountName);
+    Router::instance().toNamed(editor.route, arguments);
+}
+
+QString DebtorsScope::printTableText(const QStringList &headers, const QList<QStringList> &rows,
+                                     const QString &title)
+{
+    QString text = title + QStringLiteral("\n\n") + tableLine(headers);
+    for (const QStringList &row : rows)
+        text += tableLine(row);
+    return text;
+}
+
+QCoro::Task<void> DebtorsScope::sharePrintTable(QStringList headers, QList<QStringList> rows, QString title)
+{
+    const QString name = QStringLiteral("debtors_") + QString::number(QDateTime::currentMSecsSinceEpoch())
+                         + QStringLiteral(".csv");
+    const QString path = SafeFiles::writeForSharing(name, printTableText(headers, rows, title).toUtf8());
+    bool shared = false;
+    if (!path.isEmpty()) {
+        try {
+            if (ShareSheetPlugin *sheet = AppPlugins::get<ShareSheetPlugin>()) {
+                const QStringList files{path};
+                const QString noText;
+                const ShareSheetPlugin::ShareStatus status = co_await sheet->shareFiles(files, noText, noText);
+                shared = status != ShareSheetPlugin::ShareStatus::Unavailable;
+            }
+        } catch (const std::exception &) {
+            shared = false;
+        }
+    }
+    if (!shared)
+        Utils::showSnackBar(AppLocalizations::of().dcExportFailed(), SnackBarType::error);
+}

@@ -1,0 +1,258 @@
+#include "presentation/shared/profit_loss/pl_scope.h"
+
+#include "core/async/async_bell.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/container/get_it.h"
+#include "core/json/system_map.h"
+#include "core/navigation/router.h"
+#include "core/network/http_client.h"
+#include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/utils.h"
+#include "utils/current_period_cache.h"
+#include "utils/download_manager.h"
+#include "utils/safe_files.h"
+
+#include <QCoroSignal>
+#include <QDateTime>
+
+const AppLocalizations *PlScope::locOrNull()
+{
+    if (!Router::instance().currentPage())
+        return nullptr;
+    return &AppLocalizations::of();
+}
+
+CurrentPeriodCache &PlScope::periodCache()
+{
+    static CurrentPeriodCache cache;
+    return cache;
+}
+
+QCoro::Task<qint64> PlScope::refreshPeriodId()
+{
+    return periodCache().refresh();
+}
+
+QCoro::Task<qint64> PlScope::resolvePeriodId()
+{
+    return periodCache().resolve();
+}
+
+qint64 PlScope::periodId()
+{
+    return periodCache().idOrDefault();
+}
+
+std::optional<qint64> PlScope::cachedPeriodId()
+{
+    return periodCache().cached();
+}
+
+QPair<QString, QString> PlScope::defaultDateRange(int days)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return {CalendarPrefs::toApiDate(now.addSecs(-qint64(days) * 24 * 3600)), CalendarPrefs::toApiDate(now)};
+}
+
+bool PlScope::ensureDateRange(const QString &from, const AppLocalizations *loc, const QString &to,
+                              std::optional<int> maxDays)
+{
+    const auto start = CalendarPrefs::parseApiDate(from);
+    const auto end = CalendarPrefs::parseApiDate(to);
+    if (!start || !end || end->date() < start->date()) {
+        if (loc)
+            Utils::showSnackBar(loc->plInvalidRange(), SnackBarType::error);
+        return false;
+    }
+    if (!maxDays)
+        return true;
+    // Calendar days, both ends counted: a day of 23 or 25 hours (clock
+    // change) is still one day.
+    const qint64 days = start->date().daysTo(end->date()) + 1;
+    if (*maxDays >= days)
+        return true;
+    if (loc)
+        Utils::showSnackBar(loc->plRangeTooLarge(*maxDays), SnackBarType::error);
+    return false;
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> PlScope::loadCurrencies()
+{
+    return systemLoadLookups(QStringLiteral("/currencies"), [](const QVariantMap &row) {
+        DebtorsLookupItem item;
+        item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+        const QString symbol = systemStr(row.value(QStringLiteral("symbol")));
+        item.label = symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
+        return item;
+    });
+}
+
+std::optional<DebtorsLookupItem> PlScope::findLookup(const QList<DebtorsLookupItem> &items,
+                                                     std::optional<qint64> id)
+{
+    return DebtorsScope::findLookup(items, id);
+}
+
+QString PlScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 id)
+{
+    return lookupCurrencySymbol(currencies, id, true);
+}
+
+std::optional<qint64> PlScope::baseCurrencyId()
+{
+    if (!getIt.isRegistered<PermissionService>())
+        return std::nullopt;
+    const auto permissions = getIt.get<PermissionService>();
+    if (!permissions || !permissions->profile || !permissions->profile->baseCurrency)
+        return std::nullopt;
+    static const QStringList keys{QStringLiteral("id"), QStringLiteral("currencyId")};
+    return systemInt(systemFirstPresent(*permissions->profile->baseCurrency, keys));
+}
+
+QCoro::Task<void> PlScope::exportExcel(QString path, QString filePrefix, const AppLocalizations &loc,
+                                       QVariantMap query)
+{
+    const QString failed = loc.dcExportFailed();
+    const QString ready = loc.dcExported();
+    const QString extension = QStringLiteral("xlsx");
+    const std::optional<QString> file = co_await DownloadManager::downloadGetBlob(path, filePrefix, extension, query);
+    if (!file) {
+        Utils::showSnackBar(failed, SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(ready, SnackBarType::success);
+    co_await Utils::shareFile(*file);
+}
+
+QCoro::Task<void> PlScope::printTable(QStringList columns, QList<QStringList> rows, QString title,
+                                      QList<bool> numericColumns)
+{
+    if (rows.isEmpty())
+        co_return;
+    const QString lang = printLanguage(LocalizationScope::instance()->currentLocale());
+    bool printed = false;
+    if (getIt.isRegistered<HttpClient>()) {
+        // The shared client: server address, bearer token and its renewal.
+        const std::shared_ptr<HttpClient> client = getIt.get<HttpClient>();
+        HttpRequest request;
+        request.method = "POST";
+        request.path = QStringLiteral("/reports/render-tabular");
+        request.data = printBody(columns, rows, title, numericColumns, lang);
+        request.rawBytes = true;
+        const HttpOutcome outcome = co_await client->send(request);
+        const QByteArray html = outcome.ok() ? outcome.response->body : QByteArray();
+        if (!QString::fromUtf8(html).trimmed().isEmpty()) {
+            const QString name = QStringLiteral("pl_print_%1.html").arg(QDateTime::currentMSecsSinceEpoch());
+            // The private share folder, not the shared temporary one.
+            const QString file = SafeFiles::writeForSharing(name, html);
+            if (!file.isEmpty())
+                printed = co_await Utils::shareFile(file);
+        }
+    }
+    if (!printed)
+        co_await DebtorsScope::sharePrintTable(columns, rows, title);
+}
+
+QString PlScope::printLanguage(const QString &localeCode)
+{
+    static const QStringList served{QStringLiteral("en"), QStringLiteral("fa"), QStringLiteral("ar"),
+                                    QStringLiteral("cn"), QStringLiteral("tr")};
+    const QString code = localeCode.isEmpty() ? QStringLiteral("fa") : localeCode;
+    return served.contains(code) ? code : QStringLiteral("en");
+}
+
+QVariantMap PlScope::printBody(const QStringList &columns, const QList<QStringList> &rows, const QString &title,
+                               const QList<bool> &numericColumns, const QString &lang)
+{
+    QVariantList printedRows;
+    printedRows.reserve(rows.size());
+    for (const QStringList &row : rows) {
+        QVariantMap printed;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString cell = row.value(i);
+            QVariant value = cell;
+            if (numericColumns.value(i, false)) {
+                // "1,250" goes as 1250, "12.5" as 12.5, anything else as typed.
+                const QVariant number = systemNum(cell);
+                if (number.isValid())
+                    value = number;
+            }
+            printed.insert(columns.at(i), value);
+        }
+        printedRows.append(printed);
+    }
+    return {
+        {QStringLiteral("title"), title},
+        {QStringLiteral("lang"), lang},
+        {QStringLiteral("columns"), QVariant(columns)},
+        {QStringLiteral("rows"), printedRows},
+    };
+}
+
+const QList<PlScope::VoucherPage> &PlScope::voucherPages()
+{
+    static const QList<VoucherPage> pages{
+        {1, QStringLiteral("sell"), QStringLiteral("/ops/buy_sell")},
+        {2, QStringLiteral("cashSell"), QStringLiteral("/ops/cash_buy_sell")},
+        {3, QStringLiteral("doubleBuyingAndSelling"), QStringLiteral("/ops/double_buy_sell")},
+        {5, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/receive_cash")},
+        {6, QStringLiteral("bankReceiptAndPayment"), QStringLiteral("/ops/bank_deposit")},
+        {7, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/receive_cheque")},
+        {8, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/pay_cash")},
+        {9, QStringLiteral("bankReceiptAndPayment"), QStringLiteral("/ops/bank_pay")},
+        {10, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/pay_cheque")},
+        {11, QStringLiteral("sendRemittance"), QStringLiteral("/ops/send_remittance")},
+        {12, QStringLiteral("transferToAccount"), QStringLiteral("/ops/transfer_to_account")},
+        {13, QStringLiteral("receiveRemittance"), QStringLiteral("/ops/receive_remittance")},
+        {17, QStringLiteral("dailyDocument"), QStringLiteral("/ops/journal_voucher")},
+        {21, QStringLiteral("sendRemittanceTt"), QStringLiteral("/ops/send_remittance_tt")},
+        {30, QStringLiteral("transferPayForUs"), QStringLiteral("/ops/transfer_pay_for_us")},
+        {31, QStringLiteral("commissionDocument"), QStringLiteral("/ops/partner_commission")},
+        {38, QStringLiteral("listOfReceiveOrders"), QStringLiteral("/ops/receive_order")},
+        {39, QStringLiteral("listOfPaymentOrders"), QStringLiteral("/ops/payment_order")},
+        {70, QStringLiteral("listOfDoubleTrades"), QStringLiteral("/ops/double_buy_sell")},
+        {71, QStringLiteral("listOfBankTransferRequest"), QStringLiteral("/ops/bank_transfer_request")},
+        {72, QStringLiteral("commissionDocument"), QStringLiteral("/ops/partner_commission")},
+        {74, QStringLiteral("transferBetweenBanks"), QStringLiteral("/ops/bank_inter")},
+    };
+    return pages;
+}
+
+std::optional<PlScope::VoucherPage> PlScope::voucherPage(int regType)
+{
+    for (const VoucherPage &page : voucherPages()) {
+        if (page.regType == regType)
+            return page;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<bool> PlScope::openVoucherByRegType(qint64 number, int regType)
+{
+    const auto page = voucherPage(regType);
+    if (number <= 0 || !page)
+        co_return false;
+    if (!permissionAllows(page->resource, QStringLiteral("menu"))) {
+        const AppLocalizations *loc = locOrNull();
+        Utils::showSnackBar(loc ? loc->dcAccessDenied() : QStringLiteral("Access denied"), SnackBarType::error);
+        co_return false;
+    }
+    // Rung when the page leaves the stack, however it goes.
+    auto closed = std::make_shared<AsyncBell>();
+    auto done = std::make_shared<bool>(false);
+    const QVariantMap arguments{{QStringLiteral("number"), number}};
+    const bool opened = Router::instance().toNamed(page->route, arguments, [closed, done](const QVariant &) {
+        *done = true;
+        closed->ring();
+    });
+    if (!opened)
+        co_return false;
+    if (!*done)
+        co_await qCoro(closed.get(), &AsyncBell::rung);
+    co_return true;
+}

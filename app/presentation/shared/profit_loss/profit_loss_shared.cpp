@@ -1,0 +1,65 @@
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/resource/app_dimens.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/flow_layout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <cmath>
+
+QString plMoney(std::optional<double> value)
+{
+    if (!value)
+        return QStringLiteral("0");
+    return dcMoney(std::fabs(*value));
+}
+
+QColor plAmountColor(std::optional<double> value)
+{
+    if (value && *value < 0)
+        return dcCreditColor;
+    if (value && *value > 0)
+        return dcDebitColor;
+    return AppColors::color(AppColors::mutedGrey);
+}
+
+QWidget *plCountChip(const AppLocalizations &loc, int count)
+{
+    auto *chip = new QLabel(loc.plRecordsCount(count));
+    chip->setObjectName(QStringLiteral("plCountChip"));
+    chip->setTextFormat(Qt::PlainText);
+    chip->setStyleSheet(QStringLiteral("QLabel#plCountChip { background: %1; border: 1px solid %2; border-radius: 20px;"
+                                       " padding: 6px 12px; font-size: 13px; font-weight: 600; color: %3; }")
+                            .arg(AppColors::css(AppColors::mutedGrey, 0.08), AppColors::css(AppColors::mutedGrey, 0.25),
+                                 AppColors::css(AppColors::darkText)));
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return chip;
+}
+
+QWidget *plFooterTotals(const QList<PlTotalItem> &items)
+{
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("plFooterTotals"));
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setStyleSheet(QStringLiteral("QWidget#plFooterTotals { background: %1; border-top: 1px solid %2; }")
+                             .arg(AppColors::css(AppColors::mutedGrey, 0.06), AppColors::css(AppColors::mutedGrey, 0.25)));
+    const int pad = int(AppDimens::current().space12);
+    auto *flow = new FlowLayout(16, 8, strip);
+    flow->setContentsMargins(pad, pad, pad, pad);
+    for (const PlTotalItem &item : items) {
+        // Figures read left to right whatever the language.
+        auto *figure = new QLabel(strip);
+        figure->setObjectName(QStringLiteral("plTotal"));
+        figure->setLayoutDirection(Qt::LeftToRight);
+        figure->setTextFormat(Qt::RichText);
+        figure->setText(QStringLiteral("%1<span style=\"color:%2\">: </span><b style=\"color:%3\">%4</b>")
+                            .arg(item.label.toHtmlEscaped(), AppColors::css(AppColors::mutedGrey),
+                                 item.color.name(), item.value.toHtmlEscaped()));
+        flow->addWidget(figure);
+    }
+    return strip;
+}

@@ -1,0 +1,319 @@
+#include "presentation/shared/remittances/remittance_ops_forms.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/remittances/remittance_settlements_editor.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/shared/remittances/rm_card.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/system_date_field.h"
+#include "presentation/widgets/system_dropdown.h"
+#include "presentation/widgets/system_search_select.h"
+#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/text_controller.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QVariantList idsOf(const QList<DebtorsLookupItem> &items)
+{
+    QVariantList ids;
+    for (const DebtorsLookupItem &item : items)
+        ids << QVariant(item.id);
+    return ids;
+}
+
+QVariant idValue(const std::optional<qint64> &id)
+{
+    return id ? QVariant(*id) : QVariant();
+}
+
+SystemTextField *textField(const QString &label, TextController *text, bool leftToRight = false,
+                           bool numberKeyboard = false)
+{
+    SystemTextField::Options options;
+    if (leftToRight)
+        options.textDirection = Qt::LeftToRight;
+    if (numberKeyboard)
+        options.keyboardType = SystemTextFieldKeyboard::number;
+    return new SystemTextField(label, text, options);
+}
+} // namespace
+
+RemittOpsForm::RemittOpsForm(RemittSettlementEditor *editor, RemittSettleTab tab, QWidget *parent)
+    : QWidget(parent)
+    , m_editor(editor)
+    , m_tab(tab)
+{
+    setObjectName(QStringLiteral("remittOpsForm"));
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(0, 0, 0, 0);
+    connect(editor->form, &RemittLineForm::changed, this, &RemittOpsForm::rebuild);
+    rebuild();
+}
+
+void RemittOpsForm::rebuild()
+{
+    if (!m_editor)
+        return;
+    // The old fields may be the sender of the change being handled.
+    if (m_fields) {
+        m_fields->hide();
+        m_root->removeWidget(m_fields);
+        m_fields->deleteLater();
+    }
+    m_fields = new QWidget(this);
+    m_fields->setObjectName(QStringLiteral("remittOpsFields"));
+    auto *column = new QVBoxLayout(m_fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    if (m_tab == RemittSettleTab::remittance)
+        addRemittanceFields(column);
+    else {
+        addCommonFields(column);
+        addTabFields(column);
+    }
+    m_root->addWidget(m_fields);
+    m_fields->show();
+}
+
+void RemittOpsForm::addCurrencySelect(QVBoxLayout *column)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QPointer<RemittSettlementEditor> editor = m_editor;
+    const QList<DebtorsLookupItem> currencies = editor->params.currencies;
+    const RemittSettleTab tab = m_tab;
+    auto *select = new SystemSearchSelect(
+        t.homeCurrency(), idValue(editor->form->currency), idsOf(currencies),
+        [currencies](const QVariant &id) { return RemittScope::currencySymbol(currencies, id.toLongLong()); },
+        [editor, tab](const std::optional<QVariant> &chosen) {
+            if (!editor || !chosen)
+                return;
+            fireAndForget(editor->changeCurrency(chosen->toLongLong(), tab));
+        });
+    select->setObjectName(QStringLiteral("currencySelect"));
+    column->addWidget(select);
+}
+
+void RemittOpsForm::addCommonFields(QVBoxLayout *column)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    RemittLineForm *form = m_editor->form;
+    auto *amount = new DebtorsNumberField(t.homeAmount(), form->amount, {}, true);
+    amount->setObjectName(QStringLiteral("amountField"));
+    column->addWidget(amount);
+    addCurrencySelect(column);
+    QPointer<RemittLineForm> guard(form);
+    auto *date = new SystemDateField(t.homeDate(), form->lineDate, [guard](const QString &apiDate) {
+        if (!guard)
+            return;
+        guard->lineDate = apiDate;
+        guard->notify();
+    });
+    date->setObjectName(QStringLiteral("lineDateField"));
+    column->addWidget(date);
+}
+
+void RemittOpsForm::addTabFields(QVBoxLayout *column)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    RemittSettlementEditor *editor = m_editor;
+    RemittLineForm *form = editor->form;
+    QPointer<RemittLineForm> guard(form);
+    const bool payMode = editor->params.payMode;
+
+    // A select over items that sets one chosen id of the form.
+    auto select = [&](const QString &label, const QList<DebtorsLookupItem> &items,
+                      std::optional<qint64> RemittLineForm::*chosen, const char *name) {
+        auto *field = new SystemSearchSelect(
+            label, idValue(form->*chosen), idsOf(items),
+            [items](const QVariant &id) {
+                const auto item = RemittScope::findLookup(items, id.toLongLong());
+                return item ? item->label : QString();
+            },
+            [guard, chosen](const std::optional<QVariant> &value) {
+                if (!guard)
+                    return;
+                guard.data()->*chosen = value ? std::optional<qint64>(value->toLongLong()) : std::nullopt;
+                guard->notify();
+            });
+        field->setObjectName(QLatin1String(name));
+        column->addWidget(field);
+    };
+    auto date = [&](const QString &label, QString RemittLineForm::*value, const char *name) {
+        auto *field = new SystemDateField(label, form->*value, [guard, value](const QString &apiDate) {
+            if (!guard)
+                return;
+            guard.data()->*value = apiDate;
+            guard->notify();
+        });
+        field->setObjectName(QLatin1String(name));
+        column->addWidget(field);
+    };
+    auto text = [&](const QString &label, TextController *controller, const char *name, bool ltr = false,
+                    bool number = false) {
+        auto *field = textField(label, controller, ltr, number);
+        field->setObjectName(QLatin1String(name));
+        column->addWidget(field);
+    };
+    auto amountField = [&](const QString &label, TextController *controller, const char *name) {
+        auto *field = new DebtorsNumberField(label, controller, {}, true);
+        field->setObjectName(QLatin1String(name));
+        column->addWidget(field);
+    };
+
+    switch (m_tab) {
+    case RemittSettleTab::cash:
+        select(t.homeCashAccount(), editor->cashes, &RemittLineForm::cashBox, "cashBoxSelect");
+        break;
+    case RemittSettleTab::bank:
+        select(t.homeBankAccount(), editor->banks, &RemittLineForm::bankAccount, "bankAccountSelect");
+        if (payMode) {
+            amountField(t.bkExpense(), form->expense, "expenseField");
+            text(t.bkBankVoucher(), form->bankVoucher, "bankVoucherField");
+            text(t.homeCustomer(), form->holder, "holderField");
+            text(t.remBankName(), form->bankName, "bankNameField");
+            text(t.remBenefBankAcNo(), form->accountNumber, "accountNumberField", true);
+        } else {
+            const QVariantList kinds{0, 1, 3};
+            auto *deposit = new SystemDropdown(
+                t.bkDepositKnown(), form->depositType, kinds,
+                [guard](const QVariant &value) {
+                    if (!guard)
+                        return;
+                    guard->depositType = value.toInt();
+                    guard->notify();
+                },
+                [&t](const QVariant &value) {
+                    switch (value.toInt()) {
+                    case 0: return t.bkDepositUnknown();
+                    case 1: return t.bkDepositKnown();
+                    default: return t.bkDepositCheque();
+                    }
+                });
+            deposit->setObjectName(QStringLiteral("depositTypeField"));
+            column->addWidget(deposit);
+            text(t.remBankBranchCode(), form->bankBranchCode, "bankBranchCodeField", true, true);
+            text(t.remTxnNo(), form->txnNumber, "txnNumberField", true);
+        }
+        break;
+    case RemittSettleTab::cheque:
+        if (payMode) {
+            QPointer<RemittSettlementEditor> editorGuard(editor);
+            const QString label = form->chequeBook ? t.remChequeBook() + QStringLiteral(": ") + form->chequeBookLabel
+                                                   : t.remChequeBook();
+            auto *book = new QPushButton(QStringLiteral("📖  ") + label);
+            book->setObjectName(QStringLiteral("chequeBookButton"));
+            book->setProperty("kitButton", QStringLiteral("outlined"));
+            QObject::connect(book, &QPushButton::clicked, book, [editorGuard] {
+                if (editorGuard)
+                    fireAndForget(editorGuard->pickChequeBook());
+            });
+            column->addWidget(book);
+            text(t.remChequeNo(), form->chequeNumber, "chequeNumberField", true, true);
+            date(t.homeDate(), &RemittLineForm::issueDate, "issueDateField");
+            date(t.remPassDate(), &RemittLineForm::passDate, "passDateField");
+            text(t.homeCustomer(), form->payee, "payeeField");
+            text(t.remMoreDesc(), form->description, "descriptionField");
+        } else {
+            select(t.remLocalBank(), editor->localBanks, &RemittLineForm::localBank, "localBankSelect");
+            text(t.remChequeNo(), form->chequeNumber, "chequeNumberField", true);
+            date(t.remPassDate(), &RemittLineForm::passDate, "passDateField");
+            text(t.remBankBranch(), form->bankBranch, "bankBranchField");
+            text(t.remBankBranchCode(), form->bankBranchCode, "bankBranchCodeField");
+            text(t.remBenefBankAcNo(), form->chequeAccountNumber, "chequeAccountNumberField", true);
+            text(t.homeCustomer(), form->chequeAccountHolder, "chequeAccountHolderField");
+            text(t.remMoreDesc(), form->chequeNote, "chequeNoteField");
+        }
+        break;
+    case RemittSettleTab::transfer:
+        select(t.homeCustomer(), editor->params.accounts, &RemittLineForm::account, "accountSelect");
+        text(t.remTxnNo(), form->txnNumber, "txnNumberField", true);
+        text(t.remMoreDesc(), form->description, "descriptionField");
+        text(t.remReference(), form->reference, "referenceField");
+        break;
+    case RemittSettleTab::payTransfer:
+        select(t.homeCustomer(), editor->params.accounts, &RemittLineForm::account, "accountSelect");
+        text(t.remMoreDesc(), form->description, "descriptionField");
+        amountField(t.remCommission(), form->expense, "expenseField");
+        text(t.remReference(), form->reference, "referenceField");
+        break;
+    case RemittSettleTab::payRequest: {
+        text(t.homeBeneficiary(), form->payee, "payeeField");
+        QVariantList codes;
+        for (int code = 0; code <= 7; ++code)
+            codes << code;
+        auto *type = new SystemDropdown(
+            t.remPayType(), form->payRequestType, codes,
+            [guard](const QVariant &value) {
+                if (!guard)
+                    return;
+                guard->payRequestType = value.toInt();
+                guard->notify();
+            },
+            [&t](const QVariant &value) { return remPayTypeLabel(t, value.toInt()); });
+        type->setObjectName(QStringLiteral("payTypeField"));
+        column->addWidget(type);
+        text(t.remBenefBankName(), form->bankName, "bankNameField");
+        text(t.remBenefBankAcNo(), form->accountNumber, "accountNumberField", true);
+        text(t.remBenefBankAcHolder(), form->holder, "holderField");
+        text(t.remMoreDesc(), form->description, "descriptionField");
+        break;
+    }
+    case RemittSettleTab::remittance:
+        break;
+    }
+}
+
+void RemittOpsForm::addRemittanceFields(QVBoxLayout *column)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    RemittSettlementEditor *editor = m_editor;
+    RemittLineForm *form = editor->form;
+    addCurrencySelect(column);
+    auto *number = textField(t.remRemitId(), form->remitNumber, true, true);
+    number->setObjectName(QStringLiteral("remitNumberField"));
+    column->addWidget(number);
+    QPointer<RemittSettlementEditor> guard(editor);
+    auto *show = new QPushButton(t.dcShow());
+    show->setObjectName(QStringLiteral("showRemittsButton"));
+    show->setProperty("kitButton", QStringLiteral("outlined"));
+    QObject::connect(show, &QPushButton::clicked, show, [guard] {
+        if (guard)
+            fireAndForget(guard->reloadOpenRemitts());
+    });
+    column->addWidget(show);
+
+    const QVariant selectedId = form->selectedRemitt ? form->selectedRemitt->value(QStringLiteral("id")) : QVariant();
+    for (const QVariantMap &row : editor->openRemitts) {
+        const std::optional<qint64> id = systemInt(row.contains(QStringLiteral("id")) ? row.value(QStringLiteral("id"))
+                                                                                    : row.value(QStringLiteral("number")));
+        const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
+        const QString title = QStringLiteral("#") + (id ? QString::number(*id) : QStringLiteral("—"))
+                              + QStringLiteral(" · ")
+                              + dcMoney(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt);
+        QString subtitle = systemStr(row.value(QStringLiteral("remitter")));
+        if (subtitle.isEmpty())
+            subtitle = systemStr(row.value(QStringLiteral("beneficiary")));
+        QLabel *check = nullptr;
+        if (form->selectedRemitt && row.value(QStringLiteral("id")) == selectedId) {
+            check = new QLabel(QStringLiteral("✔"));
+            check->setObjectName(QStringLiteral("selectedMark"));
+            check->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(AppColors::css(AppColors::primaryBlue)));
+        }
+        QPointer<RemittLineForm> formGuard(form);
+        auto *card = new RmCard(title, subtitle, {}, check, [formGuard, row] {
+            if (!formGuard)
+                return;
+            formGuard->selectedRemitt = row;
+            formGuard->notify();
+        });
+        card->setObjectName(QStringLiteral("openRemittCard"));
+        column->addWidget(card);
+    }
+}

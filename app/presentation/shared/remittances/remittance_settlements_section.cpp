@@ -1,0 +1,96 @@
+#include "presentation/shared/remittances/remittance_settlements_section.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/remittances/remittance_settlements.h"
+#include "presentation/shared/remittances/remittance_settlements_sheet.h"
+#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/system_section_header.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+RemittSettlementsSection::RemittSettlementsSection(RemittSettlementDetailObs *detail,
+                                                   QList<DebtorsLookupItem> currencies, bool payMode,
+                                                   std::optional<double> target,
+                                                   std::optional<qint64> defaultCurrencyId,
+                                                   QList<DebtorsLookupItem> accounts, bool enabled, QWidget *parent)
+    : QWidget(parent)
+    , m_detail(detail)
+    , m_currencies(std::move(currencies))
+    , m_payMode(payMode)
+    , m_target(target)
+    , m_defaultCurrencyId(defaultCurrencyId)
+    , m_accounts(std::move(accounts))
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    setObjectName(QStringLiteral("remittSettlementsSection"));
+    const QString title = payMode ? t.remSettlements() : t.remReceipts();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SystemSectionHeader(title, this));
+    auto *holder = new QWidget(this);
+    m_chipHolder = new QVBoxLayout(holder);
+    m_chipHolder->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(holder);
+    m_edit = new QPushButton(QStringLiteral("🧾  ") + title, this);
+    m_edit->setObjectName(QStringLiteral("settleEdit"));
+    m_edit->setProperty("kitButton", QStringLiteral("outlined"));
+    m_edit->setEnabled(enabled);
+    column->addWidget(m_edit);
+    connect(m_edit, &QPushButton::clicked, this, [this] { fireAndForget(openEditor()); });
+    if (detail)
+        connect(detail, &RemittSettlementDetailObs::changed, this, &RemittSettlementsSection::refresh);
+    refresh();
+}
+
+void RemittSettlementsSection::refresh()
+{
+    if (!m_detail)
+        return;
+    const AppLocalizations &t = AppLocalizations::of();
+    if (m_chips) {
+        m_chipHolder->removeWidget(m_chips);
+        m_chips->deleteLater();
+    }
+    m_chips = new QWidget(this);
+    auto *flow = new FlowLayout(8, 8, m_chips);
+    flow->setContentsMargins(0, 4, 0, 4);
+    const RemittSettlementDetail &detail = m_detail->value;
+    flow->addWidget(remSummaryChip(t.remSettled() + QStringLiteral(": ") + dcMoney(detail.settledTotal())));
+    if (m_target)
+        flow->addWidget(remSummaryChip(t.remTarget() + QStringLiteral(": ") + dcMoney(*m_target)));
+    flow->addWidget(remSummaryChip(QString::number(detail.lineCount())));
+    m_chipHolder->addWidget(m_chips);
+    m_chips->show();
+}
+
+QStringList RemittSettlementsSection::chipTexts() const
+{
+    QStringList texts;
+    if (!m_chips)
+        return texts;
+    for (QLabel *chip : m_chips->findChildren<QLabel *>(QStringLiteral("remSummaryChip")))
+        texts << chip->text();
+    return texts;
+}
+
+QCoro::Task<void> RemittSettlementsSection::openEditor()
+{
+    if (!m_detail || m_sheet)
+        co_return;
+    QPointer<RemittSettlementsSection> self(this);
+    RemittSettlementEditor::Params params{m_currencies, m_accounts, m_payMode, m_defaultCurrencyId, m_target};
+    auto *sheet = new RemittSettlementsSheet(m_detail->value, std::move(params), kitContextWindow());
+    m_sheet = sheet;
+    auto editTask = RemittSettlementsSheet::edit(sheet);
+    const std::optional<RemittSettlementDetail> saved = co_await std::move(editTask);
+    if (!self || !saved || !m_detail)
+        co_return;
+    // The same detail object stays with the form.
+    m_detail->value.assignFrom(*saved);
+    m_detail->refresh();
+}

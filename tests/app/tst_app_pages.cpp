@@ -1,0 +1,119 @@
+#include "app_routes.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "routes/app_pages.h"
+#include "routes/placeholder_page.h"
+#include "test_app.h"
+
+#include <QLabel>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+class TestAppPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void tableHoldsEveryRouteOnce();
+    void everyRouteOpens_data();
+    void everyRouteOpens();
+    void placeholderShowsNoneForNonMapArguments();
+    void placeholderListComesFromTheTable();
+
+private:
+    // Pages that load data at start take their use cases from a filled container.
+    std::unique_ptr<TestApp> app;
+    QWidget root;
+    Router &router = Router::instance();
+};
+
+void TestAppPages::initTestCase()
+{
+    app = std::make_unique<TestApp>();
+    attachAppRoutes(root);
+}
+
+void TestAppPages::cleanupTestCase()
+{
+    router.clear();
+    ControllerRegistry::instance().releaseAll();
+    app.reset();
+}
+
+void TestAppPages::tableHoldsEveryRouteOnce()
+{
+    const QList<RouteEntry> &pages = AppPages::pages();
+    QCOMPARE(pages.size(), 122);
+    QCOMPARE(&AppPages::pages(), &pages); // built once
+    QSet<QString> names;
+    for (const RouteEntry &route : pages) {
+        QVERIFY2(route.name.startsWith(u'/'), qPrintable(route.name));
+        QCOMPARE(route.name, route.name.toLower());
+        QVERIFY(route.page);
+        names.insert(route.name);
+    }
+    QCOMPARE(names.size(), 122);
+    QCOMPARE(pages.first().name, QString::fromLatin1(AppPages::kInitialRoute));
+    QCOMPARE(pages.at(16).name, QStringLiteral("/ops/cash_cheque"));
+    QCOMPARE(pages.last().name, QStringLiteral("/about/delete_account"));
+}
+
+void TestAppPages::everyRouteOpens_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const RouteEntry &route : AppPages::pages())
+        QTest::newRow(qPrintable(route.name)) << route.name;
+}
+
+void TestAppPages::everyRouteOpens()
+{
+    QFETCH(QString, name);
+    const QVariantMap arguments{{QStringLiteral("number"), 12}, {QStringLiteral("accountName"), QStringLiteral("Cash")}};
+    // The previous route's controllers leave with it: count from an empty stack.
+    router.clear();
+    const int controllersBefore = ControllerRegistry::instance().count();
+
+    QVERIFY(router.offAllNamed(name, arguments));
+    QCOMPARE(router.currentRoute(), name);
+    QWidget *page = router.currentPage();
+    QVERIFY(page);
+    QCOMPARE(router.stack()->currentWidget(), page);
+
+    const RouteEntry *route = router.findRoute(name);
+    if (route->placeholder) {
+        auto *placeholder = qobject_cast<PlaceholderPage *>(page);
+        QVERIFY(placeholder);
+        QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("routeName"))->text(), name);
+        QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("routeArguments"))->text(),
+                 QStringLiteral(R"({"accountName":"Cash","number":12})"));
+        // A stand-in registers no controller.
+        QCOMPARE(ControllerRegistry::instance().count(), controllersBefore);
+    }
+}
+
+void TestAppPages::placeholderShowsNoneForNonMapArguments()
+{
+    QVERIFY(router.offAllNamed(QStringLiteral("/ops/buy_sell"), QStringLiteral("number=12")));
+    auto *page = qobject_cast<PlaceholderPage *>(router.currentPage());
+    QVERIFY(page);
+    QVERIFY(page->arguments().isEmpty());
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("routeArguments"))->text(), QString());
+}
+
+void TestAppPages::placeholderListComesFromTheTable()
+{
+    QStringList expected;
+    for (const RouteEntry &route : AppPages::pages()) {
+        if (route.placeholder)
+            expected << route.name;
+    }
+    QCOMPARE(AppPages::placeholderRoutes(), expected);
+    QVERIFY(!expected.isEmpty());
+}
+
+QTEST_MAIN(TestAppPages)
+#include "tst_app_pages.moc"

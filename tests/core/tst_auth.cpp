@@ -1,0 +1,255 @@
+// Sign-in, sign-out, renewal and the container, against the loopback fake server.
+#include "core/network/api_service.h"
+#include "core/network/http_client.h"
+#include "core/permissions/permission_service.h"
+#include "core/session/session_renewal_service.h"
+#include "data/data_source/deals/deals_layer.h"
+#include "di/feature_layers.h"
+#include "domain/repository/system_repository.h"
+#include "domain/usecase/auth/auth_usecases.h"
+#include "kovra_app_controller.h"
+#include "test_app.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+QJsonObject loginReply(const QString &access, const QString &refresh, const QJsonValue &user = QJsonValue::Undefined)
+{
+    QJsonObject o{{"accessToken", access}, {"refreshToken", refresh}};
+    if (!user.isUndefined())
+        o.insert("user", user);
+    return o;
+}
+} // namespace
+
+class TestAuth : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { app = std::make_unique<TestApp>(); }
+    void cleanup() { app.reset(); }
+
+    void signInStoresTheSession();
+    void signInWithoutTokensFails_data();
+    void signInWithoutTokensFails();
+    void refusedSignInKeepsOldCredentials();
+    void overlappingRenewalsShareOneRefresh();
+    void refreshFailureFallsBackToSilentSignIn();
+    void renewalWithNothingMakesNoRequest();
+    void signOutClearsLocallyEvenWhenServerFails();
+    void lateSignOutLeavesANewerSessionAlone();
+    void profileFillsPermissions();
+    void permissionLevels_data();
+    void permissionLevels();
+    void containerLifetimes();
+    void systemRepositoryBuildsItsChainInOrder();
+
+private:
+    std::unique_ptr<TestApp> app;
+    QString path(const char *p) const { return QStringLiteral("/api/v1") + QLatin1String(p); }
+};
+
+void TestAuth::signInStoresTheSession()
+{
+    app->server.setRoute("POST", path("/auth/login"),
+                         FakeReply::json(loginReply("A", "R", QJsonObject{{"userid", 4}, {"loginname", "ali"}, {"brid", 2}})));
+    auto login = getIt.get<LoginUseCase>();
+    const auto result = TestApp::run(login->call(app->apiBase(), LoginRequest{"ali", "pw", true}));
+    QVERIFY(result.isSuccess());
+    const RecordedRequest rec = app->server.requests().last();
+    QCOMPARE(rec.json().toObject(), (QJsonObject{{"loginname", "ali"}, {"password", "pw"}, {"rememberMe", true}}));
+    QCOMPARE(rec.header("authorization"), QByteArray());
+    auto session = app->session();
+    QVERIFY(session->hasSession());
+    QCOMPARE(session->user->brid, 2);
+    QCOMPARE(app->plugins.secureStore->values.value("norvalt_vault_saved_password"), QStringLiteral("pw"));
+}
+
+void TestAuth::signInWithoutTokensFails_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("empty refresh") << QByteArray(R"({"accessToken":"A","refreshToken":""})");
+    QTest::newRow("no tokens") << QByteArray(R"({"user":{"userid":1}})");
+}
+
+void TestAuth::signInWithoutTokensFails()
+{
+    QFETCH(QByteArray, body);
+    app->server.setRoute("POST", path("/auth/login"), FakeReply::raw(body, 200, "application/json"));
+    const auto result = TestApp::run(getIt.get<LoginUseCase>()->call(app->apiBase(), LoginRequest{"a", "b", true}));
+    QVERIFY(result.isFailure());
+    QCOMPARE(result.error().messageOr({}), QStringLiteral("Login failed"));
+    QVERIFY(!app->session()->hasSession());
+    QCOMPARE(*app->session()->baseUrl, app->apiBase());
+}
+
+void TestAuth::refusedSignInKeepsOldCredentials()
+{
+    auto session = app->session();
+    TestApp::run(session->saveBaseUrl(app->apiBase()));
+    TestApp::run(session->saveCredentials("old", "oldpw", true));
+    app->server.setRoute("POST", path("/auth/login"), FakeReply::json(QJsonObject{{"message", "Wrong password"}}, 401));
+    const auto result = TestApp::run(getIt.get<LoginUseCase>()->call(app->apiBase(), LoginRequest{"old", "typo", true}));
+    QCOMPARE(result.error().messageOr({}), QStringLiteral("Wrong password"));
+    QCOMPARE(app->server.count("POST", path("/auth/refresh")), 0); // a wrong password is not a lost session
+    QVERIFY(session->hasRenewCredentials());
+    QCOMPARE(*session->password, QStringLiteral("oldpw"));
+}
+
+void TestAuth::overlappingRenewalsShareOneRefresh()
+{
+    app->signIn();
+    app->server.setRoute("POST", path("/auth/refresh"), FakeReply::json(loginReply("A2", "R2")).after(100));
+    auto renewal = getIt.get<SessionRenewalService>();
+    auto both = [&]() -> QCoro::Task<QList<bool>> {
+        auto a = renewal->renew();
+        auto b = renewal->renew();
+        const bool first = co_await a;
+        const bool second = co_await b;
+        co_return QList<bool>{first, second};
+    };
+    QCOMPARE(TestApp::run(both()), (QList<bool>{true, true}));
+    QCOMPARE(app->server.count("POST", path("/auth/refresh")), 1);
+    QCOMPARE(*app->session()->accessToken, QStringLiteral("A2"));
+}
+
+void TestAuth::refreshFailureFallsBackToSilentSignIn()
+{
+    app->signIn();
+    TestApp::run(app->session()->saveCredentials("ali", "pw", true));
+    app->server.setRoute("POST", path("/auth/refresh"), FakeReply::json(QJsonObject{{"message", "expired"}}, 401));
+    app->server.setRoute("POST", path("/auth/login"),
+                         FakeReply::json(loginReply("A9", "R9", QJsonObject{{"userid", 9}, {"loginname", "ali"}})));
+    QVERIFY(TestApp::run(getIt.get<SessionRenewalService>()->renew()));
+    QCOMPARE(*app->session()->accessToken, QStringLiteral("A9"));
+    QCOMPARE(app->session()->user->userid, 9);
+    QVERIFY(app->session()->hasRenewCredentials());
+    QCOMPARE(app->server.requests("POST", path("/auth/login")).first().json().toObject().value("password").toString(),
+             QStringLiteral("pw"));
+}
+
+void TestAuth::renewalWithNothingMakesNoRequest()
+{
+    TestApp::run(app->session()->saveBaseUrl(app->apiBase()));
+    QVERIFY(!TestApp::run(getIt.get<SessionRenewalService>()->renew()));
+    QVERIFY(app->server.requests().isEmpty());
+}
+
+void TestAuth::signOutClearsLocallyEvenWhenServerFails()
+{
+    app->signIn();
+    TestApp::run(app->session()->saveCredentials("ali", "pw", true));
+    getIt.get<PermissionService>()->permissions.insert("banks", QVariantMap{{"create", 2}});
+    app->server.setRoute("POST", path("/auth/logout"), FakeReply::raw("down", 503));
+    const auto result = TestApp::run(getIt.get<LogoutUseCase>()->call());
+    QVERIFY(result.isSuccess());
+    QCOMPARE(app->server.requests("POST", path("/auth/logout")).first().json().toObject(),
+             (QJsonObject{{"refreshToken", "R1"}}));
+    QVERIFY(!app->session()->hasSession());
+    QVERIFY(!app->session()->hasRenewCredentials());
+    QCOMPARE(*app->session()->baseUrl, app->apiBase());
+    QVERIFY(getIt.get<PermissionService>()->permissions.isEmpty());
+}
+
+void TestAuth::lateSignOutLeavesANewerSessionAlone()
+{
+    app->signIn();
+    app->server.setRoute("POST", path("/auth/logout"), FakeReply::json(QJsonObject{}).after(300));
+    app->server.setRoute("POST", path("/auth/login"), FakeReply::json(loginReply("NEW", "NEWR")));
+    auto logout = getIt.get<LogoutUseCase>();
+    auto login = getIt.get<LoginUseCase>();
+    const QString base = app->apiBase();
+    const LoginRequest request{"ali", "pw", true};
+    auto flow = [&]() -> QCoro::Task<void> {
+        auto signOut = logout->call();
+        auto signIn = login->call(base, request);
+        co_await signIn;
+        co_await signOut;
+    };
+    TestApp::run(flow());
+    QVERIFY(app->session()->hasSession());
+    QCOMPARE(*app->session()->accessToken, QStringLiteral("NEW"));
+}
+
+void TestAuth::profileFillsPermissions()
+{
+    app->signIn();
+    app->server.setRoute("GET", path("/auth/user/profile"),
+                         FakeReply::json(QJsonObject{{"loginname", "ali"},
+                                                     {"permissions", R"({"banks":{"create":1}})"},
+                                                     {"setting", QJsonObject{{"calendarType", 1}}},
+                                                     {"settings", QJsonObject{{"calendarType", 0}}},
+                                                     {"cashes", QJsonArray{QJsonObject{{"aid", 12}, {"name", "Main"}}, 5}}}));
+    const auto result = TestApp::run(getIt.get<GetProfileUseCase>()->call());
+    QVERIFY(result.isSuccess());
+    auto permissions = getIt.get<PermissionService>();
+    QCOMPARE(permissions->getPermission("banks", "create"), 1);
+    QCOMPARE(permissions->settings.calendarType, 1);
+    QCOMPARE(result.value().cashes.size(), 1);
+    QCOMPARE(result.value().cashes.first().aid, 12);
+}
+
+void TestAuth::permissionLevels_data()
+{
+    QTest::addColumn<QVariantMap>("permissions");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("level");
+    const QVariantMap kebab{{"checksReceived", QVariantMap{{"change-location", 2}}}};
+    const QVariantMap both{{"checksReceived", QVariantMap{{"changeLocation", 1}, {"change-location", 2}}}};
+    QTest::newRow("nothing read") << QVariantMap() << "create" << 0;
+    QTest::newRow("number resource") << QVariantMap{{"checksReceived", 3}} << "create" << 0;
+    QTest::newRow("kebab twin") << kebab << "changeLocation" << 2;
+    QTest::newRow("camel first") << both << "changeLocation" << 1;
+    QTest::newRow("kebab first") << both << "change-location" << 2;
+    QTest::newRow("fraction") << QVariantMap{{"checksReceived", QVariantMap{{"create", 1.7}}}} << "create" << 1;
+    QTest::newRow("text level") << QVariantMap{{"checksReceived", QVariantMap{{"create", "2"}}}} << "create" << 0;
+    QTest::newRow("double dash") << QVariantMap{{"checksReceived", QVariantMap{{"aB", 2}}}} << "a--b" << 0;
+    QTest::newRow("capital action") << QVariantMap{{"checksReceived", QVariantMap{{"-attachments", 2}}}} << "Attachments" << 2;
+}
+
+void TestAuth::permissionLevels()
+{
+    QFETCH(QVariantMap, permissions);
+    QFETCH(QString, action);
+    QFETCH(int, level);
+    PermissionService service;
+    service.permissions = permissions;
+    QCOMPARE(service.getPermission("checksReceived", action), level);
+    QCOMPARE(service.can("checksReceived", action), level == 0);
+    service.permissions = QVariantMap{{"m", QVariantMap{{"menu", 3}}}};
+    QVERIFY(!service.can("m", "menu"));
+    QVERIFY(service.canSeeMenu("m"));
+    QVERIFY(!service.isMenuDisabled("m"));
+}
+
+void TestAuth::containerLifetimes()
+{
+    QCOMPARE(getIt.count(), std::size_t(109));
+    QVERIFY(getIt.get<KovraAppController>() != getIt.get<KovraAppController>());
+    QCOMPARE(getIt.get<PermissionService>(), getIt.get<PermissionService>());
+    QCOMPARE(getIt.get<SystemRepository>(), getIt.get<SystemRepository>());
+    QVERIFY(!getIt.isBuilt<FetchDealsUseCase>());
+    getIt.get<FetchValidateDealUseCase>();
+    QVERIFY(getIt.isBuilt<DealsRepository>());
+    QVERIFY(getIt.isBuilt<DealsRemoteDataSource>());
+    QVERIFY(!getIt.isBuilt<FetchBankListUseCase>());
+}
+
+void TestAuth::systemRepositoryBuildsItsChainInOrder()
+{
+    QCOMPARE(getIt.buildLog(), QStringList{"SettingsStorePlugin"});
+    getIt.get<SystemRepository>();
+    QCOMPARE(getIt.buildLog(), (QStringList{"SettingsStorePlugin", "SecureStorePlugin", "SessionStore",
+                                            "SessionRenewalService", "HttpClient", "ApiService",
+                                            "SystemRemoteDataSource", "SystemRepository"}));
+    const QStringList order = getIt.registrations();
+    QCOMPARE(order.size(), 109);
+    QCOMPARE(order.first(), QStringLiteral("SettingsStorePlugin"));
+    QCOMPARE(order.at(3), QStringLiteral("KovraAppController"));
+    QCOMPARE(order.at(44), QStringLiteral("SystemRepository"));
+    QCOMPARE(order.last(), QStringLiteral("FetchCustomersListUseCase"));
+}
+
+QTEST_MAIN(TestAuth)
+#include "tst_auth.moc"

@@ -1,0 +1,182 @@
+#include "core/calendar/calendar_prefs.h"
+#include "core/calendar/jalali_date.h"
+#include "core/container/get_it.h"
+#include "core/permissions/permission_service.h"
+#include "fake_plugins.h"
+
+#include <QtTest>
+
+class TstCalendarPrefs : public QObject
+{
+    Q_OBJECT
+private:
+    std::shared_ptr<FakeSettingsStore> m_store;
+    std::shared_ptr<PermissionService> m_permissions;
+
+    void setStoredType(std::optional<int> type)
+    {
+        if (type)
+            m_store->setValue(QStringLiteral("calendar_type"), *type);
+        else
+            m_store->remove(QStringLiteral("calendar_type"));
+    }
+
+private slots:
+    void init()
+    {
+        getIt.reset();
+        m_store = std::make_shared<FakeSettingsStore>();
+        m_permissions = std::make_shared<PermissionService>();
+        getIt.registerSingleton<SettingsStorePlugin>(m_store);
+        getIt.registerSingleton<PermissionService>(m_permissions);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void cleanupTestCase()
+    {
+        getIt.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void jalaliConversion_data()
+    {
+        QTest::addColumn<QDate>("gregorian");
+        QTest::addColumn<QString>("jalali");
+        QTest::newRow("new year 1403") << QDate(2024, 3, 20) << "1403/01/01";
+        QTest::newRow("last day of 1403") << QDate(2025, 3, 20) << "1403/12/30";
+        QTest::newRow("new year 1404") << QDate(2025, 3, 21) << "1404/01/01";
+        QTest::newRow("last day of 1402") << QDate(2024, 3, 19) << "1402/12/29";
+        QTest::newRow("fifth of farvardin") << QDate(2024, 3, 24) << "1403/01/05";
+        QTest::newRow("first of mehr") << QDate(2024, 9, 22) << "1403/07/01";
+    }
+
+    void jalaliConversion()
+    {
+        QFETCH(QDate, gregorian);
+        QFETCH(QString, jalali);
+        const JalaliDate j = JalaliDate::fromGregorian(gregorian);
+        QCOMPARE(j.toText(), jalali);
+        QCOMPARE(j.toGregorian(), gregorian);
+        setStoredType(0);
+        QCOMPARE(CalendarPrefs::displayApiDate(CalendarPrefs::toApiDate(gregorian)), jalali);
+    }
+
+    void monthLengths_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("days");
+        QTest::newRow("1403/01") << 1403 << 1 << 31;
+        QTest::newRow("1403/06") << 1403 << 6 << 31;
+        QTest::newRow("1403/07") << 1403 << 7 << 30;
+        QTest::newRow("1403/11") << 1403 << 11 << 30;
+        QTest::newRow("1402/12 common") << 1402 << 12 << 29;
+        QTest::newRow("1403/12 leap") << 1403 << 12 << 30;
+    }
+
+    void monthLengths()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, days);
+        QCOMPARE(JalaliDate::daysInMonth(year, month), days);
+    }
+
+    void currentType_data()
+    {
+        QTest::addColumn<std::optional<int>>("stored");
+        QTest::addColumn<int>("profileType");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("jalali");
+        QTest::newRow("stored jalali") << std::optional<int>(0) << 1 << 0 << true;
+        QTest::newRow("stored gregorian") << std::optional<int>(1) << 0 << 1 << false;
+        QTest::newRow("stored 2 is gregorian") << std::optional<int>(2) << 0 << 2 << false;
+        QTest::newRow("profile when nothing stored") << std::optional<int>() << 1 << 1 << false;
+        QTest::newRow("no profile falls back to jalali") << std::optional<int>() << 0 << 0 << true;
+    }
+
+    void currentType()
+    {
+        QFETCH(std::optional<int>, stored);
+        QFETCH(int, profileType);
+        QFETCH(int, expected);
+        QFETCH(bool, jalali);
+        setStoredType(stored);
+        m_permissions->settings.calendarType = profileType;
+        QCOMPARE(CalendarPrefs::currentType(), expected);
+        QCOMPARE(CalendarPrefs::isJalali(), jalali);
+    }
+
+    void afterLogoutDatesAreJalali()
+    {
+        m_permissions->settings.calendarType = 1;
+        m_permissions->clear();
+        QVERIFY(CalendarPrefs::isJalali());
+        QCOMPARE(CalendarPrefs::displayApiDate(QStringLiteral("2024-03-20")), QStringLiteral("1403/01/01"));
+    }
+
+    void parseApiDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("plain") << "2024-03-20" << QDate(2024, 3, 20);
+        QTest::newRow("trimmed") << "  2024-03-20 " << QDate(2024, 3, 20);
+        QTest::newRow("date-time with zone") << "2024-03-20T23:59:59+03:30" << QDate(2024, 3, 20);
+        QTest::newRow("nine characters") << "2024-03-2" << QDate();
+        QTest::newRow("slashes") << "2024/03/20" << QDate();
+        QTest::newRow("blank") << "   " << QDate();
+        QTest::newRow("not a day") << "2024-02-30" << QDate();
+    }
+
+    void parseApiDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, expected);
+        const auto parsed = CalendarPrefs::parseApiDate(text);
+        QCOMPARE(parsed.has_value(), expected.isValid());
+        if (parsed) {
+            QCOMPARE(parsed->date(), expected);
+            QCOMPARE(parsed->time(), QTime(0, 0));
+        }
+    }
+
+    void displayApiDateKeepsWhatDoesNotRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("other form") << QStringLiteral("20/03/2024");
+    }
+
+    void displayApiDateKeepsWhatDoesNotRead()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(CalendarPrefs::displayApiDate(text), text);
+    }
+
+    void toApiDatePadsAndStaysAscii()
+    {
+        setStoredType(1);
+        QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
+        QCOMPARE(CalendarPrefs::toApiDate(QDate(2024, 3, 5)), QStringLiteral("2024-03-05"));
+        QCOMPARE(CalendarPrefs::toApiDate(QDate(999, 1, 2)), QStringLiteral("0999-01-02"));
+        // The Gregorian display follows the formatting locale's digits.
+        const QString shown = CalendarPrefs::formatDate(QDate(2024, 3, 5));
+        QCOMPARE(shown, QLocale().toString(QDate(2024, 3, 5), QStringLiteral("yyyy-MM-dd")));
+        QVERIFY2(!shown.contains(QLatin1Char('2')), qPrintable(shown));
+    }
+
+    void gregorianDisplayInEnglish()
+    {
+        setStoredType(1);
+        QCOMPARE(CalendarPrefs::displayApiDate(QStringLiteral("2024-03-20")), QStringLiteral("2024-03-20"));
+    }
+
+    void formatDateTime()
+    {
+        setStoredType(0);
+        QCOMPARE(CalendarPrefs::formatDateTime(QDateTime(QDate(2024, 3, 20), QTime(9, 5))),
+                 QStringLiteral("1403/01/01 09:05"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCalendarPrefs)
+#include "tst_calendar_prefs.moc"

@@ -1,0 +1,333 @@
+// The shared HTTP client, its hooks and ApiService against the loopback fake server.
+#include "core/log/log_service.h"
+#include "core/network/api_service.h"
+#include "core/network/http_client.h"
+#include "core/session/logout_navigation.h"
+#include "domain/repository/system_repository.h"
+#include "test_app.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using namespace std::chrono_literals;
+
+namespace {
+QJsonObject tokens(const QString &access, const QString &refresh)
+{
+    return QJsonObject{{QStringLiteral("accessToken"), access}, {QStringLiteral("refreshToken"), refresh}};
+}
+} // namespace
+
+class TestHttpStack : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void bearerFollowsThePathRules_data();
+    void bearerFollowsThePathRules();
+    void multipartKeepsItsBoundary();
+    void overlapping401sAreRenewedAndReplayedInTurn();
+    void failedRenewalForcesOneLogout();
+    void failedReplayReportsItsOwnFailure();
+    void logoutPathIsNeverRenewed();
+    void errorMessageExtraction_data();
+    void errorMessageExtraction();
+    void brokenRepliesGiveClearErrors_data();
+    void brokenRepliesGiveClearErrors();
+    void getIsRetriedOnceAfterTimeout();
+    void sentPostIsNotRetried();
+    void refusedPostIsRetried();
+    void tokenDoesNotFollowRedirectToAnotherOrigin();
+    void emptyAndBodylessReplies();
+
+private:
+    std::unique_ptr<TestApp> app;
+    std::shared_ptr<SystemRepository> repo;
+};
+
+void TestHttpStack::init()
+{
+    app = std::make_unique<TestApp>();
+    app->signIn();
+    repo = getIt.get<SystemRepository>();
+    getIt.get<ApiService>()->retryDelay = 20ms;
+    LogService::clearForTest();
+    LogoutNavigation::goToLogin = nullptr;
+}
+
+void TestHttpStack::cleanup()
+{
+    repo.reset();
+    app.reset();
+}
+
+void TestHttpStack::bearerFollowsThePathRules_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("bearer");
+    QTest::newRow("plain") << "/banks" << true;
+    QTest::newRow("login") << "/auth/login" << false;
+    QTest::newRow("refresh") << "/auth/refresh" << false;
+    QTest::newRow("branding") << "/auth/branding" << false;
+    QTest::newRow("change-password") << "/auth/change-password" << true;
+}
+
+void TestHttpStack::bearerFollowsThePathRules()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, bearer);
+    app->server.setRoute("POST", QStringLiteral("/api/v1") + path, FakeReply::json(QJsonObject{{"ok", true}}));
+    const auto result = TestApp::run(repo->post(path));
+    QVERIFY(result.isSuccess());
+    const RecordedRequest rec = app->server.requests().last();
+    QCOMPARE(rec.header("authorization"), bearer ? QByteArray("Bearer A1") : QByteArray());
+    QCOMPARE(rec.header("content-type"), QByteArray("application/json"));
+    QCOMPARE(rec.header("accept"), QByteArray("application/json"));
+    QCOMPARE(rec.body, QByteArray("{}")); // no data is the empty object
+}
+
+void TestHttpStack::multipartKeepsItsBoundary()
+{
+    app->server.setRoute("POST", QStringLiteral("/api/v1/upload"), FakeReply::json(QJsonObject{{"id", 1}}));
+    MultipartForm form;
+    form.fields.insert(QStringLiteral("note"), QStringLiteral("hi"));
+    form.files.append(MultipartForm::File{QStringLiteral("file"), QStringLiteral("a.png"), "image/png", {}, QByteArray("PNG")});
+    const auto result = TestApp::run(repo->uploadMultipart(QStringLiteral("/upload"), form));
+    QVERIFY(result.isSuccess());
+    const RecordedRequest rec = app->server.requests().last();
+    QVERIFY2(rec.header("content-type").startsWith("multipart/form-data; boundary="), rec.header("content-type"));
+    QVERIFY(rec.body.contains("name=\"note\""));
+    QVERIFY(rec.body.contains("filename=\"a.png\""));
+}
+
+void TestHttpStack::overlapping401sAreRenewedAndReplayedInTurn()
+{
+    // Old token: 401; the new ones pass.
+    app->server.setHandler([](const RecordedRequest &r) -> std::optional<FakeReply> {
+        if (r.path.startsWith(QLatin1String("/api/v1/data")) && r.header("authorization") == "Bearer A1")
+            return FakeReply::json(QJsonObject{{"message", "expired"}}, 401).after(50);
+        return std::nullopt;
+    });
+    app->server.enqueue("POST", QStringLiteral("/api/v1/auth/refresh"), FakeReply::json(tokens("A2", "R2")));
+    app->server.enqueue("POST", QStringLiteral("/api/v1/auth/refresh"), FakeReply::json(tokens("A3", "R3")));
+    app->server.setRoute("GET", QStringLiteral("/api/v1/data/1"), FakeReply::json(QJsonObject{{"n", 1}}));
+    app->server.setRoute("GET", QStringLiteral("/api/v1/data/2"), FakeReply::json(QJsonObject{{"n", 2}}));
+
+    auto both = [&]() -> QCoro::Task<QList<int>> {
+        auto first = repo->get(QStringLiteral("/data/1"));
+        auto second = repo->get(QStringLiteral("/data/2"));
+        const auto a = co_await first;
+        const auto b = co_await second;
+        co_return QList<int>{a.isSuccess() ? a.value().toMap().value("n").toInt() : -1,
+                             b.isSuccess() ? b.value().toMap().value("n").toInt() : -1};
+    };
+    QCOMPARE(TestApp::run(both()), (QList<int>{1, 2}));
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/auth/refresh")), 2);
+    const auto refreshes = app->server.requests("POST", QStringLiteral("/api/v1/auth/refresh"));
+    QCOMPARE(refreshes[0].json().toObject().value("refreshToken").toString(), QStringLiteral("R1"));
+    QCOMPARE(refreshes[1].json().toObject().value("refreshToken").toString(), QStringLiteral("R2"));
+    QCOMPARE(*app->session()->accessToken, QStringLiteral("A3"));
+}
+
+void TestHttpStack::failedRenewalForcesOneLogout()
+{
+    int navigations = 0;
+    LogoutNavigation::goToLogin = [&] { ++navigations; };
+    app->server.setRoute("GET", QStringLiteral("/api/v1/x*"), FakeReply::json(QJsonObject{{"message", "no"}}, 401));
+    app->server.setRoute("POST", QStringLiteral("/api/v1/auth/refresh"), FakeReply::json(QJsonObject{}, 401));
+    app->server.setRoute("POST", QStringLiteral("/api/v1/auth/logout"), FakeReply::json(QJsonObject{}));
+    QCOMPARE(app->session()->loginname, std::nullopt); // no silent sign-in possible
+
+    auto both = [&]() -> QCoro::Task<QList<int>> {
+        auto first = repo->get(QStringLiteral("/x1"));
+        auto second = repo->get(QStringLiteral("/x2"));
+        const auto a = co_await first;
+        const auto b = co_await second;
+        co_return QList<int>{a.error().statusCode.value_or(0), b.error().statusCode.value_or(0)};
+    };
+    QCOMPARE(TestApp::run(both()), (QList<int>{401, 401}));
+    QTRY_COMPARE(navigations, 1);
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/auth/logout")), 1);
+    QCOMPARE(app->server.requests("POST", QStringLiteral("/api/v1/auth/logout")).first().json().toObject(),
+             (QJsonObject{{"refreshToken", "R1"}}));
+    QVERIFY(!app->session()->hasSession());
+    QCOMPARE(*app->session()->baseUrl, app->apiBase()); // the server address stays
+}
+
+void TestHttpStack::failedReplayReportsItsOwnFailure()
+{
+    app->server.enqueue("GET", QStringLiteral("/api/v1/r"), FakeReply::json(QJsonObject{{"message", "expired"}}, 401));
+    app->server.enqueue("GET", QStringLiteral("/api/v1/r"), FakeReply::json(QJsonObject{{"message", "broken"}}, 500));
+    app->server.setRoute("POST", QStringLiteral("/api/v1/auth/refresh"), FakeReply::json(tokens("A2", "R2")));
+    const auto result = TestApp::run(repo->get(QStringLiteral("/r")));
+    QVERIFY(result.isFailure());
+    QCOMPARE(result.error().statusCode, 500);
+    QCOMPARE(result.error().messageOr({}), QStringLiteral("broken"));
+    QCOMPARE(app->server.requests().last().header("authorization"), QByteArray("Bearer A2"));
+}
+
+void TestHttpStack::logoutPathIsNeverRenewed()
+{
+    app->server.setRoute("POST", QStringLiteral("/api/v1/auth/logout"), FakeReply::json(QJsonObject{}, 401));
+    const auto result = TestApp::run(repo->post(QStringLiteral("/auth/logout")));
+    QCOMPARE(result.error().statusCode, 401);
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/auth/refresh")), 0);
+}
+
+void TestHttpStack::errorMessageExtraction_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("expectedStatus");
+    QTest::addColumn<QString>("message");
+    const QByteArray json = "application/json";
+    QTest::newRow("message") << 400 << json << QByteArray(R"({"message":"m","msg":"x"})") << 400 << "m";
+    QTest::newRow("msg wins over body status") << 400 << json << QByteArray(R"({"msg":"bad","statusCode":422})") << 400 << "bad";
+    QTest::newRow("detail") << 409 << json << QByteArray(R"({"detail":"d"})") << 409 << "d";
+    QTest::newRow("error_description") << 400 << json << QByteArray(R"({"error_description":"ed"})") << 400 << "ed";
+    QTest::newRow("errorMessage") << 400 << json << QByteArray(R"({"errorMessage":"em"})") << 400 << "em";
+    QTest::newRow("nested detail") << 400 << json << QByteArray(R"({"error":{"detail":"inner"}})") << 400 << "inner";
+    QTest::newRow("empty message kept") << 400 << json << QByteArray(R"({"message":"","msg":"x"})") << 400 << "";
+    QTest::newRow("text body") << 502 << QByteArray("text/html") << QByteArray("<h1>Bad gateway</h1>") << 502 << "<h1>Bad gateway</h1>";
+    QTest::newRow("blank object") << 500 << json << QByteArray("{}") << 500 << "The server answered with status 500";
+}
+
+void TestHttpStack::errorMessageExtraction()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(int, expectedStatus);
+    QFETCH(QString, message);
+    app->server.setRoute("GET", QStringLiteral("/api/v1/e"), FakeReply::raw(body, status, contentType));
+    const auto result = TestApp::run(repo->get(QStringLiteral("/e")));
+    QVERIFY(result.isFailure());
+    QCOMPARE(result.error().statusCode, expectedStatus);
+    QCOMPARE(result.error().error->message.value_or(QStringLiteral("<none>")), message);
+    QCOMPARE(app->server.count("GET", QStringLiteral("/api/v1/e")), 1); // statuses are not retried
+}
+
+void TestHttpStack::brokenRepliesGiveClearErrors_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("closed connection") << 0;
+    QTest::newRow("html 500") << 1;
+    QTest::newRow("malformed json") << 2;
+}
+
+void TestHttpStack::brokenRepliesGiveClearErrors()
+{
+    QFETCH(int, kind);
+    const QString path = QStringLiteral("/api/v1/b");
+    if (kind == 0)
+        app->server.setRoute("POST", path, FakeReply::dropConnection());
+    else if (kind == 1)
+        app->server.setRoute("POST", path, FakeReply::raw("<html>oops</html>", 500, "text/html"));
+    else
+        app->server.setRoute("POST", path, FakeReply::raw("{\"a\":", 200, "application/json"));
+    const auto result = TestApp::run(repo->post(QStringLiteral("/b"), QVariantMap{{"x", 1}}));
+    QVERIFY(result.isFailure());
+    QVERIFY(!result.error().messageOr({}).isEmpty());
+    if (kind == 1)
+        QCOMPARE(result.error().messageOr({}), QStringLiteral("<html>oops</html>"));
+    // A write that reached the server is not sent again (one attempt logged).
+    QCOMPARE(LogService::lines().size(), 1);
+    if (kind != 0) // Qt itself resends once over a reused connection that closed unanswered
+        QCOMPARE(app->server.count("POST", path), 1);
+}
+
+void TestHttpStack::getIsRetriedOnceAfterTimeout()
+{
+    HttpClientOptions options;
+    options.baseUrl = app->apiBase();
+    options.receiveTimeout = 150ms;
+    ApiService api(std::make_shared<HttpClient>(options));
+    api.retryDelay = 20ms;
+    app->server.setRoute("GET", QStringLiteral("/api/v1/slow"), FakeReply::json(QJsonObject{{"ok", 1}}).after(600));
+    const auto result = TestApp::run(api.request(HttpMethodE::get, QStringLiteral("/slow")));
+    QVERIFY(result.isFailure());
+    QCOMPARE(app->server.count("GET", QStringLiteral("/api/v1/slow")), 2);
+    const QStringList lines = LogService::lines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].contains("[API ERROR [Attempt 1]] ERROR err="));
+    QVERIFY(lines[1].contains("[API ERROR [Attempt 2]] ERROR err="));
+}
+
+void TestHttpStack::sentPostIsNotRetried()
+{
+    HttpClientOptions options;
+    options.baseUrl = app->apiBase();
+    options.receiveTimeout = 150ms;
+    ApiService api(std::make_shared<HttpClient>(options));
+    api.retryDelay = 20ms;
+    app->server.setRoute("POST", QStringLiteral("/api/v1/vouchers"), FakeReply::json(QJsonObject{{"id", 1}}).after(600));
+    const auto result = TestApp::run(api.request(HttpMethodE::post, QStringLiteral("/vouchers"), QVariantMap{{"a", 1}}));
+    QVERIFY(result.isFailure());
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/vouchers")), 1);
+    QCOMPARE(LogService::lines().size(), 1);
+}
+
+void TestHttpStack::refusedPostIsRetried()
+{
+    // Nothing listens on the closed port: the write never left, so it may go again.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    HttpClientOptions options;
+    options.baseUrl = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port);
+    ApiService api(std::make_shared<HttpClient>(options));
+    api.retryDelay = 20ms;
+    const auto result = TestApp::run(api.request(HttpMethodE::post, QStringLiteral("/vouchers"), QVariantMap{}));
+    QVERIFY(result.isFailure());
+    QCOMPARE(LogService::lines().size(), 2);
+}
+
+void TestHttpStack::tokenDoesNotFollowRedirectToAnotherOrigin()
+{
+    FakeServer other;
+    QVERIFY(other.listenLocal());
+    other.setRoute("GET", QStringLiteral("/elsewhere"), FakeReply::json(QJsonObject{{"ok", true}}));
+    // Same host name, other port: another origin.
+    FakeReply redirect = FakeReply::raw("", 302);
+    redirect.headers.append({QByteArray("Location"), other.baseUrl().toString().toUtf8() + "/elsewhere"});
+    app->server.setRoute("GET", QStringLiteral("/api/v1/moved"), redirect);
+    FakeReply local = FakeReply::raw("", 302);
+    local.headers.append({QByteArray("Location"), QByteArray("/api/v1/here")});
+    app->server.setRoute("GET", QStringLiteral("/api/v1/local"), local);
+    app->server.setRoute("GET", QStringLiteral("/api/v1/here"), FakeReply::json(QJsonObject{{"ok", true}}));
+
+    QVERIFY(TestApp::run(repo->get(QStringLiteral("/moved"))).isSuccess());
+    QCOMPARE(other.requests().size(), 1);
+    QCOMPARE(other.requests().first().header("authorization"), QByteArray());
+
+    QVERIFY(TestApp::run(repo->get(QStringLiteral("/local"))).isSuccess());
+    QCOMPARE(app->server.requests("GET", QStringLiteral("/api/v1/here")).first().header("authorization"),
+             QByteArray("Bearer A1"));
+}
+
+void TestHttpStack::emptyAndBodylessReplies()
+{
+    app->server.setRoute("GET", QStringLiteral("/api/v1/null"), FakeReply::raw("null", 200, "application/json"));
+    app->server.setRoute("GET", QStringLiteral("/api/v1/text"), FakeReply::raw("", 200, "text/plain"));
+    app->server.setRoute("GET", QStringLiteral("/api/v1/file"), FakeReply::raw("PK\x03\x04", 200, "application/zip"));
+    app->server.setRoute("GET", QStringLiteral("/api/v1/missing"), FakeReply::raw("{\"message\":\"nope\"}", 404, "application/json"));
+    const auto empty = TestApp::run(repo->get(QStringLiteral("/null")));
+    QCOMPARE(empty.error().messageOr({}), QStringLiteral("Empty response from server"));
+    QCOMPARE(empty.error().statusCode, 200);
+    const auto text = TestApp::run(repo->get(QStringLiteral("/text")));
+    QVERIFY(text.isSuccess());
+    QCOMPARE(text.value().toString(), QString());
+    const auto bytes = TestApp::run(repo->downloadBytes(QStringLiteral("/file"), {{"q", 1}}));
+    QCOMPARE(bytes.value(), QByteArray("PK\x03\x04"));
+    QCOMPARE(app->server.requests().last().query.queryItemValue("q"), QStringLiteral("1"));
+    const auto missing = TestApp::run(repo->downloadBytes(QStringLiteral("/missing")));
+    QCOMPARE(missing.error().statusCode, 404);
+    QCOMPARE(missing.error().messageOr({}), QStringLiteral("The server answered with status 404"));
+}
+
+QTEST_GUILESS_MAIN(TestHttpStack)
+#include "tst_http_stack.moc"

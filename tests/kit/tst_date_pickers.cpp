@@ -1,0 +1,218 @@
+#include "core/calendar/jalali_date.h"
+#include "core/container/get_it.h"
+#include "fake_plugins.h"
+#include "presentation/widgets/date_dialog.h"
+#include "presentation/widgets/date_pickers.h"
+#include "presentation/widgets/jalali_date_dialog.h"
+
+#include <QCalendarWidget>
+#include <QCoro/QCoroTask>
+#include <QtTest>
+
+namespace {
+QList<int> listValues(QComboBox *list)
+{
+    QList<int> out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemData(i).toInt();
+    return out;
+}
+
+// Runs action on the next modal dialog of type D once it is open.
+template<typename D>
+void whenOpen(std::function<void(D *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) {
+                action(d);
+                return;
+            }
+        }
+        QFAIL("dialog did not open");
+    });
+}
+} // namespace
+
+class TstDatePickers : public QObject
+{
+    Q_OBJECT
+private:
+    std::shared_ptr<FakeSettingsStore> m_store;
+
+private slots:
+    void init()
+    {
+        getIt.reset();
+        m_store = std::make_shared<FakeSettingsStore>();
+        getIt.registerSingleton<SettingsStorePlugin>(m_store);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void cleanupTestCase() { getIt.reset(); }
+
+    void jalaliStartsAtInitialDate()
+    {
+        JalaliDateDialog dialog(QDate(2024, 3, 24));
+        QCOMPARE(dialog.selection(), (JalaliDate{1403, 1, 5}));
+        QCOMPARE(dialog.yearList()->count(), 41);
+        QCOMPARE(dialog.yearList()->currentText(), QStringLiteral("1403"));
+        QCOMPARE(dialog.yearList()->itemText(0), QStringLiteral("1383"));
+        QCOMPARE(dialog.monthList()->currentText(), QStringLiteral("1"));
+        QCOMPARE(dialog.dayList()->count(), 31);
+        QCOMPARE(dialog.selectedDate(), QDate(2024, 3, 24));
+    }
+
+    void jalaliClampsDay_data()
+    {
+        QTest::addColumn<QDate>("initial");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<JalaliDate>("expected");
+        QTest::addColumn<int>("days");
+        // 1403/06/31 is 2024-09-21.
+        QTest::newRow("31 into month 7") << QDate(2024, 9, 21) << 1403 << 7 << JalaliDate{1403, 7, 30} << 30;
+        QTest::newRow("month 12 of 1402") << QDate(2024, 9, 21) << 1402 << 12 << JalaliDate{1402, 12, 29} << 29;
+        QTest::newRow("month 12 of 1403") << QDate(2024, 9, 21) << 1403 << 12 << JalaliDate{1403, 12, 30} << 30;
+        QTest::newRow("month 2 keeps 31") << QDate(2024, 9, 21) << 1403 << 2 << JalaliDate{1403, 2, 31} << 31;
+    }
+
+    void jalaliClampsDay()
+    {
+        QFETCH(QDate, initial);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(JalaliDate, expected);
+        QFETCH(int, days);
+        JalaliDateDialog dialog(initial);
+        QCOMPARE(dialog.selection(), (JalaliDate{1403, 6, 31}));
+        dialog.chooseMonth(month);
+        dialog.chooseYear(year);
+        QCOMPARE(dialog.selection(), expected);
+        QCOMPARE(dialog.dayList()->count(), days);
+        QCOMPARE(dialog.dayList()->currentText(), QString::number(expected.day));
+    }
+
+    void jalaliClampThroughTheList()
+    {
+        JalaliDateDialog dialog(QDate(2024, 9, 21));
+        dialog.show();
+        QComboBox *month = dialog.monthList();
+        month->setCurrentIndex(month->findData(7));
+        emit month->activated(month->currentIndex());
+        QCOMPARE(dialog.selection().day, 30);
+        QCOMPARE(listValues(dialog.dayList()).constLast(), 30);
+    }
+
+    void yearListFollowsTheChoice()
+    {
+        JalaliDateDialog dialog(QDate(2024, 3, 20));
+        dialog.chooseYear(1383);
+        QCOMPARE(dialog.yearList()->itemText(0), QStringLiteral("1363"));
+        dialog.chooseYear(1363);
+        QCOMPARE(dialog.selection().year, 1363);
+    }
+
+    void pickJalaliConfirmWithoutChange()
+    {
+        m_store->setValue(QStringLiteral("calendar_type"), 0);
+        whenOpen<JalaliDateDialog>([](JalaliDateDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
+        const auto picked = QCoro::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17)));
+        QCOMPARE(picked, std::optional<QDate>(QDate(2024, 5, 17)));
+    }
+
+    void pickJalaliEscapeGivesNone()
+    {
+        m_store->setValue(QStringLiteral("calendar_type"), 0);
+        whenOpen<JalaliDateDialog>([](JalaliDateDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QVERIFY(!QCoro::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17))).has_value());
+    }
+
+    void pickGregorianApply()
+    {
+        m_store->setValue(QStringLiteral("calendar_type"), 1);
+        whenOpen<DateDialog>([](DateDialog *d) {
+            d->select(QDate(2024, 5, 20));
+            QTest::mouseClick(d->applyButton(), Qt::LeftButton);
+        });
+        const auto picked = QCoro::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17)));
+        QCOMPARE(picked, std::optional<QDate>(QDate(2024, 5, 20)));
+    }
+
+    void gregorianDialogDimsTheWindow()
+    {
+        m_store->setValue(QStringLiteral("calendar_type"), 1);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        bool dimmed = false;
+        whenOpen<DateDialog>([&](DateDialog *d) {
+            auto *barrier = window.findChild<QWidget *>(QStringLiteral("dateDialogBarrier"));
+            dimmed = barrier && barrier->isVisible() && barrier->geometry() == window.rect();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QVERIFY(!QCoro::waitFor(pickPreferredDate(&window, QDate(2024, 5, 17))).has_value());
+        QVERIFY(dimmed);
+        QTRY_VERIFY(!window.findChild<QWidget *>(QStringLiteral("dateDialogBarrier")));
+    }
+
+    void gregorianApplyAfterClearStaysOpen()
+    {
+        DateDialog dialog(QDate(2024, 5, 17));
+        dialog.show();
+        QCOMPARE(dialog.footerLabel()->text(), QStringLiteral("17 May 2024"));
+        QTest::mouseClick(dialog.clearButton(), Qt::LeftButton);
+        QCOMPARE(dialog.footerLabel()->text(), QStringLiteral("Select date"));
+        QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void gregorianCancelGivesNone()
+    {
+        m_store->setValue(QStringLiteral("calendar_type"), 1);
+        whenOpen<DateDialog>([](DateDialog *d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); });
+        QVERIFY(!QCoro::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17))).has_value());
+    }
+
+    void gregorianHeaderAndGrid()
+    {
+        DateDialog dialog(QDate(2024, 5, 17));
+        QCOMPARE(dialog.state().displayedMonth, QDate(2024, 5, 1));
+        QCOMPARE(dialog.yearChip()->text(), QStringLiteral("2024"));
+        QCOMPARE(dialog.monthChip()->text(), QStringLiteral("May"));
+        QCOMPARE(dialog.grid()->firstDayOfWeek(), Qt::Monday);
+        QVERIFY(!dialog.grid()->isNavigationBarVisible());
+        dialog.showYear(2030);
+        QCOMPARE(dialog.state().displayedMonth, QDate(2030, 5, 1));
+        dialog.showMonth(1);
+        QCOMPARE(dialog.state().displayedMonth, QDate(2030, 1, 1));
+        QCOMPARE(dialog.grid()->yearShown(), 2030);
+        QCOMPARE(dialog.grid()->monthShown(), 1);
+    }
+
+    void yearChoicesCountFromToday()
+    {
+        const QList<int> years = DateDialog::yearChoices(QDate(2026, 6, 1));
+        QCOMPARE(years.size(), 11);
+        QCOMPARE(years.constFirst(), 2023);
+        QCOMPARE(years.constLast(), 2033);
+        // A displayed year far away still shows on the chip.
+        DateDialog dialog(QDate(2040, 2, 2));
+        QCOMPARE(dialog.yearChip()->text(), QStringLiteral("2040"));
+        QVERIFY(!DateDialog::yearChoices().contains(2040));
+    }
+
+    void selectableRange()
+    {
+        DateDialog dialog(QDate(2100, 12, 1));
+        dialog.select(QDate(2100, 12, 31));
+        QCOMPARE(dialog.state().selected, std::optional<QDate>(QDate(2100, 12, 31)));
+        dialog.select(QDate(2101, 1, 1));
+        QCOMPARE(dialog.state().selected, std::optional<QDate>(QDate(2100, 12, 31)));
+        QCOMPARE(dialog.grid()->maximumDate(), QDate(2100, 12, 31));
+        QCOMPARE(dialog.grid()->minimumDate(), QDate(1900, 1, 1));
+    }
+};
+
+QTEST_MAIN(TstDatePickers)
+#include "tst_date_pickers.moc"

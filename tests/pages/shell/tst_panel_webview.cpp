@@ -1,0 +1,386 @@
+#include "core/navigation/binding.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "domain/usecase/auth/auth_usecases.h"
+#include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
+#include "presentation/pages/shell/panel_webview/panel_webview_page.h"
+#include "test_app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr int kWait = 60000; // a loaded CI machine starts Chromium slowly
+
+PanelWebViewTimings g_timings;
+
+// The route's binding with delays the test chooses.
+class TestPanelBinding : public Binding
+{
+public:
+    void dependencies() override
+    {
+        ControllerRegistry::instance().replace<PanelWebViewController>(
+            [] { return new PanelWebViewController(getIt.get<LogoutUseCase>(), g_timings); });
+    }
+};
+
+QVariant js(QWebEngineView *view, const QString &code)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(code, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, kWait))
+        qWarning("script did not answer");
+    return result;
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
+
+class TestPanelWebView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    // Without the web engine.
+    void authPaths_data();
+    void authPaths();
+    void sameOrigin_data();
+    void sameOrigin();
+    void blobPayloads_data();
+    void blobPayloads();
+    void missingSessionExitsToLogin();
+
+    // With the web engine against the stand-in panel.
+    void tokensReachTheTenantOriginOncePerTab();
+    void otherOriginCallsChangeNothing();
+    void watchdogShowsErrorAndLateDashboardClearsIt();
+    void panelSignOutReturnsToLoginOnce();
+    void downloadsLandWithSafeNames();
+
+private:
+    PanelWebViewController *controller() { return ControllerRegistry::instance().find<PanelWebViewController>(); }
+    QWebEngineView *view();
+    void openPanel();
+    QString fixture(const QString &name) const;
+    QStringList downloads() const { return QDir(app->plugins.folders->downloads).entryList(QDir::Files, QDir::Name); }
+
+    std::unique_ptr<TestApp> app;
+    QWidget root;
+    Router &router = Router::instance();
+    QString fixtures;
+};
+
+void TestPanelWebView::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // One container and one web profile for the whole run.
+    app = std::make_unique<TestApp>();
+    fixtures = qEnvironmentVariable("NORVALT_DEV_FIXTURES");
+    new QVBoxLayout(&root);
+    root.resize(1024, 700);
+    router.setRoutes({
+        RouteEntry{QStringLiteral("/login"), []() -> QWidget * { return new QLabel(QStringLiteral("login")); }},
+        RouteEntry{QStringLiteral("/panel_webview"), []() -> QWidget * { return new PanelWebViewPage(); },
+                   std::make_shared<TestPanelBinding>()},
+    });
+    router.attach(&root);
+    root.show();
+}
+
+void TestPanelWebView::init()
+{
+    g_timings = PanelWebViewTimings{};
+    g_timings.loadWatchdog = 45s;
+    g_timings.logoutArming = 300ms;
+    g_timings.cashClearLimit = 500ms;
+    g_timings.logoutLimit = 800ms;
+    g_timings.sessionClearLimit = 500ms;
+    app->server.reset();
+    app->server.clearRequests();
+    QString error;
+    QVERIFY2(app->server.loadFixtures(fixtures + QStringLiteral("/panel.json"), &error), qPrintable(error));
+    app->server.setRoute("POST", QStringLiteral("/api/v1/auth/logout"), FakeReply::json(QJsonObject{}));
+    app->plugins.urlLauncher->launched.clear();
+    QDir(app->plugins.folders->downloads).removeRecursively();
+    QDir().mkpath(app->plugins.folders->downloads);
+    app->signIn();
+}
+
+void TestPanelWebView::cleanup()
+{
+    router.offAllNamed(QStringLiteral("/login"));
+    QTest::qWait(50);
+}
+
+void TestPanelWebView::cleanupTestCase()
+{
+    router.clear();
+    ControllerRegistry::instance().releaseAll();
+    app.reset();
+}
+
+QString TestPanelWebView::fixture(const QString &name) const
+{
+    return readFile(fixtures + QStringLiteral("/panel/") + name);
+}
+
+QWebEngineView *TestPanelWebView::view()
+{
+    auto *page = qobject_cast<PanelWebViewPage *>(router.currentPage());
+    return page ? page->host()->view() : nullptr;
+}
+
+void TestPanelWebView::openPanel()
+{
+    QVERIFY(router.offAllNamed(QStringLiteral("/panel_webview")));
+    QVERIFY(controller());
+    QVERIFY(controller()->sessionReady());
+    QVERIFY(view());
+}
+
+void TestPanelWebView::authPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("auth");
+    QTest::newRow("auth") << "/auth" << true;
+    QTest::newRow("auth slash") << "/auth/" << true;
+    QTest::newRow("auth login") << "/auth/login" << true;
+    QTest::newRow("nested") << "/app/auth" << true;
+    QTest::newRow("prefix letters") << "/authors" << false;
+    QTest::newRow("contains") << "/x/oauth2/y" << false;
+    QTest::newRow("root") << "/" << false;
+}
+
+void TestPanelWebView::authPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, auth);
+    QCOMPARE(PanelWebViewController::_isAuthPath(path), auth);
+}
+
+void TestPanelWebView::sameOrigin_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("https default port") << "https://Acc.Example.com" << "https://acc.example.com:443/dashboard" << true;
+    QTest::newRow("http default port") << "http://acc.example.com" << "http://acc.example.com:80/x" << true;
+    QTest::newRow("other port") << "https://acc.example.com" << "https://acc.example.com:8443/x" << false;
+    QTest::newRow("other scheme") << "https://acc.example.com" << "http://acc.example.com/x" << false;
+    QTest::newRow("other host") << "https://acc.example.com" << "https://evil.example.com/auth" << false;
+    QTest::newRow("origin path ignored") << "https://acc.example.com/tenant" << "https://acc.example.com/other" << true;
+}
+
+void TestPanelWebView::sameOrigin()
+{
+    QFETCH(QString, origin);
+    QFETCH(QString, url);
+    QFETCH(bool, same);
+    QCoro::waitFor(app->session()->saveSession(QStringLiteral("A"), origin + QStringLiteral("/api/v1"),
+                                               QStringLiteral("R"), SessionUser{}));
+    PanelWebViewController c(nullptr, g_timings);
+    c.onInit();
+    QVERIFY(c.sessionReady());
+    QCOMPARE(c._isSameOrigin(QUrl(url)), same);
+}
+
+void TestPanelWebView::blobPayloads_data()
+{
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<QStringList>("files");
+    const auto payload = [](const QString &b64, const QString &name, const QString &mime) {
+        return QVariantList{QVariantMap{{"base64", b64}, {"filename", name}, {"mime", mime}}};
+    };
+    QTest::newRow("pdf gets its extension") << payload("aGk=", "report", "application/pdf") << QVariant(true) << QStringList{"report.pdf"};
+    QTest::newRow("svg+xml") << payload("aGk=", "report", "image/svg+xml") << QVariant(true) << QStringList{"report.svg"};
+    QTest::newRow("long subtype") << payload("aGk=", "report", "application/octet-stream") << QVariant(true) << QStringList{"report"};
+    QTest::newRow("name with dot kept") << payload("aGk=", "a.b", "application/pdf") << QVariant(true) << QStringList{"a.b"};
+    QTest::newRow("bad base64") << payload("not base64!", "report", "application/pdf") << QVariant(true) << QStringList{};
+    QTest::newRow("no base64") << payload("", "report", "application/pdf") << QVariant() << QStringList{};
+    QTest::newRow("not a map") << QVariantList{QStringLiteral("aGk=")} << QVariant() << QStringList{};
+    QTest::newRow("no args") << QVariantList{} << QVariant() << QStringList{};
+}
+
+void TestPanelWebView::blobPayloads()
+{
+    QFETCH(QVariantList, args);
+    QFETCH(QVariant, answer);
+    QFETCH(QStringList, files);
+    PanelWebViewController c(nullptr, g_timings);
+    c.onInit();
+    QSignalSpy finished(&c, &PanelWebViewController::downloadFinished);
+    const QUrl tenant = app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard")));
+    QCOMPARE(c.handleBlobDownload(args, tenant), answer);
+    QCOMPARE(downloads(), files);
+    if (answer.isValid())
+        QCOMPARE(finished.value(0).value(1).toBool(), !files.isEmpty());
+    // Another origin is never served.
+    QDir(app->plugins.folders->downloads).removeRecursively();
+    QCOMPARE(c.handleBlobDownload(args, QUrl(QStringLiteral("http://localhost:1/dashboard"))), QVariant());
+    QVERIFY(!QDir(app->plugins.folders->downloads).exists() || downloads().isEmpty());
+}
+
+void TestPanelWebView::missingSessionExitsToLogin()
+{
+    QCoro::waitFor(app->session()->clearForLogout());
+    QVERIFY(router.offAllNamed(QStringLiteral("/panel_webview")));
+    QVERIFY(controller());
+    QVERIFY(!controller()->sessionReady());
+    QVERIFY(controller()->loadFailed());
+    QVERIFY(!view());
+    QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), QStringLiteral("/login"), 10000);
+    QCOMPARE(app->session()->baseUrl.value_or(QString()), app->apiBase());
+}
+
+void TestPanelWebView::tokensReachTheTenantOriginOncePerTab()
+{
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
+    QVERIFY(!controller()->loading());
+    QCOMPARE(js(view(), QStringLiteral("localStorage.getItem('accessToken')")).toString(), QStringLiteral("A1"));
+    QCOMPARE(js(view(), QStringLiteral("localStorage.getItem('refreshToken')")).toString(), QStringLiteral("R1"));
+    QCOMPARE(js(view(), QStringLiteral("document.getElementById('signedIn').textContent")).toString(), QStringLiteral("yes"));
+
+    // The panel renews its own token; a reload in the same tab keeps it.
+    js(view(), QStringLiteral("localStorage.setItem('accessToken', 'P2'); 1"));
+    QSignalSpy loaded(view(), &QWebEngineView::loadFinished);
+    view()->reload();
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWait);
+    QCOMPARE(js(view(), QStringLiteral("localStorage.getItem('accessToken')")).toString(), QStringLiteral("P2"));
+
+    // Another origin of the same server never sees the tokens.
+    QUrl other = app->server.baseUrl();
+    other.setHost(QStringLiteral("localhost"));
+    other.setPath(QStringLiteral("/dashboard"));
+    loaded.clear();
+    view()->load(other);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWait);
+    QCOMPARE(view()->url().host(), QStringLiteral("localhost"));
+    QVERIFY(js(view(), QStringLiteral("String(localStorage.getItem('accessToken'))")).toString() == QLatin1String("null"));
+}
+
+void TestPanelWebView::otherOriginCallsChangeNothing()
+{
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->logoutArmed(), kWait);
+    QUrl other = app->server.baseUrl();
+    other.setHost(QStringLiteral("localhost"));
+    other.setPath(QStringLiteral("/dashboard"));
+    QSignalSpy loaded(view(), &QWebEngineView::loadFinished);
+    view()->load(other);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWait);
+
+    const QString call = QStringLiteral(
+        "window.__answers = []; "
+        "norvaltHost.callHandler('norvaltBlobDownload', {base64: 'aGk=', filename: 'x.pdf', mime: 'application/pdf'})"
+        ".then(function (r) { __answers.push(String(r)); }); "
+        "norvaltHost.callHandler('norvaltSessionEnded').then(function (r) { __answers.push(String(r)); }); 1");
+    js(view(), call);
+    QTRY_COMPARE_WITH_TIMEOUT(js(view(), QStringLiteral("window.__answers.join(',')")).toString(),
+                              QStringLiteral("null,null"), kWait);
+    QTest::qWait(g_timings.cashClearLimit.count() + 200);
+    QCOMPARE(downloads(), QStringList());
+    QVERIFY(!controller()->exiting());
+    QCOMPARE(router.currentRoute(), QStringLiteral("/panel_webview"));
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/auth/logout")), 0);
+}
+
+void TestPanelWebView::watchdogShowsErrorAndLateDashboardClearsIt()
+{
+    g_timings.loadWatchdog = 500ms;
+    FakeReply late = FakeReply::raw(fixture(QStringLiteral("dashboard.html")).toUtf8(), 200, "text/html");
+    late.delayMs = 4000;
+    app->server.setRoute("GET", QStringLiteral("/dashboard"), late);
+    openPanel();
+    auto *pane = router.currentPage()->findChild<QWidget *>(QStringLiteral("panelErrorPane"));
+    QVERIFY(pane);
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->loadFailed(), kWait);
+    QVERIFY(!controller()->loading());
+    QVERIFY(pane->isVisible());
+
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
+    QVERIFY(!controller()->loadFailed());
+    QVERIFY(!pane->isVisible());
+    QVERIFY(!router.currentPage()->findChild<QWidget *>(QStringLiteral("panelLoadingCover"))->isVisible());
+}
+
+void TestPanelWebView::panelSignOutReturnsToLoginOnce()
+{
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->logoutArmed(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.__norvaltLogoutHooks")).toBool(), kWait);
+    QSignalSpy routes(&router, &Router::routeChanged);
+    QElapsedTimer clock;
+    clock.start();
+    // Handler, hooks and the auth path all report the end; one exit runs.
+    js(view(), QStringLiteral("document.getElementById('signOut').click(); 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), QStringLiteral("/login"), kWait);
+    const qint64 bound = (g_timings.cashClearLimit + g_timings.logoutLimit + g_timings.sessionClearLimit).count();
+    QVERIFY2(clock.elapsed() < bound + 3000, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(500);
+    int toLogin = 0;
+    for (const QList<QVariant> &change : routes)
+        toLogin += change.value(0).toString() == QLatin1String("/login") ? 1 : 0;
+    QCOMPARE(toLogin, 1);
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/auth/logout")), 1);
+    QCOMPARE(app->session()->baseUrl.value_or(QString()), app->apiBase());
+    QVERIFY(!app->session()->accessToken);
+    QVERIFY(!app->session()->refreshToken);
+}
+
+void TestPanelWebView::downloadsLandWithSafeNames()
+{
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
+    // The bridge is evaluated at the first finished load.
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.__norvaltDesktopBridge")).toBool(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.norvaltHost")).toBool(), kWait);
+
+    const QString folder = app->plugins.folders->downloads;
+    {
+        QFile existing(QDir(folder).filePath(QStringLiteral("report.pdf")));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("older");
+    }
+    js(view(), QStringLiteral("document.getElementById('blobDownload').click(); 1"));
+    const QString blobPath = QDir(folder).filePath(QStringLiteral("report (1).pdf"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(blobPath), kWait);
+    QVERIFY(readFile(blobPath).startsWith(QLatin1String("%PDF-1.4")));
+    QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("report.pdf"))), QStringLiteral("older"));
+    QVERIFY(app->plugins.urlLauncher->launched.contains(QUrl::fromLocalFile(blobPath)));
+
+    js(view(), QStringLiteral("document.getElementById('linkDownload').click(); 1"));
+    const QString linkPath = QDir(folder).filePath(QStringLiteral("report.csv"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(linkPath) && readFile(linkPath) == fixture(QStringLiteral("report.csv")), kWait);
+    const QList<RecordedRequest> fetched = app->server.requests("GET", QStringLiteral("/files/report.csv"));
+    QVERIFY(!fetched.isEmpty());
+    QCOMPARE(fetched.last().header("Authorization"), QByteArray("Bearer A1"));
+    QVERIFY(app->plugins.urlLauncher->launched.contains(QUrl::fromLocalFile(linkPath)));
+    QCOMPARE(downloads(), (QStringList{"report (1).pdf", "report.csv", "report.pdf"}));
+}
+
+QTEST_MAIN(TestPanelWebView)
+#include "tst_panel_webview.moc"

@@ -1,0 +1,472 @@
+#include "app_routes.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/container/get_it.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/shell/home/home_menu_catalog.h"
+#include "presentation/pages/shell/home/home_page.h"
+#include "presentation/pages/shell/home/home_page_controller.h"
+#include "presentation/pages/shell/more/more_page.h"
+#include "presentation/pages/shell/profile/profile_page.h"
+#include "presentation/pages/shell/profile/profile_page_controller.h"
+#include "presentation/pages/shell/profile/system_menu_catalog.h"
+#include "presentation/pages/shell/root/root_page.h"
+#include "presentation/pages/shell/root/root_page_controller.h"
+#include "presentation/widgets/app_scaffold.h"
+#include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
+#include "presentation/widgets/dashboard_menu_view.h"
+#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/system_tile.h"
+#include "routes/app_pages.h"
+#include "test_app.h"
+#include "utils/cash_account_resolver.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+QString path(const char *p)
+{
+    return QStringLiteral("/api/v1") + QLatin1String(p);
+}
+
+QStringList titles(const QList<DashboardTile *> &tiles)
+{
+    QStringList out;
+    for (DashboardTile *tile : tiles)
+        out << tile->item().title;
+    return out;
+}
+
+DashboardTile *tileTitled(DashboardMenuView *view, const QString &title)
+{
+    for (DashboardTile *tile : view->tiles()) {
+        if (tile->item().title == title)
+            return tile;
+    }
+    return nullptr;
+}
+
+// A settings store whose removals fail, as a broken disk would.
+class FailingSettingsStore : public FakeSettingsStore
+{
+public:
+    void remove(const QString &) override { throw std::runtime_error("settings store unavailable"); }
+};
+
+void answerConfirm(bool confirm)
+{
+    QTimer::singleShot(50, [confirm] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<ConfirmDialog *>(w); d && d->isVisible()) {
+                QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
+                return;
+            }
+        }
+    });
+}
+} // namespace
+
+class TstShellNative : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void rootOpensOnHomeAndLoadsProfile();
+    void tabSwitchEmptiesMenuSearches();
+    void homeCatalogHoldsSixSectionsOf76();
+    void homeSearchFindsBankEntries();
+    void homeMenuFollowsPermissionLevels_data();
+    void homeMenuFollowsPermissionLevels();
+    void dimmedTileIgnoresTaps();
+    void bindingRoutesOpenFromTheMenu_data();
+    void bindingRoutesOpenFromTheMenu();
+    void systemCatalogHolds17EntriesIn4Sections();
+    void systemCatalogHidesBranchSection();
+    void profileLoadFillsPermissionsCalendarAndCash();
+    void logoutAlwaysEndsOnLogin_data();
+    void logoutAlwaysEndsOnLogin();
+    void logoutDeclinedChangesNothing();
+    void hubFiltersAndOpensActions();
+    void moreTabSearchesAboutMenu();
+
+private:
+    void serveProfile(const QJsonObject &profile);
+    RootPage *openRoot();
+
+    std::unique_ptr<TestApp> app;
+    QWidget root;
+    Router &router = Router::instance();
+};
+
+void TstShellNative::initTestCase()
+{
+    app = std::make_unique<TestApp>();
+    attachAppRoutes(root, QSize(900, 1400));
+    root.show();
+}
+
+void TstShellNative::init()
+{
+    getIt.get<PermissionService>()->clear();
+    app->server.reset();
+    app->signIn();
+    serveProfile(QJsonObject{{"loginname", "ali"}, {"fullname", "Ali Example"}});
+}
+
+void TstShellNative::cleanup()
+{
+    router.clear();
+    ControllerRegistry::instance().releaseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstShellNative::cleanupTestCase()
+{
+    app.reset();
+}
+
+void TstShellNative::serveProfile(const QJsonObject &profile)
+{
+    app->server.setRoute("GET", path("/auth/user/profile"), FakeReply::json(profile));
+}
+
+RootPage *TstShellNative::openRoot()
+{
+    if (!router.offAllNamed(QStringLiteral("/root_page")))
+        return nullptr;
+    auto *page = qobject_cast<RootPage *>(router.currentPage());
+    auto *profile = ControllerRegistry::instance().find<ProfilePageController>();
+    if (!profile || !QTest::qWaitFor([profile] { return !profile->loading(); }, 5000))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return page;
+}
+
+void TstShellNative::rootOpensOnHomeAndLoadsProfile()
+{
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    QCOMPARE(page->titleLabel()->text(), QStringLiteral("Home"));
+    QVERIFY(qobject_cast<HomePage *>(page->scaffold()->body()));
+    QCOMPARE(page->bottomNav()->item(1)->property("selected").toBool(), true);
+    QCOMPARE(page->bottomNav()->item(0)->property("selected").toBool(), false);
+    // The permissions come with the first view, from the same request the profile tab makes.
+    QCOMPARE(app->server.count("GET", path("/auth/user/profile")), 1);
+    QVERIFY(!ControllerRegistry::instance().isRegistered<MorePageController>());
+}
+
+void TstShellNative::tabSwitchEmptiesMenuSearches()
+{
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    auto *home = qobject_cast<HomePage *>(page->scaffold()->body());
+    auto *homeController = ControllerRegistry::instance().find<HomePageController>();
+    QTest::keyClicks(home->menuView()->searchField(), QStringLiteral("bank"));
+    QCOMPARE(homeController->searchText(), QStringLiteral("bank"));
+
+    // Tapping the tab on screen empties its search too.
+    QTest::mouseClick(page->bottomNav()->item(1), Qt::LeftButton);
+    QCOMPARE(homeController->searchText(), QString());
+    QCOMPARE(home->menuView()->searchField()->text(), QString());
+    QCOMPARE(home->menuView()->tiles().size(), 76);
+
+    QTest::keyClicks(home->menuView()->searchField(), QStringLiteral("cash"));
+    QTest::mouseClick(page->bottomNav()->item(0), Qt::LeftButton);
+    QCOMPARE(page->titleLabel()->text(), QStringLiteral("Profile"));
+    QVERIFY(qobject_cast<ProfilePage *>(page->scaffold()->body()));
+    QCOMPARE(homeController->searchText(), QString());
+    QVERIFY(!ControllerRegistry::instance().isRegistered<MorePageController>());
+
+    QTest::mouseClick(page->bottomNav()->item(2), Qt::LeftButton);
+    QCOMPARE(page->titleLabel()->text(), AppLocalizations::of().more());
+    QVERIFY(qobject_cast<MorePage *>(page->scaffold()->body()));
+    QCOMPARE(page->bottomNav()->item(2)->property("selected").toBool(), true);
+}
+
+void TstShellNative::homeCatalogHoldsSixSectionsOf76()
+{
+    const QList<HomeMenuSection> sections = HomeMenuCatalog::filtered(*getIt.get<PermissionService>());
+    QList<int> sizes;
+    QStringList ids;
+    for (const HomeMenuSection &section : sections) {
+        sizes << int(section.items.size());
+        ids << section.id;
+    }
+    QCOMPARE(ids, (QStringList{"watch", "operations", "lists", "accounts", "rates", "reports"}));
+    QCOMPARE(sizes, (QList<int>{4, 14, 22, 15, 3, 18}));
+
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    auto *home = qobject_cast<HomePage *>(page->scaffold()->body());
+    QCOMPARE(home->menuView()->tiles().size(), 76);
+    QCOMPARE(home->menuView()->shownSectionTitles().size(), 6);
+}
+
+void TstShellNative::homeSearchFindsBankEntries()
+{
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
+    QTest::keyClicks(view->searchField(), QStringLiteral(" BANK "));
+    QCOMPARE(titles(view->tiles()),
+             (QStringList{"Bank Operations", "Bank Transfer Request", "Bank Transfer Requests",
+                          "Customer Bank Deposits", "Bank Transaction Numbers", "Bank Confirmations",
+                          "Create Bank Account", "Banks", "Bank Cheques List", "Bank & Cash Balances"}));
+    QCOMPARE(view->shownSectionTitles(), (QStringList{"Operations", "Lists", "Accounts", "Reports"}));
+    QVERIFY(view->clearAction()->isVisible());
+
+    QTest::keyClicks(view->searchField(), QStringLiteral("zzz"));
+    QVERIFY(view->tiles().isEmpty());
+    QVERIFY(view->noMatchLabel()->isVisible());
+    QCOMPARE(view->noMatchLabel()->text(), QStringLiteral("No matching menu items"));
+
+    view->clearAction()->trigger();
+    QCOMPARE(view->searchField()->text(), QString());
+    QCOMPARE(ControllerRegistry::instance().find<HomePageController>()->searchText(), QString());
+    QCOMPARE(view->tiles().size(), 76);
+    QVERIFY(!view->clearAction()->isVisible());
+}
+
+void TstShellNative::homeMenuFollowsPermissionLevels_data()
+{
+    QTest::addColumn<QJsonObject>("permissions");
+    QTest::addColumn<int>("tiles");
+    QTest::addColumn<int>("sections");
+    QTest::addColumn<int>("disabled");
+    const QJsonObject hidden{{"menu", 2}};
+    const QJsonObject dimmed{{"menu", 1}};
+    QTest::newRow("remittances hidden") << QJsonObject{{"remittancesSent", hidden}} << 73 << 6 << 0;
+    QTest::newRow("bank account hidden") << QJsonObject{{"createBankAccount", hidden}} << 74 << 6 << 0;
+    QTest::newRow("rates section gone")
+        << QJsonObject{{"defaultRates", hidden}, {"tradingViewRates", hidden}, {"norvaltRateCenter", hidden}} << 73 << 5 << 0;
+    QTest::newRow("dimmed stays") << QJsonObject{{"remittancesSent", dimmed}} << 76 << 6 << 3;
+    QTest::newRow("other level opens") << QJsonObject{{"defaultRates", QJsonObject{{"menu", 3}}}} << 76 << 6 << 0;
+    QTest::newRow("not an object") << QJsonObject{{"defaultRates", 2}} << 76 << 6 << 0;
+}
+
+void TstShellNative::homeMenuFollowsPermissionLevels()
+{
+    QFETCH(QJsonObject, permissions);
+    QFETCH(int, tiles);
+    QFETCH(int, sections);
+    QFETCH(int, disabled);
+    serveProfile(QJsonObject{{"loginname", "ali"},
+                             {"permissions", QString::fromUtf8(QJsonDocument(permissions).toJson(QJsonDocument::Compact))}});
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
+    QCOMPARE(view->tiles().size(), tiles);
+    QCOMPARE(view->shownSectionTitles().size(), sections);
+    int dimmedCount = 0;
+    for (DashboardTile *tile : view->tiles())
+        dimmedCount += tile->item().enabled ? 0 : 1;
+    QCOMPARE(dimmedCount, disabled);
+    // The watch section never goes.
+    QCOMPARE(view->shownSectionTitles().first(), QStringLiteral("Watch"));
+}
+
+void TstShellNative::dimmedTileIgnoresTaps()
+{
+    serveProfile(QJsonObject{{"loginname", "ali"}, {"permissions", R"({"defaultRates":{"menu":1}})"}});
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
+    DashboardTile *tile = tileTitled(view, QStringLiteral("Default Rates"));
+    QVERIFY(tile);
+    QVERIFY(!tile->item().enabled);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    QCOMPARE(router.currentRoute(), QStringLiteral("/root_page"));
+
+    DashboardTile *open = tileTitled(view, QStringLiteral("Trade desk"));
+    QTest::mouseClick(open, Qt::LeftButton);
+    QCOMPARE(router.currentRoute(), QStringLiteral("/deal_alert_page"));
+}
+
+void TstShellNative::bindingRoutesOpenFromTheMenu_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("route");
+    QTest::newRow("default rates") << "Default Rates" << "/rates_page";
+    QTest::newRow("trading view") << "TradingView Rates" << "/system/trading_view";
+    QTest::newRow("rate center") << "Norvalt Rate Center" << "/system/rate_center";
+    QTest::newRow("deposits") << "Customer Bank Deposits" << "/lists/customer_bank_deposits";
+    QTest::newRow("transaction numbers") << "Bank Transaction Numbers" << "/lists/bank_transaction_numbers";
+    QTest::newRow("confirmations") << "Bank Confirmations" << "/lists/bank_confirmations";
+    QTest::newRow("transfer requests") << "Bank Transfer Requests" << "/lists/bank_transfer_requests";
+}
+
+void TstShellNative::bindingRoutesOpenFromTheMenu()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, route);
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
+    DashboardTile *tile = tileTitled(view, title);
+    QVERIFY(tile);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    QCOMPARE(router.currentRoute(), route);
+    QCOMPARE(router.history(), (QStringList{"/root_page", route}));
+    // Back on the home tab, nothing changed.
+    QVERIFY(router.back());
+    QCOMPARE(view->tiles().size(), 76);
+}
+
+void TstShellNative::systemCatalogHolds17EntriesIn4Sections()
+{
+    const QList<SystemMenuSection> sections = SystemMenuCatalog::filtered(*getIt.get<PermissionService>());
+    QList<int> sizes;
+    QStringList ids;
+    for (const SystemMenuSection &section : sections) {
+        sizes << int(section.items.size());
+        ids << section.id;
+    }
+    QCOMPARE(ids, (QStringList{"general", "branch", "security", "prefs"}));
+    QCOMPARE(sizes, (QList<int>{9, 2, 3, 3}));
+    QVERIFY(sections.last().items.last().kind == SystemMenuKind::logout);
+    QCOMPARE(toString(SystemMenuKind::calendar), QStringLiteral("SystemMenuKind.calendar"));
+}
+
+void TstShellNative::systemCatalogHidesBranchSection()
+{
+    auto permissions = getIt.get<PermissionService>();
+    permissions->permissions = QVariantMap{{"branchSettings", QVariantMap{{"menu", 2}}},
+                                           {"branchUsers", QVariantMap{{"menu", 2}}},
+                                           {"backupFile", QVariantMap{{"menu", 1}}},
+                                           {"changePassword", 2}};
+    QStringList ids;
+    int count = 0;
+    for (const SystemMenuSection &section : SystemMenuCatalog::filtered(*permissions)) {
+        ids << section.id;
+        count += int(section.items.size());
+    }
+    QCOMPARE(ids, (QStringList{"general", "security", "prefs"}));
+    QCOMPARE(count, 15);
+}
+
+void TstShellNative::profileLoadFillsPermissionsCalendarAndCash()
+{
+    auto settings = app->plugins.settings;
+    settings->setValue(QString::fromLatin1(CalendarPrefs::kCalendarTypeKey), 0);
+    serveProfile(QJsonObject{{"loginname", "ali"},
+                             {"fullname", "  "},
+                             {"permissions", R"({"backupFile":{"menu":1}})"},
+                             {"settings", QJsonObject{{"calendarType", 1}}},
+                             {"cashes", QJsonArray{QJsonObject{{"aid", 12}, {"name", "Cash TMN"}}}}});
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    auto *controller = ControllerRegistry::instance().find<ProfilePageController>();
+    QCOMPARE(controller->profileVersion(), 1);
+    QCOMPARE(settings->values.value(QString::fromLatin1(CalendarPrefs::kCalendarTypeKey)).toInt(), 1);
+    QCOMPARE(settings->values.value(QString::fromLatin1(CashAccountResolver::kTomanCashAidKey)).toInt(), 12);
+    QCOMPARE(getIt.get<PermissionService>()->getPermission("backupFile", "menu"), 1);
+
+    QTest::mouseClick(page->bottomNav()->item(0), Qt::LeftButton);
+    auto *profile = qobject_cast<ProfilePage *>(page->scaffold()->body());
+    QVERIFY(profile);
+    QVERIFY(!profile->showsLoading());
+    // A blank full name falls back to the login name.
+    QCOMPARE(profile->nameLabel()->text(), QStringLiteral("ali"));
+    QCOMPARE(profile->serverLabel()->text(), QStringLiteral("ali · ") + app->apiBase());
+    DashboardTile *backup = tileTitled(profile->menuView(), QStringLiteral("Backup file"));
+    QVERIFY(backup);
+    QVERIFY(!backup->item().enabled);
+    QTest::mouseClick(backup, Qt::LeftButton);
+    QCOMPARE(router.currentRoute(), QStringLiteral("/root_page"));
+    DashboardTile *logout = tileTitled(profile->menuView(), QStringLiteral("Logout"));
+    QVERIFY(logout && logout->item().destructive && logout->item().enabled);
+    QTest::mouseClick(tileTitled(profile->menuView(), QStringLiteral("Calendar")), Qt::LeftButton);
+    QCOMPARE(router.currentRoute(), QStringLiteral("/system/calendar"));
+}
+
+void TstShellNative::logoutAlwaysEndsOnLogin_data()
+{
+    QTest::addColumn<bool>("clearFails");
+    QTest::newRow("server refuses") << false;
+    QTest::newRow("cash account clear fails") << true;
+}
+
+void TstShellNative::logoutAlwaysEndsOnLogin()
+{
+    QFETCH(bool, clearFails);
+    app->server.setRoute("POST", path("/auth/logout"), FakeReply::json(QJsonObject{{"message", "down"}}, 500));
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    auto *controller = ControllerRegistry::instance().find<ProfilePageController>();
+    QPointer<ProfilePageController> guard(controller);
+    if (clearFails)
+        getIt.registerSingleton<SettingsStorePlugin>(std::make_shared<FailingSettingsStore>());
+    answerConfirm(true);
+    TestApp::run(controller->logout());
+    if (clearFails)
+        getIt.registerSingleton<SettingsStorePlugin>(app->plugins.settings);
+    QCOMPARE(router.currentRoute(), QStringLiteral("/login"));
+    QCOMPARE(router.history(), QStringList{QStringLiteral("/login")});
+    QVERIFY(!app->session()->hasSession());
+    if (!clearFails)
+        QVERIFY(!app->plugins.settings->values.contains(QString::fromLatin1(CashAccountResolver::kTomanCashAidKey)));
+}
+
+void TstShellNative::logoutDeclinedChangesNothing()
+{
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    auto *controller = ControllerRegistry::instance().find<ProfilePageController>();
+    answerConfirm(false);
+    TestApp::run(controller->logout());
+    QCOMPARE(router.currentRoute(), QStringLiteral("/root_page"));
+    QVERIFY(!controller->loggingOut());
+    QVERIFY(app->session()->hasSession());
+}
+
+void TstShellNative::hubFiltersAndOpensActions()
+{
+    getIt.get<PermissionService>()->permissions =
+        QVariantMap{{"receiveCash", QVariantMap{{"menu", 2}}}, {"payCash", QVariantMap{{"menu", 1}}}};
+    QVERIFY(router.offAllNamed(QStringLiteral("/ops/cash_cheque")));
+    QWidget *hub = router.currentPage();
+    QVERIFY(hub->findChild<QLabel *>(QStringLiteral("hubHint")));
+    QStringList routes;
+    for (SystemTile *tile : hub->findChildren<SystemTile *>())
+        routes << tile->property("route").toString();
+    QCOMPARE(routes, (QStringList{"/ops/pay_cash", "/ops/receive_cheque", "/ops/pay_cheque"}));
+    QApplication::processEvents();
+    QTest::mouseClick(hub->findChildren<SystemTile *>().first(), Qt::LeftButton);
+    QCOMPARE(router.currentRoute(), QStringLiteral("/ops/cash_cheque"));
+    QTest::mouseClick(hub->findChildren<SystemTile *>().at(1), Qt::LeftButton);
+    QCOMPARE(router.currentRoute(), QStringLiteral("/ops/receive_cheque"));
+}
+
+void TstShellNative::moreTabSearchesAboutMenu()
+{
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    QTest::mouseClick(page->bottomNav()->item(2), Qt::LeftButton);
+    auto *more = qobject_cast<MorePage *>(page->scaffold()->body());
+    QVERIFY(more);
+    QCOMPARE(more->menuView()->tiles().size(), 7);
+    QTest::keyClicks(more->menuView()->searchField(), QStringLiteral("Priv"));
+    QCOMPARE(titles(more->menuView()->tiles()), (QStringList{"Privacy & Security", "Privacy Policy"}));
+    QTest::mouseClick(tileTitled(more->menuView(), QStringLiteral("Privacy Policy")), Qt::LeftButton);
+    QCOMPARE(router.currentRoute(), QStringLiteral("/about/privacy"));
+}
+
+QTEST_MAIN(TstShellNative)
+#include "tst_shell_native.moc"

@@ -1,0 +1,480 @@
+// The splash decision and the sign-in form, with real widgets against the
+// loopback fake server.
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "core/session/logout_navigation.h"
+#include "kovra_app.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/shell/login/login_page.h"
+#include "presentation/pages/shell/login/login_page_controller.h"
+#include "presentation/pages/shell/splash/splash_page.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/utils.h"
+#include "test_app.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(FakeReply)
+
+namespace {
+const QString kLogin = QStringLiteral("/api/v1/auth/login");
+const QString kRefresh = QStringLiteral("/api/v1/auth/refresh");
+
+QJsonObject loginReply()
+{
+    return QJsonObject{{"accessToken", "A2"},
+                       {"refreshToken", "R2"},
+                       {"user", QJsonObject{{"userid", 4}, {"loginname", "ali"}, {"fullname", "Ali"}, {"brid", 2}}}};
+}
+} // namespace
+
+class TestSplashLogin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void splashWithoutSessionOpensSignInWithoutRequests();
+    void splashRenewsAStoredSession_data();
+    void splashRenewsAStoredSession();
+    void splashFailedRenewalKeepsCredentials();
+    void productName_data();
+    void productName();
+
+    void signInPrefillsFromTheStore();
+    void savedPasswordIsRevealedOnlyAfterAnEdit();
+    void validationMessages_data();
+    void validationMessages();
+    void signInPostsTheFormAndStoresTheSession_data();
+    void signInPostsTheFormAndStoresTheSession();
+    void twoQuickPressesSendOneRequest();
+    void addressWithoutSchemeGetsHttps();
+    void rememberMeOffSavesNoPassword();
+    void failedSignInKeepsTheForm_data();
+    void failedSignInKeepsTheForm();
+    void forcedLogoutOpensSignIn();
+
+private:
+    void startApp();
+    LoginPage *openLogin();
+    void fill(LoginPage *page, const QString &url, const QString &loginname, const QString &password);
+    static QLineEdit *edit(SystemTextField *field) { return field->lineEdit(); }
+    static QString snackText();
+
+    std::unique_ptr<TestApp> app;
+    std::unique_ptr<QWidget> window;
+};
+
+void TestSplashLogin::init()
+{
+    Utils::resetForTest();
+    app = std::make_unique<TestApp>();
+    window = std::make_unique<QWidget>();
+    window->resize(800, 700);
+    new QVBoxLayout(window.get());
+}
+
+void TestSplashLogin::cleanup()
+{
+    Router::instance().clear();
+    ControllerRegistry::instance().releaseAll();
+    LogoutNavigation::goToLogin = nullptr;
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.reset();
+    Utils::resetForTest();
+}
+
+void TestSplashLogin::startApp()
+{
+    auto *root = new KovraApp(window.get());
+    root->build();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+LoginPage *TestSplashLogin::openLogin()
+{
+    startApp();
+    Router::instance().offAllNamed(QStringLiteral("/login"));
+    return qobject_cast<LoginPage *>(Router::instance().currentPage());
+}
+
+void TestSplashLogin::fill(LoginPage *page, const QString &url, const QString &loginname, const QString &password)
+{
+    edit(page->urlField())->clear();
+    edit(page->loginnameField())->clear();
+    edit(page->passwordField())->clear();
+    QTest::keyClicks(edit(page->urlField()), url);
+    QTest::keyClicks(edit(page->loginnameField()), loginname);
+    QTest::keyClicks(edit(page->passwordField()), password);
+}
+
+QString TestSplashLogin::snackText()
+{
+    SnackBarHost *host = SnackBarHost::instance();
+    return host && host->isShowing() ? host->currentMessage() : QString();
+}
+
+void TestSplashLogin::splashWithoutSessionOpensSignInWithoutRequests()
+{
+    QElapsedTimer clock;
+    clock.start();
+    startApp();
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/"));
+    QVERIFY(qobject_cast<SplashPage *>(Router::instance().currentPage()));
+    // Keys and clicks during the wait change nothing.
+    QTest::keyClick(Router::instance().currentPage(), Qt::Key_Return);
+    QTest::mouseClick(Router::instance().currentPage(), Qt::LeftButton);
+    QTest::qWait(800);
+    // A loaded machine can overrun the wait past the splash delay: only a look
+    // taken inside the delay says anything.
+    if (clock.elapsed() < 1150)
+        QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/login"), 1500);
+    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/login")});
+    QVERIFY(qobject_cast<LoginPage *>(Router::instance().currentPage()));
+    QVERIFY(app->server.requests().isEmpty());
+}
+
+void TestSplashLogin::splashRenewsAStoredSession_data()
+{
+    QTest::addColumn<bool>("tokens");
+    QTest::addColumn<bool>("credentials");
+    QTest::addColumn<int>("refreshStatus");
+    QTest::addColumn<int>("refreshes");
+    QTest::addColumn<int>("signIns");
+
+    QTest::newRow("refresh accepted") << true << false << 200 << 1 << 0;
+    QTest::newRow("refresh refused, silent sign-in") << true << true << 401 << 1 << 1;
+    QTest::newRow("credentials only, silent sign-in") << false << true << 200 << 0 << 1;
+}
+
+void TestSplashLogin::splashRenewsAStoredSession()
+{
+    QFETCH(bool, tokens);
+    QFETCH(bool, credentials);
+    QFETCH(int, refreshStatus);
+    QFETCH(int, refreshes);
+    QFETCH(int, signIns);
+
+    const auto session = app->session();
+    if (tokens)
+        app->signIn();
+    else
+        TestApp::run(session->saveBaseUrl(app->apiBase()));
+    if (credentials)
+        TestApp::run(session->saveCredentials(QStringLiteral("ali"), QStringLiteral("pw"), true));
+    app->server.setRoute("POST", kRefresh,
+                         FakeReply::json(QJsonObject{{"accessToken", "A3"}, {"refreshToken", "R3"}}, refreshStatus));
+    app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()));
+
+    startApp();
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/panel_webview"), 3000);
+    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/panel_webview")});
+    QCOMPARE(app->server.count("POST", kRefresh), refreshes);
+    QCOMPARE(app->server.count("POST", kLogin), signIns);
+    QVERIFY(session->hasSession());
+    QVERIFY(session->accessToken != QStringLiteral("A1")); // never the tokens as stored
+}
+
+void TestSplashLogin::splashFailedRenewalKeepsCredentials()
+{
+    const auto session = app->session();
+    app->signIn();
+    TestApp::run(session->saveCredentials(QStringLiteral("ali"), QStringLiteral("pw"), true));
+    app->server.setRoute("POST", kRefresh, FakeReply::json(QJsonObject{{"message", "expired"}}, 401));
+    app->server.setRoute("POST", kLogin, FakeReply::json(QJsonObject{{"message", "refused"}}, 401));
+
+    startApp();
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/login"), 3000);
+    QVERIFY(!session->accessToken || session->accessToken->isEmpty());
+    QVERIFY(!session->refreshToken || session->refreshToken->isEmpty());
+    QVERIFY(!session->user);
+    QCOMPARE(session->baseUrl.value_or(QString()), app->apiBase());
+    QCOMPARE(session->loginname.value_or(QString()), QStringLiteral("ali"));
+    QCOMPARE(session->password.value_or(QString()), QStringLiteral("pw"));
+
+    // The sign-in page offers the kept credentials again.
+    auto *page = qobject_cast<LoginPage *>(Router::instance().currentPage());
+    QVERIFY(page);
+    QCOMPARE(edit(page->loginnameField())->text(), QStringLiteral("ali"));
+    QCOMPARE(edit(page->passwordField())->text(), QStringLiteral("pw"));
+}
+
+void TestSplashLogin::productName_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("fa") << "fa" << QStringLiteral("نوروالت");
+    QTest::newRow("fa_IR") << "fa_IR" << QStringLiteral("نوروالت");
+    for (const char *code : {"af", "ps", "en", "tr", "ar"})
+        QTest::newRow(code) << QString::fromLatin1(code) << QStringLiteral("Norvalt");
+}
+
+void TestSplashLogin::productName()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QCOMPARE(SplashPage::productName(code), name);
+}
+
+void TestSplashLogin::signInPrefillsFromTheStore()
+{
+    const auto session = app->session();
+    TestApp::run(session->saveBaseUrl(app->apiBase() + QStringLiteral("/")));
+    TestApp::run(session->saveCredentials(QStringLiteral("ali"), QStringLiteral("pw"), false));
+
+    LoginPage *page = openLogin();
+    QVERIFY(page);
+    // Shown as typed at the last sign-in: without the API path.
+    QCOMPARE(edit(page->urlField())->text(), app->server.baseUrl().toString());
+    QCOMPARE(edit(page->loginnameField())->text(), QStringLiteral("ali"));
+    QCOMPARE(edit(page->passwordField())->text(), QStringLiteral("pw"));
+    QVERIFY(!page->rememberBox()->isChecked());
+
+    // Signing in again with the address unchanged stores the same address.
+    app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()));
+    QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
+    QCOMPARE(session->baseUrl.value_or(QString()), app->apiBase());
+}
+
+void TestSplashLogin::savedPasswordIsRevealedOnlyAfterAnEdit()
+{
+    const auto session = app->session();
+    TestApp::run(session->saveBaseUrl(app->apiBase()));
+    TestApp::run(session->saveCredentials(QStringLiteral("ali"), QStringLiteral("secret"), true));
+
+    LoginPage *page = openLogin();
+    QLineEdit *password = edit(page->passwordField());
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QVERIFY(!page->eyeAction()->isEnabled());
+    page->eyeAction()->trigger();
+    ControllerRegistry::instance().find<LoginPageController>()->togglePassword();
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+
+    // Once the user edits the field, it is theirs to reveal.
+    QTest::keyClick(password, Qt::Key_Backspace);
+    QVERIFY(page->eyeAction()->isEnabled());
+    page->eyeAction()->trigger();
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    page->eyeAction()->trigger();
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+}
+
+void TestSplashLogin::validationMessages_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("loginname");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("errors"); // url, login name, password
+    QTest::addColumn<QString>("snack");
+
+    const QString req = AppLocalizations::of().requiredField();
+    QTest::newRow("all empty") << "" << "" << "" << QStringList{req, req, req} << "";
+    QTest::newRow("address of spaces") << "   " << "ali" << "pw" << QStringList{req, "", ""} << "";
+    QTest::newRow("login name of spaces") << "example.com" << "  " << "pw" << QStringList{"", req, ""} << "";
+    QTest::newRow("password empty") << "example.com" << "ali" << "" << QStringList{"", "", req} << "";
+    QTest::newRow("address without host") << "http://" << "ali" << "pw" << QStringList{"", "", ""}
+                                          << AppLocalizations::of().invalidAccountingUrl();
+}
+
+void TestSplashLogin::validationMessages()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, loginname);
+    QFETCH(QString, password);
+    QFETCH(QStringList, errors);
+    QFETCH(QString, snack);
+
+    LoginPage *page = openLogin();
+    fill(page, url, loginname, password);
+    // Nothing is checked while typing.
+    QVERIFY(page->findChild<QLabel *>(QStringLiteral("urlError"))->isHidden());
+
+    QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
+    const QStringList names{QStringLiteral("urlError"), QStringLiteral("loginnameError"), QStringLiteral("passwordError")};
+    for (int i = 0; i < names.size(); ++i) {
+        auto *label = page->findChild<QLabel *>(names.at(i));
+        QCOMPARE(label->isVisible() ? label->text() : QString(), errors.at(i));
+    }
+    if (!snack.isEmpty())
+        QTRY_COMPARE(snackText(), snack);
+    QTest::qWait(50);
+    QVERIFY(app->server.requests().isEmpty());
+    QVERIFY(!ControllerRegistry::instance().find<LoginPageController>()->busy());
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/login"));
+}
+
+void TestSplashLogin::signInPostsTheFormAndStoresTheSession_data()
+{
+    QTest::addColumn<bool>("withEnter");
+    QTest::newRow("button") << false;
+    QTest::newRow("enter in password field") << true;
+}
+
+void TestSplashLogin::signInPostsTheFormAndStoresTheSession()
+{
+    QFETCH(bool, withEnter);
+    app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()));
+    LoginPage *page = openLogin();
+    fill(page, app->server.baseUrl().toString(), QStringLiteral("  ali "), QStringLiteral(" p w "));
+    if (withEnter)
+        QTest::keyClick(edit(page->passwordField()), Qt::Key_Return);
+    else
+        QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
+
+    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
+    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/panel_webview")});
+    const QList<RecordedRequest> sent = app->server.requests("POST", kLogin);
+    QCOMPARE(sent.size(), 1);
+    const QJsonObject expected{{"loginname", "ali"}, {"password", " p w "}, {"rememberMe", true}};
+    QCOMPARE(QJsonDocument::fromJson(sent.first().body).object(), expected);
+
+    const auto session = app->session();
+    QCOMPARE(session->baseUrl.value_or(QString()), app->apiBase());
+    QCOMPARE(session->accessToken.value_or(QString()), QStringLiteral("A2"));
+    QCOMPARE(session->refreshToken.value_or(QString()), QStringLiteral("R2"));
+    QVERIFY(session->user);
+    QCOMPARE(session->user->userid, 4);
+    QCOMPARE(session->password.value_or(QString()), QStringLiteral(" p w "));
+}
+
+void TestSplashLogin::twoQuickPressesSendOneRequest()
+{
+    app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()).after(300));
+    LoginPage *page = openLogin();
+    fill(page, app->server.baseUrl().toString(), QStringLiteral("ali"), QStringLiteral("pw"));
+    QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
+    QVERIFY(page->loginButton()->isBusy());
+    QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
+    QTest::keyClick(edit(page->passwordField()), Qt::Key_Return);
+    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
+    QCOMPARE(app->server.count("POST", kLogin), 1);
+}
+
+void TestSplashLogin::addressWithoutSchemeGetsHttps()
+{
+    // The fake server speaks plain HTTP, so the secure attempt fails; the stored address shows what was used.
+    LoginPage *page = openLogin();
+    const QString hostPort = QStringLiteral("127.0.0.1:%1").arg(app->server.port());
+    fill(page, hostPort, QStringLiteral("ali"), QStringLiteral("pw"));
+    QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
+    auto *controller = ControllerRegistry::instance().find<LoginPageController>();
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->busy(), 10000);
+    QCOMPARE(app->session()->baseUrl.value_or(QString()), QStringLiteral("https://%1/api/v1").arg(hostPort));
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/login"));
+    QTRY_VERIFY(!snackText().isEmpty());
+}
+
+void TestSplashLogin::rememberMeOffSavesNoPassword()
+{
+    app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()));
+    LoginPage *page = openLogin();
+    QVERIFY(page->rememberBox()->isChecked());
+    fill(page, app->server.baseUrl().toString(), QStringLiteral("ali"), QStringLiteral("secret-pw"));
+    QTest::mouseClick(page->rememberBox(), Qt::LeftButton, {}, QPoint(6, page->rememberBox()->height() / 2));
+    QVERIFY(!ControllerRegistry::instance().find<LoginPageController>()->rememberMe());
+    QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
+
+    const QJsonObject body = QJsonDocument::fromJson(app->server.requests("POST", kLogin).first().body).object();
+    QCOMPARE(body.value("rememberMe"), QJsonValue(false));
+    for (const QString &value : app->plugins.secureStore->values)
+        QVERIFY2(!value.contains(QStringLiteral("secret-pw")), qPrintable(value));
+    for (const QVariant &value : app->plugins.settings->values)
+        QVERIFY(!value.toString().contains(QStringLiteral("secret-pw")));
+
+    // The next run starts with the address only.
+    SessionStore nextRun(app->plugins.settings, app->plugins.secureStore);
+    TestApp::run(nextRun.load());
+    QVERIFY(!nextRun.password || nextRun.password->isEmpty());
+    QVERIFY(!nextRun.loginname || nextRun.loginname->isEmpty());
+    QCOMPARE(nextRun.baseUrl.value_or(QString()), app->apiBase());
+}
+
+void TestSplashLogin::failedSignInKeepsTheForm_data()
+{
+    QTest::addColumn<int>("kind"); // 0 scripted reply, 1 dropped connection, 2 server not listening
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("message"); // empty: any clear text
+
+    const QString fallback = AppLocalizations::of().loginFailed();
+    QTest::newRow("server message") << 0 << FakeReply::json(QJsonObject{{"message", "Wrong password"}}, 401)
+                                    << QStringLiteral("Wrong password");
+    QTest::newRow("blank server message") << 0 << FakeReply::json(QJsonObject{{"message", "   "}}, 401) << fallback;
+    QTest::newRow("500 with html")
+        << 0 << FakeReply::raw("<html><body><h1>Internal Server Error</h1></body></html>", 500, "text/html")
+        << fallback;
+    QTest::newRow("connection dropped") << 1 << FakeReply::dropConnection() << QString();
+    QTest::newRow("server down") << 2 << FakeReply() << QString();
+}
+
+void TestSplashLogin::failedSignInKeepsTheForm()
+{
+    QFETCH(int, kind);
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, message);
+
+    LoginPage *page = openLogin();
+    QString address = app->server.baseUrl().toString();
+    if (kind == 2) {
+        // A port that was free a moment ago: nobody answers there.
+        FakeServer gone;
+        QVERIFY(gone.listenLocal());
+        address = gone.baseUrl().toString();
+    } else {
+        app->server.setRoute("POST", kLogin, reply);
+    }
+    fill(page, address, QStringLiteral("ali"), QStringLiteral("pw"));
+    QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
+
+    auto *controller = ControllerRegistry::instance().find<LoginPageController>();
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->busy(), 10000);
+    QTRY_VERIFY(!snackText().isEmpty());
+    const QString shown = snackText();
+    if (!message.isEmpty())
+        QCOMPARE(shown, message);
+    QVERIFY2(!shown.contains(u'<'), qPrintable(shown));
+    QVERIFY(!page->loginButton()->isBusy());
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/login"));
+    QCOMPARE(edit(page->urlField())->text(), address);
+    QCOMPARE(edit(page->loginnameField())->text(), QStringLiteral("ali"));
+    QCOMPARE(edit(page->passwordField())->text(), QStringLiteral("pw"));
+    QVERIFY(!app->session()->hasSession());
+}
+
+void TestSplashLogin::forcedLogoutOpensSignIn()
+{
+    startApp();
+    QVERIFY(LogoutNavigation::goToLogin);
+    Router::instance().offAllNamed(QStringLiteral("/home_page"));
+    Utils::showSnackBar(QStringLiteral("Saved"), SnackBarType::success);
+    QTRY_COMPARE(snackText(), QStringLiteral("Saved"));
+
+    LogoutNavigation::goToLogin();
+    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/login")});
+    QVERIFY(snackText().isEmpty());
+
+    // Already there: the page stays as it is.
+    QWidget *page = Router::instance().currentPage();
+    LogoutNavigation::goToLogin();
+    QCOMPARE(Router::instance().currentPage(), page);
+    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/login")});
+}
+
+QTEST_MAIN(TestSplashLogin)
+#include "tst_splash_login.moc"

@@ -1,0 +1,339 @@
+#include "presentation/shared/debtors/debtors_action_bar.h"
+#include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/shared/debtors/debtors_filter_card.h"
+#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/debtors/debtors_show_button.h"
+
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/bottom_sheet.h"
+#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/text_controller.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QValidator>
+#include <QVBoxLayout>
+
+class TestDebtorsListParts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void showButtonFollowsLoading();
+    void toolbarSheetRunsTheSearch();
+    void toolbarLoadingDisablesBothButtons();
+    void sheetHeightIsClamped_data();
+    void sheetHeightIsClamped();
+    void chipColours_data();
+    void chipColours();
+    void chipPermissionGate_data();
+    void chipPermissionGate();
+    void chipLabelKeepsTwoLines();
+    void actionBarTitleAndFade();
+    void filterCardStacksChildren();
+    void numberFieldFilters_data();
+    void numberFieldFilters();
+
+private:
+    QWidget *window = nullptr;
+    QHash<QString, int> levels;
+};
+
+void TestDebtorsListParts::init()
+{
+    window = new QWidget;
+    new QVBoxLayout(window);
+    window->resize(600, 800);
+    window->show();
+    levels.clear();
+    PermissionGate::setLevelLookup([this](const QString &resource, const QString &action) {
+        return levels.value(resource + QLatin1Char('.') + action, 0);
+    });
+}
+
+void TestDebtorsListParts::cleanup()
+{
+    PermissionGate::setLevelLookup({});
+    delete window;
+}
+
+void TestDebtorsListParts::showButtonFollowsLoading()
+{
+    int presses = 0;
+    auto *button = new DebtorsShowButton([&] { ++presses; }, true);
+    window->layout()->addWidget(button);
+    QVERIFY(!button->button()->isEnabled());
+    QVERIFY(button->spinner()->isVisibleTo(button));
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    QCOMPARE(presses, 0);
+
+    button->setLoading(false);
+    QVERIFY(button->button()->isEnabled());
+    QVERIFY(!button->spinner()->isVisibleTo(button));
+    QCOMPARE(button->button()->height(), 48);
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    QCOMPARE(presses, 1);
+}
+
+void TestDebtorsListParts::toolbarSheetRunsTheSearch()
+{
+    int searches = 0;
+    bool sheetOpenAtSearch = true;
+    int built = 0;
+    DebtorsFilterToolbar *toolbar = nullptr;
+    toolbar = new DebtorsFilterToolbar(
+        QStringLiteral("USD, 2024-01-01 \u2013 2024-02-01"),
+        [&] {
+            ++built;
+            return new QLabel(QStringLiteral("fields"));
+        },
+        [&] {
+            ++searches;
+            sheetOpenAtSearch = toolbar->sheet() && toolbar->sheet()->isVisible();
+        },
+        false);
+    window->layout()->addWidget(toolbar);
+    QCOMPARE(toolbar->summary(), QStringLiteral("USD, 2024-01-01 \u2013 2024-02-01"));
+
+    // The bar's own Show runs the search at once.
+    QTest::mouseClick(toolbar->showButton()->button(), Qt::LeftButton);
+    QCOMPARE(searches, 1);
+
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    BottomSheet *sheet = toolbar->sheet();
+    QVERIFY(sheet);
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QCOMPARE(built, 1);
+    QVERIFY(sheet->findChild<QScrollArea *>()->widget());
+    QCOMPARE(sheet->findChild<QScrollArea *>()->widget()->property("text"), QVariant(QStringLiteral("fields")));
+
+    // The sheet's Show closes the sheet first, then searches.
+    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
+    QCOMPARE(searches, 2);
+    QVERIFY(!sheetOpenAtSearch);
+    QTRY_VERIFY(!toolbar->sheet());
+}
+
+void TestDebtorsListParts::toolbarLoadingDisablesBothButtons()
+{
+    int searches = 0;
+    auto *toolbar = new DebtorsFilterToolbar(QString(), [] { return new QWidget; }, [&] { ++searches; }, true);
+    window->layout()->addWidget(toolbar);
+    QVERIFY(!toolbar->showButton()->button()->isEnabled());
+    BottomSheet *sheet = toolbar->openSheet();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QVERIFY(!toolbar->sheetShowButton()->button()->isEnabled());
+    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
+    QCOMPARE(searches, 0);
+    QVERIFY(sheet->isVisible());
+
+    toolbar->setLoading(false);
+    QVERIFY(toolbar->showButton()->button()->isEnabled());
+    QVERIFY(toolbar->sheetShowButton()->button()->isEnabled());
+    sheet->close();
+}
+
+void TestDebtorsListParts::sheetHeightIsClamped_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("every page") << 0.82 << 0.82;
+    QTest::newRow("too low") << 0.2 << 0.5;
+    QTest::newRow("too high") << 1.5 << 0.95;
+}
+
+void TestDebtorsListParts::sheetHeightIsClamped()
+{
+    QFETCH(double, factor);
+    QFETCH(double, expected);
+    auto *toolbar = new DebtorsFilterToolbar(QString(), {}, {}, false, factor);
+    window->layout()->addWidget(toolbar);
+    QCOMPARE(toolbar->sheetHeightFactor(), expected);
+    BottomSheet *sheet = toolbar->openSheet();
+    QCOMPARE(sheet->heightFactor(), expected);
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QCOMPARE(sheet->height(), int(window->height() * expected));
+    sheet->close();
+}
+
+void TestDebtorsListParts::chipColours_data()
+{
+    QTest::addColumn<bool>("danger");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QColor>("expected");
+    const QColor red = AppColors::color(AppColors::red);
+    const QColor blue = AppColors::color(AppColors::primaryBlue);
+    QTest::newRow("plain") << false << false << blue;
+    QTest::newRow("danger") << true << false << red;
+    QTest::newRow("success") << false << true << dcCreditColor;
+    QTest::newRow("danger wins") << true << true << red;
+}
+
+void TestDebtorsListParts::chipColours()
+{
+    QFETCH(bool, danger);
+    QFETCH(bool, success);
+    QFETCH(QColor, expected);
+    DebtorsActionChip::Options options;
+    options.danger = danger;
+    options.success = success;
+    DebtorsActionChip chip(QStringLiteral("Delete"), QIcon(), {}, options);
+    QCOMPARE(chip.color(), expected);
+    QCOMPARE(chip.button()->toolTip(), QStringLiteral("Delete"));
+}
+
+void TestDebtorsListParts::chipPermissionGate_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("gated");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<bool>("compact");
+
+    QTest::newRow("no permission") << "" << "" << 2 << false << true << 1 << false;
+    QTest::newRow("resource without action") << "customers" << "" << 2 << false << true << 1 << false;
+    QTest::newRow("allowed") << "customers" << "delete" << 0 << true << true << 1 << false;
+    QTest::newRow("dimmed and inert") << "customers" << "delete" << 1 << true << true << 0 << false;
+    QTest::newRow("hidden") << "customers" << "delete" << 2 << true << false << 0 << false;
+    QTest::newRow("compact allowed") << "customers" << "delete" << 0 << true << true << 1 << true;
+}
+
+void TestDebtorsListParts::chipPermissionGate()
+{
+    QFETCH(QString, resource);
+    QFETCH(QString, action);
+    QFETCH(int, level);
+    QFETCH(bool, gated);
+    QFETCH(bool, visible);
+    QFETCH(int, taps);
+    QFETCH(bool, compact);
+
+    levels.insert(QStringLiteral("customers.delete"), level);
+    levels.insert(QStringLiteral("customers."), level);
+    int tapped = 0;
+    DebtorsActionChip::Options options;
+    options.resource = resource;
+    options.action = action;
+    options.compact = compact;
+    auto *chip = new DebtorsActionChip(QStringLiteral("Delete"), QIcon(), [&] { ++tapped; }, options);
+    window->layout()->addWidget(chip);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(chip->gate() != nullptr, gated);
+    QCOMPARE(chip->isVisible(), visible);
+    if (compact)
+        QCOMPARE(chip->button()->size(), QSize(40, 40));
+    if (visible)
+        QTest::mouseClick(chip->button(), Qt::LeftButton);
+    QCOMPARE(tapped, taps);
+}
+
+void TestDebtorsListParts::chipLabelKeepsTwoLines()
+{
+    QFont font;
+    font.setPixelSize(10);
+    const QString shortText = DebtorsActionChip::elideToLines(QStringLiteral("Print"), font, 64, 2);
+    QCOMPARE(shortText, QStringLiteral("Print"));
+    const QString longText = DebtorsActionChip::elideToLines(
+        QStringLiteral("Export the whole statement of this account as a spreadsheet"), font, 64, 2);
+    const QStringList lines = longText.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.last().endsWith(QChar(0x2026)));
+    for (const QString &line : lines)
+        QVERIFY(QFontMetrics(font).horizontalAdvance(line) <= 64);
+}
+
+void TestDebtorsListParts::actionBarTitleAndFade()
+{
+    int taps = 0;
+    QList<QWidget *> chips;
+    for (int i = 0; i < 12; ++i)
+        chips << new DebtorsActionChip(QStringLiteral("Action %1").arg(i), QIcon(), [&] { ++taps; });
+    auto *bar = new DebtorsActionBar(chips, QStringLiteral("Tools"));
+    window->layout()->addWidget(bar);
+    QCoreApplication::processEvents();
+
+    auto *title = bar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("Tools"));
+    QVERIFY(bar->fade()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(bar->fade()->width(), 28);
+    QCOMPARE(bar->fade()->geometry().right(), bar->actionsArea()->width() - 1);
+    // Twelve actions do not fit in 600 px: the row scrolls sideways.
+    QVERIFY(bar->actionsArea()->widget()->width() > bar->actionsArea()->viewport()->width());
+    QTest::mouseClick(static_cast<DebtorsActionChip *>(chips.first())->button(), Qt::LeftButton);
+    QCOMPARE(taps, 1);
+
+    auto *untitled = new DebtorsActionBar({new QPushButton(QStringLiteral("x"))});
+    window->layout()->addWidget(untitled);
+    QVERIFY(!untitled->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle")));
+}
+
+void TestDebtorsListParts::filterCardStacksChildren()
+{
+    auto *a = new QLabel(QStringLiteral("a"));
+    auto *b = new QLineEdit;
+    auto *card = new DebtorsFilterCard({a, nullptr, b});
+    window->layout()->addWidget(card);
+    QCoreApplication::processEvents();
+    QCOMPARE(a->parentWidget(), card);
+    QCOMPARE(b->parentWidget(), card);
+    QVERIFY(a->geometry().bottom() < b->geometry().top());
+    QCOMPARE(a->width(), b->width());
+}
+
+void TestDebtorsListParts::numberFieldFilters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("digits and a point") << "1250.75" << "1250.75";
+    QTest::newRow("commas dropped") << "1,250" << "1250";
+    QTest::newRow("minus and letters dropped") << "-12ab3" << "123";
+    QTest::newRow("several points pass") << "1.2.3" << "1.2.3";
+}
+
+void TestDebtorsListParts::numberFieldFilters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    TextController controller;
+    QStringList changes;
+    auto *field = new DebtorsNumberField(QStringLiteral("Amount"), &controller,
+                                         [&](const QString &text) { changes << text; }, true);
+    window->layout()->addWidget(field);
+    QCOMPARE(field->lineEdit()->layoutDirection(), Qt::LeftToRight);
+    QVERIFY(field->lineEdit()->inputMethodHints() & Qt::ImhFormattedNumbersOnly);
+    QTest::keyClicks(field->lineEdit(), typed);
+    QCOMPARE(controller.text(), expected);
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.last(), expected);
+    // Other scripts' digits are refused too.
+    QString persian = QStringLiteral("\u06F1\u06F2");
+    int at = 0;
+    QCOMPARE(field->lineEdit()->validator()->validate(persian, at), QValidator::Invalid);
+
+    TextController other;
+    int otherChanges = 0;
+    auto *disabled = new DebtorsNumberField(QStringLiteral("Amount"), &other,
+                                            [&](const QString &) { ++otherChanges; }, false);
+    window->layout()->addWidget(disabled);
+    QVERIFY(!disabled->lineEdit()->isEnabled());
+    QTest::keyClicks(disabled->lineEdit(), QStringLiteral("12"));
+    QCOMPARE(other.text(), QString());
+    QCOMPARE(otherChanges, 0);
+}
+
+QTEST_MAIN(TestDebtorsListParts)
+#include "tst_debtors_list_parts.moc"

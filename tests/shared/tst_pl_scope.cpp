@@ -1,0 +1,553 @@
+#include "app_routes.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/container/get_it.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
+#include "lookup_pairs.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/profit_loss/pl_card.h"
+#include "presentation/shared/profit_loss/pl_kv_line.h"
+#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/utils.h"
+#include "routes/app_pages.h"
+#include "test_app.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+#include <time.h>
+
+namespace {
+using Items = LookupPairs;
+
+
+// The texts the snack-bar host showed, newest last.
+QStringList g_snacks;
+QStringList shownSnacks()
+{
+    return g_snacks;
+}
+
+class CountingController : public PageController
+{
+public:
+    static inline int made = 0;
+    CountingController() { ++made; }
+};
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(FakeReply)
+
+class TstPlScope : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void ensureDateRange_data();
+    void ensureDateRange();
+    void defaultDateRange();
+    void currencies();
+    void currencySymbolAndLookup();
+    void baseCurrencyId_data();
+    void baseCurrencyId();
+
+    void voucherTable_data();
+    void voucherTable();
+    void openVoucherWithoutPage_data();
+    void openVoucherWithoutPage();
+    void openVoucherWaitsForThePage();
+    void openVoucherRefused();
+
+    void printBody_data();
+    void printBody();
+    void printLanguage_data();
+    void printLanguage();
+
+    void printSharesTheServersPage_data();
+    void printSharesTheServersPage();
+    void printFallsBackToText_data();
+    void printFallsBackToText();
+    void printWithoutRowsSendsNothing();
+    void exportExcel_data();
+    void exportExcel();
+    void moneyAndColours();
+    void plCtrlBuildsOnce();
+    void cardsAndLines();
+
+private:
+    std::unique_ptr<TestApp> app;
+    QWidget root;
+};
+
+void TstPlScope::initTestCase()
+{
+    // A zone with clock changes, for the date-range counts.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    app = std::make_unique<TestApp>();
+    attachAppRoutes(root, QSize(800, 900));
+    Utils::installSnackBarHost(&root);
+    connect(SnackBarHost::instance(), &SnackBarHost::shown, this,
+            [](const QString &message, SnackBarType) { g_snacks << message; });
+    root.show();
+}
+
+void TstPlScope::init()
+{
+    app->server.reset();
+    app->signIn();
+    Utils::resetForTest();
+    g_snacks.clear();
+    getIt.get<PermissionService>()->clear();
+}
+
+void TstPlScope::cleanup()
+{
+    Router::instance().clear();
+    ControllerRegistry::instance().releaseAll();
+}
+
+void TstPlScope::ensureDateRange_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<std::optional<int>>("maxDays");
+    QTest::addColumn<bool>("withLoc");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<QString>("snack"); // "range", "invalid" or empty
+
+    QTest::newRow("31-day month, 31 allowed") << "2024-01-01" << "2024-01-31" << std::optional<int>(31) << true << true << "";
+    QTest::newRow("31-day month, 30 allowed") << "2024-01-01" << "2024-01-31" << std::optional<int>(30) << true << false
+                                               << "range";
+    QTest::newRow("no limit") << "2020-01-01" << "2024-12-31" << std::optional<int>() << true << true << "";
+    QTest::newRow("one day") << "2024-03-05" << "2024-03-05" << std::optional<int>(1) << true << true << "";
+    QTest::newRow("to before from") << "2024-02-02" << "2024-02-01" << std::optional<int>() << true << false << "invalid";
+    QTest::newRow("unreadable, no loc") << "2024-13-40" << "2024-02-01" << std::optional<int>(5) << false << false << "";
+    QTest::newRow("too long, no loc") << "2024-01-01" << "2024-03-01" << std::optional<int>(7) << false << false << "";
+    // Across a clock change (local time) the count stays in calendar days.
+    // Across a clock change (the tests run in Berlin time) a day of 23 hours
+    // still counts as a day.
+    QTest::newRow("spring clock change, 14 days") << "2024-03-25" << "2024-04-07" << std::optional<int>(14) << true << true
+                                                  << "";
+    QTest::newRow("spring clock change, 13 allowed") << "2024-03-25" << "2024-04-07" << std::optional<int>(13) << true
+                                                     << false << "range";
+    QTest::newRow("autumn clock change") << "2024-10-21" << "2024-11-03" << std::optional<int>(14) << true << true << "";
+    QTest::newRow("long dates cut to ten") << "2024-01-01T10:00:00" << "2024-01-02T01:00:00" << std::optional<int>(2) << true
+                                           << true << "";
+}
+
+void TstPlScope::ensureDateRange()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(std::optional<int>, maxDays);
+    QFETCH(bool, withLoc);
+    QFETCH(bool, expected);
+    QFETCH(QString, snack);
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QStringList before = shownSnacks();
+    QCOMPARE(PlScope::ensureDateRange(from, withLoc ? &loc : nullptr, to, maxDays), expected);
+    QTest::qWait(20);
+    const QStringList after = shownSnacks();
+    if (snack.isEmpty()) {
+        QCOMPARE(after.size(), before.size());
+    } else {
+        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(after.last(), snack == "range" ? loc.plRangeTooLarge(*maxDays) : loc.plInvalidRange());
+    }
+}
+
+void TstPlScope::defaultDateRange()
+{
+    const QString today = CalendarPrefs::toApiDate(QDate::currentDate());
+    QCOMPARE(PlScope::defaultDateRange(0), qMakePair(today, today));
+    const auto week = PlScope::defaultDateRange(7);
+    QCOMPARE(week.second, today);
+    QCOMPARE(week.first, CalendarPrefs::toApiDate(QDateTime::currentDateTime().addSecs(-7 * 24 * 3600)));
+}
+
+void TstPlScope::currencies()
+{
+    const QString path = QStringLiteral("/api/v1/currencies");
+    app->server.setRoute("GET", path, FakeReply::raw(R"({"data":[{"id":1,"symbol":" USD ","name":"Dollar","roundTo":2},
+        {"id":"2","symbol":"  ","name":" Euro "},{"id":0,"symbol":"X"},{"symbol":"Y"}]})", 200, "application/json"));
+    QCOMPARE(lookupPairs(TestApp::run(PlScope::loadCurrencies())), (Items{{1, "USD"}, {2, "Euro"}}));
+    TestApp::run(PlScope::loadCurrencies()); // nothing cached
+    QCOMPARE(app->server.count("GET", path), 2);
+    app->server.setRoute("GET", path, FakeReply::json(QJsonObject{{"message", "boom"}}, 500));
+    QVERIFY(TestApp::run(PlScope::loadCurrencies()).isEmpty());
+}
+
+void TstPlScope::currencySymbolAndLookup()
+{
+    const QList<DebtorsLookupItem> items{{1, "USD", {}, false, {}}, {2, "EUR", {}, false, {}}, {2, "second", {}, false, {}}};
+    QCOMPARE(PlScope::currencySymbol(items, 2), QStringLiteral("EUR"));
+    QCOMPARE(PlScope::currencySymbol(items, 0), QStringLiteral("—"));
+    QCOMPARE(PlScope::currencySymbol(items, 12), QStringLiteral("12"));
+    QCOMPARE(PlScope::findLookup(items, 2)->label, QStringLiteral("EUR"));
+    QVERIFY(!PlScope::findLookup(items, std::nullopt));
+    QVERIFY(!PlScope::findLookup(items, 9));
+}
+
+void TstPlScope::baseCurrencyId_data()
+{
+    QTest::addColumn<QVariant>("profile"); // invalid: no profile
+    QTest::addColumn<std::optional<int>>("expected");
+    QTest::newRow("no profile") << QVariant() << std::optional<int>();
+    QTest::newRow("no base currency") << QVariant(QVariantMap{}) << std::optional<int>();
+    QTest::newRow("currencyId only") << QVariant(QVariantMap{{"baseCurrency", QVariantMap{{"currencyId", 5}}}})
+                                     << std::optional<int>(5);
+    QTest::newRow("id first") << QVariant(QVariantMap{{"baseCurrency", QVariantMap{{"id", "3"}, {"currencyId", 5}}}})
+                              << std::optional<int>(3);
+    QTest::newRow("null id") << QVariant(QVariantMap{{"baseCurrency", QVariantMap{{"id", QVariant::fromValue(nullptr)},
+                                                                                   {"currencyId", 6}}}})
+                             << std::optional<int>(6);
+}
+
+void TstPlScope::baseCurrencyId()
+{
+    QFETCH(QVariant, profile);
+    QFETCH(std::optional<int>, expected);
+    if (profile.isValid()) {
+        QVariantMap json = profile.toMap();
+        json.insert(QStringLiteral("loginname"), QStringLiteral("ali"));
+        getIt.get<PermissionService>()->applyProfile(UserProfileDto::fromJson(json));
+    }
+    const auto id = PlScope::baseCurrencyId();
+    QCOMPARE(id.has_value(), expected.has_value());
+    if (expected)
+        QCOMPARE(*id, qint64(*expected));
+}
+
+void TstPlScope::voucherTable_data()
+{
+    QTest::addColumn<int>("regType");
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("route");
+    const QList<std::tuple<int, const char *, const char *>> table{
+        {1, "sell", "/ops/buy_sell"},
+        {2, "cashSell", "/ops/cash_buy_sell"},
+        {3, "doubleBuyingAndSelling", "/ops/double_buy_sell"},
+        {5, "receivingAndPayingCashAndChecks", "/ops/receive_cash"},
+        {6, "bankReceiptAndPayment", "/ops/bank_deposit"},
+        {7, "receivingAndPayingCashAndChecks", "/ops/receive_cheque"},
+        {8, "receivingAndPayingCashAndChecks", "/ops/pay_cash"},
+        {9, "bankReceiptAndPayment", "/ops/bank_pay"},
+        {10, "receivingAndPayingCashAndChecks", "/ops/pay_cheque"},
+        {11, "sendRemittance", "/ops/send_remittance"},
+        {12, "transferToAccount", "/ops/transfer_to_account"},
+        {13, "receiveRemittance", "/ops/receive_remittance"},
+        {17, "dailyDocument", "/ops/journal_voucher"},
+        {21, "sendRemittanceTt", "/ops/send_remittance_tt"},
+        {30, "transferPayForUs", "/ops/transfer_pay_for_us"},
+        {31, "commissionDocument", "/ops/partner_commission"},
+        {38, "listOfReceiveOrders", "/ops/receive_order"},
+        {39, "listOfPaymentOrders", "/ops/payment_order"},
+        {70, "listOfDoubleTrades", "/ops/double_buy_sell"},
+        {71, "listOfBankTransferRequest", "/ops/bank_transfer_request"},
+        {72, "commissionDocument", "/ops/partner_commission"},
+        {74, "transferBetweenBanks", "/ops/bank_inter"},
+    };
+    for (const auto &[type, resource, route] : table)
+        QTest::addRow("%d", type) << type << QString::fromLatin1(resource) << QString::fromLatin1(route);
+}
+
+void TstPlScope::voucherTable()
+{
+    QFETCH(int, regType);
+    QFETCH(QString, resource);
+    QFETCH(QString, route);
+    const auto page = PlScope::voucherPage(regType);
+    QVERIFY(page);
+    QCOMPARE(page->resource, resource);
+    QCOMPARE(page->route, route);
+    QVERIFY2(Router::instance().findRoute(route), qPrintable(route)); // every page has a route
+}
+
+void TstPlScope::openVoucherWithoutPage_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<int>("regType");
+    QTest::newRow("number 0") << qint64(0) << 1;
+    QTest::newRow("negative number") << qint64(-3) << 1;
+    for (int type : {4, 14, 16, 18, 20, 22, 29, 32, 37, 40, 69, 73, 75, 0, -1})
+        QTest::addRow("type %d", type) << qint64(5) << type;
+}
+
+void TstPlScope::openVoucherWithoutPage()
+{
+    QFETCH(qint64, number);
+    QFETCH(int, regType);
+    QCOMPARE(TestApp::run(PlScope::openVoucherByRegType(number, regType)), false);
+    QVERIFY(Router::instance().history().isEmpty());
+}
+
+void TstPlScope::openVoucherWaitsForThePage()
+{
+    Router &router = Router::instance();
+    router.toNamed(QStringLiteral("/rates_page"));
+    bool finished = false;
+    bool answer = false;
+    auto run = [](bool *finished, bool *answer) -> QCoro::Task<void> {
+        *answer = co_await PlScope::openVoucherByRegType(42, 70);
+        *finished = true;
+    };
+    QCoro::Task<void> task = run(&finished, &answer);
+    QCOMPARE(router.currentRoute(), QStringLiteral("/ops/double_buy_sell"));
+    QCOMPARE(router.arguments(), (QVariantMap{{"number", qint64(42)}}));
+    QTest::qWait(20);
+    QVERIFY(!finished); // still open
+    router.back();
+    TestApp::run(std::move(task));
+    QVERIFY(finished);
+    QVERIFY(answer);
+}
+
+void TstPlScope::openVoucherRefused()
+{
+    Router::instance().toNamed(QStringLiteral("/rates_page"));
+    getIt.get<PermissionService>()->permissions = QVariantMap{{"listOfDoubleTrades", QVariantMap{{"menu", 1}}}};
+    QCOMPARE(TestApp::run(PlScope::openVoucherByRegType(42, 70)), false);
+    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/rates_page"));
+    QTRY_VERIFY(!shownSnacks().isEmpty());
+    QCOMPARE(shownSnacks().last(), AppLocalizations::of().dcAccessDenied());
+    // Another type's right is untouched.
+    QCOMPARE(PlScope::voucherPage(3)->resource, QStringLiteral("doubleBuyingAndSelling"));
+}
+
+void TstPlScope::printBody_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QVariant>("sent");
+    QTest::newRow("grouped integer") << "1,250" << QVariant(qlonglong(1250));
+    QTest::newRow("decimal") << "12.5" << QVariant(12.5);
+    QTest::newRow("spaces") << " 7 " << QVariant(qlonglong(7));
+    QTest::newRow("negative") << "-3,000.25" << QVariant(-3000.25);
+    QTest::newRow("text") << "abc" << QVariant(QStringLiteral("abc"));
+    QTest::newRow("empty") << "" << QVariant(QString());
+}
+
+void TstPlScope::printBody()
+{
+    QFETCH(QString, cell);
+    QFETCH(QVariant, sent);
+    const QVariantMap body = PlScope::printBody(QStringList{"Name", "Amount", "Note"},
+                                                QList<QStringList>{QStringList{"Ali", cell, cell}, QStringList{"Sara"}},
+                                                QStringLiteral("Title"), {false, true}, QStringLiteral("en"));
+    const QVariantList rows = body.value("rows").toList();
+    QCOMPARE(rows.size(), 2);
+    const QVariantMap first = rows.at(0).toMap();
+    QCOMPARE(first.value("Amount"), sent);
+    QCOMPARE(first.value("Note"), QVariant(cell)); // not flagged numeric
+    const QVariantMap second = rows.at(1).toMap();
+    QCOMPARE(second.value("Name"), QVariant(QStringLiteral("Sara")));
+    QCOMPARE(second.value("Amount"), QVariant(QString())); // the row is shorter than the headings
+    QCOMPARE(second.value("Note"), QVariant(QString()));
+    QCOMPARE(body.value("columns").toStringList(), (QStringList{"Name", "Amount", "Note"}));
+    QCOMPARE(body.value("title").toString(), QStringLiteral("Title"));
+    QCOMPARE(body.value("lang").toString(), QStringLiteral("en"));
+    QCOMPARE(body.size(), 4);
+
+    // Two columns with one heading make one key: the later cell wins.
+    const QVariantMap twice = PlScope::printBody(QStringList{"A", "A"}, QList<QStringList>{QStringList{"1", "2"}}, QString(),
+                                                 QList<bool>(), QStringLiteral("en"));
+    QCOMPARE(twice.value("rows").toList().first().toMap(), (QVariantMap{{"A", "2"}}));
+}
+
+void TstPlScope::printLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("en") << "en" << "en";
+    QTest::newRow("fa") << "fa" << "fa";
+    QTest::newRow("ar") << "ar" << "ar";
+    QTest::newRow("tr") << "tr" << "tr";
+    QTest::newRow("cn") << "cn" << "cn";
+    QTest::newRow("ps") << "ps" << "en";
+    QTest::newRow("af") << "af" << "en";
+    QTest::newRow("none set") << "" << "fa";
+}
+
+void TstPlScope::printLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, lang);
+    QCOMPARE(PlScope::printLanguage(locale), lang);
+}
+
+void TstPlScope::printSharesTheServersPage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("Pashto prints in English") << "ps" << "en";
+    QTest::newRow("Dari prints in English") << "af" << "en";
+    QTest::newRow("Turkish") << "tr" << "tr";
+    QTest::newRow("Persian") << "fa" << "fa";
+}
+
+void TstPlScope::printSharesTheServersPage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, lang);
+    LocalizationScope::instance()->setLocale(locale);
+    const QString path = QStringLiteral("/api/v1/reports/render-tabular");
+    app->server.setRoute("POST", path, FakeReply::raw("<html><body>table</body></html>", 200, "text/html"));
+    const int sharedBefore = app->plugins.shareSheet->calls.size();
+    TestApp::run(PlScope::printTable(QStringList{"Name", "Amount"},
+                                     QList<QStringList>{QStringList{"Ali", "1,250"}, QStringList{"Sara"}},
+                                     QStringLiteral("Profit"), QList<bool>{false, true}));
+    LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+
+    const auto sent = app->server.requests("POST", path);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().header("authorization"), QByteArray("Bearer A1"));
+    const QJsonObject json = sent.first().json().toObject();
+    QCOMPARE(json.value("lang").toString(), lang);
+    QCOMPARE(json.value("title").toString(), QStringLiteral("Profit"));
+    QCOMPARE(json.value("rows").toArray().at(0).toObject().value("Amount").toInteger(), 1250);
+    QCOMPARE(json.value("rows").toArray().at(1).toObject().value("Amount").toString(), QString(""));
+
+    QCOMPARE(app->plugins.shareSheet->calls.size(), sharedBefore + 1);
+    const QStringList paths = app->plugins.shareSheet->calls.last().paths;
+    QCOMPARE(paths.size(), 1);
+    const QFileInfo file(paths.first());
+    QVERIFY(file.fileName().startsWith(QStringLiteral("pl_print_")));
+    QCOMPARE(file.suffix(), QStringLiteral("html"));
+    QVERIFY(file.absoluteFilePath().startsWith(app->plugins.folders->temporary));
+    QFile f(file.absoluteFilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("<html><body>table</body></html>"));
+}
+
+void TstPlScope::printFallsBackToText_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::newRow("server error") << FakeReply::json(QJsonObject{{"message", "boom"}}, 500);
+    QTest::newRow("blank page") << FakeReply::raw("  \n ", 200, "text/html");
+    QTest::newRow("dropped") << FakeReply::dropConnection();
+}
+
+void TstPlScope::printFallsBackToText()
+{
+    QFETCH(FakeReply, reply);
+    app->server.setRoute("POST", QStringLiteral("/api/v1/reports/render-tabular"), reply);
+    const int sharedBefore = app->plugins.shareSheet->calls.size();
+    TestApp::run(PlScope::printTable(QStringList{"Name", "Amount"}, QList<QStringList>{QStringList{"Ali", "5"}},
+                                     QStringLiteral("Profit")));
+    QCOMPARE(app->plugins.shareSheet->calls.size(), sharedBefore + 1);
+    const QString shared = app->plugins.shareSheet->calls.last().paths.value(0);
+    QFile f(shared);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()),
+             DebtorsScope::printTableText(QStringList{"Name", "Amount"}, QList<QStringList>{QStringList{"Ali", "5"}},
+                                          QStringLiteral("Profit")));
+}
+
+void TstPlScope::printWithoutRowsSendsNothing()
+{
+    const int sharedBefore = app->plugins.shareSheet->calls.size();
+    TestApp::run(PlScope::printTable(QStringList{"Name"}, QList<QStringList>{}, QStringLiteral("Empty")));
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/reports/render-tabular")), 0);
+    QCOMPARE(app->plugins.shareSheet->calls.size(), sharedBefore);
+}
+
+void TstPlScope::exportExcel_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("file") << FakeReply::raw("PK-bytes", 200, "application/octet-stream") << true;
+    QTest::newRow("refused") << FakeReply::json(QJsonObject{{"message", "no"}}, 403) << false;
+}
+
+void TstPlScope::exportExcel()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(bool, ok);
+    const QString path = QStringLiteral("/api/v1/exports/profit-loss");
+    app->server.setRoute("GET", path, reply);
+    const int sharedBefore = app->plugins.shareSheet->calls.size();
+    const AppLocalizations &loc = AppLocalizations::of();
+    TestApp::run(PlScope::exportExcel(QStringLiteral("/exports/profit-loss"), QStringLiteral("profit_loss"), loc,
+                                      QVariantMap{{"periodId", 1}, {"branchId", 3}}));
+    const auto sent = app->server.requests("GET", path);
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(sent.first().query.queryItemValue("periodId"), QStringLiteral("1"));
+    QTRY_VERIFY(!g_snacks.isEmpty());
+    QCOMPARE(g_snacks.last(), ok ? loc.dcExported() : loc.dcExportFailed());
+    QCOMPARE(app->plugins.shareSheet->calls.size(), sharedBefore + (ok ? 1 : 0));
+    if (ok) {
+        const QFileInfo file(app->plugins.shareSheet->calls.last().paths.value(0));
+        QVERIFY(file.fileName().startsWith(QStringLiteral("profit_loss_")));
+        QCOMPARE(file.suffix(), QStringLiteral("xlsx"));
+    }
+}
+
+void TstPlScope::moneyAndColours()
+{
+    QCOMPARE(plAmountColor(-0.01), dcCreditColor);
+    QCOMPARE(plAmountColor(3.0), dcDebitColor);
+    QCOMPARE(plAmountColor(0.0), AppColors::color(AppColors::mutedGrey));
+    QCOMPARE(plAmountColor(std::nullopt), AppColors::color(AppColors::mutedGrey));
+    QCOMPARE(plMoney(std::nullopt), QStringLiteral("0"));
+    QCOMPARE(plMoney(-1250.5), dcMoney(1250.5));
+    QCOMPARE(plMoney(7.0), dcMoney(7.0));
+}
+
+void TstPlScope::plCtrlBuildsOnce()
+{
+    CountingController::made = 0;
+    int built = 0;
+    const std::function<CountingController *()> builder = [&built] {
+        ++built;
+        return new CountingController;
+    };
+    CountingController *a = plCtrl<CountingController>(builder, QStringLiteral("daily"));
+    CountingController *b = plCtrl<CountingController>(builder, QStringLiteral("daily"));
+    QCOMPARE(a, b);
+    QCOMPARE(built, 1);
+    CountingController *c = plCtrl<CountingController>(builder, QStringLiteral("monthly"));
+    QVERIFY(c != a);
+    QCOMPARE(built, 2);
+}
+
+void TstPlScope::cardsAndLines()
+{
+    PlKvLine plain(QStringLiteral("Profit"), QStringLiteral("1,250"));
+    QCOMPARE(plain.valueView()->text(), QStringLiteral("1,250"));
+    QCOMPARE(plain.valueView()->layoutDirection(), Qt::LeftToRight);
+    QVERIFY(plain.valueView()->styleSheet().contains(AppColors::color(AppColors::darkText).name(QColor::HexArgb)));
+    PlKvLine red(QStringLiteral("Loss"), QStringLiteral("5"), QColor(Qt::red));
+    QVERIFY(red.valueView()->styleSheet().contains(QColor(Qt::red).name(QColor::HexArgb)));
+
+    PlCard card(QStringLiteral("#12"), QString(), {new PlKvLine(QStringLiteral("a"), QStringLiteral("b"))});
+    QVERIFY(!card.subtitleLabel());
+    QCOMPARE(card.titleLabel()->layoutDirection(), Qt::LeftToRight);
+
+    QWidget *chip = plCountChip(AppLocalizations::of(), 3);
+    QCOMPARE(qobject_cast<QLabel *>(chip)->text(), AppLocalizations::of().plRecordsCount(3));
+    delete chip;
+    QWidget *footer = plFooterTotals({{QStringLiteral("USD"), QStringLiteral("10"), QColor(Qt::red)},
+                                      {QStringLiteral("EUR"), QStringLiteral("<5>"), QColor(Qt::green)}});
+    const auto figures = footer->findChildren<QLabel *>(QStringLiteral("plTotal"));
+    QCOMPARE(figures.size(), 2);
+    QVERIFY(figures.at(1)->text().contains(QStringLiteral("&lt;5&gt;")));
+    delete footer;
+}
+
+QTEST_MAIN(TstPlScope)
+#include "tst_pl_scope.moc"

@@ -1,0 +1,81 @@
+#pragma once
+
+// Finding and driving the kit's sheets and dialogs in widget tests.
+
+#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/sheet_row_delegate.h"
+#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/titled_sheet.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QTest>
+
+#include <functional>
+
+namespace sheet_test {
+
+// The visible top-level widget of type T, waiting up to timeoutMs for it.
+template<typename T>
+T *waitFor(int timeoutMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
+                return found;
+        }
+        QTest::qWait(10);
+    } while (clock.elapsed() < timeoutMs);
+    return nullptr;
+}
+
+template<typename T>
+bool isOpen()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// Closes whatever sheet or dialog a test left open.
+inline void closeAll()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+            d->reject();
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline QRect rowRect(SheetListArea *area, int row)
+{
+    QListView *view = area->view();
+    return view->visualRect(view->model()->index(row, 0));
+}
+
+inline void tapRow(SheetListArea *area, int row)
+{
+    QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, rowRect(area, row).center());
+}
+
+inline void tapRowAction(SheetListArea *area, int row)
+{
+    const QRect icon = SheetRowDelegate::actionRect(rowRect(area, row), area->view()->layoutDirection());
+    QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, icon.center());
+}
+
+// Answers the next yes/no question once it shows.
+inline void answerConfirm(bool yes)
+{
+    QTimer::singleShot(0, [yes] {
+        if (ConfirmDialog *d = waitFor<ConfirmDialog>())
+            QTest::mouseClick(yes ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
+    });
+}
+
+} // namespace sheet_test

@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""The layer check must refuse each kind of fault and pass a sound tree."""
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layers  # noqa: E402
+
+CASES = [
+    # (name, {path: include}, expected fault fragment or None)
+    ('sound tree', {'presentation/pages/a/x/x_page.cpp': 'presentation/shared/s.h',
+                    'presentation/shared/s.h': 'presentation/widgets/w.h',
+                    'presentation/widgets/w.h': 'core/c.h',
+                    'core/c.h': 'l10n/app_localizations.h'}, None),
+    ('core includes data', {'core/c.h': 'data/d.h', 'data/d.h': None}, 'a higher layer'),
+    ('kit includes a page', {'presentation/widgets/w.cpp': 'presentation/pages/a/x/x.h',
+                             'presentation/pages/a/x/x.h': None}, 'a higher layer'),
+    ('services include shared', {'utils/u.cpp': 'presentation/shared/s.h',
+                                 'presentation/shared/s.h': None}, 'a higher layer'),
+    ('area includes area', {'presentation/pages/a/x/x.cpp': 'presentation/pages/b/y/y.h',
+                            'presentation/pages/b/y/y.h': None}, 'of area b'),
+    ('plug-in implementation', {'core/c.cpp': 'qt/qt_web_view_plugin.h'}, 'plug-in implementation'),
+    ('page outside an area', {'presentation/pages/loose.h': None}, 'outside an area'),
+]
+
+
+def main():
+    failed = 0
+    for name, files, expected in CASES:
+        with tempfile.TemporaryDirectory() as root:
+            for path, include in files.items():
+                full = os.path.join(root, path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, 'w') as f:
+                    f.write(f'#include "{include}"\n' if include else '#pragma once\n')
+            faults = check_layers.check(root)
+        ok = (not faults) if expected is None else any(expected in f for f in faults)
+        print(('PASS' if ok else 'FAIL') + f': {name}' + ('' if ok else f' {faults}'))
+        failed += not ok
+    print(f'{len(CASES) - failed} passed, {failed} failed')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

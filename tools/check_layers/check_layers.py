@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Fails when a source of the App includes against its layers.
+
+A file may include only its own layer and the layers below it; a page area
+includes no other area's folder; nothing in the App includes a plug-in's Qt
+implementation (only the host does). Run with the App's source folder.
+"""
+import os
+import re
+import sys
+
+# Lowest first. The first matching prefix names a file's layer.
+LAYERS = [
+    ('l10n', ['l10n/']),
+    ('core', ['core/']),
+    ('data', ['data/', 'domain/']),
+    ('services', ['utils/']),
+    ('kit', ['presentation/widgets/', 'presentation/theme/', 'presentation/resource/']),
+    ('shared', ['presentation/shared/']),
+    ('features', ['presentation/pages/']),
+    ('top', ['di/', 'routes/', '']),  # '' : main.cpp, kovra_app* at the root
+]
+RANK = {name: i for i, (name, _) in enumerate(LAYERS)}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+PAGES = 'presentation/pages/'
+
+
+def layer_of(path):
+    for name, prefixes in LAYERS:
+        for prefix in prefixes:
+            if prefix == '':
+                if '/' not in path:
+                    return name
+            elif path.startswith(prefix):
+                return name
+    return None
+
+
+def area_of(path):
+    if not path.startswith(PAGES):
+        return None
+    rest = path[len(PAGES):]
+    return rest.split('/', 1)[0] if '/' in rest else None
+
+
+def check(app_dir):
+    sources = {}
+    for folder, _, names in os.walk(app_dir):
+        for name in names:
+            if name.endswith(('.h', '.cpp')):
+                full = os.path.join(folder, name)
+                sources[os.path.relpath(full, app_dir)] = full
+    faults = []
+    for path, full in sorted(sources.items()):
+        own = layer_of(path)
+        if own is None:
+            faults.append(f'{path}: lies in no layer')
+            continue
+        if own == 'features' and not area_of(path):
+            faults.append(f'{path}: a page file outside an area folder')
+        with open(full, encoding='utf-8') as f:
+            text = f.read()
+        for target in INCLUDE.findall(text):
+            if target.startswith('qt/'):
+                faults.append(f'{path}: includes the plug-in implementation "{target}"')
+                continue
+            here = os.path.normpath(os.path.join(os.path.dirname(path), target))
+            if here in sources:
+                resolved = here
+            elif target in sources or target.startswith('l10n/'):
+                resolved = target
+            else:
+                continue  # Qt, plug-in interfaces, generated moc files
+            theirs = layer_of(resolved)
+            if RANK[theirs] > RANK[own]:
+                faults.append(f'{path} ({own}) includes {resolved} ({theirs}), a higher layer')
+            a, b = area_of(path), area_of(resolved)
+            if a and b and a != b:
+                faults.append(f'{path} (area {a}) includes {resolved} of area {b}')
+    return faults
+
+
+def main():
+    app_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(__file__), '..', '..', 'app')
+    faults = check(app_dir)
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f'{len(faults)} layering faults')
+        return 1
+    print('layers: no fault')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
