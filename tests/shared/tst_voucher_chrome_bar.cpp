@@ -3,6 +3,7 @@
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"
+#include "presentation/shared/banks_voucher_chrome/document_registrant_controller.h"
 #include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/snack_bar_host.h"
@@ -362,7 +363,7 @@ void TstVoucherChromeBar::registrantAskedOncePerDocument()
     bar->setParams(params);
     QTRY_COMPARE(h.app->server.count("GET", path17), 1);
     bar->setParams(params);
-    chip->setDocument(6, 17);
+    chip->controller()->setDocument(6, 17);
     QTest::qWait(50);
     QCOMPARE(h.app->server.count("GET", path17), 1);
     QVERIFY(!chip->registrant());
@@ -385,12 +386,13 @@ void TstVoucherChromeBar::registrantSkipsUnsavedDocuments()
     QFETCH(QVariant, documentId);
     h.app->server.setRoute("GET", api(QStringLiteral("/document-creators/*")),
                            FakeReply::json(QJsonObject{{"userName", "X"}}));
-    DocumentRegistrantChip chip(regType, documentId.isValid() ? std::optional<qint64>(documentId.toLongLong())
-                                                             : std::nullopt);
+    DocumentRegistrantController registrant;
+    registrant.setDocument(regType, documentId.isValid() ? std::optional<qint64>(documentId.toLongLong())
+                                                         : std::nullopt);
     QTest::qWait(50);
     QVERIFY(h.app->server.requests().isEmpty());
-    QVERIFY(!chip.registrant());
-    QCOMPARE(chip.loadedKey(), QString());
+    QVERIFY(!registrant.registrant());
+    QCOMPARE(registrant.loadedKey(), QString());
 }
 
 void TstVoucherChromeBar::registrantOfAnEarlierDocumentIsDropped()
@@ -399,13 +401,14 @@ void TstVoucherChromeBar::registrantOfAnEarlierDocumentIsDropped()
                            FakeReply::json(QJsonObject{{"userName", "Old"}}).after(250));
     h.app->server.setRoute("GET", api(QStringLiteral("/document-creators/6/16")),
                            FakeReply::json(QJsonObject{{"userName", "New"}}));
-    DocumentRegistrantChip chip(6, 15);
-    QSignalSpy changes(&chip, &DocumentRegistrantChip::registrantChanged);
+    DocumentRegistrantController registrant;
+    registrant.setDocument(6, 15);
+    QSignalSpy changes(&registrant, &DocumentRegistrantController::registrantChanged);
     QTRY_COMPARE(h.app->server.count("GET", api(QStringLiteral("/document-creators/6/15"))), 1);
-    chip.setDocument(6, 16);
-    QTRY_COMPARE(chip.registrant().value_or(QString()), QStringLiteral("New"));
+    registrant.setDocument(6, 16);
+    QTRY_COMPARE(registrant.registrant().value_or(QString()), QStringLiteral("New"));
     QTest::qWait(350);
-    QCOMPARE(chip.registrant().value_or(QString()), QStringLiteral("New"));
+    QCOMPARE(registrant.registrant().value_or(QString()), QStringLiteral("New"));
 }
 
 QTEST_MAIN(TstVoucherChromeBar)

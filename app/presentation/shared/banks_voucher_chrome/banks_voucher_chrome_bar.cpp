@@ -1,10 +1,7 @@
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 
-#include "core/async/busy_lease.h"
 #include "core/error_hooks.h"
-#include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
 #include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
@@ -12,14 +9,12 @@
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/text_controller.h"
-#include "presentation/widgets/utils.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,8 +42,14 @@ QToolButton *iconButton(const QString &glyph, const QString &tooltip, const char
 } // namespace
 
 BanksVoucherChromeBar::BanksVoucherChromeBar(Params params, QWidget *parent)
+    : BanksVoucherChromeBar(new BanksVoucherChromeBarController(std::move(params)), parent)
+{
+    m_controller->setParent(this);
+}
+
+BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_params(std::move(params))
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("banksVoucherChromeBar"));
     const AppLocalizations &l = AppLocalizations::of();
@@ -61,8 +62,11 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(Params params, QWidget *parent)
     SystemTextField::Options numberOptions;
     numberOptions.keyboardType = SystemTextField::KeyboardType::number;
     numberOptions.textDirection = Qt::LeftToRight;
-    numberOptions.onSubmitted = [this] { loadAction(); };
-    m_number = new SystemTextField(l.bkVoucherNo(), m_params.numberController, numberOptions, this);
+    numberOptions.onSubmitted = [this] {
+        _dropFocus();
+        m_controller->loadAction();
+    };
+    m_number = new SystemTextField(l.bkVoucherNo(), m_controller->params().numberController, numberOptions, this);
     m_number->setObjectName(QStringLiteral("voucherNumberField"));
     if (m_number->lineEdit())
         m_number->lineEdit()->setPlaceholderText(l.bkEnterVoucherNo());
@@ -107,27 +111,40 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(Params params, QWidget *parent)
     m_currentLine->setStyleSheet(QStringLiteral("font-weight: 700;"));
     column->addWidget(m_currentLine);
 
-    m_chip = new DocumentRegistrantChip(m_params.regType, m_params.currentId, this);
+    m_chip = new DocumentRegistrantChip(m_controller->registrant(), this);
     column->addWidget(m_chip);
 
-    connect(m_load, &QPushButton::clicked, this, [this] { loadAction(); });
-    connect(m_new, &QPushButton::clicked, this, [this] { newAction(); });
-    connect(m_search, &QPushButton::clicked, this, [this] { fireAndForget(searchAction()); });
-    connect(m_previous, &QToolButton::clicked, this, [this] { fireAndForget(stepAction(false)); });
-    connect(m_next, &QToolButton::clicked, this, [this] { fireAndForget(stepAction(true)); });
-    connect(m_edit, &QPushButton::clicked, this, [this] {
-        if (m_params.onEditUnlock)
-            m_params.onEditUnlock();
+    BanksVoucherChromeBarController *c = m_controller;
+    connect(m_load, &QPushButton::clicked, c, [c] {
+        _dropFocus();
+        c->loadAction();
+    });
+    connect(m_new, &QPushButton::clicked, c, [c] {
+        _dropFocus();
+        c->newAction();
+    });
+    connect(m_search, &QPushButton::clicked, c, [c] {
+        _dropFocus();
+        fireAndForget(c->searchAction());
+    });
+    connect(m_previous, &QToolButton::clicked, c, [c] {
+        _dropFocus();
+        fireAndForget(c->stepAction(false));
+    });
+    connect(m_next, &QToolButton::clicked, c, [c] {
+        _dropFocus();
+        fireAndForget(c->stepAction(true));
+    });
+    connect(m_edit, &QPushButton::clicked, c, [c] {
+        if (c->params().onEditUnlock)
+            c->params().onEditUnlock();
+    });
+    connect(c, &BanksVoucherChromeBarController::changed, this, [this] {
+        if (m_controller->params().permissionKey != m_builtKey)
+            _buildAttachments();
+        render();
     });
     _buildAttachments();
-    render();
-}
-
-void BanksVoucherChromeBar::setParams(Params params)
-{
-    m_params = std::move(params);
-    if (m_params.permissionKey != m_builtKey)
-        _buildAttachments();
     render();
 }
 
@@ -139,7 +156,8 @@ void BanksVoucherChromeBar::_buildAttachments()
     else
         delete m_attachments;
     m_gate = nullptr;
-    m_builtKey = m_params.permissionKey;
+    const Params &params = m_controller->params();
+    m_builtKey = params.permissionKey;
     m_attachments = iconButton(QStringLiteral("\U0001F4CE"), AppLocalizations::of().bkAttachments(),
                                "attachmentsButton", nullptr);
     m_badge = new QLabel(m_attachments);
@@ -150,9 +168,13 @@ void BanksVoucherChromeBar::_buildAttachments()
                                .arg(AppColors::css(AppColors::red)));
     m_badge->setMinimumSize(16, 16);
     m_attachments->installEventFilter(this);
-    connect(m_attachments, &QToolButton::clicked, this, [this] { fireAndForget(attachmentsAction()); });
-    if (m_params.permissionKey) {
-        m_gate = new PermissionGate(*m_params.permissionKey, QStringLiteral("Attachments"), m_attachments,
+    BanksVoucherChromeBarController *c = m_controller;
+    connect(m_attachments, &QToolButton::clicked, c, [c] {
+        _dropFocus();
+        fireAndForget(c->attachmentsAction());
+    });
+    if (params.permissionKey) {
+        m_gate = new PermissionGate(*params.permissionKey, QStringLiteral("Attachments"), m_attachments,
                                     m_attachSlot);
         m_attachSlot->layout()->addWidget(m_gate);
     } else {
@@ -163,26 +185,26 @@ void BanksVoucherChromeBar::_buildAttachments()
 
 void BanksVoucherChromeBar::render()
 {
-    m_load->setVisible(!m_params.loading);
-    m_indicator->setVisible(m_params.loading);
+    const Params &params = m_controller->params();
+    m_load->setVisible(!params.loading);
+    m_indicator->setVisible(params.loading);
 
-    const int count = m_params.attachmentCount;
+    const int count = params.attachmentCount;
     m_badge->setVisible(count >= 1);
     m_badge->setText(QString::number(count));
     m_badge->adjustSize();
     _placeBadge();
 
-    m_edit->setVisible(m_params.readOnly && bool(m_params.onEditUnlock));
-    m_readOnlyHint->setVisible(m_params.readOnly);
-    if (m_params.currentId) {
+    m_edit->setVisible(params.readOnly && bool(params.onEditUnlock));
+    m_readOnlyHint->setVisible(params.readOnly);
+    if (params.currentId) {
         m_currentLine->setText(u'\u2066' + AppLocalizations::of().bkVoucherNo() + QStringLiteral(": ")
-                               + QString::number(*m_params.currentId) + u'\u2069');
+                               + QString::number(*params.currentId) + u'\u2069');
         m_currentLine->setVisible(true);
     } else {
         m_currentLine->clear();
         m_currentLine->setVisible(false);
     }
-    m_chip->setDocument(m_params.regType, m_params.currentId);
 }
 
 bool BanksVoucherChromeBar::eventFilter(QObject *watched, QEvent *event)
@@ -199,98 +221,8 @@ void BanksVoucherChromeBar::_placeBadge()
     m_badge->move(x, 0);
 }
 
-std::optional<qint64> BanksVoucherChromeBar::_typedNumber() const
-{
-    if (!m_params.numberController)
-        return std::nullopt;
-    return systemInt(m_params.numberController->text().trimmed());
-}
-
 void BanksVoucherChromeBar::_dropFocus()
 {
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
-}
-
-void BanksVoucherChromeBar::loadAction()
-{
-    _dropFocus();
-    const std::optional<qint64> number = _typedNumber();
-    if (!number || *number < 1) {
-        Utils::showSnackBar(AppLocalizations::of().bkEnterVoucherNo(), SnackBarType::info);
-        return;
-    }
-    if (m_params.onLoad)
-        m_params.onLoad();
-}
-
-void BanksVoucherChromeBar::newAction()
-{
-    _dropFocus();
-    if (m_params.numberController)
-        m_params.numberController->clear();
-    if (m_params.onNew)
-        m_params.onNew();
-}
-
-QCoro::Task<void> BanksVoucherChromeBar::searchAction()
-{
-    QPointer<BanksVoucherChromeBar> self(this);
-    _dropFocus();
-    const int regType = m_params.regType;
-    const std::optional<QVariantMap> row = co_await BanksVoucherChrome::searchDocument(regType);
-    if (!self || !row)
-        co_return;
-    const std::optional<qint64> id = BanksVoucherChrome::extractVoucherId(*row);
-    if (!id || *id < 1) {
-        Utils::showSnackBar(AppLocalizations::of().emptyList(), SnackBarType::error);
-        co_return;
-    }
-    if (m_params.numberController)
-        m_params.numberController->setText(QString::number(*id));
-    if (m_params.onLoad)
-        m_params.onLoad();
-}
-
-QCoro::Task<void> BanksVoucherChromeBar::stepAction(bool next)
-{
-    QPointer<BanksVoucherChromeBar> self(this);
-    _dropFocus();
-    // One step at a time: a second press would load whichever answer came last.
-    auto lease = BusyLease::take(this, m_stepping);
-    if (!lease)
-        co_return;
-    const qint64 start = m_params.currentId ? *m_params.currentId : _typedNumber().value_or(0);
-    const int regType = m_params.regType;
-    const VoucherNavigation result = co_await BanksVoucherChrome::navigate(start, next, regType);
-    if (!self)
-        co_return;
-    lease->release();
-    if (result.id) {
-        if (m_params.numberController)
-            m_params.numberController->setText(QString::number(*result.id));
-        if (m_params.onLoad)
-            m_params.onLoad();
-        co_return;
-    }
-    if (!result.error || *result.error == QLatin1String("invalid"))
-        Utils::showSnackBar(AppLocalizations::of().bkNoMoreVouchers(), SnackBarType::info);
-    else
-        Utils::showSnackBar(*result.error, SnackBarType::info);
-}
-
-QCoro::Task<void> BanksVoucherChromeBar::attachmentsAction()
-{
-    QPointer<BanksVoucherChromeBar> self(this);
-    _dropFocus();
-    const std::optional<qint64> id = m_params.currentId ? m_params.currentId : _typedNumber();
-    if (!id || *id <= 0) {
-        Utils::showSnackBar(AppLocalizations::of().bkSelectDocumentFirst(), SnackBarType::info);
-        co_return;
-    }
-    const std::function<void()> onChanged = m_params.onAttachmentsChanged;
-    const int regType = m_params.regType;
-    const std::optional<qint64> sanadId = m_params.sanadId;
-    const qint64 regId = *id;
-    co_await BanksVoucherChrome::openAttachments(onChanged, regId, regType, sanadId);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar_controller.h"
+
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class ActivityIndicator;
@@ -15,47 +15,25 @@ class QToolButton;
 class SystemTextField;
 class TextController;
 
-// What a voucher form hands its frame at every rebuild. The form owns the
-// number field's controller and every flag.
-struct BanksVoucherChromeBarParams
-{
-    TextController *numberController = nullptr;
-    std::function<void()> onLoad;
-    std::function<void()> onNew;
-    int regType = 0;
-    bool loading = false;
-    std::optional<qint64> currentId;
-    std::optional<qint64> sanadId;
-    bool readOnly = false;
-    std::function<void()> onEditUnlock;       // none: no Edit button
-    int attachmentCount = 0;
-    std::optional<QString> permissionKey;     // gates the Attachments button
-    std::function<void()> onAttachmentsChanged;
-};
-
 // The frame of every voucher form: the voucher number with Load, New, Search,
 // Previous, Next, Attachments and Edit, the read-only hint, the number on
-// screen and the registrant chip. It holds no voucher data; the form passes
-// fresh parameters whenever it rebuilds.
+// screen and the registrant chip. It shows its controller's state and hands
+// it every press.
 class BanksVoucherChromeBar : public QWidget
 {
     Q_OBJECT
 public:
     using Params = BanksVoucherChromeBarParams;
 
+    // Makes a controller of its own.
     explicit BanksVoucherChromeBar(Params params, QWidget *parent = nullptr);
+    // Shows a controller that a form owns.
+    explicit BanksVoucherChromeBar(BanksVoucherChromeBarController *controller, QWidget *parent = nullptr);
 
     // The form rebuilt. The number field's controller stays the form's own.
-    void setParams(Params params);
-    const Params &params() const { return m_params; }
-
-    // The actions, as the buttons run them.
-    void loadAction();
-    void newAction();
-    QCoro::Task<void> searchAction();
-    // A press while a step is on its way does nothing.
-    QCoro::Task<void> stepAction(bool next);
-    QCoro::Task<void> attachmentsAction();
+    void setParams(Params params) { m_controller->setParams(std::move(params)); }
+    const Params &params() const { return m_controller->params(); }
+    BanksVoucherChromeBarController *controller() const { return m_controller; }
 
     SystemTextField *numberField() const { return m_number; }
     QPushButton *loadButton() const { return m_load; }
@@ -79,13 +57,10 @@ private:
     void render();
     void _placeBadge();
     void _buildAttachments();
-    // The number field read as a whole number.
-    std::optional<qint64> _typedNumber() const;
     static void _dropFocus();
 
-    Params m_params;
+    BanksVoucherChromeBarController *m_controller;
     std::optional<QString> m_builtKey;
-    bool m_stepping = false;
     SystemTextField *m_number;
     QPushButton *m_load;
     ActivityIndicator *m_indicator;

@@ -1,21 +1,15 @@
 #include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"
 
-#include "core/error_hooks.h"
-#include "core/json/system_map.h"
-#include "core/network/api_endpoints.h"
-#include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/banks_voucher_chrome/document_registrant_controller.h"
 #include "presentation/theme/app_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 
-DocumentRegistrantChip::DocumentRegistrantChip(int regType, std::optional<qint64> documentId, QWidget *parent)
+DocumentRegistrantChip::DocumentRegistrantChip(DocumentRegistrantController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_regType(regType)
-    , m_documentId(documentId)
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("documentRegistrantChip"));
     auto *row = new QHBoxLayout(this);
@@ -30,66 +24,28 @@ DocumentRegistrantChip::DocumentRegistrantChip(int regType, std::optional<qint64
     row->addWidget(m_label);
     row->addStretch(1);
     setVisible(false);
-    _load();
+    connect(m_controller, &DocumentRegistrantController::registrantChanged, this, &DocumentRegistrantChip::render);
+    render();
 }
 
-void DocumentRegistrantChip::setDocument(int regType, std::optional<qint64> documentId)
+std::optional<QString> DocumentRegistrantChip::registrant() const
 {
-    if (regType == m_regType && documentId == m_documentId)
-        return;
-    m_regType = regType;
-    m_documentId = documentId;
-    _load();
+    return m_controller->registrant();
 }
 
-void DocumentRegistrantChip::_load()
+void DocumentRegistrantChip::render()
 {
-    const qint64 id = m_documentId.value_or(0);
-    const QString key = QString::number(m_regType) + u':' + QString::number(id);
-    if (m_regType < 1 || id < 1) {
-        m_loadedKey.clear();
-        _setRegistrant(std::nullopt);
-        return;
-    }
-    // That document's registrant is already shown or on its way.
-    if (key == m_loadedKey)
-        return;
-    m_loadedKey = key;
-    _setRegistrant(std::nullopt);
-    fireAndForget(_fetch(key, m_regType, id));
-}
-
-QCoro::Task<void> DocumentRegistrantChip::_fetch(QString key, int regType, qint64 documentId)
-{
-    QPointer<DocumentRegistrantChip> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = ApiEndpoints::documentCreator(regType, documentId);
-    const ApiResult<QVariant> result = co_await repository->get(path);
-    // Dropped when the chip left the screen or moved to another document.
-    if (!self || m_loadedKey != key)
-        co_return;
-    if (result.isFailure()) {
-        _setRegistrant(std::nullopt);
-        co_return;
-    }
-    const QString name = systemStr(repository->asMap(result.value()).value(QStringLiteral("userName")));
-    _setRegistrant(name.isEmpty() ? std::nullopt : std::optional<QString>(name));
-}
-
-void DocumentRegistrantChip::_setRegistrant(std::optional<QString> name)
-{
-    m_registrant = std::move(name);
-    if (m_registrant && !m_registrant->isEmpty()) {
+    const std::optional<QString> name = m_controller->registrant();
+    if (name && !name->isEmpty()) {
         const QString caption = AppLocalizations::of().stRegisteredBy();
         const QString slate = AppColors::css(AppColors::slate700);
         m_label->setText(QStringLiteral("<span style=\"color:%1; font-weight:600;\">%2: </span><b>%3</b>")
-                             .arg(slate, caption.toHtmlEscaped(), m_registrant->toHtmlEscaped()));
-        setToolTip(caption + QStringLiteral(": ") + *m_registrant);
+                             .arg(slate, caption.toHtmlEscaped(), name->toHtmlEscaped()));
+        setToolTip(caption + QStringLiteral(": ") + *name);
         setVisible(true);
     } else {
         m_label->clear();
         setToolTip({});
         setVisible(false);
     }
-    emit registrantChanged();
 }

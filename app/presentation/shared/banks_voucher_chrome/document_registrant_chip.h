@@ -1,38 +1,27 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <optional>
 
+class DocumentRegistrantController;
 class QLabel;
 
-// Names the user who registered the voucher on screen. Asks the server once
-// per document (type code and id); shows nothing until it has a name.
+// Names the user who registered the voucher on screen; shows nothing until
+// its controller has a name.
 class DocumentRegistrantChip : public QWidget
 {
     Q_OBJECT
 public:
-    DocumentRegistrantChip(int regType, std::optional<qint64> documentId, QWidget *parent = nullptr);
+    explicit DocumentRegistrantChip(DocumentRegistrantController *controller, QWidget *parent = nullptr);
 
-    // The form rebuilt: asks again only when the document changed.
-    void setDocument(int regType, std::optional<qint64> documentId);
-
-    std::optional<QString> registrant() const { return m_registrant; }
-    QString loadedKey() const { return m_loadedKey; }
+    DocumentRegistrantController *controller() const { return m_controller; }
+    std::optional<QString> registrant() const;
     QLabel *chipLabel() const { return m_label; }
 
-signals:
-    void registrantChanged();
-
 private:
-    void _load();
-    QCoro::Task<void> _fetch(QString key, int regType, qint64 documentId);
-    void _setRegistrant(std::optional<QString> name);
+    void render();
 
-    int m_regType = 0;
-    std::optional<qint64> m_documentId;
-    std::optional<QString> m_registrant;
-    QString m_loadedKey;
+    DocumentRegistrantController *m_controller;
     QLabel *m_label;
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class DocumentRegistrantController;
+class TextController;
+
+// What a voucher form hands its frame at every rebuild. The form owns the
+// number field's controller and every flag.
+struct BanksVoucherChromeBarParams
+{
+    TextController *numberController = nullptr;
+    std::function<void()> onLoad;
+    std::function<void()> onNew;
+    int regType = 0;
+    bool loading = false;
+    std::optional<qint64> currentId;
+    std::optional<qint64> sanadId;
+    bool readOnly = false;
+    std::function<void()> onEditUnlock;       // none: no Edit button
+    int attachmentCount = 0;
+    std::optional<QString> permissionKey;     // gates the Attachments button
+    std::function<void()> onAttachmentsChanged;
+};
+
+// The voucher frame's actions: load by number, new, search, previous/next and
+// attachments, with the registrant of the voucher on screen. It holds no
+// voucher data; the form passes fresh parameters whenever it rebuilds.
+class BanksVoucherChromeBarController : public QObject
+{
+    Q_OBJECT
+public:
+    using Params = BanksVoucherChromeBarParams;
+
+    explicit BanksVoucherChromeBarController(Params params, QObject *parent = nullptr);
+
+    void setParams(Params params);
+    const Params &params() const { return m_params; }
+    DocumentRegistrantController *registrant() const { return m_registrant; }
+    bool stepping() const { return m_stepping; }
+
+    void loadAction();
+    void newAction();
+    QCoro::Task<void> searchAction();
+    // A press while a step is on its way does nothing.
+    QCoro::Task<void> stepAction(bool next);
+    QCoro::Task<void> attachmentsAction();
+
+signals:
+    void changed();
+
+private:
+    // The number field read as a whole number.
+    std::optional<qint64> _typedNumber() const;
+
+    Params m_params;
+    bool m_stepping = false;
+    DocumentRegistrantController *m_registrant;
+};
