@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -286,6 +287,39 @@ private slots:
         QTRY_COMPARE(app->server.count("POST", api("/remitt-receives/search")), 1);
         QCOMPARE(app->server.requests("POST", api("/remitt-receives/search")).first().json().toObject().value("cry"),
                  QJsonValue(1));
+        sheet->reject();
+    }
+
+    void lineCardsFollowTheLines()
+    {
+        openSection(false);
+        RemittSettlementsSheet *sheet = openEditor();
+        const auto cards = [sheet] {
+            QList<RmCard *> shown;
+            for (RmCard *card : sheet->page(RemittSettleTab::cash)->findChildren<RmCard *>(QStringLiteral("settleLineCard")))
+                shown << card;
+            return shown;
+        };
+        typeInto(sheet, "amountField", "40");
+        choose(sheet, "cashBoxSelect", "Drawer");
+        QTest::mouseClick(sheet->addButton(RemittSettleTab::cash), Qt::LeftButton);
+        QCOMPARE(cards().size(), 1);
+        QPointer<RmCard> first = cards().first();
+
+        // A new line adds its card; the card already there stays.
+        typeInto(sheet, "amountField", "7");
+        choose(sheet, "cashBoxSelect", "Safe");
+        QTest::mouseClick(sheet->addButton(RemittSettleTab::cash), Qt::LeftButton);
+        QCOMPARE(cards().size(), 2);
+        QVERIFY(cards().contains(first.data()));
+        QVERIFY(first->titleLabel()->text().startsWith(QStringLiteral("40")));
+
+        // Removing the first line: its card takes the next line's texts, the last card goes.
+        QTest::mouseClick(first->findChild<QPushButton *>(QStringLiteral("lineDelete")), Qt::LeftButton);
+        QCOMPARE(sheet->editor()->working.receiveCashes.size(), 1);
+        QCOMPARE(cards(), QList<RmCard *>{first.data()});
+        QVERIFY(first->titleLabel()->text().startsWith(QStringLiteral("7")));
+        QCOMPARE(lineTitles(sheet, RemittSettleTab::cash).size(), 1);
         sheet->reject();
     }
 

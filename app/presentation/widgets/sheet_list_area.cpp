@@ -8,10 +8,11 @@
 #include <QListView>
 #include <QVBoxLayout>
 
-SheetListArea::SheetListArea(SheetRowsModel::Formatter formatter, const QString &emptyText, bool redError,
-                             QWidget *parent)
+SheetListArea::SheetListArea(ServerListModel *source, SheetRowsModel::Formatter formatter, const QString &emptyText,
+                             bool redError, QWidget *parent)
     : QStackedWidget(parent)
-    , m_model(new SheetRowsModel(std::move(formatter), this))
+    , m_source(source ? source : new ServerListModel(this))
+    , m_model(new SheetRowsModel(m_source, std::move(formatter), this))
     , m_delegate(new SheetRowDelegate(m_model, this))
 {
     setObjectName(QStringLiteral("sheetListArea"));
@@ -51,27 +52,40 @@ SheetListArea::SheetListArea(SheetRowsModel::Formatter formatter, const QString 
     });
     connect(m_delegate, &SheetRowDelegate::actionTriggered, this,
             [this](int row) { emit rowAction(row, m_model->rowAt(row)); });
-    showState(false, {});
+    connect(m_source, &ServerListModel::stateChanged, this, &SheetListArea::showModelState);
+    connect(m_source, &QAbstractItemModel::rowsInserted, this, &SheetListArea::showModelState);
+    connect(m_source, &QAbstractItemModel::rowsRemoved, this, &SheetListArea::showModelState);
+    connect(m_source, &QAbstractItemModel::modelReset, this, &SheetListArea::showModelState);
+    showModelState();
+}
+
+SheetListArea::SheetListArea(SheetRowsModel::Formatter formatter, const QString &emptyText, bool redError,
+                             QWidget *parent)
+    : SheetListArea(nullptr, std::move(formatter), emptyText, redError, parent)
+{
 }
 
 void SheetListArea::setRows(const QList<QVariantMap> &rows)
 {
-    m_model->setRows(rows);
+    if (m_source)
+        m_source->showRows(rows);
 }
 
-void SheetListArea::present(const QList<QVariantMap> &rows, bool loading, const QString &error)
+void SheetListArea::setBusy(bool busy)
 {
-    if (m_model->rows() != rows)
-        m_model->setRows(rows);
-    showState(loading, error);
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    showModelState();
 }
 
-void SheetListArea::showState(bool loading, const QString &error)
+void SheetListArea::showModelState()
 {
-    if (loading) {
+    const ServerListModel::State state = m_source ? m_source->state() : ServerListModel::State::idle;
+    if (m_busy || state == ServerListModel::State::loading) {
         setCurrentWidget(m_loading);
-    } else if (!error.isEmpty()) {
-        m_error->setText(error);
+    } else if (state == ServerListModel::State::error) {
+        m_error->setText(m_source->error());
         setCurrentWidget(m_error);
     } else if (m_model->rowCount() > 0) {
         setCurrentWidget(m_view);

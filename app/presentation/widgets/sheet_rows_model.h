@@ -1,10 +1,14 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include <QIdentityProxyModel>
 #include <QList>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
+
+class ServerListModel;
 
 // How one server row of a sheet list reads on screen.
 struct SheetRow
@@ -24,28 +28,36 @@ struct SheetRow
     bool actionEnabled = true;
 };
 
-// The rows of a sheet list as the server sent them, each shown through the
-// sheet's formatter.
-class SheetRowsModel : public QAbstractListModel
+// The rows of a list model (ServerListModel) as a sheet shows them, each read
+// through the sheet's formatter. It follows its source's signals; a row is
+// formatted again only after it changed.
+class SheetRowsModel : public QIdentityProxyModel
 {
     Q_OBJECT
 public:
     enum Role { SubtitleRole = Qt::UserRole + 1, TrailingRole, TappableRole };
     using Formatter = std::function<SheetRow(const QVariantMap &)>;
 
-    explicit SheetRowsModel(Formatter formatter, QObject *parent = nullptr);
+    SheetRowsModel(ServerListModel *source, Formatter formatter, QObject *parent = nullptr);
 
-    void setRows(const QList<QVariantMap> &rows);
-    const QList<QVariantMap> &rows() const { return m_rows; }
-    QVariantMap rowAt(int row) const { return m_rows.value(row); }
-    SheetRow sheetRow(int row) const { return m_shown.value(row); }
+    ServerListModel *source() const { return m_source; }
+    QList<QVariantMap> rows() const;
+    QVariantMap rowAt(int row) const;
+    SheetRow sheetRow(int row) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
+    // A list's index: the column may be left out.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override
+    {
+        return QIdentityProxyModel::index(row, column, parent);
+    }
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    void forget(int first, int last);
+    void forgetAll() { m_shown.clear(); }
+
+    QPointer<ServerListModel> m_source;
     Formatter m_formatter;
-    QList<QVariantMap> m_rows;
-    QList<SheetRow> m_shown;
+    mutable QList<std::optional<SheetRow>> m_shown;
 };

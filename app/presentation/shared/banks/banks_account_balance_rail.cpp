@@ -5,6 +5,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/list/model_rows_column.h"
 #include "presentation/widgets/network_image_cache.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/toggle_switch.h"
@@ -123,25 +124,21 @@ class BalanceRowView : public QWidget
 public:
     BalanceRowView(const BalanceRowData &data, QWidget *parent)
         : QWidget(parent)
-        , m_data(data)
     {
-        setObjectName(data.isTotal ? QStringLiteral("balanceTotalRow") : QStringLiteral("balanceRow"));
         setMinimumHeight(26);
-        if (m_data.flagUrl) {
-            NetworkImageCache *images = NetworkImageCache::instance();
-            const QString url = *m_data.flagUrl;
-            if (images->isKnown(url)) {
-                m_flag = images->cached(url);
-            } else {
-                QPointer<BalanceRowView> self(this);
-                images->load(url, this, [self](const QPixmap &pixmap) {
-                    if (!self)
-                        return;
-                    self->m_flag = pixmap;
-                    self->update();
-                });
-            }
-        }
+        setData(data);
+    }
+
+    // A changed line is drawn again in place; its flag is fetched only when its address changed.
+    void setData(const BalanceRowData &data)
+    {
+        const bool newFlag = !m_shown || data.flagUrl != m_data.flagUrl;
+        m_data = data;
+        m_shown = true;
+        setObjectName(data.isTotal ? QStringLiteral("balanceTotalRow") : QStringLiteral("balanceRow"));
+        if (newFlag)
+            loadFlag();
+        update();
     }
 
     const BalanceRowData &data() const { return m_data; }
@@ -204,6 +201,27 @@ protected:
     }
 
 private:
+    void loadFlag()
+    {
+        m_flag = QPixmap();
+        if (!m_data.flagUrl)
+            return;
+        NetworkImageCache *images = NetworkImageCache::instance();
+        const QString url = *m_data.flagUrl;
+        if (images->isKnown(url)) {
+            m_flag = images->cached(url);
+            return;
+        }
+        QPointer<BalanceRowView> self(this);
+        images->load(url, this, [self, url](const QPixmap &pixmap) {
+            // A late picture of a flag the line no longer shows is dropped.
+            if (!self || self->m_data.flagUrl != url)
+                return;
+            self->m_flag = pixmap;
+            self->update();
+        });
+    }
+
     void paintFlag(QPainter &p, const QRect &r)
     {
         if (!m_flag.isNull()) {
@@ -226,6 +244,7 @@ private:
     }
 
     BalanceRowData m_data;
+    bool m_shown = false;
     QPixmap m_flag;
 };
 
@@ -276,12 +295,27 @@ private:
     void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, qMax(0, width()))); }
     QString m_full;
 };
+// The drawn lines of one model, one view per line, redrawn in place when a line changes.
+ModelRowsColumn *lineColumn(RowListModel<BalanceRowData> *model, QWidget *parent)
+{
+    auto *column = new ModelRowsColumn(
+        model,
+        [model](const QModelIndex &index) -> QWidget * { return new BalanceRowView(model->rowAt(index.row()), nullptr); },
+        [model](QWidget *view, const QModelIndex &index) {
+            static_cast<BalanceRowView *>(view)->setData(model->rowAt(index.row()));
+        },
+        parent);
+    column->setSpacing(2);
+    return column;
+}
 } // namespace
 
 BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions options, QWidget *parent)
     : QWidget(parent)
     , m_options(std::move(options))
     , m_controller(new BanksAccountBalanceRailController(this))
+    , m_lineModel(new RowListModel<BalanceRowData>(this))
+    , m_totalModel(new RowListModel<BalanceRowData>(this))
 {
     setObjectName(QStringLiteral("banksAccountBalanceRail"));
     const AppLocalizations &l10n = AppLocalizations::of();
@@ -384,14 +418,15 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     line->addWidget(m_captureName, 1);
     line->addWidget(m_captureTime);
     capture->addLayout(line);
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setSpacing(2);
-    capture->addLayout(m_rowsLayout);
+    m_lines = lineColumn(m_lineModel, m_capture);
+    capture->addWidget(m_lines);
     m_empty = new QLabel(l10n.emptyList(), m_capture);
     m_empty->setStyleSheet(colorCss(slate()));
     capture->addWidget(m_empty);
     m_totalDivider = divider(m_capture);
     capture->addWidget(m_totalDivider);
+    m_totalLine = lineColumn(m_totalModel, m_capture);
+    capture->addWidget(m_totalLine);
     body->addWidget(m_capture);
     cardLayout->addWidget(m_body);
 
@@ -519,23 +554,12 @@ void BanksAccountBalanceRail::render()
 void BanksAccountBalanceRail::renderRows()
 {
     const BanksAccountBalanceRailController &c = *m_controller;
-    for (QWidget *row : std::as_const(m_rowViews))
-        delete row;
-    m_rowViews.clear();
     const QList<BalanceRowData> rows = c.rows();
-    for (const BalanceRowData &data : rows) {
-        auto *view = new BalanceRowView(data, m_capture);
-        m_rowsLayout->addWidget(view);
-        m_rowViews.append(view);
-    }
+    m_lineModel->setRows(rows);
     m_empty->setVisible(rows.isEmpty() && !c.loading());
     const std::optional<BalanceRowData> total = c.totalRow();
     m_totalDivider->setVisible(total.has_value());
-    if (total) {
-        auto *view = new BalanceRowView(*total, m_capture);
-        static_cast<QVBoxLayout *>(m_capture->layout())->addWidget(view);
-        m_rowViews.append(view);
-    }
+    m_totalModel->setRows(total ? QList<BalanceRowData>{*total} : QList<BalanceRowData>());
 }
 
 QString BanksAccountBalanceRail::headerTotalText() const
@@ -566,7 +590,9 @@ bool BanksAccountBalanceRail::showsEmptyText() const
 QList<BalanceRowData> BanksAccountBalanceRail::drawnRows() const
 {
     QList<BalanceRowData> out;
-    for (QWidget *view : m_rowViews)
-        out.append(static_cast<BalanceRowView *>(view)->data());
+    for (const ModelRowsColumn *column : {m_lines, m_totalLine}) {
+        for (QWidget *view : column->rowWidgets())
+            out.append(static_cast<BalanceRowView *>(view)->data());
+    }
     return out;
 }

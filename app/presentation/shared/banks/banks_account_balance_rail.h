@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/shared/banks/banks_account_balance_rail_controller.h"
+#include "presentation/widgets/list/row_list_model.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,10 +11,10 @@
 #include <optional>
 
 class ActivityIndicator;
+class ModelRowsColumn;
 class QFrame;
 class QLabel;
 class QToolButton;
-class QVBoxLayout;
 class SystemSwitchTile;
 
 // How a form places the balance card.
@@ -29,6 +30,7 @@ struct BanksAccountBalanceRailOptions
 
 // The balance of the account chosen in a form, in every currency, right under
 // its picker. Draws nothing at all while no account (an id below 1) is set.
+// The lines are models; their views redraw only the lines that changed.
 class BanksAccountBalanceRail : public QWidget
 {
     Q_OBJECT
@@ -98,8 +100,10 @@ private:
     QWidget *m_capture;
     QLabel *m_captureName;
     QLabel *m_captureTime;
-    QVBoxLayout *m_rowsLayout;
+    RowListModel<BalanceRowData> *m_lineModel;
+    RowListModel<BalanceRowData> *m_totalModel;
+    ModelRowsColumn *m_lines;
     QLabel *m_empty;
     QFrame *m_totalDivider;
-    QList<QWidget *> m_rowViews;
+    ModelRowsColumn *m_totalLine;
 };

@@ -39,6 +39,8 @@ struct BalanceRowData
     QString sideText(const AppLocalizations &l10n) const;
     // "—" without a base amount, else its absolute value with the base digits.
     QString baseText() const;
+
+    bool operator==(const BalanceRowData &) const = default;
 };
 
 // The state of one account balance card: loads the account's balance in

@@ -5,17 +5,17 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/text_controller.h"
 
-#include <QPointer>
-
 ChequePickerController::ChequePickerController(Kind kind, std::optional<qint64> bankAid, QObject *parent)
     : QObject(parent)
     , m_kind(kind)
     , m_bankAid(bankAid)
     , m_number(new TextController(this))
+    , m_list(new ServerListModel([this] { return _find(); }, QStringLiteral("Error"), this))
 {
+    connect(m_list, &ServerListModel::stateChanged, this, &ChequePickerController::changed);
 }
 
-QCoro::Task<std::optional<qint64>> ChequePickerController::_chequeBookId()
+QCoro::Task<std::optional<qint64>> ChequePickerController::_chequeBookId() const
 {
     if (!m_bankAid)
         co_return std::nullopt;
@@ -32,22 +32,15 @@ QCoro::Task<std::optional<qint64>> ChequePickerController::_chequeBookId()
     co_return systemInt(books.first().value(QStringLiteral("id")));
 }
 
-QCoro::Task<void> ChequePickerController::search()
+QCoro::Task<ListAnswer> ChequePickerController::_find() const
 {
-    QPointer<ChequePickerController> self(this);
-    const LatestAnswer::Ticket ticket = m_search.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-
+    // Everything of the controller is read before the first wait.
     QString path;
     QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
     if (m_kind == Kind::pay) {
         path = QStringLiteral("/pay-cheques/search");
         body.insert(QStringLiteral("passStatus"), 0);
         const std::optional<qint64> bookId = co_await _chequeBookId();
-        if (!self || !m_search.isLatest(ticket))
-            co_return;
         if (bookId)
             body.insert(QStringLiteral("chequeBookId"), *bookId);
     } else {
@@ -59,14 +52,11 @@ QCoro::Task<void> ChequePickerController::search()
     }
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     ApiResult<QVariant> result = co_await repository->post(path, body);
-    if (!self || !m_search.isLatest(ticket))
-        co_return;
-    if (result.isFailure()) {
-        m_error = result.error().messageOr(QStringLiteral("Error"));
-        m_rows.clear();
-    } else {
-        m_rows = systemNormalizeMapList(std::move(result.value()));
-    }
-    m_loading = false;
-    emit changed();
+    co_return ServerListModel::answerOf(std::move(result),
+                                        [](QVariant reply) { return systemNormalizeMapList(std::move(reply)); });
+}
+
+QCoro::Task<void> ChequePickerController::search()
+{
+    return m_list->load();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
+#include "presentation/widgets/list/server_list_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -25,9 +25,12 @@ public:
     Kind kind() const { return m_kind; }
     // The number filter of the receive-cheque picker.
     TextController *number() const { return m_number; }
-    bool loading() const { return m_loading; }
-    const QList<QVariantMap> &rows() const { return m_rows; }
-    QString error() const { return m_error; }
+    // The cheques found; the sheet's list shows it.
+    ServerListModel *model() const { return m_list; }
+    // Loading until the first answer is in.
+    bool loading() const { return m_list->loading() || m_list->state() == ServerListModel::State::idle; }
+    const QList<QVariantMap> &rows() const { return m_list->rows(); }
+    QString error() const { return m_list->error(); }
 
     QCoro::Task<void> search();
 
@@ -36,13 +39,11 @@ signals:
 
 private:
     // The id of the first cheque book of the chosen bank account, if any.
-    QCoro::Task<std::optional<qint64>> _chequeBookId();
+    QCoro::Task<std::optional<qint64>> _chequeBookId() const;
+    QCoro::Task<ListAnswer> _find() const;
 
     Kind m_kind;
     std::optional<qint64> m_bankAid;
     TextController *m_number;
-    bool m_loading = true;
-    QList<QVariantMap> m_rows;
-    QString m_error;
-    LatestAnswer m_search;
+    ServerListModel *m_list;
 };

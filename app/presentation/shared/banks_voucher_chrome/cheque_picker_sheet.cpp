@@ -63,18 +63,11 @@ ChequePickerSheet::ChequePickerSheet(ChequePickerController *controller, QWidget
         connect(m_search, &QToolButton::clicked, this, [this] { fireAndForget(m_controller->search()); });
     }
 
-    m_list = new SheetListArea(receive ? &ChequePickerSheet::receiveChequeRow : &ChequePickerSheet::payChequeRow,
+    m_list = new SheetListArea(controller->model(), receive ? &ChequePickerSheet::receiveChequeRow : &ChequePickerSheet::payChequeRow,
                                l.emptyList(), false, this);
     content()->addWidget(m_list, 1);
     connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) {
         m_chosen = row;
         accept();
     });
-    connect(m_controller, &ChequePickerController::changed, this, &ChequePickerSheet::render);
-    render();
-}
-
-void ChequePickerSheet::render()
-{
-    m_list->present(m_controller->rows(), m_controller->loading(), m_controller->error());
 }

@@ -31,8 +31,6 @@ public:
     static SheetRow receiveChequeRow(const QVariantMap &row);
 
 private:
-    void render();
-
     ChequePickerController *m_controller;
     std::optional<QVariantMap> m_chosen;
     SystemTextField *m_number = nullptr;

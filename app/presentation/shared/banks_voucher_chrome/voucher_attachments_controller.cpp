@@ -23,7 +23,9 @@ VoucherAttachmentsController::VoucherAttachmentsController(qint64 regId, int reg
     , m_regType(regType)
     , m_sanadId(sanadId)
     , m_onAttachmentsChanged(std::move(onAttachmentsChanged))
+    , m_list(new ServerListModel([this] { return _list(); }, QStringLiteral("Error"), this))
 {
+    connect(m_list, &ServerListModel::stateChanged, this, &VoucherAttachmentsController::changed);
 }
 
 QVariantMap VoucherAttachmentsController::listQuery() const
@@ -61,27 +63,19 @@ void VoucherAttachmentsController::_notifyChanged()
         m_onAttachmentsChanged();
 }
 
-QCoro::Task<void> VoucherAttachmentsController::reload()
+QCoro::Task<ListAnswer> VoucherAttachmentsController::_list() const
 {
-    QPointer<VoucherAttachmentsController> self(this);
-    const LatestAnswer::Ticket ticket = m_list.next();
-    m_busy = true;
-    m_error.clear();
-    emit changed();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/cdn/list");
     const QVariantMap query = listQuery();
     ApiResult<QVariant> result = co_await repository->get(path, query);
-    if (!self || !m_list.isLatest(ticket))
-        co_return;
-    if (result.isFailure()) {
-        m_error = result.error().messageOr(QStringLiteral("Error"));
-        m_rows.clear();
-    } else {
-        m_rows = repository->asMapList(std::move(result.value()));
-    }
-    m_busy = false;
-    emit changed();
+    co_return ServerListModel::answerOf(std::move(result),
+                                        [repository](QVariant body) { return repository->asMapList(std::move(body)); });
+}
+
+QCoro::Task<void> VoucherAttachmentsController::reload()
+{
+    return m_list->load();
 }
 
 QCoro::Task<void> VoucherAttachmentsController::upload()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
 #include "core/network/multipart_form.h"
+#include "presentation/widgets/list/server_list_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -20,11 +20,13 @@ public:
     VoucherAttachmentsController(qint64 regId, int regType, std::optional<qint64> sanadId,
                                  std::function<void()> onAttachmentsChanged, QObject *parent = nullptr);
 
-    bool busy() const { return m_busy || m_sending; }
+    // The attached files; the sheet's list shows it.
+    ServerListModel *model() const { return m_list; }
+    bool busy() const { return m_list->loading() || m_sending; }
     // A picked file is on its way to the server.
     bool sending() const { return m_sending; }
-    const QList<QVariantMap> &rows() const { return m_rows; }
-    QString error() const { return m_error; }
+    const QList<QVariantMap> &rows() const { return m_list->rows(); }
+    QString error() const { return m_list->error(); }
 
     QVariantMap listQuery() const;
     MultipartForm uploadForm(const QString &filePath) const;
@@ -42,15 +44,13 @@ signals:
 
 private:
     void _notifyChanged();
+    QCoro::Task<ListAnswer> _list() const;
 
     qint64 m_regId;
     int m_regType;
     std::optional<qint64> m_sanadId;
     std::function<void()> m_onAttachmentsChanged;
-    bool m_busy = false;
     bool m_uploadRunning = false;
     bool m_sending = false;
-    QList<QVariantMap> m_rows;
-    QString m_error;
-    LatestAnswer m_list;
+    ServerListModel *m_list;
 };

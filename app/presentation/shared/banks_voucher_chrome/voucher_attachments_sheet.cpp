@@ -54,7 +54,7 @@ VoucherAttachmentsSheet::VoucherAttachmentsSheet(VoucherAttachmentsController *c
     connect(m_progressDelay, &QTimer::timeout, this,
             [this] { m_progress->setVisible(m_controller->sending()); });
 
-    m_list = new SheetListArea(fileRow, l.bkNoAttachments(), true, this);
+    m_list = new SheetListArea(controller->model(), fileRow, l.bkNoAttachments(), true, this);
     content()->addWidget(m_list, 1);
 
     connect(m_attach, &QToolButton::clicked, this, [this] { fireAndForget(m_controller->upload()); });
@@ -74,5 +74,6 @@ void VoucherAttachmentsSheet::render()
         m_progressDelay->stop();
         m_progress->setVisible(false);
     }
-    m_list->present(m_controller->rows(), m_controller->busy(), m_controller->error());
+    // The list waits while a file is on its way.
+    m_list->setBusy(m_controller->sending());
 }

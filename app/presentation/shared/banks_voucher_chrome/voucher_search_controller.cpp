@@ -7,7 +7,6 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/text_controller.h"
 
-#include <QPointer>
 
 VoucherSearchController::VoucherSearchController(int regType, QDate today, QObject *parent)
     : QObject(parent)
@@ -15,7 +14,9 @@ VoucherSearchController::VoucherSearchController(int regType, QDate today, QObje
     , m_number(new TextController(this))
     , m_fromDate(CalendarPrefs::toApiDate(QDate(today.year(), today.month(), 1)))
     , m_toDate(CalendarPrefs::toApiDate(today))
+    , m_list(new ServerListModel([this] { return _find(); }, AppLocalizations::of().homeCreateFailed(), this))
 {
+    connect(m_list, &ServerListModel::stateChanged, this, &VoucherSearchController::changed);
 }
 
 void VoucherSearchController::setFromDate(const QString &apiDate)
@@ -53,26 +54,18 @@ QVariantMap VoucherSearchController::query() const
     return query;
 }
 
-QCoro::Task<void> VoucherSearchController::search()
+QCoro::Task<ListAnswer> VoucherSearchController::_find() const
 {
-    QPointer<VoucherSearchController> self(this);
-    // A later search wins: an older answer that comes late is dropped.
-    const LatestAnswer::Ticket ticket = m_search.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
+    // Everything is read before the wait: only the reply is touched after it.
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/vouchers/find");
     const QVariantMap params = query();
     ApiResult<QVariant> result = co_await repository->get(path, params);
-    if (!self || !m_search.isLatest(ticket))
-        co_return;
-    if (result.isFailure()) {
-        m_error = result.error().messageOr(AppLocalizations::of().homeCreateFailed());
-        m_rows.clear();
-    } else {
-        m_rows = repository->asMapList(std::move(result.value()));
-    }
-    m_loading = false;
-    emit changed();
+    co_return ServerListModel::answerOf(std::move(result),
+                                        [repository](QVariant body) { return repository->asMapList(std::move(body)); });
+}
+
+QCoro::Task<void> VoucherSearchController::search()
+{
+    return m_list->load();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
+#include "presentation/widgets/list/server_list_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -23,9 +23,11 @@ public:
     QString fromDate() const { return m_fromDate; }
     QString toDate() const { return m_toDate; }
     bool currentPeriodOnly() const { return m_currentPeriodOnly; }
-    bool loading() const { return m_loading; }
-    const QList<QVariantMap> &rows() const { return m_rows; }
-    QString error() const { return m_error; }
+    // The found vouchers; the sheet's list shows it.
+    ServerListModel *model() const { return m_list; }
+    bool loading() const { return m_list->loading(); }
+    const QList<QVariantMap> &rows() const { return m_list->rows(); }
+    QString error() const { return m_list->error(); }
 
     // Changing a date or the switch only stores it; searching is asked for.
     void setFromDate(const QString &apiDate);
@@ -33,19 +35,19 @@ public:
     void setCurrentPeriodOnly(bool on);
 
     QVariantMap query() const;
+    // A later search wins over one still running.
     QCoro::Task<void> search();
 
 signals:
     void changed();
 
 private:
+    QCoro::Task<ListAnswer> _find() const;
+
     int m_regType;
     TextController *m_number;
     QString m_fromDate;
     QString m_toDate;
     bool m_currentPeriodOnly = true;
-    bool m_loading = false;
-    QList<QVariantMap> m_rows;
-    QString m_error;
-    LatestAnswer m_search;
+    ServerListModel *m_list;
 };

@@ -93,7 +93,7 @@ VoucherSearchSheet::VoucherSearchSheet(VoucherSearchController *controller, QWid
     m_show->setAutoDefault(false);
     content()->addWidget(m_show);
 
-    m_list = new SheetListArea(&VoucherSearchSheet::rowOf, l.emptyList(), true, this);
+    m_list = new SheetListArea(controller->model(), &VoucherSearchSheet::rowOf, l.emptyList(), true, this);
     content()->addWidget(m_list, 1);
 
     connect(m_show, &QPushButton::clicked, this, [this] {
@@ -105,11 +105,4 @@ VoucherSearchSheet::VoucherSearchSheet(VoucherSearchController *controller, QWid
         m_chosen = row;
         accept();
     });
-    connect(m_controller, &VoucherSearchController::changed, this, &VoucherSearchSheet::render);
-    render();
-}
-
-void VoucherSearchSheet::render()
-{
-    m_list->present(m_controller->rows(), m_controller->loading(), m_controller->error());
 }

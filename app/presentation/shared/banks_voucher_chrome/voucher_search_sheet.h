@@ -36,8 +36,6 @@ public:
     static SheetRow rowOf(const QVariantMap &row);
 
 private:
-    void render();
-
     VoucherSearchController *m_controller;
     std::optional<QVariantMap> m_chosen;
     SystemTextField *m_number;

@@ -25,5 +25,5 @@ VoucherTransactionsSheet::VoucherTransactionsSheet(const QList<QVariantMap> &row
     m_list = new SheetListArea(&VoucherTransactionsSheet::transactionRow, AppLocalizations::of().emptyList(),
                                false, this);
     content()->addWidget(m_list, 1);
-    m_list->present(rows, false, {});
+    m_list->setRows(rows);
 }

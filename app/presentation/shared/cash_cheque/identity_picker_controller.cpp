@@ -5,12 +5,12 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/text_controller.h"
 
-#include <QPointer>
-
 IdentityPickerController::IdentityPickerController(QObject *parent)
     : QObject(parent)
     , m_search(new TextController(this))
+    , m_list(new ServerListModel([this] { return _find(); }, QStringLiteral("Error"), this))
 {
+    connect(m_list, &ServerListModel::stateChanged, this, &IdentityPickerController::changed);
 }
 
 QList<QVariantMap> IdentityPickerController::rowsOf(const QVariant &body)
@@ -27,29 +27,20 @@ QList<QVariantMap> IdentityPickerController::rowsOf(const QVariant &body)
     return {};
 }
 
-QCoro::Task<void> IdentityPickerController::search()
+QCoro::Task<ListAnswer> IdentityPickerController::_find() const
 {
-    QPointer<IdentityPickerController> self(this);
-    const auto ticket = m_latest.next();
-    m_busy = true;
-    m_error.clear();
-    emit changed();
     QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 80}};
     const QString q = m_search->text().trimmed();
     if (!q.isEmpty())
         query.insert(QStringLiteral("q"), q);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/pay-receiv-identities");
-    const ApiResult<QVariant> result = co_await repository->get(path, query);
+    ApiResult<QVariant> result = co_await repository->get(path, query);
+    co_return ServerListModel::answerOf(std::move(result), &IdentityPickerController::rowsOf);
+}
+
+QCoro::Task<void> IdentityPickerController::search()
+{
     // A newer search answers for this one.
-    if (!self || !m_latest.isLatest(ticket))
-        co_return;
-    if (result.isFailure()) {
-        m_error = result.error().messageOr(QStringLiteral("Error"));
-        m_rows.clear();
-    } else {
-        m_rows = rowsOf(result.value());
-    }
-    m_busy = false;
-    emit changed();
+    return m_list->load();
 }

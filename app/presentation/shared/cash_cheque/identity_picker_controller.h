@@ -1,11 +1,11 @@
 #pragma once
 
+#include "presentation/widgets/list/server_list_model.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QVariantMap>
-
-#include "core/async/latest_answer.h"
 
 class TextController;
 
@@ -18,9 +18,11 @@ public:
     explicit IdentityPickerController(QObject *parent = nullptr);
 
     TextController *searchText() const { return m_search; }
-    bool busy() const { return m_busy; }
-    const QList<QVariantMap> &rows() const { return m_rows; }
-    QString error() const { return m_error; }
+    // The identities found; the sheet's list shows it.
+    ServerListModel *model() const { return m_list; }
+    bool busy() const { return m_list->loading(); }
+    const QList<QVariantMap> &rows() const { return m_list->rows(); }
+    QString error() const { return m_list->error(); }
 
     QCoro::Task<void> search();
     // The rows of an answer: a list, else a map's "items", else its "rows".
@@ -30,9 +32,8 @@ signals:
     void changed();
 
 private:
+    QCoro::Task<ListAnswer> _find() const;
+
     TextController *m_search;
-    bool m_busy = false;
-    QList<QVariantMap> m_rows;
-    QString m_error;
-    LatestAnswer m_latest;
+    ServerListModel *m_list;
 };

@@ -35,6 +35,7 @@ IdentityPickerSheet::IdentityPickerSheet(const AppLocalizations &loc, QWidget *p
     content()->addLayout(searchRow);
 
     m_list = new SheetListArea(
+        m_controller->model(),
         [](const QVariantMap &row) {
             SheetRow shown;
             shown.title = ccIdentityName(row);
@@ -51,13 +52,6 @@ IdentityPickerSheet::IdentityPickerSheet(const AppLocalizations &loc, QWidget *p
     connect(m_searchButton, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->search()); });
     connect(m_newButton, &QPushButton::clicked, this, [this] { fireAndForget(createNew()); });
     connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) { choose(row); });
-    connect(m_controller, &IdentityPickerController::changed, this, &IdentityPickerSheet::render);
-    render();
-}
-
-void IdentityPickerSheet::render()
-{
-    m_list->present(m_controller->rows(), m_controller->busy(), m_controller->error());
 }
 
 void IdentityPickerSheet::choose(const QVariantMap &identity)

@@ -28,7 +28,6 @@ public:
     void choose(const QVariantMap &identity);
 
 private:
-    void render();
     QCoro::Task<void> createNew();
 
     const AppLocalizations &m_loc;

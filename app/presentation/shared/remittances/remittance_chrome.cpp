@@ -11,24 +11,29 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 QCoro::Task<std::optional<QVariantMap>> RemittChrome::pickChequeBook(const AppLocalizations &t)
 {
-    // The sheet opens only once the answer is in.
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
-    const QString path = QStringLiteral("/cheque-books/search");
-    auto request = repository->post(path, body);
-    ApiResult<QVariant> result = co_await std::move(request);
-    QString error;
-    QList<QVariantMap> rows;
-    if (result.isFailure())
-        error = result.error().messageOr(QStringLiteral("Error"));
-    else
-        rows = repository->asMapList(std::move(result.value()));
+    auto books = std::make_unique<ServerListModel>(
+        [repository, body]() -> QCoro::Task<ListAnswer> {
+            const QString path = QStringLiteral("/cheque-books/search");
+            ApiResult<QVariant> result = co_await repository->post(path, body);
+            co_return ServerListModel::answerOf(
+                std::move(result), [repository](QVariant reply) { return repository->asMapList(std::move(reply)); });
+        },
+        QStringLiteral("Error"));
+    // The sheet opens only once the answer is in.
+    auto loaded = books->load();
+    co_await std::move(loaded);
 
     auto *sheet = new TitledSheet(t.remChequeBook(), 0.6, kitContextWindow());
     sheet->setObjectName(QStringLiteral("chequeBookSheet"));
+    books->setParent(sheet);
     auto *list = new SheetListArea(
+        books.release(),
         [](const QVariantMap &row) {
             SheetRow shown;
             shown.title = systemPick(row, {QStringLiteral("name"), QStringLiteral("chequeBookName"),
@@ -38,7 +43,6 @@ QCoro::Task<std::optional<QVariantMap>> RemittChrome::pickChequeBook(const AppLo
         },
         t.emptyList(), true, sheet);
     sheet->content()->addWidget(list, 1);
-    list->present(rows, false, error);
 
     auto chosen = std::make_shared<std::optional<QVariantMap>>();
     QPointer<TitledSheet> guard(sheet);

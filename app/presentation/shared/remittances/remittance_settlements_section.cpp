@@ -32,10 +32,22 @@ RemittSettlementsSection::RemittSettlementsSection(RemittSettlementDetailObs *de
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new SystemSectionHeader(title, this));
-    auto *holder = new QWidget(this);
-    m_chipHolder = new QVBoxLayout(holder);
-    m_chipHolder->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(holder);
+    // The chips stay; a change of the detail only rewrites their texts.
+    auto *chips = new QWidget(this);
+    m_chips = chips;
+    // Without a detail there is nothing to sum up.
+    chips->setVisible(detail != nullptr);
+    auto *flow = new FlowLayout(8, 8, chips);
+    flow->setContentsMargins(0, 4, 0, 4);
+    m_settledChip = remSummaryChip({}, chips);
+    flow->addWidget(m_settledChip);
+    if (m_target) {
+        m_targetChip = remSummaryChip({}, chips);
+        flow->addWidget(m_targetChip);
+    }
+    m_countChip = remSummaryChip({}, chips);
+    flow->addWidget(m_countChip);
+    column->addWidget(chips);
     m_edit = new QPushButton(QStringLiteral("🧾  ") + title, this);
     m_edit->setObjectName(QStringLiteral("settleEdit"));
     m_edit->setProperty("kitButton", QStringLiteral("outlined"));
@@ -52,29 +64,21 @@ void RemittSettlementsSection::refresh()
     if (!m_detail)
         return;
     const AppLocalizations &t = AppLocalizations::of();
-    if (m_chips) {
-        m_chipHolder->removeWidget(m_chips);
-        m_chips->deleteLater();
-    }
-    m_chips = new QWidget(this);
-    auto *flow = new FlowLayout(8, 8, m_chips);
-    flow->setContentsMargins(0, 4, 0, 4);
     const RemittSettlementDetail &detail = m_detail->value;
-    flow->addWidget(remSummaryChip(t.remSettled() + QStringLiteral(": ") + dcMoney(detail.settledTotal())));
-    if (m_target)
-        flow->addWidget(remSummaryChip(t.remTarget() + QStringLiteral(": ") + dcMoney(*m_target)));
-    flow->addWidget(remSummaryChip(QString::number(detail.lineCount())));
-    m_chipHolder->addWidget(m_chips);
-    m_chips->show();
+    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + dcMoney(detail.settledTotal()));
+    if (m_targetChip)
+        m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + dcMoney(*m_target));
+    m_countChip->setText(QString::number(detail.lineCount()));
 }
 
 QStringList RemittSettlementsSection::chipTexts() const
 {
-    QStringList texts;
-    if (!m_chips)
-        return texts;
-    for (QLabel *chip : m_chips->findChildren<QLabel *>(QStringLiteral("remSummaryChip")))
-        texts << chip->text();
+    if (m_chips->isHidden())
+        return {};
+    QStringList texts{m_settledChip->text()};
+    if (m_targetChip)
+        texts << m_targetChip->text();
+    texts << m_countChip->text();
     return texts;
 }
 

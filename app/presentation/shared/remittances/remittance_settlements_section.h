@@ -8,8 +8,8 @@
 
 #include <optional>
 
+class QLabel;
 class QPushButton;
-class QVBoxLayout;
 class RemittSettlementDetailObs;
 class RemittSettlementsSheet;
 
@@ -40,8 +40,10 @@ private:
     std::optional<double> m_target;
     std::optional<qint64> m_defaultCurrencyId;
     QList<DebtorsLookupItem> m_accounts;
-    QVBoxLayout *m_chipHolder;
-    QWidget *m_chips = nullptr;
+    QWidget *m_chips;
+    QLabel *m_settledChip;
+    QLabel *m_targetChip = nullptr;
+    QLabel *m_countChip;
     QPushButton *m_edit;
     QPointer<RemittSettlementsSheet> m_sheet;
 };

@@ -10,6 +10,7 @@
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/list/model_rows_column.h"
 #include "presentation/widgets/system_section_header.h"
 
 #include <QHBoxLayout>
@@ -79,8 +80,19 @@ RemittSettlementsSheet::RemittSettlementsSheet(const RemittSettlementDetail &sou
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *chipHolder = new QWidget(this);
-    m_chips = new QVBoxLayout(chipHolder);
-    m_chips->setContentsMargins(0, 4, 0, 4);
+    auto *chipMargins = new QVBoxLayout(chipHolder);
+    chipMargins->setContentsMargins(0, 4, 0, 4);
+    auto *chipRow = new QWidget(chipHolder);
+    chipRow->setObjectName(QStringLiteral("settleChips"));
+    auto *flow = new FlowLayout(8, 8, chipRow);
+    flow->setContentsMargins(0, 0, 0, 0);
+    m_settledChip = remSummaryChip({}, chipRow);
+    flow->addWidget(m_settledChip);
+    if (m_editor->params.target) {
+        m_targetChip = remSummaryChip({}, chipRow);
+        flow->addWidget(m_targetChip);
+    }
+    chipMargins->addWidget(chipRow);
     content()->addWidget(chipHolder);
 
     m_tabBar = new QTabBar(this);
@@ -150,16 +162,41 @@ QWidget *RemittSettlementsSheet::buildPage(RemittSettleTab tab)
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(10);
 
-    auto *linesHolder = new QWidget(content);
-    auto *linesColumn = new QVBoxLayout(linesHolder);
-    linesColumn->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(linesHolder);
-    m_lineColumns << linesColumn;
-    m_lineLists << nullptr;
+    auto *lines = new RowListModel<RemittSettleLineText>(this);
+    m_lineModels << lines;
+    QPointer<RemittSettlementEditor> editor(m_editor);
+    auto *cards = new ModelRowsColumn(
+        lines,
+        [lines, editor, tab](const QModelIndex &index) -> QWidget * {
+            const RemittSettleLineText text = lines->rowAt(index.row());
+            auto *remove = new QPushButton(QStringLiteral("🗑"));
+            remove->setObjectName(QStringLiteral("lineDelete"));
+            remove->setProperty("kitButton", QStringLiteral("text"));
+            remove->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+            auto *card = new RmCard(text.title, text.subtitle, {}, remove);
+            card->setObjectName(QStringLiteral("settleLineCard"));
+            QObject::connect(remove, &QPushButton::clicked, card, [editor, tab, card] {
+                // The card's place now: lines before it may have gone since it was made.
+                auto *column = qobject_cast<ModelRowsColumn *>(card->parentWidget());
+                const int row = column ? column->rowOf(card) : -1;
+                if (editor && row >= 0)
+                    editor->removeAt(tab, row);
+            });
+            return card;
+        },
+        [lines](QWidget *view, const QModelIndex &index) {
+            const RemittSettleLineText text = lines->rowAt(index.row());
+            auto *card = static_cast<RmCard *>(view);
+            card->setTitle(text.title);
+            card->setSubtitle(text.subtitle);
+        },
+        content);
+    cards->setObjectName(QStringLiteral("settleLines"));
+    cards->setSpacing(8);
+    column->addWidget(cards);
 
     column->addWidget(new SystemSectionHeader(addLabel(t, tab), content));
     column->addWidget(new RemittOpsForm(m_editor, tab, content));
-    QPointer<RemittSettlementEditor> editor(m_editor);
     QPointer<QTabBar> tabs(m_tabBar);
     auto *add = new CustomButton(ButtonType::greenFill, addLabel(t, tab), [editor, tabs] {
         // The add works on the tab selected in the tab bar.
@@ -180,56 +217,19 @@ void RemittSettlementsSheet::refreshLines()
 {
     for (int index = 0; index < m_editor->tabKinds.size(); ++index) {
         const RemittSettleTab tab = m_editor->tabKinds.at(index);
-        QVBoxLayout *column = m_lineColumns.at(index);
-        if (QWidget *old = m_lineLists.at(index)) {
-            // May hold the delete button being handled.
-            old->hide();
-            column->removeWidget(old);
-            old->deleteLater();
-        }
-        auto *list = new QWidget;
-        list->setObjectName(QStringLiteral("settleLines"));
-        auto *cards = new QVBoxLayout(list);
-        cards->setContentsMargins(0, 0, 0, 0);
-        cards->setSpacing(8);
-        const RemittSettlementDetail::Lines lines = m_editor->linesOf(tab);
-        QPointer<RemittSettlementEditor> editor(m_editor);
-        for (int row = 0; row < lines.size(); ++row) {
-            auto *remove = new QPushButton(QStringLiteral("🗑"));
-            remove->setObjectName(QStringLiteral("lineDelete"));
-            remove->setProperty("kitButton", QStringLiteral("text"));
-            remove->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-            connect(remove, &QPushButton::clicked, remove, [editor, tab, row] {
-                if (editor)
-                    editor->removeAt(tab, row);
-            });
-            auto *card = new RmCard(m_editor->lineTitle(lines.at(row)), m_editor->lineSubtitle(tab, lines.at(row)),
-                                    {}, remove);
-            card->setObjectName(QStringLiteral("settleLineCard"));
-            cards->addWidget(card);
-        }
-        column->addWidget(list);
-        list->show();
-        m_lineLists[index] = list;
+        QList<RemittSettleLineText> texts;
+        for (const QVariantMap &line : m_editor->linesOf(tab))
+            texts.append({m_editor->lineTitle(line), m_editor->lineSubtitle(tab, line)});
+        m_lineModels.at(index)->setRows(std::move(texts));
     }
 }
 
 void RemittSettlementsSheet::refreshChips()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    if (m_chipRow) {
-        m_chips->removeWidget(m_chipRow);
-        m_chipRow->deleteLater();
-    }
-    m_chipRow = new QWidget;
-    m_chipRow->setObjectName(QStringLiteral("settleChips"));
-    auto *flow = new FlowLayout(8, 8, m_chipRow);
-    flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(remSummaryChip(t.remSettled() + QStringLiteral(": ") + dcMoney(m_editor->working.settledTotal())));
-    if (m_editor->params.target)
-        flow->addWidget(remSummaryChip(t.remTarget() + QStringLiteral(": ") + dcMoney(*m_editor->params.target)));
-    m_chips->addWidget(m_chipRow);
-    m_chipRow->show();
+    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + dcMoney(m_editor->working.settledTotal()));
+    if (m_targetChip)
+        m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + dcMoney(*m_editor->params.target));
 }
 
 QPushButton *RemittSettlementsSheet::saveButton() const

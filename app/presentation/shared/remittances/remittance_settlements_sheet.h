@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/shared/remittances/remittance_settlements_editor.h"
+#include "presentation/widgets/list/row_list_model.h"
 #include "presentation/widgets/titled_sheet.h"
 
 #include <QCoro/QCoroTask>
@@ -8,11 +9,20 @@
 #include <optional>
 
 class CustomButton;
+class ModelRowsColumn;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
-class QVBoxLayout;
+
+// How one settlement line reads on its card.
+struct RemittSettleLineText
+{
+    QString title;
+    QString subtitle;
+
+    bool operator==(const RemittSettleLineText &) const = default;
+};
 
 // The settlement-lines editor: one tab per kind of line over a working copy.
 // Save closes it with the copy; the close button, Escape or a dismissal close
@@ -45,16 +55,16 @@ private:
 
     RemittSettlementEditor *m_editor;
     QPushButton *m_close;
-    QVBoxLayout *m_chips;
-    QWidget *m_chipRow = nullptr;
+    QLabel *m_settledChip;
+    QLabel *m_targetChip = nullptr;
     QTabBar *m_tabBar;
     QStackedWidget *m_stack;
     QWidget *m_loading;
     QStackedWidget *m_pages;
     CustomButton *m_save;
     QList<QWidget *> m_pageWidgets;
-    QList<QVBoxLayout *> m_lineColumns;
-    QList<QWidget *> m_lineLists;
+    // Per tab: the lines as their cards read, and the cards that follow them.
+    QList<RowListModel<RemittSettleLineText> *> m_lineModels;
     QList<CustomButton *> m_addButtons;
 };
 

@@ -37,17 +37,35 @@ RmCard::RmCard(const QString &title, const QString &subtitle, const QList<QWidge
         top->addWidget(m_trailing, 0, Qt::AlignVCenter);
     }
     column->addLayout(top);
-    if (!subtitle.isEmpty()) {
-        m_subtitle = new QLabel(subtitle, this);
-        m_subtitle->setObjectName(QStringLiteral("rmCardSubtitle"));
-        m_subtitle->setWordWrap(true);
-        m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::mutedGrey)));
-        column->addWidget(m_subtitle);
-    }
+    setSubtitle(subtitle);
     for (QWidget *line : lines) {
         line->setParent(this);
         column->addWidget(line);
     }
+}
+
+void RmCard::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+void RmCard::setSubtitle(const QString &subtitle)
+{
+    if (subtitle.isEmpty()) {
+        // No subtitle is no label, as when the card was made without one.
+        delete m_subtitle;
+        m_subtitle = nullptr;
+        return;
+    }
+    if (!m_subtitle) {
+        m_subtitle = new QLabel(this);
+        m_subtitle->setObjectName(QStringLiteral("rmCardSubtitle"));
+        m_subtitle->setWordWrap(true);
+        m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::mutedGrey)));
+        // Right under the title row.
+        static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_subtitle);
+    }
+    m_subtitle->setText(subtitle);
 }
 
 void RmCard::setFooter(QWidget *footer)

@@ -17,6 +17,9 @@ public:
            QWidget *trailing = nullptr, std::function<void()> onTap = {}, QWidget *parent = nullptr);
 
     QLabel *titleLabel() const { return m_title; }
+    // New texts for a card that stays (a line changed in place).
+    void setTitle(const QString &title);
+    void setSubtitle(const QString &subtitle);
     // Null when the subtitle is empty.
     QLabel *subtitleLabel() const { return m_subtitle; }
     QWidget *trailing() const { return m_trailing; }
