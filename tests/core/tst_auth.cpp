@@ -100,16 +100,16 @@ void TestAuth::refusedSignInKeepsOldCredentials()
 void TestAuth::overlappingRenewalsShareOneRefresh()
 {
     app->signIn();
-    app->server.setRoute("POST", path("/auth/refresh"), FakeReply::json(loginReply("A2", "R2")).after(100));
+    app->server.setRoute("POST", path("/auth/refresh"), FakeReply::json(loginReply("A2", "R2")));
+    FakeHold refresh = app->server.hold("POST", path("/auth/refresh"));
     auto renewal = getIt.get<SessionRenewalService>();
-    auto both = [&]() -> QCoro::Task<QList<bool>> {
-        auto a = renewal->renew();
-        auto b = renewal->renew();
-        const bool first = co_await a;
-        const bool second = co_await b;
-        co_return QList<bool>{first, second};
-    };
-    QCOMPARE(TestApp::run(both()), (QList<bool>{true, true}));
+    QCoro::Task<bool> a = renewal->renew();
+    QTRY_COMPARE(refresh.caught(), 1);
+    // Asked again while the refresh is still out.
+    QCoro::Task<bool> b = renewal->renew();
+    refresh.release();
+    QVERIFY(TestApp::run(std::move(a)));
+    QVERIFY(TestApp::run(std::move(b)));
     QCOMPARE(app->server.count("POST", path("/auth/refresh")), 1);
     QCOMPARE(*app->session()->accessToken, QStringLiteral("A2"));
 }
@@ -155,19 +155,18 @@ void TestAuth::signOutClearsLocallyEvenWhenServerFails()
 void TestAuth::lateSignOutLeavesANewerSessionAlone()
 {
     app->signIn();
-    app->server.setRoute("POST", path("/auth/logout"), FakeReply::json(QJsonObject{}).after(300));
+    app->server.setRoute("POST", path("/auth/logout"), FakeReply::json(QJsonObject{}));
     app->server.setRoute("POST", path("/auth/login"), FakeReply::json(loginReply("NEW", "NEWR")));
+    FakeHold lateLogout = app->server.hold("POST", path("/auth/logout"));
     auto logout = getIt.get<LogoutUseCase>();
     auto login = getIt.get<LoginUseCase>();
-    const QString base = app->apiBase();
-    const LoginRequest request{"ali", "pw", true};
-    auto flow = [&]() -> QCoro::Task<void> {
-        auto signOut = logout->call();
-        auto signIn = login->call(base, request);
-        co_await signIn;
-        co_await signOut;
-    };
-    TestApp::run(flow());
+    auto signOut = logout->call();
+    QTRY_COMPARE(lateLogout.caught(), 1);
+    QVERIFY(TestApp::run(login->call(app->apiBase(), LoginRequest{"ali", "pw", true})).isSuccess());
+    QCOMPARE(*app->session()->accessToken, QStringLiteral("NEW"));
+    // The sign-out's answer comes after the new session is in.
+    lateLogout.release();
+    TestApp::run(std::move(signOut));
     QVERIFY(app->session()->hasSession());
     QCOMPARE(*app->session()->accessToken, QStringLiteral("NEW"));
 }

@@ -107,7 +107,7 @@ void TestHttpStack::overlapping401sAreRenewedAndReplayedInTurn()
     // Old token: 401; the new ones pass.
     app->server.setHandler([](const RecordedRequest &r) -> std::optional<FakeReply> {
         if (r.path.startsWith(QLatin1String("/api/v1/data")) && r.header("authorization") == "Bearer A1")
-            return FakeReply::json(QJsonObject{{"message", "expired"}}, 401).after(50);
+            return FakeReply::json(QJsonObject{{"message", "expired"}}, 401);
         return std::nullopt;
     });
     app->server.enqueue("POST", QStringLiteral("/api/v1/auth/refresh"), FakeReply::json(tokens("A2", "R2")));
@@ -115,15 +115,17 @@ void TestHttpStack::overlapping401sAreRenewedAndReplayedInTurn()
     app->server.setRoute("GET", QStringLiteral("/api/v1/data/1"), FakeReply::json(QJsonObject{{"n", 1}}));
     app->server.setRoute("GET", QStringLiteral("/api/v1/data/2"), FakeReply::json(QJsonObject{{"n", 2}}));
 
-    auto both = [&]() -> QCoro::Task<QList<int>> {
-        auto first = repo->get(QStringLiteral("/data/1"));
-        auto second = repo->get(QStringLiteral("/data/2"));
-        const auto a = co_await first;
-        const auto b = co_await second;
-        co_return QList<int>{a.isSuccess() ? a.value().toMap().value("n").toInt() : -1,
-                             b.isSuccess() ? b.value().toMap().value("n").toInt() : -1};
-    };
-    QCOMPARE(TestApp::run(both()), (QList<int>{1, 2}));
+    // Both go out with the old token before either 401 comes back.
+    FakeHold expired = app->server.hold("GET", QStringLiteral("/api/v1/data/*"), 2);
+    auto first = repo->get(QStringLiteral("/data/1"));
+    auto second = repo->get(QStringLiteral("/data/2"));
+    QTRY_COMPARE(expired.caught(), 2);
+    expired.release();
+    const auto a = TestApp::run(std::move(first));
+    const auto b = TestApp::run(std::move(second));
+    QCOMPARE((QList<int>{a.isSuccess() ? a.value().toMap().value("n").toInt() : -1,
+                         b.isSuccess() ? b.value().toMap().value("n").toInt() : -1}),
+             (QList<int>{1, 2}));
     QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/auth/refresh")), 2);
     const auto refreshes = app->server.requests("POST", QStringLiteral("/api/v1/auth/refresh"));
     QCOMPARE(refreshes[0].json().toObject().value("refreshToken").toString(), QStringLiteral("R1"));
@@ -246,9 +248,12 @@ void TestHttpStack::getIsRetriedOnceAfterTimeout()
     options.receiveTimeout = 150ms;
     ApiService api(std::make_shared<HttpClient>(options));
     api.retryDelay = 20ms;
-    app->server.setRoute("GET", QStringLiteral("/api/v1/slow"), FakeReply::json(QJsonObject{{"ok", 1}}).after(600));
+    // Neither attempt is answered in time.
+    app->server.setRoute("GET", QStringLiteral("/api/v1/slow"), FakeReply::json(QJsonObject{{"ok", 1}}));
+    FakeHold silent = app->server.hold("GET", QStringLiteral("/api/v1/slow"), 2);
     const auto result = TestApp::run(api.request(HttpMethodE::get, QStringLiteral("/slow")));
     QVERIFY(result.isFailure());
+    QCOMPARE(silent.caught(), 2);
     QCOMPARE(app->server.count("GET", QStringLiteral("/api/v1/slow")), 2);
     const QStringList lines = LogService::lines();
     QCOMPARE(lines.size(), 2);
@@ -263,7 +268,9 @@ void TestHttpStack::sentPostIsNotRetried()
     options.receiveTimeout = 150ms;
     ApiService api(std::make_shared<HttpClient>(options));
     api.retryDelay = 20ms;
-    app->server.setRoute("POST", QStringLiteral("/api/v1/vouchers"), FakeReply::json(QJsonObject{{"id", 1}}).after(600));
+    // Unanswered in time; a second attempt would be answered at once.
+    app->server.setRoute("POST", QStringLiteral("/api/v1/vouchers"), FakeReply::json(QJsonObject{{"id", 1}}));
+    FakeHold silent = app->server.hold("POST", QStringLiteral("/api/v1/vouchers"));
     const auto result = TestApp::run(api.request(HttpMethodE::post, QStringLiteral("/vouchers"), QVariantMap{{"a", 1}}));
     QVERIFY(result.isFailure());
     QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/vouchers")), 1);

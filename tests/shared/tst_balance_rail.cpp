@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -66,7 +67,7 @@ private slots:
     void shareCaption();
 
 private:
-    void answerBalance(const char *json, int status = 200, int delayMs = 0);
+    void answerBalance(const char *json, int status = 200);
     std::unique_ptr<BanksAccountBalanceRail> showRail(std::optional<qint64> aId,
                                                       BanksAccountBalanceRailOptions options = {});
     int balanceRequests() const { return app->server.count("POST", api("/trans/search/account-balance")); }
@@ -92,11 +93,9 @@ void TestBalanceRail::cleanup()
     app.reset();
 }
 
-void TestBalanceRail::answerBalance(const char *json, int status, int delayMs)
+void TestBalanceRail::answerBalance(const char *json, int status)
 {
-    FakeReply reply = FakeReply::json(J(json), status);
-    reply.delayMs = delayMs;
-    app->server.setRoute("POST", api("/trans/search/account-balance"), reply);
+    app->server.setRoute("POST", api("/trans/search/account-balance"), FakeReply::json(J(json), status));
 }
 
 std::unique_ptr<BanksAccountBalanceRail> TestBalanceRail::showRail(std::optional<qint64> aId,
@@ -122,10 +121,16 @@ void TestBalanceRail::noAccountDrawsNothing()
     QFETCH(std::optional<qint64>, aId);
     answerBalance(R"([{"balances":[{"currencyId":1,"amount":5}]}])");
     auto rail = showRail(aId);
-    QTest::qWait(100);
+    QVERIFY(!rail->controller()->loading());
     QVERIFY(!rail->findChild<QWidget *>(QStringLiteral("balanceCard"))->isVisible());
-    QCOMPARE(app->server.requests().size(), 0);
     QVERIFY(!rail->controller()->balance());
+    // An account afterwards loads; its request is the only one that went out.
+    rail->setAccount(41, QStringLiteral("Karim Traders"));
+    QTRY_VERIFY(!rail->controller()->loading() && rail->controller()->balance());
+    const QList<RecordedRequest> sent = app->server.requests("POST", api("/trans/search/account-balance"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().json().toObject().value("aId").toInt(), 41);
+    QCOMPARE(app->server.count("GET", api("/branches/3/full")), 1);
 }
 
 void TestBalanceRail::loadsTheAccountOfTheBranch()
@@ -247,31 +252,45 @@ void TestBalanceRail::totals()
 
 void TestBalanceRail::staleAnswerNeverOverwritesTheCurrentAccount()
 {
-    // Account 41 answers late, account 42 at once.
-    app->server.setHandler([](const RecordedRequest &r) -> std::optional<FakeReply> {
-        if (r.path != QLatin1String("/api/v1/trans/search/account-balance"))
+    const QString path = api("/trans/search/account-balance");
+    app->server.setHandler([path](const RecordedRequest &r) -> std::optional<FakeReply> {
+        if (r.path != path)
             return std::nullopt;
         const int aId = r.json().toObject().value(QStringLiteral("aId")).toInt();
-        FakeReply reply = FakeReply::json(QJsonArray{QJsonObject{
+        return FakeReply::json(QJsonArray{QJsonObject{
             {"balances", QJsonArray{QJsonObject{{"currencyId", 2}, {"amount", aId == 41 ? 111 : 222}}}}}});
-        reply.delayMs = aId == 41 ? 900 : 0;
-        return reply;
     });
+    // Account 41 answers late, account 42 at once.
+    FakeHold late = app->server.hold("POST", path);
     auto rail = showRail(41);
-    QTRY_COMPARE(balanceRequests(), 1);
+    QTRY_COMPARE(late.caught(), 1);
+    QCOMPARE(app->server.requests("POST", path).first().json().toObject().value("aId").toInt(), 41);
     rail->setAccount(42, QStringLiteral("Second"));
-    QTRY_VERIFY(rail->controller()->balance());
+    QTRY_VERIFY(!rail->controller()->loading() && rail->controller()->balance());
     QCOMPARE(rail->drawnRows().first().amountText(), QStringLiteral("222"));
-    // The late answer for 41 arrives and is dropped.
-    QTest::qWait(1200);
+
+    // The late answer for 41 arrives after it and is dropped.
+    ClientReplyWatch taken(TestApp::network());
+    QSignalSpy sent(&app->server, &FakeServer::replySent);
+    QSignalSpy changes(rail->controller(), &BanksAccountBalanceRailController::changed);
+    late.release();
+    QTRY_COMPARE(sent.size(), 1);
+    QCOMPARE(sent.first(), (QVariantList{QByteArray("POST"), path, 200}));
+    QVERIFY(taken.waitFor(path));
+    QCOMPARE(changes.size(), 0);
     QCOMPARE(rail->drawnRows().first().amountText(), QStringLiteral("222"));
     QVERIFY(!rail->controller()->loading());
 
     // Leaving the account drops what is still on its way.
+    FakeHold onItsWay = app->server.hold("POST", path);
     rail->setAccount(41, QStringLiteral("Karim"));
+    QTRY_COMPARE(onItsWay.caught(), 1);
     rail->setAccount(std::nullopt);
-    QTest::qWait(1200);
     QVERIFY(!rail->controller()->balance());
+    onItsWay.release();
+    QVERIFY(taken.waitFor(path, 2));
+    QVERIFY(!rail->controller()->balance());
+    QVERIFY(!rail->controller()->loading());
 }
 
 void TestBalanceRail::failureShowsTheMessageAndRetries()
@@ -299,10 +318,12 @@ void TestBalanceRail::reloadsOnlyOnAccountOrKey()
     QTRY_VERIFY(rail->controller()->balance());
     QCOMPARE(balanceRequests(), 1);
     rail->setAccount(41, QStringLiteral("Renamed"));
-    QTest::qWait(50);
-    QCOMPARE(balanceRequests(), 1);
+    // A load would have begun at once.
+    QVERIFY(!rail->controller()->loading());
     rail->setAccount(41, QStringLiteral("Renamed"), 1);
-    QTRY_COMPARE(balanceRequests(), 2);
+    QVERIFY(rail->controller()->loading());
+    QTRY_VERIFY(!rail->controller()->loading());
+    QCOMPARE(balanceRequests(), 2);
 }
 
 void TestBalanceRail::shareHandsThePictureToTheShareSheet()

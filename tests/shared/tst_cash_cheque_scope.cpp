@@ -264,12 +264,17 @@ void TstCashChequeScope::identitySearchError()
     QVERIFY(picker.error().isEmpty()); // a new search clears it
 
     // An older answer that arrives late does not replace a newer one.
-    app->server.enqueue("GET", kIdentities, body(R"([{"id":1,"name":"old"}])").after(300));
+    app->server.enqueue("GET", kIdentities, body(R"([{"id":1,"name":"old"}])"));
     app->server.enqueue("GET", kIdentities, body(R"([{"id":2,"name":"new"}])"));
+    FakeHold late = app->server.hold("GET", kIdentities);
     QCoro::Task<void> first = picker.search();
-    QTest::qWait(50);
+    QTRY_COMPARE(late.caught(), 1);
     TestApp::run(picker.search());
+    QCOMPARE(ccIdentityName(picker.rows().value(0)), QStringLiteral("new"));
+    QSignalSpy changes(&picker, &IdentityPickerController::changed);
+    late.release();
     TestApp::run(std::move(first));
+    QCOMPARE(changes.size(), 0);
     QCOMPARE(picker.rows().size(), 1);
     QCOMPARE(ccIdentityName(picker.rows().first()), QStringLiteral("new"));
     QVERIFY(!picker.busy());

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -59,19 +60,34 @@ void ownerRows()
         QTest::newRow(qPrintable(owner)) << owner;
 }
 
-void answerDialog(bool confirm)
+// Answers the next question once it shows, however long that takes; `look`
+// gets to read it first. It answers on a later tick than the one that first
+// saw it, so the asking code is already waiting for the answer.
+void answerDialog(bool confirm, std::function<void(ConfirmDialog *)> look = {})
 {
-    QTimer::singleShot(50, [confirm] {
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    auto seen = std::make_shared<QPointer<ConfirmDialog>>();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, confirm, look, seen] {
+        ConfirmDialog *shown = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<ConfirmDialog *>(w); d && d->isVisible()) {
-                if (confirm)
-                    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
-                else
-                    d->reject();
-                return;
-            }
+            if (auto *d = qobject_cast<ConfirmDialog *>(w); d && d->isVisible())
+                shown = d;
         }
+        if (!shown || shown != seen->data()) {
+            *seen = shown;
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (look)
+            look(shown);
+        if (confirm)
+            QTest::mouseClick(shown->confirmButton(), Qt::LeftButton);
+        else
+            shown->reject();
     });
+    poll->start();
 }
 } // namespace
 
@@ -213,11 +229,15 @@ void TstPeriodScopes::failureGivesOneAndStaysCached()
 void TstPeriodScopes::concurrentFirstLoadsShareOneRequest()
 {
     QFETCH(QString, owner);
-    app->server.setRoute("GET", kPeriods, rows(R"([{"id":6,"status":0}])").after(100));
+    app->server.setRoute("GET", kPeriods, rows(R"([{"id":6,"status":0}])"));
+    FakeHold slow = app->server.hold("GET", kPeriods);
     const PeriodOwner scope = ownerNamed(owner);
     QCoro::Task<qint64> a = scope.resolve();
     QCoro::Task<qint64> b = scope.resolve();
+    QTRY_COMPARE(slow.caught(), 1);
+    // Asked again while the answer is still out.
     QCoro::Task<qint64> c = scope.resolve();
+    slow.release();
     QCOMPARE(TestApp::run(std::move(a)), qint64(6));
     QCOMPARE(TestApp::run(std::move(b)), qint64(6));
     QCOMPARE(TestApp::run(std::move(c)), qint64(6));
@@ -229,15 +249,20 @@ void TstPeriodScopes::refreshAsksAgainWhileALoadRuns()
     QFETCH(QString, owner);
     const PeriodOwner scope = ownerNamed(owner);
     // The first answer is slow and stale; the refresh's answer is the one kept.
-    app->server.enqueue("GET", kPeriods, rows(R"([{"id":2,"status":0}])").after(300));
+    app->server.enqueue("GET", kPeriods, rows(R"([{"id":2,"status":0}])"));
     app->server.enqueue("GET", kPeriods, rows(R"([{"id":3,"status":0}])"));
+    FakeHold stale = app->server.hold("GET", kPeriods);
     QCoro::Task<qint64> first = scope.resolve();
-    QTest::qWait(50);
+    QTRY_COMPARE(stale.caught(), 1);
     QCoro::Task<qint64> fresh = scope.refresh();
     QCOMPARE(TestApp::run(std::move(fresh)), qint64(3));
     QCOMPARE(TestApp::run(std::move(first)), qint64(3));
-    QTest::qWait(400); // the stale answer arrives and is dropped
+    // The stale answer arrives after the fresh one and is dropped.
+    ClientReplyWatch taken(TestApp::network());
+    stale.release();
+    QVERIFY(taken.waitFor(kPeriods));
     QCOMPARE(scope.cached(), std::optional<qint64>(3));
+    QCOMPARE(scope.forQuery(), qint64(3));
     QCOMPARE(app->server.count("GET", kPeriods), 2);
 }
 
@@ -291,17 +316,12 @@ void TstPeriodScopes::confirmDelete()
 
     Router::instance().toNamed(QStringLiteral("/rates_page"));
     QVERIFY(Router::instance().currentPage());
-    QTimer::singleShot(50, [&loc] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<ConfirmDialog *>(w); d && d->isVisible()) {
-                QCOMPARE(d->windowTitle(), loc.cgDeleteGroup());
-                QCOMPARE(d->confirmButton()->text(), loc.sysDelete());
-                QCOMPARE(d->cancelButton()->text(), loc.cancel());
-            }
-        }
+    QStringList texts;
+    answerDialog(true, [&texts](ConfirmDialog *d) {
+        texts << d->windowTitle() << d->confirmButton()->text() << d->cancelButton()->text();
     });
-    answerDialog(true);
     QCOMPARE(TestApp::run(CustomersScope::confirmDelete(loc)), true);
+    QCOMPARE(texts, (QStringList{loc.cgDeleteGroup(), loc.sysDelete(), loc.cancel()}));
     answerDialog(false); // dismissed, as Escape or a tap outside does
     QCOMPARE(TestApp::run(CustomersScope::confirmDelete(loc)), false);
 }

@@ -162,7 +162,8 @@ void TstPlScope::ensureDateRange()
     const AppLocalizations &loc = AppLocalizations::of();
     const QStringList before = shownSnacks();
     QCOMPARE(PlScope::ensureDateRange(from, withLoc ? &loc : nullptr, to, maxDays), expected);
-    QTest::qWait(20);
+    // A snack shows from the event loop's next turn.
+    QCoreApplication::processEvents();
     const QStringList after = shownSnacks();
     if (snack.isEmpty()) {
         QCOMPARE(after.size(), before.size());

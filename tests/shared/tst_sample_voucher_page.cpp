@@ -317,9 +317,14 @@ void TstSampleVoucherPage::voucherPageWorksAgainstTheServer()
                       accounts->list()->visualItemRect(accounts->list()->item(1)).center());
     QTRY_COMPARE(controller.accountId, qint64(1002));
     QTRY_COMPARE(shownBalance(page->rail), QStringLiteral("75"));
-    server.setRoute("POST", api(QStringLiteral("/receive-cashes")), FakeReply::json(QJsonObject{{"id", 22}}).after(200));
+    server.setRoute("POST", api(QStringLiteral("/receive-cashes")), FakeReply::json(QJsonObject{{"id", 22}}));
+    FakeHold saving = server.hold("POST", api(QStringLiteral("/receive-cashes")));
     QTest::mouseClick(page->save->button(), Qt::LeftButton);
     QTest::mouseClick(page->save->button(), Qt::LeftButton);
+    QTRY_COMPARE(saving.caught(), 1);
+    // Pressed again while the save is still out.
+    QTest::mouseClick(page->save->button(), Qt::LeftButton);
+    saving.release();
     QTRY_COMPARE(controller.currentId, std::optional<qint64>(22));
     QCOMPARE(server.count("POST", api(QStringLiteral("/receive-cashes"))), 1);
     QCOMPARE(server.requests("POST", api(QStringLiteral("/receive-cashes"))).first().json().toObject(),

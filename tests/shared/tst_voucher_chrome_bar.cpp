@@ -160,20 +160,26 @@ void TstVoucherChromeBar::navigationFailureShowsTheServerMessage()
 void TstVoucherChromeBar::secondNextWhileRunningIsIgnored()
 {
     const QString path = api(QStringLiteral("/vouchers/navigate/next"));
-    h.app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 51}}).after(300));
+    h.app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 51}}));
+    FakeHold slow = h.app->server.hold("POST", path);
     BanksVoucherChromeBar *bar = h.makeBar();
 
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(slow.caught(), 1);
+    // Pressed again while the answer is still out.
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
+    QSignalSpy sent(&h.app->server, &FakeServer::replySent);
+    slow.release();
+    QCOMPARE(sent.size(), 1);
     QTRY_COMPARE(h.loads, 1);
-    QTest::qWait(350);
-    QCOMPARE(h.app->server.count("POST", path), 1);
-    QCOMPARE(h.loads, 1);
+    QCOMPARE(h.number.text(), QStringLiteral("51"));
 
-    // Once the answer is in, the next press steps again.
+    // Once the answer is in, the next press steps again; the ignored press
+    // sent nothing in between.
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(h.loads, 2);
     QCOMPARE(h.app->server.count("POST", path), 2);
+    QCOMPARE(sent.size(), 2);
 }
 
 void TstVoucherChromeBar::loadNeedsANumber_data()
@@ -397,18 +403,25 @@ void TstVoucherChromeBar::registrantSkipsUnsavedDocuments()
 
 void TstVoucherChromeBar::registrantOfAnEarlierDocumentIsDropped()
 {
-    h.app->server.setRoute("GET", api(QStringLiteral("/document-creators/6/15")),
-                           FakeReply::json(QJsonObject{{"userName", "Old"}}).after(250));
+    const QString earlier = api(QStringLiteral("/document-creators/6/15"));
+    h.app->server.setRoute("GET", earlier, FakeReply::json(QJsonObject{{"userName", "Old"}}));
     h.app->server.setRoute("GET", api(QStringLiteral("/document-creators/6/16")),
                            FakeReply::json(QJsonObject{{"userName", "New"}}));
-    DocumentRegistrantController registrant;
-    registrant.setDocument(6, 15);
-    QSignalSpy changes(&registrant, &DocumentRegistrantController::registrantChanged);
-    QTRY_COMPARE(h.app->server.count("GET", api(QStringLiteral("/document-creators/6/15"))), 1);
-    registrant.setDocument(6, 16);
-    QTRY_COMPARE(registrant.registrant().value_or(QString()), QStringLiteral("New"));
-    QTest::qWait(350);
-    QCOMPARE(registrant.registrant().value_or(QString()), QStringLiteral("New"));
+    FakeHold late = h.app->server.hold("GET", earlier);
+    DocumentRegistrantController chip;
+    chip.setDocument(6, 15);
+    QSignalSpy changes(&chip, &DocumentRegistrantController::registrantChanged);
+    QTRY_COMPARE(late.caught(), 1);
+    chip.setDocument(6, 16);
+    QTRY_COMPARE(chip.registrant().value_or(QString()), QStringLiteral("New"));
+    const qsizetype seen = changes.size();
+
+    // The answer for 15 arrives after the one for 16 and is dropped.
+    ClientReplyWatch taken(TestApp::network());
+    late.release();
+    QVERIFY(taken.waitFor(earlier));
+    QCOMPARE(chip.registrant().value_or(QString()), QStringLiteral("New"));
+    QCOMPARE(changes.size(), seen);
 }
 
 QTEST_MAIN(TstVoucherChromeBar)

@@ -406,7 +406,8 @@ void TstVoucherSheets::slowUploadShowsProgressAndTakesOnePress()
 {
     const QString attach = api(QStringLiteral("/cdn/attach"));
     h.app->server.setRoute("GET", api(QStringLiteral("/cdn/list")), FakeReply::json(QJsonArray{}));
-    h.app->server.setRoute("POST", attach, FakeReply::json(QJsonObject{{"id", "n1"}}).after(700));
+    h.app->server.setRoute("POST", attach, FakeReply::json(QJsonObject{{"id", "n1"}}));
+    FakeHold slow = h.app->server.hold("POST", attach);
     const QString file = m_files.filePath(QStringLiteral("photo.png"));
     {
         QFile out(file);
@@ -423,6 +424,11 @@ void TstVoucherSheets::slowUploadShowsProgressAndTakesOnePress()
     QVERIFY(!sheet->progressBar()->isVisible());
     QTRY_VERIFY(sheet->progressBar()->isVisible());
     QCOMPARE(sheet->progressBar()->maximum(), 0);
+    QTRY_COMPARE(slow.caught(), 1);
+    QVERIFY(sheet->progressBar()->isVisible());
+    QCOMPARE(h.changes, 0);
+
+    slow.release();
     QTRY_VERIFY(!sheet->progressBar()->isVisible());
     QTRY_COMPARE(h.changes, 1);
     QCOMPARE(h.app->server.count("POST", attach), 1);

@@ -45,6 +45,68 @@ FakeReply FakeReply::dropConnection(int delayMs)
     return r;
 }
 
+struct FakeHold::State
+{
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        FakeReply reply;
+        QByteArray method;
+        QString path;
+    };
+
+    QPointer<FakeServer> server;
+    QByteArray method;
+    QString path;
+    int toCatch = 0;
+    int caught = 0;
+    bool released = false;
+    std::vector<Held> held;
+};
+
+FakeHold &FakeHold::operator=(FakeHold &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_state = std::move(other.m_state);
+    }
+    return *this;
+}
+
+FakeHold::~FakeHold()
+{
+    release();
+}
+
+void FakeHold::release()
+{
+    if (!m_state || m_state->released)
+        return;
+    m_state->released = true;
+    // Taken out first: sending may run code that looks at this hold.
+    std::vector<State::Held> held = std::move(m_state->held);
+    m_state->held.clear();
+    for (State::Held &h : held) {
+        if (m_state->server && h.socket)
+            m_state->server->deliver(h.socket, h.reply, h.method, h.path);
+    }
+}
+
+bool FakeHold::isReleased() const
+{
+    return !m_state || m_state->released;
+}
+
+int FakeHold::caught() const
+{
+    return m_state ? m_state->caught : 0;
+}
+
+int FakeHold::waiting() const
+{
+    return m_state ? int(m_state->held.size()) : 0;
+}
+
 QJsonValue RecordedRequest::json() const
 {
     QJsonParseError err;
@@ -140,6 +202,17 @@ bool FakeServer::loadFixtures(const QString &fileOrDir, QString *error)
     return true;
 }
 
+FakeHold FakeServer::hold(const QByteArray &method, const QString &path, int requests)
+{
+    auto state = std::make_shared<FakeHold::State>();
+    state->server = this;
+    state->method = method;
+    state->path = path;
+    state->toCatch = requests;
+    m_holds.push_back(state);
+    return FakeHold(state);
+}
+
 QList<RecordedRequest> FakeServer::requests(const QByteArray &method, const QString &path) const
 {
     QList<RecordedRequest> out;
@@ -161,6 +234,12 @@ void FakeServer::reset()
     m_queue.clear();
     m_handler = nullptr;
     m_requests.clear();
+    std::vector<std::weak_ptr<FakeHold::State>> holds;
+    holds.swap(m_holds);
+    for (const auto &weak : holds) {
+        if (auto state = weak.lock())
+            FakeHold(std::move(state)).release();
+    }
 }
 
 bool FakeServer::matches(const Route &route, const QByteArray &method, const QString &path)
@@ -195,6 +274,21 @@ FakeReply FakeServer::answerFor(const RecordedRequest &request)
                            404);
 }
 
+std::shared_ptr<FakeHold::State> FakeServer::holdFor(const RecordedRequest &request)
+{
+    for (auto it = m_holds.begin(); it != m_holds.end();) {
+        auto state = it->lock();
+        if (!state || state->released || state->caught >= state->toCatch) {
+            it = m_holds.erase(it);
+            continue;
+        }
+        if (matches(Route{state->method, state->path, {}}, request.method, request.path))
+            return state;
+        ++it;
+    }
+    return nullptr;
+}
+
 bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     RecordedRequest rec;
@@ -209,27 +303,40 @@ bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     emit requestReceived(rec);
 
     const FakeReply reply = answerFor(rec);
-    if (reply.delayMs <= 0) {
-        send(socket, reply);
-    } else {
-        QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
-            if (guard)
-                send(guard, reply);
-        });
+    if (auto held = holdFor(rec)) {
+        ++held->caught;
+        held->held.push_back({socket, reply, rec.method, rec.path});
+        return true;
     }
+    deliver(socket, reply, rec.method, rec.path);
     return true;
 }
 
-void FakeServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+void FakeServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    send(socket, FakeReply::raw("Not found", 404));
+    const QMetaEnum methods = QMetaEnum::fromType<QHttpServerRequest::Method>();
+    send(socket, FakeReply::raw("Not found", 404), QByteArray(methods.valueToKey(int(request.method()))).toUpper(),
+         request.url().path());
 }
 
-void FakeServer::send(QTcpSocket *socket, const FakeReply &reply)
+void FakeServer::deliver(QTcpSocket *socket, const FakeReply &reply, const QByteArray &method, const QString &path)
+{
+    if (reply.delayMs <= 0) {
+        send(socket, reply, method, path);
+        return;
+    }
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(reply.delayMs, this, [this, guard, reply, method, path] {
+        if (guard)
+            send(guard, reply, method, path);
+    });
+}
+
+void FakeServer::send(QTcpSocket *socket, const FakeReply &reply, const QByteArray &method, const QString &path)
 {
     if (reply.closeConnection) {
         socket->abort();
+        emit replySent(method, path, 0);
         return;
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\n";
@@ -239,4 +346,6 @@ void FakeServer::send(QTcpSocket *socket, const FakeReply &reply)
         head += h.first + ": " + h.second + "\r\n";
     head += "Connection: keep-alive\r\n\r\n";
     socket->write(head + reply.body);
+    socket->flush();
+    emit replySent(method, path, reply.status);
 }

@@ -11,7 +11,9 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // One scripted answer of the fake server.
 struct FakeReply
@@ -44,6 +46,34 @@ struct RecordedRequest
     QJsonValue json() const;
 };
 
+// Keeps the replies of the requests it caught until release(), so a test
+// decides when a slow answer arrives instead of sleeping past a delay.
+// Letting it go out of scope releases it: a failing test leaves nothing hanging.
+class FakeHold
+{
+public:
+    FakeHold() = default;
+    FakeHold(FakeHold &&other) noexcept = default;
+    FakeHold &operator=(FakeHold &&other) noexcept;
+    FakeHold(const FakeHold &) = delete;
+    FakeHold &operator=(const FakeHold &) = delete;
+    ~FakeHold();
+
+    // Sends the held replies in the order their requests came, and lets
+    // later matching requests through unheld.
+    void release();
+    bool isReleased() const;
+    // Requests caught so far, and how many of their replies still wait.
+    int caught() const;
+    int waiting() const;
+
+private:
+    friend class FakeServer;
+    struct State;
+    explicit FakeHold(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    std::shared_ptr<State> m_state;
+};
+
 // A loopback HTTP server for tests and the dev server: answers per method and
 // path from fixtures or scripted replies, and records every request.
 class FakeServer : public QAbstractHttpServer
@@ -71,21 +101,29 @@ public:
     // {"routes":[{"method":"GET","path":"/x","status":200,"body":{...}}]}
     // "bodyFile" (relative to the fixture) serves a file's bytes instead.
     bool loadFixtures(const QString &fileOrDir, QString *error = nullptr);
+    // Holds the replies of the next `requests` requests matching method and
+    // path (matched as routes are), however they are answered, until the
+    // hold is released. Holds made earlier catch first.
+    [[nodiscard]] FakeHold hold(const QByteArray &method, const QString &path, int requests = 1);
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requests(const QByteArray &method, const QString &path) const;
     int count(const QByteArray &method, const QString &path) const;
     void clearRequests() { m_requests.clear(); }
+    // Forgets routes, handler and requests, and releases every hold.
     void reset();
 
 signals:
     void requestReceived(const RecordedRequest &request);
+    // A reply left for the client; status 0: the connection was dropped instead.
+    void replySent(const QByteArray &method, const QString &path, int status);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    friend class FakeHold;
     struct Route
     {
         QByteArray method;
@@ -94,11 +132,15 @@ private:
     };
     static bool matches(const Route &route, const QByteArray &method, const QString &path);
     FakeReply answerFor(const RecordedRequest &request);
-    void send(QTcpSocket *socket, const FakeReply &reply);
+    std::shared_ptr<FakeHold::State> holdFor(const RecordedRequest &request);
+    // Sends after the reply's delay, if the connection is still there.
+    void deliver(QTcpSocket *socket, const FakeReply &reply, const QByteArray &method, const QString &path);
+    void send(QTcpSocket *socket, const FakeReply &reply, const QByteArray &method, const QString &path);
 
     quint16 m_port = 0;
     QList<Route> m_routes;
     std::deque<Route> m_queue;
     Handler m_handler;
     QList<RecordedRequest> m_requests;
+    std::vector<std::weak_ptr<FakeHold::State>> m_holds;
 };

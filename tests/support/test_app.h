@@ -4,6 +4,7 @@
 // of the App core. Header-only: the support library does not link the App.
 
 #include "core/container/get_it.h"
+#include "core/network/http_client.h"
 #include "core/session/session_store.h"
 #include "di/injection.h"
 #include "fake_plugins.h"
@@ -11,7 +12,41 @@
 #include "plugin_registry.h"
 
 #include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
+
+// Counts the replies an HTTP client has taken in, by path. Once a reply is
+// counted, the code that awaited it has run on to its next wait: a test can
+// check that a late answer was dropped without sleeping past it.
+class ClientReplyWatch
+{
+public:
+    explicit ClientReplyWatch(QNetworkAccessManager *network)
+    {
+        Q_ASSERT(network);
+        m_connection = QObject::connect(network, &QNetworkAccessManager::finished, network,
+                                        [this](QNetworkReply *reply) { m_paths << reply->url().path(); });
+    }
+    ClientReplyWatch(const ClientReplyWatch &) = delete;
+    ClientReplyWatch &operator=(const ClientReplyWatch &) = delete;
+    ~ClientReplyWatch() { QObject::disconnect(m_connection); }
+
+    int count(const QString &path) const { return int(m_paths.count(path)); }
+    // Waits until `replies` replies for path were taken in, then lets what
+    // they queued run.
+    [[nodiscard]] bool waitFor(const QString &path, int replies = 1, int timeoutMs = 5000)
+    {
+        if (!QTest::qWaitFor([&] { return count(path) >= replies; }, timeoutMs))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+private:
+    QStringList m_paths;
+    QMetaObject::Connection m_connection;
+};
 
 struct TestApp
 {
@@ -33,6 +68,12 @@ struct TestApp
     QString apiBase() const { return server.baseUrl().toString() + QStringLiteral("/api/v1"); }
 
     std::shared_ptr<SessionStore> session() { return getIt.get<SessionStore>(); }
+
+    // The network manager of the App's HTTP client, for a ClientReplyWatch.
+    static QNetworkAccessManager *network()
+    {
+        return getIt.get<HttpClient>()->findChild<QNetworkAccessManager *>(QString(), Qt::FindDirectChildrenOnly);
+    }
 
     // A signed-in session against the fake server.
     void signIn(const QString &access = QStringLiteral("A1"), const QString &refresh = QStringLiteral("R1"))

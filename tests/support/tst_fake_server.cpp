@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -24,10 +25,18 @@ private slots:
     void scriptedRepliesComeFirstInOrder();
     void delaysAndDropsConnections();
     void loadsFixtures();
+    void heldReplyWaitsForRelease_data();
+    void heldReplyWaitsForRelease();
+    void heldRepliesGoOutInTheOrderReleased();
+    void holdReleasesWhenItGoesAway();
 
 private:
     QCoro::Task<QNetworkReply *> send(const QByteArray &verb, const QString &path,
                                       const QByteArray &body = {});
+    // Starts a GET without waiting for it.
+    QNetworkReply *start(const QString &path);
+    // A full round trip to an unheld route: whatever was ready to go out has gone by then.
+    void roundTrip();
     std::unique_ptr<FakeServer> m_server;
     QNetworkAccessManager m_nam;
 };
@@ -47,6 +56,18 @@ QCoro::Task<QNetworkReply *> TestFakeServer::send(const QByteArray &verb, const 
     QNetworkReply *reply = m_nam.sendCustomRequest(request, verb, body);
     co_await reply;
     co_return reply;
+}
+
+QNetworkReply *TestFakeServer::start(const QString &path)
+{
+    return m_nam.get(QNetworkRequest(m_server->baseUrl().resolved(QUrl(path))));
+}
+
+void TestFakeServer::roundTrip()
+{
+    m_server->setRoute("GET", QStringLiteral("/ping"), FakeReply::raw("pong"));
+    std::unique_ptr<QNetworkReply> ping(runSync(send("GET", QStringLiteral("/ping"))));
+    QCOMPARE(ping->readAll(), QByteArray("pong"));
 }
 
 void TestFakeServer::roundTripsThroughNetworkAccessManager()
@@ -95,9 +116,14 @@ void TestFakeServer::delaysAndDropsConnections()
     QCOMPARE(slow->readAll(), QByteArray("late"));
 
     m_server->setRoute("GET", QStringLiteral("/drop"), FakeReply::dropConnection());
+    QSignalSpy sent(m_server.get(), &FakeServer::replySent);
     std::unique_ptr<QNetworkReply> dropped(runSync(send("GET", QStringLiteral("/drop"))));
     QVERIFY(dropped->error() != QNetworkReply::NoError);
     QVERIFY(!dropped->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+    // The client may try a dropped GET once more; each drop is reported.
+    QCOMPARE(sent.size(), m_server->count("GET", QStringLiteral("/drop")));
+    for (const QVariantList &drop : sent)
+        QCOMPARE(drop, (QVariantList{QByteArray("GET"), QStringLiteral("/drop"), 0}));
 }
 
 void TestFakeServer::loadsFixtures()
@@ -120,6 +146,134 @@ void TestFakeServer::loadsFixtures()
     std::unique_ptr<QNetworkReply> html(runSync(send("GET", QStringLiteral("/page"))));
     QCOMPARE(html->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("text/html"));
     QCOMPARE(html->readAll(), QByteArray("<html>hi</html>"));
+}
+
+void TestFakeServer::heldReplyWaitsForRelease_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("standing route") << "route";
+    QTest::newRow("scripted") << "queue";
+    QTest::newRow("fixture") << "fixture";
+    QTest::newRow("handler") << "handler";
+    QTest::newRow("delayed") << "delayed";
+}
+
+void TestFakeServer::heldReplyWaitsForRelease()
+{
+    QFETCH(QString, source);
+    const QString path = QStringLiteral("/api/v1/held");
+    const FakeReply answer = FakeReply::raw("held", 202);
+    QTemporaryDir dir;
+    if (source == QLatin1String("route")) {
+        m_server->setRoute("GET", path, answer);
+    } else if (source == QLatin1String("queue")) {
+        m_server->enqueue("GET", path, answer);
+    } else if (source == QLatin1String("fixture")) {
+        QFile f(dir.filePath(QStringLiteral("held.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"routes":[{"method":"GET","path":"/api/v1/held","status":202,"body":"held"}]})");
+        f.close();
+        QVERIFY(m_server->loadFixtures(f.fileName()));
+    } else if (source == QLatin1String("handler")) {
+        m_server->setHandler([answer, path](const RecordedRequest &r) {
+            return r.path == path ? std::optional<FakeReply>(answer) : std::nullopt;
+        });
+    } else {
+        m_server->setRoute("GET", path, FakeReply::raw("held", 202).after(20));
+    }
+    QSignalSpy received(m_server.get(), &FakeServer::requestReceived);
+    QSignalSpy sent(m_server.get(), &FakeServer::replySent);
+    FakeHold hold = m_server->hold("GET", path);
+
+    std::unique_ptr<QNetworkReply> reply(start(path));
+    QTRY_COMPARE(hold.caught(), 1);
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(hold.waiting(), 1);
+    // Another exchange goes through meanwhile; the held one stays unanswered.
+    roundTrip();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().at(1).toString(), QStringLiteral("/ping"));
+    sent.clear();
+    QVERIFY(!reply->isFinished());
+    QVERIFY(sent.isEmpty());
+
+    hold.release();
+    QVERIFY(hold.isReleased());
+    QCOMPARE(hold.waiting(), 0);
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 202);
+    QVERIFY(reply->readAll().contains("held"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first(), (QVariantList{QByteArray("GET"), path, 202}));
+
+    // The hold caught one request: the next goes straight through, and the
+    // first reply was sent once.
+    std::unique_ptr<QNetworkReply> again(start(path));
+    QTRY_VERIFY(again->isFinished());
+    QCOMPARE(hold.caught(), 1);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(m_server->count("GET", path), 2);
+}
+
+void TestFakeServer::heldRepliesGoOutInTheOrderReleased()
+{
+    const QString path = QStringLiteral("/r");
+    m_server->enqueue("GET", path, FakeReply::raw("first"));
+    m_server->enqueue("GET", path, FakeReply::raw("second"));
+    FakeHold first = m_server->hold("GET", path);
+    FakeHold second = m_server->hold("GET", path);
+    QStringList order;
+    connect(m_server.get(), &FakeServer::replySent, this,
+            [&order](const QByteArray &, const QString &sentPath, int) { order << QStringLiteral("sent ") + sentPath; });
+
+    std::unique_ptr<QNetworkReply> a(start(path));
+    QTRY_COMPARE(first.caught(), 1);
+    std::unique_ptr<QNetworkReply> b(start(path));
+    QTRY_COMPARE(second.caught(), 1);
+    connect(a.get(), &QNetworkReply::finished, this, [&order] { order << QStringLiteral("a"); });
+    connect(b.get(), &QNetworkReply::finished, this, [&order] { order << QStringLiteral("b"); });
+
+    second.release();
+    QTRY_VERIFY(b->isFinished());
+    QCOMPARE(b->readAll(), QByteArray("second"));
+    roundTrip();
+    QVERIFY(!a->isFinished());
+    QCOMPARE(first.waiting(), 1);
+
+    first.release();
+    QTRY_VERIFY(a->isFinished());
+    QCOMPARE(a->readAll(), QByteArray("first"));
+    QCOMPARE(order, (QStringList{"sent /r", "b", "sent /ping", "sent /r", "a"}));
+}
+
+void TestFakeServer::holdReleasesWhenItGoesAway()
+{
+    m_server->setRoute("GET", QStringLiteral("/a"), FakeReply::raw("a"));
+    std::unique_ptr<QNetworkReply> a;
+    {
+        FakeHold hold = m_server->hold("GET", QStringLiteral("/a"));
+        a.reset(start(QStringLiteral("/a")));
+        QTRY_COMPARE(hold.waiting(), 1);
+    }
+    QTRY_VERIFY(a->isFinished());
+    QCOMPARE(a->readAll(), QByteArray("a"));
+
+    // A hold given a new value lets go of what it kept.
+    FakeHold hold = m_server->hold("GET", QStringLiteral("/a"));
+    std::unique_ptr<QNetworkReply> b(start(QStringLiteral("/a")));
+    QTRY_COMPARE(hold.waiting(), 1);
+    hold = m_server->hold("GET", QStringLiteral("/never"));
+    QTRY_VERIFY(b->isFinished());
+    QCOMPARE(b->readAll(), QByteArray("a"));
+
+    // So does reset().
+    FakeHold kept = m_server->hold("GET", QStringLiteral("/a"));
+    std::unique_ptr<QNetworkReply> c(start(QStringLiteral("/a")));
+    QTRY_COMPARE(kept.waiting(), 1);
+    m_server->reset();
+    QVERIFY(kept.isReleased());
+    QTRY_VERIFY(c->isFinished());
+    QCOMPARE(c->readAll(), QByteArray("a"));
 }
 
 QTEST_GUILESS_MAIN(TestFakeServer)

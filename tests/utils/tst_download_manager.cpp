@@ -357,8 +357,8 @@ void TestDownloadManager::slowDownloadShowsProgress()
     DownloadProgressStrip *strip = DownloadProgressStrip::install(&root);
     root.show();
     QVERIFY(strip);
-    app->server.setRoute("GET", api(QStringLiteral("/exports/slow")),
-                         FakeReply::raw("slow", 200).after(1500));
+    app->server.setRoute("GET", api(QStringLiteral("/exports/slow")), FakeReply::raw("slow", 200));
+    FakeHold slow = app->server.hold("GET", api(QStringLiteral("/exports/slow")));
     bool done = false;
     auto task = [&]() -> QCoro::Task<void> {
         const QString path = QStringLiteral("/exports/slow");
@@ -374,6 +374,9 @@ void TestDownloadManager::slowDownloadShowsProgress()
     QVERIFY(strip->text().contains(QLatin1String("slow_report")));
     // No length announced yet: an indeterminate bar.
     QCOMPARE(strip->bar()->maximum(), 0);
+    QTRY_COMPARE(slow.caught(), 1);
+    QVERIFY(!done);
+    slow.release();
     QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
     QVERIFY(!strip->isVisible());
 }

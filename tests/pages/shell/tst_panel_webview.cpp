@@ -311,16 +311,19 @@ void TestPanelWebView::otherOriginCallsChangeNothing()
 void TestPanelWebView::watchdogShowsErrorAndLateDashboardClearsIt()
 {
     g_timings.loadWatchdog = 500ms;
-    FakeReply late = FakeReply::raw(fixture(QStringLiteral("dashboard.html")).toUtf8(), 200, "text/html");
-    late.delayMs = 4000;
-    app->server.setRoute("GET", QStringLiteral("/dashboard"), late);
+    app->server.setRoute("GET", QStringLiteral("/dashboard"),
+                         FakeReply::raw(fixture(QStringLiteral("dashboard.html")).toUtf8(), 200, "text/html"));
+    FakeHold late = app->server.hold("GET", QStringLiteral("/dashboard"));
     openPanel();
     auto *pane = router.currentPage()->findChild<QWidget *>(QStringLiteral("panelErrorPane"));
     QVERIFY(pane);
     QTRY_VERIFY_WITH_TIMEOUT(controller()->loadFailed(), kWait);
     QVERIFY(!controller()->loading());
     QVERIFY(pane->isVisible());
+    QCOMPARE(late.caught(), 1);
+    QVERIFY(!controller()->dashboardReached());
 
+    late.release();
     QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
     QVERIFY(!controller()->loadFailed());
     QVERIFY(!pane->isVisible());

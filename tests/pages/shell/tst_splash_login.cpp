@@ -355,13 +355,19 @@ void TestSplashLogin::signInPostsTheFormAndStoresTheSession()
 
 void TestSplashLogin::twoQuickPressesSendOneRequest()
 {
-    app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()).after(300));
+    app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()));
+    FakeHold signIn = app->server.hold("POST", kLogin);
     LoginPage *page = openLogin();
     fill(page, app->server.baseUrl().toString(), QStringLiteral("ali"), QStringLiteral("pw"));
     QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
     QVERIFY(page->loginButton()->isBusy());
     QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
     QTest::keyClick(edit(page->passwordField()), Qt::Key_Return);
+    QTRY_COMPARE(signIn.caught(), 1);
+    // Pressed again while the answer is still out.
+    QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
+    QVERIFY(page->loginButton()->isBusy());
+    signIn.release();
     QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
     QCOMPARE(app->server.count("POST", kLogin), 1);
 }
