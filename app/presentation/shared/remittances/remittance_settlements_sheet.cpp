@@ -7,6 +7,7 @@
 #include "presentation/shared/remittances/rm_card.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
@@ -71,7 +72,7 @@ RemittSettlementsSheet::RemittSettlementsSheet(const RemittSettlementDetail &sou
 {
     const AppLocalizations &t = AppLocalizations::of();
     setObjectName(QStringLiteral("remittSettlementsSheet"));
-    m_close = new QPushButton(QStringLiteral("✕"), this);
+    m_close = new QPushButton(AppIcons::icon(QStringLiteral("close"), AppColors::darkText), QString(), this);
     m_close->setObjectName(QStringLiteral("sheetClose"));
     m_close->setProperty("kitButton", QStringLiteral("text"));
     m_close->setAutoDefault(false);
@@ -195,7 +196,7 @@ void RemittSettlementsSheet::refreshLines()
         const RemittSettlementDetail::Lines lines = m_editor->linesOf(tab);
         QPointer<RemittSettlementEditor> editor(m_editor);
         for (int row = 0; row < lines.size(); ++row) {
-            auto *remove = new QPushButton(QStringLiteral("🗑"));
+            auto *remove = new QPushButton(AppIcons::icon(QStringLiteral("delete_outline"), AppColors::red), QString());
             remove->setObjectName(QStringLiteral("lineDelete"));
             remove->setProperty("kitButton", QStringLiteral("text"));
             remove->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
