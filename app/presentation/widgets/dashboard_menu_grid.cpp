@@ -29,7 +29,10 @@ DashboardMenuGrid::DashboardMenuGrid(QWidget *parent)
 
 void DashboardMenuGrid::setColumnCount(int columns)
 {
-    m_columns = qMax(1, columns);
+    columns = qMax(1, columns);
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
     invalidateLayout();
 }
 

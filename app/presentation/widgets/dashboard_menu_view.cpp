@@ -54,7 +54,6 @@ DashboardMenuView::DashboardMenuView(QList<DashboardMenuSection> sections, QStri
     m_filter->setSourceModel(m_model);
     m_content = new QStackedWidget(this);
     m_grid = new DashboardMenuGrid(m_content);
-    m_grid->setColumnCount(AppDimens::currentDeviceType == DeviceType::tablet ? 5 : 3);
     m_grid->setModel(m_filter);
     connect(m_grid, &DashboardMenuGrid::tileTapped, this, &DashboardMenuView::tap);
     m_noMatch = new QLabel(noMatchText, m_content);
@@ -96,6 +95,8 @@ void DashboardMenuView::_clear()
 
 void DashboardMenuView::applyQuery()
 {
+    // The size table may have changed the device type since the last state.
+    m_grid->setColumnCount(AppDimens::currentDeviceType == DeviceType::tablet ? 5 : 3);
     m_filter->setQuery(m_searchText);
     if (m_filter->rowCount() == 0)
         m_content->setCurrentWidget(m_noMatch);
