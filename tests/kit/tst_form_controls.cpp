@@ -254,7 +254,16 @@ private slots:
         QVERIFY(!select.openSheet());
         QTest::mouseClick(select.box(), Qt::LeftButton);
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(select.chevron()->styleSheet().contains(QStringLiteral("rgba(148,163,184")));
+        // The chevron is drawn in the light slate of a disabled field.
+        const QImage chevron = select.chevron()->pixmap().toImage();
+        QSet<QRgb> inked;
+        for (int y = 0; y < chevron.height(); ++y) {
+            for (int x = 0; x < chevron.width(); ++x) {
+                if (qAlpha(chevron.pixel(x, y)) == 255)
+                    inked.insert(chevron.pixel(x, y));
+            }
+        }
+        QCOMPARE(inked, QSet<QRgb>{qRgb(148, 163, 184)});
     }
 
     void dateFieldShowsChosenCalendar_data()

@@ -112,7 +112,7 @@ private:
             new SystemSwitchTile(QStringLiteral("Active"), true, {}),
             new SystemAccordion(QStringLiteral("More"), QStringLiteral("Optional"),
                                 {new QLabel(QStringLiteral("inside"))}, true),
-            new SystemTile(QStringLiteral("Buy and sell"), QStringLiteral("›"), [] {}),
+            new SystemTile(QStringLiteral("Buy and sell"), QStringLiteral("chevron_right"), [] {}),
             new OpsFieldPair(new SystemDateField(QStringLiteral("From"), QString(), {}),
                              new SystemDateField(QStringLiteral("To"), QString(), {})),
             new OpsChoiceBar({{QStringLiteral("Cash"), 1}, {QStringLiteral("نقد"), 2}}, 1, [](const QVariant &) {}),

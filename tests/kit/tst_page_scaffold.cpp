@@ -1,3 +1,4 @@
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/app_scaffold.h"
 #include "presentation/widgets/custom_app_bar.h"
 #include "presentation/widgets/item_shimmer.h"
@@ -169,22 +170,34 @@ private slots:
     void backArrowFollowsReadingDirection_data()
     {
         QTest::addColumn<Qt::LayoutDirection>("direction");
-        QTest::addColumn<QString>("arrow");
-        QTest::newRow("ltr") << Qt::LeftToRight << "←";
-        QTest::newRow("rtl") << Qt::RightToLeft << "→";
+        QTest::addColumn<bool>("pointsLeft");
+        QTest::newRow("ltr") << Qt::LeftToRight << true;
+        QTest::newRow("rtl") << Qt::RightToLeft << false;
     }
 
     void backArrowFollowsReadingDirection()
     {
         QFETCH(Qt::LayoutDirection, direction);
-        QFETCH(QString, arrow);
+        QFETCH(bool, pointsLeft);
         QWidget holder;
         holder.setLayoutDirection(direction);
         auto *scaffold = new SystemPageScaffold(QStringLiteral("Banks"), new QLabel(QStringLiteral("body")), {}, {},
                                                 &holder);
         QToolButton *back = scaffold->appBar()->backButton();
         QVERIFY(back);
-        QCOMPARE(back->text(), arrow);
+        QCOMPARE(back->icon().name(), QStringLiteral("arrow_back"));
+        // The arrow's head, the heavier end of the glyph, points to the start side.
+        const QImage arrow = back->icon().pixmap(QSize(48, 48), 1.0).toImage();
+        double sum = 0;
+        double weight = 0;
+        for (int y = 0; y < arrow.height(); ++y) {
+            for (int x = 0; x < arrow.width(); ++x) {
+                sum += qAlpha(arrow.pixel(x, y)) * (x + 0.5);
+                weight += qAlpha(arrow.pixel(x, y));
+            }
+        }
+        QVERIFY(weight > 0);
+        QCOMPARE(sum / weight < arrow.width() / 2.0, pointsLeft);
         QSignalSpy spy(scaffold->appBar(), &CustomAppBar::backRequested);
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(spy.size(), 1);

@@ -2,6 +2,7 @@
 
 #include "core/navigation/router.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,8 +26,8 @@ CustomAppBar::CustomAppBar(QWidget *title, const QList<QWidget *> &actions, bool
         m_back->setObjectName(QStringLiteral("backButton"));
         m_back->setMinimumSize(40, 40);
         m_back->setAutoRaise(true);
-        m_back->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; background: transparent;"
-                                             " font-size: 22px; }"));
+        m_back->setIconSize(QSize(24, 24));
+        m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
         connect(m_back, &QToolButton::clicked, this, [this] {
             emit backRequested();
             Router::instance().back();
@@ -56,9 +57,9 @@ QSize CustomAppBar::sizeHint() const
 
 void CustomAppBar::updateArrow()
 {
-    // The arrow points to the start side of the reading direction.
+    // The arrow points to the start side of the bar's own reading direction.
     if (m_back)
-        m_back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+        m_back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), AppColors::white, layoutDirection()));
 }
 
 void CustomAppBar::changeEvent(QEvent *event)

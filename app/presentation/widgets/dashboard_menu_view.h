@@ -1,54 +1,27 @@
 #pragma once
 
-#include <QFrame>
-#include <QList>
-#include <QPointer>
+#include "presentation/widgets/dashboard_menu_item.h"
+
+#include <QModelIndex>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
+class DashboardMenuFilter;
+class DashboardMenuGrid;
+class DashboardMenuModel;
 class QAction;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
-
-struct DashboardMenuItem
-{
-    QString title;
-    QString icon;
-    std::function<void()> onTap;
-    bool enabled = true;
-    bool destructive = false;
-};
-
-struct DashboardMenuSection
-{
-    QString title;
-    QList<DashboardMenuItem> items;
-};
-
-// One menu entry as a card: icon square and a two-line title.
-class DashboardTile : public QFrame
-{
-    Q_OBJECT
-public:
-    explicit DashboardTile(DashboardMenuItem item, QWidget *parent = nullptr);
-    const DashboardMenuItem &item() const { return m_item; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    DashboardMenuItem m_item;
-};
 
 // The searchable grid of menu sections shared by the home, profile and more
 // tabs. It filters by the parent's searchText: the parent stores every text
 // it gets through onSearchChanged and hands it back through setState().
+// The tiles are rows of one model behind a filter, so a new state or query
+// updates them in place.
 class DashboardMenuView : public QWidget
 {
     Q_OBJECT
@@ -66,26 +39,34 @@ public:
     QLineEdit *searchField() const { return m_searchCtrl; }
     QAction *clearAction() const { return m_clearAction; }
     QLabel *noMatchLabel() const { return m_noMatch; }
-    // The tiles on screen, in order.
-    QList<DashboardTile *> tiles() const;
+    DashboardMenuGrid *grid() const { return m_grid; }
+    DashboardMenuModel *model() const { return m_model; }
+    DashboardMenuFilter *filterModel() const { return m_filter; }
+
+    // The items on screen, in order.
+    QList<DashboardMenuItem> shownItems() const;
+    // The titles of the items on screen, in order.
+    QStringList shownTitles() const;
     // The section titles on screen, in order.
     QStringList shownSectionTitles() const;
-
-    // The sections left by a query: case-insensitive substring on item titles.
-    static QList<DashboardMenuSection> filter(const QList<DashboardMenuSection> &sections, const QString &searchText);
+    // The grid's index of the tile on screen with title; invalid when none.
+    QModelIndex tileIndex(const QString &title) const;
+    // The item behind one of the grid's indexes.
+    const DashboardMenuItem *itemAt(const QModelIndex &gridIndex) const;
 
 private:
     void _onChanged(const QString &text);
     void _clear();
-    void rebuild();
+    void applyQuery();
+    void tap(const QModelIndex &gridIndex);
 
-    QList<DashboardMenuSection> m_sections;
     SearchChanged m_onSearchChanged;
     QString m_searchText;
     QLineEdit *m_searchCtrl;
     QAction *m_clearAction;
     QStackedWidget *m_content;
-    QScrollArea *m_scroll;
+    DashboardMenuModel *m_model;
+    DashboardMenuFilter *m_filter;
+    DashboardMenuGrid *m_grid;
     QLabel *m_noMatch;
-    QPointer<QWidget> m_list;
 };

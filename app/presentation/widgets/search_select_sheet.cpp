@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/bottom_sheet.h"
 
 #include <QFrame>
@@ -45,7 +46,7 @@ SearchSelectSheet::SearchSelectSheet(const QString &title, const QVariantList &i
     column->addWidget(m_search);
 
     if (allowClear) {
-        m_clear = new QPushButton(QStringLiteral("✕  ") + AppLocalizations::of().dcClear(), this);
+        m_clear = new QPushButton(AppIcons::icon(QStringLiteral("close"), AppColors::primaryBlue), AppLocalizations::of().dcClear(), this);
         m_clear->setObjectName(QStringLiteral("sheetClear"));
         m_clear->setProperty("kitButton", QStringLiteral("text"));
         column->addWidget(m_clear, 0, Qt::AlignLeading);
@@ -108,7 +109,7 @@ void SearchSelectSheet::refilter()
         f.setWeight(isCurrent ? QFont::ExtraBold : QFont::DemiBold);
         row->setFont(f);
         if (isCurrent) {
-            row->setText(label + QStringLiteral("  ✔"));
+            row->setIcon(AppIcons::icon(QStringLiteral("check"), AppColors::primaryBlue));
             row->setForeground(AppColors::color(AppColors::darkText));
             row->setBackground(AppColors::withOpacity(AppColors::lightBlue, 0.08));
         }

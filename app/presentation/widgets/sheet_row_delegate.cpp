@@ -1,6 +1,7 @@
 #include "presentation/widgets/sheet_row_delegate.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/sheet_rows_model.h"
 
 #include <QApplication>
@@ -60,9 +61,8 @@ void SheetRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     int end = r.right() - kInset;
     if (row.leading != SheetRow::Leading::none) {
         const QRect slot(start, r.top(), kIconSlot - 8, r.height());
-        painter->setFont(sized(option.font, 18, QFont::Normal));
-        painter->setPen(AppColors::color(AppColors::slate700));
-        painter->drawText(QStyle::visualRect(dir, r, slot), Qt::AlignCenter, QStringLiteral("\U0001F4C4"));
+        const QRect icon = QStyle::alignedRect(dir, Qt::AlignCenter, QSize(22, 22), QStyle::visualRect(dir, r, slot));
+        AppIcons::icon(QStringLiteral("description_outlined"), AppColors::slate700).paint(painter, icon);
         start += kIconSlot;
     }
     if (row.action != SheetRow::Action::none) {
@@ -71,11 +71,10 @@ void SheetRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         QColor color = remove ? AppColors::color(AppColors::red) : AppColors::color(AppColors::mutedGrey);
         if (remove && !row.actionEnabled)
             color.setAlphaF(0.35f);
-        painter->setPen(color);
-        painter->setFont(sized(option.font, remove ? 16 : 20, QFont::Bold));
-        const QString glyph = remove ? QStringLiteral("\u2715")
-                                     : (dir == Qt::RightToLeft ? QStringLiteral("\u2039") : QStringLiteral("\u203A"));
-        painter->drawText(slot, Qt::AlignCenter, glyph);
+        // Forward: the chevron points to the end of the row's reading direction.
+        const QIcon glyph = remove ? AppIcons::icon(QStringLiteral("close"), color)
+                                   : AppIcons::icon(QStringLiteral("chevron_right"), color, dir);
+        glyph.paint(painter, QStyle::alignedRect(dir, Qt::AlignCenter, QSize(remove ? 18 : 22, remove ? 18 : 22), slot));
         end -= kIconSlot + 4;
     }
     if (!row.trailing.isEmpty()) {

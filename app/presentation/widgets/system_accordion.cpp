@@ -1,6 +1,7 @@
 #include "presentation/widgets/system_accordion.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -55,9 +56,9 @@ void SystemAccordion::setExpanded(bool expanded)
 {
     m_expanded = expanded;
     m_content->setVisible(expanded);
-    m_chevron->setText(expanded ? QStringLiteral("⌃") : QStringLiteral("⌄"));
-    m_chevron->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;")
-                                 .arg(AppColors::css(expanded ? AppColors::primaryBlue : AppColors::slate700)));
+    m_chevron->setPixmap(AppIcons::icon(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                                        expanded ? AppColors::primaryBlue : AppColors::slate700)
+                             .pixmap(QSize(22, 22), devicePixelRatioF()));
 }
 
 bool SystemAccordion::eventFilter(QObject *watched, QEvent *event)

@@ -21,7 +21,7 @@ SystemDateField::SystemDateField(const QString &label, const QString &value, OnC
     column->addWidget(SystemFieldStyle::makeLabel(label, false, this));
     // The user reads the chosen calendar; the form keeps the server's form.
     auto *box = new SystemPickerBox(value.isEmpty() ? QString() : CalendarPrefs::displayApiDate(value),
-                                    QStringLiteral("📅"), enabled, this);
+                                    QStringLiteral("calendar_today_outlined"), enabled, this);
     box->setObjectName(QStringLiteral("dateBox"));
     box->valueLabel()->setObjectName(QStringLiteral("dateValue"));
     m_box = box;

@@ -1,6 +1,7 @@
 #include "presentation/widgets/system_empty_body.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -55,7 +56,7 @@ SystemEmptyBody::SystemEmptyBody(const QString &message, const QString &actionLa
     m_message->setWordWrap(true);
     column->addWidget(m_message);
     if (!actionLabel.isEmpty() && onAction) {
-        m_action = new QPushButton(QStringLiteral("+  ") + actionLabel, content);
+        m_action = new QPushButton(AppIcons::icon(QStringLiteral("add"), AppColors::white), actionLabel, content);
         m_action->setObjectName(QStringLiteral("emptyAction"));
         m_action->setProperty("kitButton", QStringLiteral("filled"));
         connect(m_action, &QPushButton::clicked, this, [cb = std::move(onAction)] { cb(); });

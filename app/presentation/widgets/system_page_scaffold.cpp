@@ -1,6 +1,8 @@
 #include "presentation/widgets/system_page_scaffold.h"
 
+#include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/app_icons.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -18,11 +20,11 @@ QList<QWidget *> headerActions(QList<QWidget *> actions, bool withRefresh)
     indicator->hide();
     auto *button = new QToolButton;
     button->setObjectName(QStringLiteral("refreshButton"));
-    button->setText(QStringLiteral("⟳"));
+    button->setIcon(AppIcons::icon(QStringLiteral("refresh"), AppColors::white));
+    button->setIconSize(QSize(24, 24));
     button->setMinimumSize(40, 40);
     button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; background: transparent;"
-                                         " font-size: 20px; }"));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     actions.prepend(indicator);
     actions.prepend(button);
     return actions;

@@ -1,6 +1,7 @@
 #include "presentation/widgets/system_picker_box.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -23,9 +24,10 @@ SystemPickerBox::SystemPickerBox(const QString &text, const QString &icon, bool 
     m_value->setProperty("empty", empty);
     m_value->setTextFormat(Qt::PlainText);
     row->addWidget(m_value, 1);
-    auto *mark = new QLabel(icon, this);
-    mark->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;")
-                            .arg(AppColors::css(AppColors::darkGrey)));
+    auto *mark = new QLabel(this);
+    mark->setObjectName(QStringLiteral("pickerIcon"));
+    mark->setPixmap(AppIcons::icon(icon, AppColors::darkGrey).pixmap(QSize(20, 20), devicePixelRatioF()));
+    mark->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     row->addWidget(mark);
 }
 

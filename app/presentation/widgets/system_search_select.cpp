@@ -1,6 +1,7 @@
 #include "presentation/widgets/system_search_select.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/search_select_sheet.h"
 #include "presentation/widgets/system_field_style.h"
@@ -56,10 +57,12 @@ SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &val
     m_value->setWordWrap(true);
     m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_value, 1);
-    m_chevron = new QLabel(QStringLiteral("⌄"), m_box);
+    m_chevron = new QLabel(m_box);
     m_chevron->setObjectName(QStringLiteral("chevron"));
-    m_chevron->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent; font-size: 18px;")
-                                 .arg(AppColors::css(m_options.enabled ? AppColors::darkGrey : AppColors::lightSlate)));
+    m_chevron->setPixmap(AppIcons::icon(QStringLiteral("expand_more"),
+                                        m_options.enabled ? AppColors::darkGrey : AppColors::lightSlate)
+                             .pixmap(QSize(22, 22), devicePixelRatioF()));
+    m_chevron->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     row->addWidget(m_chevron);
     column->addWidget(m_box);
     m_box->installEventFilter(this);

@@ -1,6 +1,8 @@
 #include "presentation/widgets/system_tile.h"
 
 #include "presentation/resource/app_dimens.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@ SystemTile::SystemTile(const QString &title, const QString &trailingIcon, std::f
     : QFrame(parent)
     , m_onTap(std::move(onTap))
     , m_tileEnabled(enabled)
+    , m_glyph(trailingIcon)
 {
     setObjectName(QStringLiteral("systemTile"));
     setProperty("kitCard", QStringLiteral("tile"));
@@ -23,8 +26,12 @@ SystemTile::SystemTile(const QString &title, const QString &trailingIcon, std::f
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("font-weight: 600; font-size: %1px;").arg(qRound(AppDimens::current().text14)));
     row->addWidget(label, 1);
-    auto *icon = new QLabel(trailingIcon, this);
-    row->addWidget(icon);
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("tileIcon"));
+    const int side = qRound(AppDimens::current().icon24);
+    m_icon->setFixedSize(side, side);
+    m_icon->setPixmap(AppIcons::icon(trailingIcon, AppColors::primaryBlue).pixmap(QSize(side, side), devicePixelRatioF()));
+    row->addWidget(m_icon);
     if (enabled) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);

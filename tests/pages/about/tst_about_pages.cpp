@@ -10,6 +10,7 @@
 #include "presentation/pages/about/common/about_contact_info.h"
 #include "presentation/pages/about/common/about_links.h"
 #include "presentation/pages/about/common/norvalt_legal_copy.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_app_bar.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/snack_bar_host.h"
@@ -314,19 +315,21 @@ void TstAboutPages::contactTilesLaunchLinks_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("uri");
+    QTest::addColumn<QString>("glyph");
 
     QTest::newRow("sales mail") << QStringLiteral("Email") << AboutContactInfo::salesEmail
-                                << QByteArray("mailto:sales@example.com");
+                                << QByteArray("mailto:sales@example.com") << "mail_outline";
     QTest::newRow("support mail") << QStringLiteral("Support") << AboutContactInfo::supportEmail
-                                  << QByteArray("mailto:support@example.com");
+                                  << QByteArray("mailto:support@example.com") << "support_agent";
     QTest::newRow("phone without spaces, + kept") << QStringLiteral("Phone") << AboutContactInfo::phone
-                                                  << QByteArray("tel:+15550100199");
+                                                  << QByteArray("tel:+15550100199") << "phone_outlined";
     QTest::newRow("chat link without +") << QStringLiteral("WhatsApp") << AboutContactInfo::whatsappNumber
-                                         << QByteArray("https://wa.me/15550100198");
+                                         << QByteArray("https://wa.me/15550100198") << "chat_bubble_outline";
     QTest::newRow("telegram") << QStringLiteral("Telegram") << QStringLiteral("@norvalt_example")
-                              << QByteArray("https://t.me/norvalt_example");
+                              << QByteArray("https://t.me/norvalt_example") << "send_outlined";
     QTest::newRow("instagram") << QStringLiteral("Instagram") << QStringLiteral("@norvalt.example")
-                               << QByteArray("https://www.instagram.com/norvalt.example");
+                               << QByteArray("https://www.instagram.com/norvalt.example")
+                               << "photo_camera_outlined";
 }
 
 void TstAboutPages::contactTilesLaunchLinks()
@@ -334,6 +337,7 @@ void TstAboutPages::contactTilesLaunchLinks()
     QFETCH(QString, label);
     QFETCH(QString, value);
     QFETCH(QByteArray, uri);
+    QFETCH(QString, glyph);
 
     auto *page = open<AboutContactPage>(QStringLiteral("/about/contact"));
     QVERIFY(page);
@@ -342,6 +346,8 @@ void TstAboutPages::contactTilesLaunchLinks()
     auto it = std::find_if(tiles.begin(), tiles.end(), [&](AboutContactTile *t) { return t->label() == label; });
     QVERIFY(it != tiles.end());
     QCOMPARE((*it)->value(), value);
+    QCOMPARE((*it)->glyph(), glyph);
+    QVERIFY(AppIcons::hasGlyph(glyph));
     QTest::mouseClick(*it, Qt::LeftButton);
     QCOMPARE(launcher().launched.size(), 1);
     QCOMPARE(launcher().launched.first().toEncoded(), uri);

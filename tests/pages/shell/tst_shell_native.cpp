@@ -16,6 +16,7 @@
 #include "presentation/pages/shell/root/root_page_controller.h"
 #include "presentation/widgets/app_scaffold.h"
 #include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
+#include "presentation/widgets/dashboard_menu_grid.h"
 #include "presentation/widgets/dashboard_menu_view.h"
 #include "presentation/widgets/system_confirm.h"
 #include "presentation/widgets/system_tile.h"
@@ -42,21 +43,26 @@ QString path(const char *p)
     return QStringLiteral("/api/v1") + QLatin1String(p);
 }
 
-QStringList titles(const QList<DashboardTile *> &tiles)
+// The item of the tile on screen with title; nullptr when there is none.
+const DashboardMenuItem *itemTitled(DashboardMenuView *view, const QString &title)
 {
-    QStringList out;
-    for (DashboardTile *tile : tiles)
-        out << tile->item().title;
-    return out;
+    return view->itemAt(view->tileIndex(title));
 }
 
-DashboardTile *tileTitled(DashboardMenuView *view, const QString &title)
+// Clicks the tile on screen with title as a user would: scrolled into view,
+// pressed and released over it. False when there is no such tile.
+bool clickTile(DashboardMenuView *view, const QString &title)
 {
-    for (DashboardTile *tile : view->tiles()) {
-        if (tile->item().title == title)
-            return tile;
-    }
-    return nullptr;
+    const QModelIndex index = view->tileIndex(title);
+    if (!index.isValid())
+        return false;
+    DashboardMenuGrid *grid = view->grid();
+    grid->scrollTo(index);
+    const QPoint center = grid->visualRect(index).center();
+    if (!grid->viewport()->rect().contains(center))
+        return false;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, center);
+    return true;
 }
 
 // A settings store whose removals fail, as a broken disk would.
@@ -185,7 +191,7 @@ void TstShellNative::tabSwitchEmptiesMenuSearches()
     QTest::mouseClick(page->bottomNav()->item(1), Qt::LeftButton);
     QCOMPARE(homeController->searchText(), QString());
     QCOMPARE(home->menuView()->searchField()->text(), QString());
-    QCOMPARE(home->menuView()->tiles().size(), 76);
+    QCOMPARE(home->menuView()->shownItems().size(), 76);
 
     QTest::keyClicks(home->menuView()->searchField(), QStringLiteral("cash"));
     QTest::mouseClick(page->bottomNav()->item(0), Qt::LeftButton);
@@ -215,7 +221,7 @@ void TstShellNative::homeCatalogHoldsSixSectionsOf76()
     RootPage *page = openRoot();
     QVERIFY(page);
     auto *home = qobject_cast<HomePage *>(page->scaffold()->body());
-    QCOMPARE(home->menuView()->tiles().size(), 76);
+    QCOMPARE(home->menuView()->shownItems().size(), 76);
     QCOMPARE(home->menuView()->shownSectionTitles().size(), 6);
 }
 
@@ -225,7 +231,7 @@ void TstShellNative::homeSearchFindsBankEntries()
     QVERIFY(page);
     DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
     QTest::keyClicks(view->searchField(), QStringLiteral(" BANK "));
-    QCOMPARE(titles(view->tiles()),
+    QCOMPARE(view->shownTitles(),
              (QStringList{"Bank Operations", "Bank Transfer Request", "Bank Transfer Requests",
                           "Customer Bank Deposits", "Bank Transaction Numbers", "Bank Confirmations",
                           "Create Bank Account", "Banks", "Bank Cheques List", "Bank & Cash Balances"}));
@@ -233,14 +239,14 @@ void TstShellNative::homeSearchFindsBankEntries()
     QVERIFY(view->clearAction()->isVisible());
 
     QTest::keyClicks(view->searchField(), QStringLiteral("zzz"));
-    QVERIFY(view->tiles().isEmpty());
+    QVERIFY(view->shownTitles().isEmpty());
     QVERIFY(view->noMatchLabel()->isVisible());
     QCOMPARE(view->noMatchLabel()->text(), QStringLiteral("No matching menu items"));
 
     view->clearAction()->trigger();
     QCOMPARE(view->searchField()->text(), QString());
     QCOMPARE(ControllerRegistry::instance().find<HomePageController>()->searchText(), QString());
-    QCOMPARE(view->tiles().size(), 76);
+    QCOMPARE(view->shownItems().size(), 76);
     QVERIFY(!view->clearAction()->isVisible());
 }
 
@@ -272,11 +278,11 @@ void TstShellNative::homeMenuFollowsPermissionLevels()
     RootPage *page = openRoot();
     QVERIFY(page);
     DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
-    QCOMPARE(view->tiles().size(), tiles);
+    QCOMPARE(view->shownItems().size(), tiles);
     QCOMPARE(view->shownSectionTitles().size(), sections);
     int dimmedCount = 0;
-    for (DashboardTile *tile : view->tiles())
-        dimmedCount += tile->item().enabled ? 0 : 1;
+    for (const DashboardMenuItem &item : view->shownItems())
+        dimmedCount += item.enabled ? 0 : 1;
     QCOMPARE(dimmedCount, disabled);
     // The watch section never goes.
     QCOMPARE(view->shownSectionTitles().first(), QStringLiteral("Watch"));
@@ -288,14 +294,13 @@ void TstShellNative::dimmedTileIgnoresTaps()
     RootPage *page = openRoot();
     QVERIFY(page);
     DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
-    DashboardTile *tile = tileTitled(view, QStringLiteral("Default Rates"));
+    const DashboardMenuItem *tile = itemTitled(view, QStringLiteral("Default Rates"));
     QVERIFY(tile);
-    QVERIFY(!tile->item().enabled);
-    QTest::mouseClick(tile, Qt::LeftButton);
+    QVERIFY(!tile->enabled);
+    QVERIFY(clickTile(view, QStringLiteral("Default Rates")));
     QCOMPARE(router.currentRoute(), QStringLiteral("/root_page"));
 
-    DashboardTile *open = tileTitled(view, QStringLiteral("Trade desk"));
-    QTest::mouseClick(open, Qt::LeftButton);
+    QVERIFY(clickTile(view, QStringLiteral("Trade desk")));
     QCOMPARE(router.currentRoute(), QStringLiteral("/deal_alert_page"));
 }
 
@@ -319,14 +324,12 @@ void TstShellNative::bindingRoutesOpenFromTheMenu()
     RootPage *page = openRoot();
     QVERIFY(page);
     DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
-    DashboardTile *tile = tileTitled(view, title);
-    QVERIFY(tile);
-    QTest::mouseClick(tile, Qt::LeftButton);
+    QVERIFY(clickTile(view, title));
     QCOMPARE(router.currentRoute(), route);
     QCOMPARE(router.history(), (QStringList{"/root_page", route}));
     // Back on the home tab, nothing changed.
     QVERIFY(router.back());
-    QCOMPARE(view->tiles().size(), 76);
+    QCOMPARE(view->shownItems().size(), 76);
 }
 
 void TstShellNative::systemCatalogHolds17EntriesIn4Sections()
@@ -385,14 +388,14 @@ void TstShellNative::profileLoadFillsPermissionsCalendarAndCash()
     // A blank full name falls back to the login name.
     QCOMPARE(profile->nameLabel()->text(), QStringLiteral("ali"));
     QCOMPARE(profile->serverLabel()->text(), QStringLiteral("ali · ") + app->apiBase());
-    DashboardTile *backup = tileTitled(profile->menuView(), QStringLiteral("Backup file"));
+    const DashboardMenuItem *backup = itemTitled(profile->menuView(), QStringLiteral("Backup file"));
     QVERIFY(backup);
-    QVERIFY(!backup->item().enabled);
-    QTest::mouseClick(backup, Qt::LeftButton);
+    QVERIFY(!backup->enabled);
+    QVERIFY(clickTile(profile->menuView(), QStringLiteral("Backup file")));
     QCOMPARE(router.currentRoute(), QStringLiteral("/root_page"));
-    DashboardTile *logout = tileTitled(profile->menuView(), QStringLiteral("Logout"));
-    QVERIFY(logout && logout->item().destructive && logout->item().enabled);
-    QTest::mouseClick(tileTitled(profile->menuView(), QStringLiteral("Calendar")), Qt::LeftButton);
+    const DashboardMenuItem *logout = itemTitled(profile->menuView(), QStringLiteral("Logout"));
+    QVERIFY(logout && logout->destructive && logout->enabled);
+    QVERIFY(clickTile(profile->menuView(), QStringLiteral("Calendar")));
     QCOMPARE(router.currentRoute(), QStringLiteral("/system/calendar"));
 }
 
@@ -461,10 +464,10 @@ void TstShellNative::moreTabSearchesAboutMenu()
     QTest::mouseClick(page->bottomNav()->item(2), Qt::LeftButton);
     auto *more = qobject_cast<MorePage *>(page->scaffold()->body());
     QVERIFY(more);
-    QCOMPARE(more->menuView()->tiles().size(), 7);
+    QCOMPARE(more->menuView()->shownItems().size(), 7);
     QTest::keyClicks(more->menuView()->searchField(), QStringLiteral("Priv"));
-    QCOMPARE(titles(more->menuView()->tiles()), (QStringList{"Privacy & Security", "Privacy Policy"}));
-    QTest::mouseClick(tileTitled(more->menuView(), QStringLiteral("Privacy Policy")), Qt::LeftButton);
+    QCOMPARE(more->menuView()->shownTitles(), (QStringList{"Privacy & Security", "Privacy Policy"}));
+    QVERIFY(clickTile(more->menuView(), QStringLiteral("Privacy Policy")));
     QCOMPARE(router.currentRoute(), QStringLiteral("/about/privacy"));
 }
 

@@ -5,6 +5,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/model_rows_column.h"
 #include "presentation/widgets/network_image_cache.h"
 #include "presentation/widgets/system_switch_tile.h"
@@ -248,10 +249,10 @@ private:
     QPixmap m_flag;
 };
 
-QToolButton *iconButton(QWidget *parent, QStyle::StandardPixmap icon, const QString &tip)
+QToolButton *iconButton(QWidget *parent, const QString &glyph, const QString &tip)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(AppIcons::icon(glyph, AppColors::primaryBlue));
     button->setToolTip(tip);
     button->setAutoRaise(true);
     button->setIconSize(QSize(18, 18));
@@ -360,10 +361,10 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     header->addWidget(m_total);
     header->addWidget(m_side);
     header->addWidget(m_baseSymbol);
-    m_shareButton = iconButton(m_header, QStyle::SP_ArrowForward, l10n.stShareBalance());
-    m_refreshButton = iconButton(m_header, QStyle::SP_BrowserReload, l10n.retry());
+    m_shareButton = iconButton(m_header, QStringLiteral("share"), l10n.stShareBalance());
+    m_refreshButton = iconButton(m_header, QStringLiteral("refresh"), l10n.retry());
     m_expandIcon = new QLabel(m_header);
-    m_statementButton = iconButton(m_header, QStyle::SP_FileDialogDetailedView, l10n.dcDetails());
+    m_statementButton = iconButton(m_header, QStringLiteral("receipt_long_outlined"), l10n.dcDetails());
     header->addWidget(m_shareButton);
     header->addWidget(m_refreshButton);
     header->addWidget(m_expandIcon);
@@ -522,9 +523,9 @@ void BanksAccountBalanceRail::render()
     m_baseSymbol->setVisible(showTotal && !c.baseSymbol().isEmpty());
     m_shareButton->setEnabled(!c.sharing());
     m_refreshButton->setEnabled(!c.loading());
-    m_expandIcon->setPixmap(style()->standardIcon(c.expanded() ? QStyle::SP_TitleBarShadeButton
-                                                               : QStyle::SP_TitleBarUnshadeButton)
-                                .pixmap(16, 16));
+    m_expandIcon->setPixmap(AppIcons::icon(c.expanded() ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                                           AppColors::mutedGrey)
+                                .pixmap(QSize(16, 16), devicePixelRatioF()));
 
     m_headerDivider->setVisible(c.expanded());
     m_body->setVisible(c.expanded());

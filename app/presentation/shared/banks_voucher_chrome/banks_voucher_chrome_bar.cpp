@@ -5,6 +5,7 @@
 #include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/system_text_field.h"
@@ -22,7 +23,7 @@
 namespace {
 QPushButton *textButton(const QString &glyph, const QString &text, const char *name, QWidget *parent)
 {
-    auto *button = new QPushButton(glyph + QStringLiteral("  ") + text, parent);
+    auto *button = new QPushButton(AppIcons::icon(glyph, AppColors::primaryBlue), text, parent);
     button->setObjectName(QLatin1String(name));
     button->setProperty("kitButton", QStringLiteral("text"));
     button->setAutoDefault(false);
@@ -33,7 +34,8 @@ QToolButton *iconButton(const QString &glyph, const QString &tooltip, const char
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setText(glyph);
+    button->setIcon(AppIcons::icon(glyph, AppColors::primaryBlue));
+    button->setIconSize(QSize(22, 22));
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
     button->setMinimumSize(36, 36);
@@ -86,15 +88,15 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     actions->setObjectName(QStringLiteral("voucherActions"));
     auto *flow = new FlowLayout(4, 4, actions);
     flow->setContentsMargins(0, 0, 0, 0);
-    m_new = textButton(QStringLiteral("+"), l.bkNewVoucher(), "newVoucherButton", actions);
-    m_search = textButton(QStringLiteral("\u2315"), l.bkSearchByNumberDate(), "searchVoucherButton", actions);
-    m_previous = iconButton(QStringLiteral("\u2039"), l.bkPrevVoucher(), "previousVoucherButton", actions);
-    m_next = iconButton(QStringLiteral("\u203A"), l.bkNextVoucher(), "nextVoucherButton", actions);
+    m_new = textButton(QStringLiteral("add"), l.bkNewVoucher(), "newVoucherButton", actions);
+    m_search = textButton(QStringLiteral("search"), l.bkSearchByNumberDate(), "searchVoucherButton", actions);
+    m_previous = iconButton(QStringLiteral("chevron_left"), l.bkPrevVoucher(), "previousVoucherButton", actions);
+    m_next = iconButton(QStringLiteral("chevron_right"), l.bkNextVoucher(), "nextVoucherButton", actions);
     m_attachSlot = new QWidget(actions);
     m_attachSlot->setObjectName(QStringLiteral("attachmentsSlot"));
     auto *slotLayout = new QHBoxLayout(m_attachSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
-    m_edit = textButton(QStringLiteral("\u270E"), l.bkEditUnlock(), "editUnlockButton", actions);
+    m_edit = textButton(QStringLiteral("edit_outlined"), l.bkEditUnlock(), "editUnlockButton", actions);
     for (QWidget *w : {static_cast<QWidget *>(m_new), static_cast<QWidget *>(m_search),
                        static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_next), m_attachSlot,
                        static_cast<QWidget *>(m_edit)})
@@ -158,7 +160,7 @@ void BanksVoucherChromeBar::_buildAttachments()
     m_gate = nullptr;
     const Params &params = m_controller->params();
     m_builtKey = params.permissionKey;
-    m_attachments = iconButton(QStringLiteral("\U0001F4CE"), AppLocalizations::of().bkAttachments(),
+    m_attachments = iconButton(QStringLiteral("attach_file"), AppLocalizations::of().bkAttachments(),
                                "attachmentsButton", nullptr);
     m_badge = new QLabel(m_attachments);
     m_badge->setObjectName(QStringLiteral("attachmentsBadge"));

@@ -5,6 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
 #include "presentation/shared/banks_voucher_chrome/cheque_picker_controller.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/system_text_field.h"
 
@@ -55,7 +57,7 @@ ChequePickerSheet::ChequePickerSheet(ChequePickerController *controller, QWidget
         filter->addWidget(m_number, 1);
         m_search = new QToolButton(this);
         m_search->setObjectName(QStringLiteral("chequeSearchButton"));
-        m_search->setText(QStringLiteral("\u2315"));
+        m_search->setIcon(AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue));
         m_search->setToolTip(l.search());
         m_search->setAutoRaise(true);
         filter->addWidget(m_search, 0, Qt::AlignBottom);

@@ -4,6 +4,8 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks_voucher_chrome/voucher_attachments_controller.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/sheet_list_area.h"
 
 #include <QHBoxLayout>
@@ -35,7 +37,7 @@ VoucherAttachmentsSheet::VoucherAttachmentsSheet(VoucherAttachmentsController *c
 
     m_attach = new QToolButton(this);
     m_attach->setObjectName(QStringLiteral("attachFileButton"));
-    m_attach->setText(QStringLiteral("\U0001F4CE"));
+    m_attach->setIcon(AppIcons::icon(QStringLiteral("attach_file"), AppColors::primaryBlue));
     m_attach->setToolTip(l.bkAttachFile());
     m_attach->setAutoRaise(true);
     headerRow()->addWidget(m_attach);

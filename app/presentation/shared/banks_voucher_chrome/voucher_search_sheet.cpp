@@ -7,6 +7,7 @@
 #include "presentation/shared/banks_voucher_chrome/voucher_search_controller.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/system_date_field.h"
 #include "presentation/widgets/system_switch_tile.h"
@@ -87,7 +88,7 @@ VoucherSearchSheet::VoucherSearchSheet(VoucherSearchController *controller, QWid
     m_period->setObjectName(QStringLiteral("searchCurrentPeriod"));
     content()->addWidget(m_period);
 
-    m_show = new QPushButton(QStringLiteral("\u2315  ") + l.dcShow(), this);
+    m_show = new QPushButton(AppIcons::icon(QStringLiteral("search"), AppColors::white), l.dcShow(), this);
     m_show->setObjectName(QStringLiteral("searchShowButton"));
     m_show->setProperty("kitButton", QStringLiteral("filled"));
     m_show->setAutoDefault(false);

@@ -5,6 +5,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -17,9 +18,10 @@ CcAccountTools::CcAccountTools(std::optional<qint64> aid, std::optional<QString>
 {
     const AppLocalizations &loc = AppLocalizations::of();
     setObjectName(QStringLiteral("ccAccountTools"));
-    setText(QStringLiteral("⋮ ") + loc.opsAccountActions());
+    setText(loc.opsAccountActions());
+    setIcon(AppIcons::icon(QStringLiteral("more_vert"), AppColors::darkText));
     setToolTip(loc.opsAccountActions());
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
     setStyleSheet(QStringLiteral("QToolButton#ccAccountTools { border: 1px solid %1; border-radius: 16px;"
                                  " padding: 4px 10px; background: transparent; }")

@@ -1,7 +1,9 @@
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/permission_gate.h"
 
@@ -27,8 +29,8 @@ CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resourc
     column->addWidget(new PermissionGate(resource, isEdit ? QStringLiteral("update") : QStringLiteral("create"),
                                          save, this));
     if (isEdit && canDelete) {
-        auto *remove = new CustomButton(ButtonType::redOutline, QStringLiteral("🗑 ") + loc.bkDeleteVoucher(),
-                                        std::move(onDelete));
+        auto *remove = new CustomButton(ButtonType::redOutline, loc.bkDeleteVoucher(), std::move(onDelete));
+        remove->button()->setIcon(AppIcons::icon(QStringLiteral("delete_outline"), AppColors::red));
         remove->setObjectName(QStringLiteral("ccDelete"));
         column->addWidget(new PermissionGate(resource, QStringLiteral("delete"), remove, this));
     }

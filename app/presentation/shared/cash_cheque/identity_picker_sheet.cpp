@@ -5,6 +5,8 @@
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/cash_cheque/identity_picker_controller.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/system_text_field.h"
 
@@ -27,7 +29,7 @@ IdentityPickerSheet::IdentityPickerSheet(const AppLocalizations &loc, QWidget *p
     // Typing alone does not search: the button does.
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(new SystemTextField(loc.search(), m_controller->searchText(), this), 1);
-    m_searchButton = new QPushButton(QStringLiteral("🔍"), this);
+    m_searchButton = new QPushButton(AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue), QString(), this);
     m_searchButton->setObjectName(QStringLiteral("identitySearchButton"));
     m_searchButton->setToolTip(loc.search());
     m_searchButton->setProperty("kitButton", QStringLiteral("text"));

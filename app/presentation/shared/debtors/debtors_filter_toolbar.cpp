@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_show_button.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/titled_sheet.h"
 
@@ -40,7 +41,7 @@ DebtorsFilterToolbar::DebtorsFilterToolbar(const QString &summary, SheetBody she
     inner->setContentsMargins(12, 4, 12, 4);
     inner->setSpacing(8);
     auto *tune = new QLabel(m_box);
-    tune->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
+    tune->setPixmap(AppIcons::icon(QStringLiteral("tune"), AppColors::slate700).pixmap(QSize(20, 20), devicePixelRatioF()));
     inner->addWidget(tune);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(0);
@@ -56,7 +57,7 @@ DebtorsFilterToolbar::DebtorsFilterToolbar(const QString &summary, SheetBody she
     texts->addWidget(m_summary);
     inner->addLayout(texts, 1);
     auto *expand = new QLabel(m_box);
-    expand->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(16, 16));
+    expand->setPixmap(AppIcons::icon(QStringLiteral("expand_more"), AppColors::slate700).pixmap(QSize(16, 16), devicePixelRatioF()));
     inner->addWidget(expand);
     for (QWidget *w : {static_cast<QWidget *>(tune), static_cast<QWidget *>(title),
                        static_cast<QWidget *>(m_summary), static_cast<QWidget *>(expand)})

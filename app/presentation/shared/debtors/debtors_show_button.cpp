@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/app_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ DebtorsShowButton::DebtorsShowButton(std::function<void()> onPressed, bool loadi
     row->addStretch(1);
     if (shape == Shape::wide) {
         m_icon = new QLabel(m_button);
-        m_icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(18, 18));
+        m_icon->setPixmap(AppIcons::icon(QStringLiteral("search"), AppColors::white).pixmap(QSize(18, 18), devicePixelRatioF()));
         row->addWidget(m_icon);
     }
     m_spinner = new ActivityIndicator(8, m_button);

@@ -9,6 +9,7 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/remittances/rm_card.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/system_date_field.h"
 #include "presentation/widgets/system_dropdown.h"
 #include "presentation/widgets/system_search_select.h"
@@ -207,7 +208,7 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
             QPointer<RemittSettlementEditor> editorGuard(editor);
             const QString label = form->chequeBook ? t.remChequeBook() + QStringLiteral(": ") + form->chequeBookLabel
                                                    : t.remChequeBook();
-            auto *book = new QPushButton(QStringLiteral("📖  ") + label);
+            auto *book = new QPushButton(AppIcons::icon(QStringLiteral("menu_book_outlined"), AppColors::primaryBlue), label);
             book->setObjectName(QStringLiteral("chequeBookButton"));
             book->setProperty("kitButton", QStringLiteral("outlined"));
             QObject::connect(book, &QPushButton::clicked, book, [editorGuard] {
@@ -302,9 +303,9 @@ void RemittOpsForm::addRemittanceFields(QVBoxLayout *column)
             subtitle = systemStr(row.value(QStringLiteral("beneficiary")));
         QLabel *check = nullptr;
         if (form->selectedRemitt && row.value(QStringLiteral("id")) == selectedId) {
-            check = new QLabel(QStringLiteral("✔"));
+            check = new QLabel;
             check->setObjectName(QStringLiteral("selectedMark"));
-            check->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(AppColors::css(AppColors::primaryBlue)));
+            check->setPixmap(AppIcons::icon(QStringLiteral("check"), AppColors::primaryBlue).pixmap(QSize(18, 18)));
         }
         QPointer<RemittLineForm> formGuard(form);
         auto *card = new RmCard(title, subtitle, {}, check, [formGuard, row] {

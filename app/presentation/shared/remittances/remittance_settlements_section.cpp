@@ -5,6 +5,8 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/system_section_header.h"
@@ -48,7 +50,7 @@ RemittSettlementsSection::RemittSettlementsSection(RemittSettlementDetailObs *de
     m_countChip = remSummaryChip({}, chips);
     flow->addWidget(m_countChip);
     column->addWidget(chips);
-    m_edit = new QPushButton(QStringLiteral("🧾  ") + title, this);
+    m_edit = new QPushButton(AppIcons::icon(QStringLiteral("receipt_long_outlined"), AppColors::primaryBlue), title, this);
     m_edit->setObjectName(QStringLiteral("settleEdit"));
     m_edit->setProperty("kitButton", QStringLiteral("outlined"));
     m_edit->setEnabled(enabled);

@@ -7,6 +7,7 @@
 #include "presentation/shared/remittances/rm_card.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
@@ -72,7 +73,7 @@ RemittSettlementsSheet::RemittSettlementsSheet(const RemittSettlementDetail &sou
 {
     const AppLocalizations &t = AppLocalizations::of();
     setObjectName(QStringLiteral("remittSettlementsSheet"));
-    m_close = new QPushButton(QStringLiteral("✕"), this);
+    m_close = new QPushButton(AppIcons::icon(QStringLiteral("close"), AppColors::darkText), QString(), this);
     m_close->setObjectName(QStringLiteral("sheetClose"));
     m_close->setProperty("kitButton", QStringLiteral("text"));
     m_close->setAutoDefault(false);
@@ -169,7 +170,7 @@ QWidget *RemittSettlementsSheet::buildPage(RemittSettleTab tab)
         lines,
         [lines, editor, tab](const QModelIndex &index) -> QWidget * {
             const RemittSettleLineText text = lines->rowAt(index.row());
-            auto *remove = new QPushButton(QStringLiteral("🗑"));
+            auto *remove = new QPushButton(AppIcons::icon(QStringLiteral("delete_outline"), AppColors::red), QString());
             remove->setObjectName(QStringLiteral("lineDelete"));
             remove->setProperty("kitButton", QStringLiteral("text"));
             remove->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));

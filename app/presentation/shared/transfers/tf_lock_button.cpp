@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/flag_controller.h"
 
 TfLockButton::TfLockButton(const AppLocalizations &loc, FlagController *locked, QWidget *parent)
@@ -24,7 +25,8 @@ TfLockButton::TfLockButton(const AppLocalizations &loc, FlagController *locked, 
 void TfLockButton::render()
 {
     const bool locked = m_locked && m_locked->value();
-    setText(locked ? QStringLiteral("🔒") : QStringLiteral("🔓"));
+    setIcon(AppIcons::icon(locked ? QStringLiteral("lock") : QStringLiteral("lock_open"),
+                           locked ? AppColors::primaryBlue : AppColors::darkGrey));
     setToolTip(locked ? m_loc.tfUnlockField() : m_loc.tfLockField());
     setStyleSheet(locked ? QStringLiteral("color: %1;").arg(AppColors::css(AppColors::primaryBlue)) : QString());
 }

@@ -23,7 +23,7 @@ TfTimeField::TfTimeField(const QString &label, const QString &value, OnChanged o
     setObjectName(QStringLiteral("tfTimeField"));
     auto *column = SystemFieldStyle::fieldColumn(this);
     column->addWidget(SystemFieldStyle::makeLabel(label, false, this));
-    auto *box = new SystemPickerBox(value, QStringLiteral("🕒"), enabled, this);
+    auto *box = new SystemPickerBox(value, QStringLiteral("schedule"), enabled, this);
     box->setObjectName(QStringLiteral("timeBox"));
     box->valueLabel()->setObjectName(QStringLiteral("timeValue"));
     box->valueLabel()->setLayoutDirection(Qt::LeftToRight);

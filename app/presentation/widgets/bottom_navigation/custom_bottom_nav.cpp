@@ -1,10 +1,11 @@
 #include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
 
 #include "presentation/resource/app_dimens.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QToolButton>
 
 CustomBottomNav::CustomBottomNav(QWidget *parent)
@@ -16,13 +17,10 @@ CustomBottomNav::CustomBottomNav(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     const int inset = qRound(AppDimens::current().space8);
     row->setContentsMargins(inset, inset, inset, inset);
-    QStyle *s = style();
     // In tabIndex order; a right-to-left layout mirrors the row by itself.
-    const QIcon icons[] = {s->standardIcon(QStyle::SP_DirIcon), s->standardIcon(QStyle::SP_FileDialogListView),
-                           s->standardIcon(QStyle::SP_MessageBoxInformation)};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(std::size(kGlyphs)); ++i) {
         row->addStretch();
-        m_items << _buildNavItem(icons[i], i);
+        m_items << _buildNavItem(AppIcons::icon(QString::fromLatin1(kGlyphs[i]), AppColors::white), i);
         row->addWidget(m_items.last());
     }
     row->addStretch();

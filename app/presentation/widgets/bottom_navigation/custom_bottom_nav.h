@@ -11,6 +11,9 @@ class CustomBottomNav : public QFrame
 {
     Q_OBJECT
 public:
+    // The tab icons by glyph name, in tabIndex order: profile, home, more.
+    static constexpr const char *kGlyphs[] = {"folder_outlined", "apps", "info_outlined"};
+
     explicit CustomBottomNav(QWidget *parent = nullptr);
 
     QToolButton *item(int index) const { return m_items.value(index); }

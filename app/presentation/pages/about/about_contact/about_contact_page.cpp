@@ -45,19 +45,19 @@ AboutContactPage::AboutContactPage(QWidget *parent)
     whatsapp.remove(u'+');
     const QString address = fa ? Info::officeAddressFa : Info::officeAddressEn;
     const auto launch = [](const QString &url) { return [url] { AboutLinks::_launch(url); }; };
-    items << new AboutContactTile(QStringLiteral("✉"), l10n.aboutEmail(), Info::salesEmail,
+    items << new AboutContactTile(QStringLiteral("mail_outline"), l10n.aboutEmail(), Info::salesEmail,
                                   [] { AboutLinks::_mail(Info::salesEmail); })
-          << new AboutContactTile(QStringLiteral("☏"), l10n.aboutSupport(), Info::supportEmail,
+          << new AboutContactTile(QStringLiteral("support_agent"), l10n.aboutSupport(), Info::supportEmail,
                                   [] { AboutLinks::_mail(Info::supportEmail); })
-          << new AboutContactTile(QStringLiteral("☎"), l10n.aboutPhone(), Info::phone,
+          << new AboutContactTile(QStringLiteral("phone_outlined"), l10n.aboutPhone(), Info::phone,
                                   launch(QStringLiteral("tel:") + phoneLink))
-          << new AboutContactTile(QStringLiteral("✆"), QStringLiteral("WhatsApp"), Info::whatsappNumber,
+          << new AboutContactTile(QStringLiteral("chat_bubble_outline"), QStringLiteral("WhatsApp"), Info::whatsappNumber,
                                   launch(QStringLiteral("https://wa.me/") + whatsapp))
-          << new AboutContactTile(QStringLiteral("✈"), QStringLiteral("Telegram"), u'@' + Info::telegramHandle,
+          << new AboutContactTile(QStringLiteral("send_outlined"), QStringLiteral("Telegram"), u'@' + Info::telegramHandle,
                                   launch(QStringLiteral("https://t.me/") + Info::telegramHandle))
-          << new AboutContactTile(QStringLiteral("◎"), QStringLiteral("Instagram"), u'@' + Info::instagramHandle,
+          << new AboutContactTile(QStringLiteral("photo_camera_outlined"), QStringLiteral("Instagram"), u'@' + Info::instagramHandle,
                                   launch(QStringLiteral("https://www.instagram.com/") + Info::instagramHandle))
-          << new AboutContactTile(QStringLiteral("⌖"), l10n.aboutAddress(), address,
+          << new AboutContactTile(QStringLiteral("location_on_outlined"), l10n.aboutAddress(), address,
                                   [this, address] { copyAddress(address); });
     AboutBlocks::framePage(this, l10n.aboutContact(), items, qRound(AppDimens::current().space12));
 }

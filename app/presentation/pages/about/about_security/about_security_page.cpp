@@ -31,7 +31,7 @@ AboutSecurityPage::AboutSecurityPage(QWidget *parent)
         new AboutStatStrip({copy.chipSecurity, copy.chipAvailability, copy.chipAccuracy}),
         new AboutSectionCard(l10n.aboutPrivacy(),
                              QList<QWidget *>{AboutBlocks::paragraph(copy.privacySentence), privacy, gap, terms}),
-        new AboutContactTile(QStringLiteral("⛨"), l10n.aboutSecurityEmail(), email,
+        new AboutContactTile(QStringLiteral("shield_outlined"), l10n.aboutSecurityEmail(), email,
                              [email] { AboutLinks::_mail(email, QStringLiteral("Security inquiry")); }),
     };
     AboutBlocks::framePage(this, l10n.aboutSecurity(), items, qRound(d.space12));

@@ -2,6 +2,7 @@
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/system_page_scaffold.h"
 
@@ -229,6 +230,7 @@ AboutFaqTile::AboutFaqTile(const AboutFaqItem &item, bool initiallyExpanded, QWi
 AboutContactTile::AboutContactTile(const QString &icon, const QString &label, const QString &value,
                                    std::function<void()> onTap, QWidget *parent)
     : QFrame(parent)
+    , m_glyph(icon)
     , m_label(label)
     , m_value(value)
     , m_onTap(std::move(onTap))
@@ -242,12 +244,13 @@ AboutContactTile::AboutContactTile(const QString &icon, const QString &label, co
     const int inset = px(d.space12);
     row->setContentsMargins(inset, inset, inset, inset);
     row->setSpacing(px(d.space12));
-    auto *box = new QLabel(icon, this);
+    auto *box = new QLabel(this);
     box->setObjectName(QStringLiteral("contactIcon"));
     box->setFixedSize(42, 42);
     box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(QStringLiteral("#contactIcon { background: %1; color: %2; border-radius: 12px; font-size: 18px; }")
-                           .arg(AppColors::css(AppColors::lightBlue, 0.12), AppColors::css(AppColors::primaryBlue)));
+    box->setPixmap(AppIcons::icon(icon, AppColors::primaryBlue).pixmap(QSize(22, 22), devicePixelRatioF()));
+    box->setStyleSheet(QStringLiteral("#contactIcon { background: %1; border-radius: 12px; }")
+                           .arg(AppColors::css(AppColors::lightBlue, 0.12)));
     row->addWidget(box);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -262,8 +265,11 @@ AboutContactTile::AboutContactTile(const QString &icon, const QString &label, co
     valueLabel->setObjectName(QStringLiteral("contactValue"));
     texts->addWidget(valueLabel);
     row->addLayout(texts, 1);
-    auto *chevron = new QLabel(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"), this);
-    chevron->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(AppColors::css(AppColors::mutedGrey)));
+    auto *chevron = new QLabel(this);
+    chevron->setObjectName(QStringLiteral("contactChevron"));
+    // Forward: the chevron points to the end of the reading direction.
+    chevron->setPixmap(AppIcons::icon(QStringLiteral("chevron_right"), AppColors::mutedGrey, layoutDirection())
+                           .pixmap(QSize(20, 20), devicePixelRatioF()));
     row->addWidget(chevron);
 }
 

@@ -111,7 +111,7 @@ private:
     AboutFaqItem m_item;
 };
 
-// A tappable row: icon box, label over value, chevron.
+// A tappable row: icon box (a glyph name), label over value, chevron.
 class AboutContactTile : public QFrame
 {
     Q_OBJECT
@@ -119,6 +119,7 @@ public:
     AboutContactTile(const QString &icon, const QString &label, const QString &value, std::function<void()> onTap,
                      QWidget *parent = nullptr);
 
+    QString glyph() const { return m_glyph; }
     QString label() const { return m_label; }
     QString value() const { return m_value; }
 
@@ -127,6 +128,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QString m_glyph;
     QString m_label;
     QString m_value;
     std::function<void()> m_onTap;

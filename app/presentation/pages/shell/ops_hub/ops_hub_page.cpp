@@ -59,32 +59,44 @@ OpsHubPage::OpsHubPage(LocalizedText title, QList<OpsHubAction> actions, QWidget
     outer->addWidget(frame);
 }
 
+QList<OpsHubAction> OpsHubPage::cashChequeActions()
+{
+    return {
+        action(&AppLocalizations::homeReceiveCash, "/ops/receive_cash", "add_card", "receiveCash"),
+        action(&AppLocalizations::homePayCash, "/ops/pay_cash", "payments_outlined", "payCash"),
+        action(&AppLocalizations::homeReceiveCheque, "/ops/receive_cheque", "receipt_long", "receiveCheck"),
+        action(&AppLocalizations::homePayCheque, "/ops/pay_cheque", "receipt", "payCheck"),
+    };
+}
+
+QList<OpsHubAction> OpsHubPage::bankOperationsActions()
+{
+    return {
+        action(&AppLocalizations::homeBankDeposit, "/ops/bank_deposit", "call_received", "depositToOurBankAccount"),
+        action(&AppLocalizations::homeBankPay, "/ops/bank_pay", "call_made", "transferToOtherBankAccount"),
+        action(&AppLocalizations::homeBankInter, "/ops/bank_inter", "swap_horiz", "transferBetweenBanks"),
+    };
+}
+
+QList<OpsHubAction> OpsHubPage::receivePaymentOrdersActions()
+{
+    return {
+        action(&AppLocalizations::homePaymentOrder, "/ops/payment_order", "payment", "receiveAndPaymentOrders"),
+        action(&AppLocalizations::homeReceiveOrder, "/ops/receive_order", "inbox_outlined", "receiveAndPaymentOrders"),
+    };
+}
+
 OpsHubPage *OpsHubPage::cashCheque()
 {
-    return new OpsHubPage(localizedText(&AppLocalizations::homeCashCheque),
-                          {
-                              action(&AppLocalizations::homeReceiveCash, "/ops/receive_cash", "add_card", "receiveCash"),
-                              action(&AppLocalizations::homePayCash, "/ops/pay_cash", "payments_outlined", "payCash"),
-                              action(&AppLocalizations::homeReceiveCheque, "/ops/receive_cheque", "receipt_long", "receiveCheck"),
-                              action(&AppLocalizations::homePayCheque, "/ops/pay_cheque", "receipt", "payCheck"),
-                          });
+    return new OpsHubPage(localizedText(&AppLocalizations::homeCashCheque), cashChequeActions());
 }
 
 OpsHubPage *OpsHubPage::bankOperations()
 {
-    return new OpsHubPage(localizedText(&AppLocalizations::homeBankOperations),
-                          {
-                              action(&AppLocalizations::homeBankDeposit, "/ops/bank_deposit", "call_received", "depositToOurBankAccount"),
-                              action(&AppLocalizations::homeBankPay, "/ops/bank_pay", "call_made", "transferToOtherBankAccount"),
-                              action(&AppLocalizations::homeBankInter, "/ops/bank_inter", "swap_horiz", "transferBetweenBanks"),
-                          });
+    return new OpsHubPage(localizedText(&AppLocalizations::homeBankOperations), bankOperationsActions());
 }
 
 OpsHubPage *OpsHubPage::receivePaymentOrders()
 {
-    return new OpsHubPage(localizedText(&AppLocalizations::homeReceivePaymentOrders),
-                          {
-                              action(&AppLocalizations::homePaymentOrder, "/ops/payment_order", "payment", "receiveAndPaymentOrders"),
-                              action(&AppLocalizations::homeReceiveOrder, "/ops/receive_order", "inbox_outlined", "receiveAndPaymentOrders"),
-                          });
+    return new OpsHubPage(localizedText(&AppLocalizations::homeReceivePaymentOrders), receivePaymentOrdersActions());
 }

@@ -25,4 +25,9 @@ public:
     static OpsHubPage *cashCheque();
     static OpsHubPage *bankOperations();
     static OpsHubPage *receivePaymentOrders();
+
+    // Their actions, in order.
+    static QList<OpsHubAction> cashChequeActions();
+    static QList<OpsHubAction> bankOperationsActions();
+    static QList<OpsHubAction> receivePaymentOrdersActions();
 };
