@@ -221,5 +221,17 @@ QString AppThemes::styleSheet()
              .arg(C::css(C::paleBlue), C::css(C::lightBlue));
     s += QStringLiteral("QScrollArea { background: transparent; border: none; }\n"
                         "QScrollArea > QWidget > QWidget { background: transparent; }\n");
+    // Scroll bars: a thin rounded thumb on a clear track, no arrow buttons.
+    s += QStringLiteral("QScrollBar:vertical { background: transparent; border: none; width: 8px; margin: 2px 0; }\n"
+                        "QScrollBar:horizontal { background: transparent; border: none; height: 8px; margin: 0 2px; }\n"
+                        "QScrollBar::handle { background: %1; border-radius: 3px; }\n"
+                        "QScrollBar::handle:vertical { min-height: 32px; margin: 0 1px; }\n"
+                        "QScrollBar::handle:horizontal { min-width: 32px; margin: 1px 0; }\n"
+                        "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }\n"
+                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none;"
+                        " background: none; }\n"
+                        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"
+                        "QAbstractScrollArea::corner { background: transparent; border: none; }\n")
+             .arg(C::css(C::lightSlate, 0.55), C::css(C::mutedGrey));
     return s;
 }
