@@ -58,6 +58,8 @@ LoginPage::LoginPage(QWidget *parent)
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The wheel scrolls it; the keyboard goes straight to the fields.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto *content = new QWidget(scroll);
@@ -151,9 +153,23 @@ LoginPage::LoginPage(QWidget *parent)
     column->addWidget(m_button);
     column->addStretch();
 
+    // Reading order (mirrored by the layout in right-to-left languages).
+    QWidget::setTabOrder(m_url->lineEdit(), m_loginname->lineEdit());
+    QWidget::setTabOrder(m_loginname->lineEdit(), m_password->lineEdit());
+    QWidget::setTabOrder(m_password->lineEdit(), m_remember);
+    QWidget::setTabOrder(m_remember, m_button->button());
+
     if (controller)
         connect(controller, &PageController::changed, this, &LoginPage::render);
     render();
+
+    // The cursor starts in the first field still to fill; the router hands it the focus.
+    SystemTextField *first = m_password;
+    if (m_url->lineEdit()->text().trimmed().isEmpty())
+        first = m_url;
+    else if (m_loginname->lineEdit()->text().trimmed().isEmpty())
+        first = m_loginname;
+    first->lineEdit()->setFocus();
 }
 
 void LoginPage::_decoration(SystemTextField *field, const QString &hint)
