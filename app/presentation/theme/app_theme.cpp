@@ -185,6 +185,11 @@ QString AppThemes::styleSheet()
                         " border: 1px solid %2; border-radius: %3; padding: 0; font-weight: 700; }\n"
                         "QPushButton[buttonType=\"redOutline\"]:disabled { color: %4; }\n")
              .arg(C::css(C::white), C::css(C::red), radius, C::css(C::red, 0.45));
+    // The keyboard focus on a rounded button: a ring in the focus colour instead of a square frame.
+    s += QStringLiteral("QPushButton[buttonType=\"greenFill\"]:focus, QPushButton[buttonType=\"greenOutline\"]:focus,"
+                        " QPushButton[buttonType=\"redOutline\"]:focus, QPushButton[kitButton=\"filled\"]:focus,"
+                        " QPushButton[kitButton=\"outlined\"]:focus { outline: none; border: 2px solid %1; }\n")
+             .arg(C::css(C::primaryBlue));
     // Text buttons (dialogs, retry, clear).
     s += QStringLiteral("QPushButton[kitButton=\"text\"] { background: transparent; color: %1; border: none;"
                         " padding: 8px 12px; font-weight: 600; }\n")

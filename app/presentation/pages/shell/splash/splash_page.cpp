@@ -41,8 +41,10 @@ SplashPage::SplashPage(QWidget *parent)
     const AppLocalizations &l10n = AppLocalizations::of();
     m_failure = new QWidget(this);
     m_failure->setObjectName(QStringLiteral("splashFailure"));
-    m_failure->setMaximumWidth(420);
+    // A fixed width lets the wrapped message take the height it needs.
+    m_failure->setFixedWidth(420);
     auto *failureColumn = new QVBoxLayout(m_failure);
+    failureColumn->setSpacing(qRound(AppDimens::current().space8));
     auto *failureTitle = new QLabel(l10n.startProfileFailed(), m_failure);
     failureTitle->setProperty("kitText", QStringLiteral("body"));
     failureTitle->setAlignment(Qt::AlignCenter);
@@ -59,6 +61,8 @@ SplashPage::SplashPage(QWidget *parent)
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setProperty("kitButton", QStringLiteral("filled"));
     m_retry->setCursor(Qt::PointingHandCursor);
+    m_retry->setMinimumHeight(qRound(AppDimens::current().space44));
+    failureColumn->addSpacing(qRound(AppDimens::current().space8));
     failureColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
     m_failure->hide();
     const QPointer<SplashPageController> guard = m_controller;
