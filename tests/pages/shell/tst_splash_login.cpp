@@ -504,13 +504,16 @@ void TestSplashLogin::forcedLogoutOpensSignIn()
 void TestSplashLogin::keyboardOnlySignIn_data()
 {
     QTest::addColumn<bool>("storedAddress");
-    QTest::newRow("nothing stored") << false;
-    QTest::newRow("stored address") << true;
+    QTest::addColumn<bool>("onTheButton"); // Enter on the focused Login button instead of the password field
+    QTest::newRow("nothing stored") << false << false;
+    QTest::newRow("stored address") << true << false;
+    QTest::newRow("enter on the Login button") << false << true;
 }
 
 void TestSplashLogin::keyboardOnlySignIn()
 {
     QFETCH(bool, storedAddress);
+    QFETCH(bool, onTheButton);
     app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()));
     if (storedAddress)
         TestApp::run(app->session()->saveBaseUrl(app->apiBase()));
@@ -528,6 +531,11 @@ void TestSplashLogin::keyboardOnlySignIn()
     typeIntoFocus(QStringLiteral("ali"));
     pressInFocus(Qt::Key_Tab);
     typeIntoFocus(QStringLiteral("s3cret pw"));
+    if (onTheButton) {
+        pressInFocus(Qt::Key_Tab);
+        pressInFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->loginButton()->button());
+    }
     pressInFocus(Qt::Key_Return);
 
     QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));

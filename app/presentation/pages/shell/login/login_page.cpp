@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -100,6 +101,10 @@ LoginPage::LoginPage(QWidget *parent)
 
     SystemTextField::Options urlOptions;
     urlOptions.keyboardType = SystemTextField::KeyboardType::email;
+    urlOptions.onSubmitted = [this] {
+        if (m_loginname)
+            m_loginname->lineEdit()->setFocus();
+    };
     m_url = new SystemTextField(l10n.accountingUrl(), url, urlOptions, columnWidget);
     _decoration(m_url, l10n.accountingUrlHint());
     column->addWidget(m_url);
@@ -158,6 +163,9 @@ LoginPage::LoginPage(QWidget *parent)
     QWidget::setTabOrder(m_loginname->lineEdit(), m_password->lineEdit());
     QWidget::setTabOrder(m_password->lineEdit(), m_remember);
     QWidget::setTabOrder(m_remember, m_button->button());
+    // Enter on the focused check box or button signs in, as it does in the password field.
+    m_remember->installEventFilter(this);
+    m_button->button()->installEventFilter(this);
 
     if (controller)
         connect(controller, &PageController::changed, this, &LoginPage::render);
@@ -170,6 +178,18 @@ LoginPage::LoginPage(QWidget *parent)
     else if (m_loginname->lineEdit()->text().trimmed().isEmpty())
         first = m_loginname;
     first->lineEdit()->setFocus();
+}
+
+bool LoginPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_remember || watched == m_button->button())) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_controller) {
+            fireAndForget(m_controller->submit());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LoginPage::_decoration(SystemTextField *field, const QString &hint)
