@@ -3,6 +3,7 @@
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
+#include "core/navigation/start_route.h"
 #include "core/session/session_store.h"
 #include "di/injection.h"
 #include "kovra_app.h"
@@ -66,12 +67,16 @@ QCoro::Task<void> setUpWindow(WindowManagerPlugin &windowManager, const ScreenQu
     windowManager.focus();
 }
 
-QCoro::Task<void> appMain(PluginRegistry &registry, QWidget *rootView)
+QCoro::Task<void> appMain(PluginRegistry &registry, QWidget *rootView, StartOptions options)
 {
     WindowManagerPlugin *windowManager = nullptr;
     ScreenQueryPlugin *screens = nullptr;
     try {
         co_await configureDependencies(registry);
+        if (!options.route.isEmpty())
+            getIt.registerSingleton<StartRoute>(
+                std::make_shared<StartRoute>(StartRoute{options.route, options.routeArguments}),
+                QStringLiteral("StartRoute"));
         co_await getIt.get<SessionStore>()->load();
 
         fireAndForget(Utils::initDeviceInfo());

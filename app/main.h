@@ -1,5 +1,7 @@
 #pragma once
 
+#include "start_options.h"
+
 #include <QCoro/QCoroTask>
 #include <QSize>
 
@@ -9,8 +11,9 @@ class ScreenQueryPlugin;
 class WindowManagerPlugin;
 
 // The App library's entry point: the host calls it once, with its registered
-// plug-ins and the root view the App fills. Nothing waits for it.
-QCoro::Task<void> appMain(PluginRegistry &registry, QWidget *rootView);
+// plug-ins, the root view the App fills and what the command line asked
+// (parseStartOptions). Nothing waits for it.
+QCoro::Task<void> appMain(PluginRegistry &registry, QWidget *rootView, StartOptions options = {});
 
 // The main window's start-up size, also its minimum.
 inline constexpr QSize kStartWindowSize{1024, 700};

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -12,10 +14,18 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Norvalt"));
     QApplication::setOrganizationDomain(QStringLiteral("norvalt.desktop"));
     QApplication::setApplicationVersion(QStringLiteral(NORVALT_VERSION));
+
+    // A bad option ends the run before any window opens.
+    const StartOptionsParse start = parseStartOptions(QApplication::arguments());
+    if (!start.output.isEmpty())
+        std::fputs(start.output.toLocal8Bit().constData(), start.exitCode == 0 ? stdout : stderr);
+    if (start.exitCode)
+        return *start.exitCode;
+
     AppDelegate::install(app);
 
-    MainWindow window([](PluginRegistry &registry, QWidget *rootView) {
-        appMain(registry, rootView);
+    MainWindow window([options = start.options](PluginRegistry &registry, QWidget *rootView) {
+        appMain(registry, rootView, options);
     });
     window.show();
     return app.exec();

@@ -4,6 +4,7 @@
 #include "core/network/http_client.h"
 #include "core/session/logout_navigation.h"
 #include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
 #include "test_app.h"
 
 #include <QJsonArray>
@@ -194,7 +195,7 @@ void TestHttpStack::errorMessageExtraction_data()
     QTest::newRow("nested detail") << 400 << json << QByteArray(R"({"error":{"detail":"inner"}})") << 400 << "inner";
     QTest::newRow("empty message kept") << 400 << json << QByteArray(R"({"message":"","msg":"x"})") << 400 << "";
     QTest::newRow("text body") << 502 << QByteArray("text/html") << QByteArray("<h1>Bad gateway</h1>") << 502 << "<h1>Bad gateway</h1>";
-    QTest::newRow("blank object") << 500 << json << QByteArray("{}") << 500 << "The server answered with status 500";
+    QTest::newRow("blank object") << 500 << json << QByteArray("{}") << 500 << AppLocalizations::of().netServerStatus(500);
 }
 
 void TestHttpStack::errorMessageExtraction()
@@ -333,7 +334,7 @@ void TestHttpStack::emptyAndBodylessReplies()
     QCOMPARE(app->server.requests().last().query.queryItemValue("q"), QStringLiteral("1"));
     const auto missing = TestApp::run(repo->downloadBytes(QStringLiteral("/missing")));
     QCOMPARE(missing.error().statusCode, 404);
-    QCOMPARE(missing.error().messageOr({}), QStringLiteral("The server answered with status 404"));
+    QCOMPARE(missing.error().messageOr({}), AppLocalizations::of().netServerStatus(404));
 }
 
 QTEST_GUILESS_MAIN(TestHttpStack)

@@ -2,11 +2,32 @@
 
 #include "core/navigation/route_args.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+namespace {
+// A control that takes typing, shown and usable, that Tab can reach.
+bool isEditableField(const QWidget *w, const QWidget *page)
+{
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(page))
+        return false;
+    if (auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w);
+}
+} // namespace
 
 Router &Router::instance()
 {
@@ -107,7 +128,9 @@ bool Router::back(const QVariant &result)
     if (m_items.size() < 2)
         return false;
     removeTop(result);
-    m_stack->setCurrentWidget(m_items.back().page);
+    QWidget *page = m_items.back().page;
+    m_stack->setCurrentWidget(page);
+    focusPage(page, page ? page->focusWidget() : nullptr);
     emit routeChanged(currentRoute());
     return true;
 }
@@ -123,10 +146,32 @@ bool Router::open(const RouteEntry &route, const QVariant &arguments, ResultHand
     }
     QWidget *page = build(item);
     item.page = page;
+    // Taken before the stack moves the focus to whatever comes first on the page.
+    QWidget *preferred = page->focusWidget();
     pages->addWidget(page);
     pages->setCurrentWidget(page);
+    focusPage(page, preferred);
     emit routeChanged(route.name);
     return true;
+}
+
+void Router::focusPage(QWidget *page, QWidget *preferred)
+{
+    if (!page)
+        return;
+    QWidget *target = preferred;
+    if (!target || !page->isAncestorOf(target) || !target->isVisibleTo(page) || !target->isEnabled()) {
+        target = nullptr;
+        // The tab chain runs in reading order; the page's own widgets follow it there.
+        for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+            if (page->isAncestorOf(w) && isEditableField(w, page)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *Router::build(const Item &item)
@@ -203,8 +248,10 @@ void Router::rebuildPages()
     m_rebuildQueued = false;
     if (!m_stack)
         return;
+    QWidget *preferred = nullptr;
     for (Item &item : m_items) {
         QWidget *fresh = build(item);
+        preferred = fresh->focusWidget();
         QWidget *old = item.page;
         const int index = old ? m_stack->indexOf(old) : -1;
         if (index >= 0)
@@ -218,8 +265,10 @@ void Router::rebuildPages()
         }
         item.page = fresh;
     }
-    if (!m_items.empty())
+    if (!m_items.empty()) {
         m_stack->setCurrentWidget(m_items.back().page);
+        focusPage(m_items.back().page, preferred);
+    }
     emit pagesRebuilt();
 }
 

@@ -60,6 +60,11 @@ public:
     // Removes every route and releases its controllers.
     void clear();
 
+    // Puts the keyboard into a page that has just come up: preferred (the widget
+    // the page focused while it was built, or last had), else its first
+    // editable field.
+    static void focusPage(QWidget *page, QWidget *preferred);
+
 signals:
     void routeChanged(const QString &name);
     void pagesRebuilt();

@@ -49,8 +49,10 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
                                                  response.status, path);
         }
         const HttpFailure &failure = *outcome.failure;
+        // The log keeps the network stack's own words; the user reads the localised kind.
+        const QString logged = !failure.detail.isEmpty() ? failure.detail : failure.description;
         LogService::log(QStringLiteral("API ERROR [Attempt %1]").arg(attempt), QStringLiteral("ERROR"),
-                        failure.description.isEmpty() ? QStringLiteral("Unknown error") : failure.description);
+                        logged.isEmpty() ? QStringLiteral("Unknown error") : logged);
         // A write that may have reached the server is never sent twice.
         const bool retryable = failure.isTransport() && (method == HttpMethodE::get || !failure.requestSent);
         if (attempt == 1 && retryable) {

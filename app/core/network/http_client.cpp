@@ -1,5 +1,7 @@
 #include "core/network/http_client.h"
 
+#include "core/network/http_failure_text.h"
+
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QHttpMultiPart>
@@ -313,7 +315,8 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         const char *what = *watch.timedOut == Kind::ConnectTimeout ? "connection"
                          : *watch.timedOut == Kind::SendTimeout    ? "send"
                                                                    : "receive";
-        failure.description = QStringLiteral("The %1 timed out after %2 ms").arg(QLatin1String(what)).arg(ms.count());
+        failure.detail = QStringLiteral("The %1 timed out after %2 ms").arg(QLatin1String(what)).arg(ms.count());
+        failure.description = httpFailureText(failure);
         outcome.failure = failure;
         co_return outcome;
     }
@@ -344,8 +347,9 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         if (status >= 200 && status < 300) {
             if (malformed) {
                 failure.kind = Kind::Unknown;
-                failure.description = QStringLiteral("The server sent malformed JSON");
                 failure.response = response;
+                failure.detail = QStringLiteral("The server sent malformed JSON");
+                failure.description = httpFailureText(failure);
                 outcome.failure = failure;
             } else {
                 outcome.response = response;
@@ -353,8 +357,9 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
             co_return outcome;
         }
         failure.kind = Kind::BadResponse;
-        failure.description = QStringLiteral("The server answered with status %1").arg(status);
         failure.response = response;
+        failure.detail = QStringLiteral("The server answered with status %1").arg(status);
+        failure.description = httpFailureText(failure);
         outcome.failure = failure;
         co_return outcome;
     }
@@ -386,7 +391,8 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         failure.kind = Kind::Unknown;
         break;
     }
-    failure.description = reply->errorString();
+    failure.detail = reply->errorString();
+    failure.description = httpFailureText(failure, reply->error());
     outcome.failure = failure;
     co_return outcome;
 }

@@ -55,7 +55,10 @@ struct HttpFailure
     enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, BadResponse, BadCertificate,
                       Cancelled, ConnectionError, Unknown };
     Kind kind = Kind::Unknown;
+    // What the user reads, in the current language.
     QString description;
+    // The network stack's own words, for the log.
+    QString detail;
     std::optional<HttpResponse> response;
     HttpRequest request;
     // False when nothing of the request reached the server (refused, host

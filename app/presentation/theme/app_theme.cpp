@@ -185,6 +185,11 @@ QString AppThemes::styleSheet()
                         " border: 1px solid %2; border-radius: %3; padding: 0; font-weight: 700; }\n"
                         "QPushButton[buttonType=\"redOutline\"]:disabled { color: %4; }\n")
              .arg(C::css(C::white), C::css(C::red), radius, C::css(C::red, 0.45));
+    // The keyboard focus on a rounded button: a ring in the focus colour instead of a square frame.
+    s += QStringLiteral("QPushButton[buttonType=\"greenFill\"]:focus, QPushButton[buttonType=\"greenOutline\"]:focus,"
+                        " QPushButton[buttonType=\"redOutline\"]:focus, QPushButton[kitButton=\"filled\"]:focus,"
+                        " QPushButton[kitButton=\"outlined\"]:focus { outline: none; border: 2px solid %1; }\n")
+             .arg(C::css(C::primaryBlue));
     // Text buttons (dialogs, retry, clear).
     s += QStringLiteral("QPushButton[kitButton=\"text\"] { background: transparent; color: %1; border: none;"
                         " padding: 8px 12px; font-weight: 600; }\n")
@@ -221,5 +226,17 @@ QString AppThemes::styleSheet()
              .arg(C::css(C::paleBlue), C::css(C::lightBlue));
     s += QStringLiteral("QScrollArea { background: transparent; border: none; }\n"
                         "QScrollArea > QWidget > QWidget { background: transparent; }\n");
+    // Scroll bars: a thin rounded thumb on a clear track, no arrow buttons.
+    s += QStringLiteral("QScrollBar:vertical { background: transparent; border: none; width: 8px; margin: 2px 0; }\n"
+                        "QScrollBar:horizontal { background: transparent; border: none; height: 8px; margin: 0 2px; }\n"
+                        "QScrollBar::handle { background: %1; border-radius: 3px; }\n"
+                        "QScrollBar::handle:vertical { min-height: 32px; margin: 0 1px; }\n"
+                        "QScrollBar::handle:horizontal { min-width: 32px; margin: 1px 0; }\n"
+                        "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }\n"
+                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none;"
+                        " background: none; }\n"
+                        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"
+                        "QAbstractScrollArea::corner { background: transparent; border: none; }\n")
+             .arg(C::css(C::lightSlate, 0.55), C::css(C::mutedGrey));
     return s;
 }

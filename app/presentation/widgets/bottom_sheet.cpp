@@ -1,5 +1,6 @@
 #include "presentation/widgets/bottom_sheet.h"
 
+#include "core/navigation/router.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
 
@@ -33,6 +34,8 @@ void BottomSheet::showEvent(QShowEvent *event)
 {
     anchorToWindowBottom(this, m_heightFactor);
     QDialog::showEvent(event);
+    // A sheet with a form opens with the cursor in its first field.
+    Router::focusPage(this, focusWidget());
 }
 
 void BottomSheet::anchorToWindowBottom(QWidget *sheet, double heightFactor)

@@ -5,6 +5,7 @@
 #include "core/session/logout_navigation.h"
 #include "kovra_app.h"
 #include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/pages/shell/login/login_page_controller.h"
 #include "presentation/pages/shell/splash/splash_page.h"
@@ -15,6 +16,7 @@
 #include "test_app.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,6 +66,10 @@ private slots:
     void failedSignInKeepsTheForm_data();
     void failedSignInKeepsTheForm();
     void forcedLogoutOpensSignIn();
+    void keyboardOnlySignIn_data();
+    void keyboardOnlySignIn();
+    void tabWalksTheFormInReadingOrder_data();
+    void tabWalksTheFormInReadingOrder();
 
 private:
     void startApp();
@@ -71,6 +77,9 @@ private:
     void fill(LoginPage *page, const QString &url, const QString &loginname, const QString &password);
     static QLineEdit *edit(SystemTextField *field) { return field->lineEdit(); }
     static QString snackText();
+    // Keys go where the keyboard focus is, as a user's would.
+    static void typeIntoFocus(const QString &text);
+    static void pressInFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     std::unique_ptr<TestApp> app;
     std::unique_ptr<QWidget> window;
@@ -94,6 +103,8 @@ void TestSplashLogin::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
     Utils::resetForTest();
+    LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 void TestSplashLogin::startApp()
@@ -119,6 +130,20 @@ void TestSplashLogin::fill(LoginPage *page, const QString &url, const QString &l
     QTest::keyClicks(edit(page->urlField()), url);
     QTest::keyClicks(edit(page->loginnameField()), loginname);
     QTest::keyClicks(edit(page->passwordField()), password);
+}
+
+void TestSplashLogin::typeIntoFocus(const QString &text)
+{
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY2(target, "no widget has the keyboard focus");
+    QTest::keyClicks(target, text);
+}
+
+void TestSplashLogin::pressInFocus(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY2(target, "no widget has the keyboard focus");
+    QTest::keyClick(target, key, modifiers);
 }
 
 QString TestSplashLogin::snackText()
@@ -480,6 +505,88 @@ void TestSplashLogin::forcedLogoutOpensSignIn()
     LogoutNavigation::goToLogin();
     QCOMPARE(Router::instance().currentPage(), page);
     QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/login")});
+}
+
+void TestSplashLogin::keyboardOnlySignIn_data()
+{
+    QTest::addColumn<bool>("storedAddress");
+    QTest::addColumn<bool>("onTheButton"); // Enter on the focused Login button instead of the password field
+    QTest::newRow("nothing stored") << false << false;
+    QTest::newRow("stored address") << true << false;
+    QTest::newRow("enter on the Login button") << false << true;
+}
+
+void TestSplashLogin::keyboardOnlySignIn()
+{
+    QFETCH(bool, storedAddress);
+    QFETCH(bool, onTheButton);
+    app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()));
+    if (storedAddress)
+        TestApp::run(app->session()->saveBaseUrl(app->apiBase()));
+    LoginPage *page = openLogin();
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    // Typing at once lands in the first field still to fill.
+    QLineEdit *first = storedAddress ? edit(page->loginnameField()) : edit(page->urlField());
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    if (!storedAddress) {
+        typeIntoFocus(app->server.baseUrl().toString());
+        pressInFocus(Qt::Key_Tab);
+    }
+    typeIntoFocus(QStringLiteral("ali"));
+    pressInFocus(Qt::Key_Tab);
+    typeIntoFocus(QStringLiteral("s3cret pw"));
+    if (onTheButton) {
+        pressInFocus(Qt::Key_Tab);
+        pressInFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->loginButton()->button());
+    }
+    pressInFocus(Qt::Key_Return);
+
+    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
+    const QList<RecordedRequest> sent = app->server.requests("POST", kLogin);
+    QCOMPARE(sent.size(), 1);
+    const QJsonObject expected{{"loginname", "ali"}, {"password", "s3cret pw"}, {"rememberMe", true}};
+    QCOMPARE(QJsonDocument::fromJson(sent.first().body).object(), expected);
+    QCOMPARE(app->session()->baseUrl.value_or(QString()), app->apiBase());
+}
+
+void TestSplashLogin::tabWalksTheFormInReadingOrder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("fa, right to left") << "fa";
+}
+
+void TestSplashLogin::tabWalksTheFormInReadingOrder()
+{
+    QFETCH(QString, language);
+    LocalizationScope::instance()->setLocale(language);
+    QGuiApplication::setLayoutDirection(language == u"fa" ? Qt::RightToLeft : Qt::LeftToRight);
+    LoginPage *page = openLogin();
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(page->isRightToLeft(), language == u"fa");
+
+    const QList<QWidget *> order{edit(page->urlField()), edit(page->loginnameField()), edit(page->passwordField()),
+                                 page->rememberBox(), page->loginButton()->button()};
+    QTRY_COMPARE(QApplication::focusWidget(), order.first());
+    for (int i = 1; i < order.size(); ++i) {
+        pressInFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order.at(i));
+    }
+    for (int i = order.size() - 2; i >= 0; --i) {
+        pressInFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), order.at(i));
+    }
+    // Space on the focused check box and button works as a click would.
+    pressInFocus(Qt::Key_Tab);
+    pressInFocus(Qt::Key_Tab);
+    pressInFocus(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), page->rememberBox());
+    pressInFocus(Qt::Key_Space);
+    QVERIFY(!ControllerRegistry::instance().find<LoginPageController>()->rememberMe());
 }
 
 QTEST_MAIN(TestSplashLogin)

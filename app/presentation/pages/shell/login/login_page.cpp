@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -58,6 +59,8 @@ LoginPage::LoginPage(QWidget *parent)
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The wheel scrolls it; the keyboard goes straight to the fields.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto *content = new QWidget(scroll);
@@ -98,6 +101,10 @@ LoginPage::LoginPage(QWidget *parent)
 
     SystemTextField::Options urlOptions;
     urlOptions.keyboardType = SystemTextField::KeyboardType::email;
+    urlOptions.onSubmitted = [this] {
+        if (m_loginname)
+            m_loginname->lineEdit()->setFocus();
+    };
     m_url = new SystemTextField(l10n.accountingUrl(), url, urlOptions, columnWidget);
     _decoration(m_url, l10n.accountingUrlHint());
     column->addWidget(m_url);
@@ -151,9 +158,38 @@ LoginPage::LoginPage(QWidget *parent)
     column->addWidget(m_button);
     column->addStretch();
 
+    // Reading order (mirrored by the layout in right-to-left languages).
+    QWidget::setTabOrder(m_url->lineEdit(), m_loginname->lineEdit());
+    QWidget::setTabOrder(m_loginname->lineEdit(), m_password->lineEdit());
+    QWidget::setTabOrder(m_password->lineEdit(), m_remember);
+    QWidget::setTabOrder(m_remember, m_button->button());
+    // Enter on the focused check box or button signs in, as it does in the password field.
+    m_remember->installEventFilter(this);
+    m_button->button()->installEventFilter(this);
+
     if (controller)
         connect(controller, &PageController::changed, this, &LoginPage::render);
     render();
+
+    // The cursor starts in the first field still to fill; the router hands it the focus.
+    SystemTextField *first = m_password;
+    if (m_url->lineEdit()->text().trimmed().isEmpty())
+        first = m_url;
+    else if (m_loginname->lineEdit()->text().trimmed().isEmpty())
+        first = m_loginname;
+    first->lineEdit()->setFocus();
+}
+
+bool LoginPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_remember || watched == m_button->button())) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_controller) {
+            fireAndForget(m_controller->submit());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LoginPage::_decoration(SystemTextField *field, const QString &hint)

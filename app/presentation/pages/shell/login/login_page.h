@@ -25,6 +25,9 @@ public:
     QCheckBox *rememberBox() const { return m_remember; }
     CustomButton *loginButton() const { return m_button; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _decoration(SystemTextField *field, const QString &hint);
     QLabel *errorLabel(const QString &name);

@@ -2,10 +2,12 @@
 
 #include "core/container/get_it.h"
 #include "core/navigation/router.h"
+#include "core/navigation/start_route.h"
 #include "core/session/auth_models.h"
 #include "core/session/session_store.h"
 #include "domain/usecase/auth/auth_usecases.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/shell/splash/splash_page_controller.h"
 #include "presentation/widgets/utils.h"
 
 #include <QRegularExpression>
@@ -140,7 +142,13 @@ QCoro::Task<void> LoginPageController::submit()
     setBusy(false);
 
     if (signedIn) {
-        Router::instance().offAllNamed(QStringLiteral("/panel_webview"));
+        const StartRoute start = StartRoute::current();
+        // A named native page waits on the splash for the user's profile.
+        if (start.isNative())
+            Router::instance().offAllNamed(QStringLiteral("/"),
+                                           QVariantMap{{QString::fromLatin1(SplashPageController::kSignedInArg), true}});
+        else
+            Router::instance().offAllNamed(start.target());
         co_return;
     }
     // A blank message, or an error page's markup, falls back to the general text.

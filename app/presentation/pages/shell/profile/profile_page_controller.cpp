@@ -1,6 +1,5 @@
 #include "presentation/pages/shell/profile/profile_page_controller.h"
 
-#include "core/calendar/calendar_prefs.h"
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
 #include "core/log/log_service.h"
@@ -11,8 +10,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/widgets/system_confirm.h"
 #include "presentation/widgets/utils.h"
-#include "settings_store_plugin.h"
 #include "utils/cash_account_resolver.h"
+#include "utils/profile_loader.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
@@ -80,8 +79,7 @@ QCoro::Task<void> ProfilePageController::loadProfile()
         m_loading = true;
         emit changed();
     }
-    const std::shared_ptr<GetProfileUseCase> useCase = m_getProfile;
-    ApiResult<UserProfileDto> result = co_await useCase->call();
+    const ApiResult<UserProfileDto> result = co_await ProfileLoader::load(m_getProfile);
     if (!self)
         co_return;
     if (result.isFailure()) {
@@ -89,12 +87,6 @@ QCoro::Task<void> ProfilePageController::loadProfile()
         Utils::showSnackBar(inner && inner->message ? *inner->message : QString(), SnackBarType::error);
     } else {
         m_profile = result.value();
-        const UserProfileDto profile = result.value();
-        co_await CashAccountResolver::persistFromProfile(profile);
-        if (!self)
-            co_return;
-        getIt.get<SettingsStorePlugin>()->setValue(QString::fromLatin1(CalendarPrefs::kCalendarTypeKey),
-                                                   profile.settings.calendarType);
         ++m_profileVersion;
     }
     m_loading = false;

@@ -1,21 +1,24 @@
 #include "presentation/pages/shell/splash/splash_page.h"
 
 #include "core/navigation/controller_registry.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "presentation/pages/shell/splash/colorize_text.h"
 #include "presentation/pages/shell/splash/splash_page_controller.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/activity_indicator.h"
 
+#include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 SplashPage::SplashPage(QWidget *parent)
     : QWidget(parent)
-{
     // Made on the page's first request; it runs the start-up decision.
-    ControllerRegistry::instance().find<SplashPageController>();
-
+    , m_controller(ControllerRegistry::instance().find<SplashPageController>())
+{
     setObjectName(QStringLiteral("splashPage"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -31,10 +34,69 @@ SplashPage::SplashPage(QWidget *parent)
     font.setPixelSize(qMax(1, qRound(AppDimens::current().text70)));
     m_title->setFont(font);
 
+    m_spinner = new ActivityIndicator(12, this);
+    m_spinner->setObjectName(QStringLiteral("splashSpinner"));
+    m_spinner->hide();
+
+    const AppLocalizations &l10n = AppLocalizations::of();
+    m_failure = new QWidget(this);
+    m_failure->setObjectName(QStringLiteral("splashFailure"));
+    // A fixed width lets the wrapped message take the height it needs.
+    m_failure->setFixedWidth(420);
+    auto *failureColumn = new QVBoxLayout(m_failure);
+    failureColumn->setSpacing(qRound(AppDimens::current().space8));
+    auto *failureTitle = new QLabel(l10n.startProfileFailed(), m_failure);
+    failureTitle->setProperty("kitText", QStringLiteral("body"));
+    failureTitle->setAlignment(Qt::AlignCenter);
+    failureTitle->setWordWrap(true);
+    failureColumn->addWidget(failureTitle);
+    m_failureMessage = new QLabel(m_failure);
+    m_failureMessage->setObjectName(QStringLiteral("splashFailureMessage"));
+    m_failureMessage->setProperty("kitText", QStringLiteral("slate"));
+    m_failureMessage->setAlignment(Qt::AlignCenter);
+    m_failureMessage->setWordWrap(true);
+    m_failureMessage->setTextFormat(Qt::PlainText);
+    failureColumn->addWidget(m_failureMessage);
+    m_retry = new QPushButton(l10n.retry(), m_failure);
+    m_retry->setObjectName(QStringLiteral("retryButton"));
+    m_retry->setProperty("kitButton", QStringLiteral("filled"));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    m_retry->setMinimumHeight(qRound(AppDimens::current().space44));
+    failureColumn->addSpacing(qRound(AppDimens::current().space8));
+    failureColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    m_failure->hide();
+    const QPointer<SplashPageController> guard = m_controller;
+    connect(m_retry, &QPushButton::clicked, this, [guard] {
+        if (guard)
+            guard->retryProfile();
+    });
+
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();
     layout->addWidget(m_title, 0, Qt::AlignCenter);
+    layout->addSpacing(qRound(AppDimens::current().space24));
+    layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    layout->addWidget(m_failure, 0, Qt::AlignHCenter);
     layout->addStretch();
+
+    if (m_controller)
+        connect(m_controller, &PageController::changed, this, &SplashPage::render);
+    render();
+}
+
+void SplashPage::render()
+{
+    const SplashPageController *controller = m_controller;
+    const bool loading = controller && controller->loadingProfile();
+    const bool failed = controller && controller->profileFailed();
+    m_spinner->setVisible(loading);
+    m_failureMessage->setText(failed ? controller->profileError() : QString());
+    m_failureMessage->setVisible(failed && !controller->profileError().isEmpty());
+    const bool wasShown = !m_failure->isHidden();
+    m_failure->setVisible(failed);
+    // The keyboard lands on the one thing to do.
+    if (failed && !wasShown)
+        m_retry->setFocus();
 }
 
 QString SplashPage::productName(const QString &languageCode)

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+class ActivityIndicator;
 class ColorizeText;
+class QLabel;
+class QPushButton;
+class SplashPageController;
 
 // The first page of every run: the product name, swept by colour, while the
-// controller decides where the user goes.
+// controller decides where the user goes. Below it, while the profile loads
+// for a named route, an activity indicator; after a failed load, the error and
+// a retry.
 class SplashPage : public QWidget
 {
     Q_OBJECT
@@ -18,7 +25,18 @@ public:
     static QString productName();
 
     ColorizeText *title() const { return m_title; }
+    ActivityIndicator *spinner() const { return m_spinner; }
+    QWidget *failure() const { return m_failure; }
+    QLabel *failureMessage() const { return m_failureMessage; }
+    QPushButton *retryButton() const { return m_retry; }
 
 private:
+    void render();
+
+    QPointer<SplashPageController> m_controller;
     ColorizeText *m_title;
+    ActivityIndicator *m_spinner;
+    QWidget *m_failure;
+    QLabel *m_failureMessage;
+    QPushButton *m_retry;
 };

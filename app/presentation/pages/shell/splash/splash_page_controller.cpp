@@ -2,19 +2,24 @@
 
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
+#include "core/log/log_service.h"
 #include "core/navigation/router.h"
+#include "core/navigation/start_route.h"
 #include "core/session/session_renewal_service.h"
 #include "core/session/session_store.h"
+#include "utils/profile_loader.h"
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>
+#include <QTextDocument>
 
 #include <chrono>
 
 void SplashPageController::onInit()
 {
     PageController::onInit();
-    fireAndForget(_bootstrap());
+    const bool signedIn = Router::instance().arguments().value(QString::fromLatin1(kSignedInArg)).toBool();
+    fireAndForget(signedIn ? _loadProfileThenOpen() : _bootstrap());
 }
 
 QCoro::Task<void> SplashPageController::_bootstrap()
@@ -39,11 +44,57 @@ QCoro::Task<void> SplashPageController::_bootstrap()
     if (!self)
         co_return;
     if (renewed) {
-        router.offAllNamed(QStringLiteral("/panel_webview"));
+        co_await _openStartRoute();
         co_return;
     }
     co_await session->clearSessionKeepCredentials();
     if (!self)
         co_return;
     router.offAllNamed(QStringLiteral("/login"));
+}
+
+QCoro::Task<void> SplashPageController::_openStartRoute()
+{
+    const StartRoute start = StartRoute::current();
+    if (!start.isNative()) {
+        Router::instance().offAllNamed(start.target());
+        co_return;
+    }
+    co_await _loadProfileThenOpen();
+}
+
+QCoro::Task<void> SplashPageController::_loadProfileThenOpen()
+{
+    if (m_loadingProfile)
+        co_return;
+    QPointer<SplashPageController> self(this);
+    m_loadingProfile = true;
+    m_profileFailed = false;
+    m_profileError.clear();
+    emit changed();
+
+    const ApiResult<UserProfileDto> result = co_await ProfileLoader::load();
+    if (!self)
+        co_return;
+    m_loadingProfile = false;
+    if (result.isFailure()) {
+        // A page opened now would run without permissions or base currency: stay and offer a retry.
+        m_profileFailed = true;
+        m_profileError = result.error().messageOr(QString()).trimmed();
+        // An error page's markup is no message.
+        if (Qt::mightBeRichText(m_profileError))
+            m_profileError.clear();
+        LogService::log(QStringLiteral("Splash"), QStringLiteral("profile load failed"), m_profileError);
+        emit changed();
+        co_return;
+    }
+    emit changed();
+    const StartRoute start = StartRoute::current();
+    Router::instance().offAllNamed(start.target(), start.arguments);
+}
+
+void SplashPageController::retryProfile()
+{
+    if (!m_loadingProfile)
+        fireAndForget(_loadProfileThenOpen());
 }

@@ -3,14 +3,19 @@
 #include "core/navigation/page_controller.h"
 
 #include <QCoro/QCoroTask>
+#include <QString>
 
-// Decides where a run starts: the sign-in page, or the web panel once a
-// stored session has been renewed.
+// Decides where a run starts: the sign-in page, or, once a stored session has
+// been renewed, the web panel or the route named at start. A named page of the
+// native client opens only after the user's profile is loaded; while it loads
+// the splash stays, and a failed load shows its error with a retry.
 class SplashPageController : public PageController
 {
     Q_OBJECT
 public:
     static constexpr int kDelayMs = 1200;
+    // Route argument of "/" after a sign-in: no wait, no renewal, the profile next.
+    static constexpr const char *kSignedInArg = "signedIn";
 
     using PageController::PageController;
 
@@ -18,4 +23,19 @@ public:
 
     // Ends by replacing the whole stack, so the splash never stays underneath.
     QCoro::Task<void> _bootstrap();
+
+    bool loadingProfile() const { return m_loadingProfile; }
+    // A profile load failed; profileError holds its message (may be empty).
+    bool profileFailed() const { return m_profileFailed; }
+    const QString &profileError() const { return m_profileError; }
+    // Loads the profile again after a failure; nothing while a load runs.
+    void retryProfile();
+
+private:
+    QCoro::Task<void> _openStartRoute();
+    QCoro::Task<void> _loadProfileThenOpen();
+
+    bool m_loadingProfile = false;
+    bool m_profileFailed = false;
+    QString m_profileError;
 };
