@@ -29,6 +29,8 @@ HttpClient *downloadClient()
         options.connectTimeout = 20s;
         options.receiveTimeout = 120s;
         options.sendTimeout = 60s;
+        // The largest statement at a slow line; the size limit is the settings' one.
+        options.totalTimeout = 15min;
         options.headers.insert("Accept", "*/*");
         // Lives with the application, so it never outlasts the event loop it uses.
         client = new HttpClient(options, QCoreApplication::instance());
@@ -246,6 +248,9 @@ QCoro::Task<std::optional<QString>> DownloadManager::_fetchAndSave(QByteArray me
         // A redirect is an answer: it is not followed and not asked again.
         const std::optional<HttpResponse> &answer = outcome.failure->response;
         if (answer && answer->status >= 300 && answer->status < 400)
+            break;
+        // A reply the client refused (over the size limit) would only be refused again.
+        if (!answer && outcome.failure->kind == HttpFailure::Kind::BadResponse)
             break;
         if (attempt == kMaxAttempts)
             break;

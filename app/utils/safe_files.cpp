@@ -30,6 +30,48 @@ QString shareFolderName()
 #endif
 }
 
+// Longest name written, in UTF-8 bytes; file systems allow 255 and the
+// " (n)" of a free name must still fit.
+constexpr qsizetype kMaxNameBytes = 200;
+
+bool isBidiControl(char16_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F
+        || c == 0x061C;
+}
+
+// CON, NUL, COM1 and the like name devices on Windows, whatever the extension.
+bool isReservedDeviceName(const QString &name)
+{
+    static const QStringList plain{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                   QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
+    if (plain.contains(stem))
+        return true;
+    if (stem.size() != 4 || !(stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))))
+        return false;
+    const QChar last = stem.at(3);
+    return (last >= u'0' && last <= u'9') || last == QChar(0xB9) || last == QChar(0xB2) || last == QChar(0xB3);
+}
+
+// Cuts the stem, keeping a short extension, so the name fits kMaxNameBytes.
+QString cutToLength(const QString &name)
+{
+    if (name.toUtf8().size() <= kMaxNameBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString suffix = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+    QString stem = suffix.isEmpty() ? name : name.left(dot);
+    const qsizetype room = kMaxNameBytes - suffix.toUtf8().size();
+    while (!stem.isEmpty() && stem.toUtf8().size() > room) {
+        stem.chop(1);
+        // Never leave half of a surrogate pair behind.
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return stem + suffix;
+}
+
 bool ownedByUs(const QFileInfo &info)
 {
 #ifdef Q_OS_UNIX
@@ -46,6 +88,9 @@ QString SafeFiles::baseName(const QString &name)
     QString out;
     out.reserve(name.size());
     for (const QChar c : name) {
+        // Direction controls can make an ".exe" read as another kind of file.
+        if (isBidiControl(c.unicode()))
+            continue;
         // Control characters too: the name must stay one plain base name.
         if (QStringView(u"\\/:*?\"<>|").contains(c) || c.category() == QChar::Other_Control)
             out += u'_';
@@ -53,9 +98,14 @@ QString SafeFiles::baseName(const QString &name)
             out += c;
     }
     out = out.trimmed();
-    if (out.isEmpty() || out == QLatin1String(".") || out == QLatin1String(".."))
+    // Windows drops trailing dots and spaces: "a.exe. " would become "a.exe".
+    while (out.endsWith(u'.') || out.endsWith(u' '))
+        out.chop(1);
+    if (out.isEmpty())
         return QStringLiteral("download_%1").arg(QDateTime::currentMSecsSinceEpoch());
-    return out;
+    if (isReservedDeviceName(out))
+        out.prepend(u'_');
+    return cutToLength(out);
 }
 
 QString SafeFiles::uniquePath(const QString &folder, const QString &name)

@@ -14,7 +14,10 @@ public:
     SafeFiles() = delete;
 
     // One plain base name: path separators, reserved and control characters
-    // become "_"; an empty name, "." or ".." becomes "download_<epoch ms>".
+    // become "_"; direction controls and trailing dots and spaces go; a
+    // device name (CON, NUL, COM1...) gets a "_" in front; the name is cut to
+    // 200 UTF-8 bytes, keeping a short extension. An empty name, "." or ".."
+    // becomes "download_<epoch ms>".
     static QString baseName(const QString &name);
 
     // A path in folder for name that no existing file holds: "name (1).ext", ...

@@ -31,12 +31,12 @@ DialogShareSheetPlugin::shareFiles(const QStringList &paths, const QString &text
         co_return ShareStatus::Unavailable;
 
     QPointer<QDialog> dialog = new QDialog(QApplication::activeWindow());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("shareSheet"));
     dialog->setWindowTitle(subject.isEmpty() ? QObject::tr("Share") : subject);
     auto *layout = new QVBoxLayout(dialog);
     if (!text.isEmpty()) {
         auto *label = new QLabel(text, dialog);
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         layout->addWidget(label);
     }
@@ -83,7 +83,11 @@ DialogShareSheetPlugin::shareFiles(const QStringList &paths, const QString &text
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
 
     dialog->open();
+    // Deleted only once the answer is in: a dialog deleted on close would
+    // take the queued "finished" with it and this call would never return.
     if (dialog)
         co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
     co_return used ? ShareStatus::Success : ShareStatus::Dismissed;
 }

@@ -3,6 +3,12 @@
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>
 
+namespace {
+// A keyring that never answers (a locked wallet without a prompt, a stuck
+// service) must not hold the caller: past this the store counts as absent.
+constexpr std::chrono::seconds kKeychainLimit{10};
+} // namespace
+
 KeychainSecureStorePlugin::KeychainSecureStorePlugin(QString service)
     : m_service(std::move(service))
 {
@@ -14,7 +20,8 @@ QCoro::Task<SecureStorePlugin::ReadResult> KeychainSecureStorePlugin::read(const
     job->setAutoDelete(true);
     job->setKey(key);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    if (!co_await qCoro(job, &QKeychain::Job::finished, kKeychainLimit))
+        co_return ReadResult{Status::Unavailable, {}};
     ReadResult result;
     switch (job->error()) {
     case QKeychain::NoError:
@@ -39,7 +46,8 @@ QCoro::Task<SecureStorePlugin::Status> KeychainSecureStorePlugin::write(const QS
     job->setKey(key);
     job->setTextData(value);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    if (!co_await qCoro(job, &QKeychain::Job::finished, kKeychainLimit))
+        co_return Status::Unavailable;
     co_return job->error() == QKeychain::NoError ? Status::Ok : Status::Unavailable;
 }
 
@@ -49,7 +57,8 @@ QCoro::Task<SecureStorePlugin::Status> KeychainSecureStorePlugin::remove(const Q
     job->setAutoDelete(true);
     job->setKey(key);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    if (!co_await qCoro(job, &QKeychain::Job::finished, kKeychainLimit))
+        co_return Status::Unavailable;
     switch (job->error()) {
     case QKeychain::NoError:
         co_return Status::Ok;

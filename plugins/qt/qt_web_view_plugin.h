@@ -11,6 +11,7 @@ public:
     ~QtWebViewPlugin() override;
     QWebEngineProfile *profile(const QString &storageName) override;
     QWebEngineView *createView(QWebEngineProfile *profile, QWidget *parent) override;
+    void clearBrowsingData() override;
 
 private:
     QHash<QString, QPointer<QWebEngineProfile>> m_profiles;

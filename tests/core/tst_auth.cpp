@@ -39,6 +39,8 @@ private slots:
     void renewalWithNothingMakesNoRequest();
     void signOutClearsLocallyEvenWhenServerFails();
     void lateSignOutLeavesANewerSessionAlone();
+    void renewalAfterSignOutWritesNothing_data();
+    void renewalAfterSignOutWritesNothing();
     void profileFillsPermissions();
     void permissionLevels_data();
     void permissionLevels();
@@ -169,6 +171,42 @@ void TestAuth::lateSignOutLeavesANewerSessionAlone()
     TestApp::run(std::move(signOut));
     QVERIFY(app->session()->hasSession());
     QCOMPARE(*app->session()->accessToken, QStringLiteral("NEW"));
+}
+
+void TestAuth::renewalAfterSignOutWritesNothing_data()
+{
+    QTest::addColumn<bool>("withRefreshToken");
+    QTest::newRow("refresh") << true;
+    QTest::newRow("silent sign-in") << false;
+}
+
+void TestAuth::renewalAfterSignOutWritesNothing()
+{
+    QFETCH(bool, withRefreshToken);
+    app->signIn();
+    TestApp::run(app->session()->saveCredentials("ali", "pw", true));
+    if (!withRefreshToken)
+        app->session()->refreshToken.reset();
+    const QString renewPath = path(withRefreshToken ? "/auth/refresh" : "/auth/login");
+    app->server.setRoute("POST", renewPath, FakeReply::json(loginReply("LATE", "LATE-R")).after(300));
+    app->server.setRoute("POST", path("/auth/logout"), FakeReply::json(QJsonObject{}));
+
+    bool done = false;
+    bool renewed = true;
+    auto renewal = [&]() -> QCoro::Task<void> {
+        renewed = co_await getIt.get<SessionRenewalService>()->renew();
+        done = true;
+    };
+    renewal();
+    QTRY_COMPARE(app->server.count("POST", renewPath), 1);
+    // The user signs out while the server still holds the renewal.
+    QVERIFY(TestApp::run(getIt.get<LogoutUseCase>()->call()).isSuccess());
+    QTRY_VERIFY(done);
+    QVERIFY(!renewed);
+    QVERIFY(!app->session()->hasSession());
+    QVERIFY(!app->session()->accessToken);
+    QVERIFY(app->plugins.secureStore->values.isEmpty());
+    QCOMPARE(app->server.count("POST", path("/auth/login")), withRefreshToken ? 0 : 1);
 }
 
 void TestAuth::profileFillsPermissions()

@@ -3,11 +3,17 @@
 #include "core/network/api_service.h"
 #include "core/network/http_client.h"
 #include "core/session/logout_navigation.h"
+#include "core/session/session_renewal_service.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "test_app.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QJsonObject>
 
 using namespace std::chrono_literals;
@@ -40,7 +46,18 @@ private slots:
     void getIsRetriedOnceAfterTimeout();
     void sentPostIsNotRetried();
     void refusedPostIsRetried();
+    void unauthorizedAfterAnotherSignInStaysWithItsSession();
     void tokenDoesNotFollowRedirectToAnotherOrigin();
+    void redirectRules_data();
+    void redirectRules();
+    void signInIsNotRedirectedToAnotherServer_data();
+    void signInIsNotRedirectedToAnotherServer();
+    void multipartNamesAreEscaped();
+    void unreadableAttachmentFailsBeforeSending();
+    void largeRepliesAreStopped_data();
+    void largeRepliesAreStopped();
+    void defaultReplyLimit();
+    void tricklingServerMeetsTheDeadline();
     void emptyAndBodylessReplies();
 
 private:
@@ -294,6 +311,35 @@ void TestHttpStack::refusedPostIsRetried()
     QCOMPARE(LogService::lines().size(), 2);
 }
 
+void TestHttpStack::unauthorizedAfterAnotherSignInStaysWithItsSession()
+{
+    app->server.setRoute("GET", QStringLiteral("/api/v1/data"),
+                         FakeReply::json(QJsonObject{{"message", "expired"}}, 401).after(300));
+    app->server.setRoute("POST", QStringLiteral("/api/v1/auth/refresh"), FakeReply::json(tokens("A2", "R2")));
+    bool loggedOut = false;
+    LogoutNavigation::goToLogin = [&] { loggedOut = true; };
+
+    std::optional<ApiResult<QVariant>> result;
+    auto call = [&]() -> QCoro::Task<void> { result = co_await repo->get(QStringLiteral("/data")); };
+    call();
+    QTRY_COMPARE(app->server.count("GET", QStringLiteral("/api/v1/data")), 1);
+    // User A signs out and user B signs in before A's 401 arrives.
+    TestApp::run(app->session()->clearForLogout());
+    TestApp::run(app->session()->saveSession(QStringLiteral("B-A"), app->apiBase(), QStringLiteral("B-R"),
+                                             SessionUser{8, QStringLiteral("bita"), {}, 1}));
+    QTRY_VERIFY(result.has_value());
+    QVERIFY(result->isFailure());
+    QCOMPARE(result->error().statusCode, 401);
+    for (const RecordedRequest &r : app->server.requests())
+        QVERIFY2(r.header("authorization") != "Bearer B-A", qPrintable(r.path));
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/auth/refresh")), 0);
+    QCOMPARE(app->server.count("GET", QStringLiteral("/api/v1/data")), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!loggedOut);
+    QVERIFY(app->session()->hasSession());
+    QCOMPARE(app->session()->accessToken.value_or(QString()), QStringLiteral("B-A"));
+}
+
 void TestHttpStack::tokenDoesNotFollowRedirectToAnotherOrigin()
 {
     FakeServer other;
@@ -308,13 +354,186 @@ void TestHttpStack::tokenDoesNotFollowRedirectToAnotherOrigin()
     app->server.setRoute("GET", QStringLiteral("/api/v1/local"), local);
     app->server.setRoute("GET", QStringLiteral("/api/v1/here"), FakeReply::json(QJsonObject{{"ok", true}}));
 
-    QVERIFY(TestApp::run(repo->get(QStringLiteral("/moved"))).isSuccess());
-    QCOMPARE(other.requests().size(), 1);
-    QCOMPARE(other.requests().first().header("authorization"), QByteArray());
+    // A request with the bearer token is not taken to another origin at all.
+    const auto moved = TestApp::run(repo->get(QStringLiteral("/moved")));
+    QVERIFY(moved.isFailure());
+    const QString otherOrigin = other.baseUrl().toString(QUrl::RemovePath | QUrl::StripTrailingSlash);
+    QCOMPARE(moved.error().messageOr({}), AppLocalizations::of().netRedirectRefused(otherOrigin));
+    QCOMPARE(other.requests().size(), 0);
 
     QVERIFY(TestApp::run(repo->get(QStringLiteral("/local"))).isSuccess());
     QCOMPARE(app->server.requests("GET", QStringLiteral("/api/v1/here")).first().header("authorization"),
              QByteArray("Bearer A1"));
+}
+
+void TestHttpStack::redirectRules_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("withBody");
+    QTest::addColumn<bool>("withToken");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("followed");
+    const QString a = QStringLiteral("https://a.example/api/v1/x");
+    const QString b = QStringLiteral("https://b.example/x");
+    const QString aPlain = QStringLiteral("http://a.example/api/v1/y");
+    const QString aOther = QStringLiteral("https://a.example/api/v1/y");
+    QTest::newRow("plain GET to another origin") << QByteArray("GET") << "/x" << false << false << a << b << true;
+    QTest::newRow("GET with token to another origin") << QByteArray("GET") << "/x" << false << true << a << b << false;
+    QTest::newRow("POST to another origin") << QByteArray("POST") << "/x" << true << false << a << b << false;
+    QTest::newRow("sign-in to another origin") << QByteArray("POST") << "/auth/login" << true << false << a << b << false;
+    QTest::newRow("PUT without body to another origin") << QByteArray("PUT") << "/x" << false << false << a << b << false;
+    QTest::newRow("https to http, same host") << QByteArray("POST") << "/x" << true << false << a << aPlain << false;
+    QTest::newRow("token, https to http") << QByteArray("GET") << "/x" << false << true << a << aPlain << false;
+    QTest::newRow("POST on its origin") << QByteArray("POST") << "/x" << true << true << a << aOther << true;
+    QTest::newRow("refresh on its origin") << QByteArray("POST") << "/auth/refresh" << true << false << a << aOther << true;
+}
+
+void TestHttpStack::redirectRules()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(bool, withBody);
+    QFETCH(bool, withToken);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, followed);
+    HttpRequest request;
+    request.method = method;
+    request.path = path;
+    if (withBody)
+        request.data = QVariantMap{{QStringLiteral("password"), QStringLiteral("secret")}};
+    if (withToken)
+        request.setHeader("Authorization", "Bearer A1");
+    QCOMPARE(HttpClient::mayFollowRedirect(request, QUrl(from), QUrl(to)), followed);
+}
+
+void TestHttpStack::signInIsNotRedirectedToAnotherServer_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("307") << 307;
+    QTest::newRow("308") << 308;
+    QTest::newRow("302") << 302;
+}
+
+void TestHttpStack::signInIsNotRedirectedToAnotherServer()
+{
+    QFETCH(int, status);
+    FakeServer serverB;
+    QVERIFY(serverB.listenLocal());
+    serverB.setRoute("*", QStringLiteral("/*"), FakeReply::json(tokens("B-A", "B-R")));
+    FakeReply redirect = FakeReply::raw("", status);
+    redirect.headers.append({QByteArray("Location"), serverB.baseUrl().toString().toUtf8() + "/api/v1/auth/login"});
+    app->server.setRoute("POST", QStringLiteral("/api/v1/auth/login"), redirect);
+    app->server.setRoute("POST", QStringLiteral("/api/v1/auth/refresh"), redirect);
+
+    const auto login = TestApp::run(getIt.get<ApiService>()->request(
+        HttpMethodE::post, QStringLiteral("/auth/login"),
+        QVariant(QVariantMap{{QStringLiteral("loginname"), QStringLiteral("ali")},
+                             {QStringLiteral("password"), QStringLiteral("pw-canary")},
+                             {QStringLiteral("rememberMe"), true}})));
+    QVERIFY(login.isFailure());
+    QVERIFY(login.error().messageOr({}).contains(serverB.baseUrl().toString()));
+    // The renewal's own client keeps to the same rule.
+    QVERIFY(!TestApp::run(getIt.get<SessionRenewalService>()->renew()));
+    QCOMPARE(serverB.requests().size(), 0);
+    QCOMPARE(app->session()->refreshToken.value_or(QString()), QStringLiteral("R1"));
+}
+
+void TestHttpStack::multipartNamesAreEscaped()
+{
+    app->server.setRoute("POST", QStringLiteral("/api/v1/upload"), FakeReply::json(QJsonObject{{"id", 1}}));
+    MultipartForm form;
+    form.files.append(MultipartForm::File{QStringLiteral("file"), QStringLiteral("a\"; name=\"x\r\nX-Evil: 1.png"),
+                                          "image/png", {}, QByteArray("PNG")});
+    QVERIFY(TestApp::run(repo->uploadMultipart(QStringLiteral("/upload"), form)).isSuccess());
+    const QByteArray body = app->server.requests().last().body;
+    QVERIFY2(body.contains("filename=\"a%22; name=%22x%0D%0AX-Evil: 1.png\""), body.constData());
+    QVERIFY(!body.contains("\r\nX-Evil"));
+}
+
+void TestHttpStack::unreadableAttachmentFailsBeforeSending()
+{
+    app->server.setRoute("POST", QStringLiteral("/api/v1/upload"), FakeReply::json(QJsonObject{{"id", 1}}));
+    QTemporaryDir dir;
+    MultipartForm form;
+    form.files.append(MultipartForm::File{QStringLiteral("file"), QStringLiteral("scan.pdf"), "application/pdf",
+                                          dir.filePath(QStringLiteral("gone.pdf")), {}});
+    const auto result = TestApp::run(repo->uploadMultipart(QStringLiteral("/upload"), form));
+    QVERIFY(result.isFailure());
+    QCOMPARE(result.error().messageOr({}), AppLocalizations::of().fileUnreadable(QStringLiteral("scan.pdf")));
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/upload")), 0);
+}
+
+void TestHttpStack::largeRepliesAreStopped_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("under the limit") << 4000 << true;
+    QTest::newRow("at the limit") << 4096 << true;
+    QTest::newRow("over the limit") << 4097 << false;
+    QTest::newRow("far over the limit") << 3 * 1024 * 1024 << false;
+}
+
+void TestHttpStack::largeRepliesAreStopped()
+{
+    QFETCH(int, size);
+    QFETCH(bool, ok);
+    app->plugins.settings->setValue(QLatin1String(HttpClient::kReplyLimitKey), 4096);
+    app->server.setRoute("GET", QStringLiteral("/api/v1/big"), FakeReply::raw(QByteArray(size, 'x'), 200, "text/plain"));
+    const auto bytes = TestApp::run(repo->downloadBytes(QStringLiteral("/big")));
+    QCOMPARE(bytes.isSuccess(), ok);
+    if (ok)
+        QCOMPARE(bytes.value().size(), size);
+    else
+        QCOMPARE(bytes.error().messageOr({}), AppLocalizations::of().netReplyTooLarge());
+}
+
+void TestHttpStack::defaultReplyLimit()
+{
+    QCOMPARE(HttpClient::replyLimit(), HttpClient::kDefaultReplyLimit);
+    QCOMPARE(HttpClient::kDefaultReplyLimit, qint64(256) * 1024 * 1024);
+}
+
+void TestHttpStack::tricklingServerMeetsTheDeadline()
+{
+    // Answers at once, then one byte every 50 ms: never idle long enough
+    // for the receive time-out.
+    QTcpServer trickler;
+    QVERIFY(trickler.listen(QHostAddress::LocalHost));
+    QList<QPointer<QTcpSocket>> sockets;
+    QTimer drip;
+    connect(&trickler, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket *socket = trickler.nextPendingConnection();
+        sockets << socket;
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            if (socket->property("answered").toBool())
+                return;
+            socket->setProperty("answered", true);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n");
+        });
+    });
+    connect(&drip, &QTimer::timeout, this, [&] {
+        for (const auto &socket : sockets)
+            if (socket)
+                socket->write("x");
+    });
+    drip.start(50);
+    HttpClientOptions options;
+    options.receiveTimeout = 1s;
+    options.totalTimeout = 600ms;
+    HttpClient client(options);
+    HttpRequest request;
+    request.path = QStringLiteral("http://127.0.0.1:%1/slow").arg(trickler.serverPort());
+    QElapsedTimer clock;
+    clock.start();
+    const HttpOutcome outcome = TestApp::run(client.sendRaw(request));
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.failure->kind, HttpFailure::Kind::ReceiveTimeout);
+    QVERIFY2(outcome.failure->description.contains(QLatin1String("600 ms")), qPrintable(outcome.failure->description));
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestHttpStack::emptyAndBodylessReplies()

@@ -2,6 +2,7 @@
 #include "core/session/session_store.h"
 #include "fake_plugins.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTest>
 
@@ -21,6 +22,8 @@ private slots:
     void damagedUserEntries_data();
     void damagedUserEntries();
     void noSecureStoreKeepsSecretsInMemoryOnly();
+    void signOutThatCannotRemoveTokensStillSticks();
+    void hungSecureStoreDoesNotHoldTheStart();
     void displayName_data();
     void displayName();
     void normalizeBaseUrl_data();
@@ -168,6 +171,61 @@ void TestSessionStore::noSecureStoreKeepsSecretsInMemoryOnly()
     for (auto it = settings->values.cbegin(); it != settings->values.cend(); ++it)
         QVERIFY2(it.value().toString() != "A" && it.value().toString() != "R" && it.value().toString() != "pw",
                  qPrintable(it.key()));
+}
+
+void TestSessionStore::signOutThatCannotRemoveTokensStillSticks()
+{
+    {
+        auto store = makeStore();
+        QCoro::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{5, "u", {}, 2}));
+        QCoro::waitFor(store->saveCredentials("u", "pw", true));
+        secure->removeFails = true;
+        QCoro::waitFor(store->clearForLogout());
+        QVERIFY(!store->hasSession());
+    }
+    // The keyring still holds the tokens, yet the next start begins signed out.
+    QVERIFY(secure->values.contains(QStringLiteral("norvalt_vault_refresh_token")));
+    {
+        auto next = makeStore();
+        QCoro::waitFor(next->load());
+        QVERIFY(!next->hasSession());
+        QVERIFY(!next->accessToken && !next->refreshToken && !next->password);
+    }
+    // Once the keyring removes them, nothing is left over.
+    secure->removeFails = false;
+    auto later = makeStore();
+    QCoro::waitFor(later->load());
+    QVERIFY(!later->hasSession());
+    QVERIFY(secure->values.isEmpty());
+    QVERIFY(!settings->contains(QLatin1String(SessionStore::kStaleSecretsKey)));
+    // A new sign-in is read back as usual.
+    QCoro::waitFor(later->saveSession("A2", "https://x.test/api/v1", "R2", SessionUser{}));
+    auto again = makeStore();
+    QCoro::waitFor(again->load());
+    QCOMPARE(again->refreshToken.value_or(QString()), QStringLiteral("R2"));
+}
+
+void TestSessionStore::hungSecureStoreDoesNotHoldTheStart()
+{
+    settings->setValue(QStringLiteral("accounting_base_url"), QStringLiteral("https://x.test/api/v1"));
+    secure->hang = true;
+    auto store = makeStore();
+    store->secureStoreLimit = std::chrono::milliseconds(200);
+    QElapsedTimer clock;
+    clock.start();
+    QCoro::waitFor(store->load());
+    // One call waits out the limit; the rest are not asked at all.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(secure->calls, 1);
+    QVERIFY(store->secureStoreUnavailable());
+    QVERIFY(!store->hasSession());
+    QCOMPARE(store->baseUrl.value_or(QString()), QStringLiteral("https://x.test/api/v1"));
+    // Secrets of this run stay in memory, never in the settings.
+    QCoro::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{}));
+    QVERIFY(store->hasSession());
+    QCOMPARE(secure->calls, 1);
+    QVERIFY(store->claimUnavailableNotice());
+    QVERIFY(!store->claimUnavailableNotice());
 }
 
 void TestSessionStore::displayName_data()

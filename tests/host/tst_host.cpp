@@ -1,10 +1,14 @@
 #include "app_delegate.h"
 #include "generated_plugin_registrant.h"
 #include "main_window.h"
+#include "qt/dialog_share_sheet_plugin.h"
 #include "settings_store_plugin.h"
 #include "window_manager_plugin.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +20,7 @@ private slots:
     void registersThirteenPluginsInOrderBeforeEntry();
     void keepsInitialFrameAndInstallsRootView();
     void closingTheWindowQuits();
+    void shareSheetShowsTextAsPlainText();
 };
 
 void TestHost::registersThirteenPluginsInOrderBeforeEntry()
@@ -49,6 +54,33 @@ void TestHost::keepsInitialFrameAndInstallsRootView()
     MainWindow window([](PluginRegistry &, QWidget *) {});
     QCOMPARE(window.size(), QSize(1024, 700));
     QCOMPARE(window.centralWidget(), window.rootView());
+}
+
+void TestHost::shareSheetShowsTextAsPlainText()
+{
+    DialogShareSheetPlugin sheet;
+    const QString text = QStringLiteral("<h1>Total</h1><img src=\"https://x.example/p.png\">");
+    bool done = false;
+    auto share = [&]() -> QCoro::Task<void> {
+        co_await sheet.shareFiles({}, text, QString());
+        done = true;
+    };
+    share();
+    const auto openSheet = [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("shareSheet") && w->isVisible())
+                return qobject_cast<QDialog *>(w);
+        }
+        return static_cast<QDialog *>(nullptr);
+    };
+    QTRY_VERIFY(openSheet());
+    QDialog *dialog = openSheet();
+    auto *label = dialog->findChild<QLabel *>();
+    QVERIFY(label);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), text);
+    dialog->reject();
+    QTRY_VERIFY(done);
 }
 
 void TestHost::closingTheWindowQuits()

@@ -6,6 +6,7 @@
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -172,6 +173,17 @@ private slots:
         AppPlugins::install(&registry);
         QCoro::waitFor(Utils::initDeviceInfo());
         AppPlugins::install(nullptr);
+    }
+
+    void serverTextIsNeverMarkup()
+    {
+        const QString message = QStringLiteral("<b>Paid</b> <a href=\"https://x.example\">here</a><img src=x>");
+        Utils::showSnackBar(message, SnackBarType::error);
+        afterFrame();
+        auto *label = m_host->findChild<QLabel *>();
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(m_host->currentMessage(), message);
     }
 
     void forbiddenQueuesBehindCurrent()

@@ -256,6 +256,18 @@ void TestDebtorsNavigation::sharesATabSeparatedTable_data()
         << QStringList{"Name\tfull", "Note"}
         << QList<QStringList>{{"Ali\tReza", "line one\nline two"}, {"a\r\nb", "c\rd"}}
         << "Balances\n\nName full\tNote\nAli Reza\tline one line two\na b\tc d\n";
+    QTest::newRow("formulas are kept as text")
+        << QStringList{"=cmd|' /C calc'!A0", "Note"}
+        << QList<QStringList>{{"=HYPERLINK(\"https://x.example\")", "@SUM(A1)"},
+                              {"+cmd", "-x"},
+                              {"-2+3", "=1+1"},
+                              {"\t=1", "a=b"}}
+        << "Balances\n\n'=cmd|' /C calc'!A0\tNote\n'=HYPERLINK(\"https://x.example\")\t'@SUM(A1)\n"
+           "'+cmd\t'-x\n'-2+3\t'=1+1\n' =1\ta=b\n";
+    QTest::newRow("signed numbers stay numbers")
+        << QStringList{"Amount", "Rate"}
+        << QList<QStringList>{{"-1,250.50", "+98 21 5555"}, {"-12 USD", "-3.5%"}, {"-\u06F1\u06F2", "-"}}
+        << "Balances\n\nAmount\tRate\n-1,250.50\t+98 21 5555\n-12 USD\t-3.5%\n-\u06F1\u06F2\t-\n";
 }
 
 void TestDebtorsNavigation::sharesATabSeparatedTable()

@@ -2,10 +2,20 @@
 
 #include "qt/qt_web_view_plugin.h"
 
+#include <QCoroSignal>
 #include <QDir>
+
+QCoro::Task<void> FakeSecureStore::hangForever()
+{
+    // Nothing ever renames this object: the call never returns.
+    co_await qCoro(m_never.get(), &QObject::objectNameChanged);
+}
 
 QCoro::Task<SecureStorePlugin::ReadResult> FakeSecureStore::read(const QString &key)
 {
+    ++calls;
+    if (hang)
+        co_await hangForever();
     if (!available)
         co_return ReadResult{Status::Unavailable, {}};
     if (!values.contains(key))
@@ -15,6 +25,9 @@ QCoro::Task<SecureStorePlugin::ReadResult> FakeSecureStore::read(const QString &
 
 QCoro::Task<SecureStorePlugin::Status> FakeSecureStore::write(const QString &key, const QString &value)
 {
+    ++calls;
+    if (hang)
+        co_await hangForever();
     if (!available)
         co_return Status::Unavailable;
     values.insert(key, value);
@@ -23,7 +36,10 @@ QCoro::Task<SecureStorePlugin::Status> FakeSecureStore::write(const QString &key
 
 QCoro::Task<SecureStorePlugin::Status> FakeSecureStore::remove(const QString &key)
 {
-    if (!available)
+    ++calls;
+    if (hang)
+        co_await hangForever();
+    if (!available || removeFails)
         co_return Status::Unavailable;
     co_return values.remove(key) ? Status::Ok : Status::NotFound;
 }

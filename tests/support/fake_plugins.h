@@ -42,7 +42,16 @@ public:
 
     // When false, every call answers Unavailable (no keyring running).
     bool available = true;
+    // When true, removals answer Unavailable while reads and writes work.
+    bool removeFails = false;
+    // When true, calls never answer (a hung keyring).
+    bool hang = false;
+    int calls = 0;
     QHash<QString, QString> values;
+
+private:
+    QCoro::Task<void> hangForever();
+    std::unique_ptr<QObject> m_never = std::make_unique<QObject>();
 };
 
 class FakeShareSheet : public ShareSheetPlugin

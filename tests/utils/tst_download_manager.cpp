@@ -1,3 +1,4 @@
+#include "core/network/http_client.h"
 #include "presentation/widgets/download_progress_strip.h"
 #include "test_app.h"
 #include "utils/download_activity.h"
@@ -57,6 +58,7 @@ private slots:
     void tokenStaysWithItsServer();
     void withoutDownloadsFolderLandsInPrivateShareFolder();
     void existingFilesAreNeverReplaced();
+    void oversizedReplyIsStoppedOnce();
     void baseNames_data();
     void baseNames();
     void shareFolderRefusesAPlantedLink();
@@ -290,6 +292,19 @@ void TestDownloadManager::withoutDownloadsFolderLandsInPrivateShareFolder()
     QCOMPARE(app->server.requests().size(), before);
 }
 
+void TestDownloadManager::oversizedReplyIsStoppedOnce()
+{
+    app->plugins.settings->setValue(QLatin1String(HttpClient::kReplyLimitKey), 1024);
+    const QString path = api(QStringLiteral("/prints/big"));
+    app->server.setRoute("GET", path, FakeReply::raw(QByteArray(64 * 1024, 'x'), 200, "application/pdf"));
+    const std::optional<QString> file =
+        TestApp::run(DownloadManager::downloadGetBlob(QStringLiteral("/prints/big"), QStringLiteral("big"), QStringLiteral("pdf")));
+    QVERIFY(!file);
+    // Refused, not asked again, and nothing half-written left behind.
+    QCOMPARE(app->server.count("GET", path), 1);
+    QCOMPARE(QDir(app->plugins.folders->downloads).entryList(QDir::Files), QStringList());
+}
+
 void TestDownloadManager::existingFilesAreNeverReplaced()
 {
     const QString folder = app->plugins.folders->downloads;
@@ -314,6 +329,20 @@ void TestDownloadManager::baseNames_data()
     QTest::newRow("control") << QStringLiteral("a\nb.txt") << "a_b.txt";
     QTest::newRow("spaces") << "   " << "";
     QTest::newRow("dot dot") << ".." << "";
+    QTest::newRow("right-to-left override") << QStringLiteral("invoice\u202Efdp.exe") << "invoicefdp.exe";
+    QTest::newRow("isolates") << QStringLiteral("\u2066a\u2069\u2067b\u2068.pdf") << "ab.pdf";
+    QTest::newRow("Persian name kept") << QStringLiteral("\u06AF\u0632\u0627\u0631\u0634.pdf")
+                                       << QStringLiteral("\u06AF\u0632\u0627\u0631\u0634.pdf");
+    QTest::newRow("trailing dots and spaces") << "report.exe. . " << "report.exe";
+    QTest::newRow("only dots") << "..." << "";
+    QTest::newRow("device") << "CON" << "_CON";
+    QTest::newRow("device any case") << "nul.txt" << "_nul.txt";
+    QTest::newRow("com port") << "com1.csv" << "_com1.csv";
+    QTest::newRow("lpt port") << "LPT9" << "_LPT9";
+    QTest::newRow("not a device") << "console.txt" << "console.txt";
+    QTest::newRow("com without digit") << "COMX.txt" << "COMX.txt";
+    QTest::newRow("long keeps extension") << QString(300, u'a') + ".xlsx" << QString(195, u'a') + ".xlsx";
+    QTest::newRow("long multibyte") << QString(150, QChar(0x06AF)) << QString(100, QChar(0x06AF));
 }
 
 void TestDownloadManager::baseNames()
@@ -321,6 +350,7 @@ void TestDownloadManager::baseNames()
     QFETCH(QString, name);
     QFETCH(QString, safe);
     const QString out = SafeFiles::baseName(name);
+    QVERIFY(out.toUtf8().size() <= 200);
     if (safe.isEmpty())
         QVERIFY2(out.startsWith(QLatin1String("download_")), qPrintable(out));
     else

@@ -1,6 +1,9 @@
 #include "core/network/http_client.h"
 
+#include "core/container/app_plugins.h"
 #include "core/network/http_failure_text.h"
+#include "l10n/app_localizations.h"
+#include "settings_store_plugin.h"
 
 #include <QCoroNetworkReply>
 #include <QFile>
@@ -26,6 +29,12 @@ QByteArray canonical(const QByteArray &name)
     return out;
 }
 
+QDeadlineTimer deadlineFor(const HttpClientOptions &options)
+{
+    return options.totalTimeout.count() > 0 ? QDeadlineTimer(options.totalTimeout)
+                                            : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
 QString queryText(const QVariant &v)
 {
     if (v.typeId() == QMetaType::Bool)
@@ -33,13 +42,26 @@ QString queryText(const QVariant &v)
     return v.toString();
 }
 
-QHttpMultiPart *buildMultipart(const MultipartForm &form)
+// A name or file name inside a quoted Content-Disposition parameter: quote
+// and line breaks escaped as browsers do, so a name cannot end the header.
+QString dispositionText(const QString &text)
 {
-    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QString out = text;
+    out.replace(u'"', QStringLiteral("%22"));
+    out.replace(u'\r', QStringLiteral("%0D"));
+    out.replace(u'\n', QStringLiteral("%0A"));
+    return out;
+}
+
+// The multipart body, or nullptr with unreadable set to the file that
+// cannot be read: an attachment is never sent as an empty part.
+QHttpMultiPart *buildMultipart(const MultipartForm &form, QString *unreadable)
+{
+    auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     for (auto it = form.fields.cbegin(); it != form.fields.cend(); ++it) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
+                       QStringLiteral("form-data; name=\"%1\"").arg(dispositionText(it.key())));
         part.setBody(queryText(it.value()).toUtf8());
         multi->append(part);
     }
@@ -47,17 +69,21 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form)
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.field, file.fileName));
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                           .arg(dispositionText(file.field), dispositionText(file.fileName)));
         if (!file.path.isEmpty()) {
-            auto *device = new QFile(file.path, multi);
-            if (device->open(QIODevice::ReadOnly))
-                part.setBodyDevice(device);
+            auto *device = new QFile(file.path, multi.get());
+            if (!device->open(QIODevice::ReadOnly)) {
+                *unreadable = file.fileName.isEmpty() ? file.path : file.fileName;
+                return nullptr;
+            }
+            part.setBodyDevice(device);
         } else {
             part.setBody(file.bytes);
         }
         multi->append(part);
     }
-    return multi;
+    return multi.release();
 }
 } // namespace
 
@@ -69,6 +95,29 @@ bool HttpClient::isSameOrigin(const QUrl &a, const QUrl &b)
         && a.host().toLower() == b.host().toLower()
         && a.port(schemeA == QLatin1String("https") ? 443 : 80)
                == b.port(schemeB == QLatin1String("https") ? 443 : 80);
+}
+
+qint64 HttpClient::replyLimit()
+{
+    if (auto *settings = AppPlugins::get<SettingsStorePlugin>()) {
+        const std::optional<qint64> limit = settings->getInt(QLatin1String(kReplyLimitKey));
+        if (limit && *limit > 0)
+            return *limit;
+    }
+    return kDefaultReplyLimit;
+}
+
+bool HttpClient::mayFollowRedirect(const HttpRequest &request, const QUrl &from, const QUrl &to)
+{
+    const bool downgrade = from.scheme().toLower() == QLatin1String("https")
+        && to.scheme().toLower() != QLatin1String("https");
+    if (isSameOrigin(from, to) && !downgrade)
+        return true;
+    // A password, a token or a body never goes to a server the caller did not name.
+    const bool bodyless = request.method == "GET" || request.method == "HEAD";
+    const bool credentials = request.hasHeader("Authorization") || request.hasHeader("Cookie")
+        || request.path.contains(QLatin1String("/auth/"));
+    return bodyless && !request.data && !request.multipart && !credentials;
 }
 
 QByteArray HttpRequest::header(const QByteArray &name) const
@@ -189,7 +238,7 @@ QCoro::Task<HttpOutcome> HttpClient::send(HttpRequest request)
     for (const auto &i : interceptors)
         i->onRequest(request);
     const QUrl url = resolveUrl(request);
-    HttpOutcome outcome = co_await transfer(request, url, 5);
+    HttpOutcome outcome = co_await transfer(request, url, 5, deadlineFor(m_options));
     for (const auto &i : interceptors) {
         if (outcome.ok())
             break;
@@ -208,10 +257,11 @@ QCoro::Task<HttpOutcome> HttpClient::sendRaw(HttpRequest request)
             request.setHeader(it.key(), it.value());
     }
     const QUrl url = resolveUrl(request);
-    co_return co_await transfer(request, url, 5);
+    co_return co_await transfer(request, url, 5, deadlineFor(m_options));
 }
 
-QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft)
+QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft,
+                                              QDeadlineTimer deadline)
 {
     using Kind = HttpFailure::Kind;
     QNetworkRequest req(url);
@@ -227,7 +277,16 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
     QNetworkReply *reply = nullptr;
     bool hasBody = false;
     if (request.multipart) {
-        QHttpMultiPart *multi = buildMultipart(*request.multipart);
+        QString unreadable;
+        QHttpMultiPart *multi = buildMultipart(*request.multipart, &unreadable);
+        if (!multi) {
+            HttpFailure failure;
+            failure.kind = Kind::Cancelled;
+            failure.request = request;
+            failure.requestSent = false;
+            failure.description = AppLocalizations::of().fileUnreadable(unreadable);
+            co_return HttpOutcome{std::nullopt, failure};
+        }
         if (!req.hasRawHeader("Content-Type"))
             req.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multi->boundary());
         reply = m_nam->sendCustomRequest(req, request.method, multi);
@@ -252,7 +311,27 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         Phase phase = Phase::Connect;
         bool sent = false;
         std::optional<Kind> timedOut;
+        bool pastDeadline = false;
+        bool tooLarge = false;
     } watch;
+    const qint64 limit = m_options.maxReplyBytes > 0 ? m_options.maxReplyBytes : replyLimit();
+    QTimer overall;
+    overall.setSingleShot(true);
+    QObject::connect(&overall, &QTimer::timeout, reply, [&] {
+        watch.timedOut = Kind::ReceiveTimeout;
+        watch.pastDeadline = true;
+        reply->abort();
+    });
+    if (!deadline.isForever())
+        overall.start(std::max<qint64>(deadline.remainingTime(), 0));
+    // Stops a reply that announces or sends more than the limit.
+    auto checkSize = [&](qint64 received) {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (watch.tooLarge || (received <= limit && (!announced.isValid() || announced.toLongLong() <= limit)))
+            return;
+        watch.tooLarge = true;
+        reply->abort();
+    };
     QTimer timer;
     timer.setSingleShot(true);
     auto arm = [&](Phase phase) {
@@ -285,8 +364,14 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         watch.sent = true;
         arm(Phase::Receive);
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, onData);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, onData);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        onData();
+        checkSize(0);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+        onData();
+        checkSize(received);
+    });
     if (request.onDownloadProgress) {
         const auto report = request.onDownloadProgress;
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
@@ -297,11 +382,30 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
 
     co_await qCoro(reply).waitForFinished();
     timer.stop();
+    overall.stop();
 
     HttpOutcome outcome;
     HttpFailure failure;
     failure.request = request;
     failure.requestSent = watch.sent;
+
+    // A reply that arrived whole before its size was seen.
+    if (reply->bytesAvailable() > limit)
+        watch.tooLarge = true;
+    if (watch.tooLarge) {
+        failure.kind = Kind::BadResponse;
+        failure.detail = QStringLiteral("The reply is larger than %1 bytes and was stopped").arg(limit);
+        failure.description = AppLocalizations::of().netReplyTooLarge();
+        outcome.failure = failure;
+        co_return outcome;
+    }
+    if (watch.pastDeadline) {
+        failure.kind = Kind::ReceiveTimeout;
+        failure.detail = QStringLiteral("The request did not finish within %1 ms").arg(m_options.totalTimeout.count());
+        failure.description = AppLocalizations::of().netRequestDeadline();
+        outcome.failure = failure;
+        co_return outcome;
+    }
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = reply->readAll();
@@ -327,6 +431,16 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
             const QUrl target = url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
             if (target.isValid() && !target.isEmpty()
                 && (target.scheme() == QLatin1String("http") || target.scheme() == QLatin1String("https"))) {
+                if (!mayFollowRedirect(request, url, target)) {
+                    failure.kind = Kind::BadResponse;
+                    const QString origin = target.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
+                                                           | QUrl::RemoveFragment);
+                    failure.detail = QStringLiteral("The server redirected the request to %1; it was not followed")
+                                         .arg(origin);
+                    failure.description = AppLocalizations::of().netRedirectRefused(origin);
+                    outcome.failure = failure;
+                    co_return outcome;
+                }
                 HttpRequest next = request;
                 if (!isSameOrigin(url, target))
                     next.headers.remove("Authorization"); // the token stays with its server
@@ -335,7 +449,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
                     next.data.reset();
                     next.multipart.reset();
                 }
-                co_return co_await transfer(next, target, redirectsLeft - 1);
+                co_return co_await transfer(next, target, redirectsLeft - 1, deadline);
             }
         }
         HttpResponse response;

@@ -3,6 +3,7 @@
 #include "core/network/multipart_form.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QMap>
@@ -82,6 +83,11 @@ struct HttpClientOptions
     std::chrono::milliseconds connectTimeout{0}; // 0: none
     std::chrono::milliseconds sendTimeout{0};
     std::chrono::milliseconds receiveTimeout{0};
+    // The whole exchange, redirects included: a server that trickles bytes
+    // never keeps a request alive past it.
+    std::chrono::milliseconds totalTimeout{std::chrono::minutes(5)};
+    // Largest reply body; 0 takes HttpClient::replyLimit().
+    qint64 maxReplyBytes = 0;
     QMap<QByteArray, QByteArray> headers;
 };
 
@@ -106,8 +112,18 @@ public:
     static bool isSameOrigin(const QUrl &a, const QUrl &b);
     static QVariant decodeBody(const QByteArray &body, const QByteArray &contentType, bool *malformed);
 
+    // The settings key of the reply size limit, in bytes, and its default.
+    static constexpr const char *kReplyLimitKey = "max_reply_bytes";
+    static constexpr qint64 kDefaultReplyLimit = qint64(256) * 1024 * 1024;
+    // The limit from the settings store, else the default.
+    static qint64 replyLimit();
+    // Whether a redirect from one address to another may carry request: one
+    // with a body or credentials stays on its origin and never leaves https.
+    static bool mayFollowRedirect(const HttpRequest &request, const QUrl &from, const QUrl &to);
+
 private:
-    QCoro::Task<HttpOutcome> transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft);
+    QCoro::Task<HttpOutcome> transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft,
+                                      QDeadlineTimer deadline);
 
     HttpClientOptions m_options;
     QNetworkAccessManager *m_nam;

@@ -17,6 +17,7 @@ HttpClientOptions bareOptions(const QString &baseUrl)
     options.baseUrl = baseUrl;
     options.connectTimeout = 12s;
     options.receiveTimeout = 12s;
+    options.totalTimeout = 30s;
     options.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     return options;
 }
@@ -35,24 +36,26 @@ SessionRenewalService::SessionRenewalService(std::shared_ptr<SessionStore> sessi
 
 QCoro::Task<bool> SessionRenewalService::renew()
 {
-    if (m_running) {
+    const quint64 generation = m_session->generation();
+    if (m_running && m_running->generation == generation) {
         std::shared_ptr<RenewalRun> running = m_running;
         if (!running->done)
             co_await qCoro(running.get(), &RenewalRun::finished);
         co_return running->result;
     }
     auto run = std::make_shared<RenewalRun>();
+    run->generation = generation;
     m_running = run;
-    bool ok = co_await refresh();
-    if (!ok)
-        ok = co_await silentSignIn();
+    bool ok = co_await refresh(generation);
+    if (!ok && m_session->generation() == generation)
+        ok = co_await silentSignIn(generation);
     if (m_running == run)
         m_running.reset();
     run->finish(ok);
     co_return ok;
 }
 
-QCoro::Task<bool> SessionRenewalService::refresh()
+QCoro::Task<bool> SessionRenewalService::refresh(quint64 generation)
 {
     const QString token = m_session->refreshToken.value_or(QString());
     const QString base = m_session->baseUrl.value_or(QString());
@@ -69,13 +72,13 @@ QCoro::Task<bool> SessionRenewalService::refresh()
     const QVariantMap body = outcome.response->data.toMap();
     const QString access = textOf(body, QStringLiteral("accessToken"));
     const QString refreshed = textOf(body, QStringLiteral("refreshToken"));
-    if (access.isEmpty() || refreshed.isEmpty())
+    if (access.isEmpty() || refreshed.isEmpty() || m_session->generation() != generation)
         co_return false;
     co_await m_session->updateTokens(access, refreshed);
     co_return true;
 }
 
-QCoro::Task<bool> SessionRenewalService::silentSignIn()
+QCoro::Task<bool> SessionRenewalService::silentSignIn(quint64 generation)
 {
     // The saved credentials belong to the stored server address: the store
     // drops them whenever that address changes, so they never go elsewhere.
@@ -92,10 +95,11 @@ QCoro::Task<bool> SessionRenewalService::silentSignIn()
         co_return false;
     try {
         const LoginResponse response = LoginResponse::fromJson(outcome.response->data.toMap());
-        if (response.accessToken.isEmpty() || response.refreshToken.isEmpty())
+        if (response.accessToken.isEmpty() || response.refreshToken.isEmpty()
+            || m_session->generation() != generation)
             co_return false;
         co_await m_session->saveSession(response.accessToken, base, response.refreshToken,
-                                        response.user.toSessionUser());
+                                        response.user.toSessionUser(), true);
         co_return true;
     } catch (const std::invalid_argument &) {
         co_return false;

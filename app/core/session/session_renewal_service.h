@@ -14,6 +14,7 @@ class RenewalRun : public QObject
 public:
     bool done = false;
     bool result = false;
+    quint64 generation = 0; // the session it renews
     void finish(bool ok)
     {
         done = true;
@@ -25,7 +26,8 @@ signals:
 };
 
 // Renews an expired session: refresh first, then a silent sign-in with the
-// saved credentials of the same server. Callers that overlap share one renewal.
+// saved credentials of the same server. Callers that overlap share one
+// renewal, as long as they renew the same session.
 class SessionRenewalService
 {
 public:
@@ -34,8 +36,10 @@ public:
     QCoro::Task<bool> renew();
 
 private:
-    QCoro::Task<bool> refresh();
-    QCoro::Task<bool> silentSignIn();
+    // Both give false without writing when the session they renew has ended
+    // (signed out, or another sign-in) by the time the server answers.
+    QCoro::Task<bool> refresh(quint64 generation);
+    QCoro::Task<bool> silentSignIn(quint64 generation);
 
     std::shared_ptr<SessionStore> m_session;
     std::shared_ptr<RenewalRun> m_running;

@@ -1,9 +1,12 @@
 #include "core/session/session_store.h"
 
+#include "core/container/app_plugins.h"
 #include "core/log/log_service.h"
 #include "secure_store_plugin.h"
 #include "settings_store_plugin.h"
+#include "web_view_plugin.h"
 
+#include <QCoroSignal>
 #include <QJsonDocument>
 #include <QUrl>
 
@@ -31,6 +34,33 @@ int readInt(const QJsonObject &json, const QString &key, int fallback)
     if (!v.isDouble())
         throw std::invalid_argument("not a number");
     return int(v.toDouble());
+}
+
+// The answer of a secure-store call that may never come.
+template<typename T>
+struct VaultAnswer
+{
+    std::optional<T> value;
+    std::unique_ptr<QObject, void (*)(QObject *)> done{new QObject, [](QObject *o) { o->deleteLater(); }};
+};
+
+template<typename T>
+QCoro::Task<void> collectVaultAnswer(QCoro::Task<T> call, std::shared_ptr<VaultAnswer<T>> answer)
+{
+    answer->value = co_await std::move(call);
+    answer->done->setObjectName(QStringLiteral("done"));
+}
+
+// The call's answer, or none when it takes longer than limit; a late call
+// carries on in the background.
+template<typename T>
+QCoro::Task<std::optional<T>> vaultWithin(QCoro::Task<T> call, std::chrono::milliseconds limit)
+{
+    auto answer = std::make_shared<VaultAnswer<T>>();
+    collectVaultAnswer(std::move(call), answer);
+    if (!answer->value)
+        co_await qCoro(answer->done.get(), &QObject::objectNameChanged, limit);
+    co_return answer->value;
 }
 
 std::optional<QString> readText(const QJsonObject &json, const QString &key)
@@ -90,18 +120,48 @@ void SessionStore::noteSecureUnavailable()
                     QStringLiteral("secure store unavailable; secrets kept in memory for this run only"));
 }
 
+QStringList SessionStore::staleSecrets() const
+{
+    return m_settings->value(QLatin1String(kStaleSecretsKey)).toStringList();
+}
+
+void SessionStore::markStale(const QString &name, bool stale)
+{
+    QStringList names = staleSecrets();
+    if (names.contains(name) == stale)
+        return;
+    if (stale)
+        names.append(name);
+    else
+        names.removeAll(name);
+    if (names.isEmpty())
+        m_settings->remove(QLatin1String(kStaleSecretsKey));
+    else
+        m_settings->setValue(QLatin1String(kStaleSecretsKey), names);
+}
+
+void SessionStore::forgetPanelData()
+{
+    // The web panel keeps its own copy of the tokens.
+    if (auto *webView = AppPlugins::get<WebViewPlugin>())
+        webView->clearBrowsingData();
+}
+
 QCoro::Task<std::optional<QString>> SessionStore::_vaultRead(QString name)
 {
     const QString key = QLatin1String(kVaultPrefix) + name;
     if (isSecureEntry(name)) {
-        if (!m_secure)
+        // An entry a sign-out could not remove is gone as far as we are concerned.
+        if (!m_secure || m_secureHung || staleSecrets().contains(name))
             co_return std::nullopt;
-        const auto result = co_await m_secure->read(key);
-        if (result.status == SecureStorePlugin::Status::Unavailable)
+        const auto result = co_await vaultWithin(m_secure->read(key), secureStoreLimit);
+        if (!result)
+            m_secureHung = true;
+        if (!result || result->status == SecureStorePlugin::Status::Unavailable)
             noteSecureUnavailable();
-        if (result.status != SecureStorePlugin::Status::Ok)
+        if (!result || result->status != SecureStorePlugin::Status::Ok)
             co_return std::nullopt;
-        co_return result.value;
+        co_return result->value;
     }
     if (!m_settings->contains(key))
         co_return std::nullopt;
@@ -113,7 +173,14 @@ QCoro::Task<void> SessionStore::_vaultWrite(QString name, QString value)
     const QString key = QLatin1String(kVaultPrefix) + name;
     if (isSecureEntry(name)) {
         // A secret never falls back to the plain settings file.
-        if (!m_secure || co_await m_secure->write(key, value) != SecureStorePlugin::Status::Ok)
+        std::optional<SecureStorePlugin::Status> status;
+        if (m_secure && !m_secureHung)
+            status = co_await vaultWithin(m_secure->write(key, value), secureStoreLimit);
+        if (m_secure && !m_secureHung && !status)
+            m_secureHung = true;
+        if (status == SecureStorePlugin::Status::Ok)
+            markStale(name, false);
+        else
             noteSecureUnavailable();
         co_return;
     }
@@ -124,8 +191,18 @@ QCoro::Task<void> SessionStore::_vaultDelete(QString name)
 {
     const QString key = QLatin1String(kVaultPrefix) + name;
     if (isSecureEntry(name)) {
-        if (m_secure && co_await m_secure->remove(key) == SecureStorePlugin::Status::Unavailable)
+        if (!m_secure)
+            co_return;
+        std::optional<SecureStorePlugin::Status> status;
+        if (!m_secureHung)
+            status = co_await vaultWithin(m_secure->remove(key), secureStoreLimit);
+        if (!m_secureHung && !status)
+            m_secureHung = true;
+        const bool removed = status && *status != SecureStorePlugin::Status::Unavailable;
+        if (!removed)
             noteSecureUnavailable();
+        // A secret that may still be there must not sign anyone in at the next start.
+        markStale(name, !removed);
         co_return;
     }
     m_settings->remove(key);
@@ -136,6 +213,8 @@ QCoro::Task<void> SessionStore::load()
     baseUrl = m_settings->contains(kBaseUrlKey) ? std::optional<QString>(m_settings->getString(kBaseUrlKey))
                                                 : std::nullopt;
     rememberMe = m_settings->getBool(kRememberMeKey).value_or(true);
+    for (const QString &stale : staleSecrets())
+        co_await _vaultDelete(stale);
     accessToken = co_await _vaultRead(kAccessToken);
     refreshToken = co_await _vaultRead(kRefreshToken);
     loginname = co_await _vaultRead(kSavedLogin);
@@ -155,9 +234,10 @@ QCoro::Task<void> SessionStore::load()
 }
 
 QCoro::Task<void> SessionStore::saveSession(QString accessTokenValue, QString baseUrlValue,
-                                            QString refreshTokenValue, SessionUser userValue)
+                                            QString refreshTokenValue, SessionUser userValue, bool renewal)
 {
-    ++m_generation;
+    if (!renewal)
+        ++m_generation;
     accessToken = accessTokenValue;
     baseUrl = baseUrlValue;
     refreshToken = refreshTokenValue;
@@ -211,6 +291,8 @@ QCoro::Task<void> SessionStore::saveBaseUrl(QString url)
         accessToken.reset();
         refreshToken.reset();
         user.reset();
+        ++m_generation;
+        forgetPanelData();
         co_await _vaultDelete(kAccessToken);
         co_await _vaultDelete(kRefreshToken);
         co_await _vaultDelete(kSessionUser);
@@ -236,6 +318,7 @@ QCoro::Task<void> SessionStore::clear()
     loginname.reset();
     password.reset();
     rememberMe = true;
+    forgetPanelData();
     m_settings->remove(kBaseUrlKey);
     m_settings->remove(kRememberMeKey);
     co_await _vaultDelete(kAccessToken);
@@ -259,6 +342,7 @@ QCoro::Task<void> SessionStore::clearSessionKeepCredentials()
     accessToken.reset();
     refreshToken.reset();
     user.reset();
+    forgetPanelData();
     co_await _vaultDelete(kAccessToken);
     co_await _vaultDelete(kRefreshToken);
     co_await _vaultDelete(kSessionUser);

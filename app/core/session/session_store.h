@@ -3,6 +3,9 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
+
+#include <chrono>
 
 #include <memory>
 #include <optional>
@@ -45,8 +48,9 @@ public:
     bool rememberMe = true;
 
     QCoro::Task<void> load();
+    // A renewal saves the session it continues: the generation stays.
     QCoro::Task<void> saveSession(QString accessToken, QString baseUrl,
-                                  QString refreshToken, SessionUser user);
+                                  QString refreshToken, SessionUser user, bool renewal = false);
     QCoro::Task<void> updateTokens(QString accessToken, QString refreshToken);
     QCoro::Task<void> saveCredentials(QString loginname, QString password, bool rememberMe);
     QCoro::Task<void> updateStoredPassword(QString password);
@@ -70,6 +74,22 @@ public:
 
     // True when no secure store answered: secrets are then kept for this run only.
     bool secureStoreUnavailable() const { return m_secureUnavailable; }
+    // True the first time it is asked while no secure store answers: the
+    // sign-in page says so once per run.
+    bool claimUnavailableNotice()
+    {
+        const bool first = m_secureUnavailable && !m_unavailableNoticed;
+        m_unavailableNoticed = m_unavailableNoticed || m_secureUnavailable;
+        return first;
+    }
+
+    // How long one call of the secure store may take. A store that misses it
+    // counts as absent for the rest of the run, so a hung keyring never holds
+    // the start for longer than this.
+    std::chrono::milliseconds secureStoreLimit{std::chrono::seconds(5)};
+    // Settings key listing the secure entries whose removal did not go through:
+    // they are never read back, and their removal is tried again at start.
+    static constexpr const char *kStaleSecretsKey = "stale_secure_entries";
 
 private:
     static bool isSecureEntry(const QString &name);
@@ -78,9 +98,14 @@ private:
     QCoro::Task<void> _vaultDelete(QString name);
     QCoro::Task<void> dropSavedCredentials();
     void noteSecureUnavailable();
+    QStringList staleSecrets() const;
+    void markStale(const QString &name, bool stale);
+    void forgetPanelData();
 
     std::shared_ptr<SettingsStorePlugin> m_settings;
     std::shared_ptr<SecureStorePlugin> m_secure;
     bool m_secureUnavailable = false;
+    bool m_secureHung = false;
+    bool m_unavailableNoticed = false;
     quint64 m_generation = 0;
 };

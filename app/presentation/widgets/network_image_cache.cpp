@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 NetworkImageCache *NetworkImageCache::instance()
@@ -46,11 +47,23 @@ void NetworkImageCache::load(const QString &url, QObject *receiver, std::functio
     QNetworkRequest request(address);
     request.setTransferTimeout(20000);
     QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+    // A server that trickles bytes or sends a huge body is cut off.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(deadlineMs);
+    const qint64 limit = maxBytes;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
+        if (received > limit || total > limit)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, limit] {
         reply->deleteLater();
         QPixmap pixmap;
-        if (reply->error() == QNetworkReply::NoError)
-            pixmap.loadFromData(reply->readAll());
+        // A reply may arrive whole before its size is seen on the way.
+        const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->read(limit + 1) : QByteArray();
+        if (!bytes.isEmpty() && bytes.size() <= limit)
+            pixmap.loadFromData(bytes);
         m_pixmaps.insert(url, pixmap);
         for (const auto &call : m_waiting.take(url))
             call();

@@ -25,6 +25,10 @@ public:
     // it already is); nothing when receiver is gone by then.
     void load(const QString &url, QObject *receiver, std::function<void(const QPixmap &)> done);
 
+    // Bounds of one picture: larger replies and slower ones give a null pixmap.
+    qint64 maxBytes = qint64(8) * 1024 * 1024;
+    int deadlineMs = 60000;
+
 private:
     explicit NetworkImageCache(QObject *parent);
 

@@ -51,6 +51,8 @@ SnackBarHost::SnackBarHost(QWidget *rootView)
 {
     setObjectName(QStringLiteral("snackBarHost"));
     setAttribute(Qt::WA_StyledBackground, false);
+    // Messages often carry a server's text: never read it as markup.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));

@@ -21,10 +21,12 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidg
     auto *titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("confirmTitle"));
     titleLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
     auto *messageLabel = new QLabel(message, this);
     messageLabel->setObjectName(QStringLiteral("confirmMessage"));
+    messageLabel->setTextFormat(Qt::PlainText);
     messageLabel->setWordWrap(true);
     column->addWidget(messageLabel);
     auto *buttons = new QHBoxLayout;

@@ -51,6 +51,7 @@ SystemEmptyBody::SystemEmptyBody(const QString &message, const QString &actionLa
     icon->setPixmap(inboxIcon(devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     m_message = new QLabel(message, content);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setProperty("kitText", QStringLiteral("slate"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

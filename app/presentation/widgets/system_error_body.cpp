@@ -26,6 +26,7 @@ SystemErrorBody::SystemErrorBody(const QString &message, std::function<void()> o
     auto *column = new QVBoxLayout(content);
     column->addSpacing(screenHeight(this) / 4);
     m_message = new QLabel(message, content);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setProperty("kitText", QStringLiteral("slate"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

@@ -1,19 +1,23 @@
 #include "core/navigation/binding.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
+#include "core/network/http_client.h"
 #include "domain/usecase/auth/auth_usecases.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
 #include "test_app.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 using namespace std::chrono_literals;
@@ -71,6 +75,13 @@ private slots:
     void blobPayloads_data();
     void blobPayloads();
     void missingSessionExitsToLogin();
+    void openableDocuments_data();
+    void openableDocuments();
+    void navigationStaysOnTheTenant_data();
+    void navigationStaysOnTheTenant();
+    void newWindowsAndExternalOpensAreBounded();
+    void blobDownloadsAreBounded();
+    void downloadsFromOtherPagesAreNotSaved();
 
     // With the web engine against the stand-in panel.
     void tokensReachTheTenantOriginOncePerTab();
@@ -78,6 +89,9 @@ private slots:
     void watchdogShowsErrorAndLateDashboardClearsIt();
     void panelSignOutReturnsToLoginOnce();
     void downloadsLandWithSafeNames();
+    void signOutLeavesNoTokenBehind();
+    void bridgeSurvivesAFullReload();
+    void pageStaysOnTheTenantAndAsksForNothing();
 
 private:
     PanelWebViewController *controller() { return ControllerRegistry::instance().find<PanelWebViewController>(); }
@@ -117,6 +131,7 @@ void TestPanelWebView::init()
     g_timings.cashClearLimit = 500ms;
     g_timings.logoutLimit = 800ms;
     g_timings.sessionClearLimit = 500ms;
+    g_timings.autoOpenGap = 0ms;
     app->server.reset();
     app->server.clearRequests();
     QString error;
@@ -383,6 +398,211 @@ void TestPanelWebView::downloadsLandWithSafeNames()
     QCOMPARE(fetched.last().header("Authorization"), QByteArray("Bearer A1"));
     QVERIFY(app->plugins.urlLauncher->launched.contains(QUrl::fromLocalFile(linkPath)));
     QCOMPARE(downloads(), (QStringList{"report (1).pdf", "report.csv", "report.pdf"}));
+}
+
+void TestPanelWebView::openableDocuments_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("opens");
+    for (const char *name : {"a.pdf", "a.csv", "a.txt", "a.xlsx", "a.xls", "a.png", "a.jpg", "a.jpeg", "A.PDF"})
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+    for (const char *name : {"a.xll", "a.xla", "a.xlm", "a.xlsm", "a.html", "a.svg", "a.exe", "a.desktop", "a", "pdf"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+}
+
+void TestPanelWebView::openableDocuments()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, opens);
+    QCOMPARE(PanelWebViewController::isOpenableDocument(QDir(app->plugins.folders->downloads).filePath(name)), opens);
+}
+
+void TestPanelWebView::navigationStaysOnTheTenant_data()
+{
+    using Type = QWebEngineNavigationRequest::NavigationType;
+    QTest::addColumn<bool>("tenant");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("mainFrame");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("launched");
+    QTest::newRow("tenant link") << true << int(Type::LinkClickedNavigation) << true << true << false;
+    QTest::newRow("tenant redirect") << true << int(Type::RedirectNavigation) << true << true << false;
+    QTest::newRow("other link") << false << int(Type::LinkClickedNavigation) << true << false << true;
+    QTest::newRow("other form") << false << int(Type::FormSubmittedNavigation) << true << false << false;
+    QTest::newRow("other redirect") << false << int(Type::RedirectNavigation) << true << false << false;
+    QTest::newRow("other by script") << false << int(Type::OtherNavigation) << true << false << false;
+    QTest::newRow("other frame") << false << int(Type::LinkClickedNavigation) << false << true << false;
+    QTest::newRow("host's own load") << false << int(Type::TypedNavigation) << true << true << false;
+}
+
+void TestPanelWebView::navigationStaysOnTheTenant()
+{
+    QFETCH(bool, tenant);
+    QFETCH(int, type);
+    QFETCH(bool, mainFrame);
+    QFETCH(bool, allowed);
+    QFETCH(bool, launched);
+    PanelWebViewController c(nullptr, g_timings);
+    c.onInit();
+    const QUrl url = tenant ? app->server.baseUrl().resolved(QUrl(QStringLiteral("/reports")))
+                            : QUrl(QStringLiteral("https://elsewhere.example/x"));
+    QCOMPARE(c.onNavigationRequest(url, QWebEngineNavigationRequest::NavigationType(type), mainFrame), allowed);
+    QCOMPARE(app->plugins.urlLauncher->launched, launched ? QList<QUrl>{url} : QList<QUrl>{});
+}
+
+void TestPanelWebView::newWindowsAndExternalOpensAreBounded()
+{
+    g_timings.autoOpenGap = 60s;
+    PanelWebViewController c(nullptr, g_timings);
+    c.onInit();
+    const QUrl other(QStringLiteral("https://elsewhere.example/help"));
+    c.onNewWindowRequest(nullptr, other, false);
+    QVERIFY(app->plugins.urlLauncher->launched.isEmpty());
+    c.onNewWindowRequest(nullptr, QUrl(QStringLiteral("file:///etc/passwd")), true);
+    QVERIFY(app->plugins.urlLauncher->launched.isEmpty());
+    c.onNewWindowRequest(nullptr, other, true);
+    QCOMPARE(app->plugins.urlLauncher->launched, QList<QUrl>{other});
+    // A page that keeps asking gets one browser window per gap.
+    c.onNavigationRequest(QUrl(QStringLiteral("https://elsewhere.example/2")),
+                          QWebEngineNavigationRequest::LinkClickedNavigation, true);
+    QCOMPARE(app->plugins.urlLauncher->launched, QList<QUrl>{other});
+}
+
+void TestPanelWebView::blobDownloadsAreBounded()
+{
+    g_timings.autoOpenGap = 60s;
+    PanelWebViewController c(nullptr, g_timings);
+    c.onInit();
+    const QUrl tenant = app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard")));
+    const auto payload = [](const QByteArray &bytes, const QString &name) {
+        return QVariantList{QVariantMap{{"base64", QString::fromLatin1(bytes.toBase64())}, {"filename", name},
+                                        {"mime", "application/pdf"}}};
+    };
+    // Two files at once: both saved, only the first opens by itself.
+    QCOMPARE(c.handleBlobDownload(payload("one", "a.pdf"), tenant), QVariant(true));
+    QCOMPARE(c.handleBlobDownload(payload("two", "b.pdf"), tenant), QVariant(true));
+    QCOMPARE(downloads(), (QStringList{"a.pdf", "b.pdf"}));
+    QCOMPARE(app->plugins.urlLauncher->launched,
+             QList<QUrl>{QUrl::fromLocalFile(QDir(app->plugins.folders->downloads).filePath("a.pdf"))});
+
+    // Over the size limit: refused before it is decoded.
+    app->plugins.settings->setValue(QLatin1String(HttpClient::kReplyLimitKey), 64);
+    QSignalSpy finished(&c, &PanelWebViewController::downloadFinished);
+    QCOMPARE(c.handleBlobDownload(payload(QByteArray(200, 'x'), "big.pdf"), tenant), QVariant(true));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().value(1).toBool(), false);
+    QCOMPARE(downloads(), (QStringList{"a.pdf", "b.pdf"}));
+    app->plugins.settings->remove(QLatin1String(HttpClient::kReplyLimitKey));
+}
+
+void TestPanelWebView::downloadsFromOtherPagesAreNotSaved()
+{
+    PanelWebViewController c(nullptr, g_timings);
+    c.onInit();
+    const QUrl file = app->server.baseUrl().resolved(QUrl(QStringLiteral("/files/report.csv")));
+    QUrl otherPage = app->server.baseUrl();
+    otherPage.setHost(QStringLiteral("localhost"));
+    otherPage.setPath(QStringLiteral("/page"));
+    QCoro::waitFor(c.onDownloadStartRequest(nullptr, file, QStringLiteral("report.csv"), otherPage));
+    QCOMPARE(app->server.count("GET", QStringLiteral("/files/report.csv")), 0);
+    QCOMPARE(downloads(), QStringList());
+
+    // From the panel's own page: fetched with the token and saved.
+    QCoro::waitFor(c.onDownloadStartRequest(nullptr, file, QStringLiteral("report.csv"),
+                                            app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard")))));
+    QCOMPARE(app->server.requests("GET", QStringLiteral("/files/report.csv")).last().header("Authorization"),
+             QByteArray("Bearer A1"));
+    QCOMPARE(downloads(), QStringList{"report.csv"});
+}
+
+void TestPanelWebView::signOutLeavesNoTokenBehind()
+{
+    app->signIn(QStringLiteral("A-canary"), QStringLiteral("R-canary"));
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->logoutArmed(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.__norvaltLogoutHooks")).toBool(), kWait);
+    QCOMPARE(js(view(), QStringLiteral("localStorage.getItem('refreshToken')")).toString(), QStringLiteral("R-canary"));
+    js(view(), QStringLiteral("document.cookie = 'panelPref=canary; max-age=86400'; 1"));
+    QWebEngineProfile *profile = view()->page()->profile();
+    const QStringList places{profile->persistentStoragePath(), profile->cachePath(),
+                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                             QStandardPaths::writableLocation(QStandardPaths::CacheLocation)};
+    QPointer<QWebEngineProfile> used(profile);
+
+    js(view(), QStringLiteral("document.getElementById('signOut').click(); 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), QStringLiteral("/login"), kWait);
+    // The profile that held the tokens goes once its page has closed.
+    QTRY_VERIFY_WITH_TIMEOUT(used.isNull(), kWait);
+    for (const QString &place : places) {
+        if (place.isEmpty())
+            continue;
+        QDirIterator files(place, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                QVERIFY2(!file.readAll().contains("R-canary"), qPrintable(path));
+        }
+    }
+
+    // The next sign-in starts with an empty panel profile.
+    app->signIn();
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
+    QCOMPARE(js(view(), QStringLiteral("localStorage.getItem('refreshToken')")).toString(), QStringLiteral("R1"));
+    QVERIFY(!js(view(), QStringLiteral("document.cookie")).toString().contains(QLatin1String("canary")));
+
+    // So does a change of server address.
+    router.offAllNamed(QStringLiteral("/login"));
+    QPointer<QWebEngineProfile> current(app->plugins.webView->profile(QStringLiteral("norvalt_panel")));
+    QCoro::waitFor(app->session()->saveBaseUrl(QStringLiteral("https://other.example/api/v1")));
+    QTRY_VERIFY_WITH_TIMEOUT(current.isNull(), kWait);
+}
+
+void TestPanelWebView::bridgeSurvivesAFullReload()
+{
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.__norvaltDesktopBridge")).toBool(), kWait);
+    QSignalSpy loaded(view(), &QWebEngineView::loadFinished);
+    js(view(), QStringLiteral("location.reload(); 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.__norvaltDesktopBridge && !!window.norvaltHost")).toBool(),
+                             kWait);
+    js(view(), QStringLiteral("document.getElementById('blobDownload').click(); 1"));
+    const QString path = QDir(app->plugins.folders->downloads).filePath(QStringLiteral("report.pdf"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), kWait);
+    QVERIFY(readFile(path).startsWith(QLatin1String("%PDF-1.4")));
+}
+
+void TestPanelWebView::pageStaysOnTheTenantAndAsksForNothing()
+{
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
+    QSignalSpy asked(view()->page(), &QWebEnginePage::featurePermissionRequested);
+    js(view(), QStringLiteral(
+        "window.__answers = {}; "
+        "Notification.requestPermission().then(function (p) { __answers.notify = p; }); "
+        "navigator.geolocation.getCurrentPosition(function () { __answers.geo = 'granted'; }, "
+        "  function (e) { __answers.geo = 'denied ' + e.code; }); "
+        "navigator.mediaDevices.getUserMedia({audio: true, video: true}).then(function () { __answers.media = 'granted'; }, "
+        "  function (e) { __answers.media = 'denied'; }); "
+        "navigator.clipboard.readText().then(function () { __answers.clip = 'granted'; }, "
+        "  function () { __answers.clip = 'denied'; }); 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(js(view(), QStringLiteral("[__answers.notify, __answers.geo, __answers.media, __answers.clip].join(',')"))
+                                  .toString(),
+                              QStringLiteral("denied,denied 1,denied,denied"), kWait);
+
+    // A link to another origin opens in the system browser; the panel stays.
+    QUrl other = app->server.baseUrl();
+    other.setHost(QStringLiteral("localhost"));
+    other.setPath(QStringLiteral("/dashboard"));
+    js(view(), QStringLiteral("var a = document.createElement('a'); a.href = %1; document.body.appendChild(a); a.click(); 1")
+                   .arg(QStringLiteral("'") + other.toString() + QStringLiteral("'")));
+    QTRY_VERIFY_WITH_TIMEOUT(app->plugins.urlLauncher->launched.contains(other), kWait);
+    QCOMPARE(view()->url().host(), app->server.baseUrl().host());
+    QCOMPARE(js(view(), QStringLiteral("location.host")).toString(), app->server.baseUrl().authority());
+    QVERIFY(!asked.isEmpty());
 }
 
 QTEST_MAIN(TestPanelWebView)

@@ -55,6 +55,7 @@ private slots:
     void productName();
 
     void signInPrefillsFromTheStore();
+    void missingSecureStoreIsSaidOnce();
     void savedPasswordIsRevealedOnlyAfterAnEdit();
     void validationMessages_data();
     void validationMessages();
@@ -277,6 +278,22 @@ void TestSplashLogin::signInPrefillsFromTheStore()
     QCOMPARE(session->baseUrl.value_or(QString()), app->apiBase());
 }
 
+void TestSplashLogin::missingSecureStoreIsSaidOnce()
+{
+    app->plugins.secureStore->available = false;
+    TestApp::run(app->session()->load());
+    LoginPage *page = openLogin();
+    QVERIFY(page);
+    const QString notice = AppLocalizations::of().loginRememberMeUnavailable();
+    QTRY_COMPARE(snackText(), notice);
+    SnackBarHost::instance()->dismiss();
+    // Coming back to the page says nothing more.
+    Router::instance().offAllNamed(QStringLiteral("/login"));
+    QVERIFY(qobject_cast<LoginPage *>(Router::instance().currentPage()));
+    QCoreApplication::processEvents();
+    QVERIFY(snackText().isEmpty());
+}
+
 void TestSplashLogin::savedPasswordIsRevealedOnlyAfterAnEdit()
 {
     const auto session = app->session();
@@ -439,7 +456,8 @@ void TestSplashLogin::rememberMeOffSavesNoPassword()
 
 void TestSplashLogin::failedSignInKeepsTheForm_data()
 {
-    QTest::addColumn<int>("kind"); // 0 scripted reply, 1 dropped connection, 2 server not listening
+    // 0 scripted reply, 1 dropped connection, 2 server not listening, 3 redirect to server B
+    QTest::addColumn<int>("kind");
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<QString>("message"); // empty: any clear text
 
@@ -452,6 +470,7 @@ void TestSplashLogin::failedSignInKeepsTheForm_data()
         << fallback;
     QTest::newRow("connection dropped") << 1 << FakeReply::dropConnection() << QString();
     QTest::newRow("server down") << 2 << FakeReply() << QString();
+    QTest::newRow("307 to another server") << 3 << FakeReply() << QString();
 }
 
 void TestSplashLogin::failedSignInKeepsTheForm()
@@ -470,6 +489,14 @@ void TestSplashLogin::failedSignInKeepsTheForm()
     } else {
         app->server.setRoute("POST", kLogin, reply);
     }
+    FakeServer serverB;
+    if (kind == 3) {
+        QVERIFY(serverB.listenLocal());
+        serverB.setRoute("*", QStringLiteral("/*"), FakeReply::json(loginReply()));
+        FakeReply redirect = FakeReply::raw("", 307);
+        redirect.headers.append({QByteArray("Location"), serverB.baseUrl().toString().toUtf8() + kLogin.toUtf8()});
+        app->server.setRoute("POST", kLogin, redirect);
+    }
     fill(page, address, QStringLiteral("ali"), QStringLiteral("pw"));
     QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
 
@@ -486,6 +513,8 @@ void TestSplashLogin::failedSignInKeepsTheForm()
     QCOMPARE(edit(page->loginnameField())->text(), QStringLiteral("ali"));
     QCOMPARE(edit(page->passwordField())->text(), QStringLiteral("pw"));
     QVERIFY(!app->session()->hasSession());
+    // Server B never sees the password.
+    QCOMPARE(serverB.requests().size(), 0);
 }
 
 void TestSplashLogin::forcedLogoutOpensSignIn()

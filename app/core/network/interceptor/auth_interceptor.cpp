@@ -9,6 +9,8 @@ AuthInterceptor::AuthInterceptor(std::shared_ptr<SessionStore> session)
 
 void AuthInterceptor::onRequest(HttpRequest &request)
 {
+    // The session the request goes out under: a 401 it earns belongs to that session only.
+    request.extra.insert(QLatin1String(kSessionGenerationFlag), m_session->generation());
     if (m_session->baseUrl && !m_session->baseUrl->isEmpty())
         request.baseUrl = *m_session->baseUrl;
     const bool noToken = request.path.contains(QLatin1String("/auth/login"))

@@ -8,6 +8,9 @@ class SessionStore;
 class AuthInterceptor : public HttpInterceptor
 {
 public:
+    // Request flag: the session generation the request was sent under.
+    static constexpr const char *kSessionGenerationFlag = "sessionGeneration";
+
     explicit AuthInterceptor(std::shared_ptr<SessionStore> session);
     void onRequest(HttpRequest &request) override;
 

@@ -1,6 +1,7 @@
 #include "core/network/interceptor/error_interceptor.h"
 
 #include "core/container/get_it.h"
+#include "core/network/interceptor/auth_interceptor.h"
 #include "core/permissions/permission_service.h"
 #include "core/session/logout_navigation.h"
 #include "core/session/session_renewal_service.h"
@@ -34,13 +35,22 @@ QCoro::Task<HttpOutcome> ErrorInterceptor::handle(HttpFailure failure)
         || path.contains(QLatin1String("/auth/refresh"))
         || path.contains(QLatin1String("/auth/change-password"))
         || path.contains(QLatin1String("/auth/logout"));
+    // A 401 earned under a session that has ended since (signed out, another
+    // user signed in) is that session's business: no renewal, no replay
+    // with the newer token, no sign-out of the newer session.
+    const QVariant sentUnder = failure.request.extra.value(QLatin1String(AuthInterceptor::kSessionGenerationFlag));
+    const quint64 generation = sentUnder.isValid() ? sentUnder.toULongLong() : m_session->generation();
     if (status != 401 || failure.request.extra.value(QStringLiteral("retried")).toBool() || exempt
-        || m_loggingOut) {
+        || m_loggingOut || generation != m_session->generation()) {
         passOn.failure = std::move(failure);
         co_return passOn;
     }
 
     const bool renewed = co_await m_renewal->renew();
+    if (m_session->generation() != generation) {
+        passOn.failure = std::move(failure);
+        co_return passOn;
+    }
     if (!renewed) {
         _forceLogout();
         passOn.failure = std::move(failure);
@@ -51,6 +61,7 @@ QCoro::Task<HttpOutcome> ErrorInterceptor::handle(HttpFailure failure)
     options.baseUrl = m_session->baseUrl.value_or(QString());
     options.connectTimeout = 15s;
     options.receiveTimeout = 20s;
+    options.totalTimeout = 2min;
     const QByteArray bearer = "Bearer " + m_session->accessToken.value_or(QString()).toUtf8();
     options.headers = {{"Authorization", bearer}, {"Content-Type", "application/json"},
                        {"Accept", "application/json"}};
@@ -73,6 +84,7 @@ void ErrorInterceptor::_forceLogout()
 
 QCoro::Task<void> ErrorInterceptor::runForcedLogout()
 {
+    const quint64 generation = m_session->generation();
     const QString refresh = m_session->refreshToken.value_or(QString()).trimmed();
     const QString base = m_session->baseUrl.value_or(QString()).trimmed();
     const QString access = m_session->accessToken.value_or(QString());
@@ -81,6 +93,7 @@ QCoro::Task<void> ErrorInterceptor::runForcedLogout()
         options.baseUrl = base;
         options.connectTimeout = 8s;
         options.receiveTimeout = 8s;
+        options.totalTimeout = 20s;
         options.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
         if (!access.isEmpty())
             options.headers.insert("Authorization", "Bearer " + access.toUtf8());
@@ -90,6 +103,11 @@ QCoro::Task<void> ErrorInterceptor::runForcedLogout()
         request.path = QStringLiteral("/auth/logout");
         request.data = QVariantMap{{QStringLiteral("refreshToken"), refresh}};
         co_await client.sendRaw(request);
+    }
+    // Someone signed in while the server was asked: that session stays.
+    if (m_session->generation() != generation) {
+        m_loggingOut = false;
+        co_return;
     }
     if (getIt.isRegistered<PermissionService>())
         getIt.get<PermissionService>()->clear();

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -21,6 +22,27 @@ namespace {
 qint64 clampDigits(qint64 digits)
 {
     return std::clamp<qint64>(digits, 0, 8);
+}
+
+// A cell a spreadsheet would run as a formula ("=HYPERLINK(...)", "@SUM(...)",
+// "-2+3"), leading spaces or not, is kept as text by a leading apostrophe.
+// Signed numbers, perhaps with a currency after them, and a lone sign stay.
+QString inertCell(const QString &cell)
+{
+    qsizetype start = 0;
+    while (start < cell.size() && cell.at(start).isSpace())
+        ++start;
+    if (start == cell.size())
+        return cell;
+    const QChar first = cell.at(start);
+    if (first == u'=' || first == u'@')
+        return u'\'' + cell;
+    if ((first != u'+' && first != u'-') || start + 1 == cell.size())
+        return cell;
+    static const QRegularExpression signedNumber(
+        QStringLiteral("^[+-]\\d[\\d.,\\s\\x{066B}\\x{066C}]*(\\s*[\\p{L}\\p{Sc}%]+)?$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return signedNumber.match(cell.mid(start)).hasMatch() ? cell : u'\'' + cell;
 }
 
 // One line of the shared table: a tab or line break inside a cell would
@@ -33,7 +55,7 @@ QString tableLine(const QStringList &cells)
         cell.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         for (const QChar c : {QChar(u'\t'), QChar(u'\n'), QChar(u'\r')})
             cell.replace(c, QLatin1Char(' '));
-        clean << cell;
+        clean << inertCell(cell);
     }
     return clean.join(QLatin1Char('\t')) + QLatin1Char('\n');
 }
@@ -220,7 +242,7 @@ void DebtorsScope::openDetails(qint64 accountId, std::optional<QString> accountN
 QString DebtorsScope::printTableText(const QStringList &headers, const QList<QStringList> &rows,
                                      const QString &title)
 {
-    QString text = title + QStringLiteral("\n\n") + tableLine(headers);
+    QString text = tableLine({title}) + QLatin1Char('\n') + tableLine(headers);
     for (const QStringList &row : rows)
         text += tableLine(row);
     return text;

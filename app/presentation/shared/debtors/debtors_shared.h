@@ -64,7 +64,8 @@ public:
 
     // Shares a table as tab-separated text: the title, a blank line, the
     // headers, then one line per row. Tabs and line breaks inside a cell become
-    // spaces so every cell stays in its column. A failure to write or share
+    // spaces so every cell stays in its column; a cell a spreadsheet would
+    // run as a formula gets a leading apostrophe. A failure to write or share
     // shows "Export failed" and ends here.
     static QCoro::Task<void> sharePrintTable(QStringList headers, QList<QStringList> rows, QString title);
     // The text sharePrintTable writes.

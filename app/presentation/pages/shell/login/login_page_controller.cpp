@@ -53,6 +53,8 @@ void LoginPageController::onInit()
         });
     }
     m_rememberMe = session->rememberMe;
+    if (session->claimUnavailableNotice())
+        Utils::showSnackBar(AppLocalizations::of().loginRememberMeUnavailable(), SnackBarType::info);
 }
 
 void LoginPageController::onClose()

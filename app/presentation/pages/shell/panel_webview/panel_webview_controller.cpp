@@ -22,7 +22,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QMimeDatabase>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -152,8 +151,10 @@ const char *kLogoutHooksScript = R"JS(
 })();
 )JS";
 
+// Runs in every document of the tenant origin, so a reload keeps it.
 const char *kDesktopBridgeScript = R"JS(
 (function () {
+  if (location.origin !== __NORVALT_ORIGIN__) return;
   if (window.__norvaltDesktopBridge) return;
   window.__norvaltDesktopBridge = true;
   function handOver(payload) {
@@ -217,10 +218,13 @@ void PanelWebViewSettings::applyTo(QWebEngineView *view) const
 {
     QWebEngineProfile *profile = view->page()->profile();
     profile->setHttpUserAgent(userAgent);
-    profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     QWebEngineSettings *s = view->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // The page never reads or fills the clipboard on its own.
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     s->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
     s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
@@ -399,6 +403,12 @@ QVariant PanelWebViewController::handleBlobDownload(const QVariantList &args, co
     const QString base64 = text("base64");
     if (base64.isEmpty())
         return {};
+    // Four characters per three bytes: refused before anything is decoded.
+    if (base64.size() / 4 * 3 > HttpClient::replyLimit()) {
+        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        emit downloadFinished(QString(), false);
+        return true;
+    }
     const QString filename = text("filename");
     const QString mime = text("mime");
     _saveBase64File(base64, filename.isEmpty() ? QStringLiteral("download") : filename,
@@ -486,8 +496,19 @@ void PanelWebViewController::_installLogoutHooks(QWebEngineView *controller)
 
 void PanelWebViewController::_installDesktopBridges(QWebEngineView *controller)
 {
-    if (controller)
-        controller->page()->runJavaScript(QString::fromUtf8(kDesktopBridgeScript));
+    if (!controller)
+        return;
+    const QString source = QString::fromUtf8(kDesktopBridgeScript)
+                               .replace(QLatin1String("__NORVALT_ORIGIN__"), jsString(scriptOrigin()));
+    // For the documents to come (a full reload included) and for this one.
+    QWebEngineScript bridge;
+    bridge.setName(QStringLiteral("norvalt_desktop_bridge"));
+    bridge.setInjectionPoint(QWebEngineScript::DocumentReady);
+    bridge.setWorldId(QWebEngineScript::MainWorld);
+    bridge.setRunsOnSubFrames(false);
+    bridge.setSourceCode(source);
+    controller->page()->scripts().insert(bridge);
+    controller->page()->runJavaScript(source);
 }
 
 QCoro::Task<void> PanelWebViewController::retryOrBackToLogin()
@@ -531,15 +552,11 @@ QCoro::Task<void> PanelWebViewController::_exitToLogin()
 
 bool PanelWebViewController::isOpenableDocument(const QString &path)
 {
-    static const QStringList kinds{
-        QStringLiteral("application/pdf"), QStringLiteral("text/csv"), QStringLiteral("text/plain"),
-        QStringLiteral("application/vnd.ms-excel"),
-        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
-        QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"), QStringLiteral("image/png"),
-        QStringLiteral("image/jpeg"), QStringLiteral("image/gif"), QStringLiteral("image/webp"),
-        QStringLiteral("image/bmp")};
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    return kinds.contains(type.name());
+    // By name, never by a type the page declares: ".xll" or ".xla" would pass as spreadsheets.
+    static const QStringList kinds{QStringLiteral("pdf"),  QStringLiteral("csv"), QStringLiteral("txt"),
+                                   QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("png"),
+                                   QStringLiteral("jpg"),  QStringLiteral("jpeg")};
+    return kinds.contains(QFileInfo(path).suffix().toLower());
 }
 
 QString PanelWebViewController::_downloadDir() const
@@ -567,8 +584,12 @@ bool PanelWebViewController::writeAndAnnounce(const QString &name, const QByteAr
     Utils::showSnackBar(QStringLiteral("Saved: ") + path, SnackBarType::info);
     auto *launcher = AppPlugins::get<UrlLauncherPlugin>();
     const QUrl fileUrl = QUrl::fromLocalFile(path);
-    if (openable && isOpenableDocument(path) && launcher && launcher->canLaunch(fileUrl))
+    // One file opens by itself per gap: a page cannot open a stream of them.
+    const bool calm = !m_lastAutoOpen.isValid() || m_lastAutoOpen.elapsed() >= m_timings.autoOpenGap.count();
+    if (openable && calm && isOpenableDocument(path) && launcher && launcher->canLaunch(fileUrl)) {
+        m_lastAutoOpen.start();
         launcher->launch(fileUrl);
+    }
     emit downloadFinished(path, true);
     return true;
 }
@@ -601,10 +622,13 @@ bool PanelWebViewController::_saveBase64File(const QString &base64, const QStrin
 }
 
 QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView *, QUrl url,
-                                                                QString suggestedFilename)
+                                                                QString suggestedFilename, QUrl pageUrl)
 {
     const QString text = url.toString();
     if (text.startsWith(QLatin1String("blob:")) || text.startsWith(QLatin1String("data:")))
+        co_return;
+    // Only the panel's own pages may save files.
+    if (!m_sessionReady || !_isSameOrigin(pageUrl))
         co_return;
     QString name = suggestedFilename;
     if (name.isEmpty()) {
@@ -621,7 +645,11 @@ QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView 
     if (sameOrigin && !m_accessToken.value_or(QString()).isEmpty())
         request.setHeader("Authorization", "Bearer " + m_accessToken->toUtf8());
     QPointer<PanelWebViewController> self(this);
-    auto client = std::make_unique<HttpClient>(HttpClientOptions{});
+    HttpClientOptions options;
+    options.connectTimeout = std::chrono::seconds(20);
+    options.receiveTimeout = std::chrono::seconds(60);
+    options.totalTimeout = std::chrono::minutes(15);
+    auto client = std::make_unique<HttpClient>(options);
     const HttpOutcome outcome = co_await client->sendRaw(std::move(request));
     if (!self)
         co_return;
@@ -633,4 +661,45 @@ QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView 
     // Only the panel's own documents open by themselves.
     if (!writeAndAnnounce(name, outcome.response->body, sameOrigin))
         emit downloadFinished(QString(), false);
+}
+
+void PanelWebViewController::openExternally(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return;
+    // Script can start navigations too: one browser window per gap at most.
+    if (m_lastExternalOpen.isValid() && m_lastExternalOpen.elapsed() < m_timings.autoOpenGap.count())
+        return;
+    if (auto *launcher = AppPlugins::get<UrlLauncherPlugin>(); launcher && launcher->canLaunch(url)) {
+        m_lastExternalOpen.start();
+        launcher->launch(url);
+    }
+}
+
+bool PanelWebViewController::onNavigationRequest(const QUrl &url,
+                                                 QWebEngineNavigationRequest::NavigationType type,
+                                                 bool isMainFrame)
+{
+    using Type = QWebEngineNavigationRequest::NavigationType;
+    if (!isMainFrame || _isSameOrigin(url))
+        return true;
+    if (type == Type::TypedNavigation || type == Type::ReloadNavigation || type == Type::BackForwardNavigation)
+        return true;
+    if (type == Type::LinkClickedNavigation && !m_closed)
+        openExternally(url);
+    return false;
+}
+
+void PanelWebViewController::onNewWindowRequest(QWebEngineView *controller, const QUrl &url, bool userInitiated)
+{
+    if (m_closed || m_exiting)
+        return;
+    if (_isSameOrigin(url)) {
+        if (controller)
+            controller->load(url);
+        return;
+    }
+    if (userInitiated)
+        openExternally(url);
 }

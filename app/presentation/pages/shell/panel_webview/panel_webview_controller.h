@@ -3,10 +3,12 @@
 #include "core/navigation/page_controller.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QUrl>
 #include <QVariant>
+#include <QWebEngineNavigationRequest>
 #include <QWebEngineScript>
 
 #include <chrono>
@@ -27,6 +29,9 @@ struct PanelWebViewTimings
     std::chrono::milliseconds cashClearLimit{2000};
     std::chrono::milliseconds logoutLimit{3000};
     std::chrono::milliseconds sessionClearLimit{2000};
+    // At most one file opens by itself, and one page opens in the system
+    // browser, within this gap.
+    std::chrono::milliseconds autoOpenGap{3000};
 };
 
 // The object page scripts reach through the web channel; it forwards each
@@ -92,8 +97,17 @@ public:
     void onUpdateVisitedHistory(QWebEngineView *controller, const QUrl &url, bool isReload);
     void onReceivedError(QWebEngineView *controller, const QUrl &requestUrl, bool forMainFrame,
                          const QString &error);
+    // pageUrl: the page that started the download.
     QCoro::Task<void> onDownloadStartRequest(QWebEngineView *controller, QUrl url,
-                                             QString suggestedFilename);
+                                             QString suggestedFilename, QUrl pageUrl);
+    // Whether the main frame may go to url. The panel stays on the tenant
+    // origin; a link to another one opens in the system browser instead.
+    // The host's own loads, reloads and history moves pass.
+    bool onNavigationRequest(const QUrl &url, QWebEngineNavigationRequest::NavigationType type,
+                             bool isMainFrame);
+    // A page asked for a new window: the tenant's pages open in the panel,
+    // other web addresses in the system browser when the user asked for it.
+    void onNewWindowRequest(QWebEngineView *controller, const QUrl &url, bool userInitiated);
     QCoro::Task<void> retryOrBackToLogin();
 
     // Handler bodies, reachable by tests as the web channel reaches them.
@@ -103,7 +117,8 @@ public:
     bool _isSameOrigin(const QUrl &url) const;
     static int _defaultPort(const QString &scheme);
     static bool _isAuthPath(const QString &path);
-    // Documents the system may open on its own; anything else is only saved.
+    // Documents the system may open on its own, by extension (pdf, csv, txt,
+    // xlsx, xls, png, jpg, jpeg); anything else is only saved.
     static bool isOpenableDocument(const QString &path);
 
 signals:
@@ -119,6 +134,7 @@ private:
     bool _saveBase64File(const QString &base64, const QString &filename, const QString &mime);
     QString _downloadDir() const;
     bool writeAndAnnounce(const QString &name, const QByteArray &bytes, bool openable);
+    void openExternally(const QUrl &url);
 
     void setLoading(bool loading, bool failed);
     QString scriptOrigin() const;
@@ -141,4 +157,6 @@ private:
     bool m_logoutHooksInstalled = false;
     bool m_closed = false;
     QPointer<QWebChannel> m_channel;
+    QElapsedTimer m_lastAutoOpen;
+    QElapsedTimer m_lastExternalOpen;
 };

@@ -17,6 +17,10 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineNavigationRequest>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineView>
 
 namespace {
@@ -88,10 +92,30 @@ _PanelWebViewHost::_PanelWebViewHost(PanelWebViewController *controller, QWidget
             return;
         const QUrl url = download->url();
         const QString suggested = download->suggestedFileName();
+        const QUrl pageUrl = view->page()->url();
         download->cancel();
         if (c)
-            c->onDownloadStartRequest(view, url, suggested);
+            c->onDownloadStartRequest(view, url, suggested, pageUrl);
     });
+    QWebEnginePage *page = view->page();
+    connect(page, &QWebEnginePage::navigationRequested, view, [c](QWebEngineNavigationRequest &request) {
+        if (c && !c->onNavigationRequest(request.url(), request.navigationType(), request.isMainFrame()))
+            request.reject();
+    });
+    connect(page, &QWebEnginePage::newWindowRequested, view, [c, view](QWebEngineNewWindowRequest &request) {
+        if (c)
+            c->onNewWindowRequest(view, request.requestedUrl(), request.isUserInitiated());
+    });
+    // Camera, microphone, location, notifications, screen and pointer lock:
+    // the panel needs none of them, so every request is refused.
+    connect(page, &QWebEnginePage::featurePermissionRequested, page,
+            [page](const QUrl &origin, QWebEnginePage::Feature feature) {
+                page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+            });
+    connect(page, &QWebEnginePage::fileSystemAccessRequested, page,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    connect(page, &QWebEnginePage::registerProtocolHandlerRequested, page,
+            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     controller->onWebViewCreated(view);
     view->load(controller->initialUrlRequest());
 }
