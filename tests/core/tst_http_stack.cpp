@@ -532,7 +532,8 @@ void TestHttpStack::tricklingServerMeetsTheDeadline()
     const HttpOutcome outcome = TestApp::run(client.sendRaw(request));
     QVERIFY(!outcome.ok());
     QCOMPARE(outcome.failure->kind, HttpFailure::Kind::ReceiveTimeout);
-    QVERIFY2(outcome.failure->description.contains(QLatin1String("600 ms")), qPrintable(outcome.failure->description));
+    QCOMPARE(outcome.failure->description, AppLocalizations::of().netRequestDeadline());
+    QVERIFY2(outcome.failure->detail.contains(QLatin1String("600 ms")), qPrintable(outcome.failure->detail));
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
