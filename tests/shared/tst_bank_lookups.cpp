@@ -4,6 +4,7 @@
 #include "data/repository/system_repository_impl.h"
 #include "l10n/app_localizations.h"
 #include "presentation/widgets/system_confirm.h"
+#include "dialog_answer.h"
 #include "test_app.h"
 
 #include <QApplication>
@@ -260,20 +261,15 @@ void TestBankLookups::confirmDelete()
     QFETCH(bool, expected);
     QString title;
     QString message;
-    QTimer::singleShot(50, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<ConfirmDialog *>(w);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            title = dialog->findChild<QLabel *>(QStringLiteral("confirmTitle"))->text();
-            message = dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text();
-            if (answer == u"confirm")
-                QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-            else if (answer == u"cancel")
-                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-            else
-                QTest::keyClick(dialog, Qt::Key_Escape);
-        }
+    dialog_answer::whenShown<ConfirmDialog>([&](ConfirmDialog *dialog) {
+        title = dialog->findChild<QLabel *>(QStringLiteral("confirmTitle"))->text();
+        message = dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text();
+        if (answer == u"confirm")
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        else if (answer == u"cancel")
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QCOMPARE(TestApp::run(BanksScope::confirmDelete(AppLocalizations::of())), expected);
     QCOMPARE(title, QStringLiteral("Confirm"));

@@ -6,6 +6,7 @@
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
 #include "presentation/widgets/flag_controller.h"
+#include "dialog_answer.h"
 #include "test_app.h"
 
 #include <QApplication>
@@ -25,19 +26,15 @@ using Items = LookupPairs;
 // Sets the open time picker to time and confirms it, or cancels it.
 void answerPicker(QTime time, bool confirm, QTime *seenStart = nullptr)
 {
-    QTimer::singleShot(50, [=] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QDialog *>(w);
-            if (!dialog || dialog->objectName() != QStringLiteral("timePickerDialog") || !dialog->isVisible())
-                continue;
+    dialog_answer::whenShown<QDialog>(
+        [=](QDialog *dialog) {
             auto *edit = dialog->findChild<QTimeEdit *>(QStringLiteral("timePickerEdit"));
             if (seenStart)
                 *seenStart = edit->time();
             edit->setTime(time);
             confirm ? dialog->accept() : dialog->reject();
-            return;
-        }
-    });
+        },
+        [](QDialog *dialog) { return dialog->objectName() == QStringLiteral("timePickerDialog"); });
 }
 } // namespace
 

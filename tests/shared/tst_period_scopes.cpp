@@ -8,6 +8,7 @@
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/widgets/system_confirm.h"
 #include "routes/app_pages.h"
+#include "dialog_answer.h"
 #include "test_app.h"
 #include "utils/current_period_cache.h"
 
@@ -65,21 +66,7 @@ void ownerRows()
 // saw it, so the asking code is already waiting for the answer.
 void answerDialog(bool confirm, std::function<void(ConfirmDialog *)> look = {})
 {
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    auto seen = std::make_shared<QPointer<ConfirmDialog>>();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, confirm, look, seen] {
-        ConfirmDialog *shown = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<ConfirmDialog *>(w); d && d->isVisible())
-                shown = d;
-        }
-        if (!shown || shown != seen->data()) {
-            *seen = shown;
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
+    dialog_answer::whenShown<ConfirmDialog>([confirm, look](ConfirmDialog *shown) {
         if (look)
             look(shown);
         if (confirm)
@@ -87,7 +74,6 @@ void answerDialog(bool confirm, std::function<void(ConfirmDialog *)> look = {})
         else
             shown->reject();
     });
-    poll->start();
 }
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "presentation/widgets/system_confirm.h"
 #include "presentation/widgets/system_tile.h"
 #include "routes/app_pages.h"
+#include "dialog_answer.h"
 #include "test_app.h"
 #include "utils/cash_account_resolver.h"
 
@@ -74,13 +75,8 @@ public:
 
 void answerConfirm(bool confirm)
 {
-    QTimer::singleShot(50, [confirm] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<ConfirmDialog *>(w); d && d->isVisible()) {
-                QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
-                return;
-            }
-        }
+    dialog_answer::whenShown<ConfirmDialog>([confirm](ConfirmDialog *d) {
+        QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
     });
 }
 } // namespace
