@@ -31,29 +31,48 @@ QString queryText(const QVariant &v)
     return v.toString();
 }
 
+QHttpPart multipartFieldPart(const QString &name, const QVariant &value)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+    part.setBody(queryText(value).toUtf8());
+    return part;
+}
+
+QHttpPart multipartFilePart(const MultipartForm::File &file, QHttpMultiPart *multi)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.field, file.fileName));
+    if (!file.path.isEmpty()) {
+        auto *device = new QFile(file.path, multi);
+        if (device->open(QIODevice::ReadOnly))
+            part.setBodyDevice(device);
+    } else {
+        part.setBody(file.bytes);
+    }
+    return part;
+}
+
 QHttpMultiPart *buildMultipart(const MultipartForm &form)
 {
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const QString &name : form.order) {
+        if (form.fields.contains(name))
+            multi->append(multipartFieldPart(name, form.fields.value(name)));
+        for (const MultipartForm::File &file : form.files) {
+            if (file.field == name)
+                multi->append(multipartFilePart(file, multi));
+        }
+    }
     for (auto it = form.fields.cbegin(); it != form.fields.cend(); ++it) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
-        part.setBody(queryText(it.value()).toUtf8());
-        multi->append(part);
+        if (!form.order.contains(it.key()))
+            multi->append(multipartFieldPart(it.key(), it.value()));
     }
     for (const MultipartForm::File &file : form.files) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.field, file.fileName));
-        if (!file.path.isEmpty()) {
-            auto *device = new QFile(file.path, multi);
-            if (device->open(QIODevice::ReadOnly))
-                part.setBodyDevice(device);
-        } else {
-            part.setBody(file.bytes);
-        }
-        multi->append(part);
+        if (!form.order.contains(file.field))
+            multi->append(multipartFilePart(file, multi));
     }
     return multi;
 }
