@@ -84,6 +84,7 @@ private slots:
     void loadNeedsAVoucherNumber_data();
     void loadNeedsAVoucherNumber();
     void customerProposesTheRemitter();
+    void historyAndIdentityFillTheForm();
 
 private:
     SendRemittanceFormController *open(const QJsonArray &currencies, const QJsonArray &rates = {},
@@ -415,6 +416,36 @@ void TstSendRemittance::customerProposesTheRemitter()
     c->onCustomerChanged(1021);
     QCOMPARE(c->remitter()->text(), QStringLiteral("Omid"));
     QCOMPARE(c->debitAid(), std::optional<qint64>(1021));
+}
+
+void TstSendRemittance::historyAndIdentityFillTheForm()
+{
+    SendRemittanceFormController *c = open(currencyRows({1}));
+    c->phone()->setText(QStringLiteral("0700"));
+    c->beneficiaryBankacc()->setText(QStringLiteral("Holder"));
+    c->applyHistoryRow(QVariantMap{{"remitter", "Reza"},
+                                   {"beneficiary", " "},
+                                   {"benefName", "Mina"},
+                                   {"bank", "Melli"},
+                                   {"benefBankAcNo", "IR12"},
+                                   {"benefAddress", "Herat"},
+                                   {"cityId", "7"},
+                                   {"isOwner", 0}});
+    QCOMPARE(c->remitter()->text(), QStringLiteral("Reza"));
+    QCOMPARE(c->beneficiary()->text(), QStringLiteral("Mina"));
+    QCOMPARE(c->beneficiaryBank()->text(), QStringLiteral("Melli"));
+    QCOMPARE(c->beneficiaryBanknum()->text(), QStringLiteral("IR12"));
+    QCOMPARE(c->beneficiaryBankacc()->text(), QStringLiteral("Holder"));
+    QCOMPARE(c->phone()->text(), QStringLiteral("0700"));
+    QCOMPARE(c->address()->text(), QStringLiteral("Herat"));
+    QCOMPARE(c->cityId(), qint64(7));
+    QCOMPARE(c->isOwner(), 0);
+    QCOMPARE(c->identityId(), std::optional<qint64>());
+
+    c->applyIdentityRow(QVariantMap{{"id", 12}, {"name", "Ali"}, {"tel", " "}});
+    QCOMPARE(c->identityId(), std::optional<qint64>(12));
+    QCOMPARE(c->remitter()->text(), QStringLiteral("Ali"));
+    QCOMPARE(c->phone()->text(), QStringLiteral("0700"));
 }
 
 QTEST_MAIN(TstSendRemittance)
