@@ -7,6 +7,8 @@
 #include "presentation/pages/about/about_security/about_security_page.h"
 #include "presentation/pages/about/about_us/about_us_page.h"
 #include "presentation/pages/about/about_website/about_website_page.h"
+#include "presentation/pages/remittances/receive_remittance/receive_remittance_page.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_page.h"
 #include "presentation/pages/shell/home/home_page.h"
 #include "presentation/pages/shell/home/home_page_binding.h"
 #include "presentation/pages/shell/login/login_page.h"
@@ -77,8 +79,9 @@ QList<RouteEntry> buildTable()
         placeholder(QStringLiteral("/ops/buy_sell")),
         placeholder(QStringLiteral("/ops/double_buy_sell")),
         placeholder(QStringLiteral("/ops/cash_buy_sell")),
-        placeholder(QStringLiteral("/ops/send_remittance")),
-        placeholder(QStringLiteral("/ops/receive_remittance")),
+        RouteEntry{QStringLiteral("/ops/send_remittance"), []() -> QWidget * { return new SendRemittanceFormPage(); }},
+        RouteEntry{QStringLiteral("/ops/receive_remittance"),
+                   []() -> QWidget * { return new ReceiveRemittanceFormPage(); }},
         placeholder(QStringLiteral("/ops/send_remittance_tt")),
         placeholder(QStringLiteral("/ops/journal_voucher")),
         placeholder(QStringLiteral("/ops/payment_order")),

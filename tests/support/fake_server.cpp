@@ -295,6 +295,7 @@ bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     const QMetaEnum methods = QMetaEnum::fromType<QHttpServerRequest::Method>();
     rec.method = QByteArray(methods.valueToKey(int(request.method()))).toUpper();
     rec.path = request.url().path();
+    rec.encodedPath = request.url().path(QUrl::FullyEncoded);
     rec.query = request.query();
     for (const auto &h : request.headers())
         rec.headers.insert(h.first.toLower(), h.second);

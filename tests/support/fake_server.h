@@ -38,6 +38,8 @@ struct RecordedRequest
 {
     QByteArray method;
     QString path;
+    // The path as it came on the wire ("%2F" kept), for keys sent as one segment.
+    QString encodedPath;
     QUrlQuery query;
     QMap<QByteArray, QByteArray> headers; // lower-case names
     QByteArray body;

@@ -53,35 +53,58 @@ QString dispositionText(const QString &text)
     return out;
 }
 
-// The multipart body, or nullptr with unreadable set to the file that
-// cannot be read: an attachment is never sent as an empty part.
+QHttpPart multipartFieldPart(const QString &name, const QVariant &value)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"").arg(dispositionText(name)));
+    part.setBody(queryText(value).toUtf8());
+    return part;
+}
+
+// False with unreadable set when the file cannot be read: an attachment is
+// never sent as an empty part.
+bool appendFilePart(QHttpMultiPart *multi, const MultipartForm::File &file, QString *unreadable)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                       .arg(dispositionText(file.field), dispositionText(file.fileName)));
+    if (!file.path.isEmpty()) {
+        auto *device = new QFile(file.path, multi);
+        if (!device->open(QIODevice::ReadOnly)) {
+            *unreadable = file.fileName.isEmpty() ? file.path : file.fileName;
+            return false;
+        }
+        part.setBodyDevice(device);
+    } else {
+        part.setBody(file.bytes);
+    }
+    multi->append(part);
+    return true;
+}
+
+// The multipart body, parts named in the form's order first; nullptr with
+// unreadable set to the file that cannot be read.
 QHttpMultiPart *buildMultipart(const MultipartForm &form, QString *unreadable)
 {
     auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    for (const QString &name : form.order) {
+        if (form.fields.contains(name))
+            multi->append(multipartFieldPart(name, form.fields.value(name)));
+        for (const MultipartForm::File &file : form.files) {
+            if (file.field == name && !appendFilePart(multi.get(), file, unreadable))
+                return nullptr;
+        }
+    }
     for (auto it = form.fields.cbegin(); it != form.fields.cend(); ++it) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(dispositionText(it.key())));
-        part.setBody(queryText(it.value()).toUtf8());
-        multi->append(part);
+        if (!form.order.contains(it.key()))
+            multi->append(multipartFieldPart(it.key(), it.value()));
     }
     for (const MultipartForm::File &file : form.files) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                           .arg(dispositionText(file.field), dispositionText(file.fileName)));
-        if (!file.path.isEmpty()) {
-            auto *device = new QFile(file.path, multi.get());
-            if (!device->open(QIODevice::ReadOnly)) {
-                *unreadable = file.fileName.isEmpty() ? file.path : file.fileName;
-                return nullptr;
-            }
-            part.setBodyDevice(device);
-        } else {
-            part.setBody(file.bytes);
-        }
-        multi->append(part);
+        if (!form.order.contains(file.field) && !appendFilePart(multi.get(), file, unreadable))
+            return nullptr;
     }
     return multi.release();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // A multipart form: plain fields and files (from disk or in memory).
@@ -19,4 +20,7 @@ struct MultipartForm
 
     QVariantMap fields;
     QList<File> files;
+    // Part names sent first, in this order, for servers that read the parts
+    // in sequence; the others follow (fields, then files).
+    QStringList order;
 };

@@ -17,7 +17,9 @@ SystemPickerBox::SystemPickerBox(const QString &text, const QString &icon, bool 
     setFocusPolicy(Qt::StrongFocus);
     setEnabled(enabled);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Style-sheet padding does not reach the layout of a plain widget: the box
+    // keeps the text fields' inner space itself.
+    row->setContentsMargins(14, 14, 14, 14);
     const bool empty = text.isEmpty();
     m_value = new QLabel(empty ? QStringLiteral("—") : text, this);
     m_value->setProperty("kitText", QStringLiteral("selectValue"));

@@ -47,7 +47,9 @@ SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &val
     m_box->setCursor(Qt::PointingHandCursor);
     m_box->setEnabled(m_options.enabled);
     auto *row = new QHBoxLayout(m_box);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Style-sheet padding does not reach the layout of a plain widget: the box
+    // keeps the text fields' inner space itself.
+    row->setContentsMargins(14, 14, 14, 14);
     const QString shown = m_current.isValid() && m_itemLabel ? m_itemLabel(m_current) : QString();
     const bool empty = shown.isEmpty();
     m_value = new QLabel(empty ? QStringLiteral("—") : shown, m_box);

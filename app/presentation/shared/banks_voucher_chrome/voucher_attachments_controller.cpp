@@ -49,6 +49,7 @@ MultipartForm VoucherAttachmentsController::uploadForm(const QString &filePath) 
     file.path = filePath;
     file.contentType = QMimeDatabase().mimeTypeForFile(filePath).name().toLatin1();
     form.files.append(file);
+    form.order = m_partOrder;
     return form;
 }
 
@@ -118,12 +119,14 @@ QCoro::Task<void> VoucherAttachmentsController::remove(QString fileId)
     QPointer<VoucherAttachmentsController> self(this);
     if (fileId.trimmed().isEmpty())
         co_return;
-    const AppLocalizations &l = AppLocalizations::of();
-    const QString title = l.confirm();
-    const QString message = l.bkAttachments();
-    const bool yes = co_await RemittScope::confirmAction(title, message);
-    if (!self || !yes)
-        co_return;
+    if (m_confirmRemove) {
+        const AppLocalizations &l = AppLocalizations::of();
+        const QString title = l.confirm();
+        const QString message = l.bkAttachments();
+        const bool yes = co_await RemittScope::confirmAction(title, message);
+        if (!self || !yes)
+            co_return;
+    }
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = ApiEndpoints::cdnDelete(fileId);
     const ApiResult<QVariant> result = co_await repository->delete_(path);

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -28,6 +29,10 @@ public:
     const QList<QVariantMap> &rows() const { return m_list->rows(); }
     QString error() const { return m_list->error(); }
 
+    // Remittance vouchers remove without asking and send their parts in order.
+    void setConfirmRemove(bool confirm) { m_confirmRemove = confirm; }
+    void setPartOrder(QStringList order) { m_partOrder = std::move(order); }
+
     QVariantMap listQuery() const;
     MultipartForm uploadForm(const QString &filePath) const;
     // The file's key as the removal path wants it.
@@ -36,7 +41,7 @@ public:
     QCoro::Task<void> reload();
     // Asks for a file and attaches it. A press while an upload runs does nothing.
     QCoro::Task<void> upload();
-    // Removes one file after a yes/no question.
+    // Removes one file, after a yes/no question unless told otherwise.
     QCoro::Task<void> remove(QString fileId);
 
 signals:
@@ -53,4 +58,6 @@ private:
     bool m_uploadRunning = false;
     bool m_sending = false;
     ServerListModel *m_list;
+    bool m_confirmRemove = true;
+    QStringList m_partOrder;
 };

@@ -28,7 +28,14 @@ SheetRow fileRow(const QVariantMap &row)
 } // namespace
 
 VoucherAttachmentsSheet::VoucherAttachmentsSheet(VoucherAttachmentsController *controller, QWidget *parent)
-    : TitledSheet(AppLocalizations::of().bkAttachments(), 0.70, parent)
+    : VoucherAttachmentsSheet(controller, AppLocalizations::of().bkAttachments(),
+                              AppLocalizations::of().bkNoAttachments(), 0.70, parent)
+{
+}
+
+VoucherAttachmentsSheet::VoucherAttachmentsSheet(VoucherAttachmentsController *controller, const QString &title,
+                                                 const QString &emptyText, double heightFactor, QWidget *parent)
+    : TitledSheet(title, heightFactor, parent)
     , m_controller(controller)
 {
     setProperty("sheet", QStringLiteral("attachments"));
@@ -56,7 +63,7 @@ VoucherAttachmentsSheet::VoucherAttachmentsSheet(VoucherAttachmentsController *c
     connect(m_progressDelay, &QTimer::timeout, this,
             [this] { m_progress->setVisible(m_controller->sending()); });
 
-    m_list = new SheetListArea(controller->model(), fileRow, l.bkNoAttachments(), true, this);
+    m_list = new SheetListArea(controller->model(), fileRow, emptyText, true, this);
     content()->addWidget(m_list, 1);
 
     connect(m_attach, &QToolButton::clicked, this, [this] { fireAndForget(m_controller->upload()); });

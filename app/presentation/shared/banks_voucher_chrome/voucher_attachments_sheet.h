@@ -18,6 +18,9 @@ public:
     static constexpr int kProgressDelayMs = 300;
 
     explicit VoucherAttachmentsSheet(VoucherAttachmentsController *controller, QWidget *parent = nullptr);
+    // With its own title, empty text and height (the remittance vouchers).
+    VoucherAttachmentsSheet(VoucherAttachmentsController *controller, const QString &title,
+                            const QString &emptyText, double heightFactor, QWidget *parent = nullptr);
 
     VoucherAttachmentsController *controller() const { return m_controller; }
     QToolButton *attachButton() const { return m_attach; }

@@ -3,12 +3,22 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/banks_voucher_chrome/voucher_attachments_controller.h"
+#include "presentation/shared/banks_voucher_chrome/voucher_attachments_sheet.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/remittances/remitt_picker_controller.h"
+#include "presentation/shared/remittances/remitt_picker_sheet.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/utils.h"
+#include "utils/download_manager.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/titled_sheet.h"
 
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -54,4 +64,101 @@ QCoro::Task<std::optional<QVariantMap>> RemittChrome::pickChequeBook(const AppLo
     auto shown = TitledSheet::run(sheet);
     co_await std::move(shown);
     co_return *chosen;
+}
+
+namespace {
+// Loads once, then shows the sheet and waits for it to close.
+QCoro::Task<std::optional<QVariantMap>> runRemittPicker(const AppLocalizations &t, RemittPickerController *controller,
+                                                        QString title, double heightFactor)
+{
+    QPointer<RemittPickerController> guard(controller);
+    co_await controller->search();
+    if (!guard)
+        co_return std::nullopt;
+    auto *sheet = new RemittPickerSheet(t, controller, title, heightFactor, kitContextWindow());
+    QPointer<RemittPickerSheet> sheetGuard(sheet);
+    auto shown = TitledSheet::run(sheet);
+    co_await std::move(shown);
+    // The sheet is deleted later, after this resumes.
+    co_return sheetGuard ? sheetGuard->chosen() : std::nullopt;
+}
+} // namespace
+
+QCoro::Task<std::optional<QVariantMap>> RemittChrome::pickIdentity(const AppLocalizations &t)
+{
+    auto *controller = new RemittPickerController(RemittPickerController::Kind::identity,
+                                                  QStringLiteral("/pay-receiv-identities"));
+    return runRemittPicker(t, controller, t.remPickIdentity(), 0.78);
+}
+
+QCoro::Task<std::optional<QVariantMap>> RemittChrome::pickRecipientHistory(const AppLocalizations &t,
+                                                                          QVariant scopeValue, QString scopeKey,
+                                                                          QString initialBeneficiary,
+                                                                          QString searchPath, QString initialRemitter)
+{
+    auto *controller = new RemittPickerController(RemittPickerController::Kind::history, std::move(searchPath));
+    controller->remitter()->setText(initialRemitter);
+    controller->beneficiary()->setText(initialBeneficiary);
+    controller->setScope(std::move(scopeKey), std::move(scopeValue));
+    return runRemittPicker(t, controller, t.remHistory(), 0.78);
+}
+
+QCoro::Task<std::optional<QString>> RemittChrome::_pickNamedList(const AppLocalizations &t, QString path,
+                                                                 QString title)
+{
+    auto *controller = new RemittPickerController(RemittPickerController::Kind::namedList, std::move(path));
+    auto picking = runRemittPicker(t, controller, std::move(title), 0.6);
+    const std::optional<QVariantMap> row = co_await std::move(picking);
+    if (!row)
+        co_return std::nullopt;
+    // A row shown as "—" names nothing: it must not become a fund source or reason.
+    const QString label = RemittPickerController::namedValue(*row);
+    if (label.isEmpty())
+        co_return std::nullopt;
+    co_return label;
+}
+
+QCoro::Task<std::optional<QString>> RemittChrome::pickOrigin(const AppLocalizations &t)
+{
+    return _pickNamedList(t, QStringLiteral("/remit-sources"), t.remOrigin());
+}
+
+QCoro::Task<std::optional<QString>> RemittChrome::pickPurpose(const AppLocalizations &t)
+{
+    return _pickNamedList(t, QStringLiteral("/remit-reasons"), t.remPurpose());
+}
+
+QCoro::Task<void> RemittChrome::openAttachments(const AppLocalizations &t, qint64 regId, int regType)
+{
+    auto *controller = new VoucherAttachmentsController(regId, regType, std::nullopt, {});
+    controller->setConfirmRemove(false);
+    controller->setPartOrder({QStringLiteral("File"), QStringLiteral("RegType"), QStringLiteral("RegId")});
+    QPointer<VoucherAttachmentsController> guard(controller);
+    co_await controller->reload();
+    if (!guard)
+        co_return;
+    auto *sheet = new VoucherAttachmentsSheet(controller, t.remAttachments(), t.emptyList(), 0.65, kitContextWindow());
+    sheet->setObjectName(QStringLiteral("remittAttachmentsSheet"));
+    sheet->attachButton()->setToolTip(t.remAttachments());
+    auto shown = TitledSheet::run(sheet);
+    co_await std::move(shown);
+}
+
+QCoro::Task<void> RemittChrome::printDoc(const AppLocalizations &t, QString path)
+{
+    const QString failed = t.dcExportFailed();
+    const QString ready = t.dcExported();
+    auto download = DownloadManager::downloadGetBlob(std::move(path), QStringLiteral("remitt_print"));
+    const std::optional<QString> file = co_await std::move(download);
+    if (!file) {
+        Utils::showSnackBar(failed, SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(ready, SnackBarType::success);
+    co_await Utils::shareFile(*file);
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> RemittChrome::loadCountries()
+{
+    return systemLoadLookups(QStringLiteral("/counteries"), remPlaceItem);
 }

@@ -1,17 +1,24 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "core/json/system_map.h"
+#include "core/navigation/route_args.h"
+#include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks/bank_account_row.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/system_labels.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/utils.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QStringList>
 
 namespace {
@@ -33,7 +40,221 @@ QCoro::Task<QList<QVariantMap>> fetchRows(bool post, QString path, QVariantMap p
         co_return QList<QVariantMap>();
     co_return repository->asMapList(std::move(result.value()));
 }
+
+// The id under the first key present; a present 0 is kept, so the row drops.
+qint64 remIdOf(const QVariantMap &row, const QStringList &keys)
+{
+    return systemInt(systemFirstPresent(row, keys)).value_or(0);
+}
+
+// name, " (", code, ")" when the code is not empty.
+QString remLabelWithCode(const QVariantMap &row, const QStringList &nameKeys)
+{
+    const QString name = systemStr(systemFirstPresent(row, nameKeys));
+    const QString code = systemStr(systemFirstPresent(row, {QStringLiteral("detailId"), QStringLiteral("code")}));
+    return code.isEmpty() ? name : name + QStringLiteral(" (") + code + QLatin1Char(')');
+}
+
+RemClock &remClockSlot()
+{
+    static RemClock clock;
+    return clock;
+}
 } // namespace
+
+DebtorsLookupItem remCurrencyItem(const QVariantMap &row)
+{
+    DebtorsLookupItem item;
+    item.id = remIdOf(row, {QStringLiteral("id")});
+    const QString symbol = systemStr(row.value(QStringLiteral("symbol")));
+    item.label = symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
+    return item;
+}
+
+DebtorsLookupItem remAccountItem(const QVariantMap &row, const QStringList &idKeys)
+{
+    DebtorsLookupItem item;
+    item.id = remIdOf(row, idKeys);
+    item.label = remLabelWithCode(row, {QStringLiteral("name"), QStringLiteral("detailName")});
+    return item;
+}
+
+DebtorsLookupItem remAgentItem(const QVariantMap &row)
+{
+    DebtorsLookupItem item;
+    item.id = remIdOf(row, {QStringLiteral("aid"), QStringLiteral("id")});
+    item.label = remLabelWithCode(
+        row, {QStringLiteral("name"), QStringLiteral("detailName"), QStringLiteral("exchangeName")});
+    return item;
+}
+
+DebtorsLookupItem remPlaceItem(const QVariantMap &row)
+{
+    DebtorsLookupItem item;
+    item.id = remIdOf(row, {QStringLiteral("id")});
+    item.label = systemGeoLabel(row);
+    return item;
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadCurrencies()
+{
+    return systemLoadLookups(QStringLiteral("/currencies"), remCurrencyItem);
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadCustomers()
+{
+    auto tables = systemLoadLookups(QStringLiteral("/ac-tables"), [](const QVariantMap &row) {
+        return remAccountItem(row, {QStringLiteral("id"), QStringLiteral("aid")});
+    });
+    QList<DebtorsLookupItem> items = co_await std::move(tables);
+    if (!items.isEmpty())
+        co_return items;
+    const QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 400}};
+    auto customers = systemLoadLookups(
+        QStringLiteral("/customers"),
+        [](const QVariantMap &row) { return remAccountItem(row, {QStringLiteral("aid"), QStringLiteral("id")}); },
+        query);
+    co_return co_await std::move(customers);
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadAgents()
+{
+    return systemLoadLookups(QStringLiteral("/exchange-cos"), remAgentItem);
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadCities()
+{
+    return systemLoadLookups(QStringLiteral("/countery-cities"), remPlaceItem);
+}
+
+std::optional<RemittDefaultRate> RemittScope::findRate(const QList<RemittDefaultRate> &rates, qint64 cry,
+                                                       std::optional<qint64> agentAid)
+{
+    if (agentAid.value_or(0) != 0) {
+        for (const RemittDefaultRate &rate : rates) {
+            if (rate.cry == cry && rate.aid == *agentAid)
+                return rate;
+        }
+    }
+    for (const RemittDefaultRate &rate : rates) {
+        if (rate.cry == cry && rate.aid == 0)
+            return rate;
+    }
+    for (const RemittDefaultRate &rate : rates) {
+        if (rate.cry == cry)
+            return rate;
+    }
+    return std::nullopt;
+}
+
+QString RemittScope::statusLabel(const AppLocalizations &t, const QVariantMap &row)
+{
+    if (systemBool(systemFirstPresent(row, {QStringLiteral("closed"), QStringLiteral("isClosed")})))
+        return t.remStatusClosed();
+    const std::optional<qint64> code = systemInt(
+        systemFirstPresent(row, {QStringLiteral("payStatus"), QStringLiteral("sendStatus"), QStringLiteral("status")}));
+    switch (code.value_or(0)) {
+    case 0: return t.remStatusOpen();
+    case 1: return t.remStatusPaid();
+    case 2: return t.remStatusRejected();
+    case 9: return t.remStatusClosed();
+    default: return QString::number(*code);
+    }
+}
+
+void RemittScope::showSaved(const AppLocalizations &t)
+{
+    Utils::showSnackBar(t.remSaveSuccess(), SnackBarType::success);
+}
+
+std::optional<qint64> remRouteArgInt(const QVariant &arguments, const QString &key)
+{
+    return RouteArgs(arguments).integer(key);
+}
+
+std::optional<qint64> remRouteArgInt(const QString &key)
+{
+    return remRouteArgInt(QVariant(Router::instance().arguments()), key);
+}
+
+std::optional<qint64> remInitialIdArg(const QVariant &arguments)
+{
+    for (const char *key : {"number", "id", "voucherNo"}) {
+        if (const std::optional<qint64> value = remRouteArgInt(arguments, QString::fromLatin1(key)))
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> remInitialIdArg()
+{
+    return remInitialIdArg(QVariant(Router::instance().arguments()));
+}
+
+void remSetClock(RemClock clock)
+{
+    remClockSlot() = std::move(clock);
+}
+
+QDateTime remNow()
+{
+    const RemClock &clock = remClockSlot();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+QString remToday()
+{
+    return CalendarPrefs::toApiDate(remNow().date());
+}
+
+QVariantMap remDateFields(const QString &date)
+{
+    const QString time = remNow().time().toString(QStringLiteral("HH:mm:ss"));
+    return {{QStringLiteral("date"), date},
+            {QStringLiteral("time"), time},
+            {QStringLiteral("datetime"), date + QLatin1Char('T') + time},
+            {QStringLiteral("remittDate"), date}};
+}
+
+QVariant remReadNumber(const QString &text)
+{
+    QString clean = text.trimmed();
+    clean.remove(QLatin1Char(','));
+    bool ok = false;
+    const qlonglong whole = clean.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double decimal = clean.toDouble(&ok);
+    if (ok && qIsFinite(decimal))
+        return decimal;
+    return qlonglong(0);
+}
+
+double remReadDouble(const QString &text)
+{
+    return remReadNumber(text).toDouble();
+}
+
+QString remRateText(double rate)
+{
+    QString text = QLocale::c().toString(rate, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QWidget *remStatusBanner(const QString &text)
+{
+    auto *banner = new QLabel(text);
+    banner->setObjectName(QStringLiteral("remStatusBanner"));
+    banner->setWordWrap(true);
+    banner->setStyleSheet(QStringLiteral("QLabel#remStatusBanner { color: %1; background: %2; border: 1px solid %3;"
+                                         " border-radius: 8px; padding: 8px 10px; font-size: 13px;"
+                                         " font-weight: 600; margin-bottom: 8px; }")
+                              .arg(AppColors::css(AppColors::snackInfo), AppColors::css(AppColors::snackInfo, 0.08),
+                                   AppColors::css(AppColors::snackInfo, 0.4)));
+    return banner;
+}
 
 QCoro::Task<QList<RemittDefaultRate>> RemittScope::loadDefaultRates()
 {

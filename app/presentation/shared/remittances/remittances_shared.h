@@ -8,9 +8,11 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class AppLocalizations;
+class QDateTime;
 class QWidget;
 
 // Lookups and the yes/no confirmation shared by the remittance forms and the
@@ -23,6 +25,19 @@ public:
 
     // Rows of "/default-rates" with a currency.
     static QCoro::Task<QList<RemittDefaultRate>> loadDefaultRates();
+    // Option lists of the remittance forms: only id and label are filled.
+    static QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();
+    // "/ac-tables", else the first 400 of "/customers" when that gives nothing.
+    static QCoro::Task<QList<DebtorsLookupItem>> loadCustomers();
+    static QCoro::Task<QList<DebtorsLookupItem>> loadAgents();
+    static QCoro::Task<QList<DebtorsLookupItem>> loadCities();
+
+    // The agent's own row of the currency, else the branch-wide one, else any.
+    static std::optional<RemittDefaultRate> findRate(const QList<RemittDefaultRate> &rates, qint64 cry,
+                                                     std::optional<qint64> agentAid);
+    // "Open", "Paid", "Rejected", "Closed" or the bare code of a record.
+    static QString statusLabel(const AppLocalizations &t, const QVariantMap &row);
+    static void showSaved(const AppLocalizations &t);
     // The cash boxes of "/cashes".
     static QCoro::Task<QList<DebtorsLookupItem>> loadCashes();
     // The firm's bank accounts, of one currency when cry is given.
@@ -39,6 +54,37 @@ public:
     // True only when the user confirms; Cancel, Escape or closing answer no.
     static QCoro::Task<bool> confirmAction(QString title, QString message);
 };
+
+// Item makers of the loaders, apart for the tests of their labels.
+DebtorsLookupItem remCurrencyItem(const QVariantMap &row);
+DebtorsLookupItem remAccountItem(const QVariantMap &row, const QStringList &idKeys);
+DebtorsLookupItem remAgentItem(const QVariantMap &row);
+DebtorsLookupItem remPlaceItem(const QVariantMap &row);
+
+// The integer route argument under key; none when absent, null or not a number.
+std::optional<qint64> remRouteArgInt(const QString &key);
+std::optional<qint64> remRouteArgInt(const QVariant &arguments, const QString &key);
+// The voucher number a remittance page was opened with ("number", "id", "voucherNo").
+std::optional<qint64> remInitialIdArg();
+std::optional<qint64> remInitialIdArg(const QVariant &arguments);
+
+// The local clock of the remittance forms; replaceable in tests (none restores it).
+using RemClock = std::function<QDateTime()>;
+void remSetClock(RemClock clock);
+QDateTime remNow();
+// Today as the server writes dates.
+QString remToday();
+// {"date", "time", "datetime", "remittDate"} of a voucher body; the time is read once.
+QVariantMap remDateFields(const QString &date);
+
+// A typed amount: "," removed, an integer when whole, else a decimal; 0 when unreadable.
+QVariant remReadNumber(const QString &text);
+double remReadDouble(const QString &text);
+// A rate as the rate field shows it: shortest text, whole numbers with ".0".
+QString remRateText(double rate);
+
+// A full-width information banner of a voucher page.
+QWidget *remStatusBanner(const QString &text);
 
 // The label of a pay type code (0-7); another code reads as its digits.
 QString remPayTypeLabel(const AppLocalizations &t, int code);

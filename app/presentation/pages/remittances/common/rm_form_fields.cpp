@@ -1,0 +1,54 @@
+#include "presentation/pages/remittances/common/rm_form_fields.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/widgets/system_text_field.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QWidget>
+
+SystemTextField *rmTextField(const QString &label, TextController *controller, RmFieldKind kind, QWidget *parent)
+{
+    SystemTextField::Options options;
+    if (kind != RmFieldKind::text) {
+        options.keyboardType = SystemTextField::KeyboardType::number;
+        options.textDirection = Qt::LeftToRight;
+    }
+    auto *field = new SystemTextField(label, controller, options, parent);
+    if (kind != RmFieldKind::text && field->lineEdit()) {
+        // Typed letters never reach the number reader.
+        const QString pattern = kind == RmFieldKind::digits ? QStringLiteral("[0-9]*")
+                                                            : QStringLiteral("[0-9]*\\.?[0-9]*");
+        field->lineEdit()->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(pattern), field->lineEdit()));
+    }
+    return field;
+}
+
+void rmChainTabOrder(QWidget *root)
+{
+    QWidget *previous = nullptr;
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->isHidden() || !w->isVisibleTo(root))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+QWidget *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
+                       std::function<void()> onSave, std::function<void()> onDelete)
+{
+    auto *actions = new CcFormActions(t, permissionKey, saving, isEdit, std::move(onSave), std::move(onDelete), true);
+    actions->setObjectName(QStringLiteral("rmFormActions"));
+    return actions;
+}
+
+QString rmIdentityLine(const AppLocalizations &t, qint64 identityId)
+{
+    return t.remIdentity() + QStringLiteral(": ") + QChar(0x2066) + QLatin1Char('#') + QString::number(identityId)
+           + QChar(0x2069);
+}

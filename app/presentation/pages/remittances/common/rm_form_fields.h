@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class AppLocalizations;
+class QWidget;
+class SystemTextField;
+class TextController;
+
+enum class RmFieldKind {
+    text,
+    // Digits only, left to right (fax no., IDs).
+    digits,
+    // Digits with at most one point, left to right (the remit number).
+    remitNumber,
+};
+
+// A text field of a remittance form.
+SystemTextField *rmTextField(const QString &label, TextController *controller, RmFieldKind kind = RmFieldKind::text,
+                             QWidget *parent = nullptr);
+
+// Tab follows reading order: the focusable controls under root, depth first,
+// chained one after the other (rebuilt controls join the chain where they stand).
+void rmChainTabOrder(QWidget *root);
+
+// The action bar: Save (and Delete for a saved voucher) behind the user's
+// permission for the key; an indicator instead while saving.
+QWidget *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
+                       std::function<void()> onSave, std::function<void()> onDelete);
+
+// "Identity: #12", the number left to right.
+QString rmIdentityLine(const AppLocalizations &t, qint64 identityId);

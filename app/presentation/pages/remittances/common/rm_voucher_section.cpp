@@ -1,0 +1,123 @@
+#include "presentation/pages/remittances/common/rm_voucher_section.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/pages/remittances/common/rm_form_slot.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/system_dropdown.h"
+#include "presentation/widgets/system_search_select.h"
+#include "presentation/widgets/system_section_header.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+QString rmSelectKey(std::optional<qint64> id, const QList<DebtorsLookupItem> &items)
+{
+    QString key = id ? QString::number(*id) : QStringLiteral("-");
+    for (const DebtorsLookupItem &item : items)
+        key += QLatin1Char('|') + QString::number(item.id) + QLatin1Char(':') + item.label;
+    return key;
+}
+
+QWidget *rmLookupSelect(const QString &label, std::optional<qint64> id, const QList<DebtorsLookupItem> &items,
+                          std::function<void(std::optional<qint64>)> onChanged, bool allowClear)
+{
+    QVariantList values;
+    QHash<qint64, QString> labels;
+    for (const DebtorsLookupItem &item : items) {
+        values << QVariant(item.id);
+        labels.insert(item.id, item.label);
+    }
+    // A value that is none of the items shows nothing.
+    const QVariant current = id && labels.contains(*id) ? QVariant(*id) : QVariant();
+    SystemSearchSelect::Options options;
+    options.allowClear = allowClear;
+    return new SystemSearchSelect(
+        label, current, values, [labels](const QVariant &v) { return labels.value(v.toLongLong()); },
+        [onChanged = std::move(onChanged)](const std::optional<QVariant> &v) {
+            if (onChanged)
+                onChanged(v ? std::optional<qint64>(v->toLongLong()) : std::nullopt);
+        },
+        options);
+}
+
+RmVoucherSection::RmVoucherSection(Params params, QWidget *parent)
+    : QWidget(parent)
+    , m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("rmVoucherSection"));
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString star = QStringLiteral(" *");
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new SystemSectionHeader(t.remVoucher(), this));
+
+    m_amount = new DebtorsNumberField(t.homeAmount() + star, m_params.amount, {}, true, this);
+    m_amount->setObjectName(QStringLiteral("remAmountField"));
+    column->addWidget(m_amount);
+    m_currency = new RmFormSlot(this);
+    m_currency->setObjectName(QStringLiteral("remCurrencySlot"));
+    column->addWidget(m_currency);
+    m_sign = new RmFormSlot(this);
+    m_sign->setObjectName(QStringLiteral("remSignSlot"));
+    column->addWidget(m_sign);
+    m_rate = new DebtorsNumberField(t.homeRate() + star, m_params.rate, {}, true, this);
+    m_rate->setObjectName(QStringLiteral("remRateField"));
+    column->addWidget(m_rate);
+    m_againstCurrency = new RmFormSlot(this);
+    m_againstCurrency->setObjectName(QStringLiteral("remAgainstCurrencySlot"));
+    column->addWidget(m_againstCurrency);
+    const QString againstLabel =
+        m_params.againstBaseLabel.isEmpty() ? t.remAgainstBaseRate() : m_params.againstBaseLabel;
+    m_againstBase = new DebtorsNumberField(againstLabel, m_params.againstBaseRate, {}, true, this);
+    m_againstBase->setObjectName(QStringLiteral("remAgainstBaseField"));
+    column->addWidget(m_againstBase);
+    m_charge = new DebtorsNumberField(t.remCharge(), m_params.charge, {}, true, this);
+    m_charge->setObjectName(QStringLiteral("remChargeField"));
+    column->addWidget(m_charge);
+    m_commission = new DebtorsNumberField(t.remCommission(), m_params.commission, {}, true, this);
+    m_commission->setObjectName(QStringLiteral("remCommissionField"));
+    column->addWidget(m_commission);
+
+    m_total = new QLabel(this);
+    m_total->setObjectName(QStringLiteral("remTotalLine"));
+    m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;")
+                               .arg(AppColors::css(AppColors::primaryBlue)));
+    column->addWidget(m_total);
+    render();
+}
+
+void RmVoucherSection::setParams(Params params)
+{
+    m_params = std::move(params);
+    render();
+}
+
+void RmVoucherSection::render()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString star = QStringLiteral(" *");
+    const Params &p = m_params;
+    m_currency->show(rmSelectKey(p.cry, p.currencies), [&] {
+        return rmLookupSelect(t.homeCurrency() + star, p.cry, p.currencies, p.onCurrencyChanged);
+    });
+    m_sign->show(QString::number(p.sign), [&]() -> QWidget * {
+        const auto onSign = p.onSignChanged;
+        return new SystemDropdown(
+            t.remSign() + star, QVariant(p.sign), QVariantList{0, 1},
+            [onSign](const QVariant &v) {
+                if (v.isValid() && !v.isNull() && onSign)
+                    onSign(v.toInt());
+            },
+            [&t](const QVariant &v) { return v.toInt() == 1 ? t.remSignDivide() : t.remSignMultiply(); });
+    });
+    m_againstCurrency->show(rmSelectKey(p.againstCry, p.currencies), [&] {
+        return rmLookupSelect(t.homeAgainstCurrency() + star, p.againstCry, p.currencies,
+                                p.onAgainstCurrencyChanged);
+    });
+    // The amount reads left to right in every language.
+    m_total->setText(t.remTotal() + QStringLiteral(": ") + QChar(0x2066) + dcMoney(p.total) + QChar(0x2069));
+}
