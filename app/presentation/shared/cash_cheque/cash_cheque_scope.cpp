@@ -1,6 +1,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 
 #include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
 #include "presentation/shared/system_lookup_loader.h"
 
 namespace {
@@ -68,4 +69,41 @@ QCoro::Task<QList<DebtorsLookupItem>> CashChequeScope::loadCashes()
         const QString name = systemStr(systemFirstPresent(row, nameKeys));
         return DebtorsLookupItem{id, name.isEmpty() ? QString::number(id) : name, std::nullopt, false, std::nullopt};
     });
+}
+
+QString CashChequeScope::receiveStatusLabel(const AppLocalizations &loc, std::optional<qint64> status)
+{
+    switch (status.value_or(0)) {
+    case 0: return loc.ccStatusPending();
+    case 1: return loc.ccStatusPassed();
+    case 2: return loc.ccThirdParty();
+    case 3: return loc.ccStatusReturned();
+    case 4: return loc.ccStatusBounced();
+    case 5: return loc.ccStatusDepreciated();
+    default: return QString::number(*status);
+    }
+}
+
+QString CashChequeScope::payPassStatusLabel(const AppLocalizations &loc, std::optional<qint64> passStatus)
+{
+    switch (passStatus.value_or(0)) {
+    case 0: return loc.ccStatusPending();
+    case 1: return loc.ccStatusPassed();
+    case 2: return loc.ccStatusGivedBack();
+    case 3: return loc.ccStatusCanceled();
+    case 4: return loc.ccStatusGuaranteed();
+    case 5: return loc.ccStatusCashWithdrawal();
+    default: return QString::number(*passStatus);
+    }
+}
+
+QString CashChequeScope::sheetIssuedLabel(const AppLocalizations &loc, std::optional<qint64> issuedStatus)
+{
+    switch (issuedStatus.value_or(0)) {
+    case 0: return loc.ccSheetNotIssued();
+    case 1: return loc.ccSheetIssued();
+    case 2: return loc.ccSheetPassed();
+    case 3: return loc.ccSheetCanceled();
+    default: return QString::number(*issuedStatus);
+    }
 }

@@ -7,6 +7,10 @@
 #include <QList>
 #include <QVariantMap>
 
+#include <optional>
+
+class AppLocalizations;
+
 // Where an account sits in the ledger.
 struct CcAccountMeta
 {
@@ -35,4 +39,11 @@ public:
     // "name" (else "detailName"), and " (code)" when "detailId" (else "code")
     // is not blank.
     static QString accountLabel(const QVariantMap &row);
+
+    // The one reading of cheque states for every page: a received cheque's
+    // "status", an issued cheque's "passStatus", a book leaf's "issuedStatus".
+    // No code counts as 0; a code outside the table shows as its number.
+    static QString receiveStatusLabel(const AppLocalizations &loc, std::optional<qint64> status);
+    static QString payPassStatusLabel(const AppLocalizations &loc, std::optional<qint64> passStatus);
+    static QString sheetIssuedLabel(const AppLocalizations &loc, std::optional<qint64> issuedStatus);
 };
