@@ -1,7 +1,9 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 
 #include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/system_lookup_loader.h"
 
 namespace {
@@ -106,4 +108,20 @@ QString CashChequeScope::sheetIssuedLabel(const AppLocalizations &loc, std::opti
     case 3: return loc.ccSheetCanceled();
     default: return QString::number(*issuedStatus);
     }
+}
+
+QCoro::Task<QList<CcLocationItem>> CashChequeScope::loadLocations()
+{
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = QStringLiteral("/receive-cheques/locations");
+    const ApiResult<QVariant> result = co_await repository->get(path);
+    QList<CcLocationItem> items;
+    if (result.isFailure())
+        co_return items;
+    for (const QVariantMap &row : systemNormalizeMapList(result.value())) {
+        const CcLocationItem item = CcLocationItem::fromMap(row);
+        if (item.locationAid != 0)
+            items << item;
+    }
+    co_return items;
 }

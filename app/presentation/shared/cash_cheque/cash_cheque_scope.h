@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/cash_cheque/cc_location_item.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -32,6 +33,10 @@ public:
     static QCoro::Task<QList<DebtorsLookupItem>> loadAccounts();
     // "/cashes"; a box without a name is labelled with its id.
     static QCoro::Task<QList<DebtorsLookupItem>> loadCashes();
+
+    // The places received cheques are kept ("/receive-cheques/locations");
+    // places without an account are dropped, a failure gives none.
+    static QCoro::Task<QList<CcLocationItem>> loadLocations();
 
     // Account id to its ledger and subsidiary, as the last load left it.
     static QHash<qint64, CcAccountMeta> &accountMeta();

@@ -6,6 +6,7 @@
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_tab_order.h"
+#include "presentation/pages/cash_cheque/common/cc_voucher_view.h"
 #include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
@@ -21,7 +22,6 @@
 #include "presentation/widgets/system_section_header.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/text_controller.h"
-#include "presentation/widgets/toggle_switch.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -31,22 +31,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-QString cashSlotKey(std::optional<qint64> value, qsizetype items)
-{
-    return (value ? QString::number(*value) : QStringLiteral("-")) + QLatin1Char('|') + QString::number(items);
-}
-
-void cashSetSwitch(SystemSwitchTile *tile, bool on)
-{
-    if (!tile || tile->toggle()->isChecked() == on)
-        return;
-    const QSignalBlocker block(tile->toggle());
-    tile->toggle()->setChecked(on);
-    tile->toggle()->update();
-}
-} // namespace
 
 CashVoucherPage::CashVoucherPage(CashVoucherController *controller, QWidget *parent)
     : QWidget(parent)
@@ -217,28 +201,7 @@ void CashVoucherPage::render()
     const QPointer<CashVoucherController> guard = c;
     m_stack->setCurrentIndex(c->loading() ? 0 : 1);
 
-    BanksVoucherChromeBarParams params;
-    params.numberController = c->numberController();
-    params.onLoad = [guard] {
-        if (guard)
-            fireAndForget(guard->loadVoucher());
-    };
-    params.onNew = [guard] {
-        if (guard)
-            guard->newVoucher();
-    };
-    params.regType = c->kind().regType;
-    params.loading = c->loadingVoucher();
-    params.currentId = c->id();
-    params.sanadId = c->sanad();
-    params.readOnly = c->readOnly();
-    if (c->canUnlock()) {
-        params.onEditUnlock = [guard] {
-            if (guard)
-                guard->unlockEdit();
-        };
-    }
-    m_bar->setParams(params);
+    m_bar->setParams(ccFrameParams(c));
 
     m_locked->setVisible(c->locked());
     const std::optional<qint64> aid = c->accountAid();
@@ -246,28 +209,28 @@ void CashVoucherPage::render()
     m_rail->setAccount(aid && *aid > 0 ? aid : std::nullopt, name, 0);
 
     bool rebuilt = false;
-    rebuilt |= m_tools->present(cashSlotKey(aid, 0) + name.value_or(QString()),
+    rebuilt |= m_tools->present(ccSlotKey(aid, 0) + name.value_or(QString()),
                              [aid, name] { return new CcAccountTools(aid, name); });
 
     const bool editable = c->entryEnabled();
     m_entry->setEnabled(editable);
     m_dim->setOpacity(editable ? 1.0 : 0.65);
 
-    rebuilt |= m_accountSlot->present(cashSlotKey(aid, c->accounts().size()), [c, guard] {
+    rebuilt |= m_accountSlot->present(ccSlotKey(aid, c->accounts().size()), [c, guard] {
         return ccLookupSelect(ccRequired(c->accountLabel()), c->accountAid(), c->accounts(),
                               [guard](std::optional<qint64> id) {
                                   if (guard)
                                       guard->setAccountAid(id);
                               });
     });
-    rebuilt |= m_cashSlot->present(cashSlotKey(c->cashAid(), c->cashes().size()), [c, guard, &loc] {
+    rebuilt |= m_cashSlot->present(ccSlotKey(c->cashAid(), c->cashes().size()), [c, guard, &loc] {
         return ccLookupSelect(ccRequired(loc.homeCashAccount()), c->cashAid(), c->cashes(),
                               [guard](std::optional<qint64> id) {
                                   if (guard)
                                       guard->setCashAid(id);
                               });
     });
-    rebuilt |= m_currencySlot->present(cashSlotKey(c->cry(), c->currencies().size()), [c, guard, &loc] {
+    rebuilt |= m_currencySlot->present(ccSlotKey(c->cry(), c->currencies().size()), [c, guard, &loc] {
         return ccLookupSelect(loc.homeCurrency(), c->cry(), c->currencies(), [guard](std::optional<qint64> id) {
             if (guard)
                 guard->setCry(id);
@@ -284,29 +247,16 @@ void CashVoucherPage::render()
         });
     });
 
-    cashSetSwitch(m_owner, c->isOwner() == 1);
+    ccSetSwitch(m_owner, c->isOwner() == 1);
     m_identity->setVisible(c->isOwner() == 0);
     m_identity->setText(QStringLiteral("⌕ ") + c->identityButtonText());
-    cashSetSwitch(m_done, c->done());
-    cashSetSwitch(m_openNew, c->openNewAfterSave());
+    ccSetSwitch(m_done, c->done());
+    ccSetSwitch(m_openNew, c->openNewAfterSave());
 
     m_error->setText(c->errorText());
     m_error->setVisible(!c->errorText().isEmpty());
 
-    const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->canEdit());
-    rebuilt |= m_actions->present(actionsKey, [c, guard, &loc] {
-        return new CcFormActions(
-            loc, c->kind().resource, c->saving(), c->isEdit(),
-            [guard] {
-                if (guard)
-                    fireAndForget(guard->save());
-            },
-            [guard] {
-                if (guard)
-                    fireAndForget(guard->deleteRecord());
-            },
-            c->canEdit());
-    });
+    rebuilt |= m_actions->present(ccActionsKey(c), [c] { return ccFormActions(c); });
 
     if (rebuilt)
         ccChainTabOrder(this);

@@ -3,6 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/widgets/text_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -13,8 +14,6 @@
 
 #include <functional>
 #include <optional>
-
-class TextController;
 
 // What sets one voucher form of this area apart from its twins.
 struct CcVoucherKind

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "presentation/widgets/titled_sheet.h"
+
+#include <QCoro/QCoroTask>
+#include <QVariantMap>
+
+#include <optional>
+
+class QPushButton;
+class SheetListArea;
+
+// The bank accounts stored for one account. In pick mode a tap on a row hands
+// that record back; the list is all this sheet offers so far.
+class CustomerBanksSheet : public TitledSheet
+{
+    Q_OBJECT
+public:
+    CustomerBanksSheet(const QString &accountName, qint64 aid, bool pickMode, QWidget *parent = nullptr);
+
+    // "/customer-banks", keeping the records of this account in the server's order.
+    QCoro::Task<void> load();
+
+    SheetListArea *listArea() const { return m_list; }
+    QPushButton *retryButton() const { return m_retry; }
+    const QList<QVariantMap> &rows() const { return m_rows; }
+    const std::optional<QVariantMap> &picked() const { return m_picked; }
+
+private:
+    void render();
+
+    qint64 m_aid;
+    bool m_pickMode;
+    bool m_loading = true;
+    QString m_error;
+    QList<QVariantMap> m_rows;
+    std::optional<QVariantMap> m_picked;
+    SheetListArea *m_list;
+    QPushButton *m_retry;
+};
+
+// The chosen bank record (pick mode), else none. An account below 1 is not
+// saved yet: "Save the customer first" and nothing opens.
+QCoro::Task<std::optional<QVariantMap>> showCustomerBanksSheet(std::optional<QString> accountName, qint64 aid,
+                                                               QWidget *context = nullptr, bool pickMode = false);
