@@ -17,7 +17,7 @@ struct CcChequeLeafChoice
     bool operator==(const CcChequeLeafChoice &) const = default;
 };
 
-// The payer/receiver dialogs of the voucher forms.
+// The dialogs of the voucher forms: the payer/receiver and the cheque leaf.
 class CashChequeChrome
 {
 public:

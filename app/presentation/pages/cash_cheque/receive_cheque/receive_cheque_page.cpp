@@ -53,8 +53,11 @@ QWidget *receiveChequeSection(const QString &title, const QList<QWidget *> &chil
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(12);
     column->addWidget(new SystemSectionHeader(title, section));
-    for (QWidget *child : children)
-        column->addWidget(child);
+    for (QWidget *child : children) {
+        // Text buttons stand at the start of the line, not in its middle.
+        const bool button = qobject_cast<QPushButton *>(child) != nullptr;
+        column->addWidget(child, 0, button ? Qt::AlignLeading : Qt::Alignment());
+    }
     return section;
 }
 } // namespace
