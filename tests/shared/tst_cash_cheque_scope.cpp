@@ -96,6 +96,8 @@ private slots:
     void accountToolsNewCustomer();
     void formActions_data();
     void formActions();
+    void chequeStateLabels_data();
+    void chequeStateLabels();
 
 private:
     std::unique_ptr<TestApp> app;
@@ -574,6 +576,37 @@ void TstCashChequeScope::formActions()
         }
     }
     getIt.get<PermissionService>()->clear();
+}
+
+void TstCashChequeScope::chequeStateLabels_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QVariant>("code");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("received, no status") << "receive" << QVariant() << "Pending";
+    QTest::newRow("received 2") << "receive" << QVariant(2) << "Paid to third party";
+    QTest::newRow("received 5") << "receive" << QVariant(5) << "Depreciated";
+    QTest::newRow("received 6") << "receive" << QVariant(6) << "6";
+    QTest::newRow("issued, no status") << "pay" << QVariant() << "Pending";
+    QTest::newRow("issued 2") << "pay" << QVariant(2) << "Taken back";
+    QTest::newRow("issued 3") << "pay" << QVariant(3) << "Canceled";
+    QTest::newRow("issued -1") << "pay" << QVariant(-1) << "-1";
+    QTest::newRow("leaf 0") << "sheet" << QVariant(0) << "Not issued";
+    QTest::newRow("leaf 2") << "sheet" << QVariant(2) << "Passed";
+    QTest::newRow("leaf 4") << "sheet" << QVariant(4) << "4";
+}
+
+void TstCashChequeScope::chequeStateLabels()
+{
+    QFETCH(QString, table);
+    QFETCH(QVariant, code);
+    QFETCH(QString, label);
+    const AppLocalizations &loc = AppLocalizations::of();
+    const std::optional<qint64> value = code.isValid() ? std::optional<qint64>(code.toLongLong()) : std::nullopt;
+    const QString shown = table == QLatin1String("receive") ? CashChequeScope::receiveStatusLabel(loc, value)
+        : table == QLatin1String("pay")                     ? CashChequeScope::payPassStatusLabel(loc, value)
+                                                            : CashChequeScope::sheetIssuedLabel(loc, value);
+    QCOMPARE(shown, label);
 }
 
 QTEST_MAIN(TstCashChequeScope)

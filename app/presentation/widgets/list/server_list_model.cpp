@@ -47,6 +47,13 @@ void ServerListModel::showRows(QList<QVariantMap> rows)
     setState(none ? State::empty : State::rows);
 }
 
+void ServerListModel::showError(QString error)
+{
+    m_latest.invalidate();
+    setRows({});
+    setState(State::error, error.isEmpty() ? m_errorFallback : std::move(error));
+}
+
 ListAnswer ServerListModel::answerOf(ApiResult<QVariant> result,
                                      const std::function<QList<QVariantMap>(QVariant)> &read)
 {

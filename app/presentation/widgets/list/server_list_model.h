@@ -44,6 +44,8 @@ public:
     QCoro::Task<void> load();
     // Rows the owner already holds (no server); drops loads in flight.
     void showRows(QList<QVariantMap> rows);
+    // A failure the owner already holds (no server); drops loads in flight.
+    void showError(QString error);
 
     State state() const { return m_state; }
     bool loading() const { return m_state == State::loading; }

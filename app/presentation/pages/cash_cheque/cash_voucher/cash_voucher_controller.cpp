@@ -1,0 +1,174 @@
+#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_controller.h"
+
+#include "core/json/system_map.h"
+#include "core/network/api_endpoints.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/common/cc_net_amount.h"
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/cash_cheque/cash_cheque_shared.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/text_controller.h"
+
+CcVoucherKind CashVoucherController::kindOf(Direction direction)
+{
+    if (direction == Direction::pay)
+        return {8, QStringLiteral("payCash"), QStringLiteral("/pay-cashes"), &ApiEndpoints::payCashById,
+                QStringLiteral("PayCashForm"), false};
+    return {5, QStringLiteral("receiveCash"), QStringLiteral("/receive-cashes"), &ApiEndpoints::receiveCashById,
+            QStringLiteral("ReceiveCashForm"), true};
+}
+
+CashVoucherController::CashVoucherController(Direction direction, std::optional<qint64> initial, QObject *parent)
+    : CcVoucherFormController(kindOf(direction), initial, parent)
+    , m_direction(direction)
+    , m_remark(new TextController(this))
+{
+}
+
+QString CashVoucherController::title() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return isPay() ? loc.homePayCash() : loc.homeReceiveCash();
+}
+
+QString CashVoucherController::accountLabel() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return isPay() ? loc.homeDebitAccount() : loc.homeCreditAccount();
+}
+
+QString CashVoucherController::accountKey() const
+{
+    return isPay() ? QStringLiteral("debitAid") : QStringLiteral("creditAid");
+}
+
+std::optional<QString> CashVoucherController::accountName() const
+{
+    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, m_accountAid))
+        return item->label;
+    return std::nullopt;
+}
+
+void CashVoucherController::setAccountAid(std::optional<qint64> aid)
+{
+    if (aid == m_accountAid)
+        return;
+    m_accountAid = aid;
+    _notify();
+}
+
+void CashVoucherController::setCashAid(std::optional<qint64> aid)
+{
+    if (aid == m_cashAid)
+        return;
+    m_cashAid = aid;
+    _notify();
+}
+
+void CashVoucherController::setDone(bool done)
+{
+    if (done == m_done)
+        return;
+    m_done = done;
+    _notify();
+}
+
+void CashVoucherController::setDate(const QString &apiDate)
+{
+    if (apiDate == m_date)
+        return;
+    m_date = apiDate;
+    _notify();
+}
+
+void CashVoucherController::onClose()
+{
+    if (m_remark)
+        m_remark->deleteLater();
+    CcVoucherFormController::onClose();
+}
+
+QCoro::Task<void> CashVoucherController::_loadLookups()
+{
+    QPointer<CashVoucherController> self(this);
+    // All three in flight at once, taken in a fixed order.
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> cashes = CashChequeScope::loadCashes();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+    QList<DebtorsLookupItem> cashItems = co_await std::move(cashes);
+    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    if (!self)
+        co_return;
+    m_currencies = std::move(currencyItems);
+    m_cashes = std::move(cashItems);
+    m_accounts = std::move(accountItems);
+}
+
+void CashVoucherController::_applyRecord(const QVariantMap &record)
+{
+    static const QStringList nameKeys{QStringLiteral("fullname"), QStringLiteral("fullName"),
+                                      QStringLiteral("identityName")};
+    static const QStringList dateKeys{QStringLiteral("date"), QStringLiteral("datetime")};
+    m_accountAid = systemInt(record.value(accountKey()));
+    m_cashAid = systemInt(record.value(QStringLiteral("cashAid")));
+    m_done = systemInt(record.value(QStringLiteral("done"))).value_or(0) != 0;
+    m_remark->setText(systemStr(record.value(QStringLiteral("remark"))));
+    m_date = _recordDate(record, dateKeys);
+    _applyCommon(record, nameKeys, QString());
+}
+
+void CashVoucherController::_clearOwnFields()
+{
+    m_accountAid.reset();
+    m_cashAid.reset();
+    m_done = false;
+    if (m_remark)
+        m_remark->clear();
+}
+
+void CashVoucherController::_resetDates()
+{
+    m_date = today();
+}
+
+QVariantMap CashVoucherController::_payload() const
+{
+    const auto intOrNull = [](std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); };
+    const QString time = now().time().toString(QStringLiteral("HH:mm:ss"));
+    QVariantMap body{
+        {QStringLiteral("period"), 1},
+        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {accountKey(), intOrNull(m_accountAid)},
+        {QStringLiteral("cashAid"), intOrNull(m_cashAid)},
+        {QStringLiteral("cry"), intOrNull(cry())},
+        {QStringLiteral("amount"), ccReadAmount(amountController()->text())},
+        {QStringLiteral("expense"), ccReadAmount(expenseController()->text())},
+        {QStringLiteral("revenue"), ccReadAmount(revenueController()->text())},
+        {QStringLiteral("isOwner"), isOwner()},
+        {QStringLiteral("identityId"), identityId().value_or(0)},
+        {QStringLiteral("remark"), m_remark->text().trimmed()},
+        {QStringLiteral("remarkSecret"), remarkSecretController()->text().trimmed()},
+    };
+    body.insert(ccVoucherDateFields(m_date, time));
+    if (isPay())
+        body.insert(QStringLiteral("done"), m_done ? 1 : 0);
+    return body;
+}
+
+std::optional<QString> CashVoucherController::_validate() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    if (!m_accountAid)
+        return accountLabel();
+    if (!m_cashAid)
+        return loc.homeCashAccount();
+    if (ccAmountValue(amountController()->text()) <= 0)
+        return loc.homeAmount();
+    if (!cry())
+        return loc.homeCurrency();
+    if (isOwner() == 0 && !identityId())
+        return loc.ccSelectIdentity();
+    return std::nullopt;
+}

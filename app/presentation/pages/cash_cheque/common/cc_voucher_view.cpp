@@ -1,0 +1,73 @@
+#include "presentation/pages/cash_cheque/common/cc_voucher_view.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/common/cc_voucher_form_controller.h"
+#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/toggle_switch.h"
+
+#include <QPointer>
+
+BanksVoucherChromeBarParams ccFrameParams(CcVoucherFormController *c)
+{
+    const QPointer<CcVoucherFormController> guard = c;
+    BanksVoucherChromeBarParams params;
+    params.numberController = c->numberController();
+    params.onLoad = [guard] {
+        if (guard)
+            fireAndForget(guard->loadVoucher());
+    };
+    params.onNew = [guard] {
+        if (guard)
+            guard->newVoucher();
+    };
+    params.regType = c->kind().regType;
+    params.loading = c->loadingVoucher();
+    params.currentId = c->id();
+    params.sanadId = c->sanad();
+    params.readOnly = c->readOnly();
+    if (c->canUnlock()) {
+        params.onEditUnlock = [guard] {
+            if (guard)
+                guard->unlockEdit();
+        };
+    }
+    return params;
+}
+
+CcFormActions *ccFormActions(CcVoucherFormController *c)
+{
+    const QPointer<CcVoucherFormController> guard = c;
+    return new CcFormActions(
+        AppLocalizations::of(), c->kind().resource, c->saving(), c->isEdit(),
+        [guard] {
+            if (guard)
+                fireAndForget(guard->save());
+        },
+        [guard] {
+            if (guard)
+                fireAndForget(guard->deleteRecord());
+        },
+        c->canEdit());
+}
+
+QString ccActionsKey(const CcVoucherFormController *c)
+{
+    return QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->canEdit());
+}
+
+QString ccSlotKey(std::optional<qint64> value, qsizetype items)
+{
+    return (value ? QString::number(*value) : QStringLiteral("-")) + QLatin1Char('|') + QString::number(items);
+}
+
+void ccSetSwitch(SystemSwitchTile *tile, bool on)
+{
+    if (!tile || tile->toggle()->isChecked() == on)
+        return;
+    const QSignalBlocker block(tile->toggle());
+    tile->toggle()->setChecked(on);
+    tile->toggle()->update();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar_controller.h"
+
+#include <QString>
+
+#include <optional>
+
+class CcFormActions;
+class CcVoucherFormController;
+class SystemSwitchTile;
+
+// What the voucher forms of this area show alike, built from their controller.
+
+// The frame's parameters: load, new, the voucher on screen and edit-unlock
+// while the voucher may be unlocked.
+BanksVoucherChromeBarParams ccFrameParams(CcVoucherFormController *controller);
+// Save and delete, behind the form's permission resource.
+CcFormActions *ccFormActions(CcVoucherFormController *controller);
+// Changes exactly when the save bar has to be built again.
+QString ccActionsKey(const CcVoucherFormController *controller);
+// The key of a select's slot: its value and how many items it offers.
+QString ccSlotKey(std::optional<qint64> value, qsizetype items);
+// Sets a switch without telling its handler.
+void ccSetSwitch(SystemSwitchTile *tile, bool on);

@@ -1,0 +1,306 @@
+#include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
+
+#include "core/json/system_map.h"
+#include "core/network/api_endpoints.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/common/cc_net_amount.h"
+#include "presentation/shared/banks/banks_shared.h"
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/cash_cheque/cash_cheque_shared.h"
+#include "presentation/shared/customers/customer_banks_sheet.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/text_controller.h"
+
+ReceiveChequeController::ReceiveChequeController(std::optional<qint64> initial, QObject *parent)
+    : CcVoucherFormController({7, QStringLiteral("receiveCheck"), QStringLiteral("/receive-cheques"),
+                               &ApiEndpoints::receiveChequeById, QStringLiteral("ReceiveChequeForm"), true},
+                              initial, parent)
+    , m_chequeNumber(new TextController(this))
+    , m_accountNumber(new TextController(this))
+    , m_accountOwner(new TextController(this))
+    , m_bankName(new TextController(this))
+    , m_branch(new TextController(this))
+    , m_branchCode(new TextController(this))
+    , m_issuedFor(new TextController(this))
+    , m_passDesc(new TextController(this))
+{
+}
+
+QList<TextController *> ReceiveChequeController::_ownTexts() const
+{
+    return {m_chequeNumber.data(), m_accountNumber.data(), m_accountOwner.data(), m_bankName.data(),
+            m_branch.data(),       m_branchCode.data(),    m_issuedFor.data(),    m_passDesc.data()};
+}
+
+std::optional<QString> ReceiveChequeController::accountName() const
+{
+    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, m_creditAid))
+        return item->label;
+    return std::nullopt;
+}
+
+void ReceiveChequeController::setCreditAid(std::optional<qint64> aid)
+{
+    if (aid == m_creditAid)
+        return;
+    m_creditAid = aid;
+    _notify();
+}
+
+void ReceiveChequeController::setInAccount(bool on)
+{
+    m_inAccount = on;
+    _notify();
+}
+
+void ReceiveChequeController::setDate(const QString &apiDate)
+{
+    m_date = apiDate;
+    _notify();
+}
+
+void ReceiveChequeController::setPassDate(const QString &apiDate)
+{
+    m_passDate = apiDate;
+    _notify();
+}
+
+void ReceiveChequeController::onLocationChanged(const std::optional<CcLocationItem> &location)
+{
+    m_locationAid = location ? std::optional<qint64>(location->locationAid) : std::nullopt;
+    m_locationType = location ? std::optional<qint64>(location->locationType) : std::nullopt;
+    _notify();
+}
+
+void ReceiveChequeController::onLocalBankChanged(std::optional<qint64> localBankId)
+{
+    m_localBankId = localBankId;
+    if (const std::optional<DebtorsLookupItem> bank = BanksScope::findLookup(m_localBanks, localBankId))
+        m_bankName->setText(bank->label);
+    _notify();
+}
+
+void ReceiveChequeController::applyCustomerBank(const QVariantMap &bank)
+{
+    const auto text = [&bank](const char *first, const char *second) {
+        const QStringList keys{QString::fromLatin1(first), QString::fromLatin1(second)};
+        return systemStr(systemFirstPresent(bank, keys));
+    };
+    m_accountNumber->setText(text("bnumber", "accountNumber"));
+    m_accountOwner->setText(text("owner", "accountname"));
+    m_branch->setText(systemStr(bank.value(QStringLiteral("branch"))));
+    m_branchCode->setText(text("branchNo", "branchcode"));
+    const QString bankName = text("bname", "bankName");
+    if (!bankName.isEmpty())
+        m_bankName->setText(bankName);
+    static const QStringList idKeys{QStringLiteral("localBankId"), QStringLiteral("id")};
+    const std::optional<qint64> localId = systemInt(systemFirstPresent(bank, idKeys));
+    if (BanksScope::findLookup(m_localBanks, localId)) {
+        m_localBankId = localId;
+        _notify();
+        return;
+    }
+    // Otherwise the first local bank whose name holds the stored one, or is held by it.
+    const QString wanted = bankName.toLower();
+    if (!wanted.isEmpty()) {
+        for (const DebtorsLookupItem &item : m_localBanks) {
+            const QString label = item.label.toLower();
+            if (label.contains(wanted) || wanted.contains(label)) {
+                m_localBankId = item.id;
+                m_bankName->setText(item.label);
+                break;
+            }
+        }
+    }
+    _notify();
+}
+
+QCoro::Task<void> ReceiveChequeController::fillFromCustomerBank(QWidget *context)
+{
+    if (!m_creditAid)
+        co_return;
+    QPointer<ReceiveChequeController> self(this);
+    const std::optional<QVariantMap> bank = co_await showCustomerBanksSheet(accountName(), *m_creditAid, context, true);
+    if (!self || !bank)
+        co_return;
+    applyCustomerBank(*bank);
+}
+
+void ReceiveChequeController::onClose()
+{
+    for (TextController *field : _ownTexts()) {
+        if (field)
+            field->deleteLater();
+    }
+    CcVoucherFormController::onClose();
+}
+
+QCoro::Task<void> ReceiveChequeController::_loadLookups()
+{
+    QPointer<ReceiveChequeController> self(this);
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> localBanks = BanksScope::loadLocalBanks();
+    QCoro::Task<QList<CcLocationItem>> locations = CashChequeScope::loadLocations();
+    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    QList<DebtorsLookupItem> bankItems = co_await std::move(localBanks);
+    QList<CcLocationItem> locationItems = co_await std::move(locations);
+    if (!self)
+        co_return;
+    m_currencies = std::move(currencyItems);
+    m_accounts = std::move(accountItems);
+    m_localBanks = std::move(bankItems);
+    m_locations = std::move(locationItems);
+}
+
+void ReceiveChequeController::_applyRecord(const QVariantMap &record)
+{
+    static const QStringList nameKeys{QStringLiteral("fullName"), QStringLiteral("identityName"),
+                                      QStringLiteral("payerName")};
+    static const QStringList dateKeys{QStringLiteral("date"), QStringLiteral("datetime")};
+    static const QStringList passKeys{QStringLiteral("passDate")};
+    const auto text = [&record](const char *first, const char *second = nullptr) {
+        QStringList keys{QString::fromLatin1(first)};
+        if (second)
+            keys << QString::fromLatin1(second);
+        return systemStr(systemFirstPresent(record, keys));
+    };
+    m_status = systemInt(record.value(QStringLiteral("status"))).value_or(0);
+    m_creditAid = systemInt(record.value(QStringLiteral("creditAid")));
+    m_localBankId = systemInt(record.value(QStringLiteral("localBankId")));
+    m_locationAid = systemInt(record.value(QStringLiteral("locationAid")));
+    m_locationType = systemInt(record.value(QStringLiteral("locationType")));
+    const QVariant inAccount = record.value(QStringLiteral("inAccount"));
+    m_inAccount = inAccount.isNull() || systemInt(inAccount) == 1;
+    m_chequeNumber->setText(text("number"));
+    m_accountNumber->setText(text("accountnumber", "accountNumber"));
+    m_accountOwner->setText(text("accountname", "accountName"));
+    m_bankName->setText(text("bankname", "bankName"));
+    m_branch->setText(text("branch"));
+    m_branchCode->setText(text("branchcode", "branchCode"));
+    m_issuedFor->setText(text("issusedFor", "issuedFor"));
+    m_passDesc->setText(text("passDesc"));
+    m_date = _recordDate(record, dateKeys);
+    m_passDate = _recordDate(record, passKeys);
+    _applyCommon(record, nameKeys, QStringLiteral("\u2014"));
+}
+
+void ReceiveChequeController::_clearOwnFields()
+{
+    m_status = 0;
+    m_creditAid.reset();
+    m_localBankId.reset();
+    m_locationAid.reset();
+    m_locationType.reset();
+    m_inAccount = true;
+    for (TextController *field : _ownTexts()) {
+        if (field)
+            field->clear();
+    }
+}
+
+void ReceiveChequeController::_resetDates()
+{
+    m_date = today();
+    m_passDate = today();
+}
+
+QVariantMap ReceiveChequeController::_payload() const
+{
+    const auto intOrNull = [](std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); };
+    const QTime at = now().time();
+    const QString time = QString::asprintf("%02d:%02d:%02d", at.hour(), at.minute(), at.second());
+    QVariantMap body{
+        {QStringLiteral("period"), 1},
+        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("creditAid"), intOrNull(m_creditAid)},
+        {QStringLiteral("cry"), intOrNull(cry())},
+        {QStringLiteral("number"), m_chequeNumber->text().trimmed()},
+        {QStringLiteral("accountnumber"), m_accountNumber->text().trimmed()},
+        {QStringLiteral("accountname"), m_accountOwner->text().trimmed()},
+        {QStringLiteral("localBankId"), intOrNull(m_localBankId)},
+        {QStringLiteral("bankname"), m_bankName->text().trimmed()},
+        {QStringLiteral("branch"), m_branch->text().trimmed()},
+        {QStringLiteral("branchcode"), m_branchCode->text().trimmed()},
+        {QStringLiteral("issusedFor"), m_issuedFor->text().trimmed()},
+        {QStringLiteral("inAccount"), m_inAccount ? 1 : 0},
+        {QStringLiteral("passDate"), m_passDate},
+        {QStringLiteral("passDesc"), m_passDesc->text().trimmed()},
+        {QStringLiteral("isOwner"), isOwner()},
+        {QStringLiteral("identityId"), identityId().value_or(0)},
+        {QStringLiteral("amount"), ccReadAmount(amountController()->text())},
+        {QStringLiteral("expense"), ccReadAmount(expenseController()->text())},
+        {QStringLiteral("revenue"), ccReadAmount(revenueController()->text())},
+        {QStringLiteral("remarkSecret"), remarkSecretController()->text().trimmed()},
+    };
+    body.insert(ccVoucherDateFields(m_date, time));
+    return body;
+}
+
+std::optional<QString> ReceiveChequeController::_refusal() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    if (id() && locked())
+        return loc.ccLockedVoucher();
+    if (readOnly())
+        return loc.bkReadonly();
+    if (id() && !canEdit())
+        return loc.ccNotEditableStatus();
+    return std::nullopt;
+}
+
+std::optional<QString> ReceiveChequeController::_validate() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    if (!m_creditAid)
+        return loc.homeCreditAccount();
+    if (m_chequeNumber->text().trimmed().isEmpty())
+        return loc.homeChequeNumber();
+    if (m_passDate.isEmpty())
+        return loc.homeDueDate();
+    if (!m_localBankId)
+        return loc.ccBankName();
+    if (m_accountNumber->text().trimmed().isEmpty())
+        return loc.ccAccountNumber();
+    if (m_accountOwner->text().trimmed().isEmpty())
+        return loc.ccAccountOwner();
+    if (m_branch->text().trimmed().isEmpty())
+        return loc.ccBranchName();
+    if (m_branchCode->text().trimmed().isEmpty())
+        return loc.ccBranchCode();
+    if (!m_locationAid)
+        return loc.ccChequeLocation();
+    if (ccAmountValue(amountController()->text()) <= 0)
+        return loc.homeAmount();
+    if (!cry())
+        return loc.homeCurrency();
+    if (isOwner() == 0 && !identityId())
+        return loc.ccSelectIdentity();
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> ReceiveChequeController::_afterSave(qint64 id)
+{
+    if (!m_locationAid || !m_locationType)
+        co_return std::nullopt;
+    QString name;
+    for (const CcLocationItem &item : m_locations) {
+        if (item.locationAid == *m_locationAid) {
+            name = item.locationName;
+            break;
+        }
+    }
+    const QVariantMap body{{QStringLiteral("receiveChequeId"), id},
+                           {QStringLiteral("locationAid"), *m_locationAid},
+                           {QStringLiteral("locationType"), *m_locationType},
+                           {QStringLiteral("locationName"), name}};
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = QStringLiteral("/receive-cheques/change-location");
+    const ApiResult<QVariant> result = co_await repository->patch(path, body);
+    if (result.isFailure())
+        co_return result.error().messageOr(AppLocalizations::of().homeCreateFailed());
+    co_return std::nullopt;
+}

@@ -1,0 +1,351 @@
+// The pay-cheque voucher form and its cheque-leaf picker, over the real HTTP
+// stack and the fake server, with real widgets.
+
+#include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_controller.h"
+#include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_page.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/toggle_switch.h"
+#include "presentation/widgets/utils.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QString api(const QString &path)
+{
+    return QStringLiteral("/api/v1") + path;
+}
+
+const QDateTime kNow(QDate(2025, 1, 2), QTime(9, 8, 7));
+
+FakeReply jsonText(const QByteArray &body, int status = 200)
+{
+    return FakeReply::raw(body, status, "application/json");
+}
+
+QJsonObject jsonOf(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+// The open picker sheet with that title, if any.
+CcRowPickerSheet *openSheetTitled(const QString &title)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *sheet = qobject_cast<CcRowPickerSheet *>(w);
+        if (sheet && sheet->isVisible() && sheet->titleLabel()->text() == title)
+            return sheet;
+    }
+    return nullptr;
+}
+} // namespace
+
+class TstPayCheque : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase() { m_app.reset(); }
+
+    void startsWithTodayAndFirstCurrency();
+    void leafPicker_data();
+    void leafPicker();
+    void leafPickerOffersOnlyFreeLeaves();
+    void validation_data();
+    void validation();
+    void createBody_data();
+    void createBody();
+    void recordRefusals_data();
+    void recordRefusals();
+    void recordDone_data();
+    void recordDone();
+
+private:
+    bool open(std::optional<qint64> initial = std::nullopt);
+    void fillValid();
+    QStringList snacks() const;
+
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
+    std::unique_ptr<QSignalSpy> m_snacks;
+    QPointer<PayChequeController> m_controller;
+    QPointer<PayChequePage> m_page;
+};
+
+void TstPayCheque::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    m_app = std::make_unique<TestApp>();
+    new QVBoxLayout(&m_root);
+    m_root.resize(900, 1400);
+    m_root.show();
+    Utils::installSnackBarHost(&m_root);
+}
+
+void TstPayCheque::init()
+{
+    m_app->server.reset();
+    m_app->signIn();
+    Utils::resetForTest();
+    m_app->server.setRoute("GET", api(QStringLiteral("/currencies")),
+                           FakeReply::json(QJsonArray{QJsonObject{{"id", 3}, {"symbol", "AED"}}}));
+    m_app->server.setRoute("GET", api(QStringLiteral("/ac-tables")),
+                           FakeReply::json(QJsonArray{QJsonObject{{"id", 1001}, {"name", "Ali"}}}));
+    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+}
+
+void TstPayCheque::cleanup()
+{
+    sheet_test::closeAll();
+    delete m_page;
+    delete m_controller;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool TstPayCheque::open(std::optional<qint64> initial)
+{
+    m_controller = new PayChequeController(initial);
+    m_controller->setClock([] { return kNow; });
+    m_page = new PayChequePage(m_controller, &m_root);
+    m_root.layout()->addWidget(m_page);
+    m_page->show();
+    m_controller->onInit();
+    return QTest::qWaitFor([this] { return !m_controller->loading(); });
+}
+
+void TstPayCheque::fillValid()
+{
+    m_controller->setDebitAid(1001);
+    m_controller->applyLeaf(4, QStringLiteral("Book A"), 120);
+    m_controller->amountController()->setText(QStringLiteral("300"));
+}
+
+QStringList TstPayCheque::snacks() const
+{
+    QStringList out;
+    for (const QList<QVariant> &call : *m_snacks)
+        out << call.first().toString();
+    return out;
+}
+
+void TstPayCheque::startsWithTodayAndFirstCurrency()
+{
+    QVERIFY(open(0));
+    QCOMPARE(m_controller->issueDate(), QStringLiteral("2025-01-02"));
+    QCOMPARE(m_controller->passDate(), QStringLiteral("2025-01-02"));
+    QCOMPARE(m_controller->cry(), std::optional<qint64>(3));
+    QVERIFY(!m_page->statusLine()->isVisible());
+    QVERIFY(m_page->leafButton()->text().endsWith(QStringLiteral("Pick cheque leaf")));
+}
+
+void TstPayCheque::leafPicker_data()
+{
+    QTest::addColumn<QByteArray>("books");
+    QTest::addColumn<QString>("bookTitle");
+    QTest::addColumn<QString>("leafTitle"); // empty: the picker ends before the leaves
+    QTest::addColumn<QString>("button");    // empty: the form is unchanged
+    QTest::newRow("named book, numbered leaf")
+        << QByteArray(R"([{"id":4,"name":"Book A","sumIssued":2,"cheques":[{"id":50,"chequeNumber":120,"issuedStatus":0}]}])")
+        << "Book A" << "Cheque number: 120" << "Book A · Cheque number: 120";
+    QTest::newRow("no name, leaf numbered by id")
+        << QByteArray(R"({"data":[{"id":4,"cheques":[{"id":51}]}]})") << "#4" << "Cheque number: 51"
+        << "Select cheque book · Cheque number: 51";
+    QTest::newRow("book id 0") << QByteArray(R"([{"id":0,"name":"Zero","cheques":[{"id":51}]}])") << "Zero" << ""
+                               << "";
+}
+
+void TstPayCheque::leafPicker()
+{
+    QFETCH(QByteArray, books);
+    QFETCH(QString, bookTitle);
+    QFETCH(QString, leafTitle);
+    QFETCH(QString, button);
+    m_app->server.setRoute("POST", api(QStringLiteral("/cheque-books/search")), jsonText(books));
+    QVERIFY(open());
+    QTest::mouseClick(m_page->leafButton(), Qt::LeftButton);
+    QTRY_VERIFY(openSheetTitled(QStringLiteral("Select cheque book")));
+    CcRowPickerSheet *bookSheet = openSheetTitled(QStringLiteral("Select cheque book"));
+    QCOMPARE(m_app->server.requests("POST", api(QStringLiteral("/cheque-books/search"))).first().json().toObject(),
+             jsonOf(R"({"bankAid":null})"));
+    QCOMPARE(bookSheet->listArea()->model()->sheetRow(0).title, bookTitle);
+    sheet_test::tapRow(bookSheet->listArea(), 0);
+    if (leafTitle.isEmpty()) {
+        QTRY_VERIFY(!sheet_test::isOpen<CcRowPickerSheet>());
+        QCOMPARE(m_controller->chequeBookId(), std::nullopt);
+        return;
+    }
+    QTRY_VERIFY(openSheetTitled(QStringLiteral("Pick cheque leaf")));
+    CcRowPickerSheet *leafSheet = openSheetTitled(QStringLiteral("Pick cheque leaf"));
+    QCOMPARE(leafSheet->listArea()->model()->sheetRow(0).title, leafTitle);
+    sheet_test::tapRow(leafSheet->listArea(), 0);
+    QTRY_VERIFY(m_page->leafButton()->text().endsWith(button));
+}
+
+void TstPayCheque::leafPickerOffersOnlyFreeLeaves()
+{
+    m_app->server.setRoute(
+        "POST", api(QStringLiteral("/cheque-books/search")),
+        jsonText(R"([{"id":4,"name":"Used","cheques":[{"id":1,"issuedStatus":1},{"id":2,"issuedStatus":2},{"id":3,"issuedStatus":3}]},)"
+                 R"({"id":5,"name":"Mixed","cheques":[{"id":6,"issuedStatus":1},{"id":7},{"id":8,"issuedStatus":0}]}])"));
+    QVERIFY(open());
+    QTest::mouseClick(m_page->leafButton(), Qt::LeftButton);
+    QTRY_VERIFY(openSheetTitled(QStringLiteral("Select cheque book")));
+    CcRowPickerSheet *books = openSheetTitled(QStringLiteral("Select cheque book"));
+    sheet_test::tapRow(books->listArea(), 0);
+    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("No unissued cheque leaves in this book")});
+    QVERIFY(!sheet_test::isOpen<CcRowPickerSheet>());
+    QCOMPARE(m_controller->chequeBookId(), std::nullopt);
+
+    QTest::mouseClick(m_page->leafButton(), Qt::LeftButton);
+    QTRY_VERIFY(openSheetTitled(QStringLiteral("Select cheque book")));
+    books = openSheetTitled(QStringLiteral("Select cheque book"));
+    sheet_test::tapRow(books->listArea(), 1);
+    QTRY_VERIFY(openSheetTitled(QStringLiteral("Pick cheque leaf")));
+    CcRowPickerSheet *leaves = openSheetTitled(QStringLiteral("Pick cheque leaf"));
+    QCOMPARE(leaves->listArea()->model()->rowCount(), 2);
+    QCOMPARE(leaves->listArea()->model()->sheetRow(0).title, QStringLiteral("Cheque number: 7"));
+    QCOMPARE(leaves->listArea()->model()->sheetRow(1).title, QStringLiteral("Cheque number: 8"));
+}
+
+void TstPayCheque::validation_data()
+{
+    QTest::addColumn<QString>("gap");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no account") << "account" << "Debit account";
+    QTest::newRow("no leaf") << "leaf" << "Pick cheque leaf";
+    QTest::newRow("amount 0") << "amount" << "Amount";
+    QTest::newRow("no currency") << "cry" << "Currency";
+    QTest::newRow("owner off") << "owner" << "Select payer / receiver identity";
+}
+
+void TstPayCheque::validation()
+{
+    QFETCH(QString, gap);
+    QFETCH(QString, message);
+    QVERIFY(open());
+    if (gap != QLatin1String("account"))
+        m_controller->setDebitAid(1001);
+    if (gap != QLatin1String("leaf"))
+        m_controller->applyLeaf(4, QString(), 9);
+    m_controller->amountController()->setText(gap == QLatin1String("amount") ? QStringLiteral("0") : QStringLiteral("5"));
+    if (gap == QLatin1String("cry"))
+        m_controller->setCry(std::nullopt);
+    if (gap == QLatin1String("owner"))
+        m_controller->setOwnerIsParty(false);
+    TestApp::run(m_controller->save());
+    QCOMPARE(m_page->errorLabel()->text(), message);
+    QCOMPARE(m_app->server.count("POST", api(QStringLiteral("/pay-cheques"))), 0);
+}
+
+void TstPayCheque::createBody_data()
+{
+    QTest::addColumn<bool>("openNew");
+    QTest::newRow("open new") << true;
+    QTest::newRow("stay on the voucher") << false;
+}
+
+void TstPayCheque::createBody()
+{
+    QFETCH(bool, openNew);
+    m_app->server.setRoute("POST", api(QStringLiteral("/pay-cheques")), jsonText(R"({"id":31})"));
+    QVERIFY(open());
+    m_controller->setOpenNewAfterSave(openNew);
+    fillValid();
+    m_controller->setPassDate(QStringLiteral("2025-02-01"));
+    m_controller->dearerController()->setText(QStringLiteral(" Bearer "));
+    m_controller->setDone(true);
+    auto *save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QTest::mouseClick(save->button(), Qt::LeftButton);
+    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Saved successfully")});
+    QCOMPARE(m_app->server.requests("POST", api(QStringLiteral("/pay-cheques"))).first().json().toObject(),
+             jsonOf(R"({"period":1,"brid":3,"debitAid":1001,"chequeBookId":4,"chequeNumber":120,"cry":3,"amount":300,)"
+                    R"("expense":0,"revenue":0,"issueDate":"2025-01-02","passDate":"2025-02-01","dearer":"Bearer",)"
+                    R"("description":"","isOwner":1,"identityId":0,"done":1,"remarkSecret":""})"));
+    if (openNew) {
+        QCOMPARE(m_controller->id(), std::nullopt);
+        QCOMPARE(m_controller->chequeBookId(), std::nullopt);
+        QCOMPARE(m_controller->passDate(), QStringLiteral("2025-01-02"));
+        QVERIFY(!m_controller->readOnly());
+    } else {
+        QCOMPARE(m_controller->id(), std::optional<qint64>(31));
+        QVERIFY(m_controller->readOnly());
+        QVERIFY(m_page->statusLine()->isVisible());
+        QCOMPARE(m_page->statusLine()->text(), QStringLiteral("Pass status: Pending"));
+    }
+}
+
+void TstPayCheque::recordRefusals_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("passed") << QByteArray(R"({"id":15,"passStatus":1})") << "Only pending cheques can be edited"
+                            << "Pass status: Passed";
+    QTest::newRow("passed and locked") << QByteArray(R"({"id":15,"passStatus":1,"locked":1})")
+                                       << "This voucher is locked and cannot be edited" << "Pass status: Passed";
+    QTest::newRow("locked 2 does not lock") << QByteArray(R"({"id":15,"locked":2})")
+                                            << "Read-only — tap Edit to change" << "Pass status: Pending";
+}
+
+void TstPayCheque::recordRefusals()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, message);
+    QFETCH(QString, status);
+    m_app->server.setRoute("GET", api(QStringLiteral("/pay-cheques/15")), jsonText(record));
+    QVERIFY(open(15));
+    QCOMPARE(m_page->statusLine()->text(), status);
+    const bool pending = !record.contains("passStatus");
+    QCOMPARE(m_page->bar()->editButton()->isVisible(), pending);
+    QCOMPARE(m_page->formActions()->findChild<QWidget *>(QStringLiteral("ccDelete")) != nullptr, pending);
+    QCOMPARE(m_page->entryOpacity(), 0.65);
+    TestApp::run(m_controller->save());
+    QCOMPARE(m_page->errorLabel()->text(), message);
+    QCOMPARE(m_app->server.count("PUT", api(QStringLiteral("/pay-cheques/15"))), 0);
+}
+
+void TstPayCheque::recordDone_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<bool>("owner");
+    QTest::newRow("done 2, no isOwner") << QByteArray(R"({"id":15,"done":2})") << true << true;
+    QTest::newRow("not done, other party") << QByteArray(R"({"id":15,"done":0,"isOwner":0,"identityId":4})") << false
+                                           << false;
+}
+
+void TstPayCheque::recordDone()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(bool, done);
+    QFETCH(bool, owner);
+    m_app->server.setRoute("GET", api(QStringLiteral("/pay-cheques/15")), jsonText(record));
+    QVERIFY(open(15));
+    QCOMPARE(m_page->doneSwitch()->toggle()->isChecked(), done);
+    QCOMPARE(m_page->ownerSwitch()->toggle()->isChecked(), owner);
+    if (!owner)
+        QVERIFY(m_page->identityButton()->text().endsWith(QStringLiteral("Select payer / receiver identity: #4")));
+}
+
+QTEST_MAIN(TstPayCheque)
+#include "tst_pay_cheque.moc"
