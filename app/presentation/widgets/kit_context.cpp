@@ -7,7 +7,9 @@
 
 QWidget *kitContextWindow()
 {
-    if (QWidget *active = QApplication::activeWindow())
+    // A sheet that has just closed may still be the active window until the
+    // focus moves; what opens next must not become its child and die with it.
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
         return active;
     if (SnackBarHost *host = SnackBarHost::instance())
         return host->window();

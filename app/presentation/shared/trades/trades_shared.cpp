@@ -2,9 +2,35 @@
 
 #include "core/container/get_it.h"
 #include "core/json/system_map.h"
+#include "core/navigation/route_args.h"
+#include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
+#include "core/session/session_store.h"
+#include "domain/repository/system_repository.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
+
+#include <cmath>
+
+TradeCurrency TradeCurrency::fromMap(const QVariantMap &row)
+{
+    TradeCurrency c;
+    c.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+    const QString symbol = row.value(QStringLiteral("symbol")).toString().trimmed();
+    c.label = symbol.isEmpty() ? row.value(QStringLiteral("name")).toString().trimmed() : symbol;
+    c.sign = int(systemInt(row.value(QStringLiteral("sign"))).value_or(0));
+    c.flagId = systemInt(row.value(QStringLiteral("flagId")));
+    return c;
+}
+
+DebtorsLookupItem TradeCurrency::item() const
+{
+    return DebtorsLookupItem{id, label};
+}
 
 std::shared_ptr<PermissionService> TradesScope::permissions()
 {
@@ -21,9 +47,133 @@ std::optional<qint64> TradesScope::baseCurrencyId()
     return systemInt(service->profile->baseCurrency->value(QStringLiteral("id")));
 }
 
+QCoro::Task<QList<TradeCurrency>> TradesScope::loadCurrencies()
+{
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const ApiResult<QVariant> result = co_await repository->get(QStringLiteral("/currencies"));
+    QList<TradeCurrency> out;
+    if (result.isFailure())
+        co_return out;
+    for (const QVariantMap &row : systemNormalizeMapList(result.value())) {
+        TradeCurrency currency = TradeCurrency::fromMap(row);
+        if (currency.id != 0)
+            out.append(std::move(currency));
+    }
+    co_return out;
+}
+
+std::optional<TradeCurrency> TradesScope::findCurrency(const QList<TradeCurrency> &currencies,
+                                                       std::optional<qint64> id)
+{
+    if (!id)
+        return std::nullopt;
+    for (const TradeCurrency &c : currencies) {
+        if (c.id == *id)
+            return c;
+    }
+    return std::nullopt;
+}
+
+QString TradesScope::baseCurrencySymbol()
+{
+    if (!getIt.isRegistered<PermissionService>())
+        return {};
+    const std::shared_ptr<PermissionService> service = permissions();
+    if (!service || !service->profile || !service->profile->baseCurrency)
+        return {};
+    return systemStr(service->profile->baseCurrency->value(QStringLiteral("symbol")));
+}
+
+std::optional<QString> TradesScope::currencyFlagUrl(std::optional<qint64> flagId)
+{
+    // Unlike the debtors' rule only 0 is refused.
+    if (!flagId || *flagId == 0 || !getIt.isRegistered<SessionStore>())
+        return std::nullopt;
+    const std::shared_ptr<SessionStore> session = getIt.get<SessionStore>();
+    QString origin = session && session->baseUrl ? *session->baseUrl : QString();
+    for (const QLatin1String suffix : {QLatin1String("/api/v1/"), QLatin1String("/api/v1")}) {
+        if (origin.endsWith(suffix)) {
+            origin.chop(suffix.size());
+            break;
+        }
+    }
+    if (origin.isEmpty())
+        return std::nullopt;
+    return origin + QStringLiteral("/flags/") + QString::number(*flagId) + QStringLiteral(".png");
+}
+
+QCoro::Task<std::optional<DebtorsLookupItem>> TradesScope::ensureAccountOption(std::optional<qint64> aid,
+                                                                               QList<DebtorsLookupItem> options)
+{
+    if (!aid || *aid == 0)
+        co_return std::nullopt;
+    if (const std::optional<DebtorsLookupItem> known = DebtorsScope::findLookup(options, aid))
+        co_return known;
+    const qint64 id = *aid;
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const ApiResult<QVariant> result = co_await repository->get(QStringLiteral("/ac-tables/") + QString::number(id));
+    if (result.isFailure())
+        co_return std::nullopt;
+    const QVariantMap row = repository->asMap(result.value());
+    // The first key present wins, even when its text is empty.
+    static const QStringList labelKeys{QStringLiteral("name"), QStringLiteral("detailName"),
+                                       QStringLiteral("displayName")};
+    DebtorsLookupItem item;
+    item.id = id;
+    item.label = systemStr(systemFirstPresent(row, labelKeys));
+    if (item.label.isEmpty())
+        item.label = QString::number(id);
+    co_return item;
+}
+
 QString tradeNowApiTime()
 {
     // Latin digits whatever the formatting locale: the server parses them.
     const QTime now = QTime::currentTime();
     return QString::asprintf("%02d:%02d:%02d", now.hour(), now.minute(), now.second());
+}
+
+double tradeParseDouble(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    QString s = text.trimmed();
+    s.remove(u',');
+    if (!number.match(s).hasMatch())
+        return 0.0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(s, &ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+QString tradeNumText(std::optional<double> value)
+{
+    if (!value || *value == 0.0 || !std::isfinite(*value))
+        return {};
+    const double v = *value;
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    // The shortest text that reads back as the same double.
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+std::optional<QVariantMap> tradeRoutePrefill()
+{
+    return RouteArgs(Router::instance().rawArguments()).subMap(QStringLiteral("prefill"));
+}
+
+TradeRouteInt tradeArgInt(const QVariant &arguments, const QString &key)
+{
+    const QVariantMap map = RouteArgs::toMap(arguments);
+    const QVariant value = map.value(key);
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (systemIsNumber(value))
+        return {RouteArgs::toInteger(value), {}};
+    return {std::nullopt, QStringLiteral("Route argument \"%1\" is not a number: %2")
+                              .arg(key, value.toString().left(40))};
+}
+
+TradeRouteInt tradeRouteArgInt(const QString &key)
+{
+    return tradeArgInt(Router::instance().rawArguments(), key);
 }

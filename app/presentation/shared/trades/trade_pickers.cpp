@@ -1,0 +1,180 @@
+#include "presentation/shared/trades/trade_pickers.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/text_controller.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString tradePickerLtr(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+double tradeRateTitle(const RemittDefaultRate &row)
+{
+    if (row.midRate != 0.0)
+        return row.midRate;
+    if (row.buyRate != 0.0)
+        return row.buyRate;
+    return row.sellRate;
+}
+} // namespace
+
+TradeDefaultRateSheet::TradeDefaultRateSheet(const AppLocalizations &loc, QList<RemittDefaultRate> rows,
+                                             QWidget *parent)
+    : TitledSheet(loc.trDefaultRates(), 0.6, parent)
+    , m_rows(std::move(rows))
+{
+    setObjectName(QStringLiteral("tradeDefaultRateSheet"));
+    const QString buy = loc.trBuyRate();
+    const QString sell = loc.trSaleRate();
+    m_list = new SheetListArea(
+        [this, buy, sell](const QVariantMap &shown) {
+            const RemittDefaultRate row = m_rows.value(shown.value(QStringLiteral("index")).toInt());
+            SheetRow out;
+            out.title = tradePickerLtr(dcMoney(tradeRateTitle(row)));
+            out.subtitle = tradePickerLtr(buy + QStringLiteral(": ") + dcMoney(row.buyRate) + QStringLiteral(" \u00B7 ")
+                                          + sell + QStringLiteral(": ") + dcMoney(row.sellRate));
+            out.leftToRight = true;
+            return out;
+        },
+        loc.emptyList(), true, this);
+    m_list->setObjectName(QStringLiteral("defaultRateList"));
+    QList<QVariantMap> indexRows;
+    for (int i = 0; i < m_rows.size(); ++i)
+        indexRows.append(QVariantMap{{QStringLiteral("index"), i}});
+    m_list->present(indexRows, false, {});
+    content()->addWidget(m_list, 1);
+    connect(m_list, &SheetListArea::rowTapped, this, [this](int row, const QVariantMap &) {
+        m_picked = m_rows.value(row);
+        accept();
+    });
+}
+
+TradeBeneficiaryPickerController::TradeBeneficiaryPickerController(std::optional<qint64> aid, QObject *parent)
+    : QObject(parent)
+    , m_aid(aid)
+    , m_search(new TextController(this))
+{
+}
+
+QCoro::Task<void> TradeBeneficiaryPickerController::search()
+{
+    QPointer<TradeBeneficiaryPickerController> self(this);
+    const auto ticket = m_latest.next();
+    m_busy = true;
+    m_error.clear();
+    emit changed();
+    QVariantMap query;
+    const QString q = m_search->text().trimmed();
+    if (!q.isEmpty())
+        query.insert(QStringLiteral("q"), q);
+    if (m_aid && *m_aid != 0)
+        query.insert(QStringLiteral("aid"), *m_aid);
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const ApiResult<QVariant> result = co_await repository->get(QStringLiteral("/sale-buy-beneficiaries"), query);
+    // A newer search answers for this one.
+    if (!self || !m_latest.isLatest(ticket))
+        co_return;
+    if (result.isFailure()) {
+        m_error = result.error().messageOr(QStringLiteral("Error"));
+        m_rows.clear();
+    } else {
+        m_rows = systemNormalizeMapList(result.value());
+    }
+    m_busy = false;
+    emit changed();
+}
+
+TradeBeneficiarySheet::TradeBeneficiarySheet(const AppLocalizations &loc,
+                                             TradeBeneficiaryPickerController *controller, QWidget *parent)
+    : TitledSheet(loc.trPickBeneficiary(), 0.72, parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("tradeBeneficiarySheet"));
+    controller->setParent(this);
+    auto *searchRow = new QHBoxLayout;
+    SystemTextFieldOptions options;
+    options.onSubmitted = [this] { fireAndForget(m_controller->search()); };
+    searchRow->addWidget(new SystemTextField(loc.search(), controller->searchText(), options, this), 1);
+    m_searchButton = new QPushButton(QStringLiteral("\U0001F50D"), this);
+    m_searchButton->setObjectName(QStringLiteral("beneficiarySearchButton"));
+    m_searchButton->setToolTip(loc.search());
+    m_searchButton->setProperty("kitButton", QStringLiteral("text"));
+    searchRow->addWidget(m_searchButton, 0, Qt::AlignBottom);
+    content()->addLayout(searchRow);
+
+    m_list = new SheetListArea(
+        [](const QVariantMap &row) {
+            SheetRow shown;
+            shown.title = systemPick(row, {QStringLiteral("name"), QStringLiteral("fullname")});
+            QStringList details;
+            for (const char *key : {"idCode", "phone", "bankName"}) {
+                const QString part = systemStr(row.value(QString::fromLatin1(key)));
+                if (!part.isEmpty())
+                    details << part;
+            }
+            if (!details.isEmpty())
+                shown.subtitle = tradePickerLtr(details.join(QStringLiteral(" \u00B7 ")));
+            return shown;
+        },
+        loc.emptyList(), true, this);
+    m_list->setObjectName(QStringLiteral("beneficiaryList"));
+    content()->addWidget(m_list, 1);
+
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->search()); });
+    connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) {
+        m_picked = row;
+        accept();
+    });
+    connect(controller, &TradeBeneficiaryPickerController::changed, this, &TradeBeneficiarySheet::render);
+    render();
+}
+
+void TradeBeneficiarySheet::render()
+{
+    m_list->present(m_controller->rows(), m_controller->busy(), m_controller->error());
+}
+
+QCoro::Task<std::optional<RemittDefaultRate>> pickDefaultRate(const AppLocalizations &loc,
+                                                               QList<RemittDefaultRate> rates,
+                                                               std::optional<qint64> cry, QWidget *parent)
+{
+    QList<RemittDefaultRate> rows;
+    for (const RemittDefaultRate &rate : rates) {
+        if (!cry || rate.cry == *cry)
+            rows.append(rate);
+    }
+    auto *sheet = new TradeDefaultRateSheet(loc, std::move(rows), parent ? parent : kitContextWindow());
+    QPointer<TradeDefaultRateSheet> guard(sheet);
+    co_await TitledSheet::run(sheet);
+    co_return guard ? guard->picked() : std::nullopt;
+}
+
+QCoro::Task<std::optional<QVariantMap>> pickTradeBeneficiary(const AppLocalizations &loc, std::optional<qint64> aid,
+                                                             QWidget *parent)
+{
+    QPointer<QWidget> host(parent ? parent : kitContextWindow());
+    // The first search ends before the sheet opens.
+    QPointer<TradeBeneficiaryPickerController> controller = new TradeBeneficiaryPickerController(aid);
+    co_await controller->search();
+    if (!controller)
+        co_return std::nullopt;
+    auto *sheet = new TradeBeneficiarySheet(loc, controller, host ? host.data() : kitContextWindow());
+    QPointer<TradeBeneficiarySheet> guard(sheet);
+    co_await TitledSheet::run(sheet);
+    co_return guard ? guard->picked() : std::nullopt;
+}
