@@ -59,7 +59,7 @@ CustomerBanksSheet::CustomerBanksSheet(const QString &accountName, qint64 aid, b
                 lines << ownerLabel + QStringLiteral(": ") + owner;
             shown.subtitle = lines.join(QLatin1Char('\n'));
             if (pick)
-                shown.trailing = QStringLiteral("✓ ") + useLabel;
+                shown.trailing = useLabel;
             shown.tappable = pick;
             return shown;
         },

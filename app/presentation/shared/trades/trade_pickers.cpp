@@ -7,6 +7,8 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/trades/trades_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/system_text_field.h"
@@ -56,7 +58,7 @@ TradeDefaultRateSheet::TradeDefaultRateSheet(const AppLocalizations &loc, QList<
     QList<QVariantMap> indexRows;
     for (int i = 0; i < m_rows.size(); ++i)
         indexRows.append(QVariantMap{{QStringLiteral("index"), i}});
-    m_list->present(indexRows, false, {});
+    m_list->setRows(indexRows);
     content()->addWidget(m_list, 1);
     connect(m_list, &SheetListArea::rowTapped, this, [this](int row, const QVariantMap &) {
         m_picked = m_rows.value(row);
@@ -68,16 +70,13 @@ TradeBeneficiaryPickerController::TradeBeneficiaryPickerController(std::optional
     : QObject(parent)
     , m_aid(aid)
     , m_search(new TextController(this))
+    , m_list(new ServerListModel([this] { return _find(); }, QStringLiteral("Error"), this))
 {
+    connect(m_list, &ServerListModel::stateChanged, this, &TradeBeneficiaryPickerController::changed);
 }
 
-QCoro::Task<void> TradeBeneficiaryPickerController::search()
+QCoro::Task<ListAnswer> TradeBeneficiaryPickerController::_find() const
 {
-    QPointer<TradeBeneficiaryPickerController> self(this);
-    const auto ticket = m_latest.next();
-    m_busy = true;
-    m_error.clear();
-    emit changed();
     QVariantMap query;
     const QString q = m_search->text().trimmed();
     if (!q.isEmpty())
@@ -85,18 +84,9 @@ QCoro::Task<void> TradeBeneficiaryPickerController::search()
     if (m_aid && *m_aid != 0)
         query.insert(QStringLiteral("aid"), *m_aid);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->get(QStringLiteral("/sale-buy-beneficiaries"), query);
-    // A newer search answers for this one.
-    if (!self || !m_latest.isLatest(ticket))
-        co_return;
-    if (result.isFailure()) {
-        m_error = result.error().messageOr(QStringLiteral("Error"));
-        m_rows.clear();
-    } else {
-        m_rows = systemNormalizeMapList(result.value());
-    }
-    m_busy = false;
-    emit changed();
+    ApiResult<QVariant> result = co_await repository->get(QStringLiteral("/sale-buy-beneficiaries"), query);
+    co_return ServerListModel::answerOf(std::move(result),
+                                        [](QVariant body) { return systemNormalizeMapList(std::move(body)); });
 }
 
 TradeBeneficiarySheet::TradeBeneficiarySheet(const AppLocalizations &loc,
@@ -110,7 +100,7 @@ TradeBeneficiarySheet::TradeBeneficiarySheet(const AppLocalizations &loc,
     SystemTextFieldOptions options;
     options.onSubmitted = [this] { fireAndForget(m_controller->search()); };
     searchRow->addWidget(new SystemTextField(loc.search(), controller->searchText(), options, this), 1);
-    m_searchButton = new QPushButton(QStringLiteral("\U0001F50D"), this);
+    m_searchButton = new QPushButton(AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue), QString(), this);
     m_searchButton->setObjectName(QStringLiteral("beneficiarySearchButton"));
     m_searchButton->setToolTip(loc.search());
     m_searchButton->setProperty("kitButton", QStringLiteral("text"));
@@ -118,6 +108,7 @@ TradeBeneficiarySheet::TradeBeneficiarySheet(const AppLocalizations &loc,
     content()->addLayout(searchRow);
 
     m_list = new SheetListArea(
+        controller->model(),
         [](const QVariantMap &row) {
             SheetRow shown;
             shown.title = systemPick(row, {QStringLiteral("name"), QStringLiteral("fullname")});
@@ -140,13 +131,6 @@ TradeBeneficiarySheet::TradeBeneficiarySheet(const AppLocalizations &loc,
         m_picked = row;
         accept();
     });
-    connect(controller, &TradeBeneficiaryPickerController::changed, this, &TradeBeneficiarySheet::render);
-    render();
-}
-
-void TradeBeneficiarySheet::render()
-{
-    m_list->present(m_controller->rows(), m_controller->busy(), m_controller->error());
 }
 
 QCoro::Task<std::optional<RemittDefaultRate>> pickDefaultRate(const AppLocalizations &loc,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
+#include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/titled_sheet.h"
 
 #include <QCoro/QCoroTask>
@@ -40,22 +40,25 @@ public:
     explicit TradeBeneficiaryPickerController(std::optional<qint64> aid, QObject *parent = nullptr);
 
     TextController *searchText() const { return m_search; }
-    bool busy() const { return m_busy; }
-    const QList<QVariantMap> &rows() const { return m_rows; }
-    QString error() const { return m_error; }
+    // The rows found; the sheet's list shows it.
+    ServerListModel *model() const { return m_list; }
+    // Busy until the first answer: the sheet opens once it is in.
+    bool busy() const { return m_list->loading() || m_list->state() == ServerListModel::State::idle; }
+    const QList<QVariantMap> &rows() const { return m_list->rows(); }
+    QString error() const { return m_list->error(); }
 
-    QCoro::Task<void> search();
+    // A newer search answers for this one.
+    QCoro::Task<void> search() { return m_list->load(); }
 
 signals:
     void changed();
 
 private:
+    QCoro::Task<ListAnswer> _find() const;
+
     std::optional<qint64> m_aid;
     TextController *m_search;
-    bool m_busy = true;
-    QList<QVariantMap> m_rows;
-    QString m_error;
-    LatestAnswer m_latest;
+    ServerListModel *m_list;
 };
 
 // Earlier beneficiaries of trades; searching runs on submit or the button only.
@@ -72,7 +75,6 @@ public:
     const std::optional<QVariantMap> &picked() const { return m_picked; }
 
 private:
-    void render();
 
     TradeBeneficiaryPickerController *m_controller;
     QPushButton *m_searchButton;

@@ -13,6 +13,8 @@
 #include "presentation/shared/cash_cheque/cc_account_tools.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/ops_field_pair.h"
 #include "presentation/widgets/ops_form_shell.h"
 #include "presentation/widgets/system_date_field.h"
@@ -107,6 +109,7 @@ CashVoucherPage::CashVoucherPage(CashVoucherController *controller, QWidget *par
     m_identity = new QPushButton(m_entry);
     m_identity->setObjectName(QStringLiteral("ccIdentityButton"));
     m_identity->setProperty("kitButton", QStringLiteral("text"));
+    m_identity->setIcon(AppIcons::icon(QStringLiteral("person_search"), AppColors::primaryBlue));
     connect(m_identity, &QPushButton::clicked, this, [c] {
         if (c)
             fireAndForget(c->pickIdentity());
@@ -249,7 +252,7 @@ void CashVoucherPage::render()
 
     ccSetSwitch(m_owner, c->isOwner() == 1);
     m_identity->setVisible(c->isOwner() == 0);
-    m_identity->setText(QStringLiteral("⌕ ") + c->identityButtonText());
+    m_identity->setText(c->identityButtonText());
     ccSetSwitch(m_done, c->done());
     ccSetSwitch(m_openNew, c->openNewAfterSave());
 
