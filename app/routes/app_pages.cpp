@@ -22,6 +22,10 @@
 #include "presentation/pages/shell/root/root_page_binding.h"
 #include "presentation/pages/shell/splash/splash_page.h"
 #include "presentation/pages/shell/splash/splash_page_binding.h"
+#include "presentation/pages/trading/buy_sell/buy_sell_form_binding.h"
+#include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
+#include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_binding.h"
+#include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_page.h"
 #include "routes/placeholder_page.h"
 
 namespace {
@@ -76,9 +80,11 @@ QList<RouteEntry> buildTable()
         placeholder(QStringLiteral("/ops/transfer_to_account")),
         placeholder(QStringLiteral("/ops/transfer_pay_for_us")),
         placeholder(QStringLiteral("/ops/bank_transfer_request")),
-        placeholder(QStringLiteral("/ops/buy_sell")),
+        RouteEntry{QStringLiteral("/ops/buy_sell"), []() -> QWidget * { return new BuySellFormPage(); },
+                   std::make_shared<BuySellFormBinding>()},
         placeholder(QStringLiteral("/ops/double_buy_sell")),
-        placeholder(QStringLiteral("/ops/cash_buy_sell")),
+        RouteEntry{QStringLiteral("/ops/cash_buy_sell"), []() -> QWidget * { return new CashBuySellFormPage(); },
+                   std::make_shared<CashBuySellFormBinding>()},
         RouteEntry{QStringLiteral("/ops/send_remittance"), []() -> QWidget * { return new SendRemittanceFormPage(); }},
         RouteEntry{QStringLiteral("/ops/receive_remittance"),
                    []() -> QWidget * { return new ReceiveRemittanceFormPage(); }},

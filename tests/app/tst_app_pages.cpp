@@ -97,7 +97,7 @@ void TestAppPages::everyRouteOpens()
 
 void TestAppPages::placeholderShowsNoneForNonMapArguments()
 {
-    QVERIFY(router.offAllNamed(QStringLiteral("/ops/buy_sell"), QStringLiteral("number=12")));
+    QVERIFY(router.offAllNamed(QStringLiteral("/ops/double_buy_sell"), QStringLiteral("number=12")));
     auto *page = qobject_cast<PlaceholderPage *>(router.currentPage());
     QVERIFY(page);
     QVERIFY(page->arguments().isEmpty());

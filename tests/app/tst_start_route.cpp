@@ -21,7 +21,9 @@
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
-#include "routes/placeholder_page.h"
+#include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
+#include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/widgets/permission_gate.h"
 #include "start_options.h"
 
 #include <QApplication>
@@ -275,19 +277,23 @@ void TestStartRoute::signedInStartOpensTheNamedRoute()
 void TestStartRoute::namedRouteOpensWithTheProfileApplied()
 {
     storeSession();
-    start(StartOptions{QStringLiteral("/ops/buy_sell"), QVariantMap{{"number", 12}}});
+    start(StartOptions{QStringLiteral("/ops/buy_sell"), QVariantMap{{"number", 0}}});
     QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/ops/buy_sell"), 10000);
 
-    // The page (a stand-in until the trading area is built) came up with the user's
-    // rights and base currency already known: saving is hidden, base figures can be computed.
+    // The page came up with the user's rights and base currency already known:
+    // saving a new voucher is hidden, base figures can be computed.
     const Arrival arrival = arrivals.last();
     QCOMPARE(arrival.route, QStringLiteral("/ops/buy_sell"));
     QVERIFY(arrival.profileLoaded);
     QCOMPARE(arrival.sellCreate, 2);
     QCOMPARE(arrival.baseCurrency, std::optional<qint64>(3));
     QVERIFY(!getIt.get<PermissionService>()->can(QStringLiteral("sell"), QStringLiteral("create")));
-    QCOMPARE(Router::instance().arguments().value(QStringLiteral("number")).toInt(), 12);
-    QVERIFY(qobject_cast<PlaceholderPage *>(Router::instance().currentPage()));
+    QCOMPARE(Router::instance().arguments().value(QStringLiteral("number")), QVariant(0));
+    auto *page = qobject_cast<BuySellFormPage *>(Router::instance().currentPage());
+    QVERIFY(page);
+    TradeFormActions *actions = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((actions = page->findChild<TradeFormActions *>()) && actions->saveGate(), 10000);
+    QVERIFY(actions->saveGate()->isHidden());
     QCOMPARE(server->count("GET", kProfile), 1);
     // The profile request went out with the renewed token.
     QCOMPARE(server->requests("GET", kProfile).first().header("Authorization"), QByteArray("Bearer A2"));

@@ -3,6 +3,8 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/remittances/remitt_picker_controller.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/system_text_field.h"
@@ -27,7 +29,7 @@ RemittPickerSheet::RemittPickerSheet(const AppLocalizations &t, RemittPickerCont
         auto *field = new SystemTextField(t.search(), controller->searchText(), this);
         field->setObjectName(QStringLiteral("identitySearchField"));
         searchRow->addWidget(field, 1);
-        m_searchButton = new QPushButton(QStringLiteral("\U0001F50D"), this);
+        m_searchButton = new QPushButton(AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue), QString(), this);
         m_searchButton->setObjectName(QStringLiteral("pickerSearchButton"));
         m_searchButton->setToolTip(t.search());
         m_searchButton->setProperty("kitButton", QStringLiteral("text"));

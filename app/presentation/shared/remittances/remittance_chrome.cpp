@@ -10,12 +10,12 @@
 #include "presentation/shared/remittances/remitt_picker_sheet.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/system_lookup_loader.h"
-#include "presentation/widgets/text_controller.h"
-#include "presentation/widgets/utils.h"
-#include "utils/download_manager.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/text_controller.h"
 #include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/utils.h"
+#include "utils/download_manager.h"
 
 #include <QPointer>
 #include <QToolButton>

@@ -24,6 +24,8 @@ public:
                              QList<DebtorsLookupItem> accounts, bool enabled, QWidget *parent = nullptr);
 
     QPushButton *editButton() const { return m_edit; }
+    // The currency a new line starts in.
+    std::optional<qint64> defaultCurrencyId() const { return m_defaultCurrencyId; }
     // The chips shown now, in order.
     QStringList chipTexts() const;
     // The editor while it is open.

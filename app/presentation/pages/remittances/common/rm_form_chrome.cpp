@@ -6,6 +6,7 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/system_text_field.h"
 
@@ -23,7 +24,9 @@ QToolButton *rmToolButton(const QString &glyph, const QString &tooltip, const ch
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     // The label stands beside the glyph: a glyph alone says little on a form.
-    button->setText(glyph + QStringLiteral("  ") + tooltip);
+    button->setIcon(AppIcons::icon(glyph, AppColors::primaryBlue));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setText(tooltip);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
@@ -38,7 +41,7 @@ QToolButton *rmToolButton(const QString &glyph, const QString &tooltip, const ch
 
 QPushButton *rmIconPushButton(const QString &glyph, const QString &tooltip, const char *name, QWidget *parent)
 {
-    auto *button = new QPushButton(glyph, parent);
+    auto *button = new QPushButton(AppIcons::icon(glyph, AppColors::primaryBlue), QString(), parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
@@ -75,13 +78,13 @@ RmFormChrome::RmFormChrome(Params params, QWidget *parent)
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number->lineEdit()));
     }
     top->addWidget(m_number, 1);
-    m_search = rmIconPushButton(QStringLiteral("\U0001F50D"), t.dcShow(), "remSearchButton", this);
+    m_search = rmIconPushButton(QStringLiteral("search"), t.dcShow(), "remSearchButton", this);
     auto *searchLayout = new QHBoxLayout(m_search);
     searchLayout->setContentsMargins(0, 0, 0, 0);
     m_indicator = new ActivityIndicator(8, m_search);
     searchLayout->addWidget(m_indicator, 0, Qt::AlignCenter);
     top->addWidget(m_search, 0, Qt::AlignBottom);
-    m_new = rmIconPushButton(QStringLiteral("+"), t.remNew(), "remNewButton", this);
+    m_new = rmIconPushButton(QStringLiteral("add"), t.remNew(), "remNewButton", this);
     top->addWidget(m_new, 0, Qt::AlignBottom);
     m_edit = new QPushButton(t.remEdit(), this);
     m_edit->setObjectName(QStringLiteral("remEditButton"));
@@ -94,10 +97,10 @@ RmFormChrome::RmFormChrome(Params params, QWidget *parent)
     tools->setObjectName(QStringLiteral("remTools"));
     auto *flow = new FlowLayout(4, 4, tools);
     flow->setContentsMargins(0, 0, 0, 0);
-    m_history = rmToolButton(QStringLiteral("\u21BA"), t.remHistory(), "remHistoryButton", tools);
-    m_identity = rmToolButton(QStringLiteral("\u263A"), t.remIdentity(), "remIdentityButton", tools);
-    m_attachments = rmToolButton(QStringLiteral("\u2398"), t.remAttachments(), "remAttachmentsButton", tools);
-    m_print = rmToolButton(QStringLiteral("\u2399"), t.remPrint(), "remPrintButton", tools);
+    m_history = rmToolButton(QStringLiteral("history"), t.remHistory(), "remHistoryButton", tools);
+    m_identity = rmToolButton(QStringLiteral("badge_outlined"), t.remIdentity(), "remIdentityButton", tools);
+    m_attachments = rmToolButton(QStringLiteral("attach_file"), t.remAttachments(), "remAttachmentsButton", tools);
+    m_print = rmToolButton(QStringLiteral("print"), t.remPrint(), "remPrintButton", tools);
     for (QWidget *w : {m_history, m_identity, m_attachments, m_print})
         flow->addWidget(w);
     column->addWidget(tools);
@@ -153,7 +156,7 @@ void RmFormChrome::render()
     const AppLocalizations &t = AppLocalizations::of();
     const Params &p = m_params;
     m_search->setEnabled(!p.loading);
-    m_search->setText(p.loading ? QString() : QStringLiteral("\U0001F50D"));
+    m_search->setIcon(p.loading ? QIcon() : AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue));
     m_indicator->setVisible(p.loading);
     m_edit->setVisible(p.readOnly && p.editable);
 

@@ -3,8 +3,8 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
 
 // The buy/sell voucher against one of the firm's cash boxes: the first box
-// chosen, on the holder's own behalf, the against amount kept unrounded and
-// the fees taken as typed.
+// chosen, on the holder's own behalf, the against amount kept unrounded, the
+// fees taken as typed and a flat body without settlement lines.
 class CashBuySellFormController : public BuySellFormController
 {
     Q_OBJECT
@@ -15,10 +15,24 @@ public:
     QString permissionResource() const override { return QStringLiteral("cashSell"); }
     bool isCashVariant() const override { return true; }
 
+    void onTradeTypeChanged(int value) override;
+    // Payable starts from the amount, received from the against amount; the
+    // fees change sides with the trade type.
+    void computePayableReceived() override;
+    // The default rate of the currency the firm receives, buy before mid;
+    // negative rates are ignored.
+    void autofillBaseMount() override;
+    QVariantMap buildPayload() override;
+
 protected:
     QCoro::Task<QList<DebtorsLookupItem>> loadAccountList() override;
     bool ownerByDefault() const override { return true; }
     bool choosesFirstAccount() const override { return true; }
     bool roundsAgainstAmount() const override { return false; }
     bool computesFees() const override { return false; }
+    // A loaded cash box missing from the list joins it.
+    QCoro::Task<void> ensureLoadedAccount() override;
+    std::optional<QString> validateExtra(const AppLocalizations &l10n) const override;
+    QString createPath() const override;
+    QString updatePath(qint64 id) const override;
 };

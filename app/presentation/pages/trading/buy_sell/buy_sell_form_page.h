@@ -1,0 +1,11 @@
+#pragma once
+
+#include "presentation/pages/trading/common/trade_form_page.h"
+
+// The buy/sell voucher page ("/ops/buy_sell").
+class BuySellFormPage : public TradeFormPage
+{
+    Q_OBJECT
+public:
+    explicit BuySellFormPage(QWidget *parent = nullptr);
+};

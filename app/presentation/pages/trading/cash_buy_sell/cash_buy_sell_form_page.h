@@ -1,0 +1,11 @@
+#pragma once
+
+#include "presentation/pages/trading/common/trade_form_page.h"
+
+// The cash buy/sell voucher page ("/ops/cash_buy_sell").
+class CashBuySellFormPage : public TradeFormPage
+{
+    Q_OBJECT
+public:
+    explicit CashBuySellFormPage(QWidget *parent = nullptr);
+};

@@ -1,0 +1,32 @@
+#include "presentation/pages/trading/common/trade_amount_banner.h"
+
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/theme/app_colors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+TradeAmountBanner::TradeAmountBanner(const QString &label, double amount, bool emphasised, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("tradeAmountBanner"));
+    const QRgb colour = emphasised ? AppColors::primaryBlue : AppColors::darkText;
+    setStyleSheet(QStringLiteral("QFrame#tradeAmountBanner { background: %1; border-radius: 10px; }")
+                      .arg(AppColors::css(colour, 0.08)));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 12, 8);
+    auto *title = new QLabel(label, this);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(AppColors::css(colour)));
+    row->addWidget(title);
+    row->addStretch(1);
+    m_amount = new QLabel(this);
+    m_amount->setObjectName(QStringLiteral("tradeAmountBannerValue"));
+    m_amount->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(AppColors::css(colour)));
+    row->addWidget(m_amount);
+    setAmount(amount);
+}
+
+void TradeAmountBanner::setAmount(double amount)
+{
+    m_amount->setText(QChar(0x2066) + dcMoney(amount) + QChar(0x2069));
+}

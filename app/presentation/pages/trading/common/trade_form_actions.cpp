@@ -1,0 +1,74 @@
+#include "presentation/pages/trading/common/trade_form_actions.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/permission_gate.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TradeFormActions::TradeFormActions(const AppLocalizations &loc, Params params, QWidget *parent)
+    : QWidget(parent)
+    , m_loc(loc)
+    , m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("tradeFormActions"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+void TradeFormActions::setParams(Params params)
+{
+    m_params = std::move(params);
+    build();
+}
+
+void TradeFormActions::build()
+{
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_spinner = nullptr;
+    m_save = m_print = m_delete = nullptr;
+    m_saveGate = m_deleteGate = nullptr;
+    m_content = new QWidget(this);
+    layout()->addWidget(m_content);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (m_params.busy) {
+        auto *spinner = new ActivityIndicator(12, m_content);
+        spinner->setObjectName(QStringLiteral("tradeSaving"));
+        m_spinner = spinner;
+        column->addWidget(spinner, 0, Qt::AlignCenter);
+        return;
+    }
+    m_save = new CustomButton(ButtonType::greenFill, m_loc.homeSave(), m_params.onSave);
+    m_save->setObjectName(QStringLiteral("tradeSave"));
+    m_saveGate = new PermissionGate(m_params.resource,
+                                    m_params.isEdit ? QStringLiteral("update") : QStringLiteral("create"), m_save,
+                                    m_content);
+    column->addWidget(m_saveGate);
+    if (!m_params.isEdit)
+        return;
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_print = new CustomButton(ButtonType::greenOutline, m_loc.print(), m_params.onPrint);
+    m_print->button()->setIcon(AppIcons::icon(QStringLiteral("print"), AppColors::primaryBlue));
+    m_print->setObjectName(QStringLiteral("tradePrint"));
+    row->addWidget(m_print, 1);
+    if (m_params.canDelete) {
+        m_delete = new CustomButton(ButtonType::redOutline, m_loc.bkDeleteVoucher(), m_params.onDelete, std::nullopt,
+                                    false, AppColors::color(AppColors::red));
+        m_delete->button()->setIcon(AppIcons::icon(QStringLiteral("delete_outline"), AppColors::red));
+        m_delete->setObjectName(QStringLiteral("tradeDelete"));
+        m_deleteGate = new PermissionGate(m_params.resource, QStringLiteral("delete"), m_delete, m_content);
+        row->addWidget(m_deleteGate, 1);
+    }
+    column->addLayout(row);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class AppLocalizations;
+class CustomButton;
+class PermissionGate;
+
+// The save bar at the foot of the trade forms. Save sits behind "update"
+// when editing, else "create"; print and delete show only when editing,
+// delete behind "delete" and only when offered. Print is not gated. While
+// busy a spinner stands in place of the buttons.
+class TradeFormActions : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Params
+    {
+        QString resource;
+        bool busy = false;
+        bool isEdit = false;
+        std::function<void()> onSave;
+        std::function<void()> onDelete;
+        std::function<void()> onPrint;
+        bool canDelete = true;
+    };
+
+    TradeFormActions(const AppLocalizations &loc, Params params, QWidget *parent = nullptr);
+
+    // Draws the bar afresh from new parameters.
+    void setParams(Params params);
+
+    QWidget *spinner() const { return m_spinner; }
+    CustomButton *saveButton() const { return m_save; }
+    PermissionGate *saveGate() const { return m_saveGate; }
+    CustomButton *printButton() const { return m_print; }
+    CustomButton *deleteButton() const { return m_delete; }
+    PermissionGate *deleteGate() const { return m_deleteGate; }
+
+private:
+    void build();
+
+    const AppLocalizations &m_loc;
+    Params m_params;
+    QWidget *m_content = nullptr;
+    QWidget *m_spinner = nullptr;
+    CustomButton *m_save = nullptr;
+    PermissionGate *m_saveGate = nullptr;
+    CustomButton *m_print = nullptr;
+    CustomButton *m_delete = nullptr;
+    PermissionGate *m_deleteGate = nullptr;
+};

@@ -1,0 +1,29 @@
+#include "presentation/pages/trading/common/trade_kpi_chip.h"
+
+#include "presentation/theme/app_colors.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+TradeKpiChip::TradeKpiChip(const QString &label, const QString &value, std::optional<bool> positive,
+                           QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("tradeKpiChip"));
+    const QRgb colour = !positive ? AppColors::primaryBlue : (*positive ? AppColors::snackSuccess : AppColors::red);
+    setStyleSheet(QStringLiteral("QFrame#tradeKpiChip { background: %1; border-radius: 12px; }")
+                      .arg(AppColors::css(colour, 0.10)));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(4);
+    m_label = new QLabel(label, this);
+    m_label->setWordWrap(true);
+    m_label->setMaximumHeight(m_label->fontMetrics().lineSpacing() * 2 + 2);
+    m_label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppColors::css(AppColors::slate700)));
+    column->addWidget(m_label);
+    // A figure reads left to right in every language.
+    m_value = new QLabel(QChar(0x2066) + value + QChar(0x2069), this);
+    m_value->setStyleSheet(QStringLiteral("color: %1; font-weight: 800;").arg(AppColors::css(colour)));
+    column->addWidget(m_value);
+}

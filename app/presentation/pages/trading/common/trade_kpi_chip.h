@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFrame>
+
+#include <optional>
+
+class QLabel;
+
+// One labelled figure: blue when neutral, green when positive, red when not.
+class TradeKpiChip : public QFrame
+{
+    Q_OBJECT
+public:
+    TradeKpiChip(const QString &label, const QString &value, std::optional<bool> positive,
+                 QWidget *parent = nullptr);
+
+    QLabel *labelText() const { return m_label; }
+    QLabel *valueText() const { return m_value; }
+
+private:
+    QLabel *m_label;
+    QLabel *m_value;
+};

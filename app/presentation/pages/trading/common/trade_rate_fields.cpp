@@ -1,0 +1,93 @@
+#include "presentation/pages/trading/common/trade_rate_fields.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
+#include "presentation/pages/trading/common/trade_rebuild_slot.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/transfers/tf_lock_button.h"
+#include "presentation/widgets/flag_controller.h"
+#include "presentation/widgets/ops_rate_sign_bar.h"
+#include "presentation/widgets/system_search_select.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+QWidget *tradeLookupSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+                           bool enabled, std::function<void(std::optional<qint64>)> onChosen)
+{
+    QVariantList ids;
+    QHash<qint64, QString> labels;
+    for (const DebtorsLookupItem &item : items) {
+        ids.append(item.id);
+        labels.insert(item.id, item.label);
+    }
+    const QVariant current = value && labels.contains(*value) ? QVariant(*value) : QVariant();
+    return new SystemSearchSelect(
+        label, current, ids, [labels](const QVariant &v) { return labels.value(v.toLongLong()); },
+        [onChosen = std::move(onChosen)](const std::optional<QVariant> &v) {
+            if (v)
+                onChosen(v->toLongLong());
+        },
+        {.enabled = enabled});
+}
+
+QString tradeLookupKey(const QList<DebtorsLookupItem> &items, std::optional<qint64> value, bool enabled)
+{
+    QString key = QStringLiteral("%1|%2|").arg(value ? QString::number(*value) : QStringLiteral("-")).arg(enabled);
+    for (const DebtorsLookupItem &item : items)
+        key += QString::number(item.id) + u':' + item.label + u';';
+    return key;
+}
+
+TradeRateFields::TradeRateFields(const AppLocalizations &loc, BuySellFormController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_loc(loc)
+    , m_controller(controller)
+    , m_lock(new FlagController(controller->lockCurrency(), this))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto *currencyRow = new QHBoxLayout;
+    m_cry = new TradeRebuildSlot(this);
+    currencyRow->addWidget(m_cry, 1);
+    currencyRow->addWidget(new TfLockButton(loc, m_lock, this), 0, Qt::AlignBottom);
+    column->addLayout(currencyRow);
+    m_against = new TradeRebuildSlot(this);
+    column->addWidget(m_against);
+    const auto amountChanged = [this](const QString &) { m_controller->onAmountChanged(); };
+    m_amount = new DebtorsNumberField(loc.homeAmount() + QStringLiteral(" *"), controller->amountCtrl, amountChanged);
+    m_amount->setObjectName(QStringLiteral("tradeAmount"));
+    column->addWidget(m_amount);
+    m_rate = new DebtorsNumberField(loc.homeRate() + QStringLiteral(" *"), controller->rateCtrl, amountChanged);
+    m_rate->setObjectName(QStringLiteral("tradeRate"));
+    column->addWidget(m_rate);
+    m_sign = new TradeRebuildSlot(this);
+    column->addWidget(m_sign);
+    m_againstAmount = new DebtorsNumberField(loc.trAgainstAmount(), controller->swapedRateCtrl,
+                                             [this](const QString &) { m_controller->onSwapedRateChanged(); });
+    m_againstAmount->setObjectName(QStringLiteral("tradeAgainstAmount"));
+    column->addWidget(m_againstAmount);
+
+    connect(m_lock, &FlagController::valueChanged, controller, &BuySellFormController::setLockCurrency);
+    connect(controller, &BuySellFormController::changed, this, &TradeRateFields::render);
+    render();
+}
+
+void TradeRateFields::render()
+{
+    BuySellFormController *c = m_controller;
+    m_lock->setValue(c->lockCurrency());
+    const QList<DebtorsLookupItem> items = c->currencyItems();
+    const bool enabled = !c->lockCurrency();
+    m_cry->show(tradeLookupKey(items, c->cry(), enabled), [&] {
+        return tradeLookupSelect(m_loc.homeCurrency() + QStringLiteral(" *"), items, c->cry(), enabled,
+                                 [c](std::optional<qint64> id) { c->onCryChanged(id); });
+    });
+    m_against->show(tradeLookupKey(items, c->againstCry(), enabled), [&] {
+        return tradeLookupSelect(m_loc.homeAgainstCurrency() + QStringLiteral(" *"), items, c->againstCry(), enabled,
+                                 [c](std::optional<qint64> id) { c->onAgainstCryChanged(id); });
+    });
+    m_sign->show(QString::number(c->sign()),
+                 [c] { return new OpsRateSignBar(c->sign(), [c](int value) { c->onSignChanged(value); }); });
+}

@@ -1,0 +1,46 @@
+#include "presentation/pages/trading/common/trade_sender_fields.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
+#include "presentation/pages/trading/common/trade_rebuild_slot.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/system_switch_tile.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TradeSenderFields::TradeSenderFields(const AppLocalizations &loc, BuySellFormController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_loc(loc)
+    , m_controller(controller)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_owner = new TradeRebuildSlot(this);
+    column->addWidget(m_owner);
+    m_identity = new QPushButton(this);
+    m_identity->setObjectName(QStringLiteral("tradeIdentity"));
+    m_identity->setProperty("kitButton", QStringLiteral("outlined"));
+    column->addWidget(m_identity);
+    m_details = new QLabel(this);
+    m_details->setWordWrap(true);
+    column->addWidget(m_details);
+    connect(m_identity, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->pickIdentity(m_loc)); });
+    connect(controller, &BuySellFormController::changed, this, &TradeSenderFields::render);
+    render();
+}
+
+void TradeSenderFields::render()
+{
+    BuySellFormController *c = m_controller;
+    m_owner->show(QString::number(c->isOwner()), [this, c] {
+        return new SystemSwitchTile(m_loc.trIsOwner(), c->isOwner(), [c](bool value) { c->setIsOwner(value); });
+    });
+    const QString label = c->identityLabel();
+    m_identity->setText(label.isEmpty() ? m_loc.ccSelectIdentity() : label);
+    m_details->setText(m_loc.trIdentityDetails() + QStringLiteral(": ") + label);
+    m_details->setVisible(!label.isEmpty());
+}

@@ -1,0 +1,306 @@
+#include "presentation/pages/trading/common/trade_voucher_body.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
+#include "presentation/pages/trading/common/trade_account_tools.h"
+#include "presentation/pages/trading/common/trade_amount_banner.h"
+#include "presentation/pages/trading/common/trade_fee_fields.h"
+#include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/pages/trading/common/trade_rate_fields.h"
+#include "presentation/pages/trading/common/trade_rebuild_slot.h"
+#include "presentation/pages/trading/common/trade_receiver_fields.h"
+#include "presentation/pages/trading/common/trade_reference_fields.h"
+#include "presentation/pages/trading/common/trade_sender_fields.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/remittances/remittance_settlements_section.h"
+#include "presentation/shared/remittances/remittance_settlements_sheet.h"
+#include "presentation/shared/transfers/tf_lock_button.h"
+#include "presentation/shared/transfers/tf_time_field.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/flag_controller.h"
+#include "presentation/widgets/ops_choice_bar.h"
+#include "presentation/widgets/ops_form_section.h"
+#include "presentation/widgets/ops_form_shell.h"
+#include "presentation/widgets/system_date_field.h"
+#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/system_text_field.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+QWidget *tradeColumn(const QList<QWidget *> &children)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    for (QWidget *child : children)
+        column->addWidget(child);
+    return box;
+}
+
+QLabel *tradeRedText(const QString &objectName, int pointSize = -1)
+{
+    auto *label = new QLabel;
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    QString css = QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red));
+    if (pointSize > 0)
+        css += QStringLiteral(" font-size: %1pt;").arg(pointSize);
+    label->setStyleSheet(css);
+    return label;
+}
+} // namespace
+
+TradeVoucherBody::TradeVoucherBody(const AppLocalizations &loc, BuySellFormController *controller, Params params,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_loc(loc)
+    , m_controller(controller)
+    , m_params(std::move(params))
+    , m_accountTitle(m_params.accountTitle.value_or(loc.homeCustomer()))
+{
+    setObjectName(QStringLiteral("tradeVoucherBody"));
+    BanksVoucherChromeBarParams first;
+    first.numberController = controller->numberCtrl;
+    m_bar = new BanksVoucherChromeBar(std::move(first));
+    m_legNotice = tradeRedText(QStringLiteral("tradeDualLegNotice"), 13);
+    m_legNotice->setText(loc.trLockedDualLeg());
+
+    QList<QWidget *> blocks{accountSection(), tradeSection()};
+    if (!controller->isCashVariant())
+        blocks << settlementSection();
+    blocks << partiesSection() << descriptionSection();
+    m_blocks = tradeColumn(blocks);
+    m_blocks->setObjectName(QStringLiteral("tradeBlocks"));
+
+    m_error = tradeRedText(QStringLiteral("tradeError"));
+
+    m_shell = new OpsFormShell({m_bar, m_legNotice, m_blocks, m_error}, bottomBar(), this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_shell);
+
+    connect(controller, &BuySellFormController::changed, this, &TradeVoucherBody::render);
+    render();
+}
+
+QWidget *TradeVoucherBody::accountSection()
+{
+    BuySellFormController *c = m_controller;
+    auto *lock = new FlagController(c->lockAccount(), this);
+    connect(lock, &FlagController::valueChanged, c, &BuySellFormController::setLockAccount);
+    connect(c, &BuySellFormController::changed, lock, [lock, c] { lock->setValue(c->lockAccount()); });
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    m_account = new TradeRebuildSlot(row);
+    line->addWidget(m_account, 1);
+    line->addWidget(new TfLockButton(m_loc, lock, row), 0, Qt::AlignBottom);
+    m_tools = new TradeRebuildSlot;
+    m_rail = new BanksAccountBalanceRail({.title = std::nullopt, .showStatement = true, .collapsible = true,
+                                          .initiallyExpanded = false});
+    m_rail->setObjectName(QStringLiteral("tradeBalanceRail"));
+    return new OpsFormSection(m_accountTitle, {row, m_tools, m_rail});
+}
+
+QWidget *TradeVoucherBody::tradeSection()
+{
+    m_tradeType = new TradeRebuildSlot;
+    m_rates = new TradeRateFields(m_loc, m_controller);
+    m_fees = new TradeFeeFields(m_loc, m_controller, !m_controller->isCashVariant());
+    m_reference = new TradeReferenceFields(m_loc, m_controller);
+    m_received = new TradeAmountBanner(m_loc.trReceived(), m_controller->received(), true);
+    m_payable = new TradeAmountBanner(m_loc.trPayable(), m_controller->payable(), false);
+    return new OpsFormSection(m_loc.homeTradeSection(),
+                              {m_tradeType, m_rates, m_fees, m_reference, m_received, m_payable});
+}
+
+QWidget *TradeVoucherBody::settlementSection()
+{
+    m_receiveLines = new TradeRebuildSlot;
+    m_payLines = new TradeRebuildSlot;
+    return new OpsFormSection(m_loc.remSettlements(), {m_receiveLines, m_payLines});
+}
+
+QWidget *TradeVoucherBody::partiesSection()
+{
+    m_sender = new TradeSenderFields(m_loc, m_controller);
+    return new OpsFormSection(m_loc.trSender(), {m_sender, new TradeReceiverFields(m_loc, m_controller)});
+}
+
+QWidget *TradeVoucherBody::descriptionSection()
+{
+    SystemTextFieldOptions twoLines;
+    twoLines.maxLines = 2;
+    auto *description = new SystemTextField(m_loc.homeDescription(), m_controller->descriptionCtrl, twoLines);
+    auto *descriptionPublic =
+        new SystemTextField(m_loc.trDescriptionPublic(), m_controller->descriptionPublicCtrl, twoLines);
+    m_date = new TradeRebuildSlot;
+    m_time = new TradeRebuildSlot;
+    m_pending = new TradeRebuildSlot;
+    return new OpsFormSection(m_loc.homeDescription(), {description, descriptionPublic, m_date, m_time, m_pending});
+}
+
+QWidget *TradeVoucherBody::bottomBar()
+{
+    m_openNew = new TradeRebuildSlot;
+    m_actions = new TradeFormActions(m_loc, {});
+    return tradeColumn({m_openNew, m_actions});
+}
+
+void TradeVoucherBody::render()
+{
+    BuySellFormController *c = m_controller;
+    const QPointer<BuySellFormController> guard(c);
+    const AppLocalizations &loc = m_loc;
+
+    BanksVoucherChromeBarParams bar;
+    bar.numberController = c->numberCtrl;
+    bar.onLoad = [guard] {
+        if (guard)
+            fireAndForget(guard->loadVoucher());
+    };
+    bar.onNew = [guard] {
+        if (guard)
+            guard->newVoucher();
+    };
+    bar.regType = m_params.regType;
+    bar.loading = c->loadingVoucher();
+    bar.currentId = c->voucherId();
+    bar.sanadId = c->genSanad();
+    bar.readOnly = c->locked();
+    if (c->canUnlock()) {
+        bar.onEditUnlock = [guard] {
+            if (guard)
+                guard->unlock();
+        };
+    }
+    bar.attachmentCount = c->attachmentCount();
+    bar.permissionKey = m_params.permissionResource;
+    bar.onAttachmentsChanged = [guard] {
+        if (guard && guard->voucherId().value_or(0) > 0)
+            fireAndForget(guard->loadVoucher());
+    };
+    m_bar->setParams(std::move(bar));
+
+    m_legNotice->setVisible(c->isDualLeg());
+    m_blocks->setEnabled(!c->blocked());
+    // Dimmed only while blocked: an idle effect would paint the whole form offscreen for nothing.
+    if (c->blocked() && !m_blocks->graphicsEffect()) {
+        auto *dim = new QGraphicsOpacityEffect(m_blocks);
+        dim->setOpacity(0.65);
+        m_blocks->setGraphicsEffect(dim);
+    } else if (!c->blocked() && m_blocks->graphicsEffect()) {
+        m_blocks->setGraphicsEffect(nullptr);
+    }
+
+    // Account.
+    const QList<DebtorsLookupItem> &accounts = c->accounts();
+    m_account->show(tradeLookupKey(accounts, c->aid(), !c->lockAccount()), [&] {
+        return tradeLookupSelect(m_accountTitle + QStringLiteral(" *"), accounts, c->aid(), !c->lockAccount(),
+                                 [guard](std::optional<qint64> id) {
+                                     if (guard)
+                                         guard->setAid(id);
+                                 });
+    });
+    const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(accounts, c->aid());
+    const std::optional<QString> accountName = account ? std::optional<QString>(account->label) : std::nullopt;
+    m_tools->show(tradeLookupKey(accounts, c->aid(), true), [&] {
+        return new TradeAccountTools(c->aid(), accountName, [guard] {
+            if (guard)
+                fireAndForget(guard->reloadAccounts());
+        });
+    });
+    const bool chosen = c->aid().value_or(0) > 0;
+    m_rail->setVisible(chosen);
+    m_rail->setAccount(chosen ? c->aid() : std::nullopt, accountName, c->saveCount());
+
+    // Trade.
+    m_tradeType->show(QString::number(c->tradeType()), [&] {
+        return new OpsChoiceBar({{loc.homeSell(), 0}, {loc.homeBuy(), 1}}, c->tradeType(),
+                                [guard](const QVariant &v) {
+                                    if (guard)
+                                        guard->onTradeTypeChanged(v.toInt());
+                                });
+    });
+    m_received->setAmount(c->received());
+    m_payable->setAmount(c->payable());
+
+    // Settlement lines: the receive side defaults to what the firm gets.
+    if (m_receiveLines) {
+        const QList<DebtorsLookupItem> currencies = c->currencyItems();
+        const bool selling = c->tradeType() == 0;
+        const std::optional<qint64> receiveCry = selling ? c->againstCry() : c->cry();
+        const std::optional<qint64> payCry = selling ? c->cry() : c->againstCry();
+        const QString common = QStringLiteral("|%1|%2|%3").arg(c->blocked()).arg(currencies.size()).arg(accounts.size());
+        const auto cryKey = [](std::optional<qint64> id) { return id ? QString::number(*id) : QStringLiteral("-"); };
+        m_receiveLines->show(QString::number(c->received(), 'g', 17) + cryKey(receiveCry) + common, [&] {
+            return new RemittSettlementsSection(c->receiveDetail, currencies, false, c->received(), receiveCry,
+                                                accounts, !c->blocked());
+        });
+        m_payLines->show(QString::number(c->payable(), 'g', 17) + cryKey(payCry) + common, [&] {
+            return new RemittSettlementsSection(c->payDetail, currencies, true, c->payable(), payCry, accounts,
+                                                !c->blocked());
+        });
+    }
+
+    // Description.
+    m_date->show(c->date(), [&] {
+        return new SystemDateField(loc.homeDate(), c->date(), [guard](const QString &date) {
+            if (guard)
+                guard->setDate(date);
+        });
+    });
+    m_time->show(c->time(), [&] {
+        return new TfTimeField(loc.bkTime(), c->time(), [guard](const QString &time) {
+            if (guard)
+                guard->setTime(time);
+        });
+    });
+    m_pending->show(QString::number(c->isPending()), [&] {
+        return new SystemSwitchTile(loc.trIsPending(), c->isPending(), [guard](bool value) {
+            if (guard)
+                guard->setIsPending(value);
+        });
+    });
+
+    m_error->setText(c->error());
+    m_error->setVisible(!c->error().isEmpty());
+
+    // Bottom bar.
+    m_openNew->show(QString::number(c->openNewAfterSave()), [&] {
+        return new SystemSwitchTile(loc.trOpenNewAfterSave(), c->openNewAfterSave(), [guard](bool value) {
+            if (guard)
+                guard->setOpenNewAfterSave(value);
+        });
+    });
+    const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->isDualLeg());
+    if (actionsKey != m_actionsKey) {
+        m_actionsKey = actionsKey;
+        TradeFormActions::Params actions;
+        actions.resource = m_params.permissionResource;
+        actions.busy = c->saving();
+        actions.isEdit = c->isEdit();
+        actions.canDelete = !c->isDualLeg();
+        actions.onSave = [guard, &loc] {
+            if (guard)
+                fireAndForget(guard->save(loc));
+        };
+        actions.onDelete = [guard, &loc] {
+            if (guard)
+                fireAndForget(guard->deleteRecord(loc));
+        };
+        actions.onPrint = [guard, &loc] {
+            if (guard)
+                fireAndForget(guard->printVoucher(loc));
+        };
+        m_actions->setParams(std::move(actions));
+    }
+}

@@ -1,0 +1,190 @@
+// The buy/sell voucher page with real widgets, opened by its route against
+// the fake server.
+
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/common/trade_fee_fields.h"
+#include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/pages/trading/common/trade_rate_fields.h"
+#include "presentation/pages/trading/common/trade_reference_fields.h"
+#include "presentation/pages/trading/common/trade_voucher_body.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/remittances/remittance_settlements_section.h"
+#include "presentation/shared/remittances/remittance_settlements_sheet.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/ops_choice_bar.h"
+#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/toggle_switch.h"
+#include "trade_page_harness.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+QString api(const QString &path)
+{
+    return TradePageHarness::api(path);
+}
+
+QJsonObject tradeRecord(int id, QJsonValue refresnceType = QJsonValue::Null)
+{
+    return QJsonObject{{"id", id},
+                       {"aid", 31},
+                       {"tradeType", 0},
+                       {"date", "2024-03-05"},
+                       {"time", "10:00:00"},
+                       {"refresnceType", refresnceType},
+                       {"saleBuyVoucher", QJsonObject{{"cry", 2}, {"againstCry", 1}, {"amount", 100}, {"rate", 3.5},
+                                                      {"swapedRate", 350}, {"charge", 3.5}, {"againstBaseRate", 1}}}};
+}
+
+double opacityOf(QWidget *widget)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+} // namespace
+
+class TstBuySellFormPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        h.start();
+    }
+    void init() { h.reset(); }
+    void cleanupTestCase() { h.tearDown(); }
+
+    void railFollowsTheAccountAndEachSave();
+    void loadedVoucherIsInertUntilUnlocked();
+    void doubleTradeLegStaysLocked();
+    void tradeTypeSwapsSettlementCurrencies();
+    void baseCurrencyRateFollowsTheRate();
+
+private:
+    TradePageHarness h;
+};
+
+void TstBuySellFormPage::railFollowsTheAccountAndEachSave()
+{
+    h.app->server.setRoute("POST", api("/sale-buys"), FakeReply::json(QJsonObject{{"id", 57}}));
+    h.app->server.setRoute("PUT", api("/sale-buys/57"), FakeReply::json(QJsonObject{}));
+    TradeFormPage *page = h.open(QStringLiteral("/ops/buy_sell"));
+    QVERIFY(page);
+    TradeVoucherBody *body = page->body();
+    // The form opens on its first field.
+    QTRY_COMPARE(body->window()->focusWidget(), body->chromeBar()->numberField()->lineEdit());
+    QVERIFY(!body->balanceRail()->isVisible());
+    QCOMPARE(h.balanceRequests(), 0);
+
+    QVERIFY(TradePageHarness::choose(body->accountSlot(), QStringLiteral("Karim")));
+    QTRY_COMPARE(page->controller()->aid(), std::optional<qint64>(31));
+    QTRY_VERIFY(body->balanceRail()->isVisible());
+    QTRY_COMPARE(h.balanceRequests(), 1);
+
+    // Keep the saved voucher on screen, then save twice.
+    auto *openNew = qobject_cast<SystemSwitchTile *>(body->openNewSlot()->current());
+    QVERIFY(openNew);
+    QTest::mouseClick(openNew->toggle(), Qt::LeftButton);
+    QTRY_VERIFY(!page->controller()->openNewAfterSave());
+    TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("100"));
+    TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("3.5"));
+    // The base currency against USD divides by the rate, rounded to a whole amount.
+    QCOMPARE(body->rateFields()->againstAmountField()->lineEdit()->text(), QStringLiteral("29"));
+    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(page->controller()->voucherId(), std::optional<qint64>(57));
+    QTRY_COMPARE(h.balanceRequests(), 2);
+    QTest::mouseClick(body->chromeBar()->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(body->actions()->saveButton());
+    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(h.app->server.count("PUT", api("/sale-buys/57")), 1);
+    QTRY_COMPARE(h.balanceRequests(), 3);
+}
+
+void TstBuySellFormPage::loadedVoucherIsInertUntilUnlocked()
+{
+    h.app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(tradeRecord(12)));
+    TradeFormPage *page = h.open(QStringLiteral("/ops/buy_sell"), {{"number", 12}});
+    QVERIFY(page);
+    TradeVoucherBody *body = page->body();
+    QVERIFY(!body->tradeBlocks()->isEnabled());
+    QCOMPARE(opacityOf(body->tradeBlocks()), 0.65);
+    QVERIFY(!body->dualLegNotice()->isVisible());
+    QVERIFY(body->chromeBar()->editButton()->isVisible());
+    // Keys go nowhere while locked.
+    QLineEdit *percent = body->feeFields()->commissionPercentField()->lineEdit();
+    QTest::keyClicks(percent, QStringLiteral("1"));
+    QCOMPARE(percent->text(), QString());
+
+    QTest::mouseClick(body->chromeBar()->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(body->tradeBlocks()->isEnabled());
+    QCOMPARE(opacityOf(body->tradeBlocks()), 1.0);
+    TradePageHarness::type(body->feeFields()->commissionPercentField(), QStringLiteral("1"));
+    QCOMPARE(page->controller()->chargeCtrl->text(), QStringLiteral("3.5"));
+    TradePageHarness::type(body->feeFields()->chargeField(), QStringLiteral("4"));
+    QCOMPARE(page->controller()->received(), 354.0);
+    TradePageHarness::type(body->referenceFields()->baseRateField(), QStringLiteral("2"));
+    QCOMPARE(body->referenceFields()->totalField()->lineEdit()->text(), QStringLiteral("350"));
+}
+
+void TstBuySellFormPage::doubleTradeLegStaysLocked()
+{
+    h.app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(tradeRecord(12, 70)));
+    TradeFormPage *page = h.open(QStringLiteral("/ops/buy_sell"), {{"number", 12}});
+    QVERIFY(page);
+    TradeVoucherBody *body = page->body();
+    QVERIFY(body->dualLegNotice()->isVisible());
+    QCOMPARE(body->dualLegNotice()->text(), AppLocalizations::of().trLockedDualLeg());
+    QVERIFY(!body->chromeBar()->editButton()->isVisible());
+    QVERIFY(!body->tradeBlocks()->isEnabled());
+    QVERIFY(body->actions()->saveButton());
+    QVERIFY(body->actions()->printButton());
+    QVERIFY(!body->actions()->deleteButton());
+    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().trLockedDualLeg()});
+    QCOMPARE(h.app->server.count("PUT", api("/sale-buys/12")), 0);
+}
+
+void TstBuySellFormPage::tradeTypeSwapsSettlementCurrencies()
+{
+    TradeFormPage *page = h.open(QStringLiteral("/ops/buy_sell"));
+    QVERIFY(page);
+    TradeVoucherBody *body = page->body();
+    const auto defaults = [body] {
+        auto *receive = qobject_cast<RemittSettlementsSection *>(body->receiveSettlements()->current());
+        auto *pay = qobject_cast<RemittSettlementsSection *>(body->paySettlements()->current());
+        return QList<std::optional<qint64>>{receive ? receive->defaultCurrencyId() : std::nullopt,
+                                            pay ? pay->defaultCurrencyId() : std::nullopt};
+    };
+    // Selling: the firm receives the against currency and pays the currency.
+    QCOMPARE(defaults(), (QList<std::optional<qint64>>{2, 1}));
+    auto *choice = qobject_cast<OpsChoiceBar *>(body->tradeTypeSlot()->current());
+    QVERIFY(choice);
+    QTest::mouseClick(choice->chips().at(1), Qt::LeftButton);
+    QTRY_COMPARE(page->controller()->tradeType(), 1);
+    QTRY_COMPARE(defaults(), (QList<std::optional<qint64>>{1, 2}));
+}
+
+void TstBuySellFormPage::baseCurrencyRateFollowsTheRate()
+{
+    TradeFormPage *page = h.open(QStringLiteral("/ops/buy_sell"));
+    QVERIFY(page);
+    TradeVoucherBody *body = page->body();
+    QCOMPARE(page->controller()->cry(), std::optional<qint64>(1));
+    QVERIFY(!body->referenceFields()->baseRateField()->isEnabled());
+    TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("1000"));
+    TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("3.25"));
+    QCOMPARE(body->referenceFields()->baseRateField()->lineEdit()->text(), QStringLiteral("3.25"));
+    QCOMPARE(body->referenceFields()->totalField()->lineEdit()->text(), QStringLiteral("1000"));
+    // Another currency frees the box again.
+    QVERIFY(TradePageHarness::choose(body->rateFields()->currencySlot(), QStringLiteral("USD")));
+    QTRY_VERIFY(body->referenceFields()->baseRateField()->isEnabled());
+}
+
+QTEST_MAIN(TstBuySellFormPage)
+#include "tst_buy_sell_form_page.moc"
