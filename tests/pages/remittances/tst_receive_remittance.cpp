@@ -10,7 +10,7 @@
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/text_controller.h"
-#include "voucher_bar_harness.h"
+#include "remittance_voucher_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,54 +19,25 @@
 #include <QPushButton>
 #include <QtTest>
 
+using rm_fixture::api;
+using rm_fixture::currencyRows;
+using rm_fixture::pageButton;
+
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
-QJsonArray currencyRows(const QList<int> &ids)
-{
-    QJsonArray rows;
-    for (int id : ids)
-        rows.append(QJsonObject{{"id", id}, {"symbol", QStringLiteral("C%1").arg(id)}});
-    return rows;
-}
-
-QPushButton *pageButton(QWidget *page, const char *name)
-{
-    auto *button = page->findChild<CustomButton *>(QLatin1String(name));
-    return button ? button->button() : nullptr;
-}
-
 const QString kLastNumber = QStringLiteral("/remitt-receives/last-number/of-agent");
 } // namespace
 
 Q_DECLARE_METATYPE(FakeReply)
 
-class TstReceiveRemittance : public QObject
+class TstReceiveRemittance : public QObject,
+                             private RemittVoucherFixture<ReceiveRemittanceFormPage, ReceiveRemittanceFormController>
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        h.start();
-        remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
-    }
+    void initTestCase() { startUp(); }
     void init() { h.reset(); }
-    void cleanup()
-    {
-        sheet_test::closeAll();
-        delete m_page;
-        ControllerRegistry::instance().remove<ReceiveRemittanceFormController>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void cleanupTestCase()
-    {
-        remSetClock({});
-        h.app.reset();
-    }
+    void cleanup() { closePage(); }
+    void cleanupTestCase() { tearDown(); }
 
     void oneCurrencyServesBoth();
     void noCurrencyStopsAtCurrency();
@@ -89,31 +60,13 @@ private:
     ReceiveRemittanceFormController *open(const QJsonArray &currencies, const QJsonArray &rates = {},
                                           std::optional<qint64> number = std::nullopt);
     void fill(ReceiveRemittanceFormController *c);
-
-    VoucherBarHarness h;
-    QPointer<ReceiveRemittanceFormPage> m_page;
 };
 
 ReceiveRemittanceFormController *TstReceiveRemittance::open(const QJsonArray &currencies, const QJsonArray &rates,
                                                             std::optional<qint64> number)
 {
-    FakeServer &server = h.app->server;
-    server.setRoute("GET", api(QStringLiteral("/currencies")), FakeReply::json(currencies));
-    server.setRoute("GET", api(QStringLiteral("/exchange-cos")),
-                    FakeReply::json(QJsonArray{QJsonObject{{"aid", 5}, {"name", "Sarraf"}},
-                                               QJsonObject{{"aid", 6}, {"name", "Pamir"}}}));
-    server.setRoute("GET", api(QStringLiteral("/countery-cities")),
-                    FakeReply::json(QJsonArray{QJsonObject{{"id", 58}, {"name", "Kabul"}}}));
-    server.setRoute("GET", api(QStringLiteral("/default-rates")), FakeReply::json(rates));
-    server.setRoute("GET", api(QStringLiteral("/document-creators/*")), FakeReply::json(QJsonObject{}));
-    if (number)
-        ControllerRegistry::instance().put(new ReceiveRemittanceFormController(number));
-    m_page = new ReceiveRemittanceFormPage(&h.root);
-    h.root.layout()->addWidget(m_page);
-    m_page->show();
-    ReceiveRemittanceFormController *c = m_page->controller();
-    [&] { QTRY_VERIFY(!c->loading()); }();
-    return c;
+    return openPage(currencies, rates, number,
+                    QJsonArray{QJsonObject{{"aid", 5}, {"name", "Sarraf"}}, QJsonObject{{"aid", 6}, {"name", "Pamir"}}});
 }
 
 void TstReceiveRemittance::fill(ReceiveRemittanceFormController *c)

@@ -13,7 +13,7 @@
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/text_controller.h"
-#include "voucher_bar_harness.h"
+#include "remittance_voucher_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,52 +22,27 @@
 #include <QPushButton>
 #include <QtTest>
 
+using rm_fixture::api;
+using rm_fixture::currencyRows;
+
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
-QJsonArray currencyRows(const QList<int> &ids)
-{
-    QJsonArray rows;
-    for (int id : ids)
-        rows.append(QJsonObject{{"id", id}, {"symbol", QStringLiteral("C%1").arg(id)}});
-    return rows;
-}
-
 QPushButton *saveButton(QWidget *page)
 {
-    auto *save = page->findChild<CustomButton *>(QStringLiteral("ccSave"));
-    return save ? save->button() : nullptr;
+    return rm_fixture::pageButton(page, "ccSave");
 }
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
 
-class TstSendRemittance : public QObject
+class TstSendRemittance : public QObject,
+                          private RemittVoucherFixture<SendRemittanceFormPage, SendRemittanceFormController>
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        h.start();
-        remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
-    }
+    void initTestCase() { startUp(); }
     void init() { h.reset(); }
-    void cleanup()
-    {
-        sheet_test::closeAll();
-        delete m_page;
-        ControllerRegistry::instance().remove<SendRemittanceFormController>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void cleanupTestCase()
-    {
-        remSetClock({});
-        h.app.reset();
-    }
+    void cleanup() { closePage(); }
+    void cleanupTestCase() { tearDown(); }
 
     void startUpChoosesCurrencies_data();
     void startUpChoosesCurrencies();
@@ -90,32 +65,13 @@ private:
     SendRemittanceFormController *open(const QJsonArray &currencies, const QJsonArray &rates = {},
                                        std::optional<qint64> number = std::nullopt);
     void serveVoucher(const QJsonObject &record);
-
-    VoucherBarHarness h;
-    QPointer<SendRemittanceFormPage> m_page;
 };
 
 SendRemittanceFormController *TstSendRemittance::open(const QJsonArray &currencies, const QJsonArray &rates,
                                                       std::optional<qint64> number)
 {
-    FakeServer &server = h.app->server;
-    server.setRoute("GET", api(QStringLiteral("/currencies")), FakeReply::json(currencies));
-    server.setRoute("GET", api(QStringLiteral("/ac-tables")),
-                    FakeReply::json(QJsonArray{QJsonObject{{"id", 1021}, {"name", "Karim Stores"}, {"code", "1021"}}}));
-    server.setRoute("GET", api(QStringLiteral("/exchange-cos")),
-                    FakeReply::json(QJsonArray{QJsonObject{{"aid", 5}, {"name", "Sarraf"}}}));
-    server.setRoute("GET", api(QStringLiteral("/countery-cities")),
-                    FakeReply::json(QJsonArray{QJsonObject{{"id", 58}, {"name", "Kabul"}}}));
-    server.setRoute("GET", api(QStringLiteral("/default-rates")), FakeReply::json(rates));
-    server.setRoute("GET", api(QStringLiteral("/document-creators/*")), FakeReply::json(QJsonObject{}));
-    if (number)
-        ControllerRegistry::instance().put(new SendRemittanceFormController(number));
-    m_page = new SendRemittanceFormPage(&h.root);
-    h.root.layout()->addWidget(m_page);
-    m_page->show();
-    SendRemittanceFormController *c = m_page->controller();
-    [&] { QTRY_VERIFY(!c->loading()); }();
-    return c;
+    return openPage(currencies, rates, number, QJsonArray{QJsonObject{{"aid", 5}, {"name", "Sarraf"}}},
+                    QJsonArray{QJsonObject{{"id", 1021}, {"name", "Karim Stores"}, {"code", "1021"}}});
 }
 
 void TstSendRemittance::serveVoucher(const QJsonObject &record)

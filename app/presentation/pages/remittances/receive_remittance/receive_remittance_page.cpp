@@ -6,21 +6,15 @@
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
 #include "presentation/pages/remittances/common/rm_form_slot.h"
+#include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_controller.h"
-#include "presentation/theme/app_colors.h"
 #include "presentation/widgets/ops_field_pair.h"
-#include "presentation/widgets/system_date_field.h"
 #include "presentation/widgets/system_loading_body.h"
 #include "presentation/widgets/system_page_scaffold.h"
-#include "presentation/widgets/system_section_header.h"
-#include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/system_text_field.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 ReceiveRemittanceFormPage::ReceiveRemittanceFormPage(QWidget *parent)
@@ -50,26 +44,12 @@ void ReceiveRemittanceFormPage::build()
     ReceiveRemittanceFormController *c = m_controller;
     const QString star = QStringLiteral(" *");
 
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("receiveRemittanceScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_content = new QWidget;
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(16, 12, 16, 24);
-    column->setSpacing(10);
-
-    RmFormChromeParams chrome;
-    chrome.number = c->number();
-    m_chrome = new RmFormChrome(chrome, m_content);
-    column->addWidget(m_chrome);
-    column->addWidget(new SystemSectionHeader(t.homeReceiveRemittance(), m_content));
-
-    m_form = new QWidget(m_content);
-    m_form->setObjectName(QStringLiteral("receiveRemittanceForm"));
-    auto *form = new QVBoxLayout(m_form);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(10);
+    const RmVoucherFrame frame =
+        rmBuildVoucherFrame(QStringLiteral("receiveRemittance"), t.homeReceiveRemittance(), c->number());
+    m_content = frame.content;
+    m_chrome = frame.chrome;
+    m_form = frame.form;
+    QVBoxLayout *form = frame.formColumn;
     m_agent = new RmFormSlot(m_form);
     m_agent->setObjectName(QStringLiteral("agentSlot"));
     auto *remitId = rmTextField(t.remRemitId() + star, c->remitId(), RmFieldKind::remitNumber);
@@ -100,35 +80,11 @@ void ReceiveRemittanceFormPage::build()
     form->addWidget(new OpsFieldPair(postCode, remitterPost));
     form->addWidget(new OpsFieldPair(rmTextField(t.remMoreInfo(), c->moreInfo()),
                                      rmTextField(t.remReasons(), c->reasons())));
-    m_identity = new QLabel(m_form);
-    m_identity->setObjectName(QStringLiteral("identityLine"));
-    m_identity->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    form->addWidget(m_identity);
-
-    RmVoucherSectionParams section;
-    section.againstBaseRate = c->againstBaseRate();
-    section.amount = c->amount();
-    section.charge = c->charge();
-    section.commission = c->commission();
-    section.rate = c->rate();
-    section.againstBaseLabel = t.remBaseBaseRate();
-    m_voucher = new RmVoucherSection(section, m_form);
-    form->addWidget(m_voucher);
-    m_openNew = new RmFormSlot(m_form);
-    form->addWidget(m_openNew);
-    column->addWidget(m_form);
-
-    m_error = new QLabel(m_content);
-    m_error->setObjectName(QStringLiteral("formError"));
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    column->addWidget(m_error);
-    m_actions = new RmFormSlot(m_content);
-    m_actions->setObjectName(QStringLiteral("actionsSlot"));
-    column->addWidget(m_actions);
-    column->addStretch(1);
-    scroll->setWidget(m_content);
-    m_scaffold->setBody(scroll);
+    m_identity = rmAddIdentityLine(frame);
+    m_voucher = rmAddVoucherSection(frame, c, t.remBaseBaseRate());
+    m_openNew = rmAddOpenNewSlot(frame);
+    rmFinishVoucherFrame(frame, &m_error, &m_actions);
+    m_scaffold->setBody(frame.scroll);
 }
 
 void ReceiveRemittanceFormPage::render()
@@ -142,38 +98,8 @@ void ReceiveRemittanceFormPage::render()
     const AppLocalizations &t = AppLocalizations::of();
     const QString star = QStringLiteral(" *");
     QPointer<ReceiveRemittanceFormController> ctl(c);
-    const auto later = [ctl](auto run) {
-        return [ctl, run] {
-            if (ctl)
-                fireAndForget(run(ctl.data()));
-        };
-    };
 
-    RmFormChromeParams chrome;
-    chrome.number = c->number();
-    chrome.onLoad = later([](ReceiveRemittanceFormController *x) { return x->loadDoc(); });
-    chrome.onNew = [ctl] {
-        if (ctl)
-            ctl->newDoc();
-    };
-    chrome.loading = c->loadingDoc();
-    chrome.voucherId = c->voucherId();
-    chrome.readOnly = c->readOnly();
-    chrome.onEdit = [ctl] {
-        if (ctl)
-            ctl->unlock();
-    };
-    chrome.regType = ReceiveRemittanceFormController::kRegType;
-    chrome.editable = c->editable();
-    chrome.onHistory =
-        later([](ReceiveRemittanceFormController *x) { return x->pickHistory(AppLocalizations::of()); });
-    chrome.onIdentity =
-        later([](ReceiveRemittanceFormController *x) { return x->pickIdentity(AppLocalizations::of()); });
-    chrome.onAttachments =
-        later([](ReceiveRemittanceFormController *x) { return x->openAttachments(AppLocalizations::of()); });
-    chrome.onPrint = later([](ReceiveRemittanceFormController *x) { return x->printDoc(AppLocalizations::of()); });
-    if (c->locked() == 1)
-        chrome.banners << t.remLocked();
+    RmFormChromeParams chrome = rmVoucherChromeParams(c);
     if (c->sold() == 1)
         chrome.banners << t.remSold();
     if (c->payGenSanad().value_or(0) != 0)
@@ -186,18 +112,7 @@ void ReceiveRemittanceFormPage::render()
                 fireAndForget(ctl->onAgentChanged(id));
         });
     });
-    m_date->show(c->date(), [&] {
-        return new SystemDateField(t.homeDate(), c->date(), [ctl](const QString &date) {
-            if (ctl)
-                ctl->setDate(date);
-        });
-    });
-    m_valueDate->show(c->valueDate(), [&] {
-        return new SystemDateField(t.remValueDate(), c->valueDate(), [ctl](const QString &date) {
-            if (ctl)
-                ctl->setValueDate(date);
-        });
-    });
+    rmShowVoucherDates(m_date, m_valueDate, c, t);
     m_city->show(rmSelectKey(c->cityId(), c->cities()), [&] {
         return rmLookupSelect(
             t.remCity(), c->cityId(), c->cities(),
@@ -216,62 +131,9 @@ void ReceiveRemittanceFormPage::render()
             },
             true);
     });
-    m_identity->setVisible(c->identityId().has_value());
-    if (c->identityId())
-        m_identity->setText(rmIdentityLine(t, *c->identityId()));
-
-    RmVoucherSectionParams section;
-    section.againstBaseRate = c->againstBaseRate();
-    section.againstCry = c->againstCry();
-    section.amount = c->amount();
-    section.charge = c->charge();
-    section.commission = c->commission();
-    section.total = c->total();
-    section.cry = c->cry();
-    section.currencies = c->currencies();
-    section.onAgainstCurrencyChanged = [ctl](std::optional<qint64> id) {
-        if (ctl)
-            ctl->onAgainstCurrencyChanged(id);
-    };
-    section.onCurrencyChanged = [ctl](std::optional<qint64> id) {
-        if (ctl)
-            ctl->onCurrencyChanged(id);
-    };
-    section.onSignChanged = [ctl](int sign) {
-        if (ctl)
-            ctl->onSignChanged(sign);
-    };
-    section.rate = c->rate();
-    section.sign = c->sign();
-    section.againstBaseLabel = t.remBaseBaseRate();
-    m_voucher->setParams(section);
-    m_openNew->show(QString::number(int(c->openNewAfterSave())), [&] {
-        return new SystemSwitchTile(t.bkOpenNewAfterSave(), c->openNewAfterSave(), [ctl](bool on) {
-            if (ctl)
-                ctl->setOpenNewAfterSave(on);
-        });
-    });
-
-    // A read-only voucher is dimmed and takes no input.
-    m_form->setEnabled(!c->readOnly());
-    if (c->readOnly() != bool(m_form->graphicsEffect())) {
-        if (c->readOnly()) {
-            auto *dim = new QGraphicsOpacityEffect(m_form);
-            dim->setOpacity(0.65);
-            m_form->setGraphicsEffect(dim);
-        } else {
-            m_form->setGraphicsEffect(nullptr);
-        }
-    }
-
-    m_error->setVisible(!c->error().isEmpty());
-    m_error->setText(c->error());
-    m_actions->show(QStringLiteral("%1|%2").arg(int(c->saving())).arg(int(c->isEdit())), [&] {
-        return rmFormActions(
-            t, QStringLiteral("receiveRemittance"), c->saving(), c->isEdit(),
-            later([](ReceiveRemittanceFormController *x) { return x->save(AppLocalizations::of()); }),
-            later([](ReceiveRemittanceFormController *x) { return x->deleteRecord(AppLocalizations::of()); }));
-    });
+    rmShowIdentityLine(m_identity, c, t);
+    m_voucher->setParams(rmVoucherSectionParams(c, t.remBaseBaseRate()));
+    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c, QStringLiteral("receiveRemittance"), t);
     rmChainTabOrder(m_content);
     if (first && m_chrome->numberField()->lineEdit())
         m_chrome->numberField()->lineEdit()->setFocus();

@@ -1,0 +1,413 @@
+#include "presentation/pages/remittances/common/rm_voucher_controller.h"
+
+#include "core/async/busy_lease.h"
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/remittances/remittance_chrome.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/utils.h"
+
+#include <QPointer>
+
+RemittVoucherController::RemittVoucherController(std::optional<qint64> initialNumber, QObject *parent)
+    : PageController(parent)
+    , m_initialNumber(initialNumber)
+    , m_number(new TextController(this))
+    , m_remitter(new TextController(this))
+    , m_beneficiary(new TextController(this))
+    , m_refrence(new TextController(this))
+    , m_phone(new TextController(this))
+    , m_address(new TextController(this))
+    , m_amount(new TextController(this))
+    , m_rate(new TextController(this))
+    , m_againstBaseRate(new TextController(this))
+    , m_charge(new TextController(this))
+    , m_commission(new TextController(this))
+{
+}
+
+void RemittVoucherController::onInit()
+{
+    m_date = remToday();
+    m_valueDate = m_date;
+    for (TextController *field : {m_amount, m_rate, m_charge, m_commission})
+        connect(field, &TextController::textChanged, this, [this] { _recomputeTotal(); });
+    fireAndForget(_bootstrap());
+}
+
+void RemittVoucherController::onClose()
+{
+    // Answers still on their way find nothing to fill.
+    m_docLoad.invalidate();
+}
+
+void RemittVoucherController::_setError(const QString &error)
+{
+    m_error = error;
+    emit changed();
+}
+
+std::optional<QString> RemittVoucherController::firstText(const QVariantMap &row, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const QString text = systemStr(row.value(key));
+        if (!text.isEmpty())
+            return text;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> RemittVoucherController::datePart(const QVariant &value)
+{
+    const QString text = systemStr(value);
+    if (text.size() < 10)
+        return std::nullopt;
+    return text.left(10);
+}
+
+QCoro::Task<std::function<void()>> RemittVoucherController::_loadExtraLookups()
+{
+    co_return std::function<void()>();
+}
+
+QCoro::Task<void> RemittVoucherController::_bootstrap()
+{
+    QPointer<RemittVoucherController> self(this);
+    m_loading = true;
+    m_error.clear();
+    emit changed();
+    try {
+        // Started together, awaited together.
+        auto currencies = RemittScope::loadCurrencies();
+        auto extra = _loadExtraLookups();
+        auto agents = RemittScope::loadAgents();
+        auto cities = RemittScope::loadCities();
+        auto rates = RemittScope::loadDefaultRates();
+        QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+        std::function<void()> storeExtra = co_await std::move(extra);
+        QList<DebtorsLookupItem> agentItems = co_await std::move(agents);
+        QList<DebtorsLookupItem> cityItems = co_await std::move(cities);
+        QList<RemittDefaultRate> rateRows = co_await std::move(rates);
+        if (!self)
+            co_return;
+        m_currencies = std::move(currencyItems);
+        if (storeExtra)
+            storeExtra();
+        m_agents = std::move(agentItems);
+        m_cities = std::move(cityItems);
+        m_defaultRates = std::move(rateRows);
+
+        const std::optional<qint64> toOpen = m_initialNumber ? m_initialNumber : remInitialIdArg();
+        if (toOpen && *toOpen >= 1) {
+            m_number->setText(QString::number(*toOpen));
+            co_await loadDoc();
+            if (!self)
+                co_return;
+        } else {
+            if (!m_currencies.isEmpty()) {
+                m_cry = m_currencies.size() >= 2 ? m_currencies.at(1).id : m_currencies.at(0).id;
+                m_againstCry = m_currencies.at(0).id;
+            }
+            applyDefaultRates();
+        }
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return;
+        _logBootstrapFailure(e.what());
+        m_error = QString::fromUtf8(e.what());
+    }
+    m_loading = false;
+    emit changed();
+}
+
+QCoro::Task<void> RemittVoucherController::loadDoc()
+{
+    bool ok = false;
+    const qint64 number = m_number->text().trimmed().toLongLong(&ok);
+    if (!ok || number <= 0) {
+        Utils::showSnackBar(AppLocalizations::of().bkEnterVoucherNo(), SnackBarType::info);
+        co_return;
+    }
+    co_await _fetchDoc(number);
+}
+
+QCoro::Task<void> RemittVoucherController::_fetchDoc(qint64 number)
+{
+    QPointer<RemittVoucherController> self(this);
+    const LatestAnswer::Ticket ticket = m_docLoad.next();
+    m_loadingDoc = true;
+    m_error.clear();
+    emit changed();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    ApiResult<QVariant> result = co_await repository->get(docPath(number));
+    // A newer load, or New, answers for this one.
+    if (!self || !m_docLoad.isLatest(ticket))
+        co_return;
+    m_loadingDoc = false;
+    if (result.isFailure())
+        m_error = result.error().messageOr(QStringLiteral("Load failed"));
+    else
+        _applyRecord(repository->asMap(result.value()));
+    emit changed();
+}
+
+void RemittVoucherController::_applyRecord(const QVariantMap &record)
+{
+    m_savedWithoutId = false;
+    m_voucherId = systemInt(systemFirstPresent(record, {QStringLiteral("id"), QStringLiteral("number")}));
+    if (m_voucherId)
+        m_number->setText(QString::number(*m_voucherId));
+    m_agentAid = systemInt(record.value(QStringLiteral("agentAid")));
+    m_identityId = systemInt(record.value(QStringLiteral("identityId")));
+    m_locked = int(systemInt(record.value(QStringLiteral("locked"))).value_or(0));
+    const QList<std::pair<const char *, TextController *>> texts{{"remitter", m_remitter},
+                                                                 {"beneficiary", m_beneficiary},
+                                                                 {"refrence", m_refrence},
+                                                                 {"phone", m_phone},
+                                                                 {"address", m_address}};
+    for (const auto &[key, field] : texts)
+        field->setText(systemStr(record.value(QString::fromLatin1(key))));
+
+    // The money block, each key falling back to the record's top level.
+    const QVariant blockValue = record.value(moneyBlockKey());
+    const QVariantMap block = blockValue.typeId() == QMetaType::QVariantMap ? blockValue.toMap() : record;
+    _applyOwnFields(record, block);
+    const auto money = [&](const QString &name) {
+        const QVariant value = block.value(name);
+        return value.isValid() && !value.isNull() ? value : record.value(name);
+    };
+    m_cry = systemInt(money(QStringLiteral("cry")));
+    m_againstCry = systemInt(money(QStringLiteral("againstCry")));
+    m_sign = int(systemInt(money(QStringLiteral("sign"))).value_or(0));
+    m_amount->setText(systemStr(money(QStringLiteral("amount"))));
+    m_rate->setText(systemStr(money(QStringLiteral("rate"))));
+    m_charge->setText(systemStr(money(QStringLiteral("charge"))));
+    m_commission->setText(systemStr(money(QStringLiteral("commission"))));
+    const QString baseRate = systemStr(money(baseRateKey()));
+    m_againstBaseRate->setText(baseRate.isEmpty() ? m_rate->text() : baseRate);
+
+    m_date = datePart(systemFirstPresent(record, {QStringLiteral("date"), QStringLiteral("datetime"), dateFallbackKey()}))
+                 .value_or(remToday());
+    m_valueDate = datePart(record.value(QStringLiteral("valueDate"))).value_or(m_date);
+    m_readOnly = true;
+    _recomputeTotal();
+}
+
+void RemittVoucherController::newDoc()
+{
+    m_docLoad.invalidate();
+    m_loadingDoc = false;
+    m_savedWithoutId = false;
+    m_voucherId.reset();
+    m_number->clear();
+    m_agentAid.reset();
+    m_identityId.reset();
+    m_locked = 0;
+    _resetOwnFields();
+    m_cry = m_currencies.size() >= 2 ? std::optional<qint64>(m_currencies.at(1).id)
+            : m_currencies.isEmpty() ? std::nullopt
+                                     : std::optional<qint64>(m_currencies.at(0).id);
+    m_againstCry = m_currencies.isEmpty() ? std::nullopt : std::optional<qint64>(m_currencies.at(0).id);
+    m_sign = 0;
+    m_date = remToday();
+    m_valueDate = m_date;
+    m_readOnly = false;
+    for (TextController *field : {m_remitter, m_beneficiary, m_refrence, m_phone, m_address, m_amount, m_rate,
+                                  m_againstBaseRate, m_charge, m_commission})
+        field->clear();
+    m_total = 0;
+    m_error.clear();
+    applyDefaultRates();
+}
+
+std::optional<QString> RemittVoucherController::validate(const AppLocalizations &t) const
+{
+    const auto blank = [](TextController *field) { return field->text().trimmed().isEmpty(); };
+    if (!m_agentAid)
+        return t.remAgent();
+    if (std::optional<QString> message = _validateOwnFields(t))
+        return message;
+    if (blank(m_amount))
+        return t.homeAmount();
+    if (!m_cry)
+        return t.homeCurrency();
+    if (!m_againstCry)
+        return t.homeAgainstCurrency();
+    if (blank(m_rate))
+        return t.homeRate();
+    return std::nullopt;
+}
+
+QVariantMap RemittVoucherController::_moneyPayload() const
+{
+    const QVariant rate = remReadNumber(m_rate->text());
+    QVariant baseRate = remReadNumber(m_againstBaseRate->text());
+    if (baseRate.toDouble() == 0)
+        baseRate = rate;
+    return {{QStringLiteral("amount"), remReadNumber(m_amount->text())},
+            {QStringLiteral("cry"), idValue(m_cry)},
+            {QStringLiteral("sign"), m_sign},
+            {QStringLiteral("rate"), rate},
+            {QStringLiteral("againstCry"), idValue(m_againstCry)},
+            {baseRateKey(), baseRate},
+            {QStringLiteral("charge"), remReadNumber(m_charge->text())},
+            {QStringLiteral("commission"), remReadNumber(m_commission->text())}};
+}
+
+QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
+{
+    if (m_saving)
+        co_return;
+    if (!canEdit()) {
+        _setError(lockedMessage(t));
+        co_return;
+    }
+    if (m_readOnly) {
+        _setError(t.bkReadonly());
+        co_return;
+    }
+    if (const std::optional<QString> message = validate(t)) {
+        _setError(*message);
+        co_return;
+    }
+    QPointer<RemittVoucherController> self(this);
+    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
+    if (!lease)
+        co_return;
+    m_error.clear();
+    const bool creating = !m_voucherId;
+    const QVariantMap body = payload();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    auto request = creating ? repository->post(createPath(), body) : repository->put(docPath(*m_voucherId), body);
+    ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    lease->release();
+    if (result.isFailure()) {
+        _setError(result.error().messageOr(t.homeCreateFailed()));
+        co_return;
+    }
+    RemittScope::showSaved(t);
+    if (creating) {
+        std::optional<qint64> id = systemInt(result.value());
+        if (!id)
+            id = systemInt(repository->asMap(result.value()).value(QStringLiteral("id")));
+        if (id) {
+            m_voucherId = id;
+            m_number->setText(QString::number(*id));
+        }
+        if (m_openNewAfterSave) {
+            newDoc();
+            co_return;
+        }
+        // Without an id the saved voucher cannot be told apart from a new one:
+        // it stays read-only rather than be posted again.
+        m_savedWithoutId = !id;
+    }
+    m_readOnly = true;
+    emit changed();
+}
+
+QCoro::Task<void> RemittVoucherController::deleteRecord(const AppLocalizations &t)
+{
+    if (!m_voucherId)
+        co_return;
+    QPointer<RemittVoucherController> self(this);
+    auto lease = BusyLease::take(this, m_deleting);
+    if (!lease)
+        co_return;
+    const qint64 id = *m_voucherId;
+    const bool yes = co_await RemittScope::confirmAction(t.confirm(), t.remDeleteConfirm());
+    if (!self || !yes)
+        co_return;
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    ApiResult<QVariant> result = co_await repository->delete_(docPath(id));
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(t.remDeleted(), SnackBarType::success);
+    newDoc();
+}
+
+void RemittVoucherController::onCurrencyChanged(std::optional<qint64> id)
+{
+    m_cry = id;
+    applyDefaultRates();
+}
+
+void RemittVoucherController::onAgainstCurrencyChanged(std::optional<qint64> id)
+{
+    m_againstCry = id;
+    applyDefaultRates();
+}
+
+void RemittVoucherController::onSignChanged(int sign)
+{
+    m_sign = sign;
+    _recomputeTotal();
+}
+
+void RemittVoucherController::setDate(const QString &date)
+{
+    m_date = date;
+    emit changed();
+}
+
+void RemittVoucherController::setValueDate(const QString &date)
+{
+    m_valueDate = date;
+    emit changed();
+}
+
+void RemittVoucherController::setOpenNewAfterSave(bool on)
+{
+    m_openNewAfterSave = on;
+    emit changed();
+}
+
+void RemittVoucherController::unlock()
+{
+    if (!editable())
+        return;
+    m_readOnly = false;
+    emit changed();
+}
+
+QCoro::Task<void> RemittVoucherController::printDoc(const AppLocalizations &t)
+{
+    if (!m_voucherId)
+        co_return;
+    co_await RemittChrome::printDoc(t, printPath(*m_voucherId));
+}
+
+QCoro::Task<void> RemittVoucherController::openAttachments(const AppLocalizations &t)
+{
+    if (!m_voucherId)
+        co_return;
+    co_await RemittChrome::openAttachments(t, *m_voucherId, regType());
+}
+
+QCoro::Task<void> RemittVoucherController::pickIdentity(const AppLocalizations &t)
+{
+    QPointer<RemittVoucherController> self(this);
+    const std::optional<QVariantMap> row = co_await RemittChrome::pickIdentity(t);
+    if (self && row)
+        applyIdentityRow(*row);
+}
+
+void RemittVoucherController::applyIdentityRow(const QVariantMap &row)
+{
+    m_identityId = systemInt(row.value(QStringLiteral("id")));
+    if (const std::optional<QString> name = firstText(row, {QStringLiteral("fullName"), QStringLiteral("name")}))
+        m_remitter->setText(*name);
+    if (const std::optional<QString> tel = firstText(row, {QStringLiteral("tel")}))
+        m_phone->setText(*tel);
+    emit changed();
+}

@@ -1,0 +1,222 @@
+#include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/remittances/common/rm_form_fields.h"
+#include "presentation/pages/remittances/common/rm_form_slot.h"
+#include "presentation/pages/remittances/common/rm_voucher_controller.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/system_date_field.h"
+#include "presentation/widgets/system_section_header.h"
+#include "presentation/widgets/system_switch_tile.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+// A handler that runs the controller's task while the controller lives.
+template<typename Run>
+std::function<void()> rmVoucherLater(RemittVoucherController *c, Run run)
+{
+    QPointer<RemittVoucherController> ctl(c);
+    return [ctl, run] {
+        if (ctl)
+            fireAndForget(run(ctl.data()));
+    };
+}
+} // namespace
+
+RmVoucherFrame rmBuildVoucherFrame(const QString &namePrefix, const QString &title, TextController *number)
+{
+    RmVoucherFrame frame;
+    frame.scroll = new QScrollArea;
+    frame.scroll->setObjectName(namePrefix + QStringLiteral("Scroll"));
+    frame.scroll->setWidgetResizable(true);
+    frame.scroll->setFrameShape(QFrame::NoFrame);
+    frame.content = new QWidget;
+    frame.column = new QVBoxLayout(frame.content);
+    frame.column->setContentsMargins(16, 12, 16, 24);
+    frame.column->setSpacing(10);
+
+    RmFormChromeParams chrome;
+    chrome.number = number;
+    frame.chrome = new RmFormChrome(chrome, frame.content);
+    frame.column->addWidget(frame.chrome);
+    frame.column->addWidget(new SystemSectionHeader(title, frame.content));
+
+    frame.form = new QWidget(frame.content);
+    frame.form->setObjectName(namePrefix + QStringLiteral("Form"));
+    frame.formColumn = new QVBoxLayout(frame.form);
+    frame.formColumn->setContentsMargins(0, 0, 0, 0);
+    frame.formColumn->setSpacing(10);
+    return frame;
+}
+
+RmVoucherSection *rmAddVoucherSection(const RmVoucherFrame &frame, RemittVoucherController *c,
+                                      const QString &againstBaseLabel)
+{
+    RmVoucherSectionParams section;
+    section.againstBaseRate = c->againstBaseRate();
+    section.amount = c->amount();
+    section.charge = c->charge();
+    section.commission = c->commission();
+    section.rate = c->rate();
+    section.againstBaseLabel = againstBaseLabel;
+    auto *voucher = new RmVoucherSection(section, frame.form);
+    frame.formColumn->addWidget(voucher);
+    return voucher;
+}
+
+RmFormSlot *rmAddOpenNewSlot(const RmVoucherFrame &frame)
+{
+    auto *slot = new RmFormSlot(frame.form);
+    frame.formColumn->addWidget(slot);
+    return slot;
+}
+
+QLabel *rmAddIdentityLine(const RmVoucherFrame &frame)
+{
+    auto *line = new QLabel(frame.form);
+    line->setObjectName(QStringLiteral("identityLine"));
+    line->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    frame.formColumn->addWidget(line);
+    return line;
+}
+
+void rmFinishVoucherFrame(const RmVoucherFrame &frame, QLabel **error, RmFormSlot **actions)
+{
+    frame.column->addWidget(frame.form);
+    *error = new QLabel(frame.content);
+    (*error)->setObjectName(QStringLiteral("formError"));
+    (*error)->setWordWrap(true);
+    (*error)->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+    frame.column->addWidget(*error);
+    *actions = new RmFormSlot(frame.content);
+    (*actions)->setObjectName(QStringLiteral("actionsSlot"));
+    frame.column->addWidget(*actions);
+    frame.column->addStretch(1);
+    frame.scroll->setWidget(frame.content);
+}
+
+RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c)
+{
+    QPointer<RemittVoucherController> ctl(c);
+    RmFormChromeParams chrome;
+    chrome.number = c->number();
+    chrome.onLoad = rmVoucherLater(c, [](RemittVoucherController *x) { return x->loadDoc(); });
+    chrome.onNew = [ctl] {
+        if (ctl)
+            ctl->newDoc();
+    };
+    chrome.loading = c->loadingDoc();
+    chrome.voucherId = c->voucherId();
+    chrome.readOnly = c->readOnly();
+    chrome.onEdit = [ctl] {
+        if (ctl)
+            ctl->unlock();
+    };
+    chrome.regType = c->regType();
+    chrome.editable = c->editable();
+    chrome.onHistory =
+        rmVoucherLater(c, [](RemittVoucherController *x) { return x->pickHistory(AppLocalizations::of()); });
+    chrome.onIdentity =
+        rmVoucherLater(c, [](RemittVoucherController *x) { return x->pickIdentity(AppLocalizations::of()); });
+    chrome.onAttachments =
+        rmVoucherLater(c, [](RemittVoucherController *x) { return x->openAttachments(AppLocalizations::of()); });
+    chrome.onPrint =
+        rmVoucherLater(c, [](RemittVoucherController *x) { return x->printDoc(AppLocalizations::of()); });
+    if (c->locked() == 1)
+        chrome.banners << AppLocalizations::of().remLocked();
+    return chrome;
+}
+
+RmVoucherSectionParams rmVoucherSectionParams(RemittVoucherController *c, const QString &againstBaseLabel)
+{
+    QPointer<RemittVoucherController> ctl(c);
+    RmVoucherSectionParams section;
+    section.againstBaseRate = c->againstBaseRate();
+    section.againstCry = c->againstCry();
+    section.amount = c->amount();
+    section.charge = c->charge();
+    section.commission = c->commission();
+    section.total = c->total();
+    section.cry = c->cry();
+    section.currencies = c->currencies();
+    section.onAgainstCurrencyChanged = [ctl](std::optional<qint64> id) {
+        if (ctl)
+            ctl->onAgainstCurrencyChanged(id);
+    };
+    section.onCurrencyChanged = [ctl](std::optional<qint64> id) {
+        if (ctl)
+            ctl->onCurrencyChanged(id);
+    };
+    section.onSignChanged = [ctl](int sign) {
+        if (ctl)
+            ctl->onSignChanged(sign);
+    };
+    section.rate = c->rate();
+    section.sign = c->sign();
+    section.againstBaseLabel = againstBaseLabel;
+    return section;
+}
+
+void rmShowIdentityLine(QLabel *line, RemittVoucherController *c, const AppLocalizations &t)
+{
+    line->setVisible(c->identityId().has_value());
+    if (c->identityId())
+        line->setText(rmIdentityLine(t, *c->identityId()));
+}
+
+void rmShowVoucherDates(RmFormSlot *date, RmFormSlot *valueDate, RemittVoucherController *c,
+                        const AppLocalizations &t)
+{
+    QPointer<RemittVoucherController> ctl(c);
+    date->show(c->date(), [&] {
+        return new SystemDateField(t.homeDate(), c->date(), [ctl](const QString &text) {
+            if (ctl)
+                ctl->setDate(text);
+        });
+    });
+    valueDate->show(c->valueDate(), [&] {
+        return new SystemDateField(t.remValueDate(), c->valueDate(), [ctl](const QString &text) {
+            if (ctl)
+                ctl->setValueDate(text);
+        });
+    });
+}
+
+void rmShowVoucherFooter(QWidget *form, RmFormSlot *openNew, QLabel *error, RmFormSlot *actions,
+                         RemittVoucherController *c, const QString &permissionKey, const AppLocalizations &t)
+{
+    QPointer<RemittVoucherController> ctl(c);
+    openNew->show(QString::number(int(c->openNewAfterSave())), [&] {
+        return new SystemSwitchTile(t.bkOpenNewAfterSave(), c->openNewAfterSave(), [ctl](bool on) {
+            if (ctl)
+                ctl->setOpenNewAfterSave(on);
+        });
+    });
+
+    // A read-only voucher is dimmed and takes no input.
+    form->setEnabled(!c->readOnly());
+    if (c->readOnly() != bool(form->graphicsEffect())) {
+        if (c->readOnly()) {
+            auto *dim = new QGraphicsOpacityEffect(form);
+            dim->setOpacity(0.65);
+            form->setGraphicsEffect(dim);
+        } else {
+            form->setGraphicsEffect(nullptr);
+        }
+    }
+
+    error->setVisible(!c->error().isEmpty());
+    error->setText(c->error());
+    actions->show(QStringLiteral("%1|%2").arg(int(c->saving())).arg(int(c->isEdit())), [&] {
+        return rmFormActions(
+            t, permissionKey, c->saving(), c->isEdit(),
+            rmVoucherLater(c, [](RemittVoucherController *x) { return x->save(AppLocalizations::of()); }),
+            rmVoucherLater(c, [](RemittVoucherController *x) { return x->deleteRecord(AppLocalizations::of()); }));
+    });
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "presentation/pages/remittances/common/rm_form_chrome.h"
+#include "presentation/pages/remittances/common/rm_voucher_section.h"
+
+#include <QString>
+
+class AppLocalizations;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class RemittVoucherController;
+class RmFormSlot;
+
+// The frame both remittance vouchers are built in: a scroll area around a
+// column with the header bar, the title and the form.
+struct RmVoucherFrame
+{
+    QScrollArea *scroll = nullptr;
+    QWidget *content = nullptr;
+    QVBoxLayout *column = nullptr;
+    RmFormChrome *chrome = nullptr;
+    QWidget *form = nullptr;
+    QVBoxLayout *formColumn = nullptr;
+};
+
+// Object names start with namePrefix ("sendRemittance" gives "sendRemittanceForm").
+RmVoucherFrame rmBuildVoucherFrame(const QString &namePrefix, const QString &title, TextController *number);
+// The money block, bound to the controller's fields, added to the form.
+RmVoucherSection *rmAddVoucherSection(const RmVoucherFrame &frame, RemittVoucherController *c,
+                                      const QString &againstBaseLabel = {});
+// The "open new after save" slot at the end of the form.
+RmFormSlot *rmAddOpenNewSlot(const RmVoucherFrame &frame);
+// The identity line of the form.
+QLabel *rmAddIdentityLine(const RmVoucherFrame &frame);
+// Closes the frame: the form, the error line and the actions slot below it.
+void rmFinishVoucherFrame(const RmVoucherFrame &frame, QLabel **error, RmFormSlot **actions);
+
+// The header bar's state and actions; the caller adds its banners.
+RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c);
+// The money block's state and the controller's handlers for it.
+RmVoucherSectionParams rmVoucherSectionParams(RemittVoucherController *c, const QString &againstBaseLabel = {});
+void rmShowIdentityLine(QLabel *line, RemittVoucherController *c, const AppLocalizations &t);
+void rmShowVoucherDates(RmFormSlot *date, RmFormSlot *valueDate, RemittVoucherController *c,
+                        const AppLocalizations &t);
+// Open-new switch, the read-only dimming of the form, the error line and the actions.
+void rmShowVoucherFooter(QWidget *form, RmFormSlot *openNew, QLabel *error, RmFormSlot *actions,
+                         RemittVoucherController *c, const QString &permissionKey, const AppLocalizations &t);

@@ -1,0 +1,95 @@
+#pragma once
+
+// The shared setup of the remittance voucher page tests: the harness with a
+// fixed clock, the lookups served by the fake server, the page opened on its
+// registered controller, and the teardown between cases.
+
+#include "core/navigation/controller_registry.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/custom_button.h"
+#include "voucher_bar_harness.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocale>
+#include <QPushButton>
+#include <QtTest>
+
+#include <optional>
+
+namespace rm_fixture {
+inline QString api(const QString &path)
+{
+    return QStringLiteral("/api/v1") + path;
+}
+
+inline QJsonArray currencyRows(const QList<int> &ids)
+{
+    QJsonArray rows;
+    for (int id : ids)
+        rows.append(QJsonObject{{"id", id}, {"symbol", QStringLiteral("C%1").arg(id)}});
+    return rows;
+}
+
+// The push button inside the page's CustomButton of that object name.
+inline QPushButton *pageButton(QWidget *page, const char *name)
+{
+    auto *button = page->findChild<CustomButton *>(QLatin1String(name));
+    return button ? button->button() : nullptr;
+}
+} // namespace rm_fixture
+
+template<typename Page, typename Controller>
+struct RemittVoucherFixture
+{
+    VoucherBarHarness h;
+    QPointer<Page> m_page;
+
+    void startUp()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        h.start();
+        remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+    }
+
+    void closePage()
+    {
+        sheet_test::closeAll();
+        delete m_page;
+        ControllerRegistry::instance().remove<Controller>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void tearDown()
+    {
+        remSetClock({});
+        h.app.reset();
+    }
+
+    // Serves the lookups (customers only when given), opens the page on a
+    // controller for number when there is one, and waits for it to load.
+    Controller *openPage(const QJsonArray &currencies, const QJsonArray &rates, std::optional<qint64> number,
+                         const QJsonArray &agents, const std::optional<QJsonArray> &customers = std::nullopt)
+    {
+        using rm_fixture::api;
+        FakeServer &server = h.app->server;
+        server.setRoute("GET", api(QStringLiteral("/currencies")), FakeReply::json(currencies));
+        if (customers)
+            server.setRoute("GET", api(QStringLiteral("/ac-tables")), FakeReply::json(*customers));
+        server.setRoute("GET", api(QStringLiteral("/exchange-cos")), FakeReply::json(agents));
+        server.setRoute("GET", api(QStringLiteral("/countery-cities")),
+                        FakeReply::json(QJsonArray{QJsonObject{{"id", 58}, {"name", "Kabul"}}}));
+        server.setRoute("GET", api(QStringLiteral("/default-rates")), FakeReply::json(rates));
+        server.setRoute("GET", api(QStringLiteral("/document-creators/*")), FakeReply::json(QJsonObject{}));
+        if (number)
+            ControllerRegistry::instance().put(new Controller(number));
+        m_page = new Page(&h.root);
+        h.root.layout()->addWidget(m_page);
+        m_page->show();
+        Controller *c = m_page->controller();
+        [&] { QTRY_VERIFY(!c->loading()); }();
+        return c;
+    }
+};
