@@ -22,8 +22,7 @@
 #include "presentation/widgets/text_controller.h"
 #include "presentation/widgets/toggle_switch.h"
 #include "presentation/widgets/utils.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
+#include "cc_form_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,25 +37,10 @@
 
 #include <memory>
 
+using namespace cc_test;
+
 namespace {
 using Direction = CashVoucherController::Direction;
-
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
-const QDateTime kNow(QDate(2025, 1, 2), QTime(9, 8, 7));
-
-QJsonObject jsonOf(const QByteArray &text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
-FakeReply jsonText(const QByteArray &body, int status = 200)
-{
-    return FakeReply::raw(body, status, "application/json");
-}
 
 // The form's lookups: two currencies, one cash box, two accounts.
 void serveLookups(FakeServer &server)
@@ -79,7 +63,7 @@ QString collection(Direction d)
 
 Q_DECLARE_METATYPE(CashVoucherController::Direction)
 
-class TstCashVoucher : public QObject
+class TstCashVoucher : public QObject, public CcFormFixture<CashVoucherController, CashVoucherPage>
 {
     Q_OBJECT
 private slots:
@@ -119,52 +103,28 @@ private:
     bool open(Direction direction, std::optional<qint64> initial = std::nullopt);
     bool loadNumber(qint64 number);
     void fillValid();
-    QStringList snacks() const;
     int requestsUnder(const QString &prefix) const;
-
-    std::unique_ptr<TestApp> m_app;
-    QWidget m_root;
-    std::unique_ptr<QSignalSpy> m_snacks;
-    QPointer<CashVoucherController> m_controller;
-    QPointer<CashVoucherPage> m_page;
 };
 
 void TstCashVoucher::initTestCase()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    m_app = std::make_unique<TestApp>();
-    new QVBoxLayout(&m_root);
-    m_root.resize(900, 1400);
-    m_root.show();
-    Utils::installSnackBarHost(&m_root);
+    startApp(1400);
 }
 
 void TstCashVoucher::init()
 {
-    m_app->server.reset();
-    m_app->signIn();
-    Utils::resetForTest();
+    startCase();
     serveLookups(m_app->server);
-    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
 }
 
 void TstCashVoucher::cleanup()
 {
-    sheet_test::closeAll();
-    delete m_page;
-    delete m_controller;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeForm();
 }
 
 bool TstCashVoucher::open(Direction direction, std::optional<qint64> initial)
 {
-    m_controller = new CashVoucherController(direction, initial);
-    m_controller->setClock([] { return kNow; });
-    m_page = new CashVoucherPage(m_controller, &m_root);
-    m_root.layout()->addWidget(m_page);
-    m_page->show();
-    m_controller->onInit();
-    return QTest::qWaitFor([this] { return !m_controller->loading(); });
+    return openForm(new CashVoucherController(direction, initial));
 }
 
 bool TstCashVoucher::loadNumber(qint64 number)
@@ -179,14 +139,6 @@ void TstCashVoucher::fillValid()
     m_controller->setAccountAid(1001);
     m_controller->setCashAid(501);
     m_controller->amountController()->setText(QStringLiteral("1250.50"));
-}
-
-QStringList TstCashVoucher::snacks() const
-{
-    QStringList out;
-    for (const QList<QVariant> &call : *m_snacks)
-        out << call.first().toString();
-    return out;
 }
 
 int TstCashVoucher::requestsUnder(const QString &prefix) const

@@ -13,8 +13,7 @@
 #include "presentation/widgets/text_controller.h"
 #include "presentation/widgets/toggle_switch.h"
 #include "presentation/widgets/utils.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
+#include "cc_form_fixture.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -28,24 +27,9 @@
 
 #include <memory>
 
+using namespace cc_test;
+
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
-const QDateTime kNow(QDate(2025, 1, 2), QTime(9, 8, 7));
-
-FakeReply jsonText(const QByteArray &body, int status = 200)
-{
-    return FakeReply::raw(body, status, "application/json");
-}
-
-QJsonObject jsonOf(const QByteArray &text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
 // The open picker sheet with that title, if any.
 CcRowPickerSheet *openSheetTitled(const QString &title)
 {
@@ -58,7 +42,7 @@ CcRowPickerSheet *openSheetTitled(const QString &title)
 }
 } // namespace
 
-class TstPayCheque : public QObject
+class TstPayCheque : public QObject, public CcFormFixture<PayChequeController, PayChequePage>
 {
     Q_OBJECT
 private slots:
@@ -83,54 +67,27 @@ private slots:
 private:
     bool open(std::optional<qint64> initial = std::nullopt);
     void fillValid();
-    QStringList snacks() const;
-
-    std::unique_ptr<TestApp> m_app;
-    QWidget m_root;
-    std::unique_ptr<QSignalSpy> m_snacks;
-    QPointer<PayChequeController> m_controller;
-    QPointer<PayChequePage> m_page;
 };
 
 void TstPayCheque::initTestCase()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    m_app = std::make_unique<TestApp>();
-    new QVBoxLayout(&m_root);
-    m_root.resize(900, 1400);
-    m_root.show();
-    Utils::installSnackBarHost(&m_root);
+    startApp(1400);
 }
 
 void TstPayCheque::init()
 {
-    m_app->server.reset();
-    m_app->signIn();
-    Utils::resetForTest();
-    m_app->server.setRoute("GET", api(QStringLiteral("/currencies")),
-                           FakeReply::json(QJsonArray{QJsonObject{{"id", 3}, {"symbol", "AED"}}}));
-    m_app->server.setRoute("GET", api(QStringLiteral("/ac-tables")),
-                           FakeReply::json(QJsonArray{QJsonObject{{"id", 1001}, {"name", "Ali"}}}));
-    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+    startCase();
+    serveChequeLookups(m_app->server);
 }
 
 void TstPayCheque::cleanup()
 {
-    sheet_test::closeAll();
-    delete m_page;
-    delete m_controller;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeForm();
 }
 
 bool TstPayCheque::open(std::optional<qint64> initial)
 {
-    m_controller = new PayChequeController(initial);
-    m_controller->setClock([] { return kNow; });
-    m_page = new PayChequePage(m_controller, &m_root);
-    m_root.layout()->addWidget(m_page);
-    m_page->show();
-    m_controller->onInit();
-    return QTest::qWaitFor([this] { return !m_controller->loading(); });
+    return openForm(new PayChequeController(initial));
 }
 
 void TstPayCheque::fillValid()
@@ -138,14 +95,6 @@ void TstPayCheque::fillValid()
     m_controller->setDebitAid(1001);
     m_controller->applyLeaf(4, QStringLiteral("Book A"), 120);
     m_controller->amountController()->setText(QStringLiteral("300"));
-}
-
-QStringList TstPayCheque::snacks() const
-{
-    QStringList out;
-    for (const QList<QVariant> &call : *m_snacks)
-        out << call.first().toString();
-    return out;
 }
 
 void TstPayCheque::startsWithTodayAndFirstCurrency()

@@ -15,8 +15,7 @@
 #include "presentation/widgets/text_controller.h"
 #include "presentation/widgets/toggle_switch.h"
 #include "presentation/widgets/utils.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
+#include "cc_form_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,27 +28,13 @@
 
 #include <memory>
 
+using namespace cc_test;
+
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
-const QDateTime kNow(QDate(2025, 1, 2), QTime(9, 8, 7));
 const QString kChangeLocation = QStringLiteral("/receive-cheques/change-location");
-
-FakeReply jsonText(const QByteArray &body, int status = 200)
-{
-    return FakeReply::raw(body, status, "application/json");
-}
-
-QJsonObject jsonOf(const QByteArray &text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
 } // namespace
 
-class TstReceiveCheque : public QObject
+class TstReceiveCheque : public QObject, public CcFormFixture<ReceiveChequeController, ReceiveChequePage>
 {
     Q_OBJECT
 private slots:
@@ -75,34 +60,18 @@ private:
     bool open(std::optional<qint64> initial = std::nullopt);
     // Every field a save needs; skip leaves one out.
     void fill(const QString &skip = QString());
-    QStringList snacks() const;
-
-    std::unique_ptr<TestApp> m_app;
-    QWidget m_root;
-    std::unique_ptr<QSignalSpy> m_snacks;
-    QPointer<ReceiveChequeController> m_controller;
-    QPointer<ReceiveChequePage> m_page;
 };
 
 void TstReceiveCheque::initTestCase()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    m_app = std::make_unique<TestApp>();
-    new QVBoxLayout(&m_root);
-    m_root.resize(900, 1600);
-    m_root.show();
-    Utils::installSnackBarHost(&m_root);
+    startApp(1600);
 }
 
 void TstReceiveCheque::init()
 {
+    startCase();
     FakeServer &s = m_app->server;
-    s.reset();
-    m_app->signIn();
-    Utils::resetForTest();
-    s.setRoute("GET", api(QStringLiteral("/currencies")), FakeReply::json(QJsonArray{QJsonObject{{"id", 3}, {"symbol", "AED"}}}));
-    s.setRoute("GET", api(QStringLiteral("/ac-tables")),
-               FakeReply::json(QJsonArray{QJsonObject{{"id", 1001}, {"name", "Ali"}}}));
+    serveChequeLookups(s);
     s.setRoute("GET", api(QStringLiteral("/local-banks")),
                FakeReply::json(QJsonArray{QJsonObject{{"id", 21}, {"name", "Melli Bank"}},
                                           QJsonObject{{"id", 22}, {"name", "Saderat"}}}));
@@ -110,26 +79,16 @@ void TstReceiveCheque::init()
                FakeReply::json(QJsonArray{QJsonObject{{"aId", 700}, {"name", "Safe"}, {"locationType", 2}},
                                           QJsonObject{{"aid", 0}, {"name", "Nowhere"}}}));
     s.setRoute("PATCH", api(kChangeLocation), jsonText("true"));
-    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
 }
 
 void TstReceiveCheque::cleanup()
 {
-    sheet_test::closeAll();
-    delete m_page;
-    delete m_controller;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeForm();
 }
 
 bool TstReceiveCheque::open(std::optional<qint64> initial)
 {
-    m_controller = new ReceiveChequeController(initial);
-    m_controller->setClock([] { return kNow; });
-    m_page = new ReceiveChequePage(m_controller, &m_root);
-    m_root.layout()->addWidget(m_page);
-    m_page->show();
-    m_controller->onInit();
-    return QTest::qWaitFor([this] { return !m_controller->loading(); });
+    return openForm(new ReceiveChequeController(initial));
 }
 
 void TstReceiveCheque::fill(const QString &skip)
@@ -158,14 +117,6 @@ void TstReceiveCheque::fill(const QString &skip)
         c->setCry(std::nullopt);
     if (skip == QLatin1String("identity"))
         c->setOwnerIsParty(false);
-}
-
-QStringList TstReceiveCheque::snacks() const
-{
-    QStringList out;
-    for (const QList<QVariant> &call : *m_snacks)
-        out << call.first().toString();
-    return out;
 }
 
 void TstReceiveCheque::checksInOrder_data()

@@ -43,43 +43,24 @@ QString CashVoucherController::accountKey() const
     return isPay() ? QStringLiteral("debitAid") : QStringLiteral("creditAid");
 }
 
-std::optional<QString> CashVoucherController::accountName() const
-{
-    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, m_accountAid))
-        return item->label;
-    return std::nullopt;
-}
-
 void CashVoucherController::setAccountAid(std::optional<qint64> aid)
 {
-    if (aid == m_accountAid)
-        return;
-    m_accountAid = aid;
-    _notify();
+    _change(m_accountAid, aid);
 }
 
 void CashVoucherController::setCashAid(std::optional<qint64> aid)
 {
-    if (aid == m_cashAid)
-        return;
-    m_cashAid = aid;
-    _notify();
+    _change(m_cashAid, aid);
 }
 
 void CashVoucherController::setDone(bool done)
 {
-    if (done == m_done)
-        return;
-    m_done = done;
-    _notify();
+    _change(m_done, done);
 }
 
 void CashVoucherController::setDate(const QString &apiDate)
 {
-    if (apiDate == m_date)
-        return;
-    m_date = apiDate;
-    _notify();
+    _change(m_date, apiDate);
 }
 
 void CashVoucherController::onClose()

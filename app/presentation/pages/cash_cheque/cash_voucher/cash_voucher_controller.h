@@ -24,8 +24,6 @@ public:
 
     const QList<DebtorsLookupItem> &cashes() const { return m_cashes; }
     std::optional<qint64> accountAid() const { return m_accountAid; }
-    // The chosen account's label; none when not chosen or not listed.
-    std::optional<QString> accountName() const;
     std::optional<qint64> cashAid() const { return m_cashAid; }
     bool done() const { return m_done; }
     QString date() const { return m_date; }
@@ -41,6 +39,7 @@ public:
     QVariantMap payload() const { return _payload(); }
 
 protected:
+    std::optional<qint64> _ownAccountAid() const override { return m_accountAid; }
     QCoro::Task<void> _loadLookups() override;
     void _applyRecord(const QVariantMap &record) override;
     void _clearOwnFields() override;

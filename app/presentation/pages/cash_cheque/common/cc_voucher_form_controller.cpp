@@ -10,6 +10,7 @@
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
+#include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/text_controller.h"
 #include "presentation/widgets/utils.h"
@@ -58,6 +59,13 @@ QString CcVoucherFormController::currencyLabel() const
             return item.label;
     }
     return {};
+}
+
+std::optional<QString> CcVoucherFormController::accountName() const
+{
+    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, _ownAccountAid()))
+        return item->label;
+    return std::nullopt;
 }
 
 double CcVoucherFormController::netAmount() const

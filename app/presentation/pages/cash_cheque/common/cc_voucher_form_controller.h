@@ -82,6 +82,8 @@ public:
     QString identityButtonText() const;
     // The chosen currency's label; empty when none.
     QString currencyLabel() const;
+    // The chosen account's label; none when not chosen or not listed.
+    std::optional<QString> accountName() const;
     double netAmount() const;
 
     void setCry(std::optional<qint64> cry);
@@ -123,6 +125,17 @@ protected:
     void _setErrorText(const QString &text);
     void _bumpRevision();
     void _notify() { emit changed(); }
+    // Sets a field and tells the page, unless it holds that value already.
+    template<typename T>
+    void _change(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        _notify();
+    }
+    // The form's own account: credited or debited.
+    virtual std::optional<qint64> _ownAccountAid() const = 0;
 
     QList<DebtorsLookupItem> m_currencies;
     QList<DebtorsLookupItem> m_accounts;

@@ -19,13 +19,6 @@ PayChequeController::PayChequeController(std::optional<qint64> initial, QObject 
 {
 }
 
-std::optional<QString> PayChequeController::accountName() const
-{
-    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, m_debitAid))
-        return item->label;
-    return std::nullopt;
-}
-
 QString PayChequeController::leafButtonText() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
@@ -38,18 +31,12 @@ QString PayChequeController::leafButtonText() const
 
 void PayChequeController::setDebitAid(std::optional<qint64> aid)
 {
-    if (aid == m_debitAid)
-        return;
-    m_debitAid = aid;
-    _notify();
+    _change(m_debitAid, aid);
 }
 
 void PayChequeController::setDone(bool done)
 {
-    if (done == m_done)
-        return;
-    m_done = done;
-    _notify();
+    _change(m_done, done);
 }
 
 void PayChequeController::setIssueDate(const QString &apiDate)

@@ -12,7 +12,6 @@ public:
     explicit PayChequeController(std::optional<qint64> initialNumber, QObject *parent = nullptr);
 
     std::optional<qint64> debitAid() const { return m_debitAid; }
-    std::optional<QString> accountName() const;
     std::optional<qint64> chequeBookId() const { return m_chequeBookId; }
     std::optional<qint64> chequeNumber() const { return m_chequeNumber; }
     QString chequeBookName() const { return m_chequeBookName; }
@@ -38,6 +37,7 @@ public:
     QVariantMap payload() const { return _payload(); }
 
 protected:
+    std::optional<qint64> _ownAccountAid() const override { return m_debitAid; }
     QCoro::Task<void> _loadLookups() override;
     void _applyRecord(const QVariantMap &record) override;
     void _clearOwnFields() override;

@@ -34,19 +34,9 @@ QList<TextController *> ReceiveChequeController::_ownTexts() const
             m_branch.data(),       m_branchCode.data(),    m_issuedFor.data(),    m_passDesc.data()};
 }
 
-std::optional<QString> ReceiveChequeController::accountName() const
-{
-    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, m_creditAid))
-        return item->label;
-    return std::nullopt;
-}
-
 void ReceiveChequeController::setCreditAid(std::optional<qint64> aid)
 {
-    if (aid == m_creditAid)
-        return;
-    m_creditAid = aid;
-    _notify();
+    _change(m_creditAid, aid);
 }
 
 void ReceiveChequeController::setInAccount(bool on)

@@ -18,7 +18,6 @@ public:
     const QList<DebtorsLookupItem> &localBanks() const { return m_localBanks; }
     const QList<CcLocationItem> &locations() const { return m_locations; }
     std::optional<qint64> creditAid() const { return m_creditAid; }
-    std::optional<QString> accountName() const;
     std::optional<qint64> localBankId() const { return m_localBankId; }
     std::optional<qint64> locationAid() const { return m_locationAid; }
     std::optional<qint64> locationType() const { return m_locationType; }
@@ -51,6 +50,7 @@ public:
     QVariantMap payload() const { return _payload(); }
 
 protected:
+    std::optional<qint64> _ownAccountAid() const override { return m_creditAid; }
     QCoro::Task<void> _loadLookups() override;
     void _applyRecord(const QVariantMap &record) override;
     void _clearOwnFields() override;

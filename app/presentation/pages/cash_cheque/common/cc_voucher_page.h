@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class BanksAccountBalanceRail;
+class BanksVoucherChromeBar;
+class CcFormActions;
+class CcNetAmountBanner;
+class CcVoucherFormController;
+class CcWidgetSlot;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class SystemPageScaffold;
+class SystemSearchSelect;
+class SystemSwitchTile;
+struct BanksAccountBalanceRailOptions;
+
+// The shape every voucher form of this area shares: the voucher frame, the
+// locked notice, the account's balance and tools, the dimmed entry block, the
+// account and currency selects, the net amount, the owner and identity row,
+// the error line and the save bar. A form builds its own rows in between and
+// renders its own fields; the rest is built and rendered here.
+class CcVoucherPage : public QWidget
+{
+    Q_OBJECT
+public:
+    SystemPageScaffold *scaffold() const { return m_scaffold; }
+    bool showsLoadingBody() const;
+    BanksVoucherChromeBar *bar() const { return m_bar; }
+    // The cheque's state; none in the cash forms.
+    QLabel *statusLine() const { return m_status; }
+    QLabel *lockedLabel() const { return m_locked; }
+    BanksAccountBalanceRail *rail() const { return m_rail; }
+    QWidget *accountTools() const;
+    QWidget *entryBlock() const { return m_entry; }
+    // The block's dimming: 1 while editable, 0.65 otherwise.
+    double entryOpacity() const;
+    SystemSearchSelect *accountSelect() const;
+    SystemSearchSelect *currencySelect() const;
+    CcNetAmountBanner *banner() const { return m_banner; }
+    SystemSwitchTile *ownerSwitch() const { return m_owner; }
+    QPushButton *identityButton() const { return m_identity; }
+    // None in the forms without one.
+    SystemSwitchTile *doneSwitch() const { return m_done; }
+    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
+    QLabel *errorLabel() const { return m_error; }
+    CcFormActions *formActions() const;
+
+protected:
+    CcVoucherPage(CcVoucherFormController *form, bool statusLine, const BanksAccountBalanceRailOptions &railOptions,
+                  QWidget *parent);
+
+    // The column of the scrolled content, for rows under the account tools.
+    QVBoxLayout *contentColumn() const { return m_column; }
+    // Adds the entry block to the content and returns its column.
+    QVBoxLayout *addEntryBlock();
+    // The save bar, the shell and the scaffold; then the first render.
+    void finish(const QString &title);
+
+    void buildDoneSwitch(std::function<void(bool)> onToggle);
+    SystemSwitchTile *newSwitch(const QString &label, bool on, const QString &objectName,
+                                std::function<void(bool)> onToggle);
+
+    // The form's own account: its id, name, label and how to change it.
+    struct Account
+    {
+        std::optional<qint64> aid;
+        std::optional<QString> name;
+        QString label;
+        std::function<void(std::optional<qint64>)> onChanged;
+    };
+    virtual Account account() const = 0;
+    // The form's own fields and slots; true when a slot was built again.
+    virtual bool renderOwn() = 0;
+    // Sets the status line to "<pass status>: <label>", shown while editing.
+    void renderStatus(const QString &label);
+    // A date field in a slot, built again when the date changes.
+    static bool presentDate(CcWidgetSlot *slot, const QString &label, const QString &date,
+                            std::function<void(const QString &)> onChanged);
+
+    CcWidgetSlot *m_accountSlot;
+    CcWidgetSlot *m_currencySlot;
+    CcNetAmountBanner *m_banner;
+    SystemSwitchTile *m_owner;
+    QPushButton *m_identity;
+    SystemSwitchTile *m_openNew;
+
+private:
+    void render();
+
+    QPointer<CcVoucherFormController> m_form;
+    SystemPageScaffold *m_scaffold = nullptr;
+    QStackedWidget *m_stack;
+    QWidget *m_content;
+    QVBoxLayout *m_column;
+    BanksVoucherChromeBar *m_bar;
+    QLabel *m_status = nullptr;
+    QLabel *m_locked;
+    BanksAccountBalanceRail *m_rail;
+    CcWidgetSlot *m_tools;
+    QWidget *m_entry = nullptr;
+    QGraphicsOpacityEffect *m_dim = nullptr;
+    SystemSwitchTile *m_done = nullptr;
+    QLabel *m_error = nullptr;
+    CcWidgetSlot *m_actions = nullptr;
+    bool m_focused = false;
+};
