@@ -492,7 +492,7 @@ void TstCashVoucher::payRecordDone()
 void TstCashVoucher::staleLoadsAreDropped()
 {
     FakeServer &server = m_app->server;
-    server.setRoute("GET", api(QStringLiteral("/receive-cashes/5")), jsonText(R"({"id":5,"amount":"5"})").after(150));
+    server.setRoute("GET", api(QStringLiteral("/receive-cashes/5")), jsonText(R"({"id":5,"amount":"5"})"));
     server.setRoute("GET", api(QStringLiteral("/receive-cashes/6")), jsonText(R"({"id":6,"amount":"6"})"));
     QVERIFY(open(Direction::receive));
     LogService::clearForTest();
@@ -501,10 +501,12 @@ void TstCashVoucher::staleLoadsAreDropped()
     };
 
     // A newer load wins over an older one that answers later.
+    FakeHold late = server.hold("GET", api(QStringLiteral("/receive-cashes/5")));
     m_controller->numberController()->setText(QStringLiteral("5"));
     fireAndForget(m_controller->loadVoucher());
-    QTRY_COMPARE(server.count("GET", api(QStringLiteral("/receive-cashes/5"))), 1);
+    QTRY_COMPARE(late.caught(), 1);
     QVERIFY(loadNumber(6));
+    late.release();
     QTRY_VERIFY(answered(QStringLiteral("/receive-cashes/5")));
     QCOMPARE(m_controller->id(), std::optional<qint64>(6));
     QCOMPARE(m_controller->amountController()->text(), QStringLiteral("6"));
@@ -512,11 +514,14 @@ void TstCashVoucher::staleLoadsAreDropped()
 
     // New drops a load on its way.
     LogService::clearForTest();
+    FakeHold onItsWay = server.hold("GET", api(QStringLiteral("/receive-cashes/5")));
     m_controller->numberController()->setText(QStringLiteral("5"));
     fireAndForget(m_controller->loadVoucher());
     QVERIFY(m_controller->loadingVoucher());
     QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);
     QVERIFY(!m_controller->loadingVoucher());
+    QTRY_COMPARE(onItsWay.caught(), 1);
+    onItsWay.release();
     QTRY_VERIFY(answered(QStringLiteral("/receive-cashes/5")));
     QCOMPARE(m_controller->id(), std::nullopt);
     QCOMPARE(m_controller->amountController()->text(), QString());

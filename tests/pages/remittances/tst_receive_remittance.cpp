@@ -159,17 +159,19 @@ void TstReceiveRemittance::lastNumberNotAskedForALoadedVoucher()
 void TstReceiveRemittance::lastNumberForAnotherAgentIsDropped()
 {
     ReceiveRemittanceFormController *c = open(currencyRows({1}));
-    h.app->server.enqueue("GET", api(kLastNumber), FakeReply::json(41).after(400));
+    h.app->server.enqueue("GET", api(kLastNumber), FakeReply::json(41));
     h.app->server.enqueue("GET", api(kLastNumber), FakeReply::json(9));
+    FakeHold late = h.app->server.hold("GET", api(kLastNumber));
     auto firstDone = std::make_shared<bool>(false);
     fireAndForget([](ReceiveRemittanceFormController *x, std::shared_ptr<bool> done) -> QCoro::Task<void> {
         co_await x->onAgentChanged(5);
         *done = true;
     }(c, firstDone));
-    QTRY_COMPARE(h.app->server.count("GET", api(kLastNumber)), 1);
+    QTRY_COMPARE(late.caught(), 1);
     QCoro::waitFor(c->onAgentChanged(6));
     QCOMPARE(c->remitId()->text(), QStringLiteral("10"));
     // The late answer for agent 5 arrives and proposes nothing.
+    late.release();
     QTRY_VERIFY(*firstDone);
     QCOMPARE(c->remitId()->text(), QStringLiteral("10"));
 }
@@ -302,12 +304,14 @@ void TstReceiveRemittance::deleteAsksAndSendsOnce()
     QTest::qWait(50);
     QCOMPARE(h.app->server.count("DELETE", path), 0);
 
-    h.app->server.setRoute("DELETE", path, FakeReply::json(QJsonObject{}).after(300));
+    h.app->server.setRoute("DELETE", path, FakeReply::json(QJsonObject{}));
+    FakeHold running = h.app->server.hold("DELETE", path);
     sheet_test::answerConfirm(true);
     QTest::mouseClick(remove, Qt::LeftButton);
-    QTRY_COMPARE(h.app->server.count("DELETE", path), 1);
+    QTRY_COMPARE(running.caught(), 1);
     // A second press while the request runs sends nothing more.
     fireAndForget(c->deleteRecord(AppLocalizations::of()));
+    running.release();
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance deleted")});
     QCOMPARE(h.app->server.count("DELETE", path), 1);
     QCOMPARE(c->voucherId(), std::optional<qint64>());

@@ -397,12 +397,14 @@ void TstRemittanceFrame::staleSearchIsDropped()
 {
     const QString path = api(QStringLiteral("/pay-receiv-identities"));
     // The first search answers late; the second one decides the rows.
-    h.app->server.enqueue("GET", path, FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"name", "Old"}}}).after(400));
+    h.app->server.enqueue("GET", path, FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"name", "Old"}}}));
     h.app->server.enqueue("GET", path, FakeReply::json(QJsonArray{QJsonObject{{"id", 2}, {"name", "New"}}}));
+    FakeHold late = h.app->server.hold("GET", path);
     RemittPickerController controller(RemittPickerController::Kind::identity, QStringLiteral("/pay-receiv-identities"));
     auto first = begin(controller.search());
-    QTRY_COMPARE(h.app->server.count("GET", path), 1);
+    QTRY_COMPARE(late.caught(), 1);
     QCoro::waitFor(controller.search());
+    late.release();
     QTRY_VERIFY(first->done);
     QCOMPARE(controller.rows().size(), 1);
     QCOMPARE(controller.rows().first().value(QStringLiteral("name")).toString(), QStringLiteral("New"));

@@ -326,7 +326,8 @@ void TstSendRemittance::loadReadsTheRecord()
 void TstSendRemittance::loadOvertakenByNewIsDropped()
 {
     h.app->server.setRoute("GET", api(QStringLiteral("/remitt-sends/44")),
-                           FakeReply::json(QJsonObject{{"id", 44}, {"beneficiary", "Late"}}).after(300));
+                           FakeReply::json(QJsonObject{{"id", 44}, {"beneficiary", "Late"}}));
+    FakeHold late = h.app->server.hold("GET", api(QStringLiteral("/remitt-sends/44")));
     SendRemittanceFormController *c = open(currencyRows({1, 2}));
     c->number()->setText(QStringLiteral("44"));
     auto loaded = std::make_shared<bool>(false);
@@ -334,8 +335,9 @@ void TstSendRemittance::loadOvertakenByNewIsDropped()
         co_await x->loadDoc();
         *done = true;
     }(c, loaded));
-    QTRY_COMPARE(h.app->server.count("GET", api(QStringLiteral("/remitt-sends/44"))), 1);
+    QTRY_COMPARE(late.caught(), 1);
     QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
+    late.release();
     QTRY_VERIFY(*loaded);
     QCOMPARE(c->voucherId(), std::optional<qint64>());
     QCOMPARE(c->beneficiary()->text(), QString());

@@ -658,7 +658,8 @@ void TstBuySellFormController::payTypeFollowsTheLines()
 
 void TstBuySellFormController::staleLoadIsDropped()
 {
-    m_app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(voucherRecord(12)).after(400));
+    m_app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(voucherRecord(12)));
+    FakeHold late = m_app->server.hold("GET", api("/sale-buys/12"));
     QJsonObject second = voucherRecord(13);
     second.insert("aid", 32);
     m_app->server.setRoute("GET", api("/sale-buys/13"), FakeReply::json(second));
@@ -668,11 +669,12 @@ void TstBuySellFormController::staleLoadIsDropped()
     QSignalSpy replies(network, &QNetworkAccessManager::finished);
     c->numberCtrl->setText("12");
     fireAndForget(c->loadVoucher());
-    QTRY_COMPARE(m_app->server.count("GET", api("/sale-buys/12")), 1);
+    QTRY_COMPARE(late.caught(), 1);
     c->numberCtrl->setText("13");
     fireAndForget(c->loadVoucher());
     QTRY_COMPARE(c->voucherId(), std::optional<qint64>(13));
     // The late answer for 12 arrives and changes nothing.
+    late.release();
     QTRY_COMPARE(replies.size(), 2);
     QCoreApplication::processEvents();
     QCOMPARE(c->voucherId(), std::optional<qint64>(13));
@@ -680,10 +682,12 @@ void TstBuySellFormController::staleLoadIsDropped()
     QVERIFY(!c->loadingVoucher());
 
     // New drops a load still on its way.
-    m_app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(voucherRecord(12)).after(300));
+    FakeHold onItsWay = m_app->server.hold("GET", api("/sale-buys/12"));
     c->numberCtrl->setText("12");
     fireAndForget(c->loadVoucher());
     c->newVoucher();
+    QTRY_COMPARE(onItsWay.caught(), 1);
+    onItsWay.release();
     QTRY_COMPARE(replies.size(), 3);
     QCoreApplication::processEvents();
     QCOMPARE(c->voucherId(), std::nullopt);
