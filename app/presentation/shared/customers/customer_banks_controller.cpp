@@ -13,10 +13,11 @@ CustomerBanksController::CustomerBanksController(qint64 aid, QObject *parent)
 
 QCoro::Task<ListAnswer> CustomerBanksController::_fetch() const
 {
+    // Read before the wait: the controller may be gone when the answer comes.
+    const qint64 aid = m_aid;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/customer-banks");
     ApiResult<QVariant> result = co_await repository->get(path);
-    const qint64 aid = m_aid;
     co_return ServerListModel::answerOf(std::move(result), [aid](QVariant body) {
         QList<QVariantMap> mine;
         for (QVariantMap &row : systemNormalizeMapList(std::move(body))) {

@@ -83,12 +83,14 @@ QList<QVariantMap> RemittPickerController::identityRows(const QVariant &body)
 
 QCoro::Task<ListAnswer> RemittPickerController::_find() const
 {
+    // Read before the wait: the controller may be gone when the answer comes.
+    const Kind kind = m_kind;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     QCoro::Task<ApiResult<QVariant>> request = m_kind == Kind::history ? repository->post(m_path, historyBody())
                                                : m_kind == Kind::identity ? repository->get(m_path, identityQuery())
                                                                           : repository->get(m_path);
     ApiResult<QVariant> result = co_await std::move(request);
-    if (m_kind == Kind::identity)
+    if (kind == Kind::identity)
         co_return ServerListModel::answerOf(std::move(result), &RemittPickerController::identityRows);
     co_return ServerListModel::answerOf(std::move(result),
                                         [](QVariant body) { return systemNormalizeMapList(std::move(body)); });
