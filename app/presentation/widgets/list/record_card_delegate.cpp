@@ -60,7 +60,7 @@ struct CardLayout
 
 int chipWidth(const RecordCardChip &chip, const QFontMetrics &fm)
 {
-    int w = fm.horizontalAdvance(chip.text) + 16;
+    int w = fm.horizontalAdvance(chip.text) + 20;
     if (!chip.image.isNull() || !chip.icon.isEmpty())
         w += kIcon + 4;
     return w;
@@ -68,7 +68,7 @@ int chipWidth(const RecordCardChip &chip, const QFontMetrics &fm)
 
 int buttonWidth(const RecordCardButton &button, const QFontMetrics &fm)
 {
-    int w = fm.horizontalAdvance(button.text) + 24;
+    int w = fm.horizontalAdvance(button.text) + 30;
     if (!button.icon.isEmpty())
         w += kIcon + (button.text.isEmpty() ? 0 : 6);
     return w;
@@ -280,7 +280,7 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         QPainterPath pill;
         pill.addRoundedRect(QRectF(box), kChipHeight / 2.0, kChipHeight / 2.0);
         painter->fillPath(pill, fill);
-        QRect text = logical.adjusted(8, 0, -8, 0);
+        QRect text = logical.adjusted(8, 0, -6, 0);
         if (!chip.image.isNull() || !chip.icon.isEmpty()) {
             const QRect iconLogical(text.left(), logical.top() + (kChipHeight - kIcon) / 2, kIcon, kIcon);
             const QRect icon = QStyle::visualRect(dir, r, iconLogical);
@@ -318,14 +318,17 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         outline.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         painter->setPen(QPen(tone, 1));
         painter->drawPath(outline);
-        QRect content = l.buttons.at(i).adjusted(12, 0, -12, 0);
+        QRect content = l.buttons.at(i).adjusted(10, 0, -10, 0);
         if (!button.icon.isEmpty()) {
             const QRect iconLogical(content.left(), content.top() + (kButtonHeight - kIcon) / 2, kIcon, kIcon);
             AppIcons::icon(button.icon, tone, dir).paint(painter, QStyle::visualRect(dir, r, iconLogical));
             content.setLeft(content.left() + kIcon + 6);
         }
-        if (!button.text.isEmpty())
-            drawText(painter, r, content, dir, fonts.small, tone, button.text, false);
+        if (!button.text.isEmpty()) {
+            painter->setFont(fonts.small);
+            painter->setPen(tone);
+            painter->drawText(QStyle::visualRect(dir, r, content), Qt::AlignCenter, button.text);
+        }
     }
     painter->restore();
 }
