@@ -618,8 +618,8 @@ void TstSendRemittanceTt::originAndPurposeFillTheirTexts()
     QTest::mouseClick(m_page->originButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<RemittPickerSheet>();
     QVERIFY(sheet);
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 2);
-    sheet_test::tapRow(sheet->listArea(), 1);
+    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
+    sheet_test::tapRow(sheet->listArea(), 0);
     QTRY_COMPARE(c->text("fundSource")->text(), QStringLiteral("Salary"));
     QCOMPARE(c->text("reasons")->text(), QStringLiteral("Typed"));
     QTRY_VERIFY(!sheet_test::isOpen<RemittPickerSheet>());
@@ -627,8 +627,8 @@ void TstSendRemittanceTt::originAndPurposeFillTheirTexts()
     QTest::mouseClick(m_page->purposeButton(), Qt::LeftButton);
     sheet = sheet_test::waitFor<RemittPickerSheet>();
     QVERIFY(sheet);
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 2);
-    sheet_test::tapRow(sheet->listArea(), 1);
+    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
+    sheet_test::tapRow(sheet->listArea(), 0);
     QTRY_COMPARE(c->text("reasons")->text(), QStringLiteral("Tuition"));
     QCOMPARE(c->text("fundSource")->text(), QStringLiteral("Salary"));
 }
