@@ -162,7 +162,6 @@ void SendRemittanceTtFormPage::build()
 
     m_voucher = rmAddVoucherSection(frame, c);
     form->addWidget(m_chargeCry = slot("chargeCrySlot"));
-    form->addWidget(new SystemSectionHeader(t.remReceipts()));
     form->addWidget(m_settlement = slot("settlementSlot"));
     form->addWidget(m_isPayable = slot("isPayableSlot"));
     form->addWidget(m_isOwner = slot("isOwnerSlot"));
