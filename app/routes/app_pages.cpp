@@ -9,6 +9,7 @@
 #include "presentation/pages/about/about_website/about_website_page.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_page.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_page.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_page.h"
 #include "presentation/pages/shell/home/home_page.h"
 #include "presentation/pages/shell/home/home_page_binding.h"
 #include "presentation/pages/shell/login/login_page.h"
@@ -88,7 +89,8 @@ QList<RouteEntry> buildTable()
         RouteEntry{QStringLiteral("/ops/send_remittance"), []() -> QWidget * { return new SendRemittanceFormPage(); }},
         RouteEntry{QStringLiteral("/ops/receive_remittance"),
                    []() -> QWidget * { return new ReceiveRemittanceFormPage(); }},
-        placeholder(QStringLiteral("/ops/send_remittance_tt")),
+        RouteEntry{QStringLiteral("/ops/send_remittance_tt"),
+                   []() -> QWidget * { return new SendRemittanceTtFormPage(); }},
         placeholder(QStringLiteral("/ops/journal_voucher")),
         placeholder(QStringLiteral("/ops/payment_order")),
         placeholder(QStringLiteral("/ops/receive_order")),

@@ -1,4 +1,4 @@
-// The two remittance voucher routes open their pages through the route table,
+// The three remittance voucher routes open their pages through the route table,
 // in English and Persian. With NORVALT_SCREENSHOTS set to a folder, the pages
 // are also saved there as images for a look by eye.
 
@@ -9,6 +9,8 @@
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_page.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_controller.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_page.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_controller.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_page.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_theme.h"
 #include "app_routes.h"
@@ -79,6 +81,18 @@ void TstRemittanceRoutes::initTestCase()
                                                 {"date", "2024-03-02"},
                                                 {"buyVoucher", QJsonObject{{"cry", 2}, {"againstCry", 1},
                                                                            {"amount", 900}, {"rate", 70}}}}));
+    server.setRoute("GET", api(QStringLiteral("/counteries")),
+                    FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"name", "Afghanistan"}}}));
+    server.setRoute("GET", api(QStringLiteral("/remitt-send-tts/17")),
+                    FakeReply::json(QJsonObject{{"id", 17}, {"aid", 1021}, {"agentAid", 5}, {"payGenSanad", 9},
+                                                {"remitter", "Karim Stores"}, {"benefName", "Mina Ahmadi"},
+                                                {"benefBankName", "Melli"}, {"benefBankIban", "IR120000000000001"},
+                                                {"benefCityId", 58}, {"nationality", 4}, {"identityId", 12},
+                                                {"date", "2024-03-03"},
+                                                {"saleVoucher", QJsonObject{{"cry", 2}, {"againstCry", 1},
+                                                                            {"amount", 1500}, {"rate", 71.5},
+                                                                            {"charge", 10}, {"commission", 5}}},
+                                                {"agentBuyVoucher", QJsonObject{{"amount", 1500}, {"rate", 71}}}}));
 }
 
 void TstRemittanceRoutes::cleanup()
@@ -124,6 +138,10 @@ void TstRemittanceRoutes::routesOpenTheVouchers_data()
             << language << "/ops/send_remittance" << QVariantMap{{"voucherNo", 15}} << 15ll;
         QTest::addRow("%s receive 16", qPrintable(language))
             << language << "/ops/receive_remittance" << QVariantMap{{"number", 16}} << 16ll;
+        QTest::addRow("%s tt new", qPrintable(language)) << language << "/ops/send_remittance_tt" << QVariantMap()
+                                                        << 0ll;
+        QTest::addRow("%s tt 17", qPrintable(language))
+            << language << "/ops/send_remittance_tt" << QVariantMap{{"number", 17}} << 17ll;
     }
 }
 
@@ -147,6 +165,12 @@ void TstRemittanceRoutes::routesOpenTheVouchers()
         QTRY_VERIFY(!c->loading());
         shown = c->voucherId();
         QVERIFY(m_root.findChild<SendRemittanceFormPage *>());
+    } else if (route.endsWith(QLatin1String("send_remittance_tt"))) {
+        auto *c = ControllerRegistry::instance().find<SendRemittanceTtFormController>();
+        QVERIFY(c);
+        QTRY_VERIFY(!c->loading());
+        shown = c->voucherId();
+        QVERIFY(m_root.findChild<SendRemittanceTtFormPage *>());
     } else {
         auto *c = ControllerRegistry::instance().find<ReceiveRemittanceFormController>();
         QVERIFY(c);
@@ -161,6 +185,7 @@ void TstRemittanceRoutes::routesOpenTheVouchers()
     Router::instance().clear();
     QVERIFY(!ControllerRegistry::instance().isRegistered<SendRemittanceFormController>());
     QVERIFY(!ControllerRegistry::instance().isRegistered<ReceiveRemittanceFormController>());
+    QVERIFY(!ControllerRegistry::instance().isRegistered<SendRemittanceTtFormController>());
 }
 
 QTEST_MAIN(TstRemittanceRoutes)

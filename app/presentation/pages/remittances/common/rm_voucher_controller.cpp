@@ -61,6 +61,12 @@ std::optional<QString> RemittVoucherController::firstText(const QVariantMap &row
     return std::nullopt;
 }
 
+QString RemittVoucherController::accountName(const QString &label)
+{
+    const qsizetype cut = label.indexOf(QStringLiteral(" ("));
+    return cut < 0 ? label : label.left(cut);
+}
+
 std::optional<QString> RemittVoucherController::datePart(const QVariant &value)
 {
     const QString text = systemStr(value);
@@ -111,6 +117,7 @@ QCoro::Task<void> RemittVoucherController::_bootstrap()
             if (!m_currencies.isEmpty()) {
                 m_cry = m_currencies.size() >= 2 ? m_currencies.at(1).id : m_currencies.at(0).id;
                 m_againstCry = m_currencies.at(0).id;
+                _followNewCurrencies();
             }
             applyDefaultRates();
         }
@@ -175,7 +182,6 @@ void RemittVoucherController::_applyRecord(const QVariantMap &record)
     // The money block, each key falling back to the record's top level.
     const QVariant blockValue = record.value(moneyBlockKey());
     const QVariantMap block = blockValue.typeId() == QMetaType::QVariantMap ? blockValue.toMap() : record;
-    _applyOwnFields(record, block);
     const auto money = [&](const QString &name) {
         const QVariant value = block.value(name);
         return value.isValid() && !value.isNull() ? value : record.value(name);
@@ -189,6 +195,7 @@ void RemittVoucherController::_applyRecord(const QVariantMap &record)
     m_commission->setText(systemStr(money(QStringLiteral("commission"))));
     const QString baseRate = systemStr(money(baseRateKey()));
     m_againstBaseRate->setText(baseRate.isEmpty() ? m_rate->text() : baseRate);
+    _applyOwnFields(record, block);
 
     m_date = datePart(systemFirstPresent(record, {QStringLiteral("date"), QStringLiteral("datetime"), dateFallbackKey()}))
                  .value_or(remToday());
@@ -212,6 +219,7 @@ void RemittVoucherController::newDoc()
             : m_currencies.isEmpty() ? std::nullopt
                                      : std::optional<qint64>(m_currencies.at(0).id);
     m_againstCry = m_currencies.isEmpty() ? std::nullopt : std::optional<qint64>(m_currencies.at(0).id);
+    _followNewCurrencies();
     m_sign = 0;
     m_date = remToday();
     m_valueDate = m_date;
@@ -227,7 +235,7 @@ void RemittVoucherController::newDoc()
 std::optional<QString> RemittVoucherController::validate(const AppLocalizations &t) const
 {
     const auto blank = [](TextController *field) { return field->text().trimmed().isEmpty(); };
-    if (!m_agentAid)
+    if (_agentRequired() && !m_agentAid)
         return t.remAgent();
     if (std::optional<QString> message = _validateOwnFields(t))
         return message;

@@ -74,8 +74,8 @@ public:
     void newDoc();
     virtual QCoro::Task<void> save(const AppLocalizations &t);
     QCoro::Task<void> deleteRecord(const AppLocalizations &t);
-    void onCurrencyChanged(std::optional<qint64> id);
-    void onAgainstCurrencyChanged(std::optional<qint64> id);
+    virtual void onCurrencyChanged(std::optional<qint64> id);
+    virtual void onAgainstCurrencyChanged(std::optional<qint64> id);
     void onSignChanged(int sign);
     void setDate(const QString &date);
     void setValueDate(const QString &date);
@@ -87,7 +87,7 @@ public:
     virtual QCoro::Task<void> pickHistory(const AppLocalizations &t) = 0;
 
     // The identity row as it fills the form.
-    void applyIdentityRow(const QVariantMap &row);
+    virtual void applyIdentityRow(const QVariantMap &row);
 
     virtual QVariantMap payload() const = 0;
     std::optional<QString> validate(const AppLocalizations &t) const;
@@ -107,11 +107,16 @@ protected:
     // returned step stores is kept only once every lookup has answered.
     virtual QCoro::Task<std::function<void()>> _loadExtraLookups();
     virtual void _logBootstrapFailure(const char *what) const = 0;
-    // The subclass's own fields: from a record, cleared for a new voucher,
+    // The subclass's own fields: from a record (after the shared fields and
+    // the money block, which they may override), cleared for a new voucher,
     // and checked between the agent and the money block.
     virtual void _applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) = 0;
     virtual void _resetOwnFields() = 0;
     virtual std::optional<QString> _validateOwnFields(const AppLocalizations &t) const = 0;
+    // Whether a voucher needs an agent to be saved.
+    virtual bool _agentRequired() const { return true; }
+    // Runs once a new voucher's currencies are chosen, before the default rates.
+    virtual void _followNewCurrencies() {}
     virtual void _recomputeTotal() = 0;
 
     // The money block as sent: amount, currencies, sign, rates, charge, commission.
@@ -123,6 +128,8 @@ protected:
     // The first ten characters of a date text; none when it is shorter.
     static std::optional<QString> datePart(const QVariant &value);
     static QVariant idValue(std::optional<qint64> id) { return id ? QVariant(*id) : QVariant(); }
+    // An account's label without its code in brackets: "Name (code)" gives "Name".
+    static QString accountName(const QString &label);
 
     std::optional<qint64> m_initialNumber;
     bool m_loading = true;

@@ -252,9 +252,7 @@ void SendRemittanceFormController::onCustomerChanged(std::optional<qint64> id)
     m_debitAid = id;
     if (const std::optional<DebtorsLookupItem> item = RemittScope::findLookup(m_customers, id);
         item && m_remitter->text().trimmed().isEmpty()) {
-        // The account's name without its code.
-        const qsizetype cut = item->label.indexOf(QStringLiteral(" ("));
-        m_remitter->setText(cut < 0 ? item->label : item->label.left(cut));
+        m_remitter->setText(accountName(item->label));
     }
     emit changed();
 }
