@@ -167,6 +167,16 @@ void TstTomanBalancePage::failedCustomerReportLeavesOtherSections()
     QCOMPARE(page->section(0)->emptyLabel()->text(), AppLocalizations::of().tbEmptyCurrency());
     QCOMPARE(page->section(1)->shownCount(), 1);
     QVERIFY(page->section(1)->view()->isVisible());
+
+    // The refresh action loads everything again.
+    h.customersStatus = 200;
+    h.customersBody = QJsonArray{TomanBalanceHarness::account(11, "Ali", {{2, 50}})};
+    QVERIFY(page->scaffold()->refreshButton());
+    QTest::mouseClick(page->scaffold()->refreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(page->section(0)->shownCount(), 1);
+    QVERIFY(!page->section(0)->emptyLabel()->isVisible());
+    QCOMPARE(page->controller()->error(), QString());
+    QCOMPARE(h.app->server.count("GET", "/api/v1/currencies"), 2);
 }
 
 void TstTomanBalancePage::noBalancesShowsZeroInSlate()
