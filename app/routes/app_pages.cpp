@@ -27,6 +27,8 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_binding.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_page.h"
+#include "presentation/pages/trading/toman_balance/toman_balance_page.h"
+#include "presentation/pages/trading/toman_balance/toman_balance_page_binding.h"
 #include "routes/placeholder_page.h"
 
 namespace {
@@ -56,7 +58,8 @@ QList<RouteEntry> buildTable()
                    std::make_shared<ProfilePageBinding>()},
         // Panel lists
         placeholder(QStringLiteral("/deal_alert_page")),
-        placeholder(QStringLiteral("/toman_balance_page")),
+        RouteEntry{QStringLiteral("/toman_balance_page"), []() -> QWidget * { return new TomanBalancePage(); },
+                   std::make_shared<TomanBalancePageBinding>()},
         placeholder(QStringLiteral("/customers_page")),
         placeholder(QStringLiteral("/banks_page")),
         placeholder(QStringLiteral("/rates_page")),

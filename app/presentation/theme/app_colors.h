@@ -37,6 +37,12 @@ struct AppColors
     static constexpr QRgb greyGreen = 0xFF6B7F78;
     static constexpr QRgb amber = 0xFFFFC107;
 
+    // Balance sections and sides.
+    static constexpr QRgb accentBlue = 0xFF2563EB;
+    static constexpr QRgb skyBlue = 0xFF0EA5E9;
+    static constexpr QRgb teal = 0xFF0D9488;
+    static constexpr QRgb redOrange = 0xFFEA580C;
+
     static QColor color(QRgb argb) { return QColor::fromRgba(argb); }
     static QColor withOpacity(QRgb argb, double opacity)
     {

@@ -82,7 +82,7 @@ void SheetRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         const int w = QFontMetrics(f).horizontalAdvance(row.trailing) + 4;
         const QRect slot(end - w + 1, r.top(), w, r.height());
         painter->setFont(f);
-        painter->setPen(AppColors::color(AppColors::darkText));
+        painter->setPen(row.trailingColor.isValid() ? row.trailingColor : AppColors::color(AppColors::darkText));
         painter->drawText(QStyle::visualRect(dir, r, slot), Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft,
                           u'\u2066' + row.trailing + u'\u2069');
         end -= w + kInset;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIdentityProxyModel>
 #include <QList>
 #include <QPointer>
@@ -19,6 +20,7 @@ struct SheetRow
     QString title;
     QString subtitle;
     QString trailing;             // a text at the end (an amount)
+    QColor trailingColor;         // invalid: the dark text colour
     Leading leading = Leading::none;
     Action action = Action::none; // an icon at the very end
     bool titleBold = false;

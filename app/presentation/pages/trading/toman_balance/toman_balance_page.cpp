@@ -1,0 +1,368 @@
+#include "presentation/pages/trading/toman_balance/toman_balance_page.h"
+
+#include "core/error_hooks.h"
+#include "core/navigation/controller_registry.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/common/trade_rebuild_slot.h"
+#include "presentation/pages/trading/toman_balance/toman_balance_kv_line.h"
+#include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
+#include "presentation/pages/trading/toman_balance/toman_balance_section.h"
+#include "presentation/shared/customers/customers_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/system_error_body.h"
+#include "presentation/widgets/system_loading_body.h"
+#include "presentation/widgets/system_page_scaffold.h"
+#include "presentation/widgets/system_search_select.h"
+#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/text_controller.h"
+#include "utils/format_number.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QString tbCss(const QColor &color)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+QString tbAmount(double value, int decimals = 0)
+{
+    return formatNumber(value, decimals);
+}
+
+// The white card every summary block sits in.
+QFrame *tbCard(QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("tbCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#tbCard { background: white; border: 1px solid %1; border-radius: 14px; }"
+                                       "QFrame#tbCard QLabel { border: none; background: transparent; }")
+                            .arg(AppColors::css(AppColors::paleBlue)));
+    auto *shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(AppColors::withOpacity(AppColors::darkText, 0.06));
+    card->setGraphicsEffect(shadow);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(2);
+    return card;
+}
+
+QFrame *tbDivider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppColors::css(AppColors::paleGrey)));
+    return line;
+}
+
+QCoro::Task<void> tbReload(QPointer<TomanBalancePageController> controller)
+{
+    if (controller)
+        co_await controller->load();
+}
+} // namespace
+
+TomanBalancePage::TomanBalancePage(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(ControllerRegistry::instance().find<TomanBalancePageController>())
+{
+    setObjectName(QStringLiteral("tomanBalancePage"));
+    const AppLocalizations &l10n = AppLocalizations::of();
+    m_stack = new QStackedWidget;
+    m_loading = new SystemLoadingBody(m_stack);
+    m_stack->addWidget(m_loading);
+    m_content = new QScrollArea(m_stack);
+    m_content->setObjectName(QStringLiteral("tbContent"));
+    m_content->setWidgetResizable(true);
+    m_content->setFrameShape(QFrame::NoFrame);
+    m_content->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content->setWidget(buildContent());
+    m_stack->addWidget(m_content);
+
+    m_share = new QToolButton;
+    m_share->setObjectName(QStringLiteral("tbShare"));
+    m_share->setIcon(AppIcons::icon(QStringLiteral("share"), AppColors::white));
+    m_share->setIconSize(QSize(24, 24));
+    m_share->setMinimumSize(40, 40);
+    m_share->setAutoRaise(true);
+    m_share->setToolTip(l10n.plShare());
+    m_share->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    connect(m_share, &QToolButton::clicked, this, [this] {
+        if (m_controller)
+            fireAndForget(m_controller->share(AppLocalizations::of()));
+    });
+
+    QPointer<TomanBalancePageController> controller = m_controller;
+    m_scaffold = new SystemPageScaffold(l10n.tomanBalance(), m_stack, {m_share},
+                                        [controller] { return tbReload(controller); }, this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_scaffold);
+    if (m_controller)
+        connect(m_controller, &PageController::changed, this, &TomanBalancePage::render);
+    render();
+}
+
+TomanBalancePageController *TomanBalancePage::controller() const
+{
+    return m_controller;
+}
+
+bool TomanBalancePage::showsLoading() const
+{
+    return m_stack->currentWidget() == m_loading;
+}
+
+bool TomanBalancePage::showsContent() const
+{
+    return m_stack->currentWidget() == m_content;
+}
+
+SystemErrorBody *TomanBalancePage::errorBody() const
+{
+    return m_error && m_stack->currentWidget() == m_error ? m_error : nullptr;
+}
+
+QWidget *TomanBalancePage::buildContent()
+{
+    const AppLocalizations &l10n = AppLocalizations::of();
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("tbBody"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(10);
+
+    m_progress = new QProgressBar(body);
+    m_progress->setObjectName(QStringLiteral("tbProgress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(2);
+    m_progress->hide();
+    column->addWidget(m_progress);
+
+    m_currencySlot = new TradeRebuildSlot(body);
+    column->addWidget(m_currencySlot);
+
+    if (m_controller) {
+        SystemTextField::Options options;
+        m_search = new SystemTextField(l10n.tbSearch(), m_controller->searchController, options, body);
+        m_search->setObjectName(QStringLiteral("tbSearch"));
+        QLineEdit *line = m_search->lineEdit();
+        line->addAction(AppIcons::icon(QStringLiteral("search"), AppColors::mutedGrey), QLineEdit::LeadingPosition);
+        m_clearSearch = line->addAction(AppIcons::icon(QStringLiteral("close"), AppColors::mutedGrey),
+                                        QLineEdit::TrailingPosition);
+        m_clearSearch->setObjectName(QStringLiteral("tbClearSearch"));
+        m_clearSearch->setVisible(false);
+        connect(m_clearSearch, &QAction::triggered, this, [this] {
+            if (m_controller)
+                m_controller->clearSearch();
+        });
+        column->addWidget(m_search);
+    }
+
+    // The net, tinted by its sign.
+    m_hero = new QFrame(body);
+    m_hero->setObjectName(QStringLiteral("tbHero"));
+    auto *hero = new QVBoxLayout(m_hero);
+    hero->setContentsMargins(16, 14, 16, 14);
+    hero->setSpacing(4);
+    m_heroTitle = new QLabel(m_hero);
+    m_heroTitle->setObjectName(QStringLiteral("tbHeroTitle"));
+    m_heroTitle->setTextFormat(Qt::PlainText);
+    hero->addWidget(m_heroTitle);
+    m_heroAmount = new QLabel(m_hero);
+    m_heroAmount->setObjectName(QStringLiteral("tbHeroAmount"));
+    m_heroAmount->setTextFormat(Qt::PlainText);
+    m_heroAmount->setLayoutDirection(Qt::LeftToRight);
+    // Reads left to right, but sits at the start of the card like its title.
+    m_heroAmount->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                               | (QGuiApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    hero->addWidget(m_heroAmount);
+    m_heroSide = new QLabel(m_hero);
+    m_heroSide->setObjectName(QStringLiteral("tbHeroSide"));
+    m_heroSide->setTextFormat(Qt::PlainText);
+    hero->addWidget(m_heroSide);
+    column->addWidget(m_hero);
+
+    QFrame *breakdown = tbCard(body);
+    for (int i = 0; i < 4; ++i) {
+        if (i == 3)
+            breakdown->layout()->addWidget(tbDivider(breakdown));
+        m_breakdown[i] = new TbKvLine(i == 3, breakdown);
+        breakdown->layout()->addWidget(m_breakdown[i]);
+    }
+    column->addWidget(breakdown);
+
+    QFrame *reference = tbCard(body);
+    auto *referenceTitle = new QLabel(l10n.tbAtReference(), reference);
+    referenceTitle->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 800;")
+                                      .arg(AppColors::css(AppColors::darkText)));
+    reference->layout()->addWidget(referenceTitle);
+    m_noRate = new QLabel(l10n.tbNoRate(), reference);
+    m_noRate->setObjectName(QStringLiteral("tbNoRate"));
+    m_noRate->setWordWrap(true);
+    m_noRate->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(AppColors::css(AppColors::mutedGrey)));
+    reference->layout()->addWidget(m_noRate);
+    m_rateLine = new TbKvLine(false, reference);
+    reference->layout()->addWidget(m_rateLine);
+    m_atReferenceLine = new TbKvLine(true, reference);
+    reference->layout()->addWidget(m_atReferenceLine);
+    column->addWidget(reference);
+
+    QFrame *side = tbCard(body);
+    for (int i = 0; i < 3; ++i) {
+        if (i == 2)
+            side->layout()->addWidget(tbDivider(side));
+        m_side[i] = new TbKvLine(i == 2, side);
+        side->layout()->addWidget(m_side[i]);
+    }
+    column->addWidget(side);
+
+    auto *heading = new QLabel(l10n.tbBreakdown(), body);
+    heading->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 16px; font-weight: 800;").arg(AppColors::css(AppColors::darkText)));
+    column->addWidget(heading);
+
+    const QString titles[3] = {l10n.tbCustomers(), l10n.tbBanks(), l10n.tbCashes()};
+    const QRgb colors[3] = {AppColors::accentBlue, AppColors::skyBlue, AppColors::teal};
+    for (int i = 0; i < 3; ++i) {
+        m_sections[i] = new TomanBalanceSection(titles[i], AppColors::color(colors[i]), body);
+        connect(m_sections[i], &TomanBalanceSection::lineTapped, this, [this](const TbBalanceHit &hit) {
+            if (m_controller)
+                m_controller->openHit(hit);
+        });
+        connect(m_sections[i], &TomanBalanceSection::toggleRequested, this, [this] {
+            if (m_controller)
+                m_controller->toggleShowAll();
+        });
+        column->addWidget(m_sections[i]);
+    }
+    column->addStretch(1);
+    return body;
+}
+
+void TomanBalancePage::render()
+{
+    TomanBalancePageController *c = m_controller;
+    if (!c || (c->loading() && c->currencies().isEmpty())) {
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    const bool noLines = c->customerHits().isEmpty() && c->bankHits().isEmpty() && c->cashHits().isEmpty();
+    if (!c->error().isEmpty() && noLines && !c->loading()) {
+        if (!m_error) {
+            m_error = new SystemErrorBody(c->error(), [this] {
+                if (m_controller)
+                    fireAndForget(m_controller->load());
+            });
+            m_stack->addWidget(m_error);
+        }
+        m_error->messageLabel()->setText(c->error());
+        m_stack->setCurrentWidget(m_error);
+        return;
+    }
+    const bool first = m_stack->currentWidget() != m_content;
+    m_stack->setCurrentWidget(m_content);
+    m_progress->setVisible(c->loading());
+
+    QStringList key{QString::number(c->selectedCurrencyId().value_or(-1))};
+    for (const DebtorsLookupItem &currency : c->currencies())
+        key << QString::number(currency.id) + QLatin1Char(':') + currency.label;
+    QPointer<TomanBalancePageController> controller = m_controller;
+    m_currencySlot->show(key.join(QLatin1Char('|')), [c, controller]() -> QWidget * {
+        QVariantList ids;
+        QHash<qint64, QString> labels;
+        for (const DebtorsLookupItem &currency : c->currencies()) {
+            ids << QVariant(qlonglong(currency.id));
+            labels.insert(currency.id, currency.label);
+        }
+        const std::optional<DebtorsLookupItem> selected = c->selectedCurrency();
+        return new SystemSearchSelect(
+            AppLocalizations::of().tbSelectCurrency(), selected ? QVariant(qlonglong(selected->id)) : QVariant(), ids,
+            [labels](const QVariant &id) { return labels.value(id.toLongLong()); },
+            [controller](const std::optional<QVariant> &id) {
+                if (controller && id)
+                    controller->selectCurrency(id->toLongLong());
+            },
+            {.enabled = true, .allowClear = false});
+    });
+    if (m_clearSearch)
+        m_clearSearch->setVisible(!c->search().isEmpty());
+
+    renderSummary();
+    renderSections();
+    // The page opens on its first field.
+    if (first && m_currencySlot->current())
+        m_currencySlot->current()->setFocus();
+}
+
+void TomanBalancePage::renderSummary()
+{
+    const TomanBalancePageController *c = m_controller;
+    const AppLocalizations &l10n = AppLocalizations::of();
+    const double grand = c->grandTotal();
+    const QColor grandColor = plAmountColor(grand);
+
+    m_hero->setStyleSheet(QStringLiteral("QFrame#tbHero { background: %1; border: 1px solid %2; border-radius: 16px; }"
+                                         "QFrame#tbHero QLabel { border: none; background: transparent; }")
+                              .arg(tbCss(QColor(grandColor.red(), grandColor.green(), grandColor.blue(), 20)),
+                                   tbCss(QColor(grandColor.red(), grandColor.green(), grandColor.blue(), 89))));
+    m_heroTitle->setText(l10n.tbGrandTotal() + QStringLiteral(" \u00B7 ") + c->selectedSymbol());
+    m_heroTitle->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(AppColors::css(AppColors::darkGrey)));
+    m_heroAmount->setText(tbAmount(grand));
+    m_heroAmount->setStyleSheet(QStringLiteral("color: %1; font-size: 28px; font-weight: 800;").arg(tbCss(grandColor)));
+    m_heroSide->setText(grand < 0 ? l10n.creditor() : l10n.debtor());
+    m_heroSide->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(tbCss(grandColor)));
+
+    const auto counted = [](const QString &label, qsizetype count) {
+        return label + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+    };
+    m_breakdown[0]->set(counted(l10n.tbCustomers(), c->customerHits().size()), tbAmount(c->customersTotal()),
+                        plAmountColor(c->customersTotal()));
+    m_breakdown[1]->set(counted(l10n.tbBanks(), c->bankHits().size()), tbAmount(c->banksTotal()),
+                        plAmountColor(c->banksTotal()));
+    m_breakdown[2]->set(counted(l10n.tbCashes(), c->cashHits().size()), tbAmount(c->cashesTotal()),
+                        plAmountColor(c->cashesTotal()));
+    m_breakdown[3]->set(l10n.tbGrandTotal(), tbAmount(grand), grandColor);
+
+    const std::optional<double> rate = c->referenceRate();
+    m_noRate->setVisible(!rate);
+    m_rateLine->setVisible(rate.has_value());
+    m_atReferenceLine->setVisible(rate.has_value());
+    if (rate) {
+        m_rateLine->set(l10n.tbReferenceRate(), tbAmount(*rate, 8), plAmountColor(*rate));
+        m_atReferenceLine->set(l10n.tbInBase(CustomersScope::baseCurrencySymbol()), tbAmount(c->totalAtReference()),
+                               plAmountColor(c->totalAtReference()));
+    }
+
+    m_side[0]->set(l10n.tbDebtors(), tbAmount(c->debtorsTotal()), AppColors::color(AppColors::teal));
+    m_side[1]->set(l10n.tbCreditors(), tbAmount(c->creditorsTotal()), AppColors::color(AppColors::redOrange));
+    m_side[2]->set(l10n.tbNet(), tbAmount(grand), grandColor);
+}
+
+void TomanBalancePage::renderSections()
+{
+    const TomanBalancePageController *c = m_controller;
+    const AppLocalizations &l10n = AppLocalizations::of();
+    const QString empty = c->search().trimmed().isEmpty() ? l10n.tbEmptyCurrency() : l10n.tbNoMatch();
+    m_sections[0]->setLines(c->filteredCustomers(), empty, c->showAll());
+    m_sections[1]->setLines(c->filteredBanks(), empty, c->showAll());
+    m_sections[2]->setLines(c->filteredCashes(), empty, c->showAll());
+}
