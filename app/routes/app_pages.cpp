@@ -27,6 +27,8 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_binding.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_page.h"
+#include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_binding.h"
+#include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_binding.h"
 #include "routes/placeholder_page.h"
@@ -86,7 +88,8 @@ QList<RouteEntry> buildTable()
         placeholder(QStringLiteral("/ops/bank_transfer_request")),
         RouteEntry{QStringLiteral("/ops/buy_sell"), []() -> QWidget * { return new BuySellFormPage(); },
                    std::make_shared<BuySellFormBinding>()},
-        placeholder(QStringLiteral("/ops/double_buy_sell")),
+        RouteEntry{QStringLiteral("/ops/double_buy_sell"), []() -> QWidget * { return new DoubleBuySellFormPage(); },
+                   std::make_shared<DoubleBuySellFormBinding>()},
         RouteEntry{QStringLiteral("/ops/cash_buy_sell"), []() -> QWidget * { return new CashBuySellFormPage(); },
                    std::make_shared<CashBuySellFormBinding>()},
         RouteEntry{QStringLiteral("/ops/send_remittance"), []() -> QWidget * { return new SendRemittanceFormPage(); }},

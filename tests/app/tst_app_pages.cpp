@@ -97,7 +97,9 @@ void TestAppPages::everyRouteOpens()
 
 void TestAppPages::placeholderShowsNoneForNonMapArguments()
 {
-    QVERIFY(router.offAllNamed(QStringLiteral("/ops/double_buy_sell"), QStringLiteral("number=12")));
+    const QStringList placeholders = AppPages::placeholderRoutes();
+    QVERIFY(!placeholders.isEmpty());
+    QVERIFY(router.offAllNamed(placeholders.first(), QStringLiteral("number=12")));
     auto *page = qobject_cast<PlaceholderPage *>(router.currentPage());
     QVERIFY(page);
     QVERIFY(page->arguments().isEmpty());

@@ -89,11 +89,12 @@ struct TradePageHarness
     }
 
     // The page of the route once its start-up has ended; none when it did not.
-    TradeFormPage *open(const QString &route, const QVariantMap &arguments = {})
+    template<typename Page = TradeFormPage>
+    Page *open(const QString &route, const QVariantMap &arguments = {})
     {
         if (!Router::instance().toNamed(route, arguments))
             return nullptr;
-        auto *page = qobject_cast<TradeFormPage *>(Router::instance().currentPage());
+        auto *page = qobject_cast<Page *>(Router::instance().currentPage());
         if (!page || !QTest::qWaitFor([page] { return page->body() != nullptr && !page->showsLoading(); }))
             return nullptr;
         return page;

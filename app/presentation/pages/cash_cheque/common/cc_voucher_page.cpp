@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
-#include "presentation/pages/cash_cheque/common/cc_tab_order.h"
+#include "presentation/widgets/tab_order_chain.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_form_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_view.h"
 #include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
@@ -231,7 +231,7 @@ void CcVoucherPage::render()
     rebuilt |= m_actions->present(ccActionsKey(c), [c] { return ccFormActions(c); });
 
     if (rebuilt)
-        ccChainTabOrder(this);
+        chainTabOrder(this);
     if (!m_focused && !c->loading()) {
         m_focused = true;
         m_bar->numberField()->lineEdit()->setFocus(Qt::OtherFocusReason);

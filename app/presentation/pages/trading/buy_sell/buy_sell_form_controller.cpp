@@ -9,6 +9,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_calculators.h"
+#include "presentation/pages/trading/common/trade_route_args.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
@@ -135,20 +136,10 @@ QCoro::Task<void> BuySellFormController::bootstrap()
         m_cry = m_currencies.first().id;
         m_againstCry = m_currencies.value(m_currencies.size() > 1 ? 1 : 0).id;
     }
-    std::optional<qint64> number = initialId;
-    QString failure;
-    if (!number) {
-        const TradeRouteInt byNumber = tradeRouteArgInt(QStringLiteral("number"));
-        failure = byNumber.failure;
-        number = byNumber.value;
-        if (!byNumber.failed() && !number) {
-            const TradeRouteInt byVoucherNo = tradeRouteArgInt(QStringLiteral("voucherNo"));
-            failure = byVoucherNo.failure;
-            number = byVoucherNo.value;
-        }
-    }
-    if (!failure.isEmpty()) {
-        m_error = failure;
+    const TradeRouteInt start = tradeStartNumber(initialId);
+    const std::optional<qint64> number = start.value;
+    if (start.failed()) {
+        m_error = start.failure;
     } else if (!number || *number < 1) {
         _applyPrefill();
         _autoSign();

@@ -8,6 +8,7 @@
 TradeKpiChip::TradeKpiChip(const QString &label, const QString &value, std::optional<bool> positive,
                            QWidget *parent)
     : QFrame(parent)
+    , m_positive(positive)
 {
     setObjectName(QStringLiteral("tradeKpiChip"));
     const QRgb colour = !positive ? AppColors::primaryBlue : (*positive ? AppColors::snackSuccess : AppColors::red);

@@ -16,8 +16,11 @@ public:
 
     QLabel *labelText() const { return m_label; }
     QLabel *valueText() const { return m_value; }
+    // None when neutral.
+    std::optional<bool> positive() const { return m_positive; }
 
 private:
+    std::optional<bool> m_positive;
     QLabel *m_label;
     QLabel *m_value;
 };

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 QWidget *tradeLookupSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
-                           bool enabled, std::function<void(std::optional<qint64>)> onChosen)
+                           bool enabled, std::function<void(std::optional<qint64>)> onChosen, bool allowClear)
 {
     QVariantList ids;
     QHash<qint64, QString> labels;
@@ -24,11 +24,13 @@ QWidget *tradeLookupSelect(const QString &label, const QList<DebtorsLookupItem> 
     const QVariant current = value && labels.contains(*value) ? QVariant(*value) : QVariant();
     return new SystemSearchSelect(
         label, current, ids, [labels](const QVariant &v) { return labels.value(v.toLongLong()); },
-        [onChosen = std::move(onChosen)](const std::optional<QVariant> &v) {
+        [onChosen = std::move(onChosen), allowClear](const std::optional<QVariant> &v) {
             if (v)
                 onChosen(v->toLongLong());
+            else if (allowClear)
+                onChosen(std::nullopt);
         },
-        {.enabled = enabled});
+        {.enabled = enabled, .allowClear = allowClear});
 }
 
 QString tradeLookupKey(const QList<DebtorsLookupItem> &items, std::optional<qint64> value, bool enabled)

@@ -38,8 +38,9 @@ private:
     DebtorsNumberField *m_againstAmount;
 };
 
-// A currency or account select over lookup items, by id.
+// A currency or account select over lookup items, by id. With allowClear it
+// offers a clear row, reported as none.
 QWidget *tradeLookupSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
-                           bool enabled, std::function<void(std::optional<qint64>)> onChosen);
+                           bool enabled, std::function<void(std::optional<qint64>)> onChosen, bool allowClear = false);
 // What a select over these items shows, for deciding when to build it again.
 QString tradeLookupKey(const QList<DebtorsLookupItem> &items, std::optional<qint64> value, bool enabled);

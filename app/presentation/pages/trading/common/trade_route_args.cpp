@@ -8,3 +8,13 @@ TradeBindingArgs TradeBindingArgs::of(const QVariant &arguments)
     return {args.integer({QStringLiteral("number"), QStringLiteral("voucherNo")}),
             args.subMap(QStringLiteral("prefill"))};
 }
+
+TradeRouteInt tradeStartNumber(std::optional<qint64> initialId)
+{
+    if (initialId)
+        return {initialId, {}};
+    const TradeRouteInt byNumber = tradeRouteArgInt(QStringLiteral("number"));
+    if (byNumber.failed() || byNumber.value)
+        return byNumber;
+    return tradeRouteArgInt(QStringLiteral("voucherNo"));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/shared/trades/trades_shared.h"
+
 #include <QVariant>
 #include <QVariantMap>
 
@@ -14,3 +16,7 @@ struct TradeBindingArgs
 
     static TradeBindingArgs of(const QVariant &arguments);
 };
+
+// The voucher a trade form opens on: the binding's number, else the open
+// route's "number", else its "voucherNo".
+TradeRouteInt tradeStartNumber(std::optional<qint64> initialId);

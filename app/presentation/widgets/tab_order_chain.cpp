@@ -1,4 +1,4 @@
-#include "presentation/pages/cash_cheque/common/cc_tab_order.h"
+#include "presentation/widgets/tab_order_chain.h"
 
 #include <QLayout>
 #include <QList>
@@ -6,22 +6,22 @@
 #include <QWidget>
 
 namespace {
-void ccCollectFocusable(QWidget *widget, QList<QWidget *> &out);
+void tabChainCollectFocusable(QWidget *widget, QList<QWidget *> &out);
 
-void ccCollectFromLayout(QLayout *layout, QList<QWidget *> &out)
+void tabChainCollectFromLayout(QLayout *layout, QList<QWidget *> &out)
 {
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem *item = layout->itemAt(i);
         if (!item)
             continue;
         if (QWidget *child = item->widget())
-            ccCollectFocusable(child, out);
+            tabChainCollectFocusable(child, out);
         else if (QLayout *inner = item->layout())
-            ccCollectFromLayout(inner, out);
+            tabChainCollectFromLayout(inner, out);
     }
 }
 
-void ccCollectFocusable(QWidget *widget, QList<QWidget *> &out)
+void tabChainCollectFocusable(QWidget *widget, QList<QWidget *> &out)
 {
     if (widget->isHidden())
         return;
@@ -29,18 +29,18 @@ void ccCollectFocusable(QWidget *widget, QList<QWidget *> &out)
         out << widget;
     if (auto *scroll = qobject_cast<QScrollArea *>(widget)) {
         if (QWidget *inner = scroll->widget())
-            ccCollectFocusable(inner, out);
+            tabChainCollectFocusable(inner, out);
         return;
     }
     if (QLayout *layout = widget->layout())
-        ccCollectFromLayout(layout, out);
+        tabChainCollectFromLayout(layout, out);
 }
 } // namespace
 
-void ccChainTabOrder(QWidget *root)
+void chainTabOrder(QWidget *root)
 {
     QList<QWidget *> chain;
-    ccCollectFocusable(root, chain);
+    tabChainCollectFocusable(root, chain);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }

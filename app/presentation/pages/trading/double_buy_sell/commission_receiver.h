@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/pages/trading/common/trade_kpi_chip.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AppLocalizations;
+class DebtorsNumberField;
+class SystemAccordion;
+class TextController;
+class TradeRebuildSlot;
+
+// One intermediary of a double trade, folded away at first: its account with
+// the account menu, its rate, and what it prices the amount at and earns.
+class CommissionReceiver : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Params
+    {
+        int number = 1;
+        TextController *rateController = nullptr;
+        // Chosen or cleared.
+        std::function<void(std::optional<qint64>)> onAccountChosen;
+        std::function<void()> onRecompute;
+        std::function<void()> onReloadAccounts;
+    };
+
+    CommissionReceiver(const AppLocalizations &loc, Params params, QWidget *parent = nullptr);
+
+    // Draws what changed of the account, the figures and the account list.
+    void setState(std::optional<qint64> aid, double total, double margin, const QList<DebtorsLookupItem> &accounts);
+
+    SystemAccordion *accordion() const { return m_accordion; }
+    TradeRebuildSlot *accountSlot() const { return m_account; }
+    DebtorsNumberField *rateField() const { return m_rate; }
+    TradeKpiChip *totalChip() const;
+    TradeKpiChip *marginChip() const;
+
+private:
+    const AppLocalizations &m_loc;
+    Params m_params;
+    SystemAccordion *m_accordion;
+    TradeRebuildSlot *m_account;
+    TradeRebuildSlot *m_tools;
+    DebtorsNumberField *m_rate;
+    TradeRebuildSlot *m_figures;
+    QPointer<TradeKpiChip> m_totalChip;
+    QPointer<TradeKpiChip> m_marginChip;
+};

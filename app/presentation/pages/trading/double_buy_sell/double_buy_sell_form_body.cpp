@@ -1,0 +1,388 @@
+#include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_body.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/common/trade_account_tools.h"
+#include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/pages/trading/common/trade_rate_fields.h"
+#include "presentation/pages/trading/common/trade_rebuild_slot.h"
+#include "presentation/pages/trading/double_buy_sell/commission_receiver.h"
+#include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
+#include "presentation/pages/trading/double_buy_sell/dual_kpi_strip.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/remittances/remittance_settlements_section.h"
+#include "presentation/shared/transfers/tf_lock_button.h"
+#include "presentation/shared/transfers/tf_time_field.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/flag_controller.h"
+#include "presentation/widgets/ops_form_section.h"
+#include "presentation/widgets/ops_form_shell.h"
+#include "presentation/widgets/ops_rate_sign_bar.h"
+#include "presentation/widgets/system_date_field.h"
+#include "presentation/widgets/system_section_header.h"
+#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/tab_order_chain.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+QWidget *dualColumn(const QList<QWidget *> &children, int spacing = 10)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    for (QWidget *child : children)
+        column->addWidget(child);
+    return box;
+}
+
+QLabel *dualRedLine(const QString &objectName, int pointSize = -1)
+{
+    auto *label = new QLabel;
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    QString css = QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red));
+    if (pointSize > 0)
+        css += QStringLiteral(" font-size: %1pt;").arg(pointSize);
+    label->setStyleSheet(css);
+    return label;
+}
+
+QString dualIdKey(std::optional<qint64> id)
+{
+    return id ? QString::number(*id) : QStringLiteral("-");
+}
+} // namespace
+
+DoubleBuySellFormBody::DoubleBuySellFormBody(const AppLocalizations &loc, DoubleBuySellFormController *controller,
+                                             QWidget *parent)
+    : QWidget(parent)
+    , m_loc(loc)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("doubleBuySellFormBody"));
+    BanksVoucherChromeBarParams first;
+    first.numberController = controller->numberCtrl;
+    m_bar = new BanksVoucherChromeBar(std::move(first));
+    m_lockedLine = dualRedLine(QStringLiteral("dualLockedLine"), 12);
+    m_lockedLine->setText(loc.ccLockedVoucher());
+
+    QList<QWidget *> blocks{currencyPart(), legPart(true), legPart(false)};
+    QPointer<DoubleBuySellFormController> guard(controller);
+    for (int n = 1; n <= DoubleBuySellFormController::intermediaries; ++n) {
+        CommissionReceiver::Params params;
+        params.number = n;
+        params.rateController = controller->beneficiaryRateCtrl(n);
+        params.onAccountChosen = [guard, n](std::optional<qint64> id) {
+            if (guard)
+                guard->setBeneficiaryAid(n, id);
+        };
+        params.onRecompute = [guard] {
+            if (guard)
+                guard->recompute();
+        };
+        params.onReloadAccounts = [guard] {
+            if (guard)
+                fireAndForget(guard->reloadAccounts());
+        };
+        auto *receiver = new CommissionReceiver(loc, std::move(params));
+        m_receivers.append(receiver);
+        blocks << receiver;
+    }
+    blocks << descriptionPart();
+    m_blocks = dualColumn(blocks);
+    m_blocks->setObjectName(QStringLiteral("dualFormBlocks"));
+
+    m_error = dualRedLine(QStringLiteral("dualError"));
+
+    m_shell = new OpsFormShell({m_bar, m_lockedLine, m_blocks, m_error}, bottomBar(), this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_shell);
+
+    connect(controller, &DoubleBuySellFormController::changed, this, &DoubleBuySellFormBody::render);
+    render();
+}
+
+QWidget *DoubleBuySellFormBody::currencyPart()
+{
+    DoubleBuySellFormController *c = m_controller;
+    QPointer<DoubleBuySellFormController> guard(c);
+    m_lock = new FlagController(c->lockCurrency(), this);
+    connect(m_lock, &FlagController::valueChanged, c, &DoubleBuySellFormController::setLockCurrency);
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    m_cry = new TradeRebuildSlot(row);
+    line->addWidget(m_cry, 1);
+    line->addWidget(new TfLockButton(m_loc, m_lock, row), 0, Qt::AlignBottom);
+    m_against = new TradeRebuildSlot;
+    m_amount = new DebtorsNumberField(m_loc.homeAmount() + QStringLiteral(" *"), c->amountCtrl, [guard](const QString &) {
+        if (guard)
+            guard->recompute();
+    });
+    m_amount->setObjectName(QStringLiteral("dualAmount"));
+    m_rateType = new TradeRebuildSlot;
+    m_kpi = new DualKpiStrip(m_loc, c);
+    m_midCry = new TradeRebuildSlot;
+    return dualColumn({new SystemSectionHeader(m_loc.homeCurrency()), row, m_against, m_amount, m_rateType,
+                       new OpsFormSection(m_loc.trDualSummary(), {m_kpi}), m_midCry});
+}
+
+QWidget *DoubleBuySellFormBody::legPart(bool sale)
+{
+    DoubleBuySellFormController *c = m_controller;
+    QPointer<DoubleBuySellFormController> guard(c);
+    Leg &leg = sale ? m_sale : m_buy;
+    const auto recompute = [guard](const QString &) {
+        if (guard)
+            guard->recompute();
+    };
+    leg.account = new TradeRebuildSlot;
+    leg.tools = new TradeRebuildSlot;
+    leg.rail = new BanksAccountBalanceRail(
+        {.title = std::nullopt, .showStatement = true, .collapsible = true, .initiallyExpanded = false});
+    leg.rail->setObjectName(sale ? QStringLiteral("dualSaleRail") : QStringLiteral("dualBuyRail"));
+    leg.rate = new DebtorsNumberField((sale ? m_loc.trSaleRate() : m_loc.trBuyRate()) + QStringLiteral(" *"),
+                                      sale ? c->saleRateCtrl : c->buyRateCtrl, recompute);
+    leg.fee = new DebtorsNumberField(m_loc.trFee(), sale ? c->saleChargeCtrl : c->buyChargeCtrl, recompute);
+    leg.expense = new DebtorsNumberField(m_loc.trExpense(), sale ? c->saleDiscountCtrl : c->buyDiscountCtrl, recompute);
+    leg.feeCurrency = new TradeRebuildSlot;
+    leg.receive = new TradeRebuildSlot;
+    leg.pay = new TradeRebuildSlot;
+    return dualColumn({new SystemSectionHeader(sale ? m_loc.trDualSaleLeg() : m_loc.trDualBuyLeg()),
+                       leg.account,
+                       leg.tools,
+                       leg.rail,
+                       leg.rate,
+                       leg.fee,
+                       leg.expense,
+                       leg.feeCurrency,
+                       leg.receive,
+                       leg.pay});
+}
+
+QWidget *DoubleBuySellFormBody::descriptionPart()
+{
+    SystemTextFieldOptions twoLines;
+    twoLines.maxLines = 2;
+    m_remark = new SystemTextField(m_loc.homeRemark(), m_controller->remarkCtrl, twoLines);
+    auto *remark2 = new SystemTextField(m_loc.trDescriptionPublic(), m_controller->remark2Ctrl, twoLines);
+    m_date = new TradeRebuildSlot;
+    m_time = new TradeRebuildSlot;
+    return dualColumn({new SystemSectionHeader(m_loc.homeDescription()), m_remark, remark2, m_date, m_time});
+}
+
+QWidget *DoubleBuySellFormBody::bottomBar()
+{
+    m_openNew = new TradeRebuildSlot;
+    m_actions = new TradeFormActions(m_loc, {});
+    return dualColumn({m_openNew, m_actions});
+}
+
+void DoubleBuySellFormBody::renderLeg(bool sale)
+{
+    DoubleBuySellFormController *c = m_controller;
+    const QPointer<DoubleBuySellFormController> guard(c);
+    Leg &leg = sale ? m_sale : m_buy;
+    const QList<DebtorsLookupItem> &accounts = c->accounts();
+    const std::optional<qint64> aid = sale ? c->saleAccount() : c->buyAccount();
+    const QString accountLabel = (sale ? m_loc.trSaleAccount() : m_loc.trBuyAccount()) + QStringLiteral(" *");
+    leg.account->show(tradeLookupKey(accounts, aid, true), [&] {
+        return tradeLookupSelect(accountLabel, accounts, aid, true, [guard, sale](std::optional<qint64> id) {
+            if (!guard)
+                return;
+            if (sale)
+                guard->setSaleAccount(id);
+            else
+                guard->setBuyAccount(id);
+        });
+    });
+    const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(accounts, aid);
+    const std::optional<QString> name = account ? std::optional<QString>(account->label) : std::nullopt;
+    leg.tools->show(tradeLookupKey(accounts, aid, true), [&] {
+        return new TradeAccountTools(aid, name, [guard] {
+            if (guard)
+                fireAndForget(guard->reloadAccounts());
+        });
+    });
+    const bool chosen = aid.value_or(0) > 0;
+    leg.rail->setVisible(chosen);
+    leg.rail->setAccount(chosen ? aid : std::nullopt, name, c->saveCount());
+
+    const QList<DebtorsLookupItem> currencies = c->currencyItems();
+    const std::optional<qint64> feeCry = sale ? c->saleChargeDiscountCry() : c->buyChargeDiscountCry();
+    leg.feeCurrency->show(tradeLookupKey(currencies, feeCry, true), [&] {
+        return tradeLookupSelect(m_loc.homeCurrency(), currencies, feeCry, true, [guard, sale](std::optional<qint64> id) {
+            if (!guard)
+                return;
+            if (sale)
+                guard->setSaleChargeDiscountCry(id);
+            else
+                guard->setBuyChargeDiscountCry(id);
+        });
+    });
+
+    // The against currency settles the priced total, the traded currency the amount.
+    const bool enabled = !c->blocked();
+    const double amount = tradeParseDouble(c->amountCtrl->text());
+    const double total = sale ? c->totalSale() : c->totalBuy();
+    RemittSettlementDetailObs *receive = sale ? c->saleReceive : c->buyReceive;
+    RemittSettlementDetailObs *pay = sale ? c->salePay : c->buyPay;
+    const double receiveTarget = sale ? total : amount;
+    const double payTarget = sale ? amount : total;
+    const std::optional<qint64> receiveCry = sale ? c->againstCry() : c->cry();
+    const std::optional<qint64> payCry = sale ? c->cry() : c->againstCry();
+    const QString common = QStringLiteral("|%1|%2|%3").arg(enabled).arg(currencies.size()).arg(accounts.size());
+    leg.receive->show(QString::number(receiveTarget, 'g', 17) + dualIdKey(receiveCry) + common, [&] {
+        return new RemittSettlementsSection(receive, currencies, false, receiveTarget, receiveCry, accounts, enabled);
+    });
+    leg.pay->show(QString::number(payTarget, 'g', 17) + dualIdKey(payCry) + common, [&] {
+        return new RemittSettlementsSection(pay, currencies, true, payTarget, payCry, accounts, enabled);
+    });
+    // The traded currency's own settlements go while it is paid outside the voucher.
+    QWidget *midCrySection = sale ? leg.pay : leg.receive;
+    midCrySection->setVisible(!c->midCryAlreadyPaid());
+}
+
+void DoubleBuySellFormBody::render()
+{
+    DoubleBuySellFormController *c = m_controller;
+    const QPointer<DoubleBuySellFormController> guard(c);
+    const AppLocalizations &loc = m_loc;
+
+    BanksVoucherChromeBarParams bar;
+    bar.numberController = c->numberCtrl;
+    bar.onLoad = [guard] {
+        if (guard)
+            fireAndForget(guard->loadVoucher());
+    };
+    bar.onNew = [guard] {
+        if (guard)
+            guard->newVoucher();
+    };
+    bar.regType = 70;
+    bar.loading = c->loadingVoucher();
+    bar.currentId = c->voucherId();
+    bar.sanadId = c->genSanad();
+    bar.readOnly = c->readOnly();
+    if (c->canUnlock()) {
+        bar.onEditUnlock = [guard] {
+            if (guard)
+                guard->unlock();
+        };
+    }
+    bar.attachmentCount = c->attachmentCount();
+    bar.permissionKey = QStringLiteral("doubleBuyingAndSelling");
+    bar.onAttachmentsChanged = [guard] {
+        if (guard && guard->voucherId().value_or(0) > 0)
+            fireAndForget(guard->loadVoucher());
+    };
+    m_bar->setParams(std::move(bar));
+
+    m_lockedLine->setVisible(c->locked());
+    m_blocks->setEnabled(!c->blocked());
+    // Dimmed only while blocked: an idle effect would paint the whole form offscreen for nothing.
+    if (c->blocked() && !m_blocks->graphicsEffect()) {
+        auto *dim = new QGraphicsOpacityEffect(m_blocks);
+        dim->setOpacity(0.65);
+        m_blocks->setGraphicsEffect(dim);
+    } else if (!c->blocked() && m_blocks->graphicsEffect()) {
+        m_blocks->setGraphicsEffect(nullptr);
+    }
+
+    // Currencies, amount and sign.
+    m_lock->setValue(c->lockCurrency());
+    const QList<DebtorsLookupItem> currencies = c->currencyItems();
+    const bool currencyFree = !c->lockCurrency();
+    m_cry->show(tradeLookupKey(currencies, c->cry(), currencyFree), [&] {
+        return tradeLookupSelect(loc.homeCurrency() + QStringLiteral(" *"), currencies, c->cry(), currencyFree,
+                                 [guard](std::optional<qint64> id) {
+                                     if (guard)
+                                         guard->onCryChanged(id);
+                                 });
+    });
+    m_against->show(tradeLookupKey(currencies, c->againstCry(), currencyFree), [&] {
+        return tradeLookupSelect(loc.homeAgainstCurrency() + QStringLiteral(" *"), currencies, c->againstCry(),
+                                 currencyFree, [guard](std::optional<qint64> id) {
+                                     if (guard)
+                                         guard->onAgainstCryChanged(id);
+                                 });
+    });
+    m_rateType->show(QString::number(c->rateType()), [&] {
+        return new OpsRateSignBar(c->rateType(), [guard](int value) {
+            if (guard)
+                guard->onRateTypeChanged(value);
+        });
+    });
+    m_midCry->show(QString::number(c->midCryAlreadyPaid()), [&] {
+        return new SystemSwitchTile(loc.trIntermediatePayment(), c->midCryAlreadyPaid(), [guard](bool value) {
+            if (guard)
+                guard->setMidCryAlreadyPaid(value);
+        });
+    });
+
+    renderLeg(true);
+    renderLeg(false);
+
+    for (int n = 1; n <= m_receivers.size(); ++n)
+        m_receivers.at(n - 1)->setState(c->beneficiaryAid(n), c->beneficiaryTotal(n), c->beneficiaryMargin(n),
+                                        c->accounts());
+
+    m_date->show(c->date(), [&] {
+        return new SystemDateField(loc.homeDate(), c->date(), [guard](const QString &date) {
+            if (guard)
+                guard->setDate(date);
+        });
+    });
+    m_time->show(c->time(), [&] {
+        return new TfTimeField(loc.bkTime(), c->time(), [guard](const QString &time) {
+            if (guard)
+                guard->setTime(time);
+        });
+    });
+
+    m_error->setText(c->error());
+    m_error->setVisible(!c->error().isEmpty());
+
+    // Save bar: outside the dimmed part, so a shown voucher still answers.
+    m_openNew->show(QString::number(c->openNewAfterSave()), [&] {
+        return new SystemSwitchTile(loc.trOpenNewAfterSave(), c->openNewAfterSave(), [guard](bool value) {
+            if (guard)
+                guard->setOpenNewAfterSave(value);
+        });
+    });
+    const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->locked());
+    if (actionsKey != m_actionsKey) {
+        m_actionsKey = actionsKey;
+        TradeFormActions::Params actions;
+        actions.resource = QStringLiteral("doubleBuyingAndSelling");
+        actions.busy = c->saving();
+        actions.isEdit = c->isEdit();
+        actions.canDelete = !c->locked();
+        actions.onSave = [guard, &loc] {
+            if (guard)
+                fireAndForget(guard->save(loc));
+        };
+        actions.onDelete = [guard, &loc] {
+            if (guard)
+                fireAndForget(guard->deleteRecord(loc));
+        };
+        actions.onPrint = [guard, &loc] {
+            if (guard)
+                fireAndForget(guard->printVoucher(loc));
+        };
+        m_actions->setParams(std::move(actions));
+    }
+    // Rebuilt parts join the Tab chain where they stand.
+    chainTabOrder(this);
+}
