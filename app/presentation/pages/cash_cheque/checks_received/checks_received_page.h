@@ -1,0 +1,42 @@
+#pragma once
+
+#include "presentation/pages/cash_cheque/common/cc_register_page.h"
+
+class ChecksReceivedController;
+class CcWidgetSlot;
+
+// The received cheques register ("/lists/checks_received"): totals with the
+// number of cheques, one card per cheque, its filter sheet, exports, and the
+// action sheet of a tapped cheque.
+class ChecksReceivedPage : public CcRegisterPage
+{
+    Q_OBJECT
+public:
+    // The controller the route's binding registered.
+    explicit ChecksReceivedPage(QWidget *parent = nullptr);
+    explicit ChecksReceivedPage(ChecksReceivedController *controller, QWidget *parent = nullptr);
+
+    ChecksReceivedController *controller() const { return m_controller; }
+    // The filter sheet's parts, while it is open.
+    CcWidgetSlot *creditAccountSlot() const { return m_creditSlot; }
+    CcWidgetSlot *onlyPendingSlot() const { return m_pendingSlot; }
+
+    static RecordCard cardOf(const QVariantMap &row);
+
+protected:
+    QWidget *_filterFields(CcRegisterFilterSheet *sheet) override;
+    void _newVoucher() override;
+    void _rowTapped(const QVariantMap &row) override;
+    void _renderFilterFields() override;
+
+private:
+    QPointer<ChecksReceivedController> m_controller;
+    QPointer<QWidget> m_fields;
+    QPointer<CcWidgetSlot> m_fromSlot;
+    QPointer<CcWidgetSlot> m_toSlot;
+    QPointer<CcWidgetSlot> m_dueSlot;
+    QPointer<CcWidgetSlot> m_creditSlot;
+    QPointer<CcWidgetSlot> m_bankSlot;
+    QPointer<CcWidgetSlot> m_currencySlot;
+    QPointer<CcWidgetSlot> m_pendingSlot;
+};

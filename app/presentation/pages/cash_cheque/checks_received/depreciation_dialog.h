@@ -1,0 +1,32 @@
+#pragma once
+
+#include "presentation/widgets/system_confirm.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class DebtorsNumberField;
+class TextController;
+
+// The percentage by which a received cheque is depreciated: one number field
+// (digits and "." only), Cancel and Save.
+class DepreciationDialog : public ConfirmDialog
+{
+    Q_OBJECT
+public:
+    explicit DepreciationDialog(QWidget *parent = nullptr);
+
+    DebtorsNumberField *field() const { return m_field; }
+    QString text() const;
+
+    // The typed text when saved; none when cancelled or dismissed.
+    static QCoro::Task<std::optional<QString>> ask(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TextController *m_text;
+    DebtorsNumberField *m_field;
+};

@@ -1,0 +1,193 @@
+#include "presentation/pages/cash_cheque/common/cc_register_page.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
+#include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/system_loading_body.h"
+#include "presentation/widgets/system_page_scaffold.h"
+#include "presentation/widgets/titled_sheet.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton *ccRegisterHeaderButton(const QString &glyph, const QString &tooltip, const char *name)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(AppIcons::icon(glyph, AppColors::white));
+    button->setIconSize(QSize(24, 24));
+    button->setMinimumSize(40, 40);
+    button->setAutoRaise(true);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                         " QToolButton::menu-indicator { image: none; }"));
+    return button;
+}
+} // namespace
+
+CcRegisterPage::CcRegisterPage(CcChequeRegisterController *controller, CcRegisterPageSpec spec, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_spec(std::move(spec))
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    QList<QWidget *> actions;
+    if (m_spec.canCreate) {
+        m_new = ccRegisterHeaderButton(QStringLiteral("add"), m_spec.newTooltip, "ccRegisterNew");
+        connect(m_new, &QToolButton::clicked, this, [this] { _newVoucher(); });
+        actions << m_new;
+    }
+    m_filter = ccRegisterHeaderButton(QStringLiteral("filter_list"), loc.dcFilters(), "ccRegisterFilter");
+    connect(m_filter, &QToolButton::clicked, this, [this] { openFilterSheet(); });
+    actions << m_filter;
+    m_export = ccRegisterHeaderButton(QStringLiteral("file_download"), loc.ccExport(), "ccRegisterExport");
+    m_exportMenu = new QMenu(m_export);
+    QAction *excel = m_exportMenu->addAction(loc.dcExportExcel());
+    excel->setData(QStringLiteral("xlsx"));
+    QAction *pdf = m_exportMenu->addAction(loc.dcExportPdf());
+    pdf->setData(QStringLiteral("pdf"));
+    m_export->setMenu(m_exportMenu);
+    m_export->setPopupMode(QToolButton::InstantPopup);
+    QPointer<CcChequeRegisterController> guard(m_controller);
+    connect(m_exportMenu, &QMenu::triggered, this, [guard](QAction *action) {
+        if (guard)
+            fireAndForget(guard->exportFile(action->data().toString() == QLatin1String("pdf") ? 1 : 0));
+    });
+    actions << m_export;
+
+    m_stack = new QStackedWidget;
+    m_loadingBody = new SystemLoadingBody(m_stack);
+    m_stack->addWidget(m_loadingBody);
+    m_content = new QWidget(m_stack);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(12, 12, 12, 0);
+    column->setSpacing(8);
+    m_balancesBox = new QWidget(m_content);
+    m_balancesBox->setObjectName(QStringLiteral("ccRegisterBalances"));
+    new FlowLayout(8, 8, m_balancesBox);
+    m_balancesBox->hide();
+    column->addWidget(m_balancesBox);
+
+    m_cards = new RecordCardsModel(
+        m_controller->rowsModel(),
+        [this](int row) {
+            return m_controller ? m_spec.card(m_controller->rows().value(row)) : RecordCard{};
+        },
+        this);
+    m_list = new RecordListArea(m_controller->rowsModel(), m_cards, loc.emptyList(), m_content);
+    column->addWidget(m_list, 1);
+    m_stack->addWidget(m_content);
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int row) {
+        if (m_controller && row >= 0 && row < m_controller->rows().size())
+            _rowTapped(m_controller->rows().at(row));
+    });
+    connect(m_list, &RecordListArea::retryRequested, this, [guard] {
+        if (guard)
+            fireAndForget(guard->search());
+    });
+
+    m_scaffold = new SystemPageScaffold(m_spec.title, m_stack, actions, [guard]() -> QCoro::Task<void> {
+        if (guard)
+            co_await guard->search();
+    });
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_scaffold);
+
+    connect(m_controller, &CcChequeRegisterController::changed, this, &CcRegisterPage::render);
+    render();
+}
+
+QList<QLabel *> CcRegisterPage::balanceChips() const
+{
+    return m_balancesBox->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool CcRegisterPage::isShowingLoadingBody() const
+{
+    return m_stack->currentWidget() == m_loadingBody;
+}
+
+void CcRegisterPage::render()
+{
+    if (!m_controller)
+        return;
+    m_stack->setCurrentWidget(m_controller->loading() ? m_loadingBody : m_content);
+    renderBalances();
+    _renderFilterFields();
+}
+
+void CcRegisterPage::renderBalances()
+{
+    const QList<QVariantMap> &balances = m_controller->balances();
+    if (balances == m_shownBalances)
+        return;
+    m_shownBalances = balances;
+    for (QLabel *chip : balanceChips())
+        delete chip;
+    for (const QVariantMap &balance : balances) {
+        auto *chip = new QLabel(m_spec.balanceText(balance), m_balancesBox);
+        chip->setObjectName(QStringLiteral("ccBalanceChip"));
+        chip->setTextFormat(Qt::PlainText);
+        chip->setLayoutDirection(Qt::LeftToRight);
+        chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px;"
+                                           " padding: 4px 10px; font-weight: 700; }")
+                                .arg(AppColors::css(AppColors::primaryBlue, 0.1), AppColors::css(AppColors::primaryBlue)));
+        m_balancesBox->layout()->addWidget(chip);
+    }
+    m_balancesBox->setVisible(!balances.isEmpty());
+}
+
+CcRegisterFilterSheet *CcRegisterPage::openFilterSheet()
+{
+    if (m_sheet)
+        return m_sheet;
+    QWidget *host = window() && window()->isVisible() ? window() : kitContextWindow();
+    auto *fields = new QWidget;
+    auto *sheet = new CcRegisterFilterSheet(fields, host);
+    auto *column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(_filterFields(sheet));
+    column->addStretch(1);
+    m_sheet = sheet;
+    fireAndForget(runFilterSheet(sheet));
+    return sheet;
+}
+
+QCoro::Task<void> CcRegisterPage::runFilterSheet(CcRegisterFilterSheet *sheet)
+{
+    QPointer<CcRegisterPage> self(this);
+    QPointer<CcRegisterFilterSheet> guard(sheet);
+    co_await TitledSheet::run(sheet);
+    if (!self || !guard || !m_controller)
+        co_return;
+    const CcRegisterFilterSheet::Choice choice = guard->choice();
+    QPointer<CcChequeRegisterController> controller = m_controller;
+    switch (choice) {
+    case CcRegisterFilterSheet::Choice::none:
+        co_return;
+    case CcRegisterFilterSheet::Choice::dueToday:
+        controller->setDueToday();
+        break;
+    case CcRegisterFilterSheet::Choice::clearFilters:
+        controller->clearFilters();
+        break;
+    case CcRegisterFilterSheet::Choice::show:
+        break;
+    }
+    co_await controller->search();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "presentation/widgets/list/record_card.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+
+class CcChequeRegisterController;
+class CcRegisterFilterSheet;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
+class RecordCardsModel;
+class RecordListArea;
+class SystemPageScaffold;
+
+// What sets one cheque register page apart from its twin.
+struct CcRegisterPageSpec
+{
+    QString title;
+    QString newTooltip;
+    bool canCreate = false;                                  // the "+" is offered
+    std::function<QString(const QVariantMap &)> balanceText; // one total's chip
+    std::function<RecordCard(const QVariantMap &)> card;     // one row's card
+};
+
+// A cheque register page: "+" (when allowed), the filter sheet and the
+// export menu in the header, refresh (F5); the loading body while the
+// register starts, then the totals as chips over the cards of the rows, with
+// the list's loading, error (and retry) and empty states. It shows its
+// controller's state and hands every action to it.
+class CcRegisterPage : public QWidget
+{
+    Q_OBJECT
+public:
+    SystemPageScaffold *scaffold() const { return m_scaffold; }
+    QToolButton *newButton() const { return m_new; }
+    QToolButton *filterButton() const { return m_filter; }
+    QToolButton *exportButton() const { return m_export; }
+    QMenu *exportMenu() const { return m_exportMenu; }
+    QWidget *loadingBody() const { return m_loadingBody; }
+    QWidget *balancesBox() const { return m_balancesBox; }
+    QList<QLabel *> balanceChips() const;
+    RecordListArea *listArea() const { return m_list; }
+    RecordCardsModel *cards() const { return m_cards; }
+    bool isShowingLoadingBody() const;
+
+    // Opens the filter sheet (non-blocking); its button's choice runs when
+    // it closes. The open sheet when one is open already.
+    CcRegisterFilterSheet *openFilterSheet();
+    CcRegisterFilterSheet *filterSheet() const { return m_sheet; }
+
+protected:
+    CcRegisterPage(CcChequeRegisterController *controller, CcRegisterPageSpec spec, QWidget *parent = nullptr);
+
+    // The register's own fields of the filter sheet; sets the first one.
+    virtual QWidget *_filterFields(CcRegisterFilterSheet *sheet) = 0;
+    virtual void _newVoucher() = 0;
+    virtual void _rowTapped(const QVariantMap &row) = 0;
+    // The filter fields follow the controller while the sheet is open.
+    virtual void _renderFilterFields() {}
+
+private:
+    void render();
+    void renderBalances();
+    QCoro::Task<void> runFilterSheet(CcRegisterFilterSheet *sheet);
+
+    QPointer<CcChequeRegisterController> m_controller;
+    CcRegisterPageSpec m_spec;
+    SystemPageScaffold *m_scaffold;
+    QToolButton *m_new = nullptr;
+    QToolButton *m_filter;
+    QToolButton *m_export;
+    QMenu *m_exportMenu;
+    QStackedWidget *m_stack;
+    QWidget *m_loadingBody;
+    QWidget *m_content;
+    QWidget *m_balancesBox;
+    RecordCardsModel *m_cards;
+    RecordListArea *m_list;
+    QList<QVariantMap> m_shownBalances;
+    QPointer<CcRegisterFilterSheet> m_sheet;
+};
