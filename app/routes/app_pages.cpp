@@ -26,6 +26,8 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_binding.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_page.h"
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_binding.h"
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
 #include "routes/placeholder_page.h"
 
 namespace {
@@ -94,7 +96,9 @@ QList<RouteEntry> buildTable()
         placeholder(QStringLiteral("/ops/receive_order")),
         placeholder(QStringLiteral("/ops/partner_commission")),
         // Registers
-        placeholder(QStringLiteral("/lists/daily_transactions")),
+        RouteEntry{QStringLiteral("/lists/daily_transactions"),
+                   []() -> QWidget * { return new ListOfDailyTransactionsPage(); },
+                   std::make_shared<ListOfDailyTransactionsBinding>()},
         placeholder(QStringLiteral("/lists/double_trades")),
         placeholder(QStringLiteral("/lists/document_review")),
         placeholder(QStringLiteral("/lists/pending_vouchers")),
