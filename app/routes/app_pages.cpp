@@ -28,6 +28,8 @@
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_page.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_binding.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
+#include "presentation/pages/trading/double_trades/list_of_double_trades_binding.h"
+#include "presentation/pages/trading/double_trades/list_of_double_trades_page.h"
 #include "routes/placeholder_page.h"
 
 namespace {
@@ -99,7 +101,8 @@ QList<RouteEntry> buildTable()
         RouteEntry{QStringLiteral("/lists/daily_transactions"),
                    []() -> QWidget * { return new ListOfDailyTransactionsPage(); },
                    std::make_shared<ListOfDailyTransactionsBinding>()},
-        placeholder(QStringLiteral("/lists/double_trades")),
+        RouteEntry{QStringLiteral("/lists/double_trades"), []() -> QWidget * { return new ListOfDoubleTradesPage(); },
+                   std::make_shared<ListOfDoubleTradesBinding>()},
         placeholder(QStringLiteral("/lists/document_review")),
         placeholder(QStringLiteral("/lists/pending_vouchers")),
         placeholder(QStringLiteral("/lists/checks_received")),
