@@ -27,8 +27,12 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_binding.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_page.h"
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_binding.h"
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_binding.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
+#include "presentation/pages/trading/double_trades/list_of_double_trades_binding.h"
+#include "presentation/pages/trading/double_trades/list_of_double_trades_page.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_binding.h"
 #include "routes/placeholder_page.h"
@@ -102,8 +106,11 @@ QList<RouteEntry> buildTable()
         placeholder(QStringLiteral("/ops/receive_order")),
         placeholder(QStringLiteral("/ops/partner_commission")),
         // Registers
-        placeholder(QStringLiteral("/lists/daily_transactions")),
-        placeholder(QStringLiteral("/lists/double_trades")),
+        RouteEntry{QStringLiteral("/lists/daily_transactions"),
+                   []() -> QWidget * { return new ListOfDailyTransactionsPage(); },
+                   std::make_shared<ListOfDailyTransactionsBinding>()},
+        RouteEntry{QStringLiteral("/lists/double_trades"), []() -> QWidget * { return new ListOfDoubleTradesPage(); },
+                   std::make_shared<ListOfDoubleTradesBinding>()},
         placeholder(QStringLiteral("/lists/document_review")),
         placeholder(QStringLiteral("/lists/pending_vouchers")),
         placeholder(QStringLiteral("/lists/checks_received")),

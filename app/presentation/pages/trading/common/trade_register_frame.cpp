@@ -1,0 +1,138 @@
+#include "presentation/pages/trading/common/trade_register_frame.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/common/trade_register_controller.h"
+#include "presentation/shared/debtors/debtors_action_bar.h"
+#include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/system_loading_body.h"
+#include "presentation/widgets/system_search_select.h"
+#include "presentation/theme/app_colors.h"
+
+#include <QPushButton>
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TradeRegisterFrame::TradeRegisterFrame(TradeRegisterController *controller, Parts parts, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_summary(std::move(parts.summary))
+    , m_listArea(parts.listArea)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    QPointer<TradeRegisterController> c(controller);
+    const auto runSearch = [c] {
+        if (c)
+            fireAndForget(c->search());
+    };
+    m_toolbar = new DebtorsFilterToolbar(QString(), std::move(parts.filters), runSearch, true, 0.82, this);
+    auto *top = new QVBoxLayout();
+    top->setContentsMargins(12, 8, 12, 0);
+    top->setSpacing(8);
+    top->addWidget(m_toolbar);
+    if (parts.display)
+        top->addWidget(parts.display);
+    column->addLayout(top);
+
+    m_stack = new QStackedWidget(this);
+    m_loading = new SystemLoadingBody(m_stack);
+    m_stack->addWidget(m_loading);
+    if (m_listArea)
+        m_stack->addWidget(m_listArea);
+    column->addWidget(m_stack, 1);
+
+    const auto exportAs = [c](int format) {
+        // A second tap while the file is on its way does nothing.
+        if (c && !c->exporting())
+            fireAndForget(c->exportList(format));
+    };
+    m_excel = new DebtorsActionChip(t.trExportExcel(), AppIcons::icon(QStringLiteral("grid_on")),
+                                    [exportAs] { exportAs(0); });
+    m_excel->setObjectName(QStringLiteral("tradeRegisterExcelChip"));
+    m_print = new DebtorsActionChip(t.print(), AppIcons::icon(QStringLiteral("print")), [exportAs] { exportAs(1); });
+    m_print->setObjectName(QStringLiteral("tradeRegisterPrintChip"));
+    QList<QWidget *> chips = parts.leadingChips;
+    chips << m_excel << m_print;
+    m_actionBar = new DebtorsActionBar(chips, t.dtCount() + QStringLiteral(": 0"), this);
+    m_count = m_actionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
+    column->addWidget(m_actionBar);
+
+    if (controller)
+        connect(controller, &PageController::changed, this, &TradeRegisterFrame::render);
+    render();
+}
+
+bool TradeRegisterFrame::showsStartLoading() const
+{
+    return m_stack->currentWidget() == m_loading;
+}
+
+void TradeRegisterFrame::render()
+{
+    if (!m_controller)
+        return;
+    const TradeRegisterController *c = m_controller;
+    if (m_summary)
+        m_toolbar->setSummary(m_summary());
+    m_toolbar->setLoading(c->searching() || c->loading());
+    if (m_count)
+        m_count->setText(AppLocalizations::of().dtCount() + QStringLiteral(": ") + QString::number(c->rows().size()));
+    // The loading body until the start-up ends.
+    m_stack->setCurrentWidget(c->loading() || !m_listArea ? static_cast<QWidget *>(m_loading) : m_listArea);
+    if (!m_listArea)
+        return;
+    const bool none = c->rows().isEmpty();
+    if (none && c->searching())
+        m_listArea->showState(ServerListModel::State::loading);
+    else if (none && !c->error().isEmpty())
+        m_listArea->showState(ServerListModel::State::error, c->error());
+    else
+        m_listArea->showState(none ? ServerListModel::State::empty : ServerListModel::State::rows);
+}
+
+QWidget *tradeRegisterSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+                             std::function<void(std::optional<qint64>)> onChosen)
+{
+    QVariantList ids;
+    QHash<qint64, QString> labels;
+    for (const DebtorsLookupItem &item : items) {
+        ids.append(item.id);
+        labels.insert(item.id, item.label);
+    }
+    const QVariant current = value && labels.contains(*value) ? QVariant(*value) : QVariant();
+    return new SystemSearchSelect(
+        label, current, ids, [labels](const QVariant &v) { return labels.value(v.toLongLong()); },
+        [onChosen = std::move(onChosen)](const std::optional<QVariant> &v) {
+            onChosen(v ? std::optional<qint64>(v->toLongLong()) : std::nullopt);
+        },
+        {.enabled = true, .allowClear = true});
+}
+
+QWidget *tradeRegisterPresets(const QList<QPair<QString, QString>> &presets,
+                              std::function<void(const QString &)> onPreset)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("tradeRegisterPresets"));
+    auto *flow = new FlowLayout(8, 8, box);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[name, label] : presets) {
+        auto *chip = new QPushButton(label, box);
+        chip->setObjectName(QStringLiteral("preset_") + name);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 14px;"
+                                           " padding: 4px 12px; background: white; }")
+                                .arg(AppColors::css(AppColors::lightSlate)));
+        QObject::connect(chip, &QPushButton::clicked, box, [onPreset, name = name] { onPreset(name); });
+        flow->addWidget(chip);
+    }
+    return box;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/debtors/debtors_show_button.h"
+
+#include "data/model/debtors_and_creditors/debtors_models.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class DebtorsActionBar;
+class DebtorsActionChip;
+class QLabel;
+class QStackedWidget;
+class RecordListArea;
+class SystemLoadingBody;
+class TradeRegisterController;
+
+// The body of a trade register page: the filter toolbar, an optional display
+// bar, the list area (the loading body while the controller starts) and the
+// action bar with the record count, the page's own chips and the two exports.
+// While an export runs, the export chips ignore taps.
+class TradeRegisterFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Parts
+    {
+        std::function<QString()> summary;
+        DebtorsFilterToolbar::SheetBody filters;
+        QWidget *display = nullptr;
+        RecordListArea *listArea = nullptr;
+        // Chips before the exports.
+        QList<QWidget *> leadingChips;
+    };
+
+    TradeRegisterFrame(TradeRegisterController *controller, Parts parts, QWidget *parent = nullptr);
+
+    DebtorsFilterToolbar *toolbar() const { return m_toolbar; }
+    DebtorsActionBar *actionBar() const { return m_actionBar; }
+    DebtorsActionChip *excelChip() const { return m_excel; }
+    DebtorsActionChip *printChip() const { return m_print; }
+    QLabel *countLabel() const { return m_count; }
+    bool showsStartLoading() const;
+
+    // Follows the controller: summary, busy flag, count, start-up body, and
+    // the list area's state (the rows stay on screen while a search runs).
+    void render();
+
+private:
+    QPointer<TradeRegisterController> m_controller;
+    std::function<QString()> m_summary;
+    DebtorsFilterToolbar *m_toolbar;
+    QStackedWidget *m_stack;
+    SystemLoadingBody *m_loading;
+    RecordListArea *m_listArea;
+    DebtorsActionBar *m_actionBar;
+    DebtorsActionChip *m_excel;
+    DebtorsActionChip *m_print;
+    QLabel *m_count = nullptr;
+};
+
+// A clearable searchable select over lookup items, showing the item whose id
+// is value; a choice gives its id, clearing gives none.
+QWidget *tradeRegisterSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+                             std::function<void(std::optional<qint64>)> onChosen);
+// The filter sheet's row of date presets: one chip per (name, label).
+QWidget *tradeRegisterPresets(const QList<QPair<QString, QString>> &presets,
+                              std::function<void(const QString &)> onPreset);

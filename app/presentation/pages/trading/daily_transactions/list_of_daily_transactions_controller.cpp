@@ -1,0 +1,486 @@
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
+
+#include "core/calendar/calendar_prefs.h"
+#include "core/error_hooks.h"
+#include "core/container/app_plugins.h"
+#include "core/json/system_map.h"
+#include "core/navigation/router.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/orders/orders_scope.h"
+#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/utils.h"
+#include "settings_store_plugin.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+const QString kDtDash = QStringLiteral("\u2014");
+
+QVariant dtNullable(std::optional<qint64> value)
+{
+    return value ? QVariant(*value) : QVariant::fromValue(nullptr);
+}
+
+DebtorsLookupItem dtGroupItem(const QVariantMap &row)
+{
+    DebtorsLookupItem item;
+    item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+    const QVariant name = row.value(QStringLiteral("name"));
+    const QVariant label = name.isValid() && !name.isNull() ? name : row.value(QStringLiteral("displayName"));
+    item.label = systemStr(label);
+    if (item.label.isEmpty())
+        item.label = QStringLiteral("#") + QString::number(item.id);
+    return item;
+}
+} // namespace
+
+ListOfDailyTransactionsController::ListOfDailyTransactionsController(QVariantMap routeArguments, QObject *parent)
+    : TradeRegisterController(parent)
+    , m_routeArguments(std::move(routeArguments))
+    , m_remark(new TextController(this))
+    , m_minAgainst(new TextController(this))
+    , m_maxAgainst(new TextController(this))
+{
+}
+
+void ListOfDailyTransactionsController::onInit()
+{
+    const QDate now = today();
+    setDates(now, now);
+    fireAndForget(bootstrap());
+}
+
+QCoro::Task<void> ListOfDailyTransactionsController::bootstrap()
+{
+    QPointer<ListOfDailyTransactionsController> self(this);
+    setLoading(true);
+    setError({});
+    restoreDefaultState();
+    applyRouteArguments();
+    // The four lookups run together; each list is taken as it is awaited.
+    auto accounts = CashChequeScope::loadAccounts();
+    auto currencies = TradesScope::loadCurrencies();
+    auto users = OrdersScope::loadUsers();
+    auto groups = systemLoadLookups(QStringLiteral("/discounts"), dtGroupItem);
+    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    if (!self)
+        co_return;
+    m_accounts = std::move(accountItems);
+    const QList<TradeCurrency> currencyRows = co_await std::move(currencies);
+    if (!self)
+        co_return;
+    m_currencies.clear();
+    for (const TradeCurrency &currency : currencyRows)
+        m_currencies.append(currency.item());
+    QList<DebtorsLookupItem> userItems = co_await std::move(users);
+    if (!self)
+        co_return;
+    m_users = std::move(userItems);
+    QList<DebtorsLookupItem> groupItems = co_await std::move(groups);
+    if (!self)
+        co_return;
+    m_groups = std::move(groupItems);
+    emit changed();
+    auto first = search();
+    co_await std::move(first);
+    if (self)
+        setLoading(false);
+}
+
+void ListOfDailyTransactionsController::restoreDefaultState()
+{
+    SettingsStorePlugin *store = AppPlugins::get<SettingsStorePlugin>();
+    if (!store)
+        return;
+    const QString text = store->getString(QString::fromLatin1(kStateKey));
+    if (text.isEmpty())
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return;
+    const QVariantMap state = document.object().toVariantMap();
+    const QVariant filtersValue = state.value(QStringLiteral("filters"));
+    if (filtersValue.metaType() == QMetaType::fromType<QVariantMap>()) {
+        const QVariantMap filters = filtersValue.toMap();
+        const QString from = systemStr(filters.value(QStringLiteral("fromDate")));
+        const QString to = systemStr(filters.value(QStringLiteral("toDate")));
+        if (!from.isEmpty())
+            m_fromDate = from;
+        if (!to.isEmpty())
+            m_toDate = to;
+        m_cry = systemInt(filters.value(QStringLiteral("cry")));
+        m_againstCry = systemInt(filters.value(QStringLiteral("againstCry")));
+        m_aid = systemInt(filters.value(QStringLiteral("aid")));
+        m_userId = systemInt(filters.value(QStringLiteral("userId")));
+        m_groupId = systemInt(filters.value(QStringLiteral("groupId")));
+        m_payType = systemInt(filters.value(QStringLiteral("payType")));
+        m_receiveType = systemInt(filters.value(QStringLiteral("receiveType")));
+        m_tradeType = int(systemInt(filters.value(QStringLiteral("tradeType"))).value_or(2));
+        m_minAgainst->setText(systemStr(filters.value(QStringLiteral("minAgainstAmount"))));
+        m_maxAgainst->setText(systemStr(filters.value(QStringLiteral("maxAgainstAmount"))));
+        m_remark->setText(systemStr(filters.value(QStringLiteral("remark"))));
+        m_hideRemittanceRelated = systemBool(filters.value(QStringLiteral("hideRemittanceRelated")));
+    }
+    const QString basis = systemStr(state.value(QStringLiteral("groupBasis")));
+    if (basis == QLatin1String("cry") || basis == QLatin1String("againstCry"))
+        m_groupBasis = basis;
+    // Only real flags: a text "false" is not one.
+    const QVariant hideRateOne = state.value(QStringLiteral("hideRateOne"));
+    if (hideRateOne.metaType().id() == QMetaType::Bool)
+        m_hideRateOne = hideRateOne.toBool();
+    const QVariant showSubtotals = state.value(QStringLiteral("showSubtotals"));
+    if (showSubtotals.metaType().id() == QMetaType::Bool)
+        m_showSubtotals = showSubtotals.toBool();
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::applyRouteArguments()
+{
+    const auto present = [this](const char *key) {
+        const QVariant value = m_routeArguments.value(QString::fromLatin1(key));
+        return value.isValid() && !value.isNull();
+    };
+    const QVariant fromValue = m_routeArguments.value(QString::fromLatin1(present("fromDate") ? "fromDate" : "toDate"));
+    const QVariant toValue = m_routeArguments.value(QString::fromLatin1(present("toDate") ? "toDate" : "fromDate"));
+    const QString from = systemStr(fromValue);
+    const QString to = systemStr(toValue);
+    if (!from.isEmpty())
+        m_fromDate = from;
+    if (!to.isEmpty())
+        m_toDate = to;
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::saveDefaultState()
+{
+    QJsonObject filters{
+        {QStringLiteral("fromDate"), m_fromDate},
+        {QStringLiteral("toDate"), m_toDate},
+        {QStringLiteral("cry"), QJsonValue::fromVariant(dtNullable(m_cry))},
+        {QStringLiteral("againstCry"), QJsonValue::fromVariant(dtNullable(m_againstCry))},
+        {QStringLiteral("tradeType"), m_tradeType},
+        {QStringLiteral("aid"), QJsonValue::fromVariant(dtNullable(m_aid))},
+        {QStringLiteral("userId"), QJsonValue::fromVariant(dtNullable(m_userId))},
+        {QStringLiteral("groupId"), QJsonValue::fromVariant(dtNullable(m_groupId))},
+        {QStringLiteral("payType"), QJsonValue::fromVariant(dtNullable(m_payType))},
+        {QStringLiteral("receiveType"), QJsonValue::fromVariant(dtNullable(m_receiveType))},
+        {QStringLiteral("minAgainstAmount"), m_minAgainst->text()},
+        {QStringLiteral("maxAgainstAmount"), m_maxAgainst->text()},
+        {QStringLiteral("remark"), m_remark->text()},
+        {QStringLiteral("hideRemittanceRelated"), m_hideRemittanceRelated},
+    };
+    const QJsonObject state{
+        {QStringLiteral("filters"), filters},
+        {QStringLiteral("groupBasis"), m_groupBasis},
+        {QStringLiteral("hideRateOne"), m_hideRateOne},
+        {QStringLiteral("showSubtotals"), m_showSubtotals},
+    };
+    if (SettingsStorePlugin *store = AppPlugins::get<SettingsStorePlugin>()) {
+        store->setValue(QString::fromLatin1(kStateKey),
+                        QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
+    }
+    Utils::showSnackBar(AppLocalizations::of().dtStateSaved(), SnackBarType::success);
+}
+
+void ListOfDailyTransactionsController::setCry(std::optional<qint64> id)
+{
+    m_cry = id;
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::setAgainstCry(std::optional<qint64> id)
+{
+    m_againstCry = id;
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::setTradeType(int type)
+{
+    m_tradeType = type;
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::setGroupId(std::optional<qint64> id)
+{
+    m_groupId = id;
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::setPayType(std::optional<qint64> type)
+{
+    m_payType = type;
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::setReceiveType(std::optional<qint64> type)
+{
+    m_receiveType = type;
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::setHideRemittanceRelated(bool on)
+{
+    m_hideRemittanceRelated = on;
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::setGroupBasis(const QString &basis)
+{
+    if (basis == m_groupBasis || (basis != QLatin1String("cry") && basis != QLatin1String("againstCry")))
+        return;
+    m_groupBasis = basis;
+    regroup();
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::setHideRateOne(bool on)
+{
+    if (on == m_hideRateOne)
+        return;
+    m_hideRateOne = on;
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::setShowSubtotals(bool on)
+{
+    if (on == m_showSubtotals)
+        return;
+    m_showSubtotals = on;
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::toggleGroup(const QString &key)
+{
+    if (!m_collapsed.remove(key))
+        m_collapsed.insert(key);
+    emit changed();
+}
+
+void ListOfDailyTransactionsController::onAnswered(bool failed)
+{
+    if (!failed)
+        m_collapsed.clear();
+    regroup();
+}
+
+void ListOfDailyTransactionsController::regroup()
+{
+    const QList<QVariantMap> &all = rows();
+    m_grouped = groupRows(all, m_groupBasis);
+    QList<int> every(all.size());
+    std::iota(every.begin(), every.end(), 0);
+    m_grandNets = netsFor(all, every);
+    ++m_groupsRevision;
+}
+
+DtNets ListOfDailyTransactionsController::netsFor(const QList<QVariantMap> &rows, const QList<int> &indexes)
+{
+    static const QString amountKey = QStringLiteral("amount");
+    static const QString againstKey = QStringLiteral("againstAmount");
+    static const QString baseKey = QStringLiteral("baseMount");
+    static const QString baseFallbackKey = QStringLiteral("baseAmount");
+    DtNets nets;
+    for (int index : indexes) {
+        const QVariantMap &row = rows.at(index);
+        const double sign = isBuy(row) ? 1.0 : -1.0;
+        nets.amount += sign * numberOf(row.value(amountKey));
+        nets.against += sign * numberOf(row.value(againstKey));
+        const auto base = row.constFind(baseKey);
+        const bool hasBase = base != row.constEnd() && !base->isNull();
+        nets.base += sign * numberOf(hasBase ? *base : row.value(baseFallbackKey));
+    }
+    return nets;
+}
+
+QList<DtGroup> ListOfDailyTransactionsController::groupRows(const QList<QVariantMap> &rows, const QString &basis)
+{
+    const QString key = basis == QLatin1String("againstCry") ? QStringLiteral("againstCry")
+                                                            : QStringLiteral("crySymbol");
+    QHash<QString, int> slot;
+    QList<DtGroup> groups;
+    for (int i = 0; i < rows.size(); ++i) {
+        QString name = systemStr(rows.at(i).value(key));
+        if (name.isEmpty())
+            name = kDtDash;
+        auto found = slot.constFind(name);
+        if (found == slot.constEnd()) {
+            found = slot.insert(name, int(groups.size()));
+            groups.append(DtGroup{name, {}, {}});
+        }
+        groups[*found].rows.append(i);
+    }
+    // By the characters' codes.
+    std::sort(groups.begin(), groups.end(), [](const DtGroup &a, const DtGroup &b) { return a.key < b.key; });
+    for (DtGroup &group : groups)
+        group.nets = netsFor(rows, group.rows);
+    return groups;
+}
+
+QVariant ListOfDailyTransactionsController::amountOf(const QString &typed)
+{
+    static const QRegularExpression numberPattern(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
+    const QString text = typed.trimmed().remove(QLatin1Char(','));
+    if (text.isEmpty() || !numberPattern.match(text).hasMatch())
+        return QVariant::fromValue(nullptr);
+    bool ok = false;
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double decimal = text.toDouble(&ok);
+    return ok ? QVariant(decimal) : QVariant::fromValue(nullptr);
+}
+
+QVariantMap ListOfDailyTransactionsController::searchBody() const
+{
+    const QString remark = m_remark->text().trimmed();
+    return QVariantMap{
+        {QStringLiteral("fromDate"), m_fromDate},
+        {QStringLiteral("toDate"), m_toDate},
+        {QStringLiteral("cry"), dtNullable(m_cry)},
+        {QStringLiteral("againstCry"), dtNullable(m_againstCry)},
+        {QStringLiteral("tradeType"), m_tradeType},
+        {QStringLiteral("aid"), dtNullable(m_aid)},
+        {QStringLiteral("userId"), dtNullable(m_userId)},
+        {QStringLiteral("groupId"), dtNullable(m_groupId)},
+        {QStringLiteral("payType"), dtNullable(m_payType)},
+        {QStringLiteral("receiveType"), dtNullable(m_receiveType)},
+        {QStringLiteral("minAgainstAmount"), amountOf(m_minAgainst->text())},
+        {QStringLiteral("maxAgainstAmount"), amountOf(m_maxAgainst->text())},
+        {QStringLiteral("remark"), remark.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(remark)},
+        {QStringLiteral("hideRemittanceRelated"), m_hideRemittanceRelated},
+    };
+}
+
+QString ListOfDailyTransactionsController::tradeTypeLabel(const AppLocalizations &t, int type)
+{
+    if (type == 0)
+        return t.homeSell();
+    if (type == 1)
+        return t.homeBuy();
+    return t.dtBoth();
+}
+
+QString ListOfDailyTransactionsController::payLabel(const AppLocalizations &t, std::optional<qint64> type)
+{
+    if (!type)
+        return kDtDash;
+    switch (*type) {
+    case 0: return t.dtPay0();
+    case 1: return t.dtPay1();
+    case 2: return t.dtPay2();
+    case 3: return t.dtPay3();
+    case 4: return t.dtPay4();
+    case 5: return t.dtPay5();
+    case 6: return t.dtPay6();
+    case 7: return t.dtPay7();
+    default: return QString::number(*type);
+    }
+}
+
+QString ListOfDailyTransactionsController::receiveLabel(const AppLocalizations &t, std::optional<qint64> type)
+{
+    if (!type)
+        return kDtDash;
+    switch (*type) {
+    case 0: return t.dtRecv0();
+    case 1: return t.dtRecv1();
+    case 2: return t.dtRecv2();
+    case 3: return t.dtRecv3();
+    case 4: return t.dtRecv4();
+    case 5: return t.dtRecv5();
+    case 6: return t.dtRecv6();
+    default: return QString::number(*type);
+    }
+}
+
+QString ListOfDailyTransactionsController::filterSummary(const AppLocalizations &t) const
+{
+    QStringList parts{CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
+                          + CalendarPrefs::displayApiDate(m_toDate),
+                      tradeTypeLabel(t, m_tradeType)};
+    if (m_cry) {
+        const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(m_currencies, m_cry);
+        parts << (currency ? currency->label : QString());
+    }
+    if (m_hideRemittanceRelated)
+        parts << t.dtHideRemittance();
+    QStringList kept;
+    for (const QString &part : parts) {
+        if (!part.trimmed().isEmpty())
+            kept << part;
+    }
+    return kept.join(QStringLiteral(" \u00B7 "));
+}
+
+void ListOfDailyTransactionsController::applyPreset(const QString &name)
+{
+    const QDate now = today();
+    if (name == QLatin1String("today"))
+        setDates(now, now);
+    else if (name == QLatin1String("week"))
+        setDates(now.addDays(-6), now);
+    else if (name == QLatin1String("month"))
+        setDates(QDate(now.year(), now.month(), 1), now);
+}
+
+bool ListOfDailyTransactionsController::isBuy(const QVariantMap &row)
+{
+    return systemInt(row.value(QStringLiteral("tradeType"))) == 1;
+}
+
+bool ListOfDailyTransactionsController::hasDependency(const QVariantMap &row)
+{
+    static const QStringList remitKeys{QStringLiteral("isTtRemit"), QStringLiteral("is_tt_remit")};
+    static const QStringList referenceKeys{QStringLiteral("refresnceType"), QStringLiteral("refresnce_type")};
+    if (systemBool(systemFirstPresent(row, remitKeys)))
+        return true;
+    return systemInt(systemFirstPresent(row, referenceKeys)).value_or(0) > 0;
+}
+
+std::optional<QString> ListOfDailyTransactionsController::displayRate(const QVariantMap &row) const
+{
+    const QVariant rate = systemNum(row.value(QStringLiteral("rate")));
+    if (!rate.isValid())
+        return std::nullopt;
+    if (m_hideRateOne && rate.toDouble() == 1.0)
+        return std::nullopt;
+    return dcMoney(rate.toDouble());
+}
+
+qint64 ListOfDailyTransactionsController::accountIdOf(const QVariantMap &row)
+{
+    static const QStringList keys{QStringLiteral("onAccountId"), QStringLiteral("aid")};
+    return systemInt(systemFirstPresent(row, keys)).value_or(0);
+}
+
+void ListOfDailyTransactionsController::openTrade(const QVariantMap &row)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    if (!permissionAllows(QStringLiteral("listOfDailyTransactions"), QStringLiteral("veiwTransactions"))) {
+        Utils::showSnackBar(t.dtNoViewPermission(), SnackBarType::warning);
+        return;
+    }
+    static const QStringList idKeys{QStringLiteral("id"), QStringLiteral("regSanad")};
+    const qint64 id = systemInt(systemFirstPresent(row, idKeys)).value_or(0);
+    if (id <= 0) {
+        Utils::showSnackBar(t.trNoTrades(), SnackBarType::warning);
+        return;
+    }
+    const qint64 regType = systemInt(row.value(QStringLiteral("regType"))).value_or(1);
+    const QString route = regType == 2    ? QStringLiteral("/ops/cash_buy_sell")
+                          : regType == 70 ? QStringLiteral("/ops/double_buy_sell")
+                                          : QStringLiteral("/ops/buy_sell");
+    Router::instance().toNamed(route, QVariantMap{{QStringLiteral("number"), id}});
+}

@@ -1,0 +1,525 @@
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "core/navigation/controller_registry.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/common/trade_rebuild_slot.h"
+#include "presentation/pages/trading/common/trade_register_details_sheet.h"
+#include "presentation/pages/trading/common/trade_register_frame.h"
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_model.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/ops_field_pair.h"
+#include "presentation/widgets/system_date_field.h"
+#include "presentation/widgets/system_dropdown.h"
+#include "presentation/widgets/system_page_scaffold.h"
+#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/system_text_field.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+using DtController = ListOfDailyTransactionsController;
+
+QString dtMoneyOf(const QVariant &value)
+{
+    const QVariant number = systemNum(value);
+    return dcMoney(number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt);
+}
+
+CardTone dtToneOf(double value)
+{
+    return value < 0 ? CardTone::negative : CardTone::positive;
+}
+
+QString dtJoin(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &part : parts) {
+        if (!part.trimmed().isEmpty())
+            kept << part.trimmed();
+    }
+    return kept.join(QStringLiteral(" \u00B7 "));
+}
+
+QPushButton *dtToggleChip(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *chip = new QPushButton(text, parent);
+    chip->setObjectName(name);
+    chip->setCheckable(true);
+    chip->setCursor(Qt::PointingHandCursor);
+    QFont font = chip->font();
+    font.setPixelSize(12);
+    chip->setFont(font);
+    chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 3px 10px;"
+                                       " background: white; }"
+                                       "QPushButton:checked { background: %2; border-color: %3; }")
+                            .arg(AppColors::css(AppColors::lightSlate), AppColors::css(AppColors::paleBlue),
+                                 AppColors::css(AppColors::primaryBlue)));
+    return chip;
+}
+} // namespace
+
+ListOfDailyTransactionsPage::ListOfDailyTransactionsPage(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(ControllerRegistry::instance().find<ListOfDailyTransactionsController>())
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    DtController *c = m_controller;
+    m_entries = new ListOfDailyTransactionsModel(c, this);
+    m_cards = new RecordCardsModel(m_entries, [this](int row) { return cardAt(row); }, this);
+    m_area = new RecordListArea(nullptr, m_cards, t.trNoTrades());
+    m_area->setObjectName(QStringLiteral("dailyTransactionsList"));
+    connect(m_area, &RecordListArea::rowTapped, this, &ListOfDailyTransactionsPage::onTapped);
+    connect(m_area, &RecordListArea::retryRequested, this, [this] {
+        if (m_controller)
+            fireAndForget(m_controller->search());
+    });
+
+    const auto save = [this] {
+        if (m_controller)
+            m_controller->saveDefaultState();
+    };
+    auto *saveChip = new DebtorsActionChip(t.dtSaveDefault(), AppIcons::icon(QStringLiteral("bookmark_add")), save);
+    saveChip->setObjectName(QStringLiteral("dailySaveChip"));
+    m_saveChip = saveChip;
+
+    TradeRegisterFrame::Parts parts;
+    parts.summary = [this] { return m_controller ? m_controller->filterSummary(AppLocalizations::of()) : QString(); };
+    parts.filters = [this] { return buildFilters(); };
+    parts.display = buildDisplayToolbar();
+    parts.listArea = m_area;
+    parts.leadingChips = {saveChip};
+    m_frame = new TradeRegisterFrame(c, std::move(parts));
+
+    auto *bookmark = new QToolButton;
+    bookmark->setObjectName(QStringLiteral("dailySaveAction"));
+    bookmark->setIcon(AppIcons::icon(QStringLiteral("bookmark_add"), AppColors::white));
+    bookmark->setToolTip(t.dtSaveDefault());
+    bookmark->setAutoRaise(true);
+    connect(bookmark, &QToolButton::clicked, this, save);
+
+    QPointer<ListOfDailyTransactionsPage> self(this);
+    m_scaffold = new SystemPageScaffold(t.homeDailyTransactions(), m_frame, {bookmark}, [self]() -> QCoro::Task<void> {
+        if (self && self->m_controller)
+            co_await self->m_controller->search();
+    });
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_scaffold);
+
+    if (c) {
+        m_hideRateOne = c->hideRateOne();
+        m_showSubtotals = c->showSubtotals();
+        connect(c, &PageController::changed, this, &ListOfDailyTransactionsPage::render);
+    }
+    render();
+}
+
+QAbstractButton *ListOfDailyTransactionsPage::basisButton(const QString &basis) const
+{
+    return basis == QLatin1String("againstCry") ? m_byCounter : m_byTrade;
+}
+
+void ListOfDailyTransactionsPage::render()
+{
+    if (!m_controller)
+        return;
+    const DtController *c = m_controller;
+    m_byTrade->setChecked(c->groupBasis() == QLatin1String("cry"));
+    m_byCounter->setChecked(c->groupBasis() == QLatin1String("againstCry"));
+    m_hideRateOneChip->setChecked(c->hideRateOne());
+    m_subtotalsChip->setChecked(c->showSubtotals());
+    const bool rebuilt = m_entries->sync();
+    // Display options change how rows read, not which rows there are.
+    if (!rebuilt && (m_hideRateOne != c->hideRateOne() || m_showSubtotals != c->showSubtotals()))
+        m_cards->reformat();
+    m_hideRateOne = c->hideRateOne();
+    m_showSubtotals = c->showSubtotals();
+}
+
+RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
+{
+    RecordCard card;
+    if (!m_controller)
+        return card;
+    const DtController *c = m_controller;
+    const AppLocalizations &t = AppLocalizations::of();
+    const ListOfDailyTransactionsModel::Entry entry = m_entries->entryAt(row);
+    if (entry.kind == ListOfDailyTransactionsModel::Entry::Kind::totals) {
+        const DtNets nets = c->grandNets();
+        card.kind = RecordCard::Kind::card;
+        card.title = t.dtGrandTotal();
+        card.tappable = false;
+        const QList<QPair<QString, double>> figures{
+            {t.dtNetAmount(), nets.amount}, {t.dtNetAgainst(), nets.against}, {t.dtNetBase(), nets.base}};
+        for (const auto &[label, value] : figures) {
+            RecordCardChip chip;
+            chip.text = label + QStringLiteral(": ") + dcMoney(value);
+            chip.tone = dtToneOf(value);
+            card.chips.append(chip);
+        }
+        return card;
+    }
+    if (entry.group < 0 || entry.group >= c->grouped().size())
+        return card;
+    const DtGroup &group = c->grouped().at(entry.group);
+    if (entry.kind == ListOfDailyTransactionsModel::Entry::Kind::header) {
+        card.kind = RecordCard::Kind::header;
+        card.title = group.key + QStringLiteral(" \u00B7 ") + QString::number(group.rows.size());
+        card.collapsed = c->isCollapsed(group.key);
+        card.tappable = true;
+        if (c->showSubtotals()) {
+            card.amount = dcMoney(group.nets.amount);
+            card.amountTone = dtToneOf(group.nets.amount);
+            // The group's three small nets, under its header while it is open.
+            if (!card.collapsed) {
+                card.subtitle = QStringList{t.dtNetAmount() + QStringLiteral(": ") + dcMoney(group.nets.amount),
+                                            t.dtNetAgainst() + QStringLiteral(": ") + dcMoney(group.nets.against),
+                                            t.dtNetBase() + QStringLiteral(": ") + dcMoney(group.nets.base)}
+                                    .join(QStringLiteral("   "));
+            }
+        }
+        return card;
+    }
+    const QVariantMap &trade = c->rows().at(entry.row);
+    const bool buy = DtController::isBuy(trade);
+    card.kind = RecordCard::Kind::card;
+    card.title = QStringLiteral("#") + systemStr(trade.value(QStringLiteral("id"))) + QStringLiteral(" \u00B7 ")
+        + (buy ? t.homeBuy() : t.homeSell());
+    card.subtitle = dtJoin({TradeRegisterController::shortDateTime(trade.value(QStringLiteral("dateTime"))),
+                            systemStr(trade.value(QStringLiteral("onAccountDetailName")))});
+    card.amount = dtMoneyOf(trade.value(QStringLiteral("amount"))) + QLatin1Char(' ')
+        + systemStr(trade.value(QStringLiteral("crySymbol")));
+    card.amountTone = buy ? CardTone::positive : CardTone::negative;
+    card.tappable = true;
+    if (const std::optional<QString> rate = c->displayRate(trade))
+        card.lines.append(RecordCardLine{t.homeRate(), *rate, true, CardTone::neutral});
+    card.lines.append(RecordCardLine{t.dtAgainstAmount() + QStringLiteral(" (")
+                                         + systemStr(trade.value(QStringLiteral("againstCry"))) + QLatin1Char(')'),
+                                     dtMoneyOf(trade.value(QStringLiteral("againstAmount"))), true,
+                                     CardTone::neutral});
+    card.lines.append(RecordCardLine{t.dtPayType(), DtController::payLabel(t, systemInt(trade.value(QStringLiteral("payType")))),
+                                     false, CardTone::neutral});
+    card.lines.append(RecordCardLine{t.dtReceiveType(),
+                                     DtController::receiveLabel(t, systemInt(trade.value(QStringLiteral("receiveType")))),
+                                     false, CardTone::neutral});
+    const QString user = systemStr(trade.value(QStringLiteral("user")));
+    if (!user.isEmpty())
+        card.lines.append(RecordCardLine{t.trUser(), user, false, CardTone::neutral});
+    if (DtController::hasDependency(trade))
+        card.lines.append(RecordCardLine{t.dtDependency(), t.dtHasDependency(), false, CardTone::info});
+    return card;
+}
+
+void ListOfDailyTransactionsPage::onTapped(int row)
+{
+    if (!m_controller)
+        return;
+    const ListOfDailyTransactionsModel::Entry entry = m_entries->entryAt(row);
+    if (entry.kind == ListOfDailyTransactionsModel::Entry::Kind::header) {
+        m_controller->toggleGroup(m_controller->grouped().value(entry.group).key);
+        return;
+    }
+    if (entry.kind == ListOfDailyTransactionsModel::Entry::Kind::trade)
+        openRowDetails(m_controller->rows().value(entry.row));
+}
+
+TradeRegisterDetailsSheet *ListOfDailyTransactionsPage::openRowDetails(const QVariantMap &row)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    const DtController *c = m_controller;
+    if (!c)
+        return nullptr;
+    const auto text = [&row](const char *key) { return systemStr(row.value(QString::fromLatin1(key))); };
+    const auto money = [&row](const char *key) { return dtMoneyOf(row.value(QString::fromLatin1(key))); };
+    const bool buy = DtController::isBuy(row);
+    const QVariant base = row.value(QStringLiteral("baseMount")).isNull() ? row.value(QStringLiteral("baseAmount"))
+                                                                          : row.value(QStringLiteral("baseMount"));
+    QList<TradeDetailLine> lines{
+        {TradeDetailLine::Kind::line, t.homeAccount(), text("onAccountDetailName")},
+        {TradeDetailLine::Kind::line, t.homeAmount(), money("amount") + QLatin1Char(' ') + text("crySymbol"), true},
+        {TradeDetailLine::Kind::line, t.homeRate(), c->displayRate(row).value_or(QString()), true},
+        {TradeDetailLine::Kind::line, t.dtAgainstAmount(), money("againstAmount") + QLatin1Char(' ') + text("againstCry"),
+         true},
+        {TradeDetailLine::Kind::line, t.dtBaseAmount(), dtMoneyOf(base), true},
+        {TradeDetailLine::Kind::line, t.dtCharge(), money("charge"), true},
+        {TradeDetailLine::Kind::line, t.dtCommission(), money("commission"), true},
+        {TradeDetailLine::Kind::line, t.dtPayType(), DtController::payLabel(t, systemInt(row.value(QStringLiteral("payType"))))},
+        {TradeDetailLine::Kind::line, t.dtReceiveType(),
+         DtController::receiveLabel(t, systemInt(row.value(QStringLiteral("receiveType"))))},
+        {TradeDetailLine::Kind::line, t.dtDependency(),
+         DtController::hasDependency(row) ? t.dtHasDependency() : t.dtNoDependency()},
+        {TradeDetailLine::Kind::line, t.dtCustomerGroup(), text("category")},
+        {TradeDetailLine::Kind::line, t.dtAccountCode(), text("accountNumber")},
+        {TradeDetailLine::Kind::line, t.trUser(), text("user")},
+        {TradeDetailLine::Kind::line, t.homeDescription(), text("description")},
+        {TradeDetailLine::Kind::line, t.dtOkey(), text("okey")},
+        {TradeDetailLine::Kind::line, t.dtIdType(), text("idType")},
+        {TradeDetailLine::Kind::line, t.dtIdNumber(), text("idCode")},
+        {TradeDetailLine::Kind::line, t.dtIssuedFrom(), text("countryName")},
+        {TradeDetailLine::Kind::line, t.address(), text("address")},
+        {TradeDetailLine::Kind::line, t.address(), dtJoin({text("currentCityName"), text("currentCountryName")})},
+        {TradeDetailLine::Kind::line, t.nationality(), text("nationalityCountryName")},
+        {TradeDetailLine::Kind::line, t.dcBirthDate(), text("birthDate")},
+        {TradeDetailLine::Kind::line, t.email(), text("email")},
+        {TradeDetailLine::Kind::line, t.mobile(), text("mobile")},
+    };
+    auto *sheet = new TradeRegisterDetailsSheet(t.dtRowDetails() + QStringLiteral(" \u00B7 #") + text("id"),
+                                                buy ? t.homeBuy() : t.homeSell(), lines, 0.85, kitContextWindow());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    const qint64 accountId = DtController::accountIdOf(row);
+    if (accountId > 0) {
+        auto *heading = new QLabel(t.dcAccountBalance());
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        sheet->addBlock(heading);
+        BanksAccountBalanceRailOptions options;
+        options.showStatement = true;
+        options.collapsible = true;
+        options.initiallyExpanded = true;
+        auto *rail = new BanksAccountBalanceRail(options);
+        rail->setObjectName(QStringLiteral("dailyDetailsBalance"));
+        rail->setAccount(accountId, text("onAccountDetailName"), 0);
+        sheet->addBlock(rail);
+    }
+    QPointer<ListOfDailyTransactionsController> controller(m_controller);
+    sheet->setViewButton(t.dtViewDocument(), QStringLiteral("listOfDailyTransactions"),
+                         QStringLiteral("veiwTransactions"), [controller, row] {
+                             if (controller)
+                                 controller->openTrade(row);
+                         });
+    sheet->open();
+    return sheet;
+}
+
+QWidget *ListOfDailyTransactionsPage::buildDisplayToolbar()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("dailyDisplayToolbar"));
+    auto *column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *segments = new QHBoxLayout();
+    segments->setSpacing(0);
+    auto *group = new QButtonGroup(bar);
+    group->setExclusive(true);
+    QPushButton *byTrade = dtToggleChip(t.dtGroupByTrade(), QStringLiteral("dailyBasisCry"), bar);
+    QPushButton *byCounter = dtToggleChip(t.dtGroupByCounter(), QStringLiteral("dailyBasisAgainstCry"), bar);
+    for (QPushButton *segment : {byTrade, byCounter}) {
+        group->addButton(segment);
+        segments->addWidget(segment, 1);
+    }
+    column->addLayout(segments);
+    connect(byTrade, &QPushButton::clicked, this, [this] {
+        if (m_controller)
+            m_controller->setGroupBasis(QStringLiteral("cry"));
+    });
+    connect(byCounter, &QPushButton::clicked, this, [this] {
+        if (m_controller)
+            m_controller->setGroupBasis(QStringLiteral("againstCry"));
+    });
+    auto *chips = new QHBoxLayout();
+    QPushButton *hideRateOne = dtToggleChip(t.dtHideRateOne(), QStringLiteral("dailyHideRateOne"), bar);
+    QPushButton *subtotals = dtToggleChip(t.dtShowSubtotals(), QStringLiteral("dailyShowSubtotals"), bar);
+    chips->addWidget(hideRateOne);
+    chips->addWidget(subtotals);
+    chips->addStretch(1);
+    column->addLayout(chips);
+    connect(hideRateOne, &QPushButton::clicked, this, [this](bool on) {
+        if (m_controller)
+            m_controller->setHideRateOne(on);
+    });
+    connect(subtotals, &QPushButton::clicked, this, [this](bool on) {
+        if (m_controller)
+            m_controller->setShowSubtotals(on);
+    });
+    m_byTrade = byTrade;
+    m_byCounter = byCounter;
+    m_hideRateOneChip = hideRateOne;
+    m_subtotalsChip = subtotals;
+    return bar;
+}
+
+QWidget *ListOfDailyTransactionsPage::buildFilters()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QPointer<ListOfDailyTransactionsController> c(m_controller);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("dailyFilters"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(10);
+    if (!c)
+        return body;
+
+    column->addWidget(tradeRegisterPresets({{QStringLiteral("today"), t.today()},
+                                            {QStringLiteral("week"), t.tfRangeWeek()},
+                                            {QStringLiteral("month"), t.trThisMonth()}},
+                                           [c](const QString &name) {
+                                               if (c)
+                                                   c->applyPreset(name);
+                                           }));
+    // Each slot is made again only when what it shows changed (a preset moves the dates).
+    auto *dates = new TradeRebuildSlot(body);
+    auto *tradeType = new TradeRebuildSlot(body);
+    auto *selects = new TradeRebuildSlot(body);
+    auto *receive = new TradeRebuildSlot(body);
+    auto *pay = new TradeRebuildSlot(body);
+    auto *switches = new TradeRebuildSlot(body);
+    for (QWidget *slot : {static_cast<QWidget *>(dates), static_cast<QWidget *>(tradeType),
+                          static_cast<QWidget *>(selects)})
+        column->addWidget(slot);
+    column->addWidget(receive);
+    column->addWidget(pay);
+    column->addWidget(new OpsFieldPair(
+        new DebtorsNumberField(t.dtMinAgainst(), c->minAgainstText(), {}),
+        new DebtorsNumberField(t.dtMaxAgainst(), c->maxAgainstText(), {})));
+    column->addWidget(new SystemTextField(t.dtRemark(), c->remarkText()));
+    column->addWidget(switches);
+    column->addStretch(1);
+
+    const auto optionalKey = [](std::optional<qint64> value) {
+        return value ? QString::number(*value) : QStringLiteral("-");
+    };
+    const auto typeDropdown = [](const QString &label, std::optional<qint64> value, int last,
+                                  std::function<QString(std::optional<qint64>)> name,
+                                  std::function<void(std::optional<qint64>)> set) {
+        auto *box = new QWidget;
+        auto *col = new QVBoxLayout(box);
+        col->setContentsMargins(0, 0, 0, 0);
+        QVariantList items;
+        for (int i = 0; i <= last; ++i)
+            items << i;
+        col->addWidget(new SystemDropdown(
+            label, value ? QVariant(*value) : QVariant(), items,
+            [set](const QVariant &v) { set(v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt); },
+            [name](const QVariant &v) { return name(v.toLongLong()); }));
+        if (value) {
+            auto *clear = new QPushButton(AppLocalizations::of().dcClear(), box);
+            clear->setFlat(true);
+            clear->setObjectName(QStringLiteral("dailyClear"));
+            QObject::connect(clear, &QPushButton::clicked, box, [set] { set(std::nullopt); });
+            col->addWidget(clear, 0, Qt::AlignRight);
+        }
+        return box;
+    };
+
+    const auto refresh = [=]() {
+        if (!c)
+            return;
+        dates->show(c->fromDate() + c->toDate(), [c] {
+            const AppLocalizations &l = AppLocalizations::of();
+            auto *box = new QWidget;
+            auto *col = new QVBoxLayout(box);
+            col->setContentsMargins(0, 0, 0, 0);
+            col->addWidget(new SystemDateField(l.dcFromDate(), c->fromDate(), [c](const QString &date) {
+                if (c)
+                    c->setFromDate(date);
+            }));
+            col->addWidget(new SystemDateField(l.dcToDate(), c->toDate(), [c](const QString &date) {
+                if (c)
+                    c->setToDate(date);
+            }));
+            return box;
+        });
+        tradeType->show(QString::number(c->tradeType()), [c] {
+            const AppLocalizations &l = AppLocalizations::of();
+            return new SystemDropdown(
+                l.dtTradeType(), c->tradeType(), QVariantList{2, 0, 1},
+                [c](const QVariant &v) {
+                    if (c)
+                        c->setTradeType(v.toInt());
+                },
+                [](const QVariant &v) { return DtController::tradeTypeLabel(AppLocalizations::of(), v.toInt()); });
+        });
+        const QString selectKey = QStringList{optionalKey(c->cry()), optionalKey(c->againstCry()), optionalKey(c->aid()),
+                                              optionalKey(c->userId()), optionalKey(c->groupId()),
+                                              QString::number(c->currencies().size() + c->accounts().size()
+                                                              + c->users().size() + c->groups().size())}
+                                      .join(QLatin1Char('/'));
+        selects->show(selectKey, [c] {
+            const AppLocalizations &l = AppLocalizations::of();
+            auto *box = new QWidget;
+            auto *col = new QVBoxLayout(box);
+            col->setContentsMargins(0, 0, 0, 0);
+            col->setSpacing(10);
+            const auto set = [c](void (DtController::*setter)(std::optional<qint64>)) {
+                return [c, setter](std::optional<qint64> id) {
+                    if (c)
+                        (c.data()->*setter)(id);
+                };
+            };
+            col->addWidget(tradeRegisterSelect(l.homeCurrency(), c->currencies(), c->cry(), set(&DtController::setCry)));
+            col->addWidget(tradeRegisterSelect(l.homeAgainstCurrency(), c->currencies(), c->againstCry(),
+                                               set(&DtController::setAgainstCry)));
+            col->addWidget(tradeRegisterSelect(l.homeCustomer(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {
+                if (c)
+                    c->setAid(id);
+            }));
+            col->addWidget(tradeRegisterSelect(l.trUser(), c->users(), c->userId(), [c](std::optional<qint64> id) {
+                if (c)
+                    c->setUserId(id);
+            }));
+            col->addWidget(tradeRegisterSelect(l.dtCustomerGroup(), c->groups(), c->groupId(),
+                                               set(&DtController::setGroupId)));
+            return box;
+        });
+        receive->show(optionalKey(c->receiveType()), [c, typeDropdown] {
+            return typeDropdown(AppLocalizations::of().dtReceiveType(), c->receiveType(), 6,
+                                [](std::optional<qint64> v) { return DtController::receiveLabel(AppLocalizations::of(), v); },
+                                [c](std::optional<qint64> v) {
+                                    if (c)
+                                        c->setReceiveType(v);
+                                });
+        });
+        pay->show(optionalKey(c->payType()), [c, typeDropdown] {
+            return typeDropdown(AppLocalizations::of().dtPayType(), c->payType(), 7,
+                                [](std::optional<qint64> v) { return DtController::payLabel(AppLocalizations::of(), v); },
+                                [c](std::optional<qint64> v) {
+                                    if (c)
+                                        c->setPayType(v);
+                                });
+        });
+        switches->show(QStringLiteral("%1%2%3").arg(c->hideRemittanceRelated()).arg(c->hideRateOne()).arg(c->showSubtotals()),
+                       [c] {
+                           const AppLocalizations &l = AppLocalizations::of();
+                           auto *box = new QWidget;
+                           auto *col = new QVBoxLayout(box);
+                           col->setContentsMargins(0, 0, 0, 0);
+                           col->addWidget(new SystemSwitchTile(l.dtHideRemittance(), c->hideRemittanceRelated(),
+                                                               [c](bool on) {
+                                                                   if (c)
+                                                                       c->setHideRemittanceRelated(on);
+                                                               }));
+                           col->addWidget(new SystemSwitchTile(l.dtHideRateOne(), c->hideRateOne(), [c](bool on) {
+                               if (c)
+                                   c->setHideRateOne(on);
+                           }));
+                           col->addWidget(new SystemSwitchTile(l.dtShowSubtotals(), c->showSubtotals(), [c](bool on) {
+                               if (c)
+                                   c->setShowSubtotals(on);
+                           }));
+                           return box;
+                       });
+    };
+    refresh();
+    connect(c, &PageController::changed, body, refresh);
+    return body;
+}

@@ -1,0 +1,173 @@
+#include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
+
+#include "core/calendar/calendar_prefs.h"
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "core/navigation/router.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/orders/orders_scope.h"
+#include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/utils.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+ListOfDoubleTradesController::ListOfDoubleTradesController(QObject *parent)
+    : TradeRegisterController(parent)
+{
+}
+
+void ListOfDoubleTradesController::onInit()
+{
+    const QDate now = today();
+    setDates(now.addDays(-30), now);
+    fireAndForget(bootstrap());
+}
+
+QCoro::Task<void> ListOfDoubleTradesController::bootstrap()
+{
+    QPointer<ListOfDoubleTradesController> self(this);
+    setLoading(true);
+    setError({});
+    auto accounts = CashChequeScope::loadAccounts();
+    auto users = OrdersScope::loadUsers();
+    auto currencies = TradesScope::loadCurrencies();
+    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    if (!self)
+        co_return;
+    m_accounts = std::move(accountItems);
+    QList<DebtorsLookupItem> userItems = co_await std::move(users);
+    if (!self)
+        co_return;
+    m_users = std::move(userItems);
+    const QList<TradeCurrency> currencyRows = co_await std::move(currencies);
+    if (!self)
+        co_return;
+    m_flagIds.clear();
+    for (const TradeCurrency &currency : currencyRows) {
+        const QString label = currency.label.trimmed();
+        if (currency.flagId && !label.isEmpty())
+            m_flagIds.insert(label, *currency.flagId);
+    }
+    emit changed();
+    auto first = search();
+    co_await std::move(first);
+    if (self)
+        setLoading(false);
+}
+
+void ListOfDoubleTradesController::setSelectedId(std::optional<qint64> id)
+{
+    if (id == m_selectedId)
+        return;
+    m_selectedId = id;
+    emit changed();
+}
+
+qint64 ListOfDoubleTradesController::idOf(const QVariantMap &row)
+{
+    return systemInt(row.value(QStringLiteral("id"))).value_or(0);
+}
+
+void ListOfDoubleTradesController::onAnswered(bool failed)
+{
+    if (!m_selectedId)
+        return;
+    if (failed) {
+        m_selectedId.reset();
+        return;
+    }
+    const QList<QVariantMap> &all = rows();
+    const bool kept = std::any_of(all.cbegin(), all.cend(),
+                                  [this](const QVariantMap &row) { return idOf(row) == *m_selectedId; });
+    if (!kept)
+        m_selectedId.reset();
+}
+
+QList<QPair<QString, double>> ListOfDoubleTradesController::profitByCurrency() const
+{
+    QList<QPair<QString, double>> sums;
+    QHash<QString, int> slot;
+    for (const QVariantMap &row : rows()) {
+        QString code = systemStr(row.value(QStringLiteral("profitCry")));
+        if (code.isEmpty())
+            code = QStringLiteral("\u2014");
+        const double net = numberOf(row.value(QStringLiteral("ttNetProfit")));
+        auto found = slot.constFind(code);
+        if (found == slot.constEnd()) {
+            found = slot.insert(code, int(sums.size()));
+            sums.append({code, 0.0});
+        }
+        sums[*found].second += net;
+    }
+    return sums;
+}
+
+QString ListOfDoubleTradesController::filterSummary() const
+{
+    QStringList parts{CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
+                      + CalendarPrefs::displayApiDate(m_toDate)};
+    if (m_aid) {
+        const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(m_accounts, m_aid);
+        parts << (account ? account->label : QString());
+    }
+    if (m_userId) {
+        const std::optional<DebtorsLookupItem> user = DebtorsScope::findLookup(m_users, m_userId);
+        parts << (user ? user->label : QString());
+    }
+    QStringList kept;
+    for (const QString &part : parts) {
+        if (!part.trimmed().isEmpty())
+            kept << part;
+    }
+    return kept.join(QStringLiteral(" \u00B7 "));
+}
+
+void ListOfDoubleTradesController::applyPreset(const QString &name)
+{
+    const QDate now = today();
+    if (name == QLatin1String("today")) {
+        setDates(now, now);
+    } else if (name == QLatin1String("yesterday")) {
+        setDates(now.addDays(-1), now.addDays(-1));
+    } else if (name == QLatin1String("week")) {
+        // The week starts on Saturday.
+        setDates(now.addDays(-((now.dayOfWeek() + 1) % 7)), now);
+    } else if (name == QLatin1String("month")) {
+        setDates(QDate(now.year(), now.month(), 1), now);
+    } else if (name == QLatin1String("last30")) {
+        setDates(now.addDays(-30), now);
+    }
+}
+
+QVariantMap ListOfDoubleTradesController::searchBody() const
+{
+    QVariantMap body{{QStringLiteral("fromDate"), m_fromDate}, {QStringLiteral("toDate"), m_toDate}};
+    if (m_aid)
+        body.insert(QStringLiteral("aid"), *m_aid);
+    if (m_userId)
+        body.insert(QStringLiteral("userId"), *m_userId);
+    return body;
+}
+
+void ListOfDoubleTradesController::openSelected()
+{
+    if (!m_selectedId) {
+        Utils::showSnackBar(AppLocalizations::of().ldbPleaseSelect(), SnackBarType::warning);
+        return;
+    }
+    openTrade(*m_selectedId);
+}
+
+void ListOfDoubleTradesController::openTrade(qint64 id)
+{
+    if (!permissionAllows(QStringLiteral("listOfDoubleTrades"), QStringLiteral("veiwTransactions"))) {
+        Utils::showSnackBar(AppLocalizations::of().ldbNoViewPermission(), SnackBarType::warning);
+        return;
+    }
+    Router::instance().toNamed(QStringLiteral("/ops/double_buy_sell"), QVariantMap{{QStringLiteral("number"), id}});
+}

@@ -1,0 +1,412 @@
+#include "presentation/pages/trading/double_trades/list_of_double_trades_page.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "core/navigation/controller_registry.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/common/trade_account_tools.h"
+#include "presentation/pages/trading/common/trade_rebuild_slot.h"
+#include "presentation/pages/trading/common/trade_register_details_sheet.h"
+#include "presentation/pages/trading/common/trade_register_frame.h"
+#include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
+#include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/trades/trades_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/network_image_cache.h"
+#include "presentation/widgets/system_date_field.h"
+#include "presentation/widgets/system_page_scaffold.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+using LdbController = ListOfDoubleTradesController;
+
+QString ldbMoneyOf(const QVariant &value)
+{
+    const QVariant number = systemNum(value);
+    return dcMoney(number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt);
+}
+
+double ldbNumberOf(const QVariant &value)
+{
+    return TradeRegisterController::numberOf(value);
+}
+
+QString ldbJoin(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &part : parts) {
+        if (!part.trimmed().isEmpty())
+            kept << part.trimmed();
+    }
+    return kept.join(QStringLiteral(" \u00B7 "));
+}
+
+QString ldbIsolated(const QString &text)
+{
+    // Reads left to right inside right-to-left text.
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+} // namespace
+
+LdbProfitFlagChip::LdbProfitFlagChip(const QString &code, const QString &amount, bool positive, const QString &flagUrl,
+                                     QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("ldbProfitFlagChip"));
+    const QRgb tone = positive ? dcCreditColor.rgba() : dcDebitColor.rgba();
+    setStyleSheet(QStringLiteral("#ldbProfitFlagChip { background: %1; border-radius: 10px; }")
+                      .arg(AppColors::css(tone, 0.10)));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(6);
+    if (!flagUrl.isEmpty()) {
+        m_flag = new QLabel(this);
+        m_flag->setObjectName(QStringLiteral("ldbProfitFlag"));
+        m_flag->setFixedSize(24, 16);
+        m_flag->hide();
+        QPointer<QLabel> flag(m_flag);
+        // A flag that does not load leaves the code and the amount alone.
+        NetworkImageCache::instance()->load(flagUrl, m_flag, [flag](const QPixmap &picture) {
+            if (!flag || picture.isNull())
+                return;
+            flag->setPixmap(picture.scaled(flag->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                .copy(QRect(QPoint(0, 0), flag->size())));
+            flag->show();
+        });
+        row->addWidget(m_flag);
+    }
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(0);
+    m_code = new QLabel(code, this);
+    QFont small = m_code->font();
+    small.setPixelSize(11);
+    m_code->setFont(small);
+    m_code->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
+    m_amount = new QLabel(ldbIsolated(amount), this);
+    m_amount->setObjectName(QStringLiteral("ldbProfitAmount"));
+    m_amount->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppColors::css(tone)));
+    texts->addWidget(m_code);
+    texts->addWidget(m_amount);
+    row->addLayout(texts);
+}
+
+ListOfDoubleTradesPage::ListOfDoubleTradesPage(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(ControllerRegistry::instance().find<ListOfDoubleTradesController>())
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    LdbController *c = m_controller;
+    m_cards = new RecordCardsModel(c ? c->list() : nullptr, [this](int row) { return cardAt(row); }, this);
+    m_area = new RecordListArea(nullptr, m_cards, t.trNoTrades());
+    m_area->setObjectName(QStringLiteral("doubleTradesList"));
+    connect(m_area, &RecordListArea::rowTapped, this, &ListOfDoubleTradesPage::onTapped);
+    connect(m_area, &RecordListArea::retryRequested, this, [this] {
+        if (m_controller)
+            fireAndForget(m_controller->search());
+    });
+
+    // The profit per currency, over the cards.
+    m_rollup = new QFrame;
+    m_rollup->setObjectName(QStringLiteral("ldbProfitRollup"));
+    m_rollup->setStyleSheet(QStringLiteral("#ldbProfitRollup { background: white; border: 1px solid %1;"
+                                           " border-radius: 12px; }")
+                                .arg(AppColors::css(AppColors::outlineVariant)));
+    auto *rollupColumn = new QVBoxLayout(m_rollup);
+    rollupColumn->setContentsMargins(12, 8, 12, 8);
+    auto *rollupTitle = new QLabel(t.trCurrencyProfit(), m_rollup);
+    QFont bold = rollupTitle->font();
+    bold.setBold(true);
+    rollupTitle->setFont(bold);
+    rollupColumn->addWidget(rollupTitle);
+    m_rollupChips = new QWidget(m_rollup);
+    new FlowLayout(8, 8, m_rollupChips);
+    m_rollupChips->layout()->setContentsMargins(0, 0, 0, 0);
+    rollupColumn->addWidget(m_rollupChips);
+    m_rollup->hide();
+
+    QPointer<LdbController> guarded(c);
+    auto *viewChip = new DebtorsActionChip(t.ldbViewDocument(), AppIcons::icon(QStringLiteral("visibility")), [guarded] {
+        if (guarded)
+            guarded->openSelected();
+    });
+    viewChip->setObjectName(QStringLiteral("ldbViewChip"));
+    m_viewChip = viewChip;
+
+    TradeRegisterFrame::Parts parts;
+    parts.summary = [this] { return m_controller ? m_controller->filterSummary() : QString(); };
+    parts.filters = [this] { return buildFilters(); };
+    parts.display = m_rollup;
+    parts.listArea = m_area;
+    parts.leadingChips = {viewChip};
+    m_frame = new TradeRegisterFrame(c, std::move(parts));
+
+    QPointer<ListOfDoubleTradesPage> self(this);
+    m_scaffold = new SystemPageScaffold(t.homeDoubleTrades(), m_frame, {}, [self]() -> QCoro::Task<void> {
+        if (self && self->m_controller)
+            co_await self->m_controller->search();
+    });
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_scaffold);
+    if (c)
+        connect(c, &PageController::changed, this, &ListOfDoubleTradesPage::render);
+    render();
+}
+
+QList<LdbProfitFlagChip *> ListOfDoubleTradesPage::profitChips() const
+{
+    return m_rollupChips->findChildren<LdbProfitFlagChip *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ListOfDoubleTradesPage::render()
+{
+    if (!m_controller)
+        return;
+    renderRollup();
+    const std::optional<qint64> selected = m_controller->selectedId();
+    if (selected != m_shownSelection) {
+        m_shownSelection = selected;
+        m_cards->reformat();
+    }
+}
+
+void ListOfDoubleTradesPage::renderRollup()
+{
+    const QList<QPair<QString, double>> sums = m_controller->profitByCurrency();
+    QStringList keyParts;
+    for (const auto &[code, sum] : sums)
+        keyParts << code + QLatin1Char('=') + QString::number(sum, 'g', 17);
+    const QString key = keyParts.join(QLatin1Char(';'));
+    if (key == m_rollupKey && !m_rollupKey.isEmpty())
+        return;
+    m_rollupKey = key;
+    for (LdbProfitFlagChip *chip : profitChips()) {
+        chip->hide();
+        chip->deleteLater();
+    }
+    m_rollup->setVisible(!sums.isEmpty());
+    const QHash<QString, qint64> &flags = m_controller->flagIds();
+    for (const auto &[code, sum] : sums) {
+        QString url;
+        const auto flag = flags.constFind(code);
+        if (flag != flags.constEnd())
+            url = TradesScope::currencyFlagUrl(*flag).value_or(QString());
+        m_rollupChips->layout()->addWidget(new LdbProfitFlagChip(code, dcMoney(sum), sum >= 0, url, m_rollupChips));
+    }
+}
+
+RecordCard ListOfDoubleTradesPage::cardAt(int row) const
+{
+    RecordCard card;
+    if (!m_controller || row < 0 || row >= m_controller->rows().size())
+        return card;
+    const AppLocalizations &t = AppLocalizations::of();
+    const QVariantMap &trade = m_controller->rows().at(row);
+    const auto text = [&trade](const char *key) { return systemStr(trade.value(QString::fromLatin1(key))); };
+    const auto money = [&trade](const char *key) { return ldbMoneyOf(trade.value(QString::fromLatin1(key))); };
+    const qint64 id = LdbController::idOf(trade);
+    QString currency = text("crySymbol");
+    if (currency.isEmpty())
+        currency = text("saleCrySymbol");
+    card.kind = RecordCard::Kind::card;
+    card.title = QStringLiteral("#") + QString::number(id) + QStringLiteral(" \u00B7 ") + currency;
+    card.subtitle = ldbJoin({TradeRegisterController::shortDateTime(trade.value(QStringLiteral("dateTime"))),
+                             text("user")});
+    const double net = ldbNumberOf(trade.value(QStringLiteral("ttNetProfit")));
+    card.amount = dcMoney(net) + QLatin1Char(' ') + text("profitCry");
+    card.amountTone = net < 0 ? CardTone::negative : CardTone::positive;
+    card.lines.append(RecordCardLine{t.ldbBuyFrom(),
+                                     text("buyToDetailName") + QStringLiteral(" \u00B7 ") + money("buyAmount")
+                                         + QStringLiteral(" @ ") + money("buyRate"),
+                                     false, CardTone::neutral});
+    card.lines.append(RecordCardLine{t.ldbSaleTo(),
+                                     text("saleToDetailName") + QStringLiteral(" \u00B7 ") + money("saleAmount")
+                                         + QStringLiteral(" @ ") + money("saleRate"),
+                                     false, CardTone::neutral});
+    card.lines.append(RecordCardLine{t.trGrossProfit(), money("ttProfit") + QLatin1Char(' ') + text("profitCry"), true,
+                                     CardTone::neutral});
+    card.lines.append(RecordCardLine{t.ldbToSellers(), money("toSellersCharge"), true, CardTone::neutral});
+    if (!text("remark").isEmpty())
+        card.lines.append(RecordCardLine{t.homeDescription(), text("remark"), false, CardTone::neutral});
+    card.selected = m_controller->selectedId() == id;
+    card.tappable = true;
+    return card;
+}
+
+void ListOfDoubleTradesPage::onTapped(int row)
+{
+    if (!m_controller || row < 0 || row >= m_controller->rows().size())
+        return;
+    const QVariantMap trade = m_controller->rows().at(row);
+    m_controller->setSelectedId(LdbController::idOf(trade));
+    openRowDetails(trade);
+}
+
+TradeRegisterDetailsSheet *ListOfDoubleTradesPage::openRowDetails(const QVariantMap &row)
+{
+    if (!m_controller)
+        return nullptr;
+    const AppLocalizations &t = AppLocalizations::of();
+    const auto text = [&row](const char *key) { return systemStr(row.value(QString::fromLatin1(key))); };
+    const auto money = [&row](const char *key) { return ldbMoneyOf(row.value(QString::fromLatin1(key))); };
+    const auto signedTone = [&row](const char *key) {
+        return ldbNumberOf(row.value(QString::fromLatin1(key))) < 0 ? dcDebitColor : dcCreditColor;
+    };
+    using Line = TradeDetailLine;
+    const QString profitCry = text("profitCry");
+    const QList<Line> lines{
+        Line::heading(t.ldbBuyFrom()),
+        {Line::Kind::line, t.homeAccount(), text("buyToDetailName")},
+        {Line::Kind::line, t.homeAmount(), money("buyAmount"), true, dcCreditColor},
+        {Line::Kind::line, t.homeRate(), money("buyRate"), true},
+        {Line::Kind::line, t.ldbBuyAgainst(), money("buyAgainstAmount"), true},
+        Line::heading(t.ldbSaleTo()),
+        {Line::Kind::line, t.homeAccount(), text("saleToDetailName")},
+        {Line::Kind::line, t.homeAmount(), money("saleAmount"), true, dcDebitColor},
+        {Line::Kind::line, t.homeRate(), money("saleRate"), true},
+        {Line::Kind::line, t.ldbSaleAgainst(), money("saleAgainstAmount"), true},
+        Line::divider(),
+        {Line::Kind::line, t.trGrossProfit(), money("ttProfit") + QLatin1Char(' ') + profitCry, true,
+         signedTone("ttProfit")},
+        {Line::Kind::line, t.ldbToSellers(), money("toSellersCharge"), true},
+        {Line::Kind::line, t.ldbToCustomer(), money("ttExp"), true},
+        {Line::Kind::line, t.ldbFromCustomer(), money("ttCharge1"), true},
+        {Line::Kind::line, t.trNetProfit(), money("ttNetProfit") + QLatin1Char(' ') + profitCry, true,
+         signedTone("ttNetProfit")},
+        {Line::Kind::line, t.ldbOtherCharge() + QStringLiteral(" (") + t.homeSell() + QLatin1Char(')'),
+         money("otherSaleCharge"), true},
+        {Line::Kind::line, t.ldbOtherCharge() + QStringLiteral(" (") + t.homeBuy() + QLatin1Char(')'),
+         money("otherBuyCharge"), true},
+        {Line::Kind::line, t.homeDescription(), text("remark")},
+        {Line::Kind::line, t.homeDate(), TradeRegisterController::shortDateTime(row.value(QStringLiteral("dateTime")), 19)},
+    };
+    const qint64 id = LdbController::idOf(row);
+    auto *sheet = new TradeRegisterDetailsSheet(t.ldbRowDetails() + QStringLiteral(" \u00B7 #") + QString::number(id),
+                                                text("user"), lines, 0.88, kitContextWindow());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    const QStringList sellerTitles{t.ldbSeller1(), t.ldbSeller2(), t.ldbSeller3()};
+    for (int n = 1; n <= 3; ++n) {
+        const QString name = systemStr(row.value(QStringLiteral("currencySeller%1DetailName").arg(n)));
+        if (name.isEmpty())
+            continue;
+        auto *block = new QFrame;
+        block->setObjectName(QStringLiteral("ldbSellerBlock"));
+        block->setStyleSheet(QStringLiteral("#ldbSellerBlock { background: %1; border-radius: 10px; }")
+                                 .arg(AppColors::css(AppColors::slate700, 0.06)));
+        auto *grid = new QGridLayout(block);
+        grid->setContentsMargins(10, 8, 10, 8);
+        auto *heading = new QLabel(sellerTitles.at(n - 1), block);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        grid->addWidget(heading, 0, 0, 1, 2);
+        const QList<QPair<QString, QString>> figures{
+            {t.homeAccount(), name},
+            {t.homeRate(), ldbIsolated(ldbMoneyOf(row.value(QStringLiteral("rateCurrencySeller%1").arg(n))))},
+            {t.trTotalCommission(),
+             ldbIsolated(ldbMoneyOf(row.value(QStringLiteral("profitCurrencySeller%1").arg(n))))}};
+        for (int i = 0; i < figures.size(); ++i) {
+            auto *label = new QLabel(figures.at(i).first, block);
+            label->setFixedWidth(120);
+            label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::mutedGrey)));
+            grid->addWidget(label, i + 1, 0);
+            grid->addWidget(new QLabel(figures.at(i).second, block), i + 1, 1);
+        }
+        sheet->addBlock(block);
+    }
+    QPointer<LdbController> controller(m_controller);
+    sheet->setViewButton(t.ldbViewDocument(), QStringLiteral("listOfDoubleTrades"), QStringLiteral("veiwTransactions"),
+                         [controller, id] {
+                             if (controller)
+                                 controller->openTrade(id);
+                         });
+    sheet->open();
+    return sheet;
+}
+
+QWidget *ListOfDoubleTradesPage::buildFilters()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QPointer<LdbController> c(m_controller);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("doubleTradesFilters"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(10);
+    if (!c)
+        return body;
+    column->addWidget(tradeRegisterPresets({{QStringLiteral("today"), t.today()},
+                                            {QStringLiteral("yesterday"), t.trYesterday()},
+                                            {QStringLiteral("week"), t.ldbThisWeek()},
+                                            {QStringLiteral("month"), t.trThisMonth()},
+                                            {QStringLiteral("last30"), t.trLast30()}},
+                                           [c](const QString &name) {
+                                               if (c)
+                                                   c->applyPreset(name);
+                                           }));
+    auto *dates = new TradeRebuildSlot(body);
+    auto *account = new TradeRebuildSlot(body);
+    auto *user = new TradeRebuildSlot(body);
+    column->addWidget(dates);
+    column->addWidget(account);
+    column->addWidget(user);
+    column->addStretch(1);
+    const auto refresh = [=] {
+        if (!c)
+            return;
+        dates->show(c->fromDate() + c->toDate(), [c] {
+            const AppLocalizations &l = AppLocalizations::of();
+            auto *box = new QWidget;
+            auto *col = new QVBoxLayout(box);
+            col->setContentsMargins(0, 0, 0, 0);
+            col->addWidget(new SystemDateField(l.dcFromDate(), c->fromDate(), [c](const QString &date) {
+                if (c)
+                    c->setFromDate(date);
+            }));
+            col->addWidget(new SystemDateField(l.dcToDate(), c->toDate(), [c](const QString &date) {
+                if (c)
+                    c->setToDate(date);
+            }));
+            return box;
+        });
+        const QString accountKey = QStringLiteral("%1/%2").arg(c->aid().value_or(0)).arg(c->accounts().size());
+        account->show(accountKey, [c] {
+            const AppLocalizations &l = AppLocalizations::of();
+            auto *box = new QWidget;
+            auto *row = new QHBoxLayout(box);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(tradeRegisterSelect(l.homeCustomer(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {
+                if (c)
+                    c->setAid(id);
+            }), 1);
+            const std::optional<DebtorsLookupItem> chosen = DebtorsScope::findLookup(c->accounts(), c->aid());
+            row->addWidget(new TradeAccountTools(chosen ? std::optional<qint64>(chosen->id) : std::nullopt,
+                                                 chosen ? std::optional<QString>(chosen->label) : std::nullopt, [c] {
+                                                     if (c)
+                                                         fireAndForget(c->reloadAccounts());
+                                                 }));
+            return box;
+        });
+        const QString userKey = QStringLiteral("%1/%2").arg(c->userId().value_or(0)).arg(c->users().size());
+        user->show(userKey, [c] {
+            return tradeRegisterSelect(AppLocalizations::of().trUser(), c->users(), c->userId(),
+                                       [c](std::optional<qint64> id) {
+                                           if (c)
+                                               c->setUserId(id);
+                                       });
+        });
+    };
+    refresh();
+    connect(c, &PageController::changed, body, refresh);
+    return body;
+}

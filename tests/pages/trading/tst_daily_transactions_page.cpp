@@ -1,0 +1,359 @@
+// The daily-transactions page through its route, with real widgets against
+// the fake server: groups and their headers, cards, the details sheet, the
+// display switches and the exports.
+
+#include "app_routes.h"
+#include "core/container/get_it.h"
+#include "core/navigation/router.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
+#include "presentation/pages/trading/common/trade_register_controller.h"
+#include "presentation/pages/trading/common/trade_register_details_sheet.h"
+#include "presentation/pages/trading/common/trade_register_frame.h"
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_model.h"
+#include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/utils.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+QString api(const QString &path)
+{
+    return QStringLiteral("/api/v1") + path;
+}
+
+const QString kSearch = QStringLiteral("/sale-buys/search/daily-transactions");
+
+QJsonArray dailyRows()
+{
+    return QJsonArray{
+        QJsonObject{{"id", 11}, {"tradeType", 1}, {"crySymbol", "USD"}, {"amount", 100}, {"againstCry", "IRR"},
+                    {"againstAmount", 5000}, {"rate", 1}, {"dateTime", "2024-05-01T09:30:15"},
+                    {"onAccountDetailName", "Karim"}, {"onAccountId", 31}, {"payType", 1}, {"user", "Sara"},
+                    {"description", " "}, {"category", "\u2014"}},
+        QJsonObject{{"id", 12}, {"tradeType", 0}, {"crySymbol", "USD"}, {"amount", 40}, {"againstCry", "IRR"},
+                    {"againstAmount", 2000}, {"rate", 1.5}},
+        QJsonObject{{"id", 13}, {"tradeType", 1}, {"crySymbol", "EUR"}, {"amount", 7}, {"againstCry", "IRR"}},
+    };
+}
+} // namespace
+
+class TstDailyTransactionsPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        m_app = std::make_unique<TestApp>();
+        attachAppRoutes(m_root, QSize(1000, 900));
+        m_root.show();
+        Utils::installSnackBarHost(&m_root);
+        TradeRegisterController::setClock([] { return QDate(2024, 5, 15); });
+    }
+    void init()
+    {
+        sheet_test::closeAll();
+        Router::instance().clear();
+        PermissionGate::setLevelLookup({});
+        m_app->server.reset();
+        m_app->signIn();
+        Utils::resetForTest();
+        m_app->plugins.settings->values.clear();
+        m_app->plugins.shareSheet->calls.clear();
+        FakeServer &s = m_app->server;
+        s.setRoute("GET", api("/ac-tables"), FakeReply::json(QJsonArray{QJsonObject{{"id", 31}, {"name", "Karim"}}}));
+        s.setRoute("GET", api("/currencies"), FakeReply::json(QJsonArray{QJsonObject{{"id", 2}, {"symbol", "USD"}}}));
+        s.setRoute("GET", api("/branches/users"), FakeReply::json(QJsonArray{}));
+        s.setRoute("GET", api("/discounts"), FakeReply::json(QJsonArray{}));
+        s.setRoute("POST", api("/trans/search/account-balance"), FakeReply::json(QJsonArray{}));
+        s.setRoute("POST", api(kSearch), FakeReply::json(dailyRows()));
+        m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+    }
+    void cleanup()
+    {
+        sheet_test::closeAll();
+        Router::instance().clear();
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+    void cleanupTestCase()
+    {
+        TradeRegisterController::setClock({});
+        Router::instance().clear();
+        m_app.reset();
+    }
+
+    void groupsHeadersAndTotals();
+    void subtotalsOffHidesGroupFigures();
+    void collapsedGroupOpensAfterSearch();
+    void cardReadsTheRow();
+    void hideRateOneDropsTheRateLine();
+    void sheetDropsBlankLinesAndShowsBalanceWithAccount();
+    void viewButtonFollowsItsLevel_data();
+    void viewButtonFollowsItsLevel();
+    void exportChipsIgnoreTapsWhileExporting();
+    void exportsReachTheShareSheet_data();
+    void exportsReachTheShareSheet();
+    void readsInPersian();
+
+private:
+    ListOfDailyTransactionsPage *open(const QVariantMap &arguments = {})
+    {
+        if (!Router::instance().toNamed(QStringLiteral("/lists/daily_transactions"), arguments))
+            return nullptr;
+        auto *page = qobject_cast<ListOfDailyTransactionsPage *>(Router::instance().currentPage());
+        if (!page || !QTest::qWaitFor([page] { return page->controller() && !page->controller()->loading(); }))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return page;
+    }
+    static QList<ListOfDailyTransactionsModel::Entry::Kind> kinds(ListOfDailyTransactionsPage *page)
+    {
+        QList<ListOfDailyTransactionsModel::Entry::Kind> out;
+        for (int i = 0; i < page->entries()->rowCount(); ++i)
+            out << page->entries()->entryAt(i).kind;
+        return out;
+    }
+    static void tap(ListOfDailyTransactionsPage *page, int row)
+    {
+        QListView *view = page->listArea()->view();
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    QStringList snacks() const
+    {
+        QStringList out;
+        for (const QList<QVariant> &call : *m_snacks)
+            out << call.first().toString();
+        return out;
+    }
+
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
+    std::unique_ptr<QSignalSpy> m_snacks;
+};
+
+using Kind = ListOfDailyTransactionsModel::Entry::Kind;
+
+void TstDailyTransactionsPage::groupsHeadersAndTotals()
+{
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    QVERIFY(!page->frame()->showsStartLoading());
+    QCOMPARE(kinds(page), (QList<Kind>{Kind::header, Kind::trade, Kind::header, Kind::trade, Kind::trade, Kind::totals}));
+    const RecordCard eur = page->cardAt(0);
+    QCOMPARE(eur.kind, RecordCard::Kind::header);
+    QCOMPARE(eur.title, QString("EUR \u00B7 1"));
+    QCOMPARE(eur.amount, QString("7"));
+    QVERIFY(eur.subtitle.contains(AppLocalizations::of().dtNetBase() + ": 0"));
+    const RecordCard usd = page->cardAt(2);
+    QCOMPARE(usd.amount, QString("60"));
+    QCOMPARE(usd.amountTone, CardTone::positive);
+    const RecordCard totals = page->cardAt(5);
+    QCOMPARE(totals.title, AppLocalizations::of().dtGrandTotal());
+    QCOMPARE(totals.chips.size(), 3);
+    QVERIFY(totals.chips.first().text.endsWith(": 67"));
+    QCOMPARE(page->frame()->countLabel()->text(), AppLocalizations::of().dtCount() + ": 3");
+    // Regrouping asks nothing of the server.
+    QTest::mouseClick(page->basisButton("againstCry"), Qt::LeftButton);
+    QCOMPARE(page->controller()->groupBasis(), QString("againstCry"));
+    QCOMPARE(kinds(page), (QList<Kind>{Kind::header, Kind::trade, Kind::trade, Kind::trade, Kind::totals}));
+    QCOMPARE(m_app->server.count("POST", api(kSearch)), 1);
+}
+
+void TstDailyTransactionsPage::subtotalsOffHidesGroupFigures()
+{
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    QTest::mouseClick(page->subtotalsChip(), Qt::LeftButton);
+    QVERIFY(!page->controller()->showSubtotals());
+    const RecordCard header = page->cardAt(0);
+    QVERIFY(header.amount.isEmpty());
+    QVERIFY(header.subtitle.isEmpty());
+    QCOMPARE(kinds(page).last(), Kind::totals);
+    QCOMPARE(page->cardAt(page->entries()->rowCount() - 1).chips.size(), 3);
+}
+
+void TstDailyTransactionsPage::collapsedGroupOpensAfterSearch()
+{
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    tap(page, 2); // the USD header
+    QVERIFY(page->controller()->isCollapsed("USD"));
+    QCOMPARE(kinds(page), (QList<Kind>{Kind::header, Kind::trade, Kind::header, Kind::totals}));
+    QVERIFY(page->cardAt(2).collapsed);
+    QVERIFY(page->cardAt(2).subtitle.isEmpty());
+    QVERIFY(!sheet_test::isOpen<TradeRegisterDetailsSheet>());
+    TestApp::run(page->controller()->search());
+    QCOMPARE(kinds(page).size(), 6);
+    QVERIFY(!page->cardAt(2).collapsed);
+}
+
+void TstDailyTransactionsPage::cardReadsTheRow()
+{
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    const AppLocalizations &t = AppLocalizations::of();
+    const RecordCard card = page->cardAt(3); // #11
+    QCOMPARE(card.title, "#11 \u00B7 " + t.homeBuy());
+    QCOMPARE(card.subtitle, QString("2024-05-01 09:30 \u00B7 Karim"));
+    QCOMPARE(card.amount, QString("100 USD"));
+    QCOMPARE(card.amountTone, CardTone::positive);
+    QStringList labels;
+    for (const RecordCardLine &line : card.lines)
+        labels << line.label;
+    QCOMPARE(labels, (QStringList{t.homeRate(), t.dtAgainstAmount() + " (IRR)", t.dtPayType(), t.dtReceiveType(), t.trUser()}));
+    QCOMPARE(card.lines.at(2).value, t.dtPay1());
+    QCOMPARE(card.lines.at(3).value, QString("\u2014"));
+    const RecordCard sell = page->cardAt(4);
+    QCOMPARE(sell.amountTone, CardTone::negative);
+}
+
+void TstDailyTransactionsPage::hideRateOneDropsTheRateLine()
+{
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    const AppLocalizations &t = AppLocalizations::of();
+    QTest::mouseClick(page->hideRateOneChip(), Qt::LeftButton);
+    QVERIFY(page->controller()->hideRateOne());
+    QCOMPARE(page->cards()->card(3).lines.first().label, t.dtAgainstAmount() + " (IRR)");
+    QCOMPARE(page->cards()->card(4).lines.first().value, QString("1.5"));
+    TradeRegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    QVERIFY(sheet);
+    QVERIFY(sheet->valueOf(t.homeRate()).isEmpty());
+}
+
+void TstDailyTransactionsPage::sheetDropsBlankLinesAndShowsBalanceWithAccount()
+{
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    const AppLocalizations &t = AppLocalizations::of();
+    tap(page, 3); // #11
+    auto *sheet = sheet_test::waitFor<TradeRegisterDetailsSheet>();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->titleLabel()->text(), t.dtRowDetails() + " \u00B7 #11");
+    QCOMPARE(sheet->valueOf(t.homeAmount()), QString("100 USD"));
+    QCOMPARE(sheet->valueOf(t.dtCharge()), QString("0"));
+    QCOMPARE(sheet->valueOf(t.dtDependency()), t.dtNoDependency());
+    const QString lines = sheet->shownLines().join("\n");
+    QVERIFY(!lines.contains(t.homeDescription()));
+    QVERIFY(!lines.contains(t.dtCustomerGroup()));
+    QVERIFY(!lines.contains(t.email()));
+    QVERIFY(sheet->findChild<BanksAccountBalanceRail *>());
+    sheet->close();
+    QTRY_VERIFY(!sheet_test::isOpen<TradeRegisterDetailsSheet>());
+
+    tap(page, 4); // #12 has no account
+    sheet = sheet_test::waitFor<TradeRegisterDetailsSheet>();
+    QVERIFY(sheet);
+    QVERIFY(!sheet->findChild<BanksAccountBalanceRail *>());
+    QVERIFY(!sheet->shownLines().join("\n").contains(t.dcAccountBalance()));
+}
+
+void TstDailyTransactionsPage::viewButtonFollowsItsLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("route");
+    QTest::newRow("allowed") << 0 << true << "/ops/buy_sell";
+    QTest::newRow("dimmed") << 1 << true << "/lists/daily_transactions";
+    QTest::newRow("hidden") << 2 << false << "/lists/daily_transactions";
+}
+
+void TstDailyTransactionsPage::viewButtonFollowsItsLevel()
+{
+    QFETCH(int, level);
+    QFETCH(bool, visible);
+    QFETCH(QString, route);
+    PermissionGate::setLevelLookup([level](const QString &resource, const QString &action) {
+        return resource == "listOfDailyTransactions" && action == "veiwTransactions" ? level : 0;
+    });
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    TradeRegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+    QVERIFY(sheet->viewGate());
+    QCOMPARE(sheet->viewButton()->isVisibleTo(sheet), visible);
+    if (visible)
+        QTest::mouseClick(sheet->viewButton(), Qt::LeftButton);
+    QTRY_COMPARE(Router::instance().currentRoute(), route);
+}
+
+void TstDailyTransactionsPage::exportChipsIgnoreTapsWhileExporting()
+{
+    m_app->server.setRoute("POST", api("/exports/daily-trades"), FakeReply::raw("PK", 200, "application/octet-stream"));
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    FakeHold hold = m_app->server.hold("POST", api("/exports/daily-trades"));
+    QTest::mouseClick(page->frame()->excelChip()->button(), Qt::LeftButton);
+    QTRY_COMPARE(hold.caught(), 1);
+    QVERIFY(page->controller()->exporting());
+    QTest::mouseClick(page->frame()->excelChip()->button(), Qt::LeftButton);
+    QTest::mouseClick(page->frame()->printChip()->button(), Qt::LeftButton);
+    auto *save = qobject_cast<DebtorsActionChip *>(page->saveChip());
+    QVERIFY(save);
+    QTest::mouseClick(save->button(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().dtStateSaved()));
+    QVERIFY(m_app->plugins.settings->values.contains(QString::fromLatin1(ListOfDailyTransactionsController::kStateKey)));
+    hold.release();
+    QTRY_VERIFY(!page->controller()->exporting());
+    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    QCOMPARE(m_app->server.count("POST", api("/exports/daily-trades")), 1);
+}
+
+void TstDailyTransactionsPage::exportsReachTheShareSheet_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("excel") << 0 << "^daily_transactions_\\d{13}\\.xlsx$";
+    QTest::newRow("print") << 1 << "^daily_transactions_\\d{13}\\.pdf$";
+}
+
+void TstDailyTransactionsPage::exportsReachTheShareSheet()
+{
+    QFETCH(int, chip);
+    QFETCH(QString, pattern);
+    m_app->server.setRoute("POST", api("/exports/daily-trades"), FakeReply::raw("PK", 200, "application/octet-stream"));
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    DebtorsActionChip *target = chip == 0 ? page->frame()->excelChip() : page->frame()->printChip();
+    QTest::mouseClick(target->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
+    QVERIFY2(QRegularExpression(pattern).match(file).hasMatch(), qPrintable(file));
+}
+
+void TstDailyTransactionsPage::readsInPersian()
+{
+    LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    const AppLocalizations &t = AppLocalizations::of();
+    QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(page->cardAt(3).title, "#11 \u00B7 " + t.homeBuy());
+    // Amounts and rates read left to right.
+    QVERIFY(page->cardAt(3).lines.first().leftToRight);
+    TradeRegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    QVERIFY(sheet);
+    QCOMPARE(sheet->titleLabel()->text(), t.dtRowDetails() + " \u00B7 #11");
+}
+
+QTEST_MAIN(TstDailyTransactionsPage)
+#include "tst_daily_transactions_page.moc"
