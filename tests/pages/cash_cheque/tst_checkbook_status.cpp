@@ -6,6 +6,8 @@
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_controller.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_page.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/snack_bar_host.h"
@@ -86,6 +88,7 @@ private slots:
 private:
     bool open();
     bool openPage();
+    void tapCard(int row);
     QJsonValue lastBooksBody() const;
     QStringList snacks() const;
 
@@ -144,6 +147,12 @@ bool TstCheckbookStatus::openPage()
     m_page->show();
     m_controller->onInit();
     return QTest::qWaitFor([this] { return !m_controller->loading() && !m_controller->busy(); });
+}
+
+void TstCheckbookStatus::tapCard(int row)
+{
+    RecordListArea *area = m_page->listArea();
+    QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, area->cardRect(row).center());
 }
 
 QJsonValue TstCheckbookStatus::lastBooksBody() const
@@ -371,16 +380,16 @@ void TstCheckbookStatus::openCardStaysOpenAfterAChange()
     QVERIFY(open());
     m_controller->toggleBook(m_controller->books().first());
     QCOMPARE(m_controller->expandedBookId(), std::optional<qint64>(9));
-    // The book, its action, its three leaves, the other book.
-    QCOMPARE(m_controller->entries()->rowCount(), 6);
-    QCOMPARE(m_controller->entries()->rowAt(1).kind, CheckbookStatusController::Entry::Kind::bookAction);
+    // The book, its three leaves, the other book.
+    QCOMPARE(m_controller->entries()->rowCount(), 5);
+    QCOMPARE(m_controller->entries()->rowAt(1).kind, CheckbookStatusController::Entry::Kind::leaf);
     const QString path = bookApi(QStringLiteral("/cheque-books/9/cheque-sheet/1201/mark-as-canceled"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"ok", true}}));
     QCoro::waitFor(m_controller->cancelSheet(m_controller->books().first(),
-                                             m_controller->entries()->rowAt(2).leaf));
+                                             m_controller->entries()->rowAt(1).leaf));
     QCOMPARE(m_app->server.count("POST", kBooksPath), 2);
     QCOMPARE(m_controller->expandedBookId(), std::optional<qint64>(9));
-    QCOMPARE(m_controller->entries()->rowCount(), 6);
+    QCOMPARE(m_controller->entries()->rowCount(), 5);
     m_controller->toggleBook(m_controller->books().first());
     QCOMPARE(m_controller->expandedBookId(), std::nullopt);
     QCOMPARE(m_controller->entries()->rowCount(), 2);
@@ -389,13 +398,18 @@ void TstCheckbookStatus::openCardStaysOpenAfterAChange()
 void TstCheckbookStatus::pageOpensABookAndCancelsALeaf()
 {
     QVERIFY(openPage());
-    QAbstractItemModel *rows = m_page->listArea()->view()->model();
+    RecordListArea *area = m_page->listArea();
+    QAbstractItemModel *rows = area->view()->model();
     QCOMPARE(rows->rowCount(), 2);
-    sheet_test::tapRow(m_page->listArea(), 0);
-    QTRY_COMPARE(rows->rowCount(), 6);
+    QVERIFY(area->buttonRect(0, QStringLiteral("finish")).isEmpty());
+    tapCard(0);
+    QTRY_COMPARE(rows->rowCount(), 5);
+    // The open book offers its own action.
+    QCOMPARE(area->cards()->card(0).buttons.size(), 1);
+    QCOMPARE(area->cards()->card(0).buttons.first().text, QStringLiteral("Mark book finished"));
     const QString path = bookApi(QStringLiteral("/cheque-books/9/cheque-sheet/1201/mark-as-canceled"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"ok", true}}));
-    sheet_test::tapRow(m_page->listArea(), 2);
+    tapCard(1);
     auto *sheet = sheet_test::waitFor<CcActionSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), QStringLiteral("Cheque number 1201 · Not issued"));
@@ -407,18 +421,20 @@ void TstCheckbookStatus::pageOpensABookAndCancelsALeaf()
     QTRY_COMPARE(m_app->server.count("POST", kBooksPath), 2);
     QTRY_VERIFY(!m_controller->busy());
     // The card stays open after the reload.
-    QCOMPARE(rows->rowCount(), 6);
+    QCOMPARE(rows->rowCount(), 5);
 }
 
 void TstCheckbookStatus::pageFinishesABookAfterAsking()
 {
     QVERIFY(openPage());
-    sheet_test::tapRow(m_page->listArea(), 0);
-    QTRY_COMPARE(m_page->listArea()->view()->model()->rowCount(), 6);
+    tapCard(0);
+    QTRY_COMPARE(m_page->listArea()->view()->model()->rowCount(), 5);
     const QString path = bookApi(QStringLiteral("/cheque-books/9/mark-as-finished"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"ok", true}}));
     sheet_test::answerConfirm(true);
-    sheet_test::tapRow(m_page->listArea(), 1);
+    const QRect button = m_page->listArea()->buttonRect(0, QStringLiteral("finish"));
+    QVERIFY(!button.isEmpty());
+    QTest::mouseClick(m_page->listArea()->view()->viewport(), Qt::LeftButton, {}, button.center());
     QTRY_COMPARE(m_app->server.count("PATCH", path), 1);
 }
 
@@ -426,13 +442,12 @@ void TstCheckbookStatus::pageShowsAFailedSearchWithRetry()
 {
     m_app->server.setRoute("POST", kBooksPath, FakeReply::json(QJsonObject{{"message", "Books are down"}}, 500));
     QVERIFY(openPage());
-    QVERIFY(m_page->searchError()->isVisible());
-    QCOMPARE(m_page->searchErrorLabel()->text(), QStringLiteral("Books are down"));
+    RecordListArea *area = m_page->listArea();
+    QVERIFY(area->errorLabel()->isVisible());
+    QCOMPARE(area->errorLabel()->text(), QStringLiteral("Books are down"));
     m_app->server.setRoute("POST", kBooksPath, FakeReply::json(booksJson(kTwoBooks)));
-    auto *retry = m_page->searchError()->findChild<QPushButton *>(QStringLiteral("checkbookStatusRetry"));
-    QVERIFY(retry);
-    QTest::mouseClick(retry, Qt::LeftButton);
-    QTRY_VERIFY(m_page->listArea()->isVisible());
+    QTest::mouseClick(area->retryButton(), Qt::LeftButton);
+    QTRY_VERIFY(area->isShowingCards());
     QTRY_COMPARE(m_page->listArea()->view()->model()->rowCount(), 2);
 }
 

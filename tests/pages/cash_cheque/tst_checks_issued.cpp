@@ -11,6 +11,8 @@
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/widgets/bottom_sheet.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/system_error_body.h"
 #include "presentation/widgets/list/server_list_model.h"
@@ -97,6 +99,7 @@ private:
     bool openPage();
     // Taps the entry of the open action sheet that reads label.
     static bool chooseAction(const QString &label);
+    void tapFirstCard();
     QJsonObject lastSearchBody() const;
     QStringList snacks() const;
     void setPermissions(const QVariantMap &issued);
@@ -165,6 +168,12 @@ bool TstChecksIssued::openPage()
     m_page->show();
     m_controller->onInit();
     return QTest::qWaitFor([this] { return !m_controller->loading() && !m_controller->busy(); });
+}
+
+void TstChecksIssued::tapFirstCard()
+{
+    RecordListArea *area = m_page->listArea();
+    QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, area->cardRect(0).center());
 }
 
 bool TstChecksIssued::chooseAction(const QString &label)
@@ -510,6 +519,10 @@ void TstChecksIssued::pageShowsTotalsAndRows()
     QCOMPARE(chips.size(), 1);
     QCOMPARE(chips.first()->text(), QStringLiteral("USD 1,500"));
     QCOMPARE(m_page->listArea()->view()->model()->rowCount(), 1);
+    const RecordCard card = m_page->listArea()->cards()->card(0);
+    QCOMPARE(card.title, QStringLiteral("1203 · 250 USD"));
+    QCOMPARE(card.chips.size(), 1);
+    QCOMPARE(card.chips.first().text, QStringLiteral("Pending"));
     QVERIFY(m_page->filterToolbar()->summary().contains(QStringLiteral(" – ")));
     QVERIFY(m_page->exportButton()->menu());
     QCOMPARE(m_page->exportButton()->menu()->actions().size(), 2);
@@ -560,7 +573,7 @@ void TstChecksIssued::tappingARowRunsTheChosenAction()
     QVERIFY(openPage());
     const QString path = issuedApi(QStringLiteral("/pay-cheques/7/change-status/canceled"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"ok", true}}));
-    sheet_test::tapRow(m_page->listArea(), 0);
+    tapFirstCard();
     auto *sheet = sheet_test::waitFor<CcActionSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), QStringLiteral("Cheque number 1203 · Pending"));
@@ -592,7 +605,7 @@ void TstChecksIssued::historyFromTheSheet()
     QFETCH(QString, message);
     m_app->server.setRoute("GET", issuedApi(QStringLiteral("/pay-cheques/7/1203/history")), reply);
     QVERIFY(openPage());
-    sheet_test::tapRow(m_page->listArea(), 0);
+    tapFirstCard();
     QVERIFY(chooseAction(QStringLiteral("History")));
     auto *history = sheet_test::waitFor<ChecksIssuedHistorySheet>();
     QVERIFY(history);

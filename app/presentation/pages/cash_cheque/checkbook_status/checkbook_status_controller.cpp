@@ -74,8 +74,6 @@ void CheckbookStatusController::_rebuildEntries()
         const std::optional<qint64> id = bookId(book);
         if (!id || id != m_expandedBookId)
             continue;
-        if (bookAction(book))
-            rows << Entry{Entry::Kind::bookAction, book, {}};
         for (const QVariantMap &leaf : sheetsOf(book))
             rows << Entry{Entry::Kind::leaf, book, leaf};
     }

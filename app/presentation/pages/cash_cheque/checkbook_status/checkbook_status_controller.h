@@ -23,11 +23,10 @@ class CheckbookStatusController : public PageController
 {
     Q_OBJECT
 public:
-    // One line of the page's list: a book, the open book's own action, or a
-    // leaf of the open book.
+    // One line of the page's list: a book, or a leaf of the open book.
     struct Entry
     {
-        enum class Kind { book, bookAction, leaf };
+        enum class Kind { book, leaf };
         Kind kind = Kind::book;
         QVariantMap book;
         QVariantMap leaf;
@@ -43,7 +42,7 @@ public:
     // The books of the last search, with its loading, error and empty states.
     ServerListModel *list() const { return m_list; }
     QList<QVariantMap> books() const;
-    // The books; the open one followed by its action (when allowed) and leaves.
+    // The books, the open one followed by its leaves.
     RowListModel<Entry> *entries() const { return m_entries; }
     const QList<DebtorsLookupItem> &bankAccounts() const { return m_bankAccounts; }
     std::optional<qint64> bankAid() const { return m_bankAid; }

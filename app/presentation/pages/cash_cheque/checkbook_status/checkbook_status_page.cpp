@@ -10,13 +10,12 @@
 #include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/system_loading_body.h"
 #include "presentation/widgets/system_page_scaffold.h"
 #include "presentation/widgets/system_search_select.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,39 +23,26 @@
 namespace {
 using BookEntry = CheckbookStatusController::Entry;
 
-QVariantMap bookEntryMap(const BookEntry &entry)
+RecordCard bookEntryCard(const BookEntry &entry, std::optional<qint64> expanded)
 {
-    return {{QStringLiteral("kind"), int(entry.kind)},
-            {QStringLiteral("book"), entry.book},
-            {QStringLiteral("leaf"), entry.leaf}};
-}
-
-SheetRow bookEntryRow(const QVariantMap &entry)
-{
-    const QVariantMap book = entry.value(QStringLiteral("book")).toMap();
-    const QVariantMap leaf = entry.value(QStringLiteral("leaf")).toMap();
-    SheetRow shown;
-    switch (BookEntry::Kind(entry.value(QStringLiteral("kind")).toInt())) {
-    case BookEntry::Kind::book:
-        shown.title = systemStr(book.value(QStringLiteral("name")));
-        shown.subtitle = CheckbookStatusController::bookSubtitle(book);
-        if (CheckbookStatusController::isFinished(book))
-            shown.trailing = AppLocalizations::of().ccBookFinished();
-        shown.titleBold = true;
-        shown.action = SheetRow::Action::chevron;
-        break;
-    case BookEntry::Kind::bookAction:
-        if (const std::optional<CcSheetAction> action = CheckbookStatusController::bookAction(book))
-            shown.trailing = action->label;
-        shown.trailingBold = true;
-        break;
-    case BookEntry::Kind::leaf:
-        shown.title = CheckbookStatusController::leafTitle(leaf);
-        shown.subtitle = systemStr(leaf.value(QStringLiteral("accountName")));
-        shown.trailing = CheckbookStatusController::leafLabel(CheckbookStatusController::leafState(leaf));
-        break;
+    RecordCard card;
+    if (entry.kind == BookEntry::Kind::book) {
+        card.title = systemStr(entry.book.value(QStringLiteral("name")));
+        card.subtitle = CheckbookStatusController::bookSubtitle(entry.book);
+        if (CheckbookStatusController::isFinished(entry.book))
+            card.chips << RecordCardChip{AppLocalizations::of().ccBookFinished(), CardTone::info, {}, {}, false};
+        const std::optional<qint64> id = CheckbookStatusController::bookId(entry.book);
+        if (id && id == expanded) {
+            if (const std::optional<CcSheetAction> action = CheckbookStatusController::bookAction(entry.book))
+                card.buttons << RecordCardButton{action->id, action->label, action->icon, true, CardTone::info};
+        }
+        return card;
     }
-    return shown;
+    card.title = CheckbookStatusController::leafTitle(entry.leaf);
+    card.subtitle = systemStr(entry.leaf.value(QStringLiteral("accountName")));
+    card.chips << RecordCardChip{CheckbookStatusController::leafLabel(CheckbookStatusController::leafState(entry.leaf)),
+                                 CardTone::info, {}, {}, false};
+    return card;
 }
 } // namespace
 
@@ -71,15 +57,9 @@ CheckbookStatusPage::CheckbookStatusPage(CheckbookStatusController *controller, 
 {
     setObjectName(QStringLiteral("checkbookStatusPage"));
     build();
-    if (m_controller) {
+    if (m_controller)
         connect(m_controller, &CheckbookStatusController::changed, this, &CheckbookStatusPage::render);
-        RowListModel<BookEntry> *entries = m_controller->entries();
-        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-            connect(entries, signal, this, &CheckbookStatusPage::renderList);
-        connect(entries, &QAbstractItemModel::dataChanged, this, &CheckbookStatusPage::renderList);
-    }
     render();
-    renderList();
 }
 
 QWidget *CheckbookStatusPage::accountSelect() const
@@ -101,32 +81,23 @@ void CheckbookStatusPage::build()
     m_accountSlot = new CcWidgetSlot(content);
     column->addWidget(m_accountSlot);
 
-    m_listStack = new QStackedWidget(content);
-    m_list = new SheetListArea(&bookEntryRow, loc.emptyList(), true, m_listStack);
+    ServerListModel *state = c ? c->list() : new ServerListModel(this);
+    auto *entries = c ? c->entries() : new RowListModel<BookEntry>(this);
+    m_cards = new RecordCardsModel(entries, [this, entries](int row) {
+        return bookEntryCard(entries->rowAt(row), m_controller ? m_controller->expandedBookId() : std::nullopt);
+    }, this);
+    m_list = new RecordListArea(state, m_cards, loc.emptyList(), content);
     m_list->setObjectName(QStringLiteral("checkbookStatusList"));
-    connect(m_list, &SheetListArea::rowTapped, this, [this](int row, const QVariantMap &) {
-        fireAndForget(tapRow(row));
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int row) { fireAndForget(tapRow(row)); });
+    connect(m_list, &RecordListArea::rowButton, this, [this, entries](int row, const QString &id) {
+        if (m_controller && row >= 0 && row < entries->rowCount())
+            fireAndForget(m_controller->runBookAction(entries->rowAt(row).book, id));
     });
-    m_listStack->addWidget(m_list);
-    m_searchError = new QWidget(m_listStack);
-    auto *errorColumn = new QVBoxLayout(m_searchError);
-    errorColumn->addStretch(1);
-    m_searchErrorText = new QLabel(m_searchError);
-    m_searchErrorText->setObjectName(QStringLiteral("checkbookStatusError"));
-    m_searchErrorText->setAlignment(Qt::AlignCenter);
-    m_searchErrorText->setWordWrap(true);
-    m_searchErrorText->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    errorColumn->addWidget(m_searchErrorText);
-    auto *retry = new QPushButton(loc.retry(), m_searchError);
-    retry->setObjectName(QStringLiteral("checkbookStatusRetry"));
-    connect(retry, &QPushButton::clicked, this, [c] {
+    connect(m_list, &RecordListArea::retryRequested, this, [c] {
         if (c)
             fireAndForget(c->search());
     });
-    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
-    errorColumn->addStretch(1);
-    m_listStack->addWidget(m_searchError);
-    column->addWidget(m_listStack, 1);
+    column->addWidget(m_list, 1);
     m_stack->addWidget(content);
 
     QList<QWidget *> actions;
@@ -171,20 +142,11 @@ void CheckbookStatusPage::render()
         select->setObjectName(QStringLiteral("checkbookStatusAccount"));
         return select;
     });
-    const bool failed = !c.busy() && !c.errorText().isEmpty() && c.books().isEmpty();
-    m_searchErrorText->setText(c.errorText());
-    m_listStack->setCurrentWidget(failed ? m_searchError : static_cast<QWidget *>(m_list));
-    m_list->setBusy(c.busy());
-}
-
-void CheckbookStatusPage::renderList()
-{
-    if (!m_controller)
-        return;
-    QList<QVariantMap> rows;
-    for (const BookEntry &entry : m_controller->entries()->rows())
-        rows << bookEntryMap(entry);
-    m_list->setRows(rows);
+    // The open book's card shows its action; the others lose theirs.
+    if (c.expandedBookId() != m_shownExpanded) {
+        m_shownExpanded = c.expandedBookId();
+        m_cards->reformat();
+    }
 }
 
 QCoro::Task<void> CheckbookStatusPage::tapRow(int row)
@@ -196,10 +158,6 @@ QCoro::Task<void> CheckbookStatusPage::tapRow(int row)
     switch (entry.kind) {
     case BookEntry::Kind::book:
         c->toggleBook(entry.book);
-        break;
-    case BookEntry::Kind::bookAction:
-        if (const std::optional<CcSheetAction> action = CheckbookStatusController::bookAction(entry.book))
-            co_await c->runBookAction(entry.book, action->id);
         break;
     case BookEntry::Kind::leaf: {
         const QString header = CheckbookStatusController::leafHeader(entry.leaf);

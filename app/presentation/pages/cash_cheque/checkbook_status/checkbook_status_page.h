@@ -9,11 +9,10 @@
 #include <optional>
 
 class CcWidgetSlot;
-class QLabel;
-class QPushButton;
 class QStackedWidget;
 class QToolButton;
-class SheetListArea;
+class RecordCardsModel;
+class RecordListArea;
 class SystemPageScaffold;
 
 // The cheque books of one bank account, each opening onto its leaves. It
@@ -32,28 +31,23 @@ public:
     // Absent without the right to open the bank cheque books.
     QToolButton *bankChecksButton() const { return m_bankChecks; }
     QWidget *accountSelect() const;
-    SheetListArea *listArea() const { return m_list; }
-    // A failed search: its message and a retry, where the list would stand.
-    QWidget *searchError() const { return m_searchError; }
-    QLabel *searchErrorLabel() const { return m_searchErrorText; }
+    // The books and leaves; a failed search shows its message and a retry here.
+    RecordListArea *listArea() const { return m_list; }
 
-    // What a tap on a list row does: a book opens or closes, the book action
-    // runs, a leaf opens its action sheet.
+    // What a tap on a list row does: a book opens or closes, a leaf opens its
+    // action sheet.
     QCoro::Task<void> tapRow(int row);
 
 private:
     void build();
     void render();
-    void renderList();
 
     QPointer<CheckbookStatusController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
     QStackedWidget *m_stack = nullptr;
     QToolButton *m_bankChecks = nullptr;
     CcWidgetSlot *m_accountSlot = nullptr;
-    SheetListArea *m_list = nullptr;
-    QWidget *m_searchError = nullptr;
-    QLabel *m_searchErrorText = nullptr;
-    QStackedWidget *m_listStack = nullptr;
-    int m_shownAccounts = -1;
+    RecordCardsModel *m_cards = nullptr;
+    RecordListArea *m_list = nullptr;
+    std::optional<qint64> m_shownExpanded;
 };

@@ -17,7 +17,8 @@
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/system_date_field.h"
 #include "presentation/widgets/system_dropdown.h"
 #include "presentation/widgets/system_error_body.h"
@@ -97,19 +98,24 @@ void ChecksIssuedPage::build()
     m_balancesBox->hide();
     column->addWidget(m_balancesBox);
 
-    m_list = new SheetListArea(c ? c->list() : new ServerListModel(this), [](const QVariantMap &row) {
-        SheetRow shown;
-        shown.title = ChecksIssuedController::cardTitle(row);
-        shown.subtitle = ChecksIssuedController::cardSubtitle(row);
-        shown.trailing = CashChequeScope::payPassStatusLabel(AppLocalizations::of(),
-                                                             ChecksIssuedController::passStatusOf(row));
-        shown.titleBold = true;
-        shown.leftToRight = false;
-        return shown;
-    }, loc.emptyList(), true, content);
+    ServerListModel *rows = c ? c->list() : new ServerListModel(this);
+    auto *cards = new RecordCardsModel(rows, [rows](int row) {
+        const QVariantMap data = rows->rowAt(row);
+        RecordCard card;
+        card.title = ChecksIssuedController::cardTitle(data);
+        card.titleLeftToRight = true;
+        card.subtitle = ChecksIssuedController::cardSubtitle(data);
+        card.chips << RecordCardChip{CashChequeScope::payPassStatusLabel(AppLocalizations::of(),
+                                                                         ChecksIssuedController::passStatusOf(data)),
+                                     CardTone::info, {}, {}, false};
+        return card;
+    }, this);
+    m_list = new RecordListArea(rows, cards, loc.emptyList(), content);
     m_list->setObjectName(QStringLiteral("checksIssuedList"));
-    connect(m_list, &SheetListArea::rowTapped, this, [this](int row, const QVariantMap &) {
-        fireAndForget(openActions(row));
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int row) { fireAndForget(openActions(row)); });
+    connect(m_list, &RecordListArea::retryRequested, this, [c] {
+        if (c)
+            fireAndForget(c->search());
     });
     column->addWidget(m_list, 1);
     m_stack->addWidget(content);

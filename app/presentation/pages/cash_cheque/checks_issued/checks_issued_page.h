@@ -12,7 +12,7 @@ class DebtorsFilterToolbar;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
-class SheetListArea;
+class RecordListArea;
 class SystemErrorBody;
 class SystemPageScaffold;
 
@@ -36,7 +36,7 @@ public:
     QToolButton *exportButton() const { return m_export; }
     QWidget *balancesBox() const { return m_balancesBox; }
     QList<QLabel *> balanceChips() const;
-    SheetListArea *listArea() const { return m_list; }
+    RecordListArea *listArea() const { return m_list; }
     SystemErrorBody *errorBody() const { return m_error; }
 
     // The action sheet of a row, then its choice.
@@ -57,6 +57,6 @@ private:
     QToolButton *m_add = nullptr;
     QToolButton *m_export = nullptr;
     QWidget *m_balancesBox = nullptr;
-    SheetListArea *m_list = nullptr;
+    RecordListArea *m_list = nullptr;
     QList<QVariantMap> m_shownBalances;
 };
