@@ -7,6 +7,23 @@
 #include "presentation/pages/about/about_security/about_security_page.h"
 #include "presentation/pages/about/about_us/about_us_page.h"
 #include "presentation/pages/about/about_website/about_website_page.h"
+#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_page.h"
+#include "presentation/pages/cash_cheque/cash_voucher/pay_cash_form_binding.h"
+#include "presentation/pages/cash_cheque/cash_voucher/pay_cash_form_controller.h"
+#include "presentation/pages/cash_cheque/cash_voucher/receive_cash_form_binding.h"
+#include "presentation/pages/cash_cheque/cash_voucher/receive_cash_form_controller.h"
+#include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_binding.h"
+#include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_page.h"
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_binding.h"
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
+#include "presentation/pages/cash_cheque/checks_received/checks_received_binding.h"
+#include "presentation/pages/cash_cheque/checks_received/checks_received_page.h"
+#include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_controller.h"
+#include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_form_binding.h"
+#include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_page.h"
+#include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
+#include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_form_binding.h"
+#include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_page.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_page.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_page.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_page.h"
@@ -80,10 +97,26 @@ QList<RouteEntry> buildTable()
         RouteEntry{QStringLiteral("/ops/receive_payment_orders"),
                    []() -> QWidget * { return OpsHubPage::receivePaymentOrders(); }},
         // Voucher forms
-        placeholder(QStringLiteral("/ops/receive_cash")),
-        placeholder(QStringLiteral("/ops/pay_cash")),
-        placeholder(QStringLiteral("/ops/receive_cheque")),
-        placeholder(QStringLiteral("/ops/pay_cheque")),
+        RouteEntry{QStringLiteral("/ops/receive_cash"),
+                   []() -> QWidget * {
+                       return new CashVoucherPage(ControllerRegistry::instance().find<ReceiveCashFormController>());
+                   },
+                   std::make_shared<ReceiveCashFormBinding>()},
+        RouteEntry{QStringLiteral("/ops/pay_cash"),
+                   []() -> QWidget * {
+                       return new CashVoucherPage(ControllerRegistry::instance().find<PayCashFormController>());
+                   },
+                   std::make_shared<PayCashFormBinding>()},
+        RouteEntry{QStringLiteral("/ops/receive_cheque"),
+                   []() -> QWidget * {
+                       return new ReceiveChequePage(ControllerRegistry::instance().find<ReceiveChequeController>());
+                   },
+                   std::make_shared<ReceiveChequeFormBinding>()},
+        RouteEntry{QStringLiteral("/ops/pay_cheque"),
+                   []() -> QWidget * {
+                       return new PayChequePage(ControllerRegistry::instance().find<PayChequeController>());
+                   },
+                   std::make_shared<PayChequeFormBinding>()},
         placeholder(QStringLiteral("/ops/bank_deposit")),
         placeholder(QStringLiteral("/ops/bank_pay")),
         placeholder(QStringLiteral("/ops/bank_inter")),
@@ -113,9 +146,12 @@ QList<RouteEntry> buildTable()
                    std::make_shared<ListOfDoubleTradesBinding>()},
         placeholder(QStringLiteral("/lists/document_review")),
         placeholder(QStringLiteral("/lists/pending_vouchers")),
-        placeholder(QStringLiteral("/lists/checks_received")),
-        placeholder(QStringLiteral("/lists/checks_issued")),
-        placeholder(QStringLiteral("/lists/checkbook_status")),
+        RouteEntry{QStringLiteral("/lists/checks_received"), []() -> QWidget * { return new ChecksReceivedPage(); },
+                   std::make_shared<ChecksReceivedBinding>()},
+        RouteEntry{QStringLiteral("/lists/checks_issued"), []() -> QWidget * { return new ChecksIssuedPage(); },
+                   std::make_shared<ChecksIssuedBinding>()},
+        RouteEntry{QStringLiteral("/lists/checkbook_status"), []() -> QWidget * { return new CheckbookStatusPage(); },
+                   std::make_shared<CheckbookStatusBinding>()},
         placeholder(QStringLiteral("/lists/payment_orders")),
         placeholder(QStringLiteral("/lists/receive_orders")),
         placeholder(QStringLiteral("/lists/pay_for_us")),

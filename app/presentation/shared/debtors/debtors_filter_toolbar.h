@@ -1,12 +1,13 @@
 #pragma once
 
+#include "presentation/shared/debtors/debtors_show_button.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class BottomSheet;
-class DebtorsShowButton;
 class QLabel;
 class QPushButton;
 

@@ -1,0 +1,335 @@
+#include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_controller.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "core/navigation/router.h"
+#include "core/network/api_endpoints.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/banks/banks_shared.h"
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/utils.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <exception>
+
+namespace {
+const QString kBookResource = QStringLiteral("checkbookStatus");
+
+// A bank account as a choice: "<name> (<number>)", or the number alone.
+DebtorsLookupItem checkbookAccountItem(const BankAccountRow &row)
+{
+    DebtorsLookupItem item;
+    item.id = row.aid;
+    item.label = row.name.isEmpty() ? row.accountNumber
+                                    : row.name + QStringLiteral(" (") + row.accountNumber + QLatin1Char(')');
+    return item;
+}
+} // namespace
+
+CheckbookStatusController::CheckbookStatusController(QObject *parent)
+    : PageController(parent)
+    , m_list(new ServerListModel(this))
+    , m_entries(new RowListModel<Entry>(this))
+{
+    m_list->setErrorFallback(QStringLiteral("Error"));
+    m_list->setFetch([this] { return _fetchBooks(); });
+    connect(m_list, &ServerListModel::answered, this, &CheckbookStatusController::_rebuildEntries);
+}
+
+CheckbookStatusController::~CheckbookStatusController() = default;
+
+QList<QVariantMap> CheckbookStatusController::books() const
+{
+    return m_list->rows();
+}
+
+void CheckbookStatusController::chooseBankAccount(std::optional<qint64> aid)
+{
+    m_bankAid = aid;
+    emit changed();
+    fireAndForget(search());
+}
+
+void CheckbookStatusController::toggleBook(const QVariantMap &book)
+{
+    const std::optional<qint64> id = bookId(book);
+    m_expandedBookId = (id && m_expandedBookId == id) ? std::nullopt : id;
+    _rebuildEntries();
+    emit changed();
+}
+
+void CheckbookStatusController::_rebuildEntries()
+{
+    QList<Entry> rows;
+    for (const QVariantMap &book : m_list->rows()) {
+        rows << Entry{Entry::Kind::book, book, {}};
+        const std::optional<qint64> id = bookId(book);
+        if (!id || id != m_expandedBookId)
+            continue;
+        for (const QVariantMap &leaf : sheetsOf(book))
+            rows << Entry{Entry::Kind::leaf, book, leaf};
+    }
+    m_entries->setRows(std::move(rows));
+}
+
+QCoro::Task<ListAnswer> CheckbookStatusController::_fetchBooks()
+{
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = QStringLiteral("/cheque-books/search");
+    const QVariantMap body{{QStringLiteral("bankAid"), m_bankAid ? QVariant(*m_bankAid) : QVariant()}};
+    ApiResult<QVariant> result = co_await repository->post(path, body);
+    co_return ServerListModel::answerOf(std::move(result),
+                                        [](QVariant body) { return systemNormalizeMapList(std::move(body)); });
+}
+
+void CheckbookStatusController::onInit()
+{
+    PageController::onInit();
+    fireAndForget(bootstrap());
+}
+
+QCoro::Task<void> CheckbookStatusController::bootstrap()
+{
+    QPointer<CheckbookStatusController> self(this);
+    m_loading = true;
+    emit changed();
+    try {
+        const QList<BankAccountRow> banks = co_await BanksScope::loadBanks();
+        if (!self)
+            co_return;
+        m_bankAccounts.clear();
+        for (const BankAccountRow &row : banks) {
+            const DebtorsLookupItem item = checkbookAccountItem(row);
+            if (item.id != 0)
+                m_bankAccounts << item;
+        }
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        const QString text = QString::fromUtf8(error.what());
+        qDebug().noquote() << QStringLiteral("CheckbookStatus bootstrap failed: ") + text;
+        m_errorText = text;
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    emit changed();
+    if (m_errorText.isEmpty())
+        co_await search();
+}
+
+QCoro::Task<void> CheckbookStatusController::search()
+{
+    QPointer<CheckbookStatusController> self(this);
+    const LatestAnswer::Ticket ticket = m_searches.next();
+    m_busy = true;
+    m_errorText.clear();
+    emit changed();
+    co_await m_list->load();
+    if (!self || !m_searches.isLatest(ticket))
+        co_return;
+    m_errorText = m_list->state() == ServerListModel::State::error ? m_list->error() : QString();
+    m_busy = false;
+    emit changed();
+}
+
+QList<QVariantMap> CheckbookStatusController::sheetsOf(const QVariantMap &book)
+{
+    return systemNormalizeMapList(book.value(QStringLiteral("cheques")));
+}
+
+bool CheckbookStatusController::isFinished(const QVariantMap &book)
+{
+    const QVariant value = book.value(QStringLiteral("finished"));
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return systemInt(value).value_or(0) != 0;
+}
+
+std::optional<qint64> CheckbookStatusController::bookId(const QVariantMap &book)
+{
+    return systemInt(book.value(QStringLiteral("id")));
+}
+
+std::optional<qint64> CheckbookStatusController::leafNumber(const QVariantMap &leaf)
+{
+    const QVariant number = leaf.value(QStringLiteral("chequeNumber"));
+    return systemInt(number.isNull() ? leaf.value(QStringLiteral("id")) : number);
+}
+
+QString CheckbookStatusController::leafNumberText(const QVariantMap &leaf)
+{
+    const QVariant number = leaf.value(QStringLiteral("chequeNumber"));
+    return systemStr(number.isNull() ? leaf.value(QStringLiteral("id")) : number);
+}
+
+qint64 CheckbookStatusController::leafState(const QVariantMap &leaf)
+{
+    return systemInt(leaf.value(QStringLiteral("issuedStatus"))).value_or(0);
+}
+
+QString CheckbookStatusController::leafLabel(qint64 state)
+{
+    return CashChequeScope::sheetIssuedLabel(AppLocalizations::of(), state);
+}
+
+QString CheckbookStatusController::bookSubtitle(const QVariantMap &book)
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return loc.ccSheets() + QStringLiteral(": ") + QString::number(sheetsOf(book).size()) + QStringLiteral(" · ")
+        + loc.bkStartFrom() + QLatin1Char(' ') + systemStr(book.value(QStringLiteral("startFrom")));
+}
+
+QString CheckbookStatusController::leafTitle(const QVariantMap &leaf)
+{
+    return AppLocalizations::of().homeChequeNumber() + QStringLiteral(": ") + leafNumberText(leaf);
+}
+
+QString CheckbookStatusController::leafHeader(const QVariantMap &leaf)
+{
+    return AppLocalizations::of().homeChequeNumber() + QLatin1Char(' ') + leafNumberText(leaf) + QStringLiteral(" · ")
+        + leafLabel(leafState(leaf));
+}
+
+QString CheckbookStatusController::leafAmount(const QVariantMap &leaf)
+{
+    const QVariant amount = systemNum(leaf.value(QStringLiteral("amount")));
+    return dcMoney(amount.isValid() ? amount.toDouble() : 0.0) + QLatin1Char(' ')
+        + systemStr(leaf.value(QStringLiteral("crySymbol")));
+}
+
+std::optional<CcSheetAction> CheckbookStatusController::bookAction(const QVariantMap &book)
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    if (isFinished(book)) {
+        if (permissionAllows(kBookResource, QStringLiteral("unfinishedCheque")))
+            return CcSheetAction{QStringLiteral("unfinish"), loc.ccUnfinishBook(), QStringLiteral("lock_open")};
+    } else if (permissionAllows(kBookResource, QStringLiteral("finishedCheque"))) {
+        return CcSheetAction{QStringLiteral("finish"), loc.ccFinishBook(), QStringLiteral("done_all")};
+    }
+    return std::nullopt;
+}
+
+QList<CcSheetAction> CheckbookStatusController::leafActions(const QVariantMap &leaf)
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    const qint64 state = leafState(leaf);
+    QList<CcSheetAction> actions;
+    if (state == 0 && permissionAllows(kBookResource, QStringLiteral("cancelCheque")))
+        actions << CcSheetAction{QStringLiteral("cancel"), loc.ccCancelSheet(), QStringLiteral("cancel")};
+    if (state == 3 && permissionAllows(kBookResource, QStringLiteral("uncancelCheque")))
+        actions << CcSheetAction{QStringLiteral("restore"), loc.ccUncancelSheet(), QStringLiteral("restore")};
+    if (permissionAllows(kBookResource, QStringLiteral("viewCheque"))
+        && systemInt(leaf.value(QStringLiteral("payChequeId"))))
+        actions << CcSheetAction{QStringLiteral("voucher"), loc.ccOpenVoucher(), QStringLiteral("open_in_new")};
+    return actions;
+}
+
+bool CheckbookStatusController::canOpenBankChecks()
+{
+    return permissionAllows(QStringLiteral("bankChecksList"), QStringLiteral("menu"));
+}
+
+QCoro::Task<void> CheckbookStatusController::runBookAction(QVariantMap book, QString actionId)
+{
+    if (actionId == QLatin1String("finish"))
+        co_await finishBook(book);
+    else if (actionId == QLatin1String("unfinish"))
+        co_await unfinishBook(book);
+}
+
+QCoro::Task<void> CheckbookStatusController::runLeafAction(QVariantMap book, QVariantMap leaf, QString actionId)
+{
+    if (actionId == QLatin1String("cancel"))
+        co_await cancelSheet(book, leaf);
+    else if (actionId == QLatin1String("restore"))
+        co_await uncancelSheet(book, leaf);
+    else if (actionId == QLatin1String("voucher"))
+        openVoucher(leaf);
+}
+
+QCoro::Task<void> CheckbookStatusController::cancelSheet(QVariantMap book, QVariantMap leaf)
+{
+    const std::optional<qint64> id = bookId(book);
+    const std::optional<qint64> number = leafNumber(leaf);
+    if (id && number)
+        co_await _patch(ApiEndpoints::chequeBookCancelSheet(*id, *number));
+}
+
+QCoro::Task<void> CheckbookStatusController::uncancelSheet(QVariantMap book, QVariantMap leaf)
+{
+    const std::optional<qint64> id = bookId(book);
+    const std::optional<qint64> number = leafNumber(leaf);
+    if (id && number)
+        co_await _patch(ApiEndpoints::chequeBookUncancelSheet(*id, *number));
+}
+
+QCoro::Task<void> CheckbookStatusController::finishBook(QVariantMap book)
+{
+    QPointer<CheckbookStatusController> self(this);
+    const std::optional<qint64> id = bookId(book);
+    if (!id)
+        co_return;
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QString title = loc.ccFinishBook();
+    const QString message = loc.bkConfirmFinished();
+    const bool yes = co_await RemittScope::confirmAction(title, message);
+    if (!yes || !self)
+        co_return;
+    co_await _patch(ApiEndpoints::chequeBookMarkFinished(*id));
+}
+
+QCoro::Task<void> CheckbookStatusController::unfinishBook(QVariantMap book)
+{
+    const std::optional<qint64> id = bookId(book);
+    if (id)
+        co_await _patch(ApiEndpoints::chequeBookMarkNotFinished(*id));
+}
+
+QCoro::Task<void> CheckbookStatusController::_patch(QString path)
+{
+    QPointer<CheckbookStatusController> self(this);
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QString done = loc.ccActionSuccess();
+    const QString failed = loc.homeCreateFailed();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QVariantMap empty;
+    const ApiResult<QVariant> result = co_await repository->patch(path, empty);
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(done, SnackBarType::success);
+    if (self)
+        co_await search();
+}
+
+void CheckbookStatusController::openVoucher(const QVariantMap &leaf)
+{
+    const std::optional<qint64> voucher = systemInt(leaf.value(QStringLiteral("payChequeId")));
+    if (!voucher)
+        return;
+    QPointer<CheckbookStatusController> self(this);
+    Router::instance().toNamed(QStringLiteral("/ops/pay_cheque"), QVariantMap{{QStringLiteral("number"), *voucher}},
+                               [self](const QVariant &) {
+                                   if (self)
+                                       fireAndForget(self->search());
+                               });
+}
+
+void CheckbookStatusController::openBankChecks()
+{
+    QPointer<CheckbookStatusController> self(this);
+    Router::instance().toNamed(QStringLiteral("/accounts/bank_checks"), {}, [self](const QVariant &) {
+        if (self)
+            fireAndForget(self->search());
+    });
+}

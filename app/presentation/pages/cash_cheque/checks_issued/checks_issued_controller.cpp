@@ -1,0 +1,432 @@
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
+
+#include "core/calendar/calendar_prefs.h"
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "core/navigation/router.h"
+#include "core/network/api_endpoints.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/utils.h"
+#include "utils/download_manager.h"
+
+#include <QDebug>
+
+#include <exception>
+
+namespace {
+const QString kIssuedResource = QStringLiteral("checksIssued");
+const QString kPayChequeRoute = QStringLiteral("/ops/pay_cheque");
+
+// A cheque book row as a filter choice: "#<id>" when it has no name.
+DebtorsLookupItem issuedBookItem(const QVariantMap &row)
+{
+    DebtorsLookupItem item;
+    item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+    const QString name = systemStr(row.value(QStringLiteral("name")));
+    item.label = name.isEmpty() ? QStringLiteral("#") + QString::number(item.id) : name;
+    return item;
+}
+} // namespace
+
+ChecksIssuedController::ChecksIssuedController(std::optional<qint64> accountId, QObject *parent)
+    : PageController(parent)
+    , m_accountId(accountId)
+    , m_clock([] { return QDate::currentDate(); })
+    , m_list(new ServerListModel(this))
+    , m_chequeNumber(new TextController(this))
+{
+    m_list->setErrorFallback(QStringLiteral("Error"));
+    m_list->setFetch([this] { return _fetchRows(); });
+}
+
+ChecksIssuedController::~ChecksIssuedController() = default;
+
+QString ChecksIssuedController::today() const
+{
+    return CalendarPrefs::toApiDate(m_clock());
+}
+
+QList<QVariantMap> ChecksIssuedController::rows() const
+{
+    return m_list->rows();
+}
+
+void ChecksIssuedController::setFromDate(const QString &apiDate) { _change(m_fromDate, apiDate); }
+void ChecksIssuedController::setToDate(const QString &apiDate) { _change(m_toDate, apiDate); }
+void ChecksIssuedController::setPassDateBefore(const QString &apiDate) { _change(m_passDateBefore, apiDate); }
+void ChecksIssuedController::setDebitAid(std::optional<qint64> aid) { _change(m_debitAid, aid); }
+void ChecksIssuedController::setCry(std::optional<qint64> cry) { _change(m_cry, cry); }
+void ChecksIssuedController::setPassStatus(std::optional<qint64> status) { _change(m_passStatus, status); }
+void ChecksIssuedController::setChequeBookId(std::optional<qint64> id) { _change(m_chequeBookId, id); }
+
+void ChecksIssuedController::onInit()
+{
+    PageController::onInit();
+    const QDate now = m_clock();
+    m_fromDate = CalendarPrefs::toApiDate(QDate(now.year(), now.month(), 1));
+    m_toDate = CalendarPrefs::toApiDate(now);
+    if (m_accountId && *m_accountId > 0)
+        m_debitAid = m_accountId;
+    fireAndForget(bootstrap());
+}
+
+void ChecksIssuedController::onClose()
+{
+    if (m_chequeNumber)
+        m_chequeNumber->deleteLater();
+    PageController::onClose();
+}
+
+QCoro::Task<void> ChecksIssuedController::bootstrap()
+{
+    QPointer<ChecksIssuedController> self(this);
+    m_loading = true;
+    emit changed();
+    try {
+        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+        // Asked together, taken in order.
+        QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+        QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+        QCoro::Task<ApiResult<QVariant>> books =
+            repository->post(QStringLiteral("/cheque-books/search"), QVariantMap{{QStringLiteral("bankAid"), QVariant()}});
+        QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+        QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+        const ApiResult<QVariant> bookRows = co_await std::move(books);
+        if (!self)
+            co_return;
+        m_currencies = std::move(currencyItems);
+        m_accounts = std::move(accountItems);
+        m_chequeBooks.clear();
+        if (bookRows.isSuccess()) {
+            for (const QVariantMap &row : repository->asMapList(bookRows.value())) {
+                const DebtorsLookupItem item = issuedBookItem(row);
+                if (item.id != 0)
+                    m_chequeBooks << item;
+            }
+        }
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        const QString text = QString::fromUtf8(error.what());
+        qDebug().noquote() << QStringLiteral("ChecksIssued bootstrap failed: ") + text;
+        m_errorText = text;
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    emit changed();
+    if (m_errorText.isEmpty())
+        co_await search();
+}
+
+QCoro::Task<void> ChecksIssuedController::search()
+{
+    QPointer<ChecksIssuedController> self(this);
+    const LatestAnswer::Ticket ticket = m_searches.next();
+    m_searchTicket = ticket;
+    m_busy = true;
+    m_errorText.clear();
+    emit changed();
+    co_await m_list->load();
+    if (!self || !m_searches.isLatest(ticket))
+        co_return;
+    m_errorText = m_list->state() == ServerListModel::State::error ? m_list->error() : QString();
+    m_busy = false;
+    emit changed();
+}
+
+QCoro::Task<ApiResult<QList<QVariantMap>>> ChecksIssuedController::_fetchRows()
+{
+    QPointer<ChecksIssuedController> self(this);
+    const LatestAnswer::Ticket ticket = m_searchTicket;
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString totalsPath = QStringLiteral("/pay-cheques/balances");
+    const QString searchPath = QStringLiteral("/pay-cheques/search");
+    const ApiResult<QVariant> totals = co_await repository->get(totalsPath);
+    if (!self || !m_searches.isLatest(ticket))
+        co_return ApiResult<QList<QVariantMap>>(ErrorResponse());
+    // A failed totals request keeps the totals shown.
+    if (totals.isSuccess()) {
+        m_balances = repository->asMapList(totals.value());
+        emit changed();
+    }
+    ApiResult<QVariant> found = co_await repository->post(searchPath, buildPayload());
+    co_return ServerListModel::answerOf(std::move(found),
+                                        [repository](QVariant body) { return repository->asMapList(std::move(body)); });
+}
+
+QVariantMap ChecksIssuedController::buildPayload() const
+{
+    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
+    const auto addText = [&body](const char *key, const QString &text) {
+        if (!text.isEmpty())
+            body.insert(QString::fromLatin1(key), text);
+    };
+    const auto addId = [&body](const char *key, std::optional<qint64> id) {
+        if (id)
+            body.insert(QString::fromLatin1(key), *id);
+    };
+    addText("fromDate", m_fromDate);
+    addText("toDate", m_toDate);
+    addText("passDateBefore", m_passDateBefore);
+    addId("debitAid", m_debitAid);
+    addId("cry", m_cry);
+    addId("passStatus", m_passStatus);
+    addId("chequeBookId", m_chequeBookId);
+    addText("chequeNumber", m_chequeNumber ? m_chequeNumber->text().trimmed() : QString());
+    return body;
+}
+
+QString ChecksIssuedController::filterSummary() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    const auto shownDate = [](const QString &apiDate) {
+        const std::optional<QDateTime> parsed = CalendarPrefs::parseApiDate(apiDate);
+        return parsed ? CalendarPrefs::formatDate(*parsed) : apiDate;
+    };
+    const auto labelOf = [](const QList<DebtorsLookupItem> &items, std::optional<qint64> id) {
+        const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(items, id);
+        return item ? item->label : (id ? QString::number(*id) : QString());
+    };
+    QStringList parts;
+    if (!m_fromDate.isEmpty() || !m_toDate.isEmpty())
+        parts << shownDate(m_fromDate) + QStringLiteral(" – ") + shownDate(m_toDate);
+    const QString number = m_chequeNumber ? m_chequeNumber->text().trimmed() : QString();
+    if (!number.isEmpty())
+        parts << loc.homeChequeNumber() + QLatin1Char(' ') + number;
+    for (const QString &label : {labelOf(m_accounts, m_debitAid), labelOf(m_currencies, m_cry),
+                                 labelOf(m_chequeBooks, m_chequeBookId)}) {
+        if (!label.isEmpty())
+            parts << label;
+    }
+    if (m_passStatus)
+        parts << CashChequeScope::payPassStatusLabel(loc, m_passStatus);
+    if (!m_passDateBefore.isEmpty())
+        parts << loc.ccDueBefore() + QLatin1Char(' ') + shownDate(m_passDateBefore);
+    return parts.isEmpty() ? loc.ccAll() : parts.join(QStringLiteral(" · "));
+}
+
+void ChecksIssuedController::clearFilters()
+{
+    m_fromDate.clear();
+    m_toDate.clear();
+    m_passDateBefore.clear();
+    m_debitAid.reset();
+    m_cry.reset();
+    m_passStatus.reset();
+    m_chequeBookId.reset();
+    if (m_chequeNumber)
+        m_chequeNumber->clear();
+    emit changed();
+}
+
+void ChecksIssuedController::setDueToday()
+{
+    m_passDateBefore = today();
+    m_passStatus = 0;
+    emit changed();
+}
+
+QString ChecksIssuedController::actionsHeader(const QVariantMap &row) const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return loc.homeChequeNumber() + QLatin1Char(' ') + systemStr(row.value(QStringLiteral("chequeNumber")))
+        + QStringLiteral(" · ") + CashChequeScope::payPassStatusLabel(loc, passStatusOf(row));
+}
+
+std::optional<QList<CcSheetAction>> ChecksIssuedController::actionsFor(const QVariantMap &row) const
+{
+    if (!systemInt(row.value(QStringLiteral("id"))))
+        return std::nullopt;
+    const AppLocalizations &loc = AppLocalizations::of();
+    const qint64 status = passStatusOf(row);
+    QList<CcSheetAction> actions;
+    if (permissionAllows(kIssuedResource, QStringLiteral("viewDocument")))
+        actions << CcSheetAction{QStringLiteral("voucher"), loc.ccOpenVoucher(), QStringLiteral("open_in_new")};
+    actions << CcSheetAction{QStringLiteral("history"), loc.ccHistory(), QStringLiteral("history")};
+    if (!permissionAllows(kIssuedResource, QStringLiteral("checksActions")))
+        return actions;
+    switch (status) {
+    case 0:
+        actions << CcSheetAction{QStringLiteral("passed"), loc.ccMarkPassed(), QStringLiteral("check_circle")}
+                << CcSheetAction{QStringLiteral("canceled"), loc.ccMarkCanceled(), QStringLiteral("cancel")}
+                << CcSheetAction{QStringLiteral("givedBack"), loc.ccMarkGivedBack(), QStringLiteral("undo")};
+        break;
+    case 1:
+        actions << CcSheetAction{QStringLiteral("reversePassed"), loc.ccReversePassed(), QStringLiteral("replay")};
+        break;
+    case 2:
+        actions << CcSheetAction{QStringLiteral("undoGivedBack"), loc.ccUndoGivedBack(), QStringLiteral("replay")};
+        break;
+    case 3:
+        actions << CcSheetAction{QStringLiteral("undoCanceled"), loc.ccUndoCanceled(), QStringLiteral("replay")};
+        break;
+    default:
+        break;
+    }
+    if (status == 2 || status == 3)
+        actions << CcSheetAction{QStringLiteral("reset"), loc.ccResetStatus(), QStringLiteral("restart_alt")};
+    return actions;
+}
+
+std::optional<std::pair<QString, bool>> ChecksIssuedController::statusChangeOf(qint64 id, const QString &actionId)
+{
+    using Path = QString (*)(qint64);
+    static const QHash<QString, std::pair<Path, bool>> changes{
+        {QStringLiteral("passed"), {&ApiEndpoints::payChequePassed, false}},
+        {QStringLiteral("canceled"), {&ApiEndpoints::payChequeCanceled, false}},
+        {QStringLiteral("givedBack"), {&ApiEndpoints::payChequeGivedBack, false}},
+        {QStringLiteral("reversePassed"), {&ApiEndpoints::payChequePassed, true}},
+        {QStringLiteral("undoGivedBack"), {&ApiEndpoints::payChequeGivedBack, true}},
+        {QStringLiteral("undoCanceled"), {&ApiEndpoints::payChequeCanceled, true}},
+        {QStringLiteral("reset"), {&ApiEndpoints::payChequeResetStatus, false}},
+    };
+    const auto change = changes.constFind(actionId);
+    if (change == changes.constEnd())
+        return std::nullopt;
+    return std::make_pair(change->first(id), change->second);
+}
+
+QCoro::Task<void> ChecksIssuedController::runAction(QVariantMap row, QString actionId)
+{
+    const std::optional<qint64> id = systemInt(row.value(QStringLiteral("id")));
+    if (!id)
+        co_return;
+    if (actionId == QLatin1String("voucher")) {
+        openVoucher(row);
+        co_return;
+    }
+    const std::optional<std::pair<QString, bool>> change = statusChangeOf(*id, actionId);
+    if (change)
+        co_await patchStatus(change->first, change->second);
+}
+
+QCoro::Task<bool> ChecksIssuedController::patchStatus(QString path, bool isReversal)
+{
+    QPointer<ChecksIssuedController> self(this);
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QString done = loc.ccActionSuccess();
+    const QString failed = loc.homeCreateFailed();
+    QVariantMap body;
+    if (isReversal)
+        body.insert(QStringLiteral("isReversal"), true);
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const ApiResult<QVariant> result = co_await repository->patch(path, body);
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
+        co_return false;
+    }
+    Utils::showSnackBar(done, SnackBarType::success);
+    if (self)
+        co_await search();
+    co_return true;
+}
+
+QCoro::Task<std::optional<ChecksIssuedController::HistoryAnswer>> ChecksIssuedController::loadHistory(QVariantMap row)
+{
+    const std::optional<qint64> id = systemInt(row.value(QStringLiteral("id")));
+    const std::optional<qint64> number = systemInt(row.value(QStringLiteral("chequeNumber")));
+    if (!id || !number)
+        co_return std::nullopt;
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = ApiEndpoints::payChequeHistory(*id, *number);
+    ApiResult<QVariant> result = co_await repository->get(path);
+    if (result.isFailure())
+        co_return HistoryAnswer(result.error());
+    co_return HistoryAnswer(repository->asMapList(std::move(result.value())));
+}
+
+void ChecksIssuedController::openVoucher(const QVariantMap &row)
+{
+    const std::optional<qint64> id = systemInt(row.value(QStringLiteral("id")));
+    if (id)
+        _openPayCheque({{QStringLiteral("number"), *id}});
+}
+
+void ChecksIssuedController::openNewCheque()
+{
+    _openPayCheque({});
+}
+
+void ChecksIssuedController::_openPayCheque(const QVariantMap &arguments)
+{
+    QPointer<ChecksIssuedController> self(this);
+    Router::instance().toNamed(kPayChequeRoute, arguments, [self](const QVariant &) {
+        if (self)
+            fireAndForget(self->search());
+    });
+}
+
+QCoro::Task<void> ChecksIssuedController::exportExcel()
+{
+    return _export(0);
+}
+
+QCoro::Task<void> ChecksIssuedController::exportPdf()
+{
+    return _export(1);
+}
+
+QCoro::Task<void> ChecksIssuedController::_export(int format)
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QString failed = loc.dcExportFailed();
+    const QString ready = loc.dcExported();
+    const QString path = QStringLiteral("/exports/pay-cheques");
+    const QString prefix = QStringLiteral("pay-cheques");
+    const std::optional<QString> file =
+        co_await DownloadManager::downloadBanksListExport(path, prefix, format, buildPayload());
+    if (!file) {
+        Utils::showSnackBar(failed, SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(ready, SnackBarType::success);
+    co_await Utils::shareFile(*file);
+}
+
+qint64 ChecksIssuedController::passStatusOf(const QVariantMap &row)
+{
+    return systemInt(row.value(QStringLiteral("passStatus"))).value_or(0);
+}
+
+double ChecksIssuedController::amountOf(const QVariant &value)
+{
+    const QVariant number = systemNum(value);
+    return number.isValid() ? number.toDouble() : 0.0;
+}
+
+QString ChecksIssuedController::balanceText(const QVariantMap &balance)
+{
+    return systemStr(balance.value(QStringLiteral("crySymbol"))) + QLatin1Char(' ')
+        + dcMoney(amountOf(balance.value(QStringLiteral("amount"))));
+}
+
+QString ChecksIssuedController::cardTitle(const QVariantMap &row)
+{
+    return systemStr(row.value(QStringLiteral("chequeNumber"))) + QStringLiteral(" · ")
+        + dcMoney(amountOf(row.value(QStringLiteral("amount")))) + QLatin1Char(' ')
+        + systemStr(row.value(QStringLiteral("crySymbol")));
+}
+
+QString ChecksIssuedController::cardSubtitle(const QVariantMap &row)
+{
+    QStringList parts;
+    for (const char *key : {"debitAccountDetailName", "chequeBookName"}) {
+        const QString text = systemStr(row.value(QString::fromLatin1(key)));
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString ChecksIssuedController::historyDate(const QVariantMap &entry)
+{
+    return systemStr(entry.value(QStringLiteral("statusDatetime"))).left(10);
+}

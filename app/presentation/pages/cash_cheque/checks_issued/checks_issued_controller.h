@@ -1,0 +1,150 @@
+#pragma once
+
+#include "core/async/latest_answer.h"
+#include "core/navigation/page_controller.h"
+#include "core/network/api_result.h"
+#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/pages/cash_cheque/common/cc_sheet_action.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <utility>
+#include <optional>
+
+class AppLocalizations;
+class ServerListModel;
+class TextController;
+
+// The register of the cheques the firm wrote from its own cheque books: the
+// filter, the per-currency totals, the rows, each cheque's status changes and
+// history, and the exports.
+class ChecksIssuedController : public PageController
+{
+    Q_OBJECT
+public:
+    using Clock = std::function<QDate()>;
+    using HistoryAnswer = ApiResult<QList<QVariantMap>>;
+
+    explicit ChecksIssuedController(std::optional<qint64> accountId, QObject *parent = nullptr);
+    ~ChecksIssuedController() override;
+
+    // "Today" of the date filters; set before onInit.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    QString today() const;
+
+    std::optional<qint64> accountId() const { return m_accountId; }
+    bool loading() const { return m_loading; }
+    bool busy() const { return m_busy; }
+    QString errorText() const { return m_errorText; }
+    // The rows of the last search, with its loading, error and empty states.
+    ServerListModel *list() const { return m_list; }
+    QList<QVariantMap> rows() const;
+    const QList<QVariantMap> &balances() const { return m_balances; }
+    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
+    const QList<DebtorsLookupItem> &chequeBooks() const { return m_chequeBooks; }
+
+    QString fromDate() const { return m_fromDate; }
+    QString toDate() const { return m_toDate; }
+    QString passDateBefore() const { return m_passDateBefore; }
+    std::optional<qint64> debitAid() const { return m_debitAid; }
+    std::optional<qint64> cry() const { return m_cry; }
+    std::optional<qint64> passStatus() const { return m_passStatus; }
+    std::optional<qint64> chequeBookId() const { return m_chequeBookId; }
+    TextController *chequeNumberController() const { return m_chequeNumber; }
+
+    // Filter changes take effect at once; nothing is searched until asked.
+    void setFromDate(const QString &apiDate);
+    void setToDate(const QString &apiDate);
+    void setPassDateBefore(const QString &apiDate);
+    void setDebitAid(std::optional<qint64> aid);
+    void setCry(std::optional<qint64> cry);
+    void setPassStatus(std::optional<qint64> status);
+    void setChequeBookId(std::optional<qint64> id);
+
+    void onInit() override;
+    void onClose() override;
+
+    QCoro::Task<void> bootstrap();
+    // Totals, then rows; a newer search drops the answers of an older one.
+    QCoro::Task<void> search();
+    QVariantMap buildPayload() const;
+    // The filters in force, for the filter bar: "All" when none.
+    QString filterSummary() const;
+    void clearFilters();
+    // The cheques still pending that are due by today; the other filters stay.
+    void setDueToday();
+
+    // The header line of a row's action sheet, and the entries under it; none
+    // when the row's id is not an integer.
+    QString actionsHeader(const QVariantMap &row) const;
+    std::optional<QList<CcSheetAction>> actionsFor(const QVariantMap &row) const;
+    // Runs one entry of actionsFor (the sheet is closed first by the page).
+    QCoro::Task<void> runAction(QVariantMap row, QString actionId);
+    // The path and reversal flag of a status entry of actionsFor; none for
+    // the other entries.
+    static std::optional<std::pair<QString, bool>> statusChangeOf(qint64 id, const QString &actionId);
+    // One status change; true when the server took it.
+    QCoro::Task<bool> patchStatus(QString path, bool isReversal = false);
+    // The status history of a row; none when its id or cheque number is not
+    // a whole number (nothing is asked then).
+    QCoro::Task<std::optional<HistoryAnswer>> loadHistory(QVariantMap row);
+    void openVoucher(const QVariantMap &row);
+    void openNewCheque();
+    QCoro::Task<void> exportExcel();
+    QCoro::Task<void> exportPdf();
+
+    // Readings of the server's rows.
+    static qint64 passStatusOf(const QVariantMap &row);
+    // A number as it came; a text trimmed, without ",", parsed; else 0.
+    static double amountOf(const QVariant &value);
+    // "<symbol> <amount>" of a totals row.
+    static QString balanceText(const QVariantMap &balance);
+    // "<cheque number> · <amount> <symbol>"
+    static QString cardTitle(const QVariantMap &row);
+    // The debited account and the cheque book, the non-empty ones joined.
+    static QString cardSubtitle(const QVariantMap &row);
+    // The first ten characters of a history entry's time (a shorter text whole).
+    static QString historyDate(const QVariantMap &entry);
+
+private:
+    QCoro::Task<ApiResult<QList<QVariantMap>>> _fetchRows();
+    QCoro::Task<void> _export(int format);
+    void _openPayCheque(const QVariantMap &arguments);
+    void _notify() { emit changed(); }
+    template<typename T>
+    void _change(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        _notify();
+    }
+
+    std::optional<qint64> m_accountId;
+    Clock m_clock;
+    bool m_loading = true;
+    bool m_busy = false;
+    QString m_errorText;
+    ServerListModel *m_list;
+    QList<QVariantMap> m_balances;
+    QList<DebtorsLookupItem> m_currencies;
+    QList<DebtorsLookupItem> m_accounts;
+    QList<DebtorsLookupItem> m_chequeBooks;
+    QString m_fromDate;
+    QString m_toDate;
+    QString m_passDateBefore;
+    std::optional<qint64> m_debitAid;
+    std::optional<qint64> m_cry;
+    std::optional<qint64> m_passStatus;
+    std::optional<qint64> m_chequeBookId;
+    QPointer<TextController> m_chequeNumber;
+    LatestAnswer m_searches;
+    LatestAnswer::Ticket m_searchTicket = 0;
+};

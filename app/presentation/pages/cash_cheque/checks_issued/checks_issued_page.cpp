@@ -1,0 +1,302 @@
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
+
+#include "core/error_hooks.h"
+#include "core/navigation/controller_registry.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_history_sheet.h"
+#include "presentation/pages/cash_cheque/common/cc_row_action_sheet.h"
+#include "presentation/pages/cash_cheque/common/cc_form_parts.h"
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/bottom_sheet.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/system_date_field.h"
+#include "presentation/widgets/system_dropdown.h"
+#include "presentation/widgets/system_error_body.h"
+#include "presentation/widgets/system_loading_body.h"
+#include "presentation/widgets/system_page_scaffold.h"
+#include "presentation/widgets/system_search_select.h"
+#include "presentation/widgets/system_text_field.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+enum IssuedBody { issuedLoading = 0, issuedError = 1, issuedContent = 2 };
+
+QToolButton *issuedHeaderButton(const QString &objectName, const QString &icon, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(AppIcons::icon(icon, AppColors::white));
+    button->setIconSize(QSize(22, 22));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+} // namespace
+
+ChecksIssuedPage::ChecksIssuedPage(QWidget *parent)
+    : ChecksIssuedPage(ControllerRegistry::instance().find<ChecksIssuedController>(), parent)
+{
+}
+
+ChecksIssuedPage::ChecksIssuedPage(ChecksIssuedController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("checksIssuedPage"));
+    build();
+    if (m_controller)
+        connect(m_controller, &ChecksIssuedController::changed, this, &ChecksIssuedPage::render);
+    render();
+}
+
+void ChecksIssuedPage::build()
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    QPointer<ChecksIssuedController> c = m_controller;
+
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(new SystemLoadingBody);
+    m_error = new SystemErrorBody(QString(), [c] {
+        if (c)
+            fireAndForget(c->search());
+    });
+    m_stack->addWidget(m_error);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    m_filters = new DebtorsFilterToolbar(
+        c ? c->filterSummary() : QString(), [this] { return buildFilterFields(); },
+        [c] {
+            if (c)
+                fireAndForget(c->search());
+        },
+        false, 0.9, content);
+    column->addWidget(m_filters);
+
+    m_balancesBox = new QWidget(content);
+    m_balancesBox->setObjectName(QStringLiteral("checksIssuedBalances"));
+    m_balancesBox->setLayoutDirection(Qt::LeftToRight);
+    new FlowLayout(8, 8, m_balancesBox);
+    m_balancesBox->layout()->setContentsMargins(0, 0, 0, 0);
+    m_balancesBox->hide();
+    column->addWidget(m_balancesBox);
+
+    ServerListModel *rows = c ? c->list() : new ServerListModel(this);
+    auto *cards = new RecordCardsModel(rows, [rows](int row) {
+        const QVariantMap data = rows->rowAt(row);
+        RecordCard card;
+        card.title = ChecksIssuedController::cardTitle(data);
+        card.titleLeftToRight = true;
+        card.subtitle = ChecksIssuedController::cardSubtitle(data);
+        card.chips << RecordCardChip{CashChequeScope::payPassStatusLabel(AppLocalizations::of(),
+                                                                         ChecksIssuedController::passStatusOf(data)),
+                                     CardTone::info, {}, {}, false};
+        return card;
+    }, this);
+    m_list = new RecordListArea(rows, cards, loc.emptyList(), content);
+    m_list->setObjectName(QStringLiteral("checksIssuedList"));
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int row) { fireAndForget(openActions(row)); });
+    connect(m_list, &RecordListArea::retryRequested, this, [c] {
+        if (c)
+            fireAndForget(c->search());
+    });
+    column->addWidget(m_list, 1);
+    m_stack->addWidget(content);
+
+    QList<QWidget *> actions;
+    if (permissionAllows(QStringLiteral("checksIssued"), QStringLiteral("newCheck"))) {
+        m_add = issuedHeaderButton(QStringLiteral("checksIssuedAdd"), QStringLiteral("add"), this);
+        m_add->setToolTip(loc.ccNewPayCheque());
+        connect(m_add, &QToolButton::clicked, this, [c] {
+            if (c)
+                c->openNewCheque();
+        });
+        actions << m_add;
+    }
+    m_export = issuedHeaderButton(QStringLiteral("checksIssuedExport"), QStringLiteral("download"), this);
+    m_export->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(m_export);
+    QAction *excel = menu->addAction(loc.dcExportExcel());
+    excel->setData(QStringLiteral("xlsx"));
+    QAction *pdf = menu->addAction(loc.dcExportPdf());
+    pdf->setData(QStringLiteral("pdf"));
+    connect(menu, &QMenu::triggered, this, [c](QAction *chosen) {
+        if (!c)
+            return;
+        fireAndForget(chosen->data().toString() == QLatin1String("pdf") ? c->exportPdf() : c->exportExcel());
+    });
+    m_export->setMenu(menu);
+    actions << m_export;
+
+    m_scaffold = new SystemPageScaffold(loc.homeChecksIssued(), m_stack, actions, [c]() -> QCoro::Task<void> {
+        if (c)
+            co_await c->search();
+    }, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+}
+
+QWidget *ChecksIssuedPage::buildFilterFields()
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    QPointer<ChecksIssuedController> c = m_controller;
+    auto *fields = new QWidget;
+    if (!c)
+        return fields;
+    auto *column = new QVBoxLayout(fields);
+    column->setSpacing(10);
+    auto *number = new SystemTextField(loc.homeChequeNumber(), c->chequeNumberController(), fields);
+    number->setObjectName(QStringLiteral("checksIssuedChequeNumber"));
+    column->addWidget(number);
+    column->addWidget(new SystemDateField(loc.dcFromDate(), c->fromDate(), [c](const QString &d) {
+        if (c)
+            c->setFromDate(d);
+    }, true, fields));
+    column->addWidget(new SystemDateField(loc.dcToDate(), c->toDate(), [c](const QString &d) {
+        if (c)
+            c->setToDate(d);
+    }, true, fields));
+    column->addWidget(ccLookupSelect(loc.homeDebitAccount(), c->debitAid(), c->accounts(), [c](std::optional<qint64> id) {
+        if (c)
+            c->setDebitAid(id);
+    }));
+    column->addWidget(ccLookupSelect(loc.homeCurrency(), c->cry(), c->currencies(), [c](std::optional<qint64> id) {
+        if (c)
+            c->setCry(id);
+    }));
+    column->addWidget(ccLookupSelect(loc.ccSelectChequeBook(), c->chequeBookId(), c->chequeBooks(),
+                                     [c](std::optional<qint64> id) {
+                                         if (c)
+                                             c->setChequeBookId(id);
+                                     }));
+    const QVariantList statuses{QVariant(), 0, 1, 2, 3};
+    auto *status = new SystemDropdown(
+        loc.ccPassStatus(), c->passStatus() ? QVariant(int(*c->passStatus())) : QVariant(), statuses,
+        [c](const QVariant &v) {
+            if (c)
+                c->setPassStatus(v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt);
+        },
+        [](const QVariant &v) {
+            const AppLocalizations &l = AppLocalizations::of();
+            return v.isValid() ? CashChequeScope::payPassStatusLabel(l, v.toLongLong()) : l.ccAll();
+        },
+        fields);
+    status->setObjectName(QStringLiteral("checksIssuedPassStatus"));
+    column->addWidget(status);
+    column->addWidget(new SystemDateField(loc.ccDueBefore(), c->passDateBefore(), [c](const QString &d) {
+        if (c)
+            c->setPassDateBefore(d);
+    }, true, fields));
+
+    QPointer<DebtorsFilterToolbar> bar = m_filters;
+    const auto closeSheet = [bar] {
+        if (bar && bar->sheet())
+            bar->sheet()->close();
+    };
+    auto *dueToday = new CustomButton(ButtonType::greenOutline, loc.ccDueToday(), [c, closeSheet] {
+        closeSheet();
+        if (!c)
+            return;
+        c->setDueToday();
+        fireAndForget(c->search());
+    });
+    dueToday->setObjectName(QStringLiteral("checksIssuedDueToday"));
+    column->addWidget(dueToday);
+    auto *clear = new CustomButton(ButtonType::redOutline, loc.ccClearFilters(), [c, closeSheet] {
+        closeSheet();
+        if (!c)
+            return;
+        c->clearFilters();
+        fireAndForget(c->search());
+    });
+    clear->setObjectName(QStringLiteral("checksIssuedClearFilters"));
+    column->addWidget(clear);
+    column->addStretch(1);
+    return fields;
+}
+
+QList<QLabel *> ChecksIssuedPage::balanceChips() const
+{
+    return m_balancesBox->findChildren<QLabel *>(QStringLiteral("checksIssuedBalance"));
+}
+
+void ChecksIssuedPage::render()
+{
+    if (!m_controller)
+        return;
+    const ChecksIssuedController &c = *m_controller;
+    const bool failed = !c.errorText().isEmpty() && c.rows().isEmpty();
+    m_error->messageLabel()->setText(c.errorText());
+    m_stack->setCurrentIndex(c.loading() ? issuedLoading : failed ? issuedError : issuedContent);
+    m_filters->setLoading(c.busy());
+    m_filters->setSummary(c.filterSummary());
+    renderBalances();
+}
+
+void ChecksIssuedPage::renderBalances()
+{
+    const QList<QVariantMap> &balances = m_controller->balances();
+    if (balances == m_shownBalances)
+        return;
+    m_shownBalances = balances;
+    for (QLabel *chip : balanceChips())
+        delete chip;
+    for (const QVariantMap &balance : balances) {
+        auto *chip = new QLabel(ChecksIssuedController::balanceText(balance), m_balancesBox);
+        chip->setObjectName(QStringLiteral("checksIssuedBalance"));
+        chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 4px 10px;"
+                                           " font-weight: 600; }")
+                                .arg(AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::primaryBlue, 0.10)));
+        m_balancesBox->layout()->addWidget(chip);
+    }
+    m_balancesBox->setVisible(!balances.isEmpty());
+}
+
+QCoro::Task<void> ChecksIssuedPage::openActions(int row)
+{
+    QPointer<ChecksIssuedController> c = m_controller;
+    if (!c)
+        co_return;
+    const QVariantMap data = c->list()->rowAt(row);
+    const std::optional<QList<CcSheetAction>> actions = c->actionsFor(data);
+    if (!actions)
+        co_return;
+    const QString header = c->actionsHeader(data);
+    const std::optional<QString> chosen = co_await CcRowActionSheet::choose(header, QString(), *actions);
+    if (!chosen || !c)
+        co_return;
+    if (*chosen == QLatin1String("history"))
+        co_await showHistory(data);
+    else
+        co_await c->runAction(data, *chosen);
+}
+
+QCoro::Task<void> ChecksIssuedPage::showHistory(QVariantMap row)
+{
+    QPointer<ChecksIssuedController> c = m_controller;
+    if (!c)
+        co_return;
+    const std::optional<ChecksIssuedController::HistoryAnswer> answer = co_await c->loadHistory(row);
+    if (!answer)
+        co_return;
+    auto *sheet = new ChecksIssuedHistorySheet(*answer, kitContextWindow());
+    co_await TitledSheet::run(sheet);
+}
