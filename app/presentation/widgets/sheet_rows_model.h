@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/widgets/list/server_list_model.h"
+
 #include <QColor>
 #include <QIdentityProxyModel>
 #include <QList>
@@ -9,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class ServerListModel;
 
 // How one server row of a sheet list reads on screen.
 struct SheetRow

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "presentation/shared/debtors/debtors_show_button.h"
+#include "presentation/widgets/bottom_sheet.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class BottomSheet;
 class QLabel;
 class QPushButton;
 

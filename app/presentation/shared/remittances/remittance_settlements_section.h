@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/remittances/remittance_settlements_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -11,7 +12,6 @@
 class QLabel;
 class QPushButton;
 class RemittSettlementDetailObs;
-class RemittSettlementsSheet;
 
 // The settlement summary of one side of a voucher form and the button that
 // opens the lines editor. A saved edit is copied into the form's detail.

@@ -5,6 +5,7 @@
 #include "core/network/api_result.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/cash_cheque/common/cc_sheet_action.h"
+#include "presentation/widgets/text_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -19,7 +20,6 @@
 
 class AppLocalizations;
 class ServerListModel;
-class TextController;
 
 // The register of the cheques the firm wrote from its own cheque books: the
 // filter, the per-currency totals, the rows, each cheque's status changes and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -11,7 +13,6 @@ class BanksVoucherChromeBar;
 class CcFormActions;
 class CcNetAmountBanner;
 class CcVoucherFormController;
-class CcWidgetSlot;
 class QGraphicsOpacityEffect;
 class QLabel;
 class QPushButton;

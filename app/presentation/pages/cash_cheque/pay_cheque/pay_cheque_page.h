@@ -1,11 +1,11 @@
 #pragma once
 
 #include "presentation/pages/cash_cheque/common/cc_voucher_page.h"
+#include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_controller.h"
 
 #include <QPointer>
 
 class DebtorsNumberField;
-class PayChequeController;
 
 // The pay-cheque voucher form: the voucher frame, the cheque's state, the
 // debited account's balance and tools, the leaf, amounts and dates, and the

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "presentation/pages/cash_cheque/common/cc_voucher_page.h"
+#include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
 
 #include <QPointer>
 
-class ReceiveChequeController;
 class SystemTextField;
 
 // The receive-cheque voucher form: the voucher frame, the cheque's state, the

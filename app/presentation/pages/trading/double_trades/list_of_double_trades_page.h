@@ -8,7 +8,6 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class ListOfDoubleTradesController;
 class QLabel;
 class RecordCardsModel;
 class RecordListArea;
