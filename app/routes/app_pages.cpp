@@ -26,6 +26,8 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_binding.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_page.h"
+#include "presentation/pages/trading/deal_alert/deal_alert_page.h"
+#include "presentation/pages/trading/deal_alert/deal_alert_page_binding.h"
 #include "routes/placeholder_page.h"
 
 namespace {
@@ -54,7 +56,8 @@ QList<RouteEntry> buildTable()
         RouteEntry{QStringLiteral("/profile_page"), []() -> QWidget * { return new ProfilePage(); },
                    std::make_shared<ProfilePageBinding>()},
         // Panel lists
-        placeholder(QStringLiteral("/deal_alert_page")),
+        RouteEntry{QStringLiteral("/deal_alert_page"), []() -> QWidget * { return new DealAlertPage(); },
+                   std::make_shared<DealAlertPageBinding>()},
         placeholder(QStringLiteral("/toman_balance_page")),
         placeholder(QStringLiteral("/customers_page")),
         placeholder(QStringLiteral("/banks_page")),
