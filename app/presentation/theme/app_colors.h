@@ -22,6 +22,8 @@ struct AppColors
     static constexpr QRgb paleBlue = 0xFFDFF2FC;     // chip disabled, section borders
     static constexpr QRgb pageBackground = 0xFFF0F9FE;
     static constexpr QRgb selection = 0x332185B6;
+    static constexpr QRgb green = 0xFF4CAF50;        // credit, profit, done
+    static constexpr QRgb orange = 0xFFF59E0B;       // pending, warnings
 
     // Snack bars: green, red and blue 700.
     static constexpr QRgb snackSuccess = 0xFF388E3C;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// The colour a part of a record card speaks in; the delegate maps it onto
+// the theme.
+enum class CardTone { neutral, positive, negative, warning, info, muted };
+
+// One "label  value" line of a card.
+struct RecordCardLine
+{
+    QString label;
+    QString value;
+    bool leftToRight = false; // numbers, codes and dates read left to right
+    CardTone tone = CardTone::neutral;
+};
+
+// A small pill under the title: a status, a currency with its amount.
+struct RecordCardChip
+{
+    QString text;
+    CardTone tone = CardTone::info;
+    QString icon;  // an icon service name, or none
+    QImage image;  // a picture (a flag) drawn before the text; wins over icon
+    bool leftToRight = false;
+};
+
+// A button drawn on the card; a press reports its id.
+struct RecordCardButton
+{
+    QString id;
+    QString text;
+    QString icon;
+    bool enabled = true;
+    CardTone tone = CardTone::info;
+};
+
+// How one row of a register reads on screen: a card, or the header of a
+// group of cards.
+struct RecordCard
+{
+    enum class Kind { card, header };
+
+    Kind kind = Kind::card;
+    QString title;
+    QString subtitle;
+    QString amount; // at the end of the title line, read left to right
+    CardTone amountTone = CardTone::neutral;
+    QList<RecordCardChip> chips;
+    QList<RecordCardLine> lines;
+    QList<RecordCardButton> buttons;
+    bool selected = false;
+    bool tappable = true;
+    bool collapsed = false; // headers: the group's cards are hidden
+    bool titleLeftToRight = false;
+};

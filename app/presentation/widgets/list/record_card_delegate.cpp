@@ -1,0 +1,358 @@
+#include "presentation/widgets/list/record_card_delegate.h"
+
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/list/record_cards_model.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+namespace {
+constexpr int kOuterX = 12;
+constexpr int kOuterY = 5;
+constexpr int kPad = 12;
+constexpr int kGap = 4;
+constexpr int kChipHeight = 22;
+constexpr int kButtonHeight = 30;
+constexpr int kIcon = 16;
+
+QFont cardFont(const QFont &base, int px, QFont::Weight weight)
+{
+    QFont f = base;
+    f.setPixelSize(px);
+    f.setWeight(weight);
+    return f;
+}
+
+QString ltr(const QString &text)
+{
+    return u'\u2066' + text + u'\u2069';
+}
+
+struct CardFonts
+{
+    explicit CardFonts(const QFont &base)
+        : title(cardFont(base, 14, QFont::Bold))
+        , sub(cardFont(base, 12, QFont::Normal))
+        , line(cardFont(base, 13, QFont::Normal))
+        , small(cardFont(base, 12, QFont::DemiBold))
+    {
+    }
+    QFont title, sub, line, small;
+};
+
+// The logical (left-to-right) rectangles of a card's parts; painting and hit
+// tests mirror them with the row's direction.
+struct CardLayout
+{
+    QRect card;
+    int titleTop = 0, titleHeight = 0;
+    int subTop = 0, subHeight = 0;
+    int chipsTop = 0;
+    QList<QRect> chips;
+    QList<int> lineTops;
+    int lineHeight = 0;
+    QList<QRect> buttons;
+    int height = 0;
+};
+
+int chipWidth(const RecordCardChip &chip, const QFontMetrics &fm)
+{
+    int w = fm.horizontalAdvance(chip.text) + 20;
+    if (!chip.image.isNull() || !chip.icon.isEmpty())
+        w += kIcon + 4;
+    return w;
+}
+
+int buttonWidth(const RecordCardButton &button, const QFontMetrics &fm)
+{
+    int w = fm.horizontalAdvance(button.text) + 30;
+    if (!button.icon.isEmpty())
+        w += kIcon + (button.text.isEmpty() ? 0 : 6);
+    return w;
+}
+
+CardLayout layoutCard(const RecordCard &card, const QRect &rect, const CardFonts &fonts)
+{
+    CardLayout l;
+    const QFontMetrics tm(fonts.title), sm(fonts.sub), lm(fonts.line), cm(fonts.small);
+    if (card.kind == RecordCard::Kind::header) {
+        l.card = rect;
+        l.titleTop = rect.top() + 10;
+        l.titleHeight = tm.height();
+        int y = l.titleTop + l.titleHeight;
+        if (!card.subtitle.isEmpty()) {
+            l.subTop = y + 2;
+            l.subHeight = sm.height();
+            y = l.subTop + l.subHeight;
+        }
+        l.height = y - rect.top() + 10;
+        return l;
+    }
+    const int left = rect.left() + kOuterX + kPad;
+    const int right = rect.right() - kOuterX - kPad;
+    int y = rect.top() + kOuterY + kPad;
+    l.titleTop = y;
+    l.titleHeight = tm.height();
+    y += l.titleHeight;
+    if (!card.subtitle.isEmpty()) {
+        l.subTop = y + 2;
+        l.subHeight = sm.height();
+        y = l.subTop + l.subHeight;
+    }
+    if (!card.chips.isEmpty()) {
+        y += 8;
+        l.chipsTop = y;
+        int x = left;
+        for (const RecordCardChip &chip : card.chips) {
+            const int w = qMin(chipWidth(chip, cm), qMax(0, right - x + 1));
+            l.chips << QRect(x, y, w, kChipHeight);
+            x += w + 6;
+        }
+        y += kChipHeight;
+    }
+    if (!card.lines.isEmpty()) {
+        y += 6;
+        l.lineHeight = lm.height() + kGap;
+        for (int i = 0; i < card.lines.size(); ++i) {
+            l.lineTops << y;
+            y += l.lineHeight;
+        }
+    }
+    if (!card.buttons.isEmpty()) {
+        y += 8;
+        int x = left;
+        for (const RecordCardButton &button : card.buttons) {
+            const int w = buttonWidth(button, cm);
+            l.buttons << QRect(x, y, w, kButtonHeight);
+            x += w + 8;
+        }
+        y += kButtonHeight;
+    }
+    y += kPad;
+    l.card = QRect(rect.left() + kOuterX, rect.top() + kOuterY, rect.width() - 2 * kOuterX, y - rect.top() - kOuterY);
+    l.height = y - rect.top() + kOuterY;
+    return l;
+}
+
+void drawText(QPainter *p, const QRect &r, const QRect &logical, Qt::LayoutDirection dir, const QFont &font,
+              const QColor &color, const QString &text, bool leftToRight, bool atEnd = false)
+{
+    const QRect slot = QStyle::visualRect(dir, r, logical);
+    const bool rightAligned = (dir == Qt::RightToLeft) != atEnd;
+    p->setFont(font);
+    p->setPen(color);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, slot.width());
+    p->drawText(slot, Qt::AlignVCenter | Qt::AlignAbsolute | (rightAligned ? Qt::AlignRight : Qt::AlignLeft),
+                leftToRight ? ltr(shown) : shown);
+}
+} // namespace
+
+RecordCardDelegate::RecordCardDelegate(RecordCardsModel *model, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+{
+}
+
+QColor RecordCardDelegate::toneColor(CardTone tone)
+{
+    switch (tone) {
+    case CardTone::positive:
+        return AppColors::color(AppColors::green);
+    case CardTone::negative:
+        return AppColors::color(AppColors::red);
+    case CardTone::warning:
+        return AppColors::color(AppColors::orange);
+    case CardTone::info:
+        return AppColors::color(AppColors::primaryBlue);
+    case CardTone::muted:
+        return AppColors::color(AppColors::mutedGrey);
+    case CardTone::neutral:
+        break;
+    }
+    return AppColors::color(AppColors::darkText);
+}
+
+QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const RecordCard card = m_model->card(index.row());
+    const CardLayout l = layoutCard(card, QRect(0, 0, 400, 0), CardFonts(option.font));
+    return {200, l.height};
+}
+
+QRect RecordCardDelegate::buttonRect(const RecordCard &card, const QString &id, const QRect &rect,
+                                     Qt::LayoutDirection direction, const QFont &font)
+{
+    const CardLayout l = layoutCard(card, rect, CardFonts(font));
+    for (int i = 0; i < card.buttons.size() && i < l.buttons.size(); ++i) {
+        if (card.buttons.at(i).id == id)
+            return QStyle::visualRect(direction, rect, l.buttons.at(i));
+    }
+    return {};
+}
+
+void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const RecordCard card = m_model->card(index.row());
+    const Qt::LayoutDirection dir = option.direction;
+    const QRect r = option.rect;
+    const CardFonts fonts(option.font);
+    const CardLayout l = layoutCard(card, r, fonts);
+    const bool hover = card.tappable && (option.state & QStyle::State_MouseOver);
+    const bool focused = option.state & QStyle::State_HasFocus;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    if (card.kind == RecordCard::Kind::header) {
+        painter->fillRect(r, AppColors::color(hover ? AppColors::paleBlue : AppColors::pageBackground));
+        int start = r.left() + kOuterX;
+        int end = r.right() - kOuterX;
+        if (card.tappable) {
+            const QRect slot(start, l.titleTop, kIcon + 4, l.titleHeight);
+            const QString glyph = card.collapsed ? QStringLiteral("chevron_right") : QStringLiteral("expand_more");
+            AppIcons::icon(glyph, AppColors::slate700, dir)
+                .paint(painter, QStyle::alignedRect(dir, Qt::AlignCenter, QSize(kIcon + 2, kIcon + 2),
+                                                    QStyle::visualRect(dir, r, slot)));
+            start += kIcon + 8;
+        }
+        if (!card.amount.isEmpty()) {
+            const int w = QFontMetrics(fonts.title).horizontalAdvance(card.amount) + 8;
+            drawText(painter, r, QRect(end - w + 1, l.titleTop, w, l.titleHeight), dir, fonts.title,
+                     toneColor(card.amountTone), card.amount, true, true);
+            end -= w + 8;
+        }
+        drawText(painter, r, QRect(start, l.titleTop, qMax(0, end - start), l.titleHeight), dir, fonts.title,
+                 AppColors::color(AppColors::darkText), card.title, card.titleLeftToRight);
+        if (!card.subtitle.isEmpty())
+            drawText(painter, r, QRect(start, l.subTop, r.right() - kOuterX - start, l.subHeight), dir, fonts.sub,
+                     AppColors::color(AppColors::mutedGrey), card.subtitle, false);
+        if (focused) {
+            painter->setPen(QPen(AppColors::color(AppColors::primaryBlue), 1, Qt::DotLine));
+            painter->drawRect(r.adjusted(1, 1, -2, -2));
+        }
+        painter->restore();
+        return;
+    }
+
+    // The card itself.
+    const QRect cardRect = QStyle::visualRect(dir, r, l.card);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(cardRect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    painter->fillPath(path, hover ? AppColors::withOpacity(AppColors::lightBlue, 0.05) : QColor(Qt::white));
+    if (card.selected)
+        painter->setPen(QPen(AppColors::color(AppColors::primaryBlue), 2));
+    else if (focused)
+        painter->setPen(QPen(AppColors::color(AppColors::lightBlue), 1.5));
+    else
+        painter->setPen(QPen(AppColors::color(AppColors::paleGrey), 1));
+    painter->drawPath(path);
+
+    const int left = l.card.left() + kPad;
+    const int right = l.card.right() - kPad;
+    const int width = right - left + 1;
+
+    // Title, with the amount at its end.
+    int titleEnd = right;
+    if (!card.amount.isEmpty()) {
+        const int w = qMin(QFontMetrics(fonts.title).horizontalAdvance(card.amount) + 8, width / 2 + width / 4);
+        drawText(painter, r, QRect(right - w + 1, l.titleTop, w, l.titleHeight), dir, fonts.title,
+                 toneColor(card.amountTone), card.amount, true, true);
+        titleEnd -= w + 8;
+    }
+    drawText(painter, r, QRect(left, l.titleTop, qMax(0, titleEnd - left + 1), l.titleHeight), dir, fonts.title,
+             AppColors::color(AppColors::darkText), card.title, card.titleLeftToRight);
+    if (!card.subtitle.isEmpty())
+        drawText(painter, r, QRect(left, l.subTop, width, l.subHeight), dir, fonts.sub,
+                 AppColors::color(AppColors::mutedGrey), card.subtitle, false);
+
+    // Chips.
+    for (int i = 0; i < card.chips.size() && i < l.chips.size(); ++i) {
+        const RecordCardChip &chip = card.chips.at(i);
+        const QRect logical = l.chips.at(i);
+        if (logical.width() <= 0)
+            continue;
+        const QRect box = QStyle::visualRect(dir, r, logical);
+        const QColor tone = toneColor(chip.tone);
+        QColor fill = tone;
+        fill.setAlphaF(0.12f);
+        QPainterPath pill;
+        pill.addRoundedRect(QRectF(box), kChipHeight / 2.0, kChipHeight / 2.0);
+        painter->fillPath(pill, fill);
+        QRect text = logical.adjusted(8, 0, -6, 0);
+        if (!chip.image.isNull() || !chip.icon.isEmpty()) {
+            const QRect iconLogical(text.left(), logical.top() + (kChipHeight - kIcon) / 2, kIcon, kIcon);
+            const QRect icon = QStyle::visualRect(dir, r, iconLogical);
+            if (!chip.image.isNull())
+                painter->drawImage(icon, chip.image);
+            else
+                AppIcons::icon(chip.icon, tone, dir).paint(painter, icon);
+            text.setLeft(text.left() + kIcon + 4);
+        }
+        drawText(painter, r, text, dir, fonts.small, tone, chip.text, chip.leftToRight);
+    }
+
+    // "label  value" lines.
+    const QFontMetrics lm(fonts.line);
+    for (int i = 0; i < card.lines.size() && i < l.lineTops.size(); ++i) {
+        const RecordCardLine &line = card.lines.at(i);
+        const int top = l.lineTops.at(i);
+        const int labelWidth = line.label.isEmpty() ? 0 : qMin(lm.horizontalAdvance(line.label) + 4, width / 2);
+        if (labelWidth > 0)
+            drawText(painter, r, QRect(left, top, labelWidth, l.lineHeight), dir, fonts.line,
+                     AppColors::color(AppColors::mutedGrey), line.label, false);
+        const int valueLeft = left + labelWidth + (labelWidth > 0 ? 12 : 0);
+        drawText(painter, r, QRect(valueLeft, top, qMax(0, right - valueLeft + 1), l.lineHeight), dir, fonts.line,
+                 toneColor(line.tone), line.value, line.leftToRight, labelWidth > 0);
+    }
+
+    // Buttons.
+    for (int i = 0; i < card.buttons.size() && i < l.buttons.size(); ++i) {
+        const RecordCardButton &button = card.buttons.at(i);
+        const QRect box = QStyle::visualRect(dir, r, l.buttons.at(i));
+        QColor tone = toneColor(button.tone);
+        if (!button.enabled)
+            tone.setAlphaF(0.4f);
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter->setPen(QPen(tone, 1));
+        painter->drawPath(outline);
+        QRect content = l.buttons.at(i).adjusted(10, 0, -10, 0);
+        if (!button.icon.isEmpty()) {
+            const QRect iconLogical(content.left(), content.top() + (kButtonHeight - kIcon) / 2, kIcon, kIcon);
+            AppIcons::icon(button.icon, tone, dir).paint(painter, QStyle::visualRect(dir, r, iconLogical));
+            content.setLeft(content.left() + kIcon + 6);
+        }
+        if (!button.text.isEmpty()) {
+            painter->setFont(fonts.small);
+            painter->setPen(tone);
+            painter->drawText(QStyle::visualRect(dir, r, content), Qt::AlignCenter, button.text);
+        }
+    }
+    painter->restore();
+}
+
+bool RecordCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonRelease && index.isValid()) {
+        const RecordCard card = m_model->card(index.row());
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        for (const RecordCardButton &button : card.buttons) {
+            if (buttonRect(card, button.id, option.rect, option.direction, option.font).contains(at)) {
+                // A press on a dimmed button is still not a tap on the card.
+                m_buttonPressed = true;
+                if (button.enabled)
+                    emit buttonTriggered(index.row(), button.id);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool RecordCardDelegate::takeButtonPress()
+{
+    return std::exchange(m_buttonPressed, false);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "presentation/widgets/list/record_card.h"
+
+#include <QIdentityProxyModel>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+// The rows of a model (server rows, group headers and cards, a page of a
+// feed) as record cards, each read once through the owner's formatter and
+// kept until its row or the owner's state changes.
+class RecordCardsModel : public QIdentityProxyModel
+{
+    Q_OBJECT
+public:
+    using Formatter = std::function<RecordCard(int sourceRow)>;
+
+    RecordCardsModel(QAbstractItemModel *source, Formatter formatter, QObject *parent = nullptr);
+
+    RecordCard card(int row) const;
+
+    // The owner's state that every card reads changed (flags, a language):
+    // all cards are read again and the views lay them out anew.
+    void reformat();
+    // One card's state changed (its selection).
+    void reformatRow(int row);
+
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override
+    {
+        return QIdentityProxyModel::index(row, column, parent);
+    }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void forget(int first, int last);
+    void forgetAll() { m_cards.clear(); }
+
+    QPointer<QAbstractItemModel> m_source;
+    Formatter m_formatter;
+    mutable QList<std::optional<RecordCard>> m_cards;
+};

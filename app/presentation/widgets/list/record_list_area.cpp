@@ -1,0 +1,207 @@
+#include "presentation/widgets/list/record_list_area.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/list/record_card_delegate.h"
+#include "presentation/widgets/list/record_cards_model.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kNearEndPx = 200;
+}
+
+RecordListArea::RecordListArea(ServerListModel *state, RecordCardsModel *cards, const QString &emptyText,
+                               QWidget *parent)
+    : QStackedWidget(parent)
+    , m_stateModel(state)
+    , m_cards(cards)
+    , m_delegate(new RecordCardDelegate(cards, this))
+{
+    setObjectName(QStringLiteral("recordListArea"));
+    const AppLocalizations &loc = AppLocalizations::of();
+
+    m_loading = new QWidget(this);
+    auto *centre = new QVBoxLayout(m_loading);
+    centre->addWidget(new ActivityIndicator(16, m_loading), 0, Qt::AlignCenter);
+    addWidget(m_loading);
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("recordListError"));
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+    m_retry = new QPushButton(loc.retry(), this);
+    m_retry->setObjectName(QStringLiteral("recordListRetry"));
+    m_retry->setProperty("kitButton", QStringLiteral("outlined"));
+    m_errorPage = centred(m_error, m_retry);
+    addWidget(m_errorPage);
+
+    m_view = new QListView(this);
+    m_view->setObjectName(QStringLiteral("recordCards"));
+    m_view->setModel(m_cards);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setMouseTracking(true);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setUniformItemSizes(false);
+    m_view->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    addWidget(m_view);
+
+    m_empty = new QLabel(emptyText, this);
+    m_empty->setObjectName(QStringLiteral("recordListEmpty"));
+    m_empty->setProperty("kitText", QStringLiteral("muted"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_emptyAction = new QPushButton(this);
+    m_emptyAction->setObjectName(QStringLiteral("recordListEmptyAction"));
+    m_emptyAction->setProperty("kitButton", QStringLiteral("filled"));
+    m_emptyAction->hide();
+    m_emptyPage = centred(m_empty, m_emptyAction);
+    addWidget(m_emptyPage);
+
+    connect(m_retry, &QPushButton::clicked, this, &RecordListArea::retryRequested);
+    connect(m_emptyAction, &QPushButton::clicked, this, &RecordListArea::emptyActionTriggered);
+    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
+        // The click after a press on a drawn button is not a tap on the card.
+        if (m_delegate->takeButtonPress() || !index.isValid())
+            return;
+        if (m_cards->card(index.row()).tappable)
+            emit rowTapped(index.row());
+    });
+    connect(m_delegate, &RecordCardDelegate::buttonTriggered, this, &RecordListArea::rowButton);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const int max = m_view->verticalScrollBar()->maximum();
+        if (max > 0 && value >= max - kNearEndPx)
+            emit nearEnd();
+    });
+    if (m_stateModel)
+        connect(m_stateModel, &ServerListModel::stateChanged, this, &RecordListArea::showCurrent);
+    connect(m_cards, &QAbstractItemModel::rowsInserted, this, &RecordListArea::showCurrent);
+    connect(m_cards, &QAbstractItemModel::rowsRemoved, this, &RecordListArea::showCurrent);
+    connect(m_cards, &QAbstractItemModel::modelReset, this, &RecordListArea::showCurrent);
+    connect(m_cards, &QAbstractItemModel::layoutChanged, this, &RecordListArea::showCurrent);
+    showCurrent();
+}
+
+QWidget *RecordListArea::centred(QWidget *content, QWidget *extra)
+{
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->addStretch();
+    column->addWidget(content);
+    column->addSpacing(12);
+    column->addWidget(extra, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return page;
+}
+
+void RecordListArea::setEmptyAction(const QString &text)
+{
+    m_emptyAction->setText(text);
+    m_emptyAction->setVisible(!text.isEmpty());
+}
+
+void RecordListArea::setEmptyText(const QString &text)
+{
+    m_empty->setText(text);
+}
+
+void RecordListArea::showState(ServerListModel::State state, const QString &error)
+{
+    m_ownState = state;
+    m_ownError = error;
+    showCurrent();
+}
+
+void RecordListArea::showCurrent()
+{
+    const ServerListModel::State state = m_stateModel ? m_stateModel->state() : m_ownState;
+    const QString error = m_stateModel ? m_stateModel->error() : m_ownError;
+    if (state == ServerListModel::State::loading) {
+        setCurrentWidget(m_loading);
+    } else if (state == ServerListModel::State::error) {
+        m_error->setText(error);
+        setCurrentWidget(m_errorPage);
+    } else if (m_cards->rowCount() > 0) {
+        setCurrentWidget(m_view);
+    } else {
+        setCurrentWidget(m_emptyPage);
+    }
+}
+
+bool RecordListArea::isShowingLoading() const
+{
+    return currentWidget() == m_loading;
+}
+
+bool RecordListArea::isShowingCards() const
+{
+    return currentWidget() == m_view;
+}
+
+QRect RecordListArea::cardRect(int row) const
+{
+    return m_view->visualRect(m_cards->index(row));
+}
+
+QRect RecordListArea::buttonRect(int row, const QString &id) const
+{
+    return RecordCardDelegate::buttonRect(m_cards->card(row), id, cardRect(row), m_view->layoutDirection(),
+                                          m_view->font());
+}
+
+void RecordListArea::showButtonsMenu(int row, const QPoint &at)
+{
+    const RecordCard card = m_cards->card(row);
+    if (card.buttons.isEmpty())
+        return;
+    QMenu menu(this);
+    for (const RecordCardButton &button : card.buttons) {
+        QAction *action = menu.addAction(button.text.isEmpty() ? button.id : button.text);
+        action->setEnabled(button.enabled);
+        action->setData(button.id);
+    }
+    if (QAction *chosen = menu.exec(at))
+        emit rowButton(row, chosen->data().toString());
+}
+
+bool RecordListArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid()
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+            if (m_cards->card(current.row()).tappable)
+                emit rowTapped(current.row());
+            return true;
+        }
+    }
+    if ((watched == m_view || watched == m_view->viewport()) && event->type() == QEvent::ContextMenu) {
+        const auto *menu = static_cast<QContextMenuEvent *>(event);
+        QModelIndex index = menu->reason() == QContextMenuEvent::Mouse ? m_view->indexAt(menu->pos())
+                                                                      : m_view->currentIndex();
+        if (index.isValid()) {
+            const QPoint at = menu->reason() == QContextMenuEvent::Mouse
+                                  ? menu->globalPos()
+                                  : m_view->viewport()->mapToGlobal(m_view->visualRect(index).center());
+            showButtonsMenu(index.row(), at);
+            return true;
+        }
+    }
+    return QStackedWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "presentation/widgets/list/server_list_model.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+
+class QLabel;
+class QListView;
+class QPushButton;
+class RecordCardDelegate;
+class RecordCardsModel;
+
+// The body of a register: an activity indicator while its rows load, else
+// the failure with a retry button, else its record cards, else the empty
+// text (with an optional button). It follows the state of a ServerListModel
+// and the rows of a RecordCardsModel; the owner keeps and loads both.
+//
+// Keyboard: Enter or Space on a card is a tap; the context-menu key (or a
+// right click) lists the card's buttons.
+class RecordListArea : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    // state may be null: the area then shows the cards, or the empty text,
+    // unless the owner sets a state of its own with showState.
+    RecordListArea(ServerListModel *state, RecordCardsModel *cards, const QString &emptyText,
+                   QWidget *parent = nullptr);
+
+    // A button under the empty text ("Create"); an empty text removes it.
+    void setEmptyAction(const QString &text);
+    void setEmptyText(const QString &text);
+    // For owners whose rows do not come through a ServerListModel.
+    void showState(ServerListModel::State state, const QString &error = {});
+
+    RecordCardsModel *cards() const { return m_cards; }
+    QListView *view() const { return m_view; }
+    QLabel *errorLabel() const { return m_error; }
+    QLabel *emptyLabel() const { return m_empty; }
+    QPushButton *retryButton() const { return m_retry; }
+    QPushButton *emptyActionButton() const { return m_emptyAction; }
+    bool isShowingLoading() const;
+    bool isShowingCards() const;
+    // Where a card's button is drawn, in the view's viewport (for tests).
+    QRect buttonRect(int row, const QString &id) const;
+    // Where a card is drawn, in the view's viewport.
+    QRect cardRect(int row) const;
+
+signals:
+    void rowTapped(int row);
+    void rowButton(int row, const QString &id);
+    void retryRequested();
+    void emptyActionTriggered();
+    // The list scrolled to within 200 px of its end.
+    void nearEnd();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showCurrent();
+    void showButtonsMenu(int row, const QPoint &at);
+    QWidget *centred(QWidget *content, QWidget *extra);
+
+    QPointer<ServerListModel> m_stateModel;
+    RecordCardsModel *m_cards;
+    RecordCardDelegate *m_delegate;
+    QWidget *m_loading;
+    QWidget *m_errorPage;
+    QLabel *m_error;
+    QPushButton *m_retry;
+    QListView *m_view;
+    QWidget *m_emptyPage;
+    QLabel *m_empty;
+    QPushButton *m_emptyAction;
+    ServerListModel::State m_ownState = ServerListModel::State::idle;
+    QString m_ownError;
+};
