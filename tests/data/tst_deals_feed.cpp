@@ -152,7 +152,7 @@ private slots:
             << QVariantMap{{"BaseAmount", "4000"}};
         QTest::newRow("whole number text") << QByteArray(R"({"amount": 1500})") << QVariantMap{{"CurrencyAmount", "1500"}};
         QTest::newRow("decimal number text")
-            << QByteArray(R"({"amount": 1500.0})") << QVariantMap{{"CurrencyAmount", "1500.0"}};
+            << QByteArray(R"({"amount": 1500.25})") << QVariantMap{{"CurrencyAmount", "1500.25"}};
         QTest::newRow("grouped text") << QByteArray(R"({"amount": "1,250.5"})") << QVariantMap{{"CurrencyAmount", "1250.5"}};
         QTest::newRow("unreadable text") << QByteArray(R"({"amount": "abc"})") << QVariantMap{{"CurrencyAmount", null}};
         QTest::newRow("either swap key")
@@ -177,6 +177,15 @@ private slots:
                 QCOMPARE(deal.value(it.key()), it.value());
         }
         QVERIFY(!deal.contains("regType"));
+    }
+
+    void decimalKindIsKept()
+    {
+        // Qt's JSON reader turns 1500.0 into a whole number; a decimal kept
+        // as such still writes its point.
+        const DealsData deal = DealsData::fromPanelRow(QVariantMap{{"amount", 1500.0}, {"rate", qlonglong(1500)}});
+        QCOMPARE(deal.currencyAmount, std::optional<QString>(u"1500.0"_s));
+        QCOMPARE(deal.rate, std::optional<QString>(u"1500"_s));
     }
 
     void registerRowKeepsItsVoucherType()

@@ -129,3 +129,78 @@ QString ItemDeal::buildDealShareText(const DealsData &deal, const AppLocalizatio
     lines << getCurrentFormattedDateTime(deal.dateTime);
     return lines.join(u'\n') + u'\n';
 }
+
+RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc)
+{
+    RecordCard card;
+    card.kind = RecordCard::Kind::card;
+    card.title = title(deal, loc);
+    switch (kindOf(deal)) {
+    case Kind::buy: card.titleDot = CardTone::positive; break;
+    case Kind::sell: card.titleDot = CardTone::negative; break;
+    case Kind::exchange: card.titleDot = CardTone::info; break;
+    }
+    card.subtitle = getCurrentFormattedDateTime(deal.dateTime);
+    if (deal.dravProfit) {
+        const bool gain = *deal.dravProfit >= 0;
+        card.amount = formatNumber(*deal.dravProfit, 2);
+        card.amountTone = gain ? CardTone::positive : CardTone::negative;
+        RecordCardChip chip;
+        chip.text = gain ? loc.profit() : loc.loss();
+        chip.tone = card.amountTone;
+        card.chips.append(chip);
+    }
+    const auto kv = [&card](const QString &label, const QString &value, bool leftToRight = false,
+                            CardTone tone = CardTone::muted) {
+        if (!_hasValue(value))
+            return;
+        card.lines.append(RecordCardLine{label + u':', value.trimmed(), leftToRight, tone});
+    };
+    kv(loc.dealTitle(), itemDealText(deal.generalNumber), true);
+    kv(loc.customerName(), itemDealText(deal.customerName));
+    kv(loc.dealerName(), itemDealText(deal.dravUser));
+    kv(loc.exchangeRate(), formatNumber(itemDealNumber(deal.rate), 8), true);
+    if (deal.swapedAgainst)
+        kv(loc.swappedAgainst(), loc.activeLabel());
+    kv(loc.commission(), formatNumber(itemDealNumber(deal.commission)), true);
+    kv(loc.chargeLabel(), formatNumber(itemDealNumber(deal.charge)), true);
+    kv(loc.swapRate(), formatNumber(itemDealNumber(deal.swapedRate), 8), true);
+    kv(loc.discountPaid(), formatNumber(itemDealNumber(deal.discoundPaid)), true);
+    kv(loc.discountReceived(), formatNumber(itemDealNumber(deal.discoundReceived)), true);
+    kv(loc.vat(), formatNumber(itemDealNumber(deal.vatValue)), true);
+    const QString boardRaw = deal.dravRate1 ? systemTextForm(QVariant(*deal.dravRate1)) : itemDealText(deal.baseRate);
+    if (_hasBoardRate(boardRaw)) {
+        kv(loc.dravRate1(), boardRateText(deal), true);
+        kv(loc.dravRate2(), deal.dravRate2 ? formatNumber(*deal.dravRate2, 8) : QString(), true);
+    }
+    kv(loc.dtBaseAmount(), formatNumber(itemDealNumber(deal.baseAmount)), true);
+    if (!itemDealText(deal.description).trimmed().isEmpty())
+        kv(loc.descriptionLabel(), itemDealText(deal.description), false, CardTone::neutral);
+    // The amount panel: always shown, numbers left to right in every language.
+    const auto amountLine = [](const QString &symbol, const QString &amount) {
+        return (symbol.trimmed() + u' ' + amount).trimmed();
+    };
+    card.lines.append(RecordCardLine{loc.currencyAmount() + u':',
+                                     amountLine(itemDealText(deal.currencySymbol),
+                                                formatNumber(itemDealNumber(deal.currencyAmount))),
+                                     true, CardTone::info});
+    card.lines.append(RecordCardLine{loc.againstCurrencyAmount() + u':',
+                                     amountLine(itemDealText(deal.againstCurrencySymbol),
+                                                formatNumber(itemDealNumber(deal.againstCurrencyAmount))),
+                                     true, CardTone::info});
+    card.buttons.append(RecordCardButton{QStringLiteral("share"), {}, QStringLiteral("share"), true, CardTone::info,
+                                         loc.plShare()});
+    if (canRefresh(deal))
+        card.buttons.append(RecordCardButton{QStringLiteral("refresh"), {}, QStringLiteral("refresh"), true,
+                                             CardTone::info, loc.udUpdateAll()});
+    card.buttons.append(RecordCardButton{QStringLiteral("view"), loc.dtViewDocument(), QStringLiteral("receipt_long"),
+                                         true, CardTone::info, {}});
+    card.tappable = false;
+    return card;
+}
+
+bool ItemDeal::canRefresh(const DealsData &deal)
+{
+    // A double trade's voucher is not a buy/sell document.
+    return dealNumber(deal).has_value() && deal.regType != 70;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/model/deals/deal_data.h"
+#include "presentation/widgets/list/record_card.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,6 +28,13 @@ public:
     static QString getCurrentFormattedDateTime(const std::optional<QDateTime> &dateTime);
     // Exactly "TMN" or "IRR": no trimming, case-sensitive.
     static bool isTmnOrIrr(const std::optional<QString> &symbol);
+
+    // The card of a deal: header, detail lines, amounts and its buttons
+    // ("share", "refresh" where the deal can be reloaded, "view").
+    static RecordCard card(const DealsData &deal, const AppLocalizations &loc);
+    // A deal reloads from its buy/sell voucher: it needs a number, and a
+    // double trade's voucher lives elsewhere.
+    static bool canRefresh(const DealsData &deal);
 
     // A value worth a line: not blank and not a written zero or dash.
     static bool _hasValue(const QString &text);
