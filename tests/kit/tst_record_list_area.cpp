@@ -48,8 +48,8 @@ private slots:
             card.amount = QStringLiteral("1,250.50");
             card.chips << RecordCardChip{QStringLiteral("USD"), CardTone::info, {}, {}, true};
             card.lines << RecordCardLine{QStringLiteral("Date"), QStringLiteral("2024-05-01"), true};
-            card.buttons << RecordCardButton{QStringLiteral("open"), QStringLiteral("Open"), {}, true}
-                         << RecordCardButton{QStringLiteral("reject"), QStringLiteral("Reject"), {}, row != 1};
+            card.buttons << RecordCardButton{QStringLiteral("open"), QStringLiteral("Open"), {}, true, CardTone::info, {}}
+                         << RecordCardButton{QStringLiteral("reject"), QStringLiteral("Reject"), {}, row != 1, CardTone::info, {}};
             card.selected = row == m_selected;
             return card;
         });
