@@ -46,6 +46,8 @@
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_page.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_binding.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
+#include "presentation/pages/trading/deal_alert/deal_alert_page.h"
+#include "presentation/pages/trading/deal_alert/deal_alert_page_binding.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_binding.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_binding.h"
@@ -80,7 +82,8 @@ QList<RouteEntry> buildTable()
         RouteEntry{QStringLiteral("/profile_page"), []() -> QWidget * { return new ProfilePage(); },
                    std::make_shared<ProfilePageBinding>()},
         // Panel lists
-        placeholder(QStringLiteral("/deal_alert_page")),
+        RouteEntry{QStringLiteral("/deal_alert_page"), []() -> QWidget * { return new DealAlertPage(); },
+                   std::make_shared<DealAlertPageBinding>()},
         RouteEntry{QStringLiteral("/toman_balance_page"), []() -> QWidget * { return new TomanBalancePage(); },
                    std::make_shared<TomanBalancePageBinding>()},
         placeholder(QStringLiteral("/customers_page")),

@@ -3,10 +3,11 @@
 #include "core/network/http_client.h"
 #include "core/permissions/permission_service.h"
 #include "core/session/session_renewal_service.h"
-#include "data/data_source/deals/deals_layer.h"
 #include "di/feature_layers.h"
 #include "domain/repository/system_repository.h"
 #include "domain/usecase/auth/auth_usecases.h"
+#include "data/data_source/deals/deals_remote_data_source.h"
+#include "domain/usecase/deals/deals_usecases.h"
 #include "kovra_app_controller.h"
 #include "test_app.h"
 

@@ -3,11 +3,13 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -46,8 +48,8 @@ private slots:
             card.amount = QStringLiteral("1,250.50");
             card.chips << RecordCardChip{QStringLiteral("USD"), CardTone::info, {}, {}, true};
             card.lines << RecordCardLine{QStringLiteral("Date"), QStringLiteral("2024-05-01"), true};
-            card.buttons << RecordCardButton{QStringLiteral("open"), QStringLiteral("Open"), {}, true}
-                         << RecordCardButton{QStringLiteral("reject"), QStringLiteral("Reject"), {}, row != 1};
+            card.buttons << RecordCardButton{QStringLiteral("open"), QStringLiteral("Open"), {}, true, CardTone::info, {}}
+                         << RecordCardButton{QStringLiteral("reject"), QStringLiteral("Reject"), {}, row != 1, CardTone::info, {}};
             card.selected = row == m_selected;
             return card;
         });
@@ -163,6 +165,34 @@ private slots:
         QCOMPARE(more.size(), 0);
         bar->setValue(bar->maximum() - 200);
         QCOMPARE(more.size(), 1);
+    }
+
+    void iconButtonTellsItsNameOnHover()
+    {
+        ServerListModel rows;
+        RecordCardsModel cards(&rows, [](int) {
+            RecordCard card;
+            card.title = QStringLiteral("Deal");
+            card.titleDot = CardTone::positive;
+            RecordCardButton share;
+            share.id = QStringLiteral("share");
+            share.icon = QStringLiteral("share");
+            share.tooltip = QStringLiteral("Share / print");
+            card.buttons << share;
+            return card;
+        });
+        RecordListArea area(&rows, &cards, QStringLiteral("No items found"));
+        area.resize(420, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        rows.showRows(numbered(1));
+        QCoreApplication::processEvents();
+        QWidget *viewport = area.view()->viewport();
+        const QPoint at = area.buttonRect(0, QStringLiteral("share")).center();
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &help);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Share / print"));
+        QToolTip::hideText();
     }
 };
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The colour a part of a record card speaks in; the delegate maps it onto
 // the theme.
 enum class CardTone { neutral, positive, negative, warning, info, muted };
@@ -35,6 +37,8 @@ struct RecordCardButton
     QString icon;
     bool enabled = true;
     CardTone tone = CardTone::info;
+    // Shown on hover; it also names an icon-only button in the buttons menu.
+    QString tooltip;
 };
 
 // How one row of a register reads on screen: a card, or the header of a
@@ -55,4 +59,6 @@ struct RecordCard
     bool tappable = true;
     bool collapsed = false; // headers: the group's cards are hidden
     bool titleLeftToRight = false;
+    // A small dot of this tone before a card's title (a kind at a glance).
+    std::optional<CardTone> titleDot;
 };

@@ -4,10 +4,13 @@
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_cards_model.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QToolTip>
 
 namespace {
 constexpr int kOuterX = 12;
@@ -17,6 +20,7 @@ constexpr int kGap = 4;
 constexpr int kChipHeight = 22;
 constexpr int kButtonHeight = 30;
 constexpr int kIcon = 16;
+constexpr int kCardTitleDot = 10;
 
 QFont cardFont(const QFont &base, int px, QFont::Weight weight)
 {
@@ -261,8 +265,17 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                  toneColor(card.amountTone), card.amount, true, true);
         titleEnd -= w + 8;
     }
-    drawText(painter, r, QRect(left, l.titleTop, qMax(0, titleEnd - left + 1), l.titleHeight), dir, fonts.title,
-             AppColors::color(AppColors::darkText), card.title, card.titleLeftToRight);
+    int titleStart = left;
+    if (card.titleDot) {
+        const QRect dotLogical(left, l.titleTop + (l.titleHeight - kCardTitleDot) / 2, kCardTitleDot, kCardTitleDot);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(toneColor(*card.titleDot));
+        painter->drawEllipse(QStyle::visualRect(dir, r, dotLogical));
+        painter->setBrush(Qt::NoBrush);
+        titleStart += kCardTitleDot + 8;
+    }
+    drawText(painter, r, QRect(titleStart, l.titleTop, qMax(0, titleEnd - titleStart + 1), l.titleHeight), dir,
+             fonts.title, AppColors::color(AppColors::darkText), card.title, card.titleLeftToRight);
     if (!card.subtitle.isEmpty())
         drawText(painter, r, QRect(left, l.subTop, width, l.subHeight), dir, fonts.sub,
                  AppColors::color(AppColors::mutedGrey), card.subtitle, false);
@@ -350,6 +363,25 @@ bool RecordCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, c
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool RecordCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid()) {
+        const RecordCard card = m_model->card(index.row());
+        for (const RecordCardButton &button : card.buttons) {
+            if (!button.tooltip.isEmpty()
+                && buttonRect(card, button.id, option.rect, option.direction, option.font).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), button.tooltip, view);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 bool RecordCardDelegate::takeButtonPress()

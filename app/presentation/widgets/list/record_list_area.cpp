@@ -171,7 +171,8 @@ void RecordListArea::showButtonsMenu(int row, const QPoint &at)
         return;
     QMenu menu(this);
     for (const RecordCardButton &button : card.buttons) {
-        QAction *action = menu.addAction(button.text.isEmpty() ? button.id : button.text);
+        const QString text = !button.text.isEmpty() ? button.text : !button.tooltip.isEmpty() ? button.tooltip : button.id;
+        QAction *action = menu.addAction(text);
         action->setEnabled(button.enabled);
         action->setData(button.id);
     }

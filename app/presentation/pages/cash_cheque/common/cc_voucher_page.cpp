@@ -19,6 +19,7 @@
 #include "presentation/widgets/system_loading_body.h"
 #include "presentation/widgets/system_page_scaffold.h"
 #include "presentation/widgets/system_search_select.h"
+#include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/text_controller.h"

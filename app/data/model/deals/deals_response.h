@@ -1,0 +1,11 @@
+#pragma once
+
+#include "data/model/deals/deal_data.h"
+
+#include <QList>
+
+// One page of deals.
+struct DealsResponse
+{
+    QList<DealsData> data;
+};

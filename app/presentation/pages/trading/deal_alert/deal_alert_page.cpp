@@ -1,0 +1,239 @@
+#include "presentation/pages/trading/deal_alert/deal_alert_page.h"
+
+#include "core/container/get_it.h"
+#include "core/error_hooks.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
+#include "presentation/pages/trading/deal_alert/item_deal.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/custom_text_field.h"
+#include "presentation/widgets/item_shimmer.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/system_page_scaffold.h"
+#include "presentation/widgets/utils.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+struct DeskQuickNew
+{
+    QString (AppLocalizations::*label)() const;
+    const char *key;
+    const char *route;
+};
+
+const DeskQuickNew kDeskQuickNew[] = {
+    {&AppLocalizations::homeSell, "sell", "/ops/buy_sell"},
+    {&AppLocalizations::homeCashBuySell, "cashSell", "/ops/cash_buy_sell"},
+    {&AppLocalizations::homeDoubleBuySell, "doubleBuyingAndSelling", "/ops/double_buy_sell"},
+};
+
+int deskMenuLevel(const QString &key)
+{
+    if (!getIt.isRegistered<PermissionService>())
+        return 0;
+    return getIt.get<PermissionService>()->getPermission(key, QStringLiteral("menu"));
+}
+
+// The small outlined button of the quick-new bar.
+QPushButton *deskQuickButton(const QString &label)
+{
+    auto *button = new QPushButton(label);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; font-size: 12pt;"
+                                         " border: 1px solid %3; border-radius: 10px; padding: 6px 12px; }"
+                                         "QPushButton:focus { border: 2px solid %2; }")
+                              .arg(AppColors::css(AppColors::white), AppColors::css(AppColors::primaryBlue),
+                                   AppColors::css(AppColors::primaryBlue, 0.35)));
+    return button;
+}
+
+QString deskDealRoute(const DealsData &deal)
+{
+    if (deal.regType == 2)
+        return QStringLiteral("/ops/cash_buy_sell");
+    if (deal.regType == 70)
+        return QStringLiteral("/ops/double_buy_sell");
+    return QStringLiteral("/ops/buy_sell");
+}
+} // namespace
+
+DealAlertPage::DealAlertPage(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(ControllerRegistry::instance().find<DealAlertPageController>())
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    m_quickBar = buildQuickBar();
+    column->addWidget(m_quickBar);
+
+    m_searchPanel = new QWidget;
+    auto *search = new QVBoxLayout(m_searchPanel);
+    search->setContentsMargins(12, 4, 12, 4);
+    m_searchField = new CustomTextField(m_controller ? m_controller->searchController() : nullptr, loc.search(),
+                                        AppIcons::icon(QStringLiteral("search"), AppColors::mutedGrey));
+    search->addWidget(m_searchField);
+    m_searchButton = new CustomButton(ButtonType::greenOutline, loc.search(), [this] {
+        if (m_controller && !m_controller->isLoading())
+            fireAndForget(m_controller->fetchDeals(true));
+    });
+    search->addWidget(m_searchButton, 0, Qt::AlignHCenter);
+    m_searchPanel->setVisible(false);
+    column->addWidget(m_searchPanel);
+
+    m_listStack = new QStackedWidget;
+    m_placeholders = new QWidget;
+    auto *shimmers = new QVBoxLayout(m_placeholders);
+    for (int i = 0; i < 3; ++i)
+        shimmers->addWidget(new ItemShimmer(160, QMargins(12, 6, 12, 6)));
+    shimmers->addStretch(1);
+    m_listStack->addWidget(m_placeholders);
+
+    if (m_controller) {
+        QPointer<DealAlertPageController> controller = m_controller;
+        m_cards = new RecordCardsModel(m_controller->dealsModel(), [controller](int row) {
+            if (!controller || row < 0 || row >= controller->deals().size())
+                return RecordCard{};
+            return ItemDeal::card(controller->deals().at(row), AppLocalizations::of());
+        });
+        m_cards->setParent(this);
+        m_listArea = new RecordListArea(m_controller->dealsModel(), m_cards, loc.emptyList());
+        m_listArea->setEmptyAction(loc.retry());
+        connect(m_listArea, &RecordListArea::emptyActionTriggered, this, [this] {
+            if (m_controller)
+                fireAndForget(m_controller->fetchDeals(true));
+        });
+        connect(m_listArea, &RecordListArea::retryRequested, this, [this] {
+            if (m_controller)
+                fireAndForget(m_controller->fetchDeals(true));
+        });
+        connect(m_listArea, &RecordListArea::nearEnd, m_controller, &DealAlertPageController::controllerListener);
+        connect(m_listArea, &RecordListArea::rowButton, this, &DealAlertPage::onCardButton);
+        m_listStack->addWidget(m_listArea);
+    }
+    column->addWidget(m_listStack, 1);
+
+    m_moreIndicator = new ActivityIndicator;
+    column->addWidget(m_moreIndicator, 0, Qt::AlignHCenter);
+
+    auto *scaffold = new SystemPageScaffold(loc.dealAlert(), body, {}, {}, this);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(scaffold);
+
+    if (m_controller)
+        connect(m_controller, &PageController::changed, this, &DealAlertPage::render);
+    render();
+}
+
+QWidget *DealAlertPage::buildQuickBar()
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    auto *row = new QWidget;
+    auto *buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(12, 8, 12, 8);
+    buttons->setSpacing(8);
+    for (const DeskQuickNew &quick : kDeskQuickNew) {
+        const QString key = QString::fromLatin1(quick.key);
+        if (!_canSee(key))
+            continue;
+        QPushButton *button = deskQuickButton((loc.*quick.label)());
+        const QString route = QString::fromLatin1(quick.route);
+        connect(button, &QPushButton::clicked, this, [route, key] { _openCreate(route, key); });
+        buttons->addWidget(button);
+        m_quickButtons << button;
+    }
+    buttons->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("quickNewBar"));
+    scroll->setWidget(row);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setFixedHeight(row->sizeHint().height() + 8);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#quickNewBar, QScrollArea#quickNewBar > QWidget > QWidget"
+                                         " { background: %1; }")
+                              .arg(AppColors::css(AppColors::slate700, 0.06)));
+    scroll->setVisible(!m_quickButtons.isEmpty());
+    return scroll;
+}
+
+bool DealAlertPage::showsPlaceholders() const
+{
+    return m_listStack->currentWidget() == m_placeholders;
+}
+
+void DealAlertPage::render()
+{
+    if (!m_controller) {
+        m_listStack->setCurrentWidget(m_placeholders);
+        m_moreIndicator->setVisible(false);
+        return;
+    }
+    const bool ready = m_controller->searchReady();
+    m_searchPanel->setVisible(ready);
+    m_searchButton->setFixedWidth(qMax(120, width() / 2));
+    if (ready && !m_searchFocused) {
+        // The search is the page's one field: it takes the keyboard once it shows.
+        m_searchFocused = true;
+        m_searchField->setFocus();
+    }
+    m_listStack->setCurrentWidget(m_controller->isLoading() ? m_placeholders : static_cast<QWidget *>(m_listArea));
+    m_moreIndicator->setVisible(m_controller->isLoadingMore() && !m_controller->isLoading());
+}
+
+void DealAlertPage::onCardButton(int row, const QString &id)
+{
+    if (!m_controller || row < 0 || row >= m_controller->deals().size())
+        return;
+    const DealsData deal = m_controller->deals().at(row);
+    if (id == QLatin1String("share")) {
+        fireAndForget(Utils::shareContent(ItemDeal::buildDealShareText(deal, AppLocalizations::of())));
+    } else if (id == QLatin1String("refresh")) {
+        if (const std::optional<qint64> number = ItemDeal::dealNumber(deal))
+            fireAndForget(m_controller->fetchDealById(*number));
+    } else if (id == QLatin1String("view")) {
+        _openDeal(deal);
+    }
+}
+
+bool DealAlertPage::_canSee(const QString &key)
+{
+    return deskMenuLevel(key) != 2;
+}
+
+void DealAlertPage::_openCreate(const QString &route, const QString &key)
+{
+    if (deskMenuLevel(key) != 0) {
+        Utils::showSnackBar(AppLocalizations::of().dcAccessDenied(), SnackBarType::warning);
+        return;
+    }
+    Router::instance().toNamed(route);
+}
+
+void DealAlertPage::_openDeal(const DealsData &deal)
+{
+    const std::optional<qint64> number = ItemDeal::dealNumber(deal);
+    if (!number || *number < 1) {
+        Utils::showSnackBar(AppLocalizations::of().trNoTrades(), SnackBarType::warning);
+        return;
+    }
+    Router::instance().toNamed(deskDealRoute(deal), QVariantMap{{QStringLiteral("number"), *number}});
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class ActivityIndicator;
+class CustomButton;
+class CustomTextField;
+class QPushButton;
+class QStackedWidget;
+class RecordCardsModel;
+class RecordListArea;
+
+// The trade desk: quick buttons for new trades, a search once the first page
+// is in, and the deals as cards, further pages loaded as the list nears its end.
+class DealAlertPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DealAlertPage(QWidget *parent = nullptr);
+
+    DealAlertPageController *controller() const { return m_controller; }
+
+    // For tests: the parts of the screen.
+    QWidget *quickNewBar() const { return m_quickBar; }
+    QList<QPushButton *> quickNewButtons() const { return m_quickButtons; }
+    QWidget *searchPanel() const { return m_searchPanel; }
+    CustomTextField *searchField() const { return m_searchField; }
+    CustomButton *searchButton() const { return m_searchButton; }
+    RecordListArea *listArea() const { return m_listArea; }
+    bool showsPlaceholders() const;
+    ActivityIndicator *moreIndicator() const { return m_moreIndicator; }
+
+    // A menu level of the quick button's key other than 0 refuses it.
+    static bool _canSee(const QString &key);
+    static void _openCreate(const QString &route, const QString &key);
+    // Opens the deal's voucher in the form of its type.
+    static void _openDeal(const DealsData &deal);
+
+private:
+    void render();
+    QWidget *buildQuickBar();
+    void onCardButton(int row, const QString &id);
+
+    QPointer<DealAlertPageController> m_controller;
+    QWidget *m_quickBar = nullptr;
+    QList<QPushButton *> m_quickButtons;
+    QWidget *m_searchPanel = nullptr;
+    CustomTextField *m_searchField = nullptr;
+    CustomButton *m_searchButton = nullptr;
+    QStackedWidget *m_listStack = nullptr;
+    QWidget *m_placeholders = nullptr;
+    RecordCardsModel *m_cards = nullptr;
+    RecordListArea *m_listArea = nullptr;
+    ActivityIndicator *m_moreIndicator = nullptr;
+    bool m_searchFocused = false;
+};

@@ -1,0 +1,206 @@
+#include "presentation/pages/trading/deal_alert/item_deal.h"
+
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "utils/format_number.h"
+
+#include <cmath>
+
+namespace {
+QString itemDealText(const std::optional<QString> &text)
+{
+    return text.value_or(QString());
+}
+
+QVariant itemDealNumber(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+// A line whose value the deal lacks still reads as a line.
+QString itemDealOrDash(const std::optional<QString> &text)
+{
+    const QString value = itemDealText(text).trimmed();
+    return value.isEmpty() ? QStringLiteral("\u2014") : value;
+}
+
+QString itemDealJoin(const QString &label, const QString &value, const QString &symbol = {})
+{
+    QString line = label + u' ' + (value.trimmed().isEmpty() ? QStringLiteral("\u2014") : value);
+    if (!symbol.trimmed().isEmpty())
+        line += u' ' + symbol.trimmed();
+    return line;
+}
+} // namespace
+
+ItemDeal::Kind ItemDeal::kindOf(const DealsData &deal)
+{
+    if (isTmnOrIrr(deal.currencySymbol) || isTmnOrIrr(deal.againstCurrencySymbol))
+        return deal.isBuy ? Kind::buy : Kind::sell;
+    return Kind::exchange;
+}
+
+QString ItemDeal::title(const DealsData &deal, const AppLocalizations &loc)
+{
+    switch (kindOf(deal)) {
+    case Kind::buy: return loc.buymom();
+    case Kind::sell: return loc.sellmom();
+    case Kind::exchange: break;
+    }
+    return loc.exmom();
+}
+
+bool ItemDeal::isTmnOrIrr(const std::optional<QString> &symbol)
+{
+    return symbol && (*symbol == QLatin1String("TMN") || *symbol == QLatin1String("IRR"));
+}
+
+QString ItemDeal::getCurrentFormattedDateTime(const std::optional<QDateTime> &dateTime)
+{
+    const QDateTime shown = dateTime && dateTime->isValid() ? dateTime->toLocalTime() : QDateTime::currentDateTime();
+    return shown.toString(QStringLiteral("yyyy/MM/dd - HH:mm"));
+}
+
+bool ItemDeal::_hasValue(const QString &text)
+{
+    static const QStringList nothing{QStringLiteral("null"), QStringLiteral("-"), QStringLiteral("\u2014"),
+                                     QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                                     QStringLiteral("0.00000000")};
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && !nothing.contains(trimmed);
+}
+
+bool ItemDeal::_hasBoardRate(const QString &text)
+{
+    if (!_hasValue(text))
+        return false;
+    bool ok = false;
+    const double value = QString(text).remove(u',').trimmed().toDouble(&ok);
+    return !ok || std::abs(value - 1.0) >= 1e-9;
+}
+
+QString ItemDeal::boardRateText(const DealsData &deal)
+{
+    if (deal.dravRate1)
+        return formatNumber(*deal.dravRate1, 8);
+    return formatNumber(itemDealNumber(deal.baseRate), 8);
+}
+
+std::optional<qint64> ItemDeal::dealNumber(const DealsData &deal)
+{
+    if (deal.generalNumber) {
+        if (const std::optional<qint64> number = systemInt(*deal.generalNumber))
+            return number;
+    }
+    return deal.id;
+}
+
+QString ItemDeal::buildDealShareText(const DealsData &deal, const AppLocalizations &loc)
+{
+    QStringList lines;
+    lines << title(deal, loc);
+    lines << itemDealJoin(loc.dealTitle(), itemDealOrDash(deal.generalNumber));
+    lines << itemDealJoin(loc.customerName(), itemDealOrDash(deal.customerName));
+    if (_hasValue(itemDealText(deal.dravUser)))
+        lines << itemDealJoin(loc.dealerName(), itemDealText(deal.dravUser).trimmed());
+    lines << itemDealJoin(loc.currencyAmount(), formatNumber(itemDealNumber(deal.currencyAmount)),
+                          itemDealText(deal.currencySymbol));
+    lines << itemDealJoin(loc.againstCurrencyAmount(), formatNumber(itemDealNumber(deal.againstCurrencyAmount)),
+                          itemDealText(deal.againstCurrencySymbol));
+    lines << itemDealJoin(loc.exchangeRate(), formatNumber(itemDealNumber(deal.rate), 8));
+    const QString commission = formatNumber(itemDealNumber(deal.commission));
+    if (_hasValue(commission))
+        lines << itemDealJoin(loc.commission(), commission);
+    const QString charge = formatNumber(itemDealNumber(deal.charge));
+    if (_hasValue(charge))
+        lines << itemDealJoin(loc.chargeLabel(), charge);
+    // The share text keeps any known board rate, 1 included.
+    std::optional<double> board = deal.dravRate1;
+    if (!board && deal.baseRate) {
+        bool ok = false;
+        const double read = QString(*deal.baseRate).remove(u',').trimmed().toDouble(&ok);
+        if (ok)
+            board = read;
+    }
+    if (board)
+        lines << itemDealJoin(loc.dravRate1(), formatNumber(*board, 8));
+    if (deal.dravProfit)
+        lines << itemDealJoin(*deal.dravProfit >= 0 ? loc.profit() : loc.loss(), formatNumber(*deal.dravProfit, 2));
+    lines << getCurrentFormattedDateTime(deal.dateTime);
+    return lines.join(u'\n') + u'\n';
+}
+
+RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc)
+{
+    RecordCard card;
+    card.kind = RecordCard::Kind::card;
+    card.title = title(deal, loc);
+    switch (kindOf(deal)) {
+    case Kind::buy: card.titleDot = CardTone::positive; break;
+    case Kind::sell: card.titleDot = CardTone::negative; break;
+    case Kind::exchange: card.titleDot = CardTone::info; break;
+    }
+    card.subtitle = getCurrentFormattedDateTime(deal.dateTime);
+    if (deal.dravProfit) {
+        const bool gain = *deal.dravProfit >= 0;
+        card.amount = formatNumber(*deal.dravProfit, 2);
+        card.amountTone = gain ? CardTone::positive : CardTone::negative;
+        RecordCardChip chip;
+        chip.text = gain ? loc.profit() : loc.loss();
+        chip.tone = card.amountTone;
+        card.chips.append(chip);
+    }
+    const auto kv = [&card](const QString &label, const QString &value, bool leftToRight = false,
+                            CardTone tone = CardTone::muted) {
+        if (!_hasValue(value))
+            return;
+        card.lines.append(RecordCardLine{label + u':', value.trimmed(), leftToRight, tone});
+    };
+    kv(loc.dealTitle(), itemDealText(deal.generalNumber), true);
+    kv(loc.customerName(), itemDealText(deal.customerName));
+    kv(loc.dealerName(), itemDealText(deal.dravUser));
+    kv(loc.exchangeRate(), formatNumber(itemDealNumber(deal.rate), 8), true);
+    if (deal.swapedAgainst)
+        kv(loc.swappedAgainst(), loc.activeLabel());
+    kv(loc.commission(), formatNumber(itemDealNumber(deal.commission)), true);
+    kv(loc.chargeLabel(), formatNumber(itemDealNumber(deal.charge)), true);
+    kv(loc.swapRate(), formatNumber(itemDealNumber(deal.swapedRate), 8), true);
+    kv(loc.discountPaid(), formatNumber(itemDealNumber(deal.discoundPaid)), true);
+    kv(loc.discountReceived(), formatNumber(itemDealNumber(deal.discoundReceived)), true);
+    kv(loc.vat(), formatNumber(itemDealNumber(deal.vatValue)), true);
+    const QString boardRaw = deal.dravRate1 ? systemTextForm(QVariant(*deal.dravRate1)) : itemDealText(deal.baseRate);
+    if (_hasBoardRate(boardRaw)) {
+        kv(loc.dravRate1(), boardRateText(deal), true);
+        kv(loc.dravRate2(), deal.dravRate2 ? formatNumber(*deal.dravRate2, 8) : QString(), true);
+    }
+    kv(loc.dtBaseAmount(), formatNumber(itemDealNumber(deal.baseAmount)), true);
+    if (!itemDealText(deal.description).trimmed().isEmpty())
+        kv(loc.descriptionLabel(), itemDealText(deal.description), false, CardTone::neutral);
+    // The amount panel: always shown, numbers left to right in every language.
+    const auto amountLine = [](const QString &symbol, const QString &amount) {
+        return (symbol.trimmed() + u' ' + amount).trimmed();
+    };
+    card.lines.append(RecordCardLine{loc.currencyAmount() + u':',
+                                     amountLine(itemDealText(deal.currencySymbol),
+                                                formatNumber(itemDealNumber(deal.currencyAmount))),
+                                     true, CardTone::info});
+    card.lines.append(RecordCardLine{loc.againstCurrencyAmount() + u':',
+                                     amountLine(itemDealText(deal.againstCurrencySymbol),
+                                                formatNumber(itemDealNumber(deal.againstCurrencyAmount))),
+                                     true, CardTone::info});
+    card.buttons.append(RecordCardButton{QStringLiteral("share"), {}, QStringLiteral("share"), true, CardTone::info,
+                                         loc.plShare()});
+    if (canRefresh(deal))
+        card.buttons.append(RecordCardButton{QStringLiteral("refresh"), {}, QStringLiteral("refresh"), true,
+                                             CardTone::info, loc.udUpdateAll()});
+    card.buttons.append(RecordCardButton{QStringLiteral("view"), loc.dtViewDocument(), QStringLiteral("receipt_long"),
+                                         true, CardTone::info, {}});
+    card.tappable = false;
+    return card;
+}
+
+bool ItemDeal::canRefresh(const DealsData &deal)
+{
+    // A double trade's voucher is not a buy/sell document.
+    return dealNumber(deal).has_value() && deal.regType != 70;
+}

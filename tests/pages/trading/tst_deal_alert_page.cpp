@@ -1,0 +1,362 @@
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/deal_alert/deal_alert_page.h"
+#include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
+#include "presentation/pages/trading/deal_alert/item_deal.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/custom_text_field.h"
+#include "presentation/widgets/list/record_list_area.h"
+
+#include "trade_page_harness.h"
+
+#include <QAbstractItemView>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kDaily = u"/api/v1/sale-buys/search/daily-transactions"_s;
+
+QJsonArray deskRows(int count)
+{
+    QJsonArray rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append(QJsonObject{{"id", i},           {"tradeType", 1},     {"crySymbol", "USD"},
+                                {"againstCry", "TMN"}, {"amount", 100},     {"rate", 60000},
+                                {"againstAmount", 6000000}, {"onAccountDetailName", "Walk-in"},
+                                {"description", "Row " + QString::number(i)}});
+    return rows;
+}
+
+QStringList labelsOf(const RecordCard &card)
+{
+    QStringList labels;
+    for (const RecordCardLine &line : card.lines)
+        labels << line.label;
+    return labels;
+}
+
+QStringList buttonIds(const RecordCard &card)
+{
+    QStringList ids;
+    for (const RecordCardButton &button : card.buttons)
+        ids << button.id;
+    return ids;
+}
+
+QString valueOf(const RecordCard &card, const QString &label)
+{
+    for (const RecordCardLine &line : card.lines) {
+        if (line.label == label)
+            return line.value;
+    }
+    return {};
+}
+} // namespace
+
+class TestDealAlertPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    TradePageHarness h;
+
+    static const AppLocalizations &loc() { return AppLocalizations::of(); }
+
+    void setMenuLevels(int sell, int cash, int dual)
+    {
+        getIt.get<PermissionService>()->permissions =
+            QVariantMap{{"sell", QVariantMap{{"menu", sell}}},
+                        {"cashSell", QVariantMap{{"menu", cash}}},
+                        {"doubleBuyingAndSelling", QVariantMap{{"menu", dual}}}};
+    }
+
+    DealAlertPage *openDesk(bool waitForFirstPage = true)
+    {
+        if (!Router::instance().toNamed(u"/deal_alert_page"_s))
+            return nullptr;
+        auto *page = qobject_cast<DealAlertPage *>(Router::instance().currentPage());
+        if (!page || (waitForFirstPage && !QTest::qWaitFor([page] { return !page->showsPlaceholders(); })))
+            return nullptr;
+        return page;
+    }
+
+    int pageRequests() const { return h.app->server.count("POST", kDaily); }
+
+    static bool clickCardButton(DealAlertPage *page, int row, const QString &id)
+    {
+        RecordListArea *area = page->listArea();
+        const QRect rect = area->buttonRect(row, id);
+        if (!rect.isValid())
+            return false;
+        QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
+
+private slots:
+    void initTestCase() { h.start(); }
+    void init()
+    {
+        h.reset();
+        h.app->server.setRoute("POST", h.api(u"/sale-buys/search/daily-transactions"_s), FakeReply::json(deskRows(3)));
+    }
+    void cleanupTestCase() { h.tearDown(); }
+
+    void quickBarFollowsMenuLevels_data()
+    {
+        QTest::addColumn<QList<int>>("levels");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("sell, hidden cash, disabled double")
+            << QList<int>{0, 2, 1} << QStringList{loc().homeSell(), loc().homeDoubleBuySell()};
+        QTest::newRow("all hidden") << QList<int>{2, 2, 2} << QStringList{};
+    }
+    void quickBarFollowsMenuLevels()
+    {
+        QFETCH(QList<int>, levels);
+        QFETCH(QStringList, labels);
+        setMenuLevels(levels[0], levels[1], levels[2]);
+        DealAlertPage *page = openDesk();
+        QVERIFY(page);
+        QStringList shown;
+        for (QPushButton *button : page->quickNewButtons())
+            shown << button->text();
+        QCOMPARE(shown, labels);
+        QCOMPARE(page->quickNewBar()->isVisible(), !labels.isEmpty());
+        if (labels.isEmpty())
+            return;
+        QTest::mouseClick(page->quickNewButtons().last(), Qt::LeftButton);
+        QTRY_VERIFY(h.snacks().contains(loc().dcAccessDenied()));
+        QCOMPARE(Router::instance().currentRoute(), u"/deal_alert_page"_s);
+        QTest::mouseClick(page->quickNewButtons().first(), Qt::LeftButton);
+        QTRY_COMPARE(Router::instance().currentRoute(), u"/ops/buy_sell"_s);
+    }
+
+    void searchShowsOnceTheFirstPageIsIn()
+    {
+        FakeHold held = h.app->server.hold("POST", kDaily);
+        DealAlertPage *page = openDesk(false);
+        QVERIFY(page);
+        QTRY_COMPARE(held.caught(), 1);
+        QVERIFY(page->showsPlaceholders());
+        QVERIFY(!page->searchPanel()->isVisible());
+        h.root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.root));
+        held.release();
+        QTRY_VERIFY(!page->showsPlaceholders());
+        QVERIFY(page->searchPanel()->isVisible());
+        QTRY_VERIFY(page->searchField()->hasFocus());
+        QCOMPARE(page->listArea()->view()->model()->rowCount(), 3);
+    }
+
+    void failedFirstLoadOffersRetry()
+    {
+        h.app->server.setRoute("POST", kDaily, FakeReply::json(QJsonObject{{"message", "Server down"}}, 500));
+        DealAlertPage *page = openDesk();
+        QVERIFY(page);
+        QVERIFY(!page->searchPanel()->isVisible());
+        QTRY_VERIFY(h.snacks().contains(u"Server down"_s));
+        QPushButton *retry = nullptr;
+        for (QPushButton *button : page->listArea()->findChildren<QPushButton *>()) {
+            if (button->text() == loc().retry() && button->isVisible())
+                retry = button;
+        }
+        QVERIFY(retry);
+        h.app->server.setRoute("POST", kDaily, FakeReply::json(deskRows(2)));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(page->controller()->deals().size(), 2);
+        QCOMPARE(pageRequests(), 2);
+        QVERIFY(page->searchPanel()->isVisible());
+    }
+
+    void searchSendsTextAndIgnoresPressesWhileLoading()
+    {
+        DealAlertPage *page = openDesk();
+        QVERIFY(page);
+        QTest::keyClicks(page->searchField(), u"ali"_s);
+        FakeHold held = h.app->server.hold("POST", kDaily);
+        QTest::mouseClick(page->searchButton()->button(), Qt::LeftButton);
+        QTRY_COMPARE(held.caught(), 1);
+        QVERIFY(page->showsPlaceholders());
+        QTest::mouseClick(page->searchButton()->button(), Qt::LeftButton);
+        QCOMPARE(pageRequests(), 2);
+        held.release();
+        QTRY_VERIFY(!page->showsPlaceholders());
+        QCOMPARE(pageRequests(), 2);
+        QCOMPARE(h.app->server.requests("POST", kDaily).last().json()["remark"].toString(), u"ali"_s);
+    }
+
+    void nextPageComesNearTheEnd()
+    {
+        h.app->server.setRoute("POST", kDaily, FakeReply::json(deskRows(5)));
+        DealAlertPage *page = openDesk();
+        QVERIFY(page);
+        QCOMPARE(pageRequests(), 1);
+        QScrollBar *bar = page->listArea()->view()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        bar->setValue(bar->maximum() - 250);
+        QCOMPARE(pageRequests(), 1);
+        bar->setValue(bar->maximum() - 150);
+        QTRY_COMPARE(pageRequests(), 2);
+        QTRY_VERIFY(page->controller()->hasReachedEnd());
+    }
+
+    void dealsOpenTheFormOfTheirType_data()
+    {
+        QTest::addColumn<QJsonObject>("row");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("buy/sell") << QJsonObject{{"id", 12}, {"regType", 1}} << u"/ops/buy_sell"_s << true;
+        QTest::newRow("no type") << QJsonObject{{"id", 12}} << u"/ops/buy_sell"_s << true;
+        QTest::newRow("cash") << QJsonObject{{"id", 12}, {"regType", 2}} << u"/ops/cash_buy_sell"_s << true;
+        QTest::newRow("double") << QJsonObject{{"id", 12}, {"regType", 70}} << u"/ops/double_buy_sell"_s << false;
+    }
+    void dealsOpenTheFormOfTheirType()
+    {
+        QFETCH(QJsonObject, row);
+        QFETCH(QString, route);
+        QFETCH(bool, refresh);
+        h.app->server.setRoute("POST", kDaily, FakeReply::json(QJsonArray{row}));
+        DealAlertPage *page = openDesk();
+        QVERIFY(page);
+        QCOMPARE(page->listArea()->buttonRect(0, u"refresh"_s).isValid(), refresh);
+        QVERIFY(clickCardButton(page, 0, u"view"_s));
+        QTRY_COMPARE(Router::instance().currentRoute(), route);
+        QCOMPARE(Router::instance().arguments().value(u"number"_s).toLongLong(), 12);
+    }
+
+    void dealWithoutNumberOpensNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("row");
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("number 0") << QJsonObject{{"id", 0}} << true;
+        QTest::newRow("no number") << QJsonObject{{"amount", 5}} << false;
+    }
+    void dealWithoutNumberOpensNothing()
+    {
+        QFETCH(QJsonObject, row);
+        QFETCH(bool, refresh);
+        h.app->server.setRoute("POST", kDaily, FakeReply::json(QJsonArray{row}));
+        DealAlertPage *page = openDesk();
+        QVERIFY(page);
+        QCOMPARE(page->listArea()->buttonRect(0, u"refresh"_s).isValid(), refresh);
+        QVERIFY(clickCardButton(page, 0, u"view"_s));
+        QTRY_VERIFY(h.snacks().contains(loc().trNoTrades()));
+        QCOMPARE(Router::instance().currentRoute(), u"/deal_alert_page"_s);
+    }
+
+    void cardButtonsShareAndRefresh()
+    {
+        DealAlertPage *page = openDesk();
+        QVERIFY(page);
+        QVERIFY(clickCardButton(page, 1, u"share"_s));
+        QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+        QCOMPARE(h.app->plugins.shareSheet->calls.first().text,
+                 ItemDeal::buildDealShareText(page->controller()->deals().at(1), loc()));
+        h.app->server.setRoute("GET", h.api(u"/sale-buys/2"_s),
+                               FakeReply::json(QJsonObject{{"id", 2}, {"amount", 250}, {"rate", 60000},
+                                                           {"crySymbol", "USD"}, {"againstCry", "TMN"}}));
+        QVERIFY(clickCardButton(page, 1, u"refresh"_s));
+        QTRY_COMPARE(page->controller()->deals().at(1).currencyAmount, std::optional<QString>(u"250"_s));
+    }
+
+    void cardShowsWhatTheDealHas()
+    {
+        DealsData deal;
+        deal.generalNumber = u"8"_s;
+        deal.currencySymbol = u"USD"_s;
+        deal.againstCurrencySymbol = u"TMN"_s;
+        deal.currencyAmount = u"100"_s;
+        deal.rate = u"60000"_s;
+        deal.commission = u"0.4"_s;
+        deal.charge = u"25"_s;
+        deal.dravRate1 = 1.0;
+        deal.dravRate2 = 1.0;
+        deal.swapedAgainst = true;
+        deal.description = u"  Paid in cash"_s;
+        const RecordCard card = ItemDeal::card(deal, loc());
+        const QStringList labels = labelsOf(card);
+        QVERIFY(!labels.contains(loc().commission() + u':'));
+        QCOMPARE(valueOf(card, loc().chargeLabel() + u':'), u"25"_s);
+        QCOMPARE(valueOf(card, loc().swappedAgainst() + u':'), loc().activeLabel());
+        QVERIFY(!labels.contains(loc().dravRate1() + u':'));
+        QVERIFY(!labels.contains(loc().dravRate2() + u':'));
+        QCOMPARE(valueOf(card, loc().exchangeRate() + u':'), u"60,000.00000000"_s);
+        QCOMPARE(valueOf(card, loc().descriptionLabel() + u':'), u"Paid in cash"_s);
+        QVERIFY(ItemDeal::buildDealShareText(deal, loc()).contains(loc().dravRate1() + u" 1.00000000\n"_s));
+        QCOMPARE(buttonIds(card), (QStringList{u"share"_s, u"refresh"_s, u"view"_s}));
+    }
+
+    void cardTitleFollowsThePair_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("against");
+        QTest::addColumn<bool>("isBuy");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("exchange") << u"USD"_s << u"EUR"_s << true << loc().exmom();
+        QTest::newRow("buy") << u"USD"_s << u"TMN"_s << true << loc().buymom();
+        QTest::newRow("sell") << u"IRR"_s << u"USD"_s << false << loc().sellmom();
+        QTest::newRow("lower case toman") << u"USD"_s << u"tmn"_s << true << loc().exmom();
+        QTest::newRow("blank before") << u"USD"_s << u" TMN"_s << false << loc().exmom();
+    }
+    void cardTitleFollowsThePair()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, against);
+        QFETCH(bool, isBuy);
+        QFETCH(QString, title);
+        DealsData deal;
+        deal.currencySymbol = symbol;
+        deal.againstCurrencySymbol = against;
+        deal.isBuy = isBuy;
+        QCOMPARE(ItemDeal::card(deal, loc()).title, title);
+    }
+
+    void cardHeaderShowsTimeAndProfit()
+    {
+        DealsData deal;
+        deal.dravProfit = 0.0;
+        const QString before = QDateTime::currentDateTime().toString(u"yyyy/MM/dd - HH:mm"_s);
+        const RecordCard card = ItemDeal::card(deal, loc());
+        const QString after = QDateTime::currentDateTime().toString(u"yyyy/MM/dd - HH:mm"_s);
+        QVERIFY(card.subtitle == before || card.subtitle == after);
+        QCOMPARE(card.amount, u"0.00"_s);
+        QCOMPARE(card.amountTone, CardTone::positive);
+        QVERIFY(!card.chips.isEmpty());
+        QCOMPARE(card.chips.first().text, loc().profit());
+        deal.dravProfit = -3.5;
+        const RecordCard loss = ItemDeal::card(deal, loc());
+        QCOMPARE(loss.amountTone, CardTone::negative);
+        QCOMPARE(loss.chips.first().text, loc().loss());
+        deal.dravProfit.reset();
+        QVERIFY(ItemDeal::card(deal, loc()).amount.isEmpty());
+    }
+
+    void shareTextReadsLineByLine()
+    {
+        DealsData deal;
+        deal.isBuy = false;
+        deal.generalNumber = u"4711"_s;
+        deal.customerName = u"Walk-in"_s;
+        deal.currencyAmount = u"100"_s;
+        deal.currencySymbol = u"USD"_s;
+        deal.againstCurrencyAmount = u"6000000"_s;
+        deal.againstCurrencySymbol = u"TMN"_s;
+        deal.rate = u"60000"_s;
+        deal.dravRate1 = 58000.0;
+        deal.dravProfit = 200000.0;
+        deal.dateTime = QDateTime(QDate(2024, 5, 1), QTime(10, 20));
+        const QStringList expected{u"Sell Deal"_s,
+                                   u"Deal number 4711"_s,
+                                   u"Customer name Walk-in"_s,
+                                   u"Currency amount 100 USD"_s,
+                                   u"Against currency amount 6,000,000 TMN"_s,
+                                   u"Exchange rate 60,000.00000000"_s,
+                                   u"Board rate 58,000.00000000"_s,
+                                   u"Profit 200,000.00"_s,
+                                   u"2024/05/01 - 10:20"_s};
+        QCOMPARE(ItemDeal::buildDealShareText(deal, loc()), expected.join(u'\n') + u'\n');
+    }
+};
+
+QTEST_MAIN(TestDealAlertPage)
+#include "tst_deal_alert_page.moc"
