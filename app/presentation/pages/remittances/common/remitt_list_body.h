@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/pages/remittances/common/remitt_list_controller.h"
 #include "presentation/widgets/list/record_card.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@ class QStackedWidget;
 class QToolButton;
 class RecordCardsModel;
 class RecordListArea;
-class RemittListController;
 class SystemPageScaffold;
 
 // What one register puts into the shared list body.
