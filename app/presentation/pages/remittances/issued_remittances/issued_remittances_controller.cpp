@@ -1,9 +1,13 @@
 #include "presentation/pages/remittances/issued_remittances/issued_remittances_controller.h"
 
+#include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/remittances/common/remittance_rates_actions.h"
 #include "presentation/widgets/text_controller.h"
+
+#include <QPointer>
 
 IssuedRemittancesController::IssuedRemittancesController(QObject *parent)
     : RemittListController(parent)
@@ -35,9 +39,16 @@ QList<RemittRowAction> IssuedRemittancesController::rowActions(const QVariantMap
     return {{QStringLiteral("deleteBatch"), AppLocalizations::of().remDeleteBatch(), {}, {}, true}};
 }
 
-QCoro::Task<void> IssuedRemittancesController::openRow(QVariantMap)
+QCoro::Task<void> IssuedRemittancesController::openRow(QVariantMap row)
 {
-    co_return;
+    const auto id = rowId(row);
+    if (!id)
+        co_return;
+    QPointer<RemittListController> self(this);
+    co_await openRatesBatchDetailSheet(*id, false, [self] {
+        if (self)
+            fireAndForget(self->search());
+    });
 }
 
 QCoro::Task<void> IssuedRemittancesController::_runAction(QString actionId, qint64 id)

@@ -1,9 +1,13 @@
 #include "presentation/pages/remittances/received_rates_remittances/received_rates_remittances_controller.h"
 
+#include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/remittances/common/remittance_rates_actions.h"
 #include "presentation/widgets/text_controller.h"
+
+#include <QPointer>
 
 ReceivedRatesRemittancesController::ReceivedRatesRemittancesController(QObject *parent)
     : RemittListController(parent)
@@ -35,9 +39,16 @@ QList<RemittRowAction> ReceivedRatesRemittancesController::rowActions(const QVar
     return {{QStringLiteral("deleteBatch"), AppLocalizations::of().remDeleteBatch(), {}, {}, true}};
 }
 
-QCoro::Task<void> ReceivedRatesRemittancesController::openRow(QVariantMap)
+QCoro::Task<void> ReceivedRatesRemittancesController::openRow(QVariantMap row)
 {
-    co_return;
+    const auto id = rowId(row);
+    if (!id)
+        co_return;
+    QPointer<RemittListController> self(this);
+    co_await openRatesBatchDetailSheet(*id, true, [self] {
+        if (self)
+            fireAndForget(self->search());
+    });
 }
 
 QCoro::Task<void> ReceivedRatesRemittancesController::_runAction(QString actionId, qint64 id)

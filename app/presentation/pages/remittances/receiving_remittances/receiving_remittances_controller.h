@@ -15,4 +15,7 @@ public:
     bool usesDateRange() const override { return false; }
     bool usesTextFilters() const override { return false; }
     QVariantMap buildPayload() const override;
+
+    // The apply sheet over the rows listed now.
+    QCoro::Task<void> applyRates();
 };

@@ -5,7 +5,10 @@
 #include "core/navigation/router.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/widgets/text_controller.h"
+
+#include <QPointer>
 
 SentRemittancesController::SentRemittancesController(QObject *parent)
     : RemittListController(parent)
@@ -81,4 +84,16 @@ QCoro::Task<void> SentRemittancesController::rejectRow(qint64 id)
 {
     const AppLocalizations &t = AppLocalizations::of();
     return _statusChange(ApiEndpoints::remittSendReject(id), t.remRejectConfirm(), t.remRejected());
+}
+
+QCoro::Task<void> SentRemittancesController::openReadyFaxes()
+{
+    QPointer<SentRemittancesController> self(this);
+    const std::optional<qint64> agent = co_await RemittChrome::readyFaxesSheet(AppLocalizations::of());
+    if (!self || !agent)
+        co_return;
+    m_agentAid = agent;
+    m_readyOnly = true;
+    emit changed();
+    co_await search();
 }

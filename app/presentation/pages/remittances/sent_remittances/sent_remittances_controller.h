@@ -22,6 +22,10 @@ public:
     void setReadyOnly(bool on);
     TextController *faxSecondIdController() const { return m_faxSecondId; }
 
+    // The ready-faxes sheet; a chosen agent filters the register to its
+    // ready remittances and searches again.
+    QCoro::Task<void> openReadyFaxes();
+
     QCoro::Task<void> closeRow(qint64 id);
     QCoro::Task<void> reopenRow(qint64 id);
     QCoro::Task<void> rejectRow(qint64 id);
