@@ -24,9 +24,18 @@
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_form_binding.h"
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_page.h"
+#include "presentation/pages/remittances/bindings/remittances_bindings.h"
+#include "presentation/pages/remittances/issued_remittances/issued_remittances_page.h"
+#include "presentation/pages/remittances/issuing_remittances/issuing_remittances_page.h"
+#include "presentation/pages/remittances/ready_faxes/ready_faxes_page.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_page.h"
+#include "presentation/pages/remittances/received_rates_remittances/received_rates_remittances_page.h"
+#include "presentation/pages/remittances/received_remittances/received_remittances_page.h"
+#include "presentation/pages/remittances/receiving_remittances/receiving_remittances_page.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_page.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_page.h"
+#include "presentation/pages/remittances/sent_remittances/sent_remittances_page.h"
+#include "presentation/pages/remittances/tt_remittances/tt_remittances_page.h"
 #include "presentation/pages/shell/home/home_page.h"
 #include "presentation/pages/shell/home/home_page_binding.h"
 #include "presentation/pages/shell/login/login_page.h"
@@ -90,7 +99,8 @@ QList<RouteEntry> buildTable()
         placeholder(QStringLiteral("/banks_page")),
         placeholder(QStringLiteral("/rates_page")),
         placeholder(QStringLiteral("/debtors_page")),
-        placeholder(QStringLiteral("/remittances_page")),
+        RouteEntry{QStringLiteral("/remittances_page"), []() -> QWidget * { return new SentRemittancesPage(); },
+                   std::make_shared<SentRemittancesBinding>()},
         placeholder(QStringLiteral("/net_worth_page")),
         placeholder(QStringLiteral("/statement_page")),
         placeholder(QStringLiteral("/profit_loss_page")),
@@ -132,11 +142,14 @@ QList<RouteEntry> buildTable()
                    std::make_shared<DoubleBuySellFormBinding>()},
         RouteEntry{QStringLiteral("/ops/cash_buy_sell"), []() -> QWidget * { return new CashBuySellFormPage(); },
                    std::make_shared<CashBuySellFormBinding>()},
-        RouteEntry{QStringLiteral("/ops/send_remittance"), []() -> QWidget * { return new SendRemittanceFormPage(); }},
+        RouteEntry{QStringLiteral("/ops/send_remittance"), []() -> QWidget * { return new SendRemittanceFormPage(); },
+                   std::make_shared<SendRemittanceFormBinding>()},
         RouteEntry{QStringLiteral("/ops/receive_remittance"),
-                   []() -> QWidget * { return new ReceiveRemittanceFormPage(); }},
+                   []() -> QWidget * { return new ReceiveRemittanceFormPage(); },
+                   std::make_shared<ReceiveRemittanceFormBinding>()},
         RouteEntry{QStringLiteral("/ops/send_remittance_tt"),
-                   []() -> QWidget * { return new SendRemittanceTtFormPage(); }},
+                   []() -> QWidget * { return new SendRemittanceTtFormPage(); },
+                   std::make_shared<SendRemittanceTtFormBinding>()},
         placeholder(QStringLiteral("/ops/journal_voucher")),
         placeholder(QStringLiteral("/ops/payment_order")),
         placeholder(QStringLiteral("/ops/receive_order")),
@@ -162,14 +175,22 @@ QList<RouteEntry> buildTable()
         placeholder(QStringLiteral("/lists/customer_bank_deposits")),
         placeholder(QStringLiteral("/lists/bank_transaction_numbers")),
         placeholder(QStringLiteral("/lists/bank_confirmations")),
-        placeholder(QStringLiteral("/lists/remittances_sent")),
-        placeholder(QStringLiteral("/lists/remittances_received")),
-        placeholder(QStringLiteral("/lists/remittances_tt")),
-        placeholder(QStringLiteral("/lists/remittances_issuing")),
-        placeholder(QStringLiteral("/lists/remittances_issued")),
-        placeholder(QStringLiteral("/lists/remittances_receiving")),
-        placeholder(QStringLiteral("/lists/remittances_received_rates")),
-        placeholder(QStringLiteral("/lists/remitt_ready_faxes")),
+        RouteEntry{QStringLiteral("/lists/remittances_sent"), []() -> QWidget * { return new SentRemittancesPage(); },
+                   std::make_shared<SentRemittancesBinding>()},
+        RouteEntry{QStringLiteral("/lists/remittances_received"), []() -> QWidget * { return new ReceivedRemittancesPage(); },
+                   std::make_shared<ReceivedRemittancesBinding>()},
+        RouteEntry{QStringLiteral("/lists/remittances_tt"), []() -> QWidget * { return new TtRemittancesPage(); },
+                   std::make_shared<TtRemittancesBinding>()},
+        RouteEntry{QStringLiteral("/lists/remittances_issuing"), []() -> QWidget * { return new IssuingRemittancesPage(); },
+                   std::make_shared<IssuingRemittancesBinding>()},
+        RouteEntry{QStringLiteral("/lists/remittances_issued"), []() -> QWidget * { return new IssuedRemittancesPage(); },
+                   std::make_shared<IssuedRemittancesBinding>()},
+        RouteEntry{QStringLiteral("/lists/remittances_receiving"), []() -> QWidget * { return new ReceivingRemittancesPage(); },
+                   std::make_shared<ReceivingRemittancesBinding>()},
+        RouteEntry{QStringLiteral("/lists/remittances_received_rates"), []() -> QWidget * { return new ReceivedRatesRemittancesPage(); },
+                   std::make_shared<ReceivedRatesRemittancesBinding>()},
+        RouteEntry{QStringLiteral("/lists/remitt_ready_faxes"), []() -> QWidget * { return new ReadyFaxesPage(); },
+                   std::make_shared<ReadyFaxesBinding>()},
         // Accounts
         placeholder(QStringLiteral("/accounts/create_customer")),
         placeholder(QStringLiteral("/accounts/create_exchange")),

@@ -41,6 +41,10 @@ public:
 
     static QCoro::Task<QList<DebtorsLookupItem>> loadCountries();
 
+    // The agents with remittances ready to be faxed; the chosen agent's id,
+    // or none when the sheet is closed otherwise.
+    static QCoro::Task<std::optional<qint64>> readyFaxesSheet(const AppLocalizations &t);
+
 private:
     static QCoro::Task<std::optional<QString>> _pickNamedList(const AppLocalizations &t, QString path,
                                                               QString title);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "presentation/pages/remittances/common/remitt_list_controller.h"
+#include "presentation/widgets/list/record_card.h"
+
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+
+class DebtorsFilterToolbar;
+class PermissionGate;
+class QStackedWidget;
+class QToolButton;
+class RecordCardsModel;
+class RecordListArea;
+class SystemPageScaffold;
+
+// What one register puts into the shared list body.
+struct RemittListBodyParams
+{
+    RemittListController *controller = nullptr;
+    QString title;
+    // Tooltip of the add button and text of the empty list's button.
+    QString createCaption;
+    // Fields appended to the filter sheet.
+    std::function<QList<QWidget *>(RemittListController *)> extraFilters;
+    // Page actions before export and create.
+    std::function<QList<QWidget *>(RemittListController *)> toolbarActions;
+};
+
+// The page of every remittance register: the filter bar, then the rows as
+// record cards (drawn, with their action buttons, by the kit's delegate).
+class RemittListBody : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RemittListBody(RemittListBodyParams params, QWidget *parent = nullptr);
+
+    RemittListController *controller() const { return m_controller; }
+    SystemPageScaffold *scaffold() const { return m_scaffold; }
+    DebtorsFilterToolbar *filterToolbar() const { return m_filters; }
+    RecordListArea *listArea() const { return m_list; }
+    RecordCardsModel *cards() const { return m_cards; }
+    // Null on registers without them.
+    QToolButton *exportButton() const { return m_export; }
+    PermissionGate *createGate() const { return m_createGate; }
+    // The filter fields as the sheet shows them (also for tests).
+    QWidget *buildFilterSheet();
+
+private:
+    void render();
+
+    QPointer<RemittListController> m_controller;
+    RemittListBodyParams m_params;
+    SystemPageScaffold *m_scaffold = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    DebtorsFilterToolbar *m_filters = nullptr;
+    RecordCardsModel *m_cards = nullptr;
+    RecordListArea *m_list = nullptr;
+    QToolButton *m_export = nullptr;
+    PermissionGate *m_createGate = nullptr;
+};
+
+// How a register's row reads as a card; the buttons follow the permissions.
+RecordCard remittRecordCard(const RemittListController &controller, const QVariantMap &row);
+// An icon button of a register's app bar.
+QToolButton *remittBarButton(const QString &glyph, const QString &tooltip, const char *name);

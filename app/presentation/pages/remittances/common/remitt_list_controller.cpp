@@ -1,0 +1,343 @@
+#include "presentation/pages/remittances/common/remitt_list_controller.h"
+
+#include "core/async/async_bell.h"
+#include "core/async/busy_lease.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "core/navigation/router.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/utils.h"
+#include "utils/download_manager.h"
+
+#include <QCoroSignal>
+#include <QDateTime>
+#include <QPointer>
+
+namespace {
+QCoro::Task<ListAnswer> remittListFetch(QString path, QVariantMap body)
+{
+    ApiResult<QVariant> result = co_await ExchangeScope::system()->post(std::move(path), body);
+    co_return ServerListModel::answerOf(std::move(result),
+                                        [](QVariant value) { return systemNormalizeMapList(std::move(value)); });
+}
+
+// The first of the keys whose value is not null, read as an integer.
+std::optional<qint64> remittFirstIdOf(const QVariantMap &row, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const QVariant value = row.value(key);
+        if (value.isValid() && !value.isNull())
+            return systemInt(value);
+    }
+    return std::nullopt;
+}
+} // namespace
+
+RemittListController::RemittListController(QObject *parent)
+    : PageController(parent)
+    , m_remitter(new TextController(this))
+    , m_beneficiary(new TextController(this))
+    , m_reference(new TextController(this))
+    , m_docNo(new TextController(this))
+    , m_list(new ServerListModel(this))
+{
+    m_list->setErrorFallback(QStringLiteral("Error"));
+    // The body is read when the search starts, not after its wait.
+    m_list->setFetch([this] { return remittListFetch(searchEndpoint(), buildPayload()); });
+    connect(m_list, &ServerListModel::stateChanged, this, &PageController::changed);
+}
+
+void RemittListController::onInit()
+{
+    _readRouteArguments();
+    const QDate today = remNow().date();
+    m_fromDate = CalendarPrefs::toApiDate(QDate(today.year(), today.month(), 1));
+    m_toDate = CalendarPrefs::toApiDate(today);
+    fireAndForget(bootstrap());
+}
+
+void RemittListController::onClose()
+{
+    // An answer still on its way finds nothing to fill.
+    m_list->showRows({});
+}
+
+bool RemittListController::searching() const
+{
+    return m_list->loading();
+}
+
+QString RemittListController::error() const
+{
+    return m_list->error();
+}
+
+const QList<QVariantMap> &RemittListController::rows() const
+{
+    return m_list->rows();
+}
+
+void RemittListController::setFromDate(const QString &date)
+{
+    m_fromDate = date;
+    emit changed();
+}
+
+void RemittListController::setToDate(const QString &date)
+{
+    m_toDate = date;
+    emit changed();
+}
+
+void RemittListController::setAgentAid(std::optional<qint64> aid)
+{
+    m_agentAid = aid;
+    emit changed();
+}
+
+std::optional<qint64> RemittListController::wholeNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    const qint64 value = trimmed.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+QVariantMap RemittListController::_commonPayload() const
+{
+    QVariantMap body;
+    body.insert(QStringLiteral("brid"), ExchangeScope::brid());
+    body.insert(QStringLiteral("currentPeriod"), true);
+    if (!m_fromDate.isEmpty())
+        body.insert(QStringLiteral("fromDate"), m_fromDate);
+    if (!m_toDate.isEmpty())
+        body.insert(QStringLiteral("toDate"), m_toDate);
+    if (m_agentAid)
+        body.insert(QStringLiteral("agentAid"), *m_agentAid);
+    const auto addText = [&body](const QString &key, const TextController *field) {
+        const QString text = field->text().trimmed();
+        if (!text.isEmpty())
+            body.insert(key, text);
+    };
+    addText(QStringLiteral("remitter"), m_remitter);
+    addText(QStringLiteral("beneficiary"), m_beneficiary);
+    addText(QStringLiteral("refrence"), m_reference);
+    if (const auto id = wholeNumber(m_docNo->text()); id && *id > 0)
+        body.insert(QStringLiteral("id"), *id);
+    return body;
+}
+
+QVariantMap RemittListController::buildPayload() const
+{
+    return _commonPayload();
+}
+
+QList<RemittRowAction> RemittListController::rowActions(const QVariantMap &) const
+{
+    return {};
+}
+
+std::optional<qint64> RemittListController::rowId(const QVariantMap &row) const
+{
+    return remittFirstIdOf(row, {QStringLiteral("id"), QStringLiteral("number")});
+}
+
+std::optional<qint64> RemittListController::voucherIdOf(const QVariantMap &row)
+{
+    return remittFirstIdOf(row, {QStringLiteral("id"), QStringLiteral("number"), QStringLiteral("voucherNo")});
+}
+
+QCoro::Task<void> RemittListController::bootstrap()
+{
+    QPointer<RemittListController> self(this);
+    m_loading = true;
+    emit changed();
+    QList<DebtorsLookupItem> agents = co_await RemittScope::loadAgents();
+    if (!self)
+        co_return;
+    m_agents = std::move(agents);
+    m_loading = false;
+    emit changed();
+    co_await search();
+}
+
+QCoro::Task<void> RemittListController::search()
+{
+    QPointer<RemittListController> self(this);
+    const std::optional<qint64> agent = m_agentAid;
+    const quint64 serial = ++m_searchSerial;
+    // The list drops an answer overtaken by a newer search.
+    co_await m_list->load();
+    if (!self || serial != m_searchSerial)
+        co_return;
+    m_searchedAgentAid = m_list->state() == ServerListModel::State::error ? std::nullopt : agent;
+}
+
+QString RemittListController::filterSummary() const
+{
+    QStringList items;
+    if (usesDateRange())
+        items << CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" → ")
+                     + CalendarPrefs::displayApiDate(m_toDate);
+    if (const auto agent = RemittScope::findLookup(m_agents, m_agentAid))
+        items << agent->label;
+    items << m_remitter->text().trimmed();
+    items.removeAll(QString());
+    return items.join(QStringLiteral(" · "));
+}
+
+QCoro::Task<void> RemittListController::_openAndSearch(QString route, QVariantMap arguments)
+{
+    QPointer<RemittListController> self(this);
+    // Rung when the page leaves the stack, however it goes.
+    auto closed = std::make_shared<AsyncBell>();
+    auto done = std::make_shared<bool>(false);
+    const bool opened = Router::instance().toNamed(route, arguments, [closed, done](const QVariant &) {
+        *done = true;
+        closed->ring();
+    });
+    if (!opened)
+        co_return;
+    if (!*done)
+        co_await qCoro(closed.get(), &AsyncBell::rung);
+    if (!self)
+        co_return;
+    emit voucherClosed();
+    co_await search();
+}
+
+QCoro::Task<void> RemittListController::openCreate()
+{
+    if (const auto route = createRoute())
+        co_await _openAndSearch(*route, {});
+}
+
+QCoro::Task<void> RemittListController::openRow(QVariantMap row)
+{
+    const auto route = createRoute();
+    if (!route)
+        co_return;
+    QVariantMap arguments;
+    if (const auto id = voucherIdOf(row); id && *id > 0)
+        arguments.insert(QStringLiteral("number"), *id);
+    co_await _openAndSearch(*route, arguments);
+}
+
+QCoro::Task<void> RemittListController::exportList(int format)
+{
+    const auto path = exportEndpoint();
+    if (!path)
+        co_return;
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString failed = t.dcExportFailed();
+    const QString ready = t.dcExported();
+    auto download = DownloadManager::downloadBanksListExport(*path, exportFilePrefix(), format, buildPayload());
+    const std::optional<QString> file = co_await std::move(download);
+    if (!file) {
+        Utils::showSnackBar(failed, SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(ready, SnackBarType::success);
+    co_await Utils::shareFile(*file);
+}
+
+QCoro::Task<void> RemittListController::runRowAction(QString actionId, QVariantMap row)
+{
+    const auto id = rowId(row);
+    if (!id)
+        co_return;
+    bool offered = false;
+    for (const RemittRowAction &action : rowActions(row)) {
+        if (action.id != actionId)
+            continue;
+        offered = action.resource.isEmpty() || PermissionGate::levelOf(action.resource, action.action) == 0;
+    }
+    if (!offered)
+        co_return;
+    auto lease = BusyLease::take(this, m_acting, [this] { emit changed(); });
+    if (!lease)
+        co_return;
+    co_await _runAction(actionId, *id);
+}
+
+QCoro::Task<void> RemittListController::_runAction(QString, qint64)
+{
+    co_return;
+}
+
+QCoro::Task<void> RemittListController::_statusChange(QString path, QString confirmMessage, QString successMsg)
+{
+    QPointer<RemittListController> self(this);
+    const AppLocalizations &t = AppLocalizations::of();
+    const bool yes = co_await RemittScope::confirmAction(t.confirm(), confirmMessage);
+    if (!self || !yes)
+        co_return;
+    co_await postAction(std::move(path), {}, std::move(successMsg));
+}
+
+QCoro::Task<void> RemittListController::postAction(QString path, QVariantMap body, QString successMsg)
+{
+    QPointer<RemittListController> self(this);
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString failed = t.homeCreateFailed();
+    const QString success = successMsg.isEmpty() ? t.remSaveSuccess() : successMsg;
+    ApiResult<QVariant> result = co_await ExchangeScope::system()->post(std::move(path), body);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(success, SnackBarType::success);
+    fireAndForget(search());
+}
+
+QVariantMap RemittListController::_batchPayload(const TextController *listNo, const TextController *remitNo,
+                                                bool needRebuyOnly) const
+{
+    QVariantMap body;
+    body.insert(QStringLiteral("brid"), ExchangeScope::brid());
+    if (!m_fromDate.isEmpty())
+        body.insert(QStringLiteral("fromDate"), m_fromDate);
+    if (!m_toDate.isEmpty())
+        body.insert(QStringLiteral("toDate"), m_toDate);
+    if (m_agentAid)
+        body.insert(QStringLiteral("agentAid"), *m_agentAid);
+    // Any whole number counts here, 0 and negatives included.
+    if (const auto no = wholeNumber(listNo->text()))
+        body.insert(QStringLiteral("listNo"), *no);
+    if (const auto no = wholeNumber(remitNo->text()))
+        body.insert(QStringLiteral("remitNo"), *no);
+    if (needRebuyOnly)
+        body.insert(QStringLiteral("needRebuyOnly"), true);
+    return body;
+}
+
+QCoro::Task<void> RemittListController::_deleteBatch(QString path)
+{
+    QPointer<RemittListController> self(this);
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString failed = t.homeCreateFailed();
+    const QString deleted = t.remBatchDeleted();
+    const bool yes = co_await RemittScope::confirmAction(t.remDeleteBatch(), t.remDeleteBatchConfirm());
+    if (!self || !yes)
+        co_return;
+    ApiResult<QVariant> result = co_await ExchangeScope::system()->delete_(std::move(path));
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(deleted, SnackBarType::success);
+    fireAndForget(search());
+}

@@ -1,0 +1,240 @@
+#include "presentation/pages/remittances/common/remitt_pay_sheets.h"
+
+#include "core/async/busy_lease.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/remittances/common/remitt_list_controller.h"
+#include "presentation/pages/remittances/common/remitt_pay_form.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/remittances/remittance_chrome.h"
+#include "presentation/shared/remittances/remittance_settlements.h"
+#include "presentation/shared/remittances/remittance_settlements_section.h"
+#include "presentation/shared/remittances/remittance_settlements_sheet.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/system_date_field.h"
+#include "presentation/widgets/system_dropdown.h"
+#include "presentation/widgets/system_search_select.h"
+#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/utils.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+QString remittSignLabel(const AppLocalizations &t, int sign)
+{
+    return sign == 1 ? t.remSignDivide() : t.remSignMultiply();
+}
+
+QVariantList remittLookupItems(const QList<DebtorsLookupItem> &items)
+{
+    QVariantList out;
+    for (const DebtorsLookupItem &item : items)
+        out << item.id;
+    return out;
+}
+} // namespace
+
+RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, QWidget *parent)
+    : TitledSheet(t.remPay(), 0.9, parent)
+    , m_form(form)
+{
+    setObjectName(QStringLiteral("remittPaySheet"));
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(16, 8, 16, 16);
+    column->setSpacing(10);
+
+    column->addWidget(new SystemDateField(t.remPayDate(), form->payDate(),
+                                          [form](const QString &date) { form->setPayDate(date); }));
+    column->addWidget(new SystemDropdown(
+        t.remSign(), form->sign(), QVariantList{0, 1}, [form](const QVariant &v) { form->setSign(v.toInt()); },
+        [](const QVariant &v) { return remittSignLabel(AppLocalizations::of(), v.toInt()); }));
+    column->addWidget(new DebtorsNumberField(t.homeRate(), form->rate(), {}));
+    const QList<DebtorsLookupItem> currencies = form->currencies();
+    column->addWidget(new SystemSearchSelect(
+        t.homeAgainstCurrency(), form->againstCry() ? QVariant(*form->againstCry()) : QVariant(),
+        remittLookupItems(currencies),
+        [currencies](const QVariant &v) {
+            const auto item = RemittScope::findLookup(currencies, v.toLongLong());
+            return item ? item->label : QString();
+        },
+        [form](const std::optional<QVariant> &v) {
+            if (v)
+                form->setAgainstCry(v->toLongLong());
+        }));
+    column->addWidget(new DebtorsNumberField(t.remCommission(), form->commission(), {}));
+    column->addWidget(new DebtorsNumberField(t.remVat(), form->vat(), {}));
+    column->addWidget(new SystemDropdown(
+        t.remPayType(), form->payType(), QVariantList{0, 1, 2, 3, 4, 5, 6, 7},
+        [form](const QVariant &v) { form->setPayType(v.toInt()); },
+        [](const QVariant &v) { return remPayTypeLabel(AppLocalizations::of(), v.toInt()); }));
+    m_identity = new QPushButton(inner);
+    m_identity->setObjectName(QStringLiteral("remittPayIdentity"));
+    m_identity->setIcon(AppIcons::icon(QStringLiteral("badge")));
+    connect(m_identity, &QPushButton::clicked, this, [this] { fireAndForget(pickIdentity()); });
+    column->addWidget(m_identity);
+    column->addWidget(new SystemTextField(t.remPayStatusDesc(), form->statusNote()));
+    m_section = new RemittSettlementsSection(form->settlement(), currencies, true, std::nullopt, form->againstCry(),
+                                             form->accounts(), true);
+    column->addWidget(m_section);
+    m_pay = new CustomButton(ButtonType::greenFill, t.remPay(), [this] { pay(); });
+    m_pay->setObjectName(QStringLiteral("remittPayButton"));
+    column->addWidget(m_pay);
+    column->addStretch(1);
+    scroll->setWidget(inner);
+    content()->addWidget(scroll);
+    showIdentity();
+    connect(form, &RemittPayForm::changed, this, &RemittPaySheet::showIdentity);
+}
+
+QPushButton *RemittPaySheet::payButton() const
+{
+    return m_pay->button();
+}
+
+void RemittPaySheet::showIdentity()
+{
+    if (!m_form)
+        return;
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString name = m_form->identityName();
+    m_identity->setText(name.isEmpty() ? t.remPickIdentity() : t.remIdentity() + QStringLiteral(": ") + name);
+}
+
+QCoro::Task<void> RemittPaySheet::pickIdentity()
+{
+    QPointer<RemittPaySheet> self(this);
+    const std::optional<QVariantMap> row = co_await RemittChrome::pickIdentity(AppLocalizations::of());
+    if (!self || !row || !m_form)
+        co_return;
+    m_form->applyIdentity(*row);
+}
+
+void RemittPaySheet::pay()
+{
+    if (!m_form)
+        return;
+    // Refused here rather than after closing, so nothing typed is lost.
+    if (m_form->settlement()->value.lineCount() == 0) {
+        Utils::showSnackBar(AppLocalizations::of().remSettlementRequired(), SnackBarType::error);
+        return;
+    }
+    accept();
+}
+
+RemittPaymentViewSheet::RemittPaymentViewSheet(const AppLocalizations &t, RemittListController *controller,
+                                               QString undoPath, qint64 id, const QVariantMap &record,
+                                               QWidget *parent)
+    : TitledSheet(t.remViewPayment() + QStringLiteral(" #") + QString::number(id), 0.6, parent)
+    , m_controller(controller)
+    , m_undoPath(std::move(undoPath))
+{
+    setObjectName(QStringLiteral("remittPaymentViewSheet"));
+    auto *inner = new QWidget(this);
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(16, 8, 16, 16);
+    column->setSpacing(4);
+    column->addWidget(remStatusBanner(t.remPaidBanner()));
+    column->addWidget(remLine(t.remPayDate(), payDateText(record)));
+    const QVariant amount = systemNum(record.value(QStringLiteral("amount")));
+    column->addWidget(remLine(t.homeAmount(),
+                              dcMoney(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt),
+                              Qt::LeftToRight));
+    column->addWidget(remLine(t.homeRate(), systemStr(record.value(QStringLiteral("rate"))), Qt::LeftToRight));
+    const QString note = systemStr(record.value(QStringLiteral("payStatusDesc")));
+    if (!note.isEmpty())
+        column->addWidget(remLine(t.remPayStatusDesc(), note));
+    column->addSpacing(12);
+    m_delete = new CustomButton(ButtonType::greenFill, t.remDeletePayment(), [this] { fireAndForget(deletePayment()); });
+    m_delete->setObjectName(QStringLiteral("remittDeletePayment"));
+    column->addWidget(m_delete);
+    column->addStretch(1);
+    content()->addWidget(inner);
+}
+
+QPushButton *RemittPaymentViewSheet::deleteButton() const
+{
+    return m_delete->button();
+}
+
+QString RemittPaymentViewSheet::payDateText(const QVariantMap &record)
+{
+    QString date = systemStr(record.value(QStringLiteral("payDate")));
+    if (date.isEmpty())
+        date = systemStr(record.value(QStringLiteral("date")));
+    if (date.isEmpty())
+        return QStringLiteral("\u2014");
+    return CalendarPrefs::displayApiDate(date.left(10));
+}
+
+QCoro::Task<void> RemittPaymentViewSheet::deletePayment()
+{
+    QPointer<RemittPaymentViewSheet> self(this);
+    auto lease = BusyLease::take(this, m_deleting);
+    if (!lease)
+        co_return;
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString done = t.remDeletePayment();
+    const QString failed = t.homeCreateFailed();
+    const bool yes = co_await RemittScope::confirmAction(t.remDeletePayment(), t.remDeletePaymentConfirm());
+    if (!self || !yes)
+        co_return;
+    ApiResult<QVariant> result = co_await ExchangeScope::system()->delete_(m_undoPath);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(done, SnackBarType::success);
+    QPointer<RemittListController> controller = m_controller;
+    accept();
+    if (controller)
+        fireAndForget(controller->search());
+}
+
+QCoro::Task<void> remittPayOut(RemittListController *controller, qint64 id, QString payPath, QString paymentPath)
+{
+    QPointer<RemittListController> self(controller);
+    const AppLocalizations &t = AppLocalizations::of();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    ApiResult<QVariant> result = co_await repository->get(paymentPath);
+    if (!self)
+        co_return;
+    // A record that cannot be read may be a paid one: offer nothing.
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(t.remLoadFailed()), SnackBarType::error);
+        co_return;
+    }
+    const QVariantMap record = repository->asMap(result.value());
+    if (!record.isEmpty() && systemInt(record.value(QStringLiteral("payGenSanad"))).value_or(0) != 0) {
+        co_await TitledSheet::run(new RemittPaymentViewSheet(t, controller, payPath, id, record));
+        co_return;
+    }
+    QList<DebtorsLookupItem> currencies = co_await RemittScope::loadCurrencies();
+    if (!self)
+        co_return;
+    QList<DebtorsLookupItem> accounts = co_await RemittScope::loadCustomers();
+    if (!self)
+        co_return;
+    auto *form = new RemittPayForm(std::move(currencies), std::move(accounts), remToday());
+    const int answer = co_await TitledSheet::run(new RemittPaySheet(t, form));
+    const QVariantMap body = form->body();
+    form->deleteLater();
+    if (!self || answer != QDialog::Accepted)
+        co_return;
+    co_await controller->postAction(payPath, body, t.remPaid());
+}

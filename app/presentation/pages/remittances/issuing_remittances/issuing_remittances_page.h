@@ -1,0 +1,15 @@
+#pragma once
+
+#include "presentation/pages/remittances/common/remitt_list_body.h"
+
+class IssuingRemittancesController;
+
+// Sent remittances that wait for a rate batch.
+class IssuingRemittancesPage : public RemittListBody
+{
+    Q_OBJECT
+public:
+    explicit IssuingRemittancesPage(QWidget *parent = nullptr);
+
+    IssuingRemittancesController *registerController() const;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "presentation/pages/remittances/common/remitt_list_body.h"
+
+class SentRemittancesController;
+
+// The register of sent remittances.
+class SentRemittancesPage : public RemittListBody
+{
+    Q_OBJECT
+public:
+    explicit SentRemittancesPage(QWidget *parent = nullptr);
+
+    SentRemittancesController *registerController() const;
+};

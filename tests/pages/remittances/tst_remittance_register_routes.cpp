@@ -1,0 +1,183 @@
+// The remittance register routes of the app's route table: each opens its
+// page with a fresh controller registered by its binding.
+
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "presentation/pages/remittances/issued_remittances/issued_remittances_page.h"
+#include "presentation/pages/remittances/issuing_remittances/issuing_remittances_page.h"
+#include "presentation/pages/remittances/ready_faxes/ready_faxes_page.h"
+#include "presentation/pages/remittances/received_rates_remittances/received_rates_remittances_page.h"
+#include "presentation/pages/remittances/received_remittances/received_remittances_controller.h"
+#include "presentation/pages/remittances/received_remittances/received_remittances_page.h"
+#include "presentation/pages/remittances/receiving_remittances/receiving_remittances_page.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_controller.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_controller.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_page.h"
+#include "presentation/pages/remittances/sent_remittances/sent_remittances_page.h"
+#include "presentation/pages/remittances/tt_remittances/tt_remittances_page.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "app_routes.h"
+#include "test_app.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+QString api(const QString &path)
+{
+    return QStringLiteral("/api/v1") + path;
+}
+} // namespace
+
+class TstRemittanceRegisterRoutes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void registerRoutesOpenTheirPages_data();
+    void registerRoutesOpenTheirPages();
+    void readyFaxesRegistersNoController();
+    void openingAgainReplacesTheController();
+    void voucherRouteReadsTheNumber_data();
+    void voucherRouteReadsTheNumber();
+    void ttVoucherRouteReadsTheNumber_data();
+    void ttVoucherRouteReadsTheNumber();
+
+private:
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
+};
+
+void TstRemittanceRegisterRoutes::initTestCase()
+{
+    m_app = std::make_unique<TestApp>();
+    m_app->signIn();
+    remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+    attachAppRoutes(m_root, QSize(900, 900));
+    m_root.show();
+    FakeServer &server = m_app->server;
+    // Specific routes first: the first route that matches answers.
+    server.setRoute("GET", api(QStringLiteral("/remitt-sends/15")),
+                    FakeReply::json(QJsonObject{{"id", 15}, {"agentAid", 5}, {"date", "2024-03-01"}}));
+    server.setRoute("GET", api(QStringLiteral("/remitt-send-tts/15")),
+                    FakeReply::json(QJsonObject{{"id", 15}, {"date", "2024-03-01"}}));
+    server.setRoute("GET", api(QStringLiteral("/*")), FakeReply::json(QJsonArray{}));
+    server.setRoute("POST", api(QStringLiteral("/*")), FakeReply::json(QJsonArray{QJsonObject{{"id", 15}, {"amount", 10}}}));
+}
+
+void TstRemittanceRegisterRoutes::cleanup()
+{
+    Router::instance().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstRemittanceRegisterRoutes::cleanupTestCase()
+{
+    remSetClock({});
+    m_app.reset();
+}
+
+void TstRemittanceRegisterRoutes::registerRoutesOpenTheirPages_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("search");
+    QTest::newRow("sent") << "/lists/remittances_sent" << "SentRemittancesPage" << "/remitt-sends/search";
+    QTest::newRow("remittances page") << "/remittances_page" << "SentRemittancesPage" << "/remitt-sends/search";
+    QTest::newRow("received") << "/lists/remittances_received" << "ReceivedRemittancesPage" << "/remitt-receives/search";
+    QTest::newRow("tt") << "/lists/remittances_tt" << "TtRemittancesPage" << "/remitt-send-tts/search";
+    QTest::newRow("issuing") << "/lists/remittances_issuing" << "IssuingRemittancesPage"
+                             << "/remitt-sends/search/new-issuances";
+    QTest::newRow("issued") << "/lists/remittances_issued" << "IssuedRemittancesPage" << "/remitt-rates/search";
+    QTest::newRow("receiving") << "/lists/remittances_receiving" << "ReceivingRemittancesPage"
+                               << "/remitt-receives/search/new-issuances";
+    QTest::newRow("received rates") << "/lists/remittances_received_rates" << "ReceivedRatesRemittancesPage"
+                                    << "/remitt-receive-rates/search";
+}
+
+void TstRemittanceRegisterRoutes::registerRoutesOpenTheirPages()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, page);
+    QFETCH(QString, search);
+    const RouteEntry *entry = Router::instance().findRoute(route);
+    QVERIFY(entry);
+    QVERIFY(!entry->placeholder);
+    QVERIFY(entry->binding);
+    const int before = m_app->server.count("POST", api(search));
+    QVERIFY(Router::instance().toNamed(route));
+    auto *body = qobject_cast<RemittListBody *>(Router::instance().currentPage());
+    QVERIFY(body);
+    QCOMPARE(QString::fromLatin1(body->metaObject()->className()), page);
+    QTRY_COMPARE(m_app->server.count("POST", api(search)), before + 1);
+    QTRY_VERIFY(body->listArea()->isShowingCards());
+}
+
+void TstRemittanceRegisterRoutes::readyFaxesRegistersNoController()
+{
+    const int before = ControllerRegistry::instance().count();
+    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/remitt_ready_faxes")));
+    QVERIFY(qobject_cast<ReadyFaxesPage *>(Router::instance().currentPage()));
+    QCOMPARE(ControllerRegistry::instance().count(), before);
+}
+
+void TstRemittanceRegisterRoutes::openingAgainReplacesTheController()
+{
+    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/remittances_received")));
+    QPointer<ReceivedRemittancesController> first = ControllerRegistry::instance().find<ReceivedRemittancesController>();
+    QVERIFY(first);
+    QTRY_VERIFY(!first->searching() && !first->loading());
+    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/remittances_received")));
+    ReceivedRemittancesController *second = ControllerRegistry::instance().find<ReceivedRemittancesController>();
+    QVERIFY(second);
+    QVERIFY(second != first.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+}
+
+void TstRemittanceRegisterRoutes::voucherRouteReadsTheNumber_data()
+{
+    QTest::addColumn<QVariantMap>("arguments");
+    QTest::addColumn<qint64>("voucher");
+    QTest::newRow("number") << QVariantMap{{"number", 15}} << 15ll;
+    QTest::newRow("voucher no") << QVariantMap{{"voucherNo", 15.0}} << 15ll;
+    QTest::newRow("number before id") << QVariantMap{{"number", 15}, {"id", 9}} << 15ll;
+    QTest::newRow("text number is absent") << QVariantMap{{"number", "abc"}, {"id", 15}} << 15ll;
+    QTest::newRow("none") << QVariantMap() << 0ll;
+}
+
+void TstRemittanceRegisterRoutes::voucherRouteReadsTheNumber()
+{
+    QFETCH(QVariantMap, arguments);
+    QFETCH(qint64, voucher);
+    QVERIFY(Router::instance().toNamed(QStringLiteral("/ops/send_remittance"), arguments));
+    auto *c = ControllerRegistry::instance().find<SendRemittanceFormController>();
+    QVERIFY(c);
+    QTRY_VERIFY(!c->loading() && !c->loadingDoc());
+    QCOMPARE(c->voucherId().value_or(0), voucher);
+}
+
+void TstRemittanceRegisterRoutes::ttVoucherRouteReadsTheNumber_data()
+{
+    voucherRouteReadsTheNumber_data();
+}
+
+void TstRemittanceRegisterRoutes::ttVoucherRouteReadsTheNumber()
+{
+    QFETCH(QVariantMap, arguments);
+    QFETCH(qint64, voucher);
+    QVERIFY(Router::instance().toNamed(QStringLiteral("/ops/send_remittance_tt"), arguments));
+    auto *c = ControllerRegistry::instance().find<SendRemittanceTtFormController>();
+    QVERIFY(c);
+    QVERIFY(qobject_cast<SendRemittanceTtFormPage *>(Router::instance().currentPage()));
+    QTRY_VERIFY(!c->loading() && !c->loadingDoc());
+    QCOMPARE(c->voucherId().value_or(0), voucher);
+}
+
+QTEST_MAIN(TstRemittanceRegisterRoutes)
+#include "tst_remittance_register_routes.moc"
