@@ -6,11 +6,12 @@
 #include "presentation/pages/cash_cheque/checks_received/checks_received_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
-#include "presentation/pages/cash_cheque/common/cc_tab_order.h"
+#include "presentation/widgets/tab_order_chain.h"
 #include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/system_date_field.h"
+#include "presentation/widgets/system_search_select.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/system_text_field.h"
 
@@ -160,5 +161,5 @@ void ChecksReceivedPage::_renderFilterFields()
         });
     });
     if (rebuilt)
-        ccChainTabOrder(m_fields);
+        chainTabOrder(m_fields);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
 #include "presentation/widgets/list/record_card.h"
 
 #include <QCoro/QCoroTask>
@@ -11,7 +12,6 @@
 #include <functional>
 
 class CcChequeRegisterController;
-class CcRegisterFilterSheet;
 class QLabel;
 class QMenu;
 class QStackedWidget;

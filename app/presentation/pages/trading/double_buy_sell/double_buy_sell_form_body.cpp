@@ -14,6 +14,7 @@
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
+#include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
 #include "presentation/theme/app_colors.h"
