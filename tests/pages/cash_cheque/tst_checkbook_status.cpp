@@ -5,7 +5,7 @@
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_controller.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_page.h"
-#include "presentation/pages/cash_cheque/common/cc_row_action_sheet.h"
+#include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/sheet_list_area.h"
@@ -410,13 +410,13 @@ void TstCheckbookStatus::pageOpensABookAndCancelsALeaf()
     const QString path = bookApi(QStringLiteral("/cheque-books/9/cheque-sheet/1201/mark-as-canceled"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"ok", true}}));
     tapCard(1);
-    auto *sheet = sheet_test::waitFor<CcRowActionSheet>();
+    auto *sheet = sheet_test::waitFor<CcActionSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), QStringLiteral("Cheque number 1201 · Not issued"));
     QCOMPARE(sheet->subtitleLabel()->text(), QStringLiteral("0 "));
     QCOMPARE(sheet->actions().size(), 1);
     QCOMPARE(sheet->actions().first().label, QStringLiteral("Cancel sheet"));
-    sheet_test::tapRow(sheet->list(), 0);
+    QTest::mouseClick(sheet->tileButtons().at(0), Qt::LeftButton);
     QTRY_COMPARE(m_app->server.count("PATCH", path), 1);
     QTRY_COMPARE(m_app->server.count("POST", kBooksPath), 2);
     QTRY_VERIFY(!m_controller->busy());

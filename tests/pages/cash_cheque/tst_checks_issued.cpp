@@ -7,7 +7,7 @@
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_history_sheet.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
-#include "presentation/pages/cash_cheque/common/cc_row_action_sheet.h"
+#include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/widgets/bottom_sheet.h"
 #include "presentation/widgets/custom_button.h"
@@ -178,13 +178,13 @@ void TstChecksIssued::tapFirstCard()
 
 bool TstChecksIssued::chooseAction(const QString &label)
 {
-    auto *sheet = sheet_test::waitFor<CcRowActionSheet>();
+    auto *sheet = sheet_test::waitFor<CcActionSheet>();
     if (!sheet)
         return false;
     const QList<CcSheetAction> &actions = sheet->actions();
     for (int i = 0; i < actions.size(); ++i) {
         if (actions.at(i).label == label) {
-            sheet_test::tapRow(sheet->list(), i);
+            QTest::mouseClick(sheet->tileButtons().at(i), Qt::LeftButton);
             return true;
         }
     }
@@ -574,14 +574,14 @@ void TstChecksIssued::tappingARowRunsTheChosenAction()
     const QString path = issuedApi(QStringLiteral("/pay-cheques/7/change-status/canceled"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"ok", true}}));
     tapFirstCard();
-    auto *sheet = sheet_test::waitFor<CcRowActionSheet>();
+    auto *sheet = sheet_test::waitFor<CcActionSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), QStringLiteral("Cheque number 1203 · Pending"));
     QVERIFY(chooseAction(QStringLiteral("Mark canceled")));
     QTRY_COMPARE(m_app->server.count("PATCH", path), 1);
     QCOMPARE(m_app->server.requests("PATCH", path).first().json().toObject(), QJsonObject());
     QTRY_COMPARE(m_app->server.count("POST", issuedApi(QStringLiteral("/pay-cheques/search"))), 2);
-    QVERIFY(!sheet_test::isOpen<CcRowActionSheet>());
+    QVERIFY(!sheet_test::isOpen<CcActionSheet>());
 }
 
 void TstChecksIssued::historyFromTheSheet_data()

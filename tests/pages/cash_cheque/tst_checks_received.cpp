@@ -604,7 +604,7 @@ void TstChecksReceived::actionSheetRunsTheChosenTile()
         header = sheet->titleLabel()->text();
         for (QPushButton *b : sheet->tileButtons())
             offered << b->text();
-        QTest::mouseClick(sheet->tileButton(int(Tile::reverseCashCleared)), Qt::LeftButton);
+        QTest::mouseClick(sheet->tileButton(QString::number(int(Tile::reverseCashCleared))), Qt::LeftButton);
     });
     TestApp::run(m_controller->showActions(chequeRow(R"({"id":41,"status":1})")));
     QCOMPARE(header, QStringLiteral("Voucher number 41 \u00b7 Passed"));

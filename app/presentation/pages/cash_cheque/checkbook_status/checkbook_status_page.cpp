@@ -5,7 +5,7 @@
 #include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_controller.h"
-#include "presentation/pages/cash_cheque/common/cc_row_action_sheet.h"
+#include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
 #include "presentation/theme/app_colors.h"
@@ -34,7 +34,7 @@ RecordCard bookEntryCard(const BookEntry &entry, std::optional<qint64> expanded)
         const std::optional<qint64> id = CheckbookStatusController::bookId(entry.book);
         if (id && id == expanded) {
             if (const std::optional<CcSheetAction> action = CheckbookStatusController::bookAction(entry.book))
-                card.buttons << RecordCardButton{action->id, action->label, action->icon, true, CardTone::info};
+                card.buttons << RecordCardButton{action->id, action->label, action->icon, true, CardTone::info, {}};
         }
         return card;
     }
@@ -163,7 +163,7 @@ QCoro::Task<void> CheckbookStatusPage::tapRow(int row)
         const QString header = CheckbookStatusController::leafHeader(entry.leaf);
         const QString amount = CheckbookStatusController::leafAmount(entry.leaf);
         const QList<CcSheetAction> actions = CheckbookStatusController::leafActions(entry.leaf);
-        const std::optional<QString> chosen = co_await CcRowActionSheet::choose(header, amount, actions);
+        const std::optional<QString> chosen = co_await CcActionSheet::choose(header, amount, actions);
         if (chosen && c)
             co_await c->runLeafAction(entry.book, entry.leaf, *chosen);
         break;

@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_history_sheet.h"
-#include "presentation/pages/cash_cheque/common/cc_row_action_sheet.h"
+#include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
@@ -280,7 +280,7 @@ QCoro::Task<void> ChecksIssuedPage::openActions(int row)
     if (!actions)
         co_return;
     const QString header = c->actionsHeader(data);
-    const std::optional<QString> chosen = co_await CcRowActionSheet::choose(header, QString(), *actions);
+    const std::optional<QString> chosen = co_await CcActionSheet::choose(header, QString(), *actions);
     if (!chosen || !c)
         co_return;
     if (*chosen == QLatin1String("history"))

@@ -284,13 +284,14 @@ QCoro::Task<void> ChecksReceivedController::showActions(QVariantMap row, QWidget
     if (tiles.isEmpty())
         co_return;
     const AppLocalizations &loc = AppLocalizations::of();
-    QList<CcActionTile> entries;
+    QList<CcSheetAction> entries;
     for (Tile tile : tiles)
-        entries << CcActionTile{int(tile), tileLabel(loc, tile), tileIcon(tile)};
-    const std::optional<int> chosen = co_await CcActionSheet::choose(actionsHeader(loc, row), entries, context);
+        entries << CcSheetAction{QString::number(int(tile)), tileLabel(loc, tile), tileIcon(tile)};
+    const std::optional<QString> chosen =
+        co_await CcActionSheet::choose(actionsHeader(loc, row), QString(), entries, context);
     if (!self || !chosen)
         co_return;
-    co_await runTile(std::move(row), Tile(*chosen), context);
+    co_await runTile(std::move(row), Tile(chosen->toInt()), context);
 }
 
 QCoro::Task<void> ChecksReceivedController::runTile(QVariantMap row, Tile tile, QWidget *context)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "presentation/pages/cash_cheque/common/cc_register_page.h"
 #include "presentation/pages/cash_cheque/checks_received/checks_received_controller.h"
+#include "presentation/pages/cash_cheque/common/cc_register_page.h"
 #include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
-
 
 // The received cheques register ("/lists/checks_received"): totals with the
 // number of cheques, one card per cheque, its filter sheet, exports, and the

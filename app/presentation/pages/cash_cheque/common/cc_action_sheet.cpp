@@ -14,19 +14,29 @@
 
 namespace {
 // Tall enough for the header and every tile, within the window.
-double ccActionSheetHeight(int tiles)
+double ccActionSheetHeight(qsizetype tiles)
 {
-    return std::clamp(0.22 + 0.065 * tiles, 0.3, 0.9);
+    return std::clamp(0.22 + 0.065 * double(tiles), 0.3, 0.9);
 }
 } // namespace
 
-CcActionSheet::CcActionSheet(const QString &header, const QList<CcActionTile> &tiles, QWidget *parent)
-    : TitledSheet(header, ccActionSheetHeight(int(tiles.size())), parent)
-    , m_tiles(tiles)
+CcActionSheet::CcActionSheet(const QString &header, const QString &subtitle, const QList<CcSheetAction> &actions,
+                             QWidget *parent)
+    : TitledSheet(header, ccActionSheetHeight(actions.size()), parent)
+    , m_actions(actions)
 {
     setObjectName(QStringLiteral("ccActionSheet"));
     titleLabel()->setTextFormat(Qt::PlainText);
     titleLabel()->setWordWrap(true);
+    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle->setObjectName(QStringLiteral("ccActionSheetSubtitle"));
+    // An amount and its currency code.
+    m_subtitle->setLayoutDirection(Qt::LeftToRight);
+    m_subtitle->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::mutedGrey)));
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    content()->addWidget(m_subtitle);
+
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -38,15 +48,15 @@ CcActionSheet::CcActionSheet(const QString &header, const QList<CcActionTile> &t
                                        " border-radius: 8px; background: transparent; color: %1; }"
                                        " QPushButton:hover, QPushButton:focus { background: %2; }")
                             .arg(AppColors::css(AppColors::darkText), AppColors::css(AppColors::paleBlue));
-    for (const CcActionTile &tile : m_tiles) {
-        auto *button = new QPushButton(AppIcons::icon(tile.icon, AppColors::slate700), tile.text, list);
+    for (const CcSheetAction &action : m_actions) {
+        auto *button = new QPushButton(AppIcons::icon(action.icon, AppColors::slate700), action.label, list);
         button->setObjectName(QStringLiteral("ccActionTile"));
-        button->setProperty("tileId", tile.id);
+        button->setProperty("tileId", action.id);
         button->setIconSize(QSize(22, 22));
         button->setStyleSheet(css);
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
-        const int id = tile.id;
+        const QString id = action.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
             m_chosen = id;
             accept();
@@ -59,10 +69,10 @@ CcActionSheet::CcActionSheet(const QString &header, const QList<CcActionTile> &t
     content()->addWidget(scroll, 1);
 }
 
-QPushButton *CcActionSheet::tileButton(int id) const
+QPushButton *CcActionSheet::tileButton(const QString &id) const
 {
     for (QPushButton *button : m_buttons) {
-        if (button->property("tileId").toInt() == id)
+        if (button->property("tileId").toString() == id)
             return button;
     }
     return nullptr;
@@ -75,10 +85,10 @@ void CcActionSheet::showEvent(QShowEvent *event)
         m_buttons.first()->setFocus(Qt::OtherFocusReason);
 }
 
-QCoro::Task<std::optional<int>> CcActionSheet::choose(const QString &header, QList<CcActionTile> tiles,
-                                                      QWidget *parent)
+QCoro::Task<std::optional<QString>> CcActionSheet::choose(QString header, QString subtitle,
+                                                          QList<CcSheetAction> actions, QWidget *parent)
 {
-    auto *sheet = new CcActionSheet(header, tiles, parent ? parent : kitContextWindow());
+    auto *sheet = new CcActionSheet(header, subtitle, actions, parent ? parent : kitContextWindow());
     QPointer<CcActionSheet> guard(sheet);
     co_await TitledSheet::run(sheet);
     co_return guard ? guard->chosen() : std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/pages/cash_cheque/common/cc_sheet_action.h"
 #include "presentation/widgets/titled_sheet.h"
 
 #include <QCoro/QCoroTask>
@@ -8,40 +9,37 @@
 
 #include <optional>
 
+class QLabel;
 class QPushButton;
 
-// One entry of a cheque's action sheet: what it does (the caller's code),
-// its text and its icon's glyph name.
-struct CcActionTile
-{
-    int id = 0;
-    QString text;
-    QString icon;
-};
-
-// The action sheet of one cheque or leaf: a bold header naming it, then one
-// tile per entry. A tile closes the sheet with its entry; any other close
-// chooses nothing.
+// The action sheet of one cheque or leaf: a bold header naming it, an
+// optional line under it, then one tile per entry. A tile closes the sheet
+// with its entry; any other close chooses nothing.
 class CcActionSheet : public TitledSheet
 {
     Q_OBJECT
 public:
-    CcActionSheet(const QString &header, const QList<CcActionTile> &tiles, QWidget *parent = nullptr);
+    CcActionSheet(const QString &header, const QString &subtitle, const QList<CcSheetAction> &actions,
+                  QWidget *parent = nullptr);
 
+    const QList<CcSheetAction> &actions() const { return m_actions; }
     const QList<QPushButton *> &tileButtons() const { return m_buttons; }
     // The tile of the entry id; nullptr when it is not offered.
-    QPushButton *tileButton(int id) const;
-    std::optional<int> chosen() const { return m_chosen; }
+    QPushButton *tileButton(const QString &id) const;
+    QLabel *subtitleLabel() const { return m_subtitle; }
+    std::optional<QString> chosen() const { return m_chosen; }
 
-    // Opens the sheet and completes with the chosen entry, or none.
-    static QCoro::Task<std::optional<int>> choose(const QString &header, QList<CcActionTile> tiles,
-                                                  QWidget *parent = nullptr);
+    // Opens the sheet and completes, once it has closed, with the chosen
+    // entry's id; none when it was closed without a choice.
+    static QCoro::Task<std::optional<QString>> choose(QString header, QString subtitle, QList<CcSheetAction> actions,
+                                                      QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QList<CcActionTile> m_tiles;
+    QList<CcSheetAction> m_actions;
     QList<QPushButton *> m_buttons;
-    std::optional<int> m_chosen;
+    QLabel *m_subtitle;
+    std::optional<QString> m_chosen;
 };
