@@ -1,9 +1,11 @@
+#include "core/async/async_bell.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
 
 #include <QHelpEvent>
+#include <QCoroSignal>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -83,6 +85,25 @@ private slots:
 
         m_rows->showRows(numbered(3));
         QVERIFY(m_area->isShowingCards());
+
+        // A later search keeps the cards until its answer; the first one shows loading.
+        AsyncBell held;
+        m_rows->setFetch([&held]() -> QCoro::Task<ListAnswer> {
+            co_await qCoro(&held, &AsyncBell::rung);
+            co_return ListAnswer(QList<QVariantMap>{});
+        });
+        QCoro::Task<void> later = m_rows->load();
+        QVERIFY(m_rows->loading());
+        QVERIFY(m_area->isShowingCards());
+        held.ring();
+        QCoro::waitFor(std::move(later));
+        QVERIFY(m_area->emptyLabel()->isVisible());
+        QCoro::Task<void> first = m_rows->load();
+        QVERIFY(m_area->isShowingLoading());
+        held.ring();
+        QCoro::waitFor(std::move(first));
+
+        m_rows->showRows(numbered(3));
         m_rows->showRows({});
         QVERIFY(m_area->emptyLabel()->isVisible());
     }

@@ -131,7 +131,8 @@ void RecordListArea::showCurrent()
 {
     const ServerListModel::State state = m_stateModel ? m_stateModel->state() : m_ownState;
     const QString error = m_stateModel ? m_stateModel->error() : m_ownError;
-    if (state == ServerListModel::State::loading) {
+    // A search again keeps the earlier cards on screen until its answer.
+    if (state == ServerListModel::State::loading && m_cards->rowCount() == 0) {
         setCurrentWidget(m_loading);
     } else if (state == ServerListModel::State::error) {
         m_error->setText(error);

@@ -11,9 +11,9 @@ class QPushButton;
 class RecordCardDelegate;
 class RecordCardsModel;
 
-// The body of a register: an activity indicator while its rows load, else
-// the failure with a retry button, else its record cards, else the empty
-// text (with an optional button). It follows the state of a ServerListModel
+// The body of a register: an activity indicator while its first rows load,
+// else the failure with a retry button, else its record cards (kept while a
+// later search runs), else the empty text (with an optional button). It follows the state of a ServerListModel
 // and the rows of a RecordCardsModel; the owner keeps and loads both.
 //
 // Keyboard: Enter or Space on a card is a tap; the context-menu key (or a
