@@ -66,6 +66,16 @@ public:
         return static_cast<T *>(resolve(key<T>(tag)));
     }
 
+    // The registered controller, or one made with new T and registered now:
+    // a page opened without its route's binding still has its controller.
+    template<typename T>
+    T *findOrPut(const QString &tag = {})
+    {
+        if (T *found = find<T>(tag))
+            return found;
+        return put<T>(new T(), tag);
+    }
+
     template<typename T>
     bool isRegistered(const QString &tag = {}) const
     {

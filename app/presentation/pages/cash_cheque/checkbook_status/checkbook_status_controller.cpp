@@ -6,6 +6,7 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
@@ -297,18 +298,8 @@ QCoro::Task<void> CheckbookStatusController::unfinishBook(QVariantMap book)
 QCoro::Task<void> CheckbookStatusController::_patch(QString path)
 {
     QPointer<CheckbookStatusController> self(this);
-    const AppLocalizations &loc = AppLocalizations::of();
-    const QString done = loc.ccActionSuccess();
-    const QString failed = loc.homeCreateFailed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QVariantMap empty;
-    const ApiResult<QVariant> result = co_await repository->patch(path, empty);
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(done, SnackBarType::success);
-    if (self)
+    const bool taken = co_await ccPatchAndReport(std::move(path), QVariantMap());
+    if (taken && self)
         co_await search();
 }
 

@@ -7,6 +7,7 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
@@ -311,19 +312,12 @@ QCoro::Task<void> ChecksIssuedController::runAction(QVariantMap row, QString act
 QCoro::Task<bool> ChecksIssuedController::patchStatus(QString path, bool isReversal)
 {
     QPointer<ChecksIssuedController> self(this);
-    const AppLocalizations &loc = AppLocalizations::of();
-    const QString done = loc.ccActionSuccess();
-    const QString failed = loc.homeCreateFailed();
     QVariantMap body;
     if (isReversal)
         body.insert(QStringLiteral("isReversal"), true);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->patch(path, body);
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
+    const bool taken = co_await ccPatchAndReport(std::move(path), std::move(body));
+    if (!taken)
         co_return false;
-    }
-    Utils::showSnackBar(done, SnackBarType::success);
     if (self)
         co_await search();
     co_return true;

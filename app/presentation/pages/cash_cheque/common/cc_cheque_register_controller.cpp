@@ -155,9 +155,8 @@ QCoro::Task<void> CcChequeRegisterController::exportFile(int format)
     co_await Utils::shareFile(*file);
 }
 
-QCoro::Task<bool> CcChequeRegisterController::patchAction(QString path, QVariantMap body)
+QCoro::Task<bool> ccPatchAndReport(QString path, QVariantMap body)
 {
-    QPointer<CcChequeRegisterController> self(this);
     const AppLocalizations &loc = AppLocalizations::of();
     const QString done = loc.ccActionSuccess();
     const QString failed = loc.homeCreateFailed();
@@ -168,6 +167,15 @@ QCoro::Task<bool> CcChequeRegisterController::patchAction(QString path, QVariant
         co_return false;
     }
     Utils::showSnackBar(done, SnackBarType::success);
+    co_return true;
+}
+
+QCoro::Task<bool> CcChequeRegisterController::patchAction(QString path, QVariantMap body)
+{
+    QPointer<CcChequeRegisterController> self(this);
+    const bool taken = co_await ccPatchAndReport(std::move(path), std::move(body));
+    if (!taken)
+        co_return false;
     if (self)
         co_await self->search();
     co_return true;

@@ -35,6 +35,10 @@ struct CcHistoryAnswer
 // month, a search that loads the totals and then the rows (a newer search
 // drops the answers of an older one), exports of the filter, status changes
 // that search again on success, and a cheque's history.
+// Sends one change of a cheque (or book) and says how it went in a snack bar;
+// true when the server took it.
+QCoro::Task<bool> ccPatchAndReport(QString path, QVariantMap body);
+
 class CcChequeRegisterController : public PageController
 {
     Q_OBJECT

@@ -21,10 +21,7 @@ ReceiveRemittanceFormPage::ReceiveRemittanceFormPage(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("receiveRemittanceFormPage"));
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    m_controller = registry.find<ReceiveRemittanceFormController>();
-    if (!m_controller)
-        m_controller = registry.put(new ReceiveRemittanceFormController());
+    m_controller = ControllerRegistry::instance().findOrPut<ReceiveRemittanceFormController>();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeReceiveRemittance(), new SystemLoadingBody);

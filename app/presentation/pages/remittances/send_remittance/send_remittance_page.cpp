@@ -25,10 +25,7 @@ SendRemittanceFormPage::SendRemittanceFormPage(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("sendRemittanceFormPage"));
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    m_controller = registry.find<SendRemittanceFormController>();
-    if (!m_controller)
-        m_controller = registry.put(new SendRemittanceFormController());
+    m_controller = ControllerRegistry::instance().findOrPut<SendRemittanceFormController>();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeSendRemittance(), new SystemLoadingBody);

@@ -66,10 +66,7 @@ SendRemittanceTtFormPage::SendRemittanceTtFormPage(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("sendRemittanceTtFormPage"));
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    m_controller = registry.find<SendRemittanceTtFormController>();
-    if (!m_controller)
-        m_controller = registry.put(new SendRemittanceTtFormController());
+    m_controller = ControllerRegistry::instance().findOrPut<SendRemittanceTtFormController>();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeSendRemittanceTt(), new SystemLoadingBody);

@@ -37,10 +37,7 @@ MorePage::MorePage(QWidget *parent)
     setObjectName(QStringLiteral("morePage"));
     // The tab registers its own controller; one already registered is kept, so
     // the search text survives rebuilds.
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    if (!registry.isRegistered<MorePageController>())
-        registry.put(new MorePageController);
-    m_controller = registry.find<MorePageController>();
+    m_controller = ControllerRegistry::instance().findOrPut<MorePageController>();
 
     const AppLocalizations &l10n = AppLocalizations::of();
     QPointer<MorePageController> controller = m_controller;

@@ -1,6 +1,8 @@
 #include "presentation/pages/trading/common/trade_route_args.h"
 
+#include "core/json/system_map.h"
 #include "core/navigation/route_args.h"
+#include "domain/repository/system_repository.h"
 
 TradeBindingArgs TradeBindingArgs::of(const QVariant &arguments)
 {
@@ -17,4 +19,12 @@ TradeRouteInt tradeStartNumber(std::optional<qint64> initialId)
     if (byNumber.failed() || byNumber.value)
         return byNumber;
     return tradeRouteArgInt(QStringLiteral("voucherNo"));
+}
+
+std::optional<qint64> tradeCreatedId(const QVariant &answer, const SystemRepository &repository)
+{
+    if (systemIsNumber(answer))
+        if (const std::optional<qint64> id = systemInt(answer))
+            return id;
+    return systemInt(repository.asMap(answer).value(QStringLiteral("id")));
 }

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class SystemRepository;
+
 // What a trade form's binding reads from its route: the voucher number under
 // "number", else "voucherNo" (numbers only), and a copy of the "prefill" map.
 struct TradeBindingArgs
@@ -20,3 +22,6 @@ struct TradeBindingArgs
 // The voucher a trade form opens on: the binding's number, else the open
 // route's "number", else its "voucherNo".
 TradeRouteInt tradeStartNumber(std::optional<qint64> initialId);
+
+// The id a create answered: a bare number, else the "id" of its record.
+std::optional<qint64> tradeCreatedId(const QVariant &answer, const SystemRepository &repository);

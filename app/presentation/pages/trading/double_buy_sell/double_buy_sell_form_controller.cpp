@@ -602,10 +602,7 @@ QCoro::Task<void> DoubleBuySellFormController::save(const AppLocalizations &l10n
     }
     ++m_saveCount;
     if (isNew) {
-        const QVariant &answer = result.value();
-        std::optional<qint64> id = systemIsNumber(answer) ? systemInt(answer) : std::nullopt;
-        if (!id)
-            id = systemInt(repository->asMap(answer).value(QStringLiteral("id")));
+        const std::optional<qint64> id = tradeCreatedId(result.value(), *repository);
         m_voucherId = id;
         // The frame reloads the voucher by this number after its attachments change.
         if (id)
