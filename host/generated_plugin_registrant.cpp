@@ -7,11 +7,11 @@
 #include "qt/dialog_share_sheet_plugin.h"
 #include "qt/host_package_info_plugin.h"
 #include "qt/keychain_secure_store_plugin.h"
+#include "qt/loadable_web_view_plugin.h"
 #include "qt/qsettings_store_plugin.h"
 #include "qt/qt_file_picker_plugin.h"
 #include "qt/qt_screen_query_plugin.h"
 #include "qt/qt_standard_folders_plugin.h"
-#include "qt/qt_web_view_plugin.h"
 #include "qt/qt_window_manager_plugin.h"
 #include "sqlite_plugin.h"
 
@@ -28,7 +28,7 @@ void RegisterGeneratedPlugins(PluginRegistry &registry, QWidget *window)
     registry.registerPlugin(std::make_shared<ConnectivityPlugin>());
     registry.registerPlugin(std::make_shared<DeviceInfoPlugin>());
     registry.registerPlugin(std::make_shared<QtFilePickerPlugin>());
-    registry.registerPlugin(std::make_shared<QtWebViewPlugin>());
+    registry.registerPlugin(std::make_shared<LoadableWebViewPlugin>());
     registry.registerPlugin(std::make_shared<KeychainSecureStorePlugin>());
     registry.registerPlugin(std::make_shared<HostPackageInfoPlugin>(info));
     registry.registerPlugin(std::make_shared<QtStandardFoldersPlugin>());

@@ -41,8 +41,6 @@
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/pages/shell/login/login_page_binding.h"
 #include "presentation/pages/shell/ops_hub/ops_hub_page.h"
-#include "presentation/pages/shell/panel_webview/panel_webview_binding.h"
-#include "presentation/pages/shell/panel_webview/panel_webview_page.h"
 #include "presentation/pages/shell/profile/profile_page.h"
 #include "presentation/pages/shell/profile/profile_page_binding.h"
 #include "presentation/pages/shell/root/root_page.h"
@@ -64,6 +62,7 @@
 #include "presentation/pages/trading/toman_balance/toman_balance_page.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_binding.h"
 #include "routes/placeholder_page.h"
+#include "routes/web_panel_module.h"
 
 namespace {
 // A route whose area is not built yet: no binding, a page naming the route.
@@ -82,8 +81,7 @@ QList<RouteEntry> buildTable()
                    std::make_shared<SplashPageBinding>()},
         RouteEntry{QStringLiteral("/login"), []() -> QWidget * { return new LoginPage(); },
                    std::make_shared<LoginPageBinding>()},
-        RouteEntry{QStringLiteral("/panel_webview"), []() -> QWidget * { return new PanelWebViewPage(); },
-                   std::make_shared<PanelWebViewBinding>()},
+        WebPanelModule::route(QStringLiteral("/panel_webview")),
         RouteEntry{QStringLiteral("/root_page"), []() -> QWidget * { return new RootPage(); },
                    std::make_shared<RootPageBinding>()},
         RouteEntry{QStringLiteral("/home_page"), []() -> QWidget * { return new HomePage(); },

@@ -1,11 +1,11 @@
-// Time from process start to the first painted frame: the client's splash
-// route against an empty widgets window, each in a fresh process.
+// Start-up against a bare Qt Widgets window in its own program (bare_window,
+// built beside this benchmark), each in a fresh process: time from process
+// start to the first painted frame, and resident memory once the client's
+// sign-in page has painted (the bare window's at its first frame).
 //
 //   bench_startup [runs] [program] runs both, alternating, and prints medians;
-//                                 program: another empty-window baseline that
-//                                 prints FIRST_FRAME (this binary's own empty
-//                                 window loads the App's libraries too)
-//   bench_startup --child empty   one empty window
+//                                 program: another baseline that prints
+//                                 "FIRST_FRAME rss_kib=<n>"
 //   bench_startup --child app     one client start-up
 
 #include "core/navigation/router.h"
@@ -16,8 +16,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
-#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,74 +26,122 @@
 #include <cstdio>
 
 namespace {
-// Prints the marker the parent waits for once the watched widget has painted.
-class FirstPaint : public QObject
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+bool webEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// Runs `then` once the watched widget has painted.
+class PaintWatch : public QObject
 {
 public:
+    explicit PaintWatch(std::function<void()> then) : m_then(std::move(then)) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, [] {
-                std::fputs("FIRST_FRAME\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
+            QTimer::singleShot(0, this, m_then);
         }
         return false;
     }
-};
 
-int runEmpty(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    FirstPaint marker;
-    QWidget window;
-    window.resize(1024, 700);
-    window.installEventFilter(&marker);
-    window.show();
-    return app.exec();
-}
+private:
+    std::function<void()> m_then;
+};
 
 int runApp(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    FirstPaint marker;
     QMainWindow window;
     auto *rootView = new QWidget(&window);
     new QVBoxLayout(rootView);
     window.setCentralWidget(rootView);
     window.resize(1024, 700);
 
-    // In-memory stores, the real window and screen plug-ins.
+    // In-memory stores, the real window and screen plug-ins. With no saved
+    // session the splash leads to the sign-in page.
     FakePlugins plugins;
     PluginRegistry registry;
     plugins.registerAll(registry);
     registry.registerPlugin(std::make_shared<QtScreenQueryPlugin>());
     registry.registerPlugin(std::make_shared<QtWindowManagerPlugin>(&window));
 
-    QObject::connect(&Router::instance(), &Router::routeChanged, &marker, [&marker](const QString &name) {
-        if (name == u"/" && Router::instance().currentPage())
-            Router::instance().currentPage()->installEventFilter(&marker);
+    PaintWatch firstFrame([] {
+        std::fputs("FIRST_FRAME\n", stdout);
+        std::fflush(stdout);
+    });
+    PaintWatch signIn([] {
+        std::printf("SIGN_IN rss_kib=%ld webengine=%d\n", residentKiB(), int(webEngineLoaded()));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&Router::instance(), &Router::routeChanged, &app, [&](const QString &name) {
+        QWidget *page = Router::instance().currentPage();
+        if (!page)
+            return;
+        if (name == u"/")
+            page->installEventFilter(&firstFrame);
+        else if (name == u"/login")
+            page->installEventFilter(&signIn);
     });
     window.show();
     QTimer::singleShot(0, &window, [&] { appMain(registry, rootView); });
     return app.exec();
 }
 
-double runChild(const QString &program, const QStringList &arguments)
+struct ChildRun
 {
+    double firstFrameMs = 0;
+    long rssKiB = 0;
+    bool webEngine = false;
+};
+
+long readRss(const QByteArray &line)
+{
+    const int at = line.indexOf("rss_kib=");
+    return at < 0 ? 0 : line.mid(at + 8).split(' ').value(0).trimmed().toLong();
+}
+
+// Times the first frame; with waitForSignIn also reads the sign-in line.
+ChildRun runChild(const QString &program, const QStringList &arguments, bool waitForSignIn)
+{
+    ChildRun run;
     QProcess child;
     QElapsedTimer clock;
     clock.start();
     child.start(program, arguments);
+    QByteArray out;
+    bool framed = false;
     while (child.waitForReadyRead(30000)) {
-        if (child.readAll().contains("FIRST_FRAME"))
+        out += child.readAll();
+        if (!framed && out.contains("FIRST_FRAME")) {
+            run.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+            framed = true;
+        }
+        if (framed && (!waitForSignIn || out.contains("SIGN_IN")))
             break;
     }
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith(waitForSignIn ? "SIGN_IN" : "FIRST_FRAME")) {
+            run.rssKiB = readRss(line);
+            run.webEngine = line.contains("webengine=1");
+        }
+    }
     child.waitForFinished(10000);
-    return ms;
+    return run;
 }
 
 double median(std::vector<double> values)
@@ -106,7 +154,7 @@ double median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
-        return qstrcmp(argv[2], "app") == 0 ? runApp(argc, argv) : runEmpty(argc, argv);
+        return runApp(argc, argv);
 
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -116,18 +164,30 @@ int main(int argc, char **argv)
 
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
     const QString self = QCoreApplication::applicationFilePath();
-    const QString baseline = argc > 2 ? QString::fromLocal8Bit(argv[2]) : self;
-    const QStringList baselineArgs = argc > 2 ? QStringList() : QStringList{"--child", "empty"};
+    const QString baseline =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QCoreApplication::applicationDirPath() + "/bare_window";
     const QStringList clientArgs{QStringLiteral("--child"), QStringLiteral("app")};
-    runChild(baseline, baselineArgs); // warm the file cache
-    runChild(self, clientArgs);
-    std::vector<double> empty, client;
+    runChild(baseline, {}, false); // warm the file cache
+    runChild(self, clientArgs, true);
+    std::vector<double> bareMs, bareRss, clientMs, clientRss;
+    bool engine = false;
     for (int i = 0; i < runs; ++i) {
-        empty.push_back(runChild(baseline, baselineArgs));
-        client.push_back(runChild(self, clientArgs));
+        const ChildRun bare = runChild(baseline, {}, false);
+        const ChildRun client = runChild(self, clientArgs, true);
+        bareMs.push_back(bare.firstFrameMs);
+        bareRss.push_back(double(bare.rssKiB));
+        clientMs.push_back(client.firstFrameMs);
+        clientRss.push_back(double(client.rssKiB));
+        engine = engine || client.webEngine;
     }
-    const double e = median(empty), c = median(client);
-    std::printf("runs: %d\nempty window (%s): %.1f ms (median)\nclient splash: %.1f ms (median)\nratio: %.2f\n",
-                runs, qPrintable(baseline), e, c, c / e);
+    const double bm = median(bareMs), cm = median(clientMs);
+    const double br = median(bareRss) / 1024, cr = median(clientRss) / 1024;
+    std::printf("runs: %d\n"
+                "bare Qt Widgets window (%s): first frame %.1f ms, resident %.1f MiB (medians)\n"
+                "client: first frame %.1f ms; resident at the sign-in page %.1f MiB (medians); "
+                "Qt WebEngine loaded by then: %s\n"
+                "start-up ratio: %.2f (goal <= 1.50)\n"
+                "memory ratio: %.2f (goal <= 2.00)\n",
+                runs, qPrintable(baseline), bm, br, cm, cr, engine ? "yes" : "no", cm / bm, cr / br);
     return 0;
 }

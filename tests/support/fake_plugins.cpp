@@ -1,6 +1,6 @@
 #include "fake_plugins.h"
 
-#include "qt/qt_web_view_plugin.h"
+#include "qt/loadable_web_view_plugin.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -83,7 +83,7 @@ QCoro::Task<void> FakeWindowManager::waitUntilReadyToShow()
 
 FakePlugins::FakePlugins()
     : filePicker(std::make_shared<FakeFilePicker>())
-    , webView(std::make_shared<QtWebViewPlugin>())
+    , webView(std::make_shared<LoadableWebViewPlugin>())
     , secureStore(std::make_shared<FakeSecureStore>())
     , packageInfo(std::make_shared<FakePackageInfo>())
     , folders(std::make_shared<FakeStandardFolders>())

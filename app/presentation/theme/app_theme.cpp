@@ -13,19 +13,24 @@ const char *kFaFamily = "peydaFa";
 const char *kEnFamily = "peydaEn";
 const char *kFontDir = "/usr/share/fonts/truetype/noto/";
 
-// Loads the first file present and gives the family it declares.
-QString loadFamily(const QStringList &files)
+// The family as the system's font list has it; else the family the files
+// declare, loaded from those present (a font folder the system does not
+// index). Loading files the system already knows costs a parse of every face
+// at start-up.
+QString loadFamily(const QString &family, const QStringList &files)
 {
+    if (QFontDatabase::hasFamily(family))
+        return family;
+    QString declared;
     for (const QString &file : files) {
         const QString path = QString::fromLatin1(kFontDir) + file;
         if (!QFile::exists(path))
             continue;
-        const int id = QFontDatabase::addApplicationFont(path);
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty())
-            return families.first();
+        const QStringList families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
+        if (declared.isEmpty() && !families.isEmpty())
+            declared = families.first();
     }
-    return {};
+    return declared;
 }
 
 void alias(const char *name, const QString &target, const QString &fallback)
@@ -68,12 +73,14 @@ void AppThemes::registerFonts()
     if (done)
         return;
     done = true;
-    const QString naskh = loadFamily({QStringLiteral("NotoNaskhArabic-Regular.ttf")});
-    loadFamily({QStringLiteral("NotoNaskhArabic-Bold.ttf")});
-    const QString sansArabic = loadFamily({QStringLiteral("NotoSansArabic-Regular.ttf")});
-    loadFamily({QStringLiteral("NotoSansArabic-Bold.ttf")});
-    const QString sans = loadFamily({QStringLiteral("NotoSans-Regular.ttf")});
-    loadFamily({QStringLiteral("NotoSans-Bold.ttf")});
+    const QString naskh = loadFamily(QStringLiteral("Noto Naskh Arabic"),
+                                     {QStringLiteral("NotoNaskhArabic-Regular.ttf"),
+                                      QStringLiteral("NotoNaskhArabic-Bold.ttf")});
+    const QString sansArabic = loadFamily(QStringLiteral("Noto Sans Arabic"),
+                                          {QStringLiteral("NotoSansArabic-Regular.ttf"),
+                                           QStringLiteral("NotoSansArabic-Bold.ttf")});
+    const QString sans = loadFamily(QStringLiteral("Noto Sans"), {QStringLiteral("NotoSans-Regular.ttf"),
+                                                                  QStringLiteral("NotoSans-Bold.ttf")});
     // Persian text falls back to Latin glyphs of Noto Sans, Latin text to Arabic ones.
     alias(kFaFamily, !naskh.isEmpty() ? naskh : sansArabic, sans);
     alias(kEnFamily, sans, !sansArabic.isEmpty() ? sansArabic : naskh);

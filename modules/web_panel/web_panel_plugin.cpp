@@ -1,0 +1,20 @@
+#include "web_panel_plugin.h"
+
+#include "core/container/app_plugins.h"
+#include "presentation/pages/shell/panel_webview/panel_webview_binding.h"
+#include "presentation/pages/shell/panel_webview/panel_webview_page.h"
+#include "qt/loadable_web_view_plugin.h"
+#include "qt/qt_web_view_plugin.h"
+
+void WebPanelPlugin::bindDependencies()
+{
+    // The registered web view plug-in waits for the engine this module brings.
+    if (auto *webView = AppPlugins::get<LoadableWebViewPlugin>(); webView && !webView->hasImplementation())
+        webView->setImplementation(std::make_shared<QtWebViewPlugin>());
+    PanelWebViewBinding().dependencies();
+}
+
+QWidget *WebPanelPlugin::createPage()
+{
+    return new PanelWebViewPage();
+}
