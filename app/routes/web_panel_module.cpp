@@ -2,13 +2,13 @@
 
 #include "core/navigation/binding.h"
 #include "core/navigation/router.h"
-#include "presentation/widgets/custom_button.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <dlfcn.h>
@@ -53,25 +53,45 @@ public:
     explicit WebPanelMissingPage(const QString &detail)
     {
         setObjectName(QStringLiteral("webPanelMissingPage"));
-        auto *layout = new QVBoxLayout(this);
-        layout->addStretch();
-        auto *title = new QLabel(QStringLiteral("Could not open the accounting panel."), this);
+        auto *outer = new QVBoxLayout(this);
+        outer->addStretch();
+        auto *column = new QWidget(this);
+        // A fixed width lets the wrapped lines take the height they need.
+        column->setFixedWidth(360);
+        auto *layout = new QVBoxLayout(column);
+        auto *title = new QLabel(QStringLiteral("Could not open the accounting panel."), column);
         title->setAlignment(Qt::AlignCenter);
         title->setWordWrap(true);
-        auto *text = new QLabel(detail, this);
+        auto *text = new QLabel(detail, column);
         text->setObjectName(QStringLiteral("webPanelMissingDetail"));
+        text->setProperty("kitText", QStringLiteral("slate"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
-        auto *back = new CustomButton(ButtonType::greenFill, QStringLiteral("Back to login"), [] {
-            Router::instance().offAllNamed(QStringLiteral("/login"));
-        }, std::nullopt, false, std::nullopt, this);
-        back->setObjectName(QStringLiteral("panelBackToLogin"));
+        text->setTextFormat(Qt::PlainText);
+        m_back = new QPushButton(QStringLiteral("Back to login"), column);
+        m_back->setObjectName(QStringLiteral("panelBackToLogin"));
+        m_back->setProperty("kitButton", QStringLiteral("filled"));
+        m_back->setMinimumHeight(44);
+        m_back->setAutoDefault(true); // Enter presses it
+        QObject::connect(m_back, &QPushButton::clicked, m_back,
+                         [] { Router::instance().offAllNamed(QStringLiteral("/login")); });
         layout->addWidget(title);
         layout->addWidget(text);
-        layout->addWidget(back, 0, Qt::AlignHCenter);
-        layout->addStretch();
-        setFocusProxy(back);
+        layout->addSpacing(8);
+        layout->addWidget(m_back);
+        outer->addWidget(column, 0, Qt::AlignHCenter);
+        outer->addStretch();
     }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        m_back->setFocus();
+    }
+
+private:
+    QPushButton *m_back = nullptr;
 };
 } // namespace
 
