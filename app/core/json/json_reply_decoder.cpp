@@ -22,9 +22,11 @@ namespace sj = simdjson::dom;
 
 // Deeper documents go to QJsonDocument, whose own limit then applies.
 constexpr std::size_t kJsonReplyMaxDepth = 256;
-// Bodies up to this size reuse one parser per thread; larger ones get their
-// own, so a big reply's buffers are not kept afterwards.
-constexpr std::size_t kJsonReplyReusedCapacity = 4 * 1024 * 1024;
+// One parser per thread is reused up to this size, so its buffers are not
+// allocated and faulted in again for every reply; larger bodies get their own.
+constexpr std::size_t kJsonReplyReusedCapacity = 64 * 1024 * 1024;
+// Once replies are small again, a parser grown past this is shrunk.
+constexpr std::size_t kJsonReplyKeptCapacity = 4 * 1024 * 1024;
 // Depth of the keys a row's normalisation renames: the row and one level in.
 constexpr int kJsonReplyRowRename = 2;
 
@@ -33,6 +35,8 @@ struct JsonReplyKey
     QString raw;
     QString camel; // equal to raw when nothing is renamed
     bool snake = false;
+    std::string_view lastBytes; // the key's previous text value, in the document
+    QString lastText;
 };
 
 // Builds the records from a parsed document. Each distinct key is converted
@@ -112,7 +116,8 @@ public:
         const int childDepth = std::max(renameDepth - 1, 0);
         for (const sj::key_value_pair field : object) {
             const int id = keyId(field.key);
-            QVariant fieldValue = value(field.value, childDepth);
+            QVariant fieldValue = field.value.type() == sj::element_type::STRING ? text(field.value, id)
+                                                                                : value(field.value, childDepth);
             m_fieldIds.push_back(id);
             m_fieldValues.push_back(std::move(fieldValue));
         }
@@ -154,6 +159,21 @@ public:
     }
 
 private:
+    // Rows often repeat a field's text (a currency, a date, a status): the
+    // same bytes as the previous value of the key share its QString.
+    QVariant text(sj::element element, int keyId)
+    {
+        std::string_view bytes;
+        if (element.get(bytes) != simdjson::SUCCESS)
+            return value(element, 0);
+        JsonReplyKey &key = m_keys[std::size_t(keyId)];
+        if (key.lastBytes.data() && key.lastBytes == bytes)
+            return key.lastText;
+        key.lastBytes = bytes;
+        key.lastText = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        return key.lastText;
+    }
+
     int keyId(std::string_view bytes)
     {
         const auto found = m_keyIds.find(bytes);
@@ -257,12 +277,16 @@ bool jsonReplyParse(const QByteArray &body, Use &&use)
     thread_local sj::parser reused;
     sj::parser own;
     sj::parser &parser = size <= kJsonReplyReusedCapacity ? reused : own;
-    if (parser.capacity() < size || parser.max_depth() != kJsonReplyMaxDepth) {
-        if (parser.allocate(std::max(size, parser.capacity()), kJsonReplyMaxDepth) != simdjson::SUCCESS)
+    const bool shrink = parser.capacity() > kJsonReplyKeptCapacity && size <= kJsonReplyKeptCapacity / 4;
+    if (parser.capacity() < size || shrink || parser.max_depth() != kJsonReplyMaxDepth) {
+        if (parser.allocate(size, kJsonReplyMaxDepth) != simdjson::SUCCESS)
             return false;
     }
+    // The parser reads up to SIMDJSON_PADDING bytes past the end: a body with
+    // that much spare room is parsed where it lies, others are copied.
+    const bool padded = body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
     sj::element root;
-    if (parser.parse(body.constData(), size).get(root) != simdjson::SUCCESS)
+    if (parser.parse(body.constData(), size, !padded).get(root) != simdjson::SUCCESS)
         return false;
     use(root);
     return true;
@@ -308,14 +332,21 @@ QVariant jsonDecodeReply(const QByteArray &body, bool *malformed)
     return out;
 }
 
-QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed)
+QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed, bool *absent)
 {
     if (malformed)
         *malformed = false;
-    if (jsonReplyIsBlank(body))
+    if (absent)
+        *absent = false;
+    if (jsonReplyIsBlank(body)) {
+        if (absent)
+            *absent = true;
         return {};
+    }
     QList<QVariantMap> out;
-    const bool parsed = jsonReplyParse(body, [&out](sj::element root) {
+    bool isNull = false;
+    const bool parsed = jsonReplyParse(body, [&out, &isNull](sj::element root) {
+        isNull = root.type() == sj::element_type::NULL_VALUE;
         JsonReplyBuilder builder;
         sj::array rootList;
         if (root.get(rootList) == simdjson::SUCCESS) {
@@ -347,12 +378,17 @@ QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed)
             }
         }
     });
-    if (parsed)
+    if (parsed) {
+        if (absent)
+            *absent = isNull;
         return out;
+    }
     bool bad = false;
     QVariant value = jsonDecodeReplyWithQt(body, &bad);
     if (malformed)
         *malformed = bad;
+    if (absent)
+        *absent = !bad && !value.isValid();
     if (bad)
         return {};
     return systemNormalizeMapList(std::move(value));

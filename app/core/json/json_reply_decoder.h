@@ -19,8 +19,8 @@ QVariant jsonDecodeReply(const QByteArray &body, bool *malformed = nullptr);
 
 // The rows of a reply, as systemNormalizeMapList gives them for the decoded
 // value: camelCase keys applied while building. Malformed JSON gives no rows
-// and sets *malformed.
-QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed = nullptr);
+// and sets *malformed; a blank body or a null sets *absent.
+QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed = nullptr, bool *absent = nullptr);
 
 // The same decoding through QJsonDocument only: the fallback, and the
 // reference the fast path is held to.

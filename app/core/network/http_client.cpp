@@ -467,7 +467,19 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         response.body = body;
         response.contentType = contentType;
         bool malformed = false;
-        response.data = request.rawBytes ? QVariant(body) : decodeBody(body, contentType, &malformed);
+        const bool ok = status >= 200 && status < 300;
+        if (request.rawBytes) {
+            response.data = body;
+        } else if (ok && request.decodeRows && contentType.toLower().contains("json")) {
+            bool absent = false;
+            QList<QVariantMap> rows = jsonDecodeRows(body, &malformed, &absent);
+            if (malformed)
+                response.data = QString::fromUtf8(body);
+            else if (!absent)
+                response.data = QVariant::fromValue(std::move(rows));
+        } else {
+            response.data = decodeBody(body, contentType, &malformed);
+        }
         if (status >= 200 && status < 300) {
             if (malformed) {
                 failure.kind = Kind::Unknown;
