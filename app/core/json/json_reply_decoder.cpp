@@ -277,8 +277,9 @@ bool jsonReplyParse(const QByteArray &body, Use &&use)
     thread_local sj::parser reused;
     sj::parser own;
     sj::parser &parser = size <= kJsonReplyReusedCapacity ? reused : own;
-    const bool shrink = parser.capacity() > kJsonReplyKeptCapacity && size <= kJsonReplyKeptCapacity / 4;
-    if (parser.capacity() < size || shrink || parser.max_depth() != kJsonReplyMaxDepth) {
+    if (parser.capacity() > kJsonReplyKeptCapacity && size <= kJsonReplyKeptCapacity / 4)
+        parser = sj::parser(); // also drops its copy of the last large body
+    if (parser.capacity() < size || parser.max_depth() != kJsonReplyMaxDepth) {
         if (parser.allocate(size, kJsonReplyMaxDepth) != simdjson::SUCCESS)
             return false;
     }
