@@ -32,11 +32,20 @@ constexpr int kJsonReplyRowRename = 2;
 
 struct JsonReplyKey
 {
+    std::string_view bytes; // as sent, in the document
     QString raw;
     QString camel; // equal to raw when nothing is renamed
     bool snake = false;
     std::string_view lastBytes; // the key's previous text value, in the document
     QString lastText;
+};
+
+// The insertion order last used for maps of one key sequence.
+struct JsonReplyShapeSlot
+{
+    bool rename = false;
+    std::vector<int> ids;
+    const std::vector<int> *order = nullptr;
 };
 
 // Builds the records from a parsed document. Each distinct key is converted
@@ -47,20 +56,21 @@ class JsonReplyBuilder
 {
 public:
     // renameDepth: how many levels of maps, from this one down, get camelCase
-    // keys; 0 keeps the keys as sent.
-    QVariant value(sj::element element, int renameDepth)
+    // keys; 0 keeps the keys as sent. context: the key the value sits under
+    // (-1 for none), where a map's keys are expected as last time.
+    QVariant value(sj::element element, int renameDepth, int context)
     {
         switch (element.type()) {
         case sj::element_type::OBJECT: {
             sj::object object;
             if (element.get(object) == simdjson::SUCCESS)
-                return map(object, renameDepth);
+                return map(object, renameDepth, context);
             break;
         }
         case sj::element_type::ARRAY: {
             sj::array array;
             if (element.get(array) == simdjson::SUCCESS)
-                return list(array, renameDepth);
+                return list(array, renameDepth, context);
             break;
         }
         case sj::element_type::STRING: {
@@ -108,23 +118,32 @@ public:
         return QVariant::fromValue(nullptr);
     }
 
-    QVariantMap map(sj::object object, int renameDepth)
+    QVariantMap map(sj::object object, int renameDepth, int context)
     {
         // The fields wait on stacks shared by all levels, so a map allocates
         // nothing but its own nodes.
         const std::size_t first = m_fieldIds.size();
         const int childDepth = std::max(renameDepth - 1, 0);
+        std::size_t position = 0;
         for (const sj::key_value_pair field : object) {
-            const int id = keyId(field.key);
-            QVariant fieldValue = field.value.type() == sj::element_type::STRING ? text(field.value, id)
-                                                                                : value(field.value, childDepth);
+            // Maps under one key mostly repeat their keys in the same order:
+            // checking the expected key saves hashing it.
+            const std::vector<int> &expected = expectedKeys(context);
+            const int guess = position < expected.size() ? expected[position] : -1;
+            const int id = guess >= 0 && m_keys[std::size_t(guess)].bytes == field.key ? guess : keyId(field.key);
+            ++position;
+            QVariant fieldValue = field.value.type() == sj::element_type::STRING
+                                    ? text(field.value, id)
+                                    : value(field.value, childDepth, id);
             m_fieldIds.push_back(id);
             m_fieldValues.push_back(std::move(fieldValue));
         }
         const int *ids = m_fieldIds.data() + first;
         QVariant *values = m_fieldValues.data() + first;
+        const qsizetype count = qsizetype(m_fieldIds.size() - first);
+        expectedKeys(context).assign(ids, ids + count);
         const bool rename = renameDepth > 0;
-        const std::vector<int> &order = insertionOrder(ids, qsizetype(m_fieldIds.size() - first), rename);
+        const std::vector<int> &order = insertionOrder(ids, count, rename);
         std::map<QString, QVariant> nodes;
         for (const int index : order) {
             const JsonReplyKey &key = m_keys[std::size_t(ids[index])];
@@ -136,12 +155,12 @@ public:
     }
 
     // Maps in a list are renamed like the list; lists in it are not.
-    QVariantList list(sj::array array, int renameDepth)
+    QVariantList list(sj::array array, int renameDepth, int context)
     {
         QVariantList out;
         out.reserve(qsizetype(array.size()));
         for (const sj::element item : array)
-            out.append(item.type() == sj::element_type::ARRAY ? value(item, 0) : value(item, renameDepth));
+            out.append(value(item, item.type() == sj::element_type::ARRAY ? 0 : renameDepth, context));
         return out;
     }
 
@@ -153,7 +172,7 @@ public:
         for (const sj::element item : array) {
             sj::object object;
             if (item.type() == sj::element_type::OBJECT && item.get(object) == simdjson::SUCCESS)
-                out.append(map(object, kJsonReplyRowRename));
+                out.append(map(object, kJsonReplyRowRename, -1));
         }
         return out;
     }
@@ -165,7 +184,7 @@ private:
     {
         std::string_view bytes;
         if (element.get(bytes) != simdjson::SUCCESS)
-            return value(element, 0);
+            return value(element, 0, -1);
         JsonReplyKey &key = m_keys[std::size_t(keyId)];
         if (key.lastBytes.data() && key.lastBytes == bytes)
             return key.lastText;
@@ -174,12 +193,21 @@ private:
         return key.lastText;
     }
 
+    std::vector<int> &expectedKeys(int context)
+    {
+        const std::size_t at = std::size_t(context + 1);
+        if (at >= m_expected.size())
+            m_expected.resize(m_keys.size() + 1);
+        return m_expected[at];
+    }
+
     int keyId(std::string_view bytes)
     {
         const auto found = m_keyIds.find(bytes);
         if (found != m_keyIds.end())
             return found->second;
         JsonReplyKey key;
+        key.bytes = bytes;
         key.raw = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
         key.snake = key.raw.contains(u'_');
         key.camel = key.snake ? systemToCamelKey(key.raw) : key.raw;
@@ -194,20 +222,28 @@ private:
     // keys (a key sent in camelCase wins, else the greatest snake_case key).
     const std::vector<int> &insertionOrder(const int *ids, qsizetype count, bool rename)
     {
+        // Nested maps alternate (a row, its currency, its lines), so the last
+        // order is kept per first key before the lookup by the whole sequence.
+        if (count == 0)
+            return m_noFields;
+        JsonReplyShapeSlot &slot = m_slots[std::size_t(ids[0] * 2 + (rename ? 1 : 0)) % std::size(m_slots)];
+        if (slot.order && slot.rename == rename && slot.ids.size() == std::size_t(count)
+            && std::equal(slot.ids.cbegin(), slot.ids.cend(), ids))
+            return *slot.order;
         m_shape.assign(1, rename ? 'r' : 'k');
         m_shape.append(reinterpret_cast<const char *>(ids), std::size_t(count) * sizeof(int));
-        if (m_lastOrder && m_shape == m_lastShape)
-            return *m_lastOrder;
         auto found = m_orders.find(m_shape);
         if (found == m_orders.end()) {
             if (m_orders.size() >= 1024) { // bounded: odd replies cannot grow it
                 m_orders.clear();
-                m_lastOrder = nullptr;
+                for (JsonReplyShapeSlot &emptied : m_slots)
+                    emptied.order = nullptr;
             }
             found = m_orders.emplace(m_shape, computeOrder(ids, count, rename)).first;
         }
-        m_lastShape = m_shape;
-        m_lastOrder = &found->second;
+        slot.rename = rename;
+        slot.ids.assign(ids, ids + count);
+        slot.order = &found->second; // element references survive rehashing
         return found->second;
     }
 
@@ -246,14 +282,15 @@ private:
         return order;
     }
 
+    std::vector<std::vector<int>> m_expected; // by context + 1: the keys last seen there
     std::vector<int> m_fieldIds;
     std::vector<QVariant> m_fieldValues;
     std::unordered_map<std::string_view, int> m_keyIds; // views into the parsed document
     std::vector<JsonReplyKey> m_keys;
     std::unordered_map<std::string, std::vector<int>> m_orders;
     std::string m_shape;
-    std::string m_lastShape;
-    const std::vector<int> *m_lastOrder = nullptr;
+    JsonReplyShapeSlot m_slots[16];
+    const std::vector<int> m_noFields;
 };
 
 bool jsonReplyIsBlank(const QByteArray &body)
@@ -324,7 +361,7 @@ QVariant jsonDecodeReply(const QByteArray &body, bool *malformed)
     QVariant out;
     const bool parsed = jsonReplyParse(body, [&out](sj::element root) {
         JsonReplyBuilder builder;
-        out = builder.value(root, 0);
+        out = builder.value(root, 0, -1);
     });
     if (!parsed)
         return jsonDecodeReplyWithQt(body, malformed);
