@@ -1,8 +1,9 @@
-// Reads a 50,000-row statement-like reply with the value helpers and compares
-// the time with decoding the same bytes alone. Prints rows per second.
-// Replies are normalised the way the repository does it, taking the decoded
-// body it owns; normalising a body that others still hold (it copies every
-// row) is printed beside it.
+// What a page waits for on a 50,000-row statement-like reply: from the bytes
+// to normalised rows it can read, with the one-pass decoder, beside
+// QJsonDocument::fromJson alone and the old path (fromJson, toVariant,
+// systemNormalizeMapList). Best of several rounds in one run; freeing is timed
+// apart and also counted. Also times reading the rows with the value helpers.
+#include "core/json/json_reply_decoder.h"
 #include "core/json/system_map.h"
 #include "presentation/shared/system_labels.h"
 
@@ -13,16 +14,17 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
 constexpr int kRows = 50000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 QByteArray payload()
 {
     QByteArray out;
-    out.reserve(kRows * 420);
+    out.reserve(kRows * 480);
     out += R"({"total_count":50000,"data":[)";
     for (int i = 0; i < kRows; ++i) {
         if (i)
@@ -32,8 +34,10 @@ QByteArray payload()
              + R"("date_time":"2024-01-02T10:00:00","debit_amount":)" + QByteArray::number(i * 1.25, 'f', 2)
              + R"(,"credit_amount":"1,)" + QByteArray::number(i % 1000).rightJustified(3, '0') + R"(.50",)"
              + R"("balance":)" + (i % 2 ? QByteArray("-12.5") : QByteArray("7")) + R"(,"rate":"1e2",)"
-             + R"("is_marked":")" + (i % 3 ? "1" : "0") + R"(","okStatus":true,)"
+             + R"("fee":5.00,"factor":1e2,)"
+             + R"("is_marked":")" + (i % 3 ? "1" : "0") + R"(","okStatus":true,"note":null,)"
              + R"("description":" Payment for invoice )" + n + R"( ",)"
+             + R"("memo":"Ref \"A-)" + n + R"(\"\nCaf\u00e9 \ud83d\ude00",)"
              + R"("currency":{"cry_id":2,"cry_symbol":"USD","display_name":"US Dollar","round_to":2},)"
              + R"("account":{"a_id":)" + n + R"(,"detail_name":"Customer )" + n + R"(","ledger_id":32},)"
              + R"("lines":[{"line_id":1,"amount":"10"},{"line_id":2,"amount":20.5}]})";
@@ -42,18 +46,41 @@ QByteArray payload()
     return out;
 }
 
-double bestMs(const std::function<void()> &run, const std::function<void()> &prepare = {})
+// One measured step; the best of its rounds counts. The rounds of all steps
+// interleave, so each meets the allocator in a like state.
+struct Step
 {
+    std::function<void()> run;
+    std::function<void()> prepare = {};
+    std::function<void()> cleanup = {};
     double best = 1e300;
+};
+
+void runRounds(const std::vector<Step *> &steps)
+{
     for (int r = 0; r < kRounds; ++r) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+        for (Step *step : steps) {
+            if (step->prepare)
+                step->prepare();
+            QElapsedTimer t;
+            t.start();
+            step->run();
+            step->best = std::min(step->best, t.nsecsElapsed() / 1e6);
+            if (step->cleanup)
+                step->cleanup();
+        }
     }
-    return best;
+}
+
+// Touches every value of every row, as a page filling its model would.
+qint64 touch(const QList<QVariantMap> &rows)
+{
+    qint64 sum = 0;
+    for (const QVariantMap &row : rows) {
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            sum += it.key().size() + it.value().typeId();
+    }
+    return sum;
 }
 
 } // namespace
@@ -63,38 +90,48 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QByteArray bytes = payload();
-
     double checksum = 0;
-    const double parseMs = bestMs([&] {
-        const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-        checksum += doc.isObject();
-    });
-    const QVariant body = QJsonDocument::fromJson(bytes).toVariant();
-    const double variantMs = bestMs([&] {
-        const QVariant v = QJsonDocument::fromJson(bytes).toVariant();
-        checksum += v.isValid();
-    }) - parseMs;
 
-    // The copy's rows are dropped inside the timing: they are extra. The owned
-    // body's rows are the decoded reply itself, dropped by either path.
-    const double copyMs = bestMs([&] { checksum += systemNormalizeMapList(body).size(); });
-    QVariant owned;
-    QList<QVariantMap> normalised;
-    const double normaliseMs = bestMs(
-        [&] {
-            normalised = systemNormalizeMapList(std::move(owned));
-            checksum += normalised.size();
-        },
-        [&] {
-            normalised.clear();
-            owned = QJsonDocument::fromJson(bytes).toVariant();
-        });
-    if (normalised != systemNormalizeMapList(body)) {
+    // fromJson alone, and the freeing of its document.
+    QJsonDocument doc;
+    Step parse{[&] { doc = QJsonDocument::fromJson(bytes); }, {}, [&] { doc = {}; }};
+    Step parseFree{[&] { doc = {}; }, [&] { doc = QJsonDocument::fromJson(bytes); }};
+    // The one-pass decoder: bytes to normalised rows, touched.
+    QList<QVariantMap> rows;
+    Step decode{[&] {
+                    rows = jsonDecodeRows(bytes);
+                    checksum += touch(rows);
+                },
+                {}, [&] { rows = {}; }};
+    Step decodeFree{[&] { rows = {}; }, [&] { rows = jsonDecodeRows(bytes); }};
+    // The old path: fromJson, toVariant, normalise, touched.
+    QList<QVariantMap> oldRows;
+    Step old{[&] {
+                 oldRows = systemNormalizeMapList(QJsonDocument::fromJson(bytes).toVariant());
+                 checksum += touch(oldRows);
+             },
+             {}, [&] { oldRows = {}; }};
+    Step oldFree{[&] { oldRows = {}; },
+                 [&] { oldRows = systemNormalizeMapList(QJsonDocument::fromJson(bytes).toVariant()); }};
+    // The raw reply as the HTTP client decodes it, keys as sent.
+    QVariant raw;
+    Step rawDecode{[&] { raw = jsonDecodeReply(bytes); }, {}, [&] { raw = {}; }};
+    Step rawOld{[&] { raw = jsonDecodeReplyWithQt(bytes); }, {}, [&] { raw = {}; }};
+    runRounds({&parse, &parseFree, &decode, &decodeFree, &old, &oldFree, &rawDecode, &rawOld});
+    const double parseMs = parse.best, parseFreeMs = parseFree.best;
+    const double decodeMs = decode.best, decodeFreeMs = decodeFree.best;
+    const double oldMs = old.best, oldFreeMs = oldFree.best;
+    const double rawMs = rawDecode.best, oldRawMs = rawOld.best;
+
+    rows = jsonDecodeRows(bytes);
+    oldRows = systemNormalizeMapList(QJsonDocument::fromJson(bytes).toVariant());
+    if (rows != oldRows || rows.size() != kRows) {
         out << "the two paths disagree\n";
         return 1;
     }
-    const double readMs = bestMs([&] {
-        for (const QVariantMap &row : normalised) {
+
+    Step read{[&] {
+        for (const QVariantMap &row : rows) {
             checksum += systemInt(row.value(QStringLiteral("rowId"))).value_or(0);
             checksum += systemStr(row.value(QStringLiteral("docNo"))).size();
             checksum += systemInt(row.value(QStringLiteral("regType"))).value_or(0);
@@ -115,18 +152,27 @@ int main(int argc, char **argv)
             for (const QVariant &line : row.value(QStringLiteral("lines")).toList())
                 checksum += systemNum(line.toMap().value(QStringLiteral("amount"))).toDouble();
         }
-    });
+    }};
+    runRounds({&read});
+    const double readMs = read.best;
 
-    const double helpersMs = normaliseMs + readMs;
-    const auto perSecond = [](double ms) { return qint64(kRows / (ms / 1000.0)); };
+    const auto ratio = [](double a, double b) { return QString::number(a / b, 'f', 2) + u'x'; };
+    const auto verdict = [](double r, double goal) { return r <= goal ? "met" : "NOT MET"; };
     out << "payload: " << bytes.size() << " bytes, " << kRows << " rows, best of " << kRounds << "\n";
-    out << "QJsonDocument::fromJson alone: " << parseMs << " ms (" << perSecond(parseMs) << " rows/s)\n";
-    out << "toVariant on top: " << variantMs << " ms\n";
-    out << "normalise: " << normaliseMs << " ms (a body still shared: " << copyMs
-        << " ms), read: " << readMs << " ms\n";
-    out << "normalise and read with the helpers: " << helpersMs << " ms (" << perSecond(helpersMs)
-        << " rows/s)\n";
-    out << "ratio helpers / fromJson: " << helpersMs / parseMs << "\n";
+    out << "QJsonDocument::fromJson alone: " << parseMs << " ms, freeing its document: " << parseFreeMs << " ms\n";
+    out << "one-pass decoder, bytes to normalised rows read: " << decodeMs << " ms, freeing: " << decodeFreeMs
+        << " ms\n";
+    out << "old path (fromJson, toVariant, normalise) read: " << oldMs << " ms, freeing: " << oldFreeMs << " ms\n";
+    out << "raw reply (keys as sent): decoder " << rawMs << " ms, fromJson + toVariant " << oldRawMs << " ms\n";
+    out << "reading the rows with the helpers: " << readMs << " ms\n";
+    const double ready = decodeMs / parseMs;
+    const double withFree = (decodeMs + decodeFreeMs) / (parseMs + parseFreeMs);
+    out << "records ready / fromJson: " << ratio(decodeMs, parseMs) << " (goal <= 1.00x: "
+        << verdict(ready, 1.0) << ")\n";
+    out << "decode + free / fromJson + free: " << ratio(decodeMs + decodeFreeMs, parseMs + parseFreeMs)
+        << " (goal <= 1.50x: " << verdict(withFree, 1.5) << ")\n";
+    out << "old path / fromJson: " << ratio(oldMs, parseMs) << ", with freeing: "
+        << ratio(oldMs + oldFreeMs, parseMs + parseFreeMs) << "\n";
     out << "checksum " << qint64(checksum) << "\n";
     return 0;
 }

@@ -1,4 +1,6 @@
 // The shared HTTP client, its hooks and ApiService against the loopback fake server.
+#include "core/json/json_reply_decoder.h"
+#include "core/json/system_map.h"
 #include "core/log/log_service.h"
 #include "core/network/api_service.h"
 #include "core/network/http_client.h"
@@ -59,6 +61,10 @@ private slots:
     void defaultReplyLimit();
     void tricklingServerMeetsTheDeadline();
     void emptyAndBodylessReplies();
+    void repliesDecodeAsBefore_data();
+    void repliesDecodeAsBefore();
+    void rowRepliesFailAsBefore_data();
+    void rowRepliesFailAsBefore();
 
 private:
     std::unique_ptr<TestApp> app;
@@ -555,6 +561,60 @@ void TestHttpStack::emptyAndBodylessReplies()
     const auto missing = TestApp::run(repo->downloadBytes(QStringLiteral("/missing")));
     QCOMPARE(missing.error().statusCode, 404);
     QCOMPARE(missing.error().messageOr({}), AppLocalizations::of().netServerStatus(404));
+}
+
+void TestHttpStack::repliesDecodeAsBefore_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("wrapped rows")
+        << QByteArray(R"({"total_count":2,"data":[{"row_id":1,"rowId":9,"debit_amount":5.00,"rate":1e2,)"
+                      R"("note":"Caf\u00e9 \"x\"\n","currency":{"cry_id":2},"lines":[{"line_id":1}]},)"
+                      R"({"row_id":9223372036854775808,"memo":null}]})");
+    QTest::newRow("bare list") << QByteArray(R"([{"a_b":-0,"c":[1,2.5]},3])");
+    QTest::newRow("raw tab, fallback") << QByteArray("[{\"a_b\":\"x\ty\"}]");
+}
+
+// Through the real stack, a reply decodes to the records QJsonDocument gave,
+// asked for as a body or as rows.
+void TestHttpStack::repliesDecodeAsBefore()
+{
+    QFETCH(QByteArray, body);
+    app->server.setRoute("GET", QStringLiteral("/api/v1/rows"), FakeReply::raw(body, 200, "application/json"));
+    app->server.setRoute("POST", QStringLiteral("/api/v1/rows"), FakeReply::raw(body, 200, "application/json"));
+    const QVariant expected = jsonDecodeReplyWithQt(body);
+    const auto plain = TestApp::run(repo->get(QStringLiteral("/rows")));
+    QVERIFY(plain.isSuccess());
+    QCOMPARE(plain.value(), expected);
+    QCOMPARE(repo->asMapList(plain.value()), systemNormalizeMapList(expected));
+    const auto rows = TestApp::run(repo->getRows(QStringLiteral("/rows")));
+    QVERIFY(rows.isSuccess());
+    QCOMPARE(repo->asMapList(rows.value()), systemNormalizeMapList(expected));
+    const auto posted = TestApp::run(repo->postRows(QStringLiteral("/rows"), QVariantMap{{"page", 1}}));
+    QCOMPARE(systemNormalizeMapList(posted.value()), systemNormalizeMapList(expected));
+}
+
+void TestHttpStack::rowRepliesFailAsBefore_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::newRow("null") << QByteArray("null") << 200;
+    QTest::newRow("blank") << QByteArray(" ") << 200;
+    QTest::newRow("malformed") << QByteArray(R"({"data":[)") << 200;
+    QTest::newRow("error object") << QByteArray(R"({"message":"nope","data":[]})") << 422;
+}
+
+// Rows asked for fail as the plain reply does: same status and message.
+void TestHttpStack::rowRepliesFailAsBefore()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    app->server.setRoute("GET", QStringLiteral("/api/v1/bad"), FakeReply::raw(body, status, "application/json"));
+    const auto plain = TestApp::run(repo->get(QStringLiteral("/bad")));
+    const auto rows = TestApp::run(repo->getRows(QStringLiteral("/bad")));
+    QVERIFY(plain.isFailure());
+    QVERIFY(rows.isFailure());
+    QCOMPARE(rows.error().statusCode, plain.error().statusCode);
+    QCOMPARE(rows.error().messageOr({}), plain.error().messageOr({}));
 }
 
 QTEST_GUILESS_MAIN(TestHttpStack)

@@ -439,6 +439,8 @@ QList<QVariantMap> systemNormalizeMapList(const QVariant &value)
 
 QList<QVariantMap> systemNormalizeMapList(QVariant &&value)
 {
+    if (value.metaType() == QMetaType::fromType<QList<QVariantMap>>())
+        return std::move(*static_cast<QList<QVariantMap> *>(value.data()));
     if (isList(value))
         return normalizeList(std::move(listIn(value)));
     if (isMap(value)) {

@@ -20,7 +20,8 @@
 // The rows of a bare list or of the first list under "data", "items", "rows",
 // "result", "list" or "permissions"; non-map elements are dropped.
 // Given a reply it owns (an rvalue), it renames keys where they lie instead of
-// copying the rows.
+// copying the rows. Rows already decoded as such (a QList<QVariantMap>, see
+// jsonDecodeRows) are returned as they are.
 QList<QVariantMap> systemNormalizeMapList(const QVariant &value);
 QList<QVariantMap> systemNormalizeMapList(QVariant &&value);
 // A new map with camelCase keys, also one level into map and list values.

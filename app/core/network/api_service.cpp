@@ -28,6 +28,7 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
     }
     if (!options.contentType.isEmpty())
         request.setHeader("Content-Type", options.contentType);
+    request.decodeRows = options.rows;
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
         HttpOutcome outcome = co_await m_client->send(request);

@@ -20,6 +20,8 @@ struct RequestOptions
     QByteArray contentType;
     // The reply must be a JSON object (the auth calls).
     bool expectObject = false;
+    // The reply is read as rows only: decoded straight to them (HttpRequest::decodeRows).
+    bool rows = false;
 };
 
 // The one place where a JSON request is made and every outcome becomes a value.

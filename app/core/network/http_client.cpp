@@ -1,4 +1,5 @@
 #include "core/network/http_client.h"
+#include "core/json/json_reply_decoder.h"
 
 #include "core/container/app_plugins.h"
 #include "core/network/http_failure_text.h"
@@ -230,22 +231,8 @@ QVariant HttpClient::decodeBody(const QByteArray &body, const QByteArray &conten
 {
     if (malformed)
         *malformed = false;
-    if (contentType.toLower().contains("json")) {
-        if (body.trimmed().isEmpty())
-            return {};
-        // Wrapped in a list so that a bare number, text or null parses too.
-        QJsonParseError err;
-        const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &err);
-        if (err.error != QJsonParseError::NoError || doc.array().size() != 1) {
-            if (malformed)
-                *malformed = true;
-            return QString::fromUtf8(body);
-        }
-        const QVariant v = doc.array().first().toVariant();
-        if (v.isNull())
-            return {};
-        return v;
-    }
+    if (contentType.toLower().contains("json"))
+        return jsonDecodeReply(body, malformed);
     return QString::fromUtf8(body);
 }
 
@@ -480,7 +467,19 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         response.body = body;
         response.contentType = contentType;
         bool malformed = false;
-        response.data = request.rawBytes ? QVariant(body) : decodeBody(body, contentType, &malformed);
+        const bool ok = status >= 200 && status < 300;
+        if (request.rawBytes) {
+            response.data = body;
+        } else if (ok && request.decodeRows && contentType.toLower().contains("json")) {
+            bool absent = false;
+            QList<QVariantMap> rows = jsonDecodeRows(body, &malformed, &absent);
+            if (malformed)
+                response.data = QString::fromUtf8(body);
+            else if (!absent)
+                response.data = QVariant::fromValue(std::move(rows));
+        } else {
+            response.data = decodeBody(body, contentType, &malformed);
+        }
         if (status >= 200 && status < 300) {
             if (malformed) {
                 failure.kind = Kind::Unknown;

@@ -33,6 +33,9 @@ struct HttpRequest
     QMap<QByteArray, QByteArray> headers;   // canonical names ("Content-Type")
     QVariantMap extra;          // per-request flags ("retried")
     bool rawBytes = false;      // keep the body as bytes instead of decoding it
+    // A successful JSON reply decoded straight to its normalised rows
+    // (jsonDecodeRows): data holds a QList<QVariantMap>.
+    bool decodeRows = false;
     bool followRedirects = true; // false: a 3xx is handed back as it came
     // Called as the body arrives: bytes so far, announced total (-1 unknown).
     std::function<void(qint64 received, qint64 total)> onDownloadProgress;

@@ -13,10 +13,20 @@ QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::get(QString path, QVarian
     return m_remote->get(path, query);
 }
 
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::getRows(QString path, QVariantMap query)
+{
+    return m_remote->getRows(path, query);
+}
+
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::post(QString path, QVariant data)
 {
     // No data means the empty object, never an empty body.
     return m_remote->post(path, data.isValid() ? data : QVariant(QVariantMap()));
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::postRows(QString path, QVariant data)
+{
+    return m_remote->postRows(path, data.isValid() ? data : QVariant(QVariantMap()));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::put(QString path, QVariant data)

@@ -17,7 +17,19 @@ public:
     virtual ~SystemRepository() = default;
 
     virtual QCoro::Task<ApiResult<QVariant>> get(QString path, QVariantMap query = {}) = 0;
+    // get() for a reply read only through asMapList or systemNormalizeMapList:
+    // the rows are decoded from the bytes in one pass, normalised, and the
+    // value holds them (a QList<QVariantMap>, which those readers take as is).
+    virtual QCoro::Task<ApiResult<QVariant>> getRows(QString path, QVariantMap query = {})
+    {
+        return get(std::move(path), std::move(query));
+    }
     virtual QCoro::Task<ApiResult<QVariant>> post(QString path, QVariant data = QVariantMap()) = 0;
+    // post() for a reply read only as rows, like getRows().
+    virtual QCoro::Task<ApiResult<QVariant>> postRows(QString path, QVariant data = QVariantMap())
+    {
+        return post(std::move(path), std::move(data));
+    }
     virtual QCoro::Task<ApiResult<QVariant>> put(QString path, QVariant data) = 0;
     virtual QCoro::Task<ApiResult<QVariant>> patch(QString path, QVariant data = QVariantMap()) = 0;
     virtual QCoro::Task<ApiResult<QVariant>> delete_(QString path) = 0;

@@ -12,7 +12,10 @@ class SystemRemoteDataSource
 public:
     virtual ~SystemRemoteDataSource() = default;
     virtual QCoro::Task<ApiResult<QVariant>> get(QString path, QVariantMap query) = 0;
+    // get() for a reply read only as rows: the value holds them, normalised.
+    virtual QCoro::Task<ApiResult<QVariant>> getRows(QString path, QVariantMap query) { return get(path, query); }
     virtual QCoro::Task<ApiResult<QVariant>> post(QString path, QVariant data) = 0;
+    virtual QCoro::Task<ApiResult<QVariant>> postRows(QString path, QVariant data) { return post(path, data); }
     virtual QCoro::Task<ApiResult<QVariant>> put(QString path, QVariant data) = 0;
     virtual QCoro::Task<ApiResult<QVariant>> patch(QString path, QVariant data) = 0;
     virtual QCoro::Task<ApiResult<QVariant>> delete_(QString path) = 0;

@@ -16,9 +16,23 @@ QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::get(QString path, Q
     co_return co_await m_api->request(HttpMethodE::get, path, std::nullopt, options, query);
 }
 
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::getRows(QString path, QVariantMap query)
+{
+    RequestOptions options;
+    options.rows = true;
+    co_return co_await m_api->request(HttpMethodE::get, path, std::nullopt, options, query);
+}
+
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::post(QString path, QVariant data)
 {
     co_return co_await m_api->request(HttpMethodE::post, path, data);
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::postRows(QString path, QVariant data)
+{
+    RequestOptions options;
+    options.rows = true;
+    co_return co_await m_api->request(HttpMethodE::post, path, data, options);
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::put(QString path, QVariant data)

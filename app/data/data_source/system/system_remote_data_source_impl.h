@@ -13,7 +13,9 @@ public:
     SystemRemoteDataSourceImpl(std::shared_ptr<ApiService> api, std::shared_ptr<HttpClient> client);
 
     QCoro::Task<ApiResult<QVariant>> get(QString path, QVariantMap query) override;
+    QCoro::Task<ApiResult<QVariant>> getRows(QString path, QVariantMap query) override;
     QCoro::Task<ApiResult<QVariant>> post(QString path, QVariant data) override;
+    QCoro::Task<ApiResult<QVariant>> postRows(QString path, QVariant data) override;
     QCoro::Task<ApiResult<QVariant>> put(QString path, QVariant data) override;
     QCoro::Task<ApiResult<QVariant>> patch(QString path, QVariant data) override;
     QCoro::Task<ApiResult<QVariant>> delete_(QString path) override;

@@ -69,7 +69,7 @@ QCoro::Task<ListAnswer> VoucherAttachmentsController::_list() const
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/cdn/list");
     const QVariantMap query = listQuery();
-    ApiResult<QVariant> result = co_await repository->get(path, query);
+    ApiResult<QVariant> result = co_await repository->getRows(path, query);
     co_return ServerListModel::answerOf(std::move(result),
                                         [repository](QVariant body) { return repository->asMapList(std::move(body)); });
 }

@@ -60,7 +60,7 @@ QCoro::Task<ListAnswer> VoucherSearchController::_find() const
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/vouchers/find");
     const QVariantMap params = query();
-    ApiResult<QVariant> result = co_await repository->get(path, params);
+    ApiResult<QVariant> result = co_await repository->getRows(path, params);
     co_return ServerListModel::answerOf(std::move(result),
                                         [repository](QVariant body) { return repository->asMapList(std::move(body)); });
 }

@@ -21,7 +21,7 @@ namespace {
 QCoro::Task<ListAnswer> readyFaxesFetch()
 {
     const QString path = QStringLiteral("/remitt-faxs/ready");
-    ApiResult<QVariant> result = co_await ExchangeScope::system()->get(path);
+    ApiResult<QVariant> result = co_await ExchangeScope::system()->getRows(path);
     co_return ServerListModel::answerOf(std::move(result),
                                         [](QVariant value) { return systemNormalizeMapList(std::move(value)); });
 }

@@ -30,7 +30,7 @@ QCoro::Task<std::optional<QVariantMap>> RemittChrome::pickChequeBook(const AppLo
     auto books = std::make_unique<ServerListModel>(
         [repository, body]() -> QCoro::Task<ListAnswer> {
             const QString path = QStringLiteral("/cheque-books/search");
-            ApiResult<QVariant> result = co_await repository->post(path, body);
+            ApiResult<QVariant> result = co_await repository->postRows(path, body);
             co_return ServerListModel::answerOf(
                 std::move(result), [repository](QVariant reply) { return repository->asMapList(std::move(reply)); });
         },

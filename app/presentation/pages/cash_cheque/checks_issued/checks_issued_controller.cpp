@@ -158,7 +158,7 @@ QCoro::Task<ApiResult<QList<QVariantMap>>> ChecksIssuedController::_fetchRows()
         m_balances = repository->asMapList(totals.value());
         emit changed();
     }
-    ApiResult<QVariant> found = co_await repository->post(searchPath, buildPayload());
+    ApiResult<QVariant> found = co_await repository->postRows(searchPath, buildPayload());
     co_return ServerListModel::answerOf(std::move(found),
                                         [repository](QVariant body) { return repository->asMapList(std::move(body)); });
 }

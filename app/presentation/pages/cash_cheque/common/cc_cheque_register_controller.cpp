@@ -118,7 +118,7 @@ QCoro::Task<ListAnswer> CcChequeRegisterController::_fetch(LatestAnswer::Ticket 
         emit changed();
     }
     const QVariantMap body = buildPayload();
-    ApiResult<QVariant> result = co_await repository->post(searchPath, body);
+    ApiResult<QVariant> result = co_await repository->postRows(searchPath, body);
     co_return ServerListModel::answerOf(std::move(result),
                                         [](QVariant value) { return systemNormalizeMapList(std::move(value)); });
 }

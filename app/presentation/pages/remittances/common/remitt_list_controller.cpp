@@ -23,7 +23,7 @@
 namespace {
 QCoro::Task<ListAnswer> remittListFetch(QString path, QVariantMap body)
 {
-    ApiResult<QVariant> result = co_await ExchangeScope::system()->post(std::move(path), body);
+    ApiResult<QVariant> result = co_await ExchangeScope::system()->postRows(std::move(path), body);
     co_return ServerListModel::answerOf(std::move(result),
                                         [](QVariant value) { return systemNormalizeMapList(std::move(value)); });
 }

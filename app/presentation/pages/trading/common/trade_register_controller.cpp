@@ -97,7 +97,7 @@ QCoro::Task<ListAnswer> TradeRegisterController::_find() const
     const QVariantMap body = searchBody();
     const QString path = searchPath();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    ApiResult<QVariant> result = co_await repository->post(path, body);
+    ApiResult<QVariant> result = co_await repository->postRows(path, body);
     co_return ServerListModel::answerOf(std::move(result),
                                         [](QVariant value) { return systemNormalizeMapList(std::move(value)); });
 }

@@ -1,0 +1,433 @@
+#include "core/json/json_reply_decoder.h"
+
+#include "core/json/system_map.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+namespace sj = simdjson::dom;
+
+// Deeper documents go to QJsonDocument, whose own limit then applies.
+constexpr std::size_t kJsonReplyMaxDepth = 256;
+// One parser per thread is reused up to this size, so its buffers are not
+// allocated and faulted in again for every reply; larger bodies get their own.
+constexpr std::size_t kJsonReplyReusedCapacity = 64 * 1024 * 1024;
+// Once replies are small again, a parser grown past this is shrunk.
+constexpr std::size_t kJsonReplyKeptCapacity = 4 * 1024 * 1024;
+// Depth of the keys a row's normalisation renames: the row and one level in.
+constexpr int kJsonReplyRowRename = 2;
+
+struct JsonReplyKey
+{
+    std::string_view bytes; // as sent, in the document
+    QString raw;
+    QString camel; // equal to raw when nothing is renamed
+    bool snake = false;
+    std::string_view lastBytes; // the key's previous text value, in the document
+    QString lastText;
+};
+
+// The insertion order last used for maps of one key sequence.
+struct JsonReplyShapeSlot
+{
+    bool rename = false;
+    std::vector<int> ids;
+    const std::vector<int> *order = nullptr;
+};
+
+// Builds the records from a parsed document. Each distinct key is converted
+// to a QString once and shared by every map that has it; the order a map's
+// keys are inserted in is worked out once per distinct key sequence, so rows
+// of one shape are built without sorting.
+class JsonReplyBuilder
+{
+public:
+    // renameDepth: how many levels of maps, from this one down, get camelCase
+    // keys; 0 keeps the keys as sent. context: the key the value sits under
+    // (-1 for none), where a map's keys are expected as last time.
+    QVariant value(sj::element element, int renameDepth, int context)
+    {
+        switch (element.type()) {
+        case sj::element_type::OBJECT: {
+            sj::object object;
+            if (element.get(object) == simdjson::SUCCESS)
+                return map(object, renameDepth, context);
+            break;
+        }
+        case sj::element_type::ARRAY: {
+            sj::array array;
+            if (element.get(array) == simdjson::SUCCESS)
+                return list(array, renameDepth, context);
+            break;
+        }
+        case sj::element_type::STRING: {
+            std::string_view text;
+            if (element.get(text) == simdjson::SUCCESS)
+                return QString::fromUtf8(text.data(), qsizetype(text.size()));
+            break;
+        }
+        case sj::element_type::INT64: {
+            int64_t number = 0;
+            if (element.get(number) == simdjson::SUCCESS)
+                return qlonglong(number);
+            break;
+        }
+        case sj::element_type::UINT64: {
+            // Only values past the qint64 range arrive here: QJsonDocument
+            // keeps them as doubles, correctly rounded like this conversion.
+            uint64_t number = 0;
+            if (element.get(number) == simdjson::SUCCESS)
+                return double(number);
+            break;
+        }
+        case sj::element_type::DOUBLE: {
+            double number = 0;
+            if (element.get(number) != simdjson::SUCCESS)
+                break;
+            // QJsonDocument keeps a whole number that fits qint64 as an
+            // integer, however it was written (5.00, 1e2, -0.0).
+            if (number >= -9223372036854775808.0 && number < 9223372036854775808.0) {
+                const qint64 whole = qint64(number);
+                if (double(whole) == number)
+                    return qlonglong(whole);
+            }
+            return number;
+        }
+        case sj::element_type::BOOL: {
+            bool flag = false;
+            if (element.get(flag) == simdjson::SUCCESS)
+                return flag;
+            break;
+        }
+        case sj::element_type::NULL_VALUE:
+            break;
+        }
+        return QVariant::fromValue(nullptr);
+    }
+
+    QVariantMap map(sj::object object, int renameDepth, int context)
+    {
+        // The fields wait on stacks shared by all levels, so a map allocates
+        // nothing but its own nodes.
+        const std::size_t first = m_fieldIds.size();
+        const int childDepth = std::max(renameDepth - 1, 0);
+        std::size_t position = 0;
+        for (const sj::key_value_pair field : object) {
+            // Maps under one key mostly repeat their keys in the same order:
+            // checking the expected key saves hashing it.
+            const std::vector<int> &expected = expectedKeys(context);
+            const int guess = position < expected.size() ? expected[position] : -1;
+            const int id = guess >= 0 && m_keys[std::size_t(guess)].bytes == field.key ? guess : keyId(field.key);
+            ++position;
+            QVariant fieldValue = field.value.type() == sj::element_type::STRING
+                                    ? text(field.value, id)
+                                    : value(field.value, childDepth, id);
+            m_fieldIds.push_back(id);
+            m_fieldValues.push_back(std::move(fieldValue));
+        }
+        const int *ids = m_fieldIds.data() + first;
+        QVariant *values = m_fieldValues.data() + first;
+        const qsizetype count = qsizetype(m_fieldIds.size() - first);
+        expectedKeys(context).assign(ids, ids + count);
+        const bool rename = renameDepth > 0;
+        const std::vector<int> &order = insertionOrder(ids, count, rename);
+        std::map<QString, QVariant> nodes;
+        for (const int index : order) {
+            const JsonReplyKey &key = m_keys[std::size_t(ids[index])];
+            nodes.emplace_hint(nodes.end(), rename ? key.camel : key.raw, std::move(values[index]));
+        }
+        m_fieldIds.resize(first);
+        m_fieldValues.resize(first);
+        return QVariantMap(std::move(nodes));
+    }
+
+    // Maps in a list are renamed like the list; lists in it are not.
+    QVariantList list(sj::array array, int renameDepth, int context)
+    {
+        QVariantList out;
+        out.reserve(qsizetype(array.size()));
+        for (const sj::element item : array)
+            out.append(value(item, item.type() == sj::element_type::ARRAY ? 0 : renameDepth, context));
+        return out;
+    }
+
+    // Map elements only, as systemNormalizeMapList keeps them.
+    QList<QVariantMap> rows(sj::array array)
+    {
+        QList<QVariantMap> out;
+        out.reserve(qsizetype(array.size()));
+        for (const sj::element item : array) {
+            sj::object object;
+            if (item.type() == sj::element_type::OBJECT && item.get(object) == simdjson::SUCCESS)
+                out.append(map(object, kJsonReplyRowRename, -1));
+        }
+        return out;
+    }
+
+private:
+    // Rows often repeat a field's text (a currency, a date, a status): the
+    // same bytes as the previous value of the key share its QString.
+    QVariant text(sj::element element, int keyId)
+    {
+        std::string_view bytes;
+        if (element.get(bytes) != simdjson::SUCCESS)
+            return value(element, 0, -1);
+        JsonReplyKey &key = m_keys[std::size_t(keyId)];
+        if (key.lastBytes.data() && key.lastBytes == bytes)
+            return key.lastText;
+        key.lastBytes = bytes;
+        key.lastText = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        return key.lastText;
+    }
+
+    std::vector<int> &expectedKeys(int context)
+    {
+        const std::size_t at = std::size_t(context + 1);
+        if (at >= m_expected.size())
+            m_expected.resize(m_keys.size() + 1);
+        return m_expected[at];
+    }
+
+    int keyId(std::string_view bytes)
+    {
+        const auto found = m_keyIds.find(bytes);
+        if (found != m_keyIds.end())
+            return found->second;
+        JsonReplyKey key;
+        key.bytes = bytes;
+        key.raw = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        key.snake = key.raw.contains(u'_');
+        key.camel = key.snake ? systemToCamelKey(key.raw) : key.raw;
+        const int id = int(m_keys.size());
+        m_keys.push_back(std::move(key));
+        m_keyIds.emplace(bytes, id);
+        return id;
+    }
+
+    // The fields to insert, in key order, one per key: as QJsonObject keeps
+    // the last of repeated keys, and as systemNormalizeMap resolves renamed
+    // keys (a key sent in camelCase wins, else the greatest snake_case key).
+    const std::vector<int> &insertionOrder(const int *ids, qsizetype count, bool rename)
+    {
+        // Nested maps alternate (a row, its currency, its lines), so the last
+        // order is kept per first key before the lookup by the whole sequence.
+        if (count == 0)
+            return m_noFields;
+        JsonReplyShapeSlot &slot = m_slots[std::size_t(ids[0] * 2 + (rename ? 1 : 0)) % std::size(m_slots)];
+        if (slot.order && slot.rename == rename && slot.ids.size() == std::size_t(count)
+            && std::equal(slot.ids.cbegin(), slot.ids.cend(), ids))
+            return *slot.order;
+        m_shape.assign(1, rename ? 'r' : 'k');
+        m_shape.append(reinterpret_cast<const char *>(ids), std::size_t(count) * sizeof(int));
+        auto found = m_orders.find(m_shape);
+        if (found == m_orders.end()) {
+            if (m_orders.size() >= 1024) { // bounded: odd replies cannot grow it
+                m_orders.clear();
+                for (JsonReplyShapeSlot &emptied : m_slots)
+                    emptied.order = nullptr;
+            }
+            found = m_orders.emplace(m_shape, computeOrder(ids, count, rename)).first;
+        }
+        slot.rename = rename;
+        slot.ids.assign(ids, ids + count);
+        slot.order = &found->second; // element references survive rehashing
+        return found->second;
+    }
+
+    std::vector<int> computeOrder(const int *ids, qsizetype count, bool rename) const
+    {
+        const auto target = [&](int index) -> const QString & {
+            const JsonReplyKey &key = m_keys[std::size_t(ids[index])];
+            return rename ? key.camel : key.raw;
+        };
+        // Which of two fields with the same target key is kept.
+        const auto beats = [&](int a, int b) {
+            const JsonReplyKey &ka = m_keys[std::size_t(ids[a])];
+            const JsonReplyKey &kb = m_keys[std::size_t(ids[b])];
+            const bool keptA = !rename || !ka.snake;
+            const bool keptB = !rename || !kb.snake;
+            if (keptA != keptB)
+                return keptA;
+            if (ka.raw != kb.raw)
+                return kb.raw < ka.raw;
+            return a > b;
+        };
+        std::vector<int> sorted(static_cast<std::size_t>(count));
+        for (qsizetype i = 0; i < count; ++i)
+            sorted[std::size_t(i)] = int(i);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return target(a) < target(b); });
+        std::vector<int> order;
+        order.reserve(sorted.size());
+        for (const int index : sorted) {
+            if (!order.empty() && target(order.back()) == target(index)) {
+                if (beats(index, order.back()))
+                    order.back() = index;
+                continue;
+            }
+            order.push_back(index);
+        }
+        return order;
+    }
+
+    std::vector<std::vector<int>> m_expected; // by context + 1: the keys last seen there
+    std::vector<int> m_fieldIds;
+    std::vector<QVariant> m_fieldValues;
+    std::unordered_map<std::string_view, int> m_keyIds; // views into the parsed document
+    std::vector<JsonReplyKey> m_keys;
+    std::unordered_map<std::string, std::vector<int>> m_orders;
+    std::string m_shape;
+    JsonReplyShapeSlot m_slots[16];
+    const std::vector<int> m_noFields;
+};
+
+bool jsonReplyIsBlank(const QByteArray &body)
+{
+    for (const char c : body) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r')
+            return false;
+    }
+    return true;
+}
+
+// Parses the body and hands its root to use; false when the fast parser
+// refuses it (QJsonDocument takes over then).
+template<typename Use>
+bool jsonReplyParse(const QByteArray &body, Use &&use)
+{
+    // QJsonDocument refuses a byte order mark; the fast parser may skip it.
+    if (body.startsWith("\xEF\xBB\xBF"))
+        return false;
+    const std::size_t size = std::size_t(body.size());
+    thread_local sj::parser reused;
+    sj::parser own;
+    sj::parser &parser = size <= kJsonReplyReusedCapacity ? reused : own;
+    if (parser.capacity() > kJsonReplyKeptCapacity && size <= kJsonReplyKeptCapacity / 4)
+        parser = sj::parser(); // also drops its copy of the last large body
+    if (parser.capacity() < size || parser.max_depth() != kJsonReplyMaxDepth) {
+        if (parser.allocate(size, kJsonReplyMaxDepth) != simdjson::SUCCESS)
+            return false;
+    }
+    // The parser reads up to SIMDJSON_PADDING bytes past the end: a body with
+    // that much spare room is parsed where it lies, others are copied.
+    const bool padded = body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    sj::element root;
+    if (parser.parse(body.constData(), size, !padded).get(root) != simdjson::SUCCESS)
+        return false;
+    use(root);
+    return true;
+}
+
+} // namespace
+
+QVariant jsonDecodeReplyWithQt(const QByteArray &body, bool *malformed)
+{
+    if (malformed)
+        *malformed = false;
+    if (jsonReplyIsBlank(body))
+        return {};
+    // Wrapped in a list so that a bare number, text or null parses too.
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &err);
+    if (err.error != QJsonParseError::NoError || doc.array().size() != 1) {
+        if (malformed)
+            *malformed = true;
+        return QString::fromUtf8(body);
+    }
+    const QVariant v = doc.array().first().toVariant();
+    if (v.isNull())
+        return {};
+    return v;
+}
+
+QVariant jsonDecodeReply(const QByteArray &body, bool *malformed)
+{
+    if (malformed)
+        *malformed = false;
+    if (jsonReplyIsBlank(body))
+        return {};
+    QVariant out;
+    const bool parsed = jsonReplyParse(body, [&out](sj::element root) {
+        JsonReplyBuilder builder;
+        out = builder.value(root, 0, -1);
+    });
+    if (!parsed)
+        return jsonDecodeReplyWithQt(body, malformed);
+    if (out.isNull())
+        return {};
+    return out;
+}
+
+QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed, bool *absent)
+{
+    if (malformed)
+        *malformed = false;
+    if (absent)
+        *absent = false;
+    if (jsonReplyIsBlank(body)) {
+        if (absent)
+            *absent = true;
+        return {};
+    }
+    QList<QVariantMap> out;
+    bool isNull = false;
+    const bool parsed = jsonReplyParse(body, [&out, &isNull](sj::element root) {
+        isNull = root.type() == sj::element_type::NULL_VALUE;
+        JsonReplyBuilder builder;
+        sj::array rootList;
+        if (root.get(rootList) == simdjson::SUCCESS) {
+            out = builder.rows(rootList);
+            return;
+        }
+        sj::object rootMap;
+        if (root.get(rootMap) != simdjson::SUCCESS)
+            return;
+        // The first wrapper holding a list, as systemNormalizeMapList picks it;
+        // of a repeated key the last counts, as in QJsonObject.
+        static constexpr std::string_view wrappers[] = {"data", "items", "rows", "result", "list", "permissions"};
+        constexpr std::size_t wrapperCount = std::size(wrappers);
+        sj::element found[wrapperCount];
+        bool present[wrapperCount] = {};
+        for (const sj::key_value_pair field : rootMap) {
+            const auto at = std::find(std::begin(wrappers), std::end(wrappers), field.key);
+            if (at == std::end(wrappers))
+                continue;
+            const std::size_t index = std::size_t(at - std::begin(wrappers));
+            found[index] = field.value;
+            present[index] = true;
+        }
+        for (std::size_t i = 0; i < wrapperCount; ++i) {
+            sj::array rows;
+            if (present[i] && found[i].get(rows) == simdjson::SUCCESS) {
+                out = builder.rows(rows);
+                return;
+            }
+        }
+    });
+    if (parsed) {
+        if (absent)
+            *absent = isNull;
+        return out;
+    }
+    bool bad = false;
+    QVariant value = jsonDecodeReplyWithQt(body, &bad);
+    if (malformed)
+        *malformed = bad;
+    if (absent)
+        *absent = !bad && !value.isValid();
+    if (bad)
+        return {};
+    return systemNormalizeMapList(std::move(value));
+}
