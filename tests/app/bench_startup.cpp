@@ -169,7 +169,7 @@ int main(int argc, char **argv)
     const QStringList clientArgs{QStringLiteral("--child"), QStringLiteral("app")};
     runChild(baseline, {}, false); // warm the file cache
     runChild(self, clientArgs, true);
-    std::vector<double> bareMs, bareRss, clientMs, clientRss;
+    std::vector<double> bareMs, bareRss, clientMs, clientRss, timeRatios, memoryRatios;
     bool engine = false;
     for (int i = 0; i < runs; ++i) {
         const ChildRun bare = runChild(baseline, {}, false);
@@ -179,6 +179,10 @@ int main(int argc, char **argv)
         clientMs.push_back(client.firstFrameMs);
         clientRss.push_back(double(client.rssKiB));
         engine = engine || client.webEngine;
+        // Pair by pair, so a drift in the machine's speed cancels out.
+        timeRatios.push_back(client.firstFrameMs / bare.firstFrameMs);
+        if (bare.rssKiB > 0)
+            memoryRatios.push_back(double(client.rssKiB) / double(bare.rssKiB));
     }
     const double bm = median(bareMs), cm = median(clientMs);
     const double br = median(bareRss) / 1024, cr = median(clientRss) / 1024;
@@ -186,8 +190,9 @@ int main(int argc, char **argv)
                 "bare Qt Widgets window (%s): first frame %.1f ms, resident %.1f MiB (medians)\n"
                 "client: first frame %.1f ms; resident at the sign-in page %.1f MiB (medians); "
                 "Qt WebEngine loaded by then: %s\n"
-                "start-up ratio: %.2f (goal <= 1.50)\n"
-                "memory ratio: %.2f (goal <= 2.00)\n",
-                runs, qPrintable(baseline), bm, br, cm, cr, engine ? "yes" : "no", cm / bm, cr / br);
+                "start-up ratio: %.2f (median of the pairs' ratios; goal <= 1.50)\n"
+                "memory ratio: %.2f (median of the pairs' ratios; goal <= 2.00)\n",
+                runs, qPrintable(baseline), bm, br, cm, cr, engine ? "yes" : "no", median(timeRatios),
+                memoryRatios.empty() ? 0.0 : median(memoryRatios));
     return 0;
 }
