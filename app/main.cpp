@@ -9,7 +9,6 @@
 #include "kovra_app.h"
 #include "kovra_app_controller.h"
 #include "plugin_registry.h"
-#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/utils.h"
 #include "screen_query_plugin.h"
 #include "window_manager_plugin.h"
@@ -72,7 +71,6 @@ QCoro::Task<void> appMain(PluginRegistry &registry, QWidget *rootView, StartOpti
 {
     WindowManagerPlugin *windowManager = nullptr;
     ScreenQueryPlugin *screens = nullptr;
-    AppThemes::prepareFonts();
     try {
         co_await configureDependencies(registry);
         if (!options.route.isEmpty())

@@ -7,48 +7,42 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
-#include <QThreadPool>
-
-#include <mutex>
 
 namespace {
 const char *kFaFamily = "peydaFa";
 const char *kEnFamily = "peydaEn";
 const char *kFontDir = "/usr/share/fonts/truetype/noto/";
 
-// The text faces: a family and the files that carry it.
-struct BundledFontFamily
+// The family as the system's font list has it; else the family the files
+// declare, loaded from those present (a font folder the system does not
+// index). Loading files the system already knows costs a parse of every face
+// at start-up.
+QString loadFamily(const QString &family, const QStringList &files)
 {
-    const char *family;
-    const char *files[2];
-};
-constexpr BundledFontFamily kBundledFontFamilies[] = {
-    {"Noto Naskh Arabic", {"NotoNaskhArabic-Regular.ttf", "NotoNaskhArabic-Bold.ttf"}},
-    {"Noto Sans Arabic", {"NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"}},
-    {"Noto Sans", {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"}},
-};
-
-// Reads the system's font list; a family it lacks is loaded from its files
-// (a font folder the system does not index).
-void loadMissingFontFamilies()
-{
-    for (const BundledFontFamily &bundled : kBundledFontFamilies) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(bundled.family)))
+    if (QFontDatabase::hasFamily(family))
+        return family;
+    QString declared;
+    for (const QString &file : files) {
+        const QString path = QString::fromLatin1(kFontDir) + file;
+        if (!QFile::exists(path))
             continue;
-        for (const char *file : bundled.files) {
-            const QString path = QString::fromLatin1(kFontDir) + QString::fromLatin1(file);
-            if (QFile::exists(path))
-                QFontDatabase::addApplicationFont(path);
-        }
+        const QStringList families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
+        if (declared.isEmpty() && !families.isEmpty())
+            declared = families.first();
     }
+    return declared;
 }
 
-void alias(const char *name, const QStringList &families)
+void alias(const char *name, const QString &target, const QString &fallback)
 {
-    // Families the system lacks are skipped when a font is matched; without
-    // any of them the system's default family draws the text.
-    QFont::insertSubstitutions(QString::fromLatin1(name),
-                               families + QStringList{QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+    QStringList subs;
+    if (!target.isEmpty())
+        subs << target;
+    if (!fallback.isEmpty())
+        subs << fallback;
+    // Without the font files the system's default family draws the text.
+    subs << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QFont::insertSubstitutions(QString::fromLatin1(name), subs);
 }
 
 QString px(double v)
@@ -73,27 +67,23 @@ void AppTheme::applyTo(QApplication &app) const
     app.setStyleSheet(styleSheet);
 }
 
-void AppThemes::prepareFonts()
-{
-    // Reading the system's font list takes a good part of the start; it runs
-    // beside the rest of the start-up, and the first text laid out waits for it.
-    static std::once_flag started;
-    std::call_once(started, [] { QThreadPool::globalInstance()->start(loadMissingFontFamilies); });
-}
-
 void AppThemes::registerFonts()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    prepareFonts();
-    const QString naskh = QStringLiteral("Noto Naskh Arabic");
-    const QString sansArabic = QStringLiteral("Noto Sans Arabic");
-    const QString sans = QStringLiteral("Noto Sans");
+    const QString naskh = loadFamily(QStringLiteral("Noto Naskh Arabic"),
+                                     {QStringLiteral("NotoNaskhArabic-Regular.ttf"),
+                                      QStringLiteral("NotoNaskhArabic-Bold.ttf")});
+    const QString sansArabic = loadFamily(QStringLiteral("Noto Sans Arabic"),
+                                          {QStringLiteral("NotoSansArabic-Regular.ttf"),
+                                           QStringLiteral("NotoSansArabic-Bold.ttf")});
+    const QString sans = loadFamily(QStringLiteral("Noto Sans"), {QStringLiteral("NotoSans-Regular.ttf"),
+                                                                  QStringLiteral("NotoSans-Bold.ttf")});
     // Persian text falls back to Latin glyphs of Noto Sans, Latin text to Arabic ones.
-    alias(kFaFamily, {naskh, sansArabic, sans});
-    alias(kEnFamily, {sans, sansArabic, naskh});
+    alias(kFaFamily, !naskh.isEmpty() ? naskh : sansArabic, sans);
+    alias(kEnFamily, sans, !sansArabic.isEmpty() ? sansArabic : naskh);
 }
 
 QString AppThemes::_getFontFamily(const QLocale &locale)

@@ -26,9 +26,6 @@ public:
     // A new theme on every call; only the font family depends on the language.
     static AppTheme appTheme(const QLocale &locale);
 
-    // Starts reading the system's font list on a worker thread; call it as
-    // early in the start as the application object allows. Idempotent.
-    static void prepareFonts();
     // Makes "peydaFa" and "peydaEn" resolve to installed fonts. Idempotent.
     static void registerFonts();
 
