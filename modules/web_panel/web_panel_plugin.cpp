@@ -1,20 +1,28 @@
 #include "web_panel_plugin.h"
 
 #include "core/container/app_plugins.h"
+#include "core/navigation/binding.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_binding.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
 #include "qt/loadable_web_view_plugin.h"
 #include "qt/qt_web_view_plugin.h"
 
-void WebPanelPlugin::bindDependencies()
+namespace {
+class WebPanelModuleBinding : public Binding
 {
-    // The registered web view plug-in waits for the engine this module brings.
-    if (auto *webView = AppPlugins::get<LoadableWebViewPlugin>(); webView && !webView->hasImplementation())
-        webView->setImplementation(std::make_shared<QtWebViewPlugin>());
-    PanelWebViewBinding().dependencies();
-}
+public:
+    void dependencies() override
+    {
+        // The registered web view plug-in waits for the engine this module brings.
+        if (auto *webView = AppPlugins::get<LoadableWebViewPlugin>(); webView && !webView->hasImplementation())
+            webView->setImplementation(std::make_shared<QtWebViewPlugin>());
+        PanelWebViewBinding().dependencies();
+    }
+};
+} // namespace
 
-QWidget *WebPanelPlugin::createPage()
+QList<RouteEntry> WebPanelPlugin::routes()
 {
-    return new PanelWebViewPage();
+    return {RouteEntry{QStringLiteral("/panel_webview"), []() -> QWidget * { return new PanelWebViewPage(); },
+                       std::make_shared<WebPanelModuleBinding>()}};
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "routes/web_panel_module.h"
+#include "routes/route_module.h"
 
 #include <QObject>
 
-// The module's entry: the App finds it with QPluginLoader.
-class WebPanelPlugin : public QObject, public WebPanelModule
+// The module's entry: the App finds it with QPluginLoader when the web panel
+// first opens.
+class WebPanelPlugin : public QObject, public RouteModule
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID NorvaltWebPanelModule_iid)
-    Q_INTERFACES(WebPanelModule)
+    Q_PLUGIN_METADATA(IID NorvaltRouteModule_iid)
+    Q_INTERFACES(RouteModule)
 public:
-    void bindDependencies() override;
-    QWidget *createPage() override;
+    QList<RouteEntry> routes() override;
 };

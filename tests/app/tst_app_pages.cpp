@@ -82,6 +82,8 @@ void TestAppPages::everyRouteOpens()
     QWidget *page = router.currentPage();
     QVERIFY(page);
     QCOMPARE(router.stack()->currentWidget(), page);
+    // A route of a module that lacks it shows why instead of its page.
+    QVERIFY2(!page->findChild<QLabel *>(QStringLiteral("moduleMissingDetail")), qPrintable(name));
 
     const RouteEntry *route = router.findRoute(name);
     if (route->placeholder) {

@@ -228,7 +228,10 @@ public:
 HEADER_BOTTOM = """
 protected:
     AppLocalizations() = default;
+    // The text table and the one string its entries lie in, so the tables
+    // hold no pointers to fix up when the library loads.
     virtual const AppLocalizationsText *texts() const = 0;
+    virtual const char16_t *textBlob() const = 0;
 
 private:
     QString textAt(int index) const;
@@ -249,8 +252,8 @@ SOURCE_TOP = """\
 
 struct AppLocalizationsText
 {
-    const char16_t *data;
-    qsizetype size;
+    quint32 offset; // in UTF-16 units, into the catalogue's text blob
+    quint32 size;
 };
 
 namespace {
@@ -308,7 +311,7 @@ def generate(keys, placeholders, tables, codes, template):
     h = [HEADER_TOP]
     for key in keys:
         h.append(f"    // {json.dumps(tmpl_texts[key], ensure_ascii=False)}\n")
-        h.append(f"    virtual QString {signature(key, placeholders.get(key, []))};\n")
+        h.append(f"    QString {signature(key, placeholders.get(key, []))};\n")
     h.append(HEADER_BOTTOM)
     for code in codes:
         h.append(f"""
@@ -319,6 +322,7 @@ public:
 
 protected:
     const AppLocalizationsText *texts() const override;
+    const char16_t *textBlob() const override;
 }};
 """)
     h.append("""
@@ -332,20 +336,36 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString &locale);
     for key in keys:
         s.append(f"    k_{key},\n")
     s.append("    KeyCount\n};\n\n")
-    s.append("const char *const kKeyNames[KeyCount] = {\n")
+    # Names and texts lie in single strings with offset tables: no pointer
+    # in them needs fixing up when the library loads.
+    s.append("const char kKeyNameBlob[] =\n")
+    at, name_at = 0, []
     for key in keys:
-        s.append(f'    "{key}",\n')
-    s.append("};\n\n// Key indices in strcmp order of their names.\nconst int kByName[KeyCount] = {\n")
+        s.append(f'    "{key}\\0"\n')
+        name_at.append(at)
+        at += len(key) + 1
+    s.append("    ;\n\nconst quint32 kKeyNameAt[KeyCount] = {\n")
+    for i in range(0, len(name_at), 16):
+        s.append("    " + ", ".join(str(v) for v in name_at[i:i + 16]) + ",\n")
+    s.append("};\n\nconst char *keyNameAt(int index)\n{\n    return kKeyNameBlob + kKeyNameAt[index];\n}\n")
+    s.append("\n// Key indices in strcmp order of their names.\nconst int kByName[KeyCount] = {\n")
     by_name = sorted(keys, key=lambda k: k.encode("ascii"))
     for i in range(0, len(by_name), 16):
         s.append("    " + ", ".join(str(index[k]) for k in by_name[i:i + 16]) + ",\n")
     s.append("};\n")
     for code in codes:
         texts = tables[code][0]
-        s.append(f"\nconst AppLocalizationsText kTexts_{code}[KeyCount] = {{\n")
+        entries, at = [], 0
+        s.append(f"\nconst char16_t kBlob_{code}[] =\n")
         for key in keys:
             body, units = cpp_u16(texts[key])
-            s.append(f'    {{u"{body}", {units}}},\n')
+            s.append(f'    u"{body}"\n')
+            entries.append((at, units))
+            at += units
+        s.append("    ;\n")
+        s.append(f"\nconst AppLocalizationsText kTexts_{code}[KeyCount] = {{\n")
+        for i in range(0, len(entries), 8):
+            s.append("    " + " ".join(f"{{{o}, {n}}}," for o, n in entries[i:i + 8]) + "\n")
         s.append("};\n")
     s.append(SOURCE_HELPERS)
     s.append("struct Catalogue\n{\n    const char16_t *code;\n    const AppLocalizations *shared;\n"
@@ -411,16 +431,16 @@ int AppLocalizations::keyCount()
 
 const char *AppLocalizations::keyName(int index)
 {
-    return index >= 0 && index < KeyCount ? kKeyNames[index] : nullptr;
+    return index >= 0 && index < KeyCount ? keyNameAt(index) : nullptr;
 }
 
 QString AppLocalizations::text(const char *key) const
 {
     const auto *end = kByName + KeyCount;
     const auto *hit = std::lower_bound(kByName, end, key, [](int i, const char *k) {
-        return std::strcmp(kKeyNames[i], k) < 0;
+        return std::strcmp(keyNameAt(i), k) < 0;
     });
-    if (hit == end || std::strcmp(kKeyNames[*hit], key) != 0)
+    if (hit == end || std::strcmp(keyNameAt(*hit), key) != 0)
         return {};
     return textAt(*hit);
 }
@@ -429,7 +449,7 @@ QString AppLocalizations::textAt(int index) const
 {
     const AppLocalizationsText &t = texts()[index];
     // The tables live for the whole program, so the strings can share them.
-    return QString::fromRawData(reinterpret_cast<const QChar *>(t.data), t.size);
+    return QString::fromRawData(reinterpret_cast<const QChar *>(textBlob() + t.offset), qsizetype(t.size));
 }
 """ % template)
     for code in codes:
@@ -443,6 +463,11 @@ QString {cls}::localeName() const
 const AppLocalizationsText *{cls}::texts() const
 {{
     return kTexts_{code};
+}}
+
+const char16_t *{cls}::textBlob() const
+{{
+    return kBlob_{code};
 }}
 """)
     s.append("\n")

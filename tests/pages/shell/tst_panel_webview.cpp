@@ -5,7 +5,7 @@
 #include "domain/usecase/auth/auth_usecases.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
-#include "routes/web_panel_module.h"
+#include "routes/route_module.h"
 #include "test_app.h"
 
 #include <QDir>
@@ -35,9 +35,9 @@ public:
     void dependencies() override
     {
         // As the route does: the module brings the engine behind the web view plug-in.
-        WebPanelModule *module = WebPanelModule::load();
-        QVERIFY2(module, qPrintable(WebPanelModule::error()));
-        module->bindDependencies();
+        const RouteEntry *panel = LoadableRoutes::webPanel().entry(QStringLiteral("/panel_webview"));
+        QVERIFY2(panel && panel->binding, qPrintable(LoadableRoutes::webPanel().error()));
+        panel->binding->dependencies();
         ControllerRegistry::instance().replace<PanelWebViewController>(
             [] { return new PanelWebViewController(getIt.get<LogoutUseCase>(), g_timings); });
     }

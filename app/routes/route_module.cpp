@@ -1,0 +1,160 @@
+#include "routes/route_module.h"
+
+#include "core/navigation/binding.h"
+#include "core/navigation/router.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <dlfcn.h>
+
+namespace {
+// Qt WebEngine shares OpenGL contexts with the window; when it comes with a
+// module loaded after the application object exists, this must already be
+// set. Set while the App library loads, before any main() runs.
+void shareOpenGLContextsForWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+Q_CONSTRUCTOR_FUNCTION(shareOpenGLContextsForWebEngine)
+
+// Runs the binding of the module's entry, loading the module first.
+class ModuleRouteBinding : public Binding
+{
+public:
+    ModuleRouteBinding(LoadableRoutes *routes, QString name) : m_routes(routes), m_name(std::move(name)) {}
+    void dependencies() override
+    {
+        if (const RouteEntry *entry = m_routes->entry(m_name); entry && entry->binding)
+            entry->binding->dependencies();
+    }
+
+private:
+    LoadableRoutes *m_routes;
+    QString m_name;
+};
+
+// Shown when a module cannot be loaded: the route still leads somewhere.
+class ModuleMissingPage : public QWidget
+{
+public:
+    ModuleMissingPage(const QString &title, const QString &detail)
+    {
+        setObjectName(QStringLiteral("moduleMissingPage"));
+        auto *outer = new QVBoxLayout(this);
+        outer->addStretch();
+        auto *column = new QWidget(this);
+        // A fixed width lets the wrapped lines take the height they need.
+        column->setFixedWidth(360);
+        auto *layout = new QVBoxLayout(column);
+        auto *heading = new QLabel(title, column);
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setWordWrap(true);
+        auto *text = new QLabel(detail, column);
+        text->setObjectName(QStringLiteral("moduleMissingDetail"));
+        text->setProperty("kitText", QStringLiteral("slate"));
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        text->setTextFormat(Qt::PlainText);
+        m_back = new QPushButton(QStringLiteral("Back to login"), column);
+        m_back->setObjectName(QStringLiteral("panelBackToLogin"));
+        m_back->setProperty("kitButton", QStringLiteral("filled"));
+        m_back->setMinimumHeight(44);
+        m_back->setAutoDefault(true); // Enter presses it
+        QObject::connect(m_back, &QPushButton::clicked, m_back,
+                         [] { Router::instance().offAllNamed(QStringLiteral("/login")); });
+        layout->addWidget(heading);
+        layout->addWidget(text);
+        layout->addSpacing(8);
+        layout->addWidget(m_back);
+        outer->addWidget(column, 0, Qt::AlignHCenter);
+        outer->addStretch();
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        m_back->setFocus();
+    }
+
+private:
+    QPushButton *m_back = nullptr;
+};
+} // namespace
+
+LoadableRoutes::LoadableRoutes(const char *fileName, const char *unavailableTitle)
+    : m_fileName(fileName), m_unavailableTitle(unavailableTitle)
+{
+}
+
+LoadableRoutes &LoadableRoutes::webPanel()
+{
+    static LoadableRoutes routes(NORVALT_WEB_PANEL_FILE, "Could not open the accounting panel.");
+    return routes;
+}
+
+LoadableRoutes &LoadableRoutes::featurePages()
+{
+    static LoadableRoutes routes(NORVALT_FEATURE_PAGES_FILE, "Could not open this page.");
+    return routes;
+}
+
+QString LoadableRoutes::filePath() const
+{
+    Dl_info info{};
+    const QString file = QString::fromLatin1(m_fileName);
+    if (!dladdr(reinterpret_cast<void *>(&LoadableRoutes::webPanel), &info) || !info.dli_fname)
+        return file;
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QLatin1Char('/') + file;
+}
+
+RouteModule *LoadableRoutes::load()
+{
+    if (m_module)
+        return m_module;
+    QPluginLoader loader(filePath());
+    QObject *root = loader.instance();
+    auto *module = qobject_cast<RouteModule *>(root);
+    if (!module) {
+        m_error = root ? QStringLiteral("%1 is not a route module").arg(loader.fileName()) : loader.errorString();
+        return nullptr;
+    }
+    m_root = root;
+    m_module = module;
+    m_routes = module->routes();
+    m_error.clear();
+    return module;
+}
+
+bool LoadableRoutes::isLoaded() const
+{
+    return m_module != nullptr;
+}
+
+const RouteEntry *LoadableRoutes::entry(const QString &name)
+{
+    if (!load())
+        return nullptr;
+    for (const RouteEntry &route : std::as_const(m_routes)) {
+        if (route.name == name)
+            return &route;
+    }
+    m_error = QStringLiteral("%1 has no route %2").arg(QString::fromLatin1(m_fileName), name);
+    return nullptr;
+}
+
+RouteEntry LoadableRoutes::route(const QString &name)
+{
+    return RouteEntry{name,
+                      [this, name]() -> QWidget * {
+                          if (const RouteEntry *found = entry(name); found && found->page)
+                              return found->page();
+                          return new ModuleMissingPage(QString::fromLatin1(m_unavailableTitle), m_error);
+                      },
+                      std::make_shared<ModuleRouteBinding>(this, name)};
+}

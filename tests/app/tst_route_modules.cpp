@@ -1,0 +1,113 @@
+#include "app_routes.h"
+#include "core/container/app_plugins.h"
+#include "core/navigation/controller_registry.h"
+#include "qt/loadable_web_view_plugin.h"
+#include "routes/route_module.h"
+#include "test_app.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+bool mapped(const QByteArray &library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+} // namespace
+
+// The web panel with Qt WebEngine, and the feature pages, come in modules
+// loaded when one of their routes first opens. This program links neither.
+// The cases run in order: a module stays for the process.
+class TestRouteModules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void signInAndSignOutLoadNoModule();
+    void featureRouteLoadsThePagesModule();
+    void panelRouteLoadsTheModuleAndTheEngine();
+    void everyFeatureRouteHasItsPage();
+
+private:
+    std::unique_ptr<TestApp> app;
+    QWidget root;
+};
+
+void TestRouteModules::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    app = std::make_unique<TestApp>();
+    attachAppRoutes(root, QSize(1024, 700));
+    root.show();
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+}
+
+void TestRouteModules::cleanupTestCase()
+{
+    Router::instance().clear();
+    ControllerRegistry::instance().releaseAll();
+    app.reset();
+}
+
+void TestRouteModules::signInAndSignOutLoadNoModule()
+{
+    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/")));
+    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/login")));
+    QTest::qWait(0);
+    // Signing out clears the panel's data: with no panel yet there is none,
+    // and the engine is not loaded for it.
+    auto *webView = AppPlugins::get<LoadableWebViewPlugin>();
+    QVERIFY(webView);
+    webView->clearBrowsingData();
+    QVERIFY(!webView->hasImplementation());
+    QVERIFY(!LoadableRoutes::webPanel().isLoaded());
+    QVERIFY(!LoadableRoutes::featurePages().isLoaded());
+    QVERIFY(!mapped("libQt6WebEngineCore"));
+    QVERIFY(!mapped("libNorvaltPages"));
+}
+
+void TestRouteModules::featureRouteLoadsThePagesModule()
+{
+    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/about/us")));
+    QVERIFY2(LoadableRoutes::featurePages().isLoaded(), qPrintable(LoadableRoutes::featurePages().error()));
+    QVERIFY(Router::instance().currentPage()->inherits("AboutUsPage"));
+    QVERIFY(mapped("libNorvaltPages"));
+    QVERIFY(!mapped("libQt6WebEngineCore"));
+}
+
+void TestRouteModules::panelRouteLoadsTheModuleAndTheEngine()
+{
+    app->signIn();
+    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/panel_webview")));
+    QVERIFY2(LoadableRoutes::webPanel().isLoaded(), qPrintable(LoadableRoutes::webPanel().error()));
+    QVERIFY(Router::instance().currentPage()->inherits("PanelWebViewPage"));
+    QVERIFY(AppPlugins::get<LoadableWebViewPlugin>()->hasImplementation());
+    QVERIFY(mapped("libQt6WebEngineCore"));
+    // A second visit keeps the one module.
+    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/login")));
+    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/panel_webview")));
+    QVERIFY(Router::instance().currentPage()->inherits("PanelWebViewPage"));
+    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/login")));
+}
+
+void TestRouteModules::everyFeatureRouteHasItsPage()
+{
+    // The App's table names the module's routes (each route opening shows
+    // its page: tst_app_pages); every route the module builds is reachable.
+    RouteModule *module = LoadableRoutes::featurePages().load();
+    QVERIFY(module);
+    QStringList built;
+    for (const RouteEntry &route : module->routes()) {
+        QVERIFY2(!built.contains(route.name), qPrintable(route.name));
+        QVERIFY(route.page);
+        built << route.name;
+        QVERIFY2(Router::instance().findRoute(route.name), qPrintable(route.name + QStringLiteral(" is not in the route table")));
+    }
+    QVERIFY(!built.isEmpty());
+}
+
+QTEST_MAIN(TestRouteModules)
+#include "tst_route_modules.moc"
