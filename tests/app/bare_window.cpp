@@ -2,6 +2,8 @@
 // its own, linking nothing but Qt Widgets. Prints the marker bench_startup
 // waits for, with its resident memory, once the window has painted.
 
+#include "resident_memory.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -10,18 +12,6 @@
 #include <cstdio>
 
 namespace {
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 class FirstPaint : public QObject
 {
 public:

@@ -13,6 +13,7 @@
 #include "main.h"
 #include "qt/qt_screen_query_plugin.h"
 #include "qt/qt_window_manager_plugin.h"
+#include "resident_memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,22 +27,10 @@
 #include <cstdio>
 
 namespace {
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-bool webEngineLoaded()
+bool mapped(const QByteArray &library)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
 // Runs `then` once the watched widget has painted.
@@ -84,7 +73,8 @@ int runApp(int argc, char **argv)
         std::fflush(stdout);
     });
     PaintWatch signIn([] {
-        std::printf("SIGN_IN rss_kib=%ld webengine=%d\n", residentKiB(), int(webEngineLoaded()));
+        std::printf("SIGN_IN rss_kib=%ld modules=%d\n", residentKiB(),
+                    int(mapped("libQt6WebEngineCore") || mapped("libNorvaltPages") || mapped("libNorvaltWebPanel")));
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
@@ -106,7 +96,7 @@ struct ChildRun
 {
     double firstFrameMs = 0;
     long rssKiB = 0;
-    bool webEngine = false;
+    bool modules = false;
 };
 
 long readRss(const QByteArray &line)
@@ -137,7 +127,7 @@ ChildRun runChild(const QString &program, const QStringList &arguments, bool wai
     for (const QByteArray &line : out.split('\n')) {
         if (line.startsWith(waitForSignIn ? "SIGN_IN" : "FIRST_FRAME")) {
             run.rssKiB = readRss(line);
-            run.webEngine = line.contains("webengine=1");
+            run.modules = line.contains("modules=1");
         }
     }
     child.waitForFinished(10000);
@@ -170,7 +160,7 @@ int main(int argc, char **argv)
     runChild(baseline, {}, false); // warm the file cache
     runChild(self, clientArgs, true);
     std::vector<double> bareMs, bareRss, clientMs, clientRss, timeRatios, memoryRatios;
-    bool engine = false;
+    bool modules = false;
     for (int i = 0; i < runs; ++i) {
         const ChildRun bare = runChild(baseline, {}, false);
         const ChildRun client = runChild(self, clientArgs, true);
@@ -178,7 +168,7 @@ int main(int argc, char **argv)
         bareRss.push_back(double(bare.rssKiB));
         clientMs.push_back(client.firstFrameMs);
         clientRss.push_back(double(client.rssKiB));
-        engine = engine || client.webEngine;
+        modules = modules || client.modules;
         // Pair by pair, so a drift in the machine's speed cancels out.
         timeRatios.push_back(client.firstFrameMs / bare.firstFrameMs);
         if (bare.rssKiB > 0)
@@ -189,10 +179,10 @@ int main(int argc, char **argv)
     std::printf("runs: %d\n"
                 "bare Qt Widgets window (%s): first frame %.1f ms, resident %.1f MiB (medians)\n"
                 "client: first frame %.1f ms; resident at the sign-in page %.1f MiB (medians); "
-                "Qt WebEngine loaded by then: %s\n"
+                "a module (web panel, Qt WebEngine, feature pages) loaded by then: %s\n"
                 "start-up ratio: %.2f (median of the pairs' ratios; goal <= 1.50)\n"
                 "memory ratio: %.2f (median of the pairs' ratios; goal <= 2.00)\n",
-                runs, qPrintable(baseline), bm, br, cm, cr, engine ? "yes" : "no", median(timeRatios),
+                runs, qPrintable(baseline), bm, br, cm, cr, modules ? "yes" : "no", median(timeRatios),
                 memoryRatios.empty() ? 0.0 : median(memoryRatios));
     return 0;
 }
