@@ -124,7 +124,6 @@ RouteModule *LoadableRoutes::load()
         m_error = root ? QStringLiteral("%1 is not a route module").arg(loader.fileName()) : loader.errorString();
         return nullptr;
     }
-    m_root = root;
     m_module = module;
     m_routes = module->routes();
     m_error.clear();

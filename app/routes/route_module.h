@@ -6,8 +6,6 @@
 #include <QString>
 #include <QtPlugin>
 
-class QObject;
-
 // A part of the client built as a module of its own (a shared library beside
 // the App library), loaded when one of its routes first opens: the start and
 // the sign-in need neither the web engine nor the feature pages.
@@ -52,7 +50,6 @@ private:
 
     const char *m_fileName;
     const char *m_unavailableTitle;
-    QObject *m_root = nullptr;
     RouteModule *m_module = nullptr;
     QList<RouteEntry> m_routes;
     QString m_error;

@@ -5,7 +5,6 @@
 #include "resident_memory.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 #include <QWidget>
 

@@ -396,15 +396,15 @@ QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed, bool 
             return;
         // The first wrapper holding a list, as systemNormalizeMapList picks it;
         // of a repeated key the last counts, as in QJsonObject.
-        static constexpr std::string_view wrappers[] = {"data", "items", "rows", "result", "list", "permissions"};
-        constexpr std::size_t wrapperCount = std::size(wrappers);
+        constexpr std::size_t wrapperCount = std::size(kSystemRowWrappers);
         sj::element found[wrapperCount];
         bool present[wrapperCount] = {};
         for (const sj::key_value_pair field : rootMap) {
-            const auto at = std::find(std::begin(wrappers), std::end(wrappers), field.key);
-            if (at == std::end(wrappers))
+            const auto at = std::find_if(std::begin(kSystemRowWrappers), std::end(kSystemRowWrappers),
+                                         [&field](const char *key) { return field.key == key; });
+            if (at == std::end(kSystemRowWrappers))
                 continue;
-            const std::size_t index = std::size_t(at - std::begin(wrappers));
+            const std::size_t index = std::size_t(at - std::begin(kSystemRowWrappers));
             found[index] = field.value;
             present[index] = true;
         }

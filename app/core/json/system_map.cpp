@@ -444,10 +444,12 @@ QList<QVariantMap> systemNormalizeMapList(QVariant &&value)
     if (isList(value))
         return normalizeList(std::move(listIn(value)));
     if (isMap(value)) {
-        static const QString wrappers[] = {
-            QStringLiteral("data"),   QStringLiteral("items"), QStringLiteral("rows"),
-            QStringLiteral("result"), QStringLiteral("list"),  QStringLiteral("permissions"),
-        };
+        static const QStringList wrappers = [] {
+            QStringList keys;
+            for (const char *key : kSystemRowWrappers)
+                keys << QString::fromLatin1(key);
+            return keys;
+        }();
         const QVariantMap &map = *static_cast<const QVariantMap *>(value.constData());
         for (const QString &key : wrappers) {
             const auto it = map.constFind(key);

@@ -23,6 +23,8 @@
 // copying the rows. Rows already decoded as such (a QList<QVariantMap>, see
 // jsonDecodeRows) are returned as they are.
 QList<QVariantMap> systemNormalizeMapList(const QVariant &value);
+// The keys a map's rows may lie under, in the order they are tried.
+inline constexpr const char *kSystemRowWrappers[] = {"data", "items", "rows", "result", "list", "permissions"};
 QList<QVariantMap> systemNormalizeMapList(QVariant &&value);
 // A new map with camelCase keys, also one level into map and list values.
 // When keys collide, one already in camelCase form wins (the decoded map no

@@ -1,7 +1,7 @@
 #include "core/network/http_client.h"
-#include "core/json/json_reply_decoder.h"
 
 #include "core/container/app_plugins.h"
+#include "core/json/json_reply_decoder.h"
 #include "core/network/http_failure_text.h"
 #include "l10n/app_localizations.h"
 #include "settings_store_plugin.h"
@@ -480,7 +480,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         } else {
             response.data = decodeBody(body, contentType, &malformed);
         }
-        if (status >= 200 && status < 300) {
+        if (ok) {
             if (malformed) {
                 failure.kind = Kind::Unknown;
                 failure.response = response;

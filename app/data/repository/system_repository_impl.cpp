@@ -3,6 +3,14 @@
 #include "core/json/system_map.h"
 #include "data/data_source/system/system_remote_data_source.h"
 
+namespace {
+// No data means the empty object, never an empty body.
+QVariant repositoryBodyOrEmptyObject(const QVariant &data)
+{
+    return data.isValid() ? data : QVariant(QVariantMap());
+}
+} // namespace
+
 SystemRepositoryImpl::SystemRepositoryImpl(std::shared_ptr<SystemRemoteDataSource> remote)
     : m_remote(std::move(remote))
 {
@@ -20,13 +28,12 @@ QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::getRows(QString path, QVa
 
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::post(QString path, QVariant data)
 {
-    // No data means the empty object, never an empty body.
-    return m_remote->post(path, data.isValid() ? data : QVariant(QVariantMap()));
+    return m_remote->post(path, repositoryBodyOrEmptyObject(data));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::postRows(QString path, QVariant data)
 {
-    return m_remote->postRows(path, data.isValid() ? data : QVariant(QVariantMap()));
+    return m_remote->postRows(path, repositoryBodyOrEmptyObject(data));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::put(QString path, QVariant data)
