@@ -11,6 +11,7 @@
 #include "routes/app_pages.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,6 +29,9 @@ void KovraApp::build()
     if (m_rootView)
         m_rootView->window()->setWindowTitle(QString::fromLatin1(kTitle));
     AppThemes::registerFonts();
+    // Parsing the sheet and polishing with it would delay the first frame; a
+    // window not on screen yet gets it at once.
+    m_styleSheetDeferred = m_rootView && m_rootView->isVisible();
     applyShell(code);
 
     Router &router = Router::instance();
@@ -46,6 +50,15 @@ void KovraApp::build()
             router.offAllNamed(QStringLiteral("/login"));
     };
     router.offAllNamed(QString::fromLatin1(AppPages::kInitialRoute));
+    if (m_styleSheetDeferred) {
+        m_firstPage = router.currentPage();
+        if (m_firstPage)
+            m_firstPage->installEventFilter(this);
+        // A page after the first gets the sheet before it shows.
+        connect(&router, &Router::routeChanged, this, &KovraApp::applyDeferredStyleSheet);
+        if (!m_firstPage)
+            applyDeferredStyleSheet();
+    }
 
     if (controller) {
         // The controller has already asked the router to rebuild the pages.
@@ -60,9 +73,38 @@ void KovraApp::build()
 
 void KovraApp::applyShell(const QString &languageCode)
 {
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        AppThemes::appTheme(QLocale(languageCode)).applyTo(*app);
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const AppTheme theme = AppThemes::appTheme(QLocale(languageCode));
+        if (m_styleSheetDeferred)
+            theme.applyBase(*app);
+        else
+            theme.applyTo(*app);
+    }
     measureAfterFrame();
+}
+
+bool KovraApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_firstPage && event->type() == QEvent::Paint) {
+        m_firstPage->removeEventFilter(this);
+        // Once this frame is on screen and the loop has seen to what waits on it.
+        QTimer::singleShot(1, this, &KovraApp::applyDeferredStyleSheet);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void KovraApp::applyDeferredStyleSheet()
+{
+    if (!m_styleSheetDeferred)
+        return;
+    m_styleSheetDeferred = false;
+    disconnect(&Router::instance(), &Router::routeChanged, this, &KovraApp::applyDeferredStyleSheet);
+    if (m_firstPage)
+        m_firstPage->removeEventFilter(this);
+    KovraAppController *controller = ControllerRegistry::instance().find<KovraAppController>();
+    const QString code = controller ? controller->locale() : QString::fromLatin1(KovraAppController::kDefaultLocale);
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->setStyleSheet(AppThemes::appTheme(QLocale(code)).styleSheet);
 }
 
 void KovraApp::measureAfterFrame()

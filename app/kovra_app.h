@@ -18,9 +18,16 @@ public:
     // Opens the initial route; the shell follows the app controller's language.
     void build();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void applyShell(const QString &languageCode);
+    void applyDeferredStyleSheet();
     void measureAfterFrame();
 
     QPointer<QWidget> m_rootView;
+    // The first page draws itself: the style sheet waits until it has painted.
+    bool m_styleSheetDeferred = false;
+    QPointer<QWidget> m_firstPage;
 };

@@ -307,7 +307,9 @@ void TestStartRoute::failedProfileLeavesTheRouteUnopened()
     start(StartOptions{QStringLiteral("/ops/buy_sell"), {}});
     auto *splash = qobject_cast<SplashPage *>(Router::instance().currentPage());
     QVERIFY(splash);
-    QTRY_VERIFY_WITH_TIMEOUT(splash->failure()->isVisible(), 10000);
+    // The pane is built on the first failure.
+    QVERIFY(!splash->failure());
+    QTRY_VERIFY_WITH_TIMEOUT(splash->failure() && splash->failure()->isVisible(), 10000);
     QCOMPARE(server->count("GET", kProfile), 1);
     QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/")});
     QCOMPARE(splash->failureMessage()->text(), QStringLiteral("Profile service down"));

@@ -62,9 +62,14 @@ QString borderCss(const SystemFieldStyle::Border &b)
 
 void AppTheme::applyTo(QApplication &app) const
 {
+    applyBase(app);
+    app.setStyleSheet(styleSheet);
+}
+
+void AppTheme::applyBase(QApplication &app) const
+{
     app.setFont(font);
     app.setPalette(palette);
-    app.setStyleSheet(styleSheet);
 }
 
 void AppThemes::registerFonts()

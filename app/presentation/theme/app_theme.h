@@ -18,6 +18,8 @@ struct AppTheme
 
     // Puts the theme on the whole application.
     void applyTo(QApplication &app) const;
+    // The font and palette alone, for a start that sets the style sheet later.
+    void applyBase(QApplication &app) const;
 };
 
 class AppThemes

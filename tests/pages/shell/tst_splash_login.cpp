@@ -8,6 +8,7 @@
 #include "l10n/localization_scope.h"
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/pages/shell/login/login_page_controller.h"
+#include "presentation/pages/shell/splash/colorize_text.h"
 #include "presentation/pages/shell/splash/splash_page.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/snack_bar_host.h"
@@ -21,6 +22,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +41,52 @@ QJsonObject loginReply()
                        {"refreshToken", "R2"},
                        {"user", QJsonObject{{"userid", 4}, {"loginname", "ali"}, {"fullname", "Ali"}, {"brid", 2}}}};
 }
+
+// The title drawn the plain way: the text in one colour, then the gradient
+// painted into it.
+QImage referenceTitle(ColorizeText &title, const QList<QColor> &colors, double progress)
+{
+    const QRect area = title.rect();
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(title.font());
+    painter.setLayoutDirection(title.layoutDirection());
+    painter.setPen(Qt::black);
+    painter.drawText(area, Qt::AlignCenter, title.text());
+    QLinearGradient gradient(area.topLeft(), area.topRight());
+    for (int i = 0; i < colors.size(); ++i)
+        gradient.setColorAt(qBound(0.0, progress * double(i) / (colors.size() - 1), 1.0), colors.at(i));
+    gradient.setColorAt(1.0, colors.last());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(area, QBrush(gradient));
+    return image;
+}
+
+// The largest difference of any channel of any pixel.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
+
+int inkedPixels(const QImage &image)
+{
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    }
+    return inked;
+}
 } // namespace
 
 class TestSplashLogin : public QObject
@@ -53,6 +102,11 @@ private slots:
     void splashFailedRenewalKeepsCredentials();
     void productName_data();
     void productName();
+    void titleFrameIsTheTextInTheSweepColours_data();
+    void titleFrameIsTheTextInTheSweepColours();
+    void titleFollowsItsFont();
+    void styleSheetWaitsForTheFirstFrame();
+    void pageOpenedBeforeTheFirstFrameIsStyled();
 
     void signInPrefillsFromTheStore();
     void missingSecureStoreIsSaidOnce();
@@ -255,6 +309,119 @@ void TestSplashLogin::productName()
     QFETCH(QString, code);
     QFETCH(QString, name);
     QCOMPARE(SplashPage::productName(code), name);
+}
+
+void TestSplashLogin::titleFrameIsTheTextInTheSweepColours_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<double>("progress");
+    QTest::newRow("start of the sweep") << QStringLiteral("Norvalt") << Qt::LeftToRight << 0.0;
+    QTest::newRow("mid-sweep") << QStringLiteral("Norvalt") << Qt::LeftToRight << 0.4;
+    QTest::newRow("end of the sweep") << QStringLiteral("Norvalt") << Qt::LeftToRight << 1.0;
+    QTest::newRow("Persian, right to left") << QStringLiteral("نوروالت") << Qt::RightToLeft << 0.6;
+}
+
+void TestSplashLogin::titleFrameIsTheTextInTheSweepColours()
+{
+    QFETCH(QString, text);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(double, progress);
+    const QList<QColor> colors{QColor(0x21, 0x85, 0xB6), QColor(0x3D, 0xAC, 0xE0), QColor(0xFF, 0x40, 0x20)};
+    ColorizeText title(text, colors, 800, 1000);
+    title.setLayoutDirection(direction);
+    QFont font = title.font();
+    font.setPixelSize(70);
+    font.setWeight(QFont::Black);
+    title.setFont(font);
+    title.resize(title.sizeHint());
+
+    const QImage frame = title.renderFrame(progress).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage reference = referenceTitle(title, colors, progress);
+    QCOMPARE(frame.size(), reference.size());
+    QVERIFY(inkedPixels(reference) > 500);
+    // Only rounding apart from the toolkit's own compositing.
+    QVERIFY2(largestDifference(frame, reference) <= 1, qPrintable(QString::number(largestDifference(frame, reference))));
+}
+
+void TestSplashLogin::titleFollowsItsFont()
+{
+    const QList<QColor> colors{QColor(0x21, 0x85, 0xB6), QColor(0x5F, 0xC0, 0xEA)};
+    ColorizeText title(QStringLiteral("Norvalt"), colors, 800, 1000);
+    title.resize(400, 120);
+    QFont font = title.font();
+    font.setPixelSize(20);
+    title.setFont(font);
+    const int small = inkedPixels(title.renderFrame(0.5));
+
+    // Same size, larger letters: the glyphs drawn before must not be reused.
+    font.setPixelSize(60);
+    title.setFont(font);
+    const QImage larger = title.renderFrame(0.5);
+    QVERIFY(inkedPixels(larger) > 4 * small);
+    QVERIFY(largestDifference(larger.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                              referenceTitle(title, colors, 0.5))
+            <= 1);
+
+    // A new size draws the glyphs anew too.
+    title.resize(500, 150);
+    QCOMPARE(title.renderFrame(0.5).size(), QSize(500, 150));
+}
+
+void TestSplashLogin::styleSheetWaitsForTheFirstFrame()
+{
+    qApp->setStyleSheet(QString());
+    // As the client starts: the window is on screen before the first page is built.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    bool splashPainted = false;
+    QString sheetAtFirstPaint = QStringLiteral("unset");
+    auto *root = new KovraApp(window.get());
+    root->build();
+    QWidget *splash = Router::instance().currentPage();
+    QVERIFY(qobject_cast<SplashPage *>(splash));
+    QVERIFY(qApp->styleSheet().isEmpty());
+
+    struct PaintProbe : QObject
+    {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && onPaint)
+                std::exchange(onPaint, nullptr)();
+            return false;
+        }
+    } probe;
+    probe.onPaint = [&] {
+        splashPainted = true;
+        sheetAtFirstPaint = qApp->styleSheet();
+    };
+    splash->installEventFilter(&probe);
+
+    QTRY_VERIFY(!qApp->styleSheet().isEmpty());
+    QVERIFY(splashPainted);
+    QVERIFY(sheetAtFirstPaint.isEmpty());
+    // The sign-in page that follows is drawn with it.
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/login"), 3000);
+    auto *login = qobject_cast<LoginPage *>(Router::instance().currentPage());
+    QVERIFY(login);
+    QCOMPARE(edit(login->urlField())->style()->metaObject()->className(), "QStyleSheetStyle");
+}
+
+void TestSplashLogin::pageOpenedBeforeTheFirstFrameIsStyled()
+{
+    qApp->setStyleSheet(QString());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *root = new KovraApp(window.get());
+    root->build();
+    QVERIFY(qApp->styleSheet().isEmpty());
+    // No event has run: the splash has not painted, yet the next page gets the sheet.
+    Router::instance().offAllNamed(QStringLiteral("/login"));
+    QVERIFY(!qApp->styleSheet().isEmpty());
+    auto *login = qobject_cast<LoginPage *>(Router::instance().currentPage());
+    QVERIFY(login);
+    QCOMPARE(edit(login->urlField())->style()->metaObject()->className(), "QStyleSheetStyle");
 }
 
 void TestSplashLogin::signInPrefillsFromTheStore()

@@ -1,5 +1,6 @@
 #include "presentation/pages/shell/splash/colorize_text.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSequentialAnimationGroup>
@@ -31,12 +32,26 @@ QSize ColorizeText::sizeHint() const
     return {metrics.horizontalAdvance(m_text) + 8, metrics.height() + 4};
 }
 
-void ColorizeText::paintEvent(QPaintEvent *)
+QImage ColorizeText::renderFrame(double progress)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const QRect area = rect();
-    const double progress = m_animation->currentValue().toDouble();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = area.size() * ratio;
+    // Text drawn with a gradient pen goes through outline filling, several
+    // times slower than the glyph cache: the glyphs are drawn once as a mask
+    // and each frame only colours them.
+    if (m_glyphs.size() != pixels || m_glyphs.devicePixelRatio() != ratio) {
+        // A colour image: text into an alpha-only one is drawn as outlines.
+        m_glyphs = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_glyphs.setDevicePixelRatio(ratio);
+        m_glyphs.fill(Qt::transparent);
+        QPainter glyphs(&m_glyphs);
+        glyphs.setRenderHint(QPainter::TextAntialiasing);
+        glyphs.setFont(font());
+        glyphs.setLayoutDirection(layoutDirection());
+        glyphs.setPen(Qt::black);
+        glyphs.drawText(area, Qt::AlignCenter, m_text);
+    }
 
     // A band of the colours slides from the leading edge to the trailing one.
     QLinearGradient gradient(area.topLeft(), area.topRight());
@@ -47,6 +62,42 @@ void ColorizeText::paintEvent(QPaintEvent *)
     }
     if (!m_colors.isEmpty())
         gradient.setColorAt(1.0, m_colors.last());
-    painter.setPen(QPen(QBrush(gradient), 1));
-    painter.drawText(area, Qt::AlignCenter, m_text);
+
+    // The gradient only varies across, so one row of it colours every row of
+    // the mask. Filling the whole area instead wakes the painter's worker threads.
+    QImage row(pixels.width(), 1, QImage::Format_ARGB32_Premultiplied);
+    row.setDevicePixelRatio(ratio);
+    row.fill(Qt::transparent);
+    QPainter(&row).fillRect(QRectF(0, 0, area.width(), 1.0 / ratio), QBrush(gradient));
+
+    QImage frame(pixels, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    const auto *colours = reinterpret_cast<const QRgb *>(row.constScanLine(0));
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *coverage = reinterpret_cast<const QRgb *>(m_glyphs.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(frame.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const uint c = qAlpha(coverage[x]);
+            const QRgb p = colours[x];
+            // Premultiplied colour times coverage, rounded.
+            out[x] = qRgba((qRed(p) * c + 127) / 255, (qGreen(p) * c + 127) / 255, (qBlue(p) * c + 127) / 255,
+                           (qAlpha(p) * c + 127) / 255);
+        }
+    }
+    return frame;
+}
+
+void ColorizeText::changeEvent(QEvent *event)
+{
+    // New glyphs on the next paint.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        m_glyphs = QImage();
+    QWidget::changeEvent(event);
+}
+
+void ColorizeText::paintEvent(QPaintEvent *)
+{
+    const QImage frame = renderFrame(m_animation->currentValue().toDouble());
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), frame);
 }

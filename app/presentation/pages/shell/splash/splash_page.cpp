@@ -38,6 +38,22 @@ SplashPage::SplashPage(QWidget *parent)
     m_spinner->setObjectName(QStringLiteral("splashSpinner"));
     m_spinner->hide();
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addWidget(m_title, 0, Qt::AlignCenter);
+    layout->addSpacing(qRound(AppDimens::current().space24));
+    layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    layout->addStretch();
+
+    if (m_controller)
+        connect(m_controller, &PageController::changed, this, &SplashPage::render);
+    render();
+}
+
+// Built on the first failure: most runs never show it, and every widget on the
+// first page delays the first frame.
+void SplashPage::buildFailure()
+{
     const AppLocalizations &l10n = AppLocalizations::of();
     m_failure = new QWidget(this);
     m_failure->setObjectName(QStringLiteral("splashFailure"));
@@ -64,24 +80,15 @@ SplashPage::SplashPage(QWidget *parent)
     m_retry->setMinimumHeight(qRound(AppDimens::current().space44));
     failureColumn->addSpacing(qRound(AppDimens::current().space8));
     failureColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    m_failure->hide();
     const QPointer<SplashPageController> guard = m_controller;
     connect(m_retry, &QPushButton::clicked, this, [guard] {
         if (guard)
             guard->retryProfile();
     });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addWidget(m_title, 0, Qt::AlignCenter);
-    layout->addSpacing(qRound(AppDimens::current().space24));
-    layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    layout->addWidget(m_failure, 0, Qt::AlignHCenter);
-    layout->addStretch();
-
-    if (m_controller)
-        connect(m_controller, &PageController::changed, this, &SplashPage::render);
-    render();
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    // Below the spinner, above the closing stretch.
+    column->insertWidget(column->count() - 1, m_failure, 0, Qt::AlignHCenter);
 }
 
 void SplashPage::render()
@@ -90,9 +97,13 @@ void SplashPage::render()
     const bool loading = controller && controller->loadingProfile();
     const bool failed = controller && controller->profileFailed();
     m_spinner->setVisible(loading);
+    if (!failed && !m_failure)
+        return;
+    const bool wasShown = m_failure && !m_failure->isHidden();
+    if (!m_failure)
+        buildFailure();
     m_failureMessage->setText(failed ? controller->profileError() : QString());
     m_failureMessage->setVisible(failed && !controller->profileError().isEmpty());
-    const bool wasShown = !m_failure->isHidden();
     m_failure->setVisible(failed);
     // The keyboard lands on the one thing to do.
     if (failed && !wasShown)

@@ -26,17 +26,20 @@ public:
 
     ColorizeText *title() const { return m_title; }
     ActivityIndicator *spinner() const { return m_spinner; }
+    // The failure pane and its parts: null until a load has failed.
     QWidget *failure() const { return m_failure; }
     QLabel *failureMessage() const { return m_failureMessage; }
     QPushButton *retryButton() const { return m_retry; }
 
 private:
+    void buildFailure();
     void render();
 
     QPointer<SplashPageController> m_controller;
     ColorizeText *m_title;
     ActivityIndicator *m_spinner;
-    QWidget *m_failure;
-    QLabel *m_failureMessage;
-    QPushButton *m_retry;
+    // Null until the profile first fails to load.
+    QWidget *m_failure = nullptr;
+    QLabel *m_failureMessage = nullptr;
+    QPushButton *m_retry = nullptr;
 };
