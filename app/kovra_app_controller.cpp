@@ -8,8 +8,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
-#include <QRegularExpression>
 #include <QTranslator>
+
+#include <algorithm>
 
 KovraAppController::KovraAppController(std::shared_ptr<SettingsStorePlugin> settings, QObject *parent)
     : PageController(parent)
@@ -95,8 +96,10 @@ void KovraAppController::loadToolkitTexts(const QString &languageCode)
         return;
     m_toolkitTexts.reset(); // uninstalls the previous language's texts
     // The stored code becomes part of a file name: only a bare language code may.
-    static const QRegularExpression bareCode(QStringLiteral("^[a-z]{2,3}$"));
-    if (!bareCode.match(languageCode).hasMatch())
+    const bool bareCode = languageCode.size() >= 2 && languageCode.size() <= 3
+                          && std::all_of(languageCode.begin(), languageCode.end(),
+                                         [](QChar c) { return c >= u'a' && c <= u'z'; });
+    if (!bareCode)
         return;
     auto texts = std::make_unique<QTranslator>();
     if (texts->load(QStringLiteral("qtbase_") + languageCode,

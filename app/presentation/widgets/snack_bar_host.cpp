@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QTimer>
 
 QPointer<SnackBarHost> SnackBarHost::s_instance;
@@ -55,7 +56,10 @@ SnackBarHost::SnackBarHost(QWidget *rootView)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
+    // White on the coloured bar; a label paints no background or frame of its own.
+    QPalette text = m_label->palette();
+    text.setColor(QPalette::WindowText, Qt::white);
+    m_label->setPalette(text);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->addWidget(m_label);
