@@ -128,6 +128,8 @@ private slots:
 
 private:
     void startApp();
+    // As the client starts: the window is on screen before the first page is built.
+    void startOnShownWindow();
     LoginPage *openLogin();
     void fill(LoginPage *page, const QString &url, const QString &loginname, const QString &password);
     static QLineEdit *edit(SystemTextField *field) { return field->lineEdit(); }
@@ -168,6 +170,15 @@ void TestSplashLogin::startApp()
     root->build();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestSplashLogin::startOnShownWindow()
+{
+    qApp->setStyleSheet(QString());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *root = new KovraApp(window.get());
+    root->build();
 }
 
 LoginPage *TestSplashLogin::openLogin()
@@ -370,14 +381,9 @@ void TestSplashLogin::titleFollowsItsFont()
 
 void TestSplashLogin::styleSheetWaitsForTheFirstFrame()
 {
-    qApp->setStyleSheet(QString());
-    // As the client starts: the window is on screen before the first page is built.
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    startOnShownWindow();
     bool splashPainted = false;
     QString sheetAtFirstPaint = QStringLiteral("unset");
-    auto *root = new KovraApp(window.get());
-    root->build();
     QWidget *splash = Router::instance().currentPage();
     QVERIFY(qobject_cast<SplashPage *>(splash));
     QVERIFY(qApp->styleSheet().isEmpty());
@@ -410,11 +416,7 @@ void TestSplashLogin::styleSheetWaitsForTheFirstFrame()
 
 void TestSplashLogin::pageOpenedBeforeTheFirstFrameIsStyled()
 {
-    qApp->setStyleSheet(QString());
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    auto *root = new KovraApp(window.get());
-    root->build();
+    startOnShownWindow();
     QVERIFY(qApp->styleSheet().isEmpty());
     // No event has run: the splash has not painted, yet the next page gets the sheet.
     Router::instance().offAllNamed(QStringLiteral("/login"));
