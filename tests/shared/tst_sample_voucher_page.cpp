@@ -305,6 +305,8 @@ void TstSampleVoucherPage::voucherPageWorksAgainstTheServer()
     QCOMPARE(q.queryItemValue("RegId"), QStringLiteral("21"));
     QTest::keyClick(attachments, Qt::Key_Escape);
     QTRY_COMPARE(server.count("GET", api(QStringLiteral("/receive-cashes/21"))), loadsBefore + 1);
+    // Its answer lands before the edit below, not over it.
+    QTRY_VERIFY(!controller.loading);
 
     // Edit, choose another account and save once, however often pressed.
     QTest::mouseClick(bar->editButton(), Qt::LeftButton);
