@@ -219,7 +219,7 @@ void TstRemittanceRegisters::sentRegisterReadsItsRouteArguments()
 {
     QPointer<SentRemittancesController> made;
     Router::instance().setRoutes({RouteEntry{QStringLiteral("/probe"), [&made]() -> QWidget * {
-                                                 made = remittListControllerFor<SentRemittancesController>();
+                                                 made = ControllerRegistry::instance().findOrPut<SentRemittancesController>();
                                                  return new QWidget;
                                              }}});
     QVERIFY(Router::instance().toNamed(QStringLiteral("/probe"),

@@ -345,6 +345,24 @@ QCoro::Task<bool> RemittScope::confirmAction(QString title, QString message)
     co_return confirmed;
 }
 
+QCoro::Task<bool> RemittScope::confirmAndDelete(QPointer<QObject> owner, QString title, QString question,
+                                                QString path, QString doneMessage)
+{
+    const QString failed = AppLocalizations::of().homeCreateFailed();
+    const bool yes = co_await confirmAction(std::move(title), std::move(question));
+    if (!owner || !yes)
+        co_return false;
+    ApiResult<QVariant> result = co_await ExchangeScope::system()->delete_(std::move(path));
+    if (!owner)
+        co_return false;
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
+        co_return false;
+    }
+    Utils::showSnackBar(doneMessage, SnackBarType::success);
+    co_return true;
+}
+
 QString remPayTypeLabel(const AppLocalizations &t, int code)
 {
     switch (code) {

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -53,6 +54,10 @@ public:
 
     // True only when the user confirms; Cancel, Escape or closing answer no.
     static QCoro::Task<bool> confirmAction(QString title, QString message);
+    // Asks, then deletes path and says how it went; true once deleted. Stops
+    // quietly when owner is gone by the time the user answers or the server does.
+    static QCoro::Task<bool> confirmAndDelete(QPointer<QObject> owner, QString title, QString question, QString path,
+                                              QString doneMessage);
 };
 
 // Item makers of the loaders, apart for the tests of their labels.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/navigation/controller_registry.h"
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 
@@ -111,10 +110,6 @@ protected:
     // Opens a route and searches again when it closes.
     QCoro::Task<void> _openAndSearch(QString route, QVariantMap arguments);
     virtual void _readRouteArguments() {}
-    // The body of the two rate-batch registers.
-    QVariantMap _batchPayload(const TextController *listNo, const TextController *remitNo, bool needRebuyOnly) const;
-    // A yes/no question, then DELETE of the batch's path.
-    QCoro::Task<void> _deleteBatch(QString path);
 
     bool m_loading = true;
     bool m_acting = false;
@@ -130,13 +125,3 @@ protected:
     TextController *m_docNo;
     ServerListModel *m_list;
 };
-
-// The register registered under T, else a new one registered now.
-template<typename T>
-T *remittListControllerFor()
-{
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    if (T *found = registry.find<T>())
-        return found;
-    return registry.put(new T());
-}

@@ -187,19 +187,10 @@ QCoro::Task<void> RemittPaymentViewSheet::deletePayment()
     if (!lease)
         co_return;
     const AppLocalizations &t = AppLocalizations::of();
-    const QString done = t.remDeletePayment();
-    const QString failed = t.homeCreateFailed();
-    const bool yes = co_await RemittScope::confirmAction(t.remDeletePayment(), t.remDeletePaymentConfirm());
-    if (!self || !yes)
+    const bool deleted = co_await RemittScope::confirmAndDelete(this, t.remDeletePayment(), t.remDeletePaymentConfirm(),
+                                                                m_undoPath, t.remDeletePayment());
+    if (!self || !deleted)
         co_return;
-    ApiResult<QVariant> result = co_await ExchangeScope::system()->delete_(m_undoPath);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(done, SnackBarType::success);
     QPointer<RemittListController> controller = m_controller;
     accept();
     if (controller)

@@ -368,19 +368,10 @@ QCoro::Task<void> RemittRatesBatchSheet::deleteBatch()
     if (!lease)
         co_return;
     const AppLocalizations &t = AppLocalizations::of();
-    const QString failed = t.homeCreateFailed();
-    const QString deleted = t.remBatchDeleted();
-    const bool yes = co_await RemittScope::confirmAction(t.remDeleteBatch(), t.remDeleteBatchConfirm());
-    if (!self || !yes)
+    const bool deleted = co_await RemittScope::confirmAndDelete(this, t.remDeleteBatch(), t.remDeleteBatchConfirm(),
+                                                                m_path, t.remBatchDeleted());
+    if (!self || !deleted)
         co_return;
-    ApiResult<QVariant> result = co_await ExchangeScope::system()->delete_(m_path);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(deleted, SnackBarType::success);
     const std::function<void()> refresh = m_refresh;
     accept();
     if (refresh)

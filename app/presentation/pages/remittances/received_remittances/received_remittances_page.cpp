@@ -1,5 +1,6 @@
 #include "presentation/pages/remittances/received_remittances/received_remittances_page.h"
 
+#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/received_remittances/received_remittances_controller.h"
 #include "presentation/widgets/system_switch_tile.h"
@@ -9,7 +10,7 @@ RemittListBodyParams ReceivedRemittancesPageParams()
 {
     const AppLocalizations &t = AppLocalizations::of();
     RemittListBodyParams params;
-    params.controller = remittListControllerFor<ReceivedRemittancesController>();
+    params.controller = ControllerRegistry::instance().findOrPut<ReceivedRemittancesController>();
     params.title = t.remListReceived();
     params.createCaption = t.homeReceiveRemittance();
     params.extraFilters = [](RemittListController *base) -> QList<QWidget *> {

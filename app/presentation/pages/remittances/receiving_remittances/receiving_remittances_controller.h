@@ -1,21 +1,18 @@
 #pragma once
 
-#include "presentation/pages/remittances/common/remitt_list_controller.h"
+#include "presentation/pages/remittances/common/remitt_rate_lists.h"
 
 // Received remittances that wait for a rate batch.
-class ReceivingRemittancesController : public RemittListController
+class ReceivingRemittancesController : public RemittAwaitingRatesController
 {
     Q_OBJECT
 public:
-    using RemittListController::RemittListController;
+    using RemittAwaitingRatesController::RemittAwaitingRatesController;
 
     QString permissionKey() const override { return QStringLiteral("receivingListRemittances"); }
     QString searchEndpoint() const override { return QStringLiteral("/remitt-receives/search/new-issuances"); }
     std::optional<QString> createRoute() const override { return QStringLiteral("/ops/receive_remittance"); }
-    bool usesDateRange() const override { return false; }
-    bool usesTextFilters() const override { return false; }
-    QVariantMap buildPayload() const override;
 
-    // The apply sheet over the rows listed now.
-    QCoro::Task<void> applyRates();
+protected:
+    bool receivedSide() const override { return true; }
 };

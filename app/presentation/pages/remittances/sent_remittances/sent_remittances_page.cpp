@@ -1,6 +1,7 @@
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_page.h"
 
 #include "core/error_hooks.h"
+#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_controller.h"
 #include "presentation/widgets/system_switch_tile.h"
@@ -15,7 +16,7 @@ RemittListBodyParams SentRemittancesPageParams()
 {
     const AppLocalizations &t = AppLocalizations::of();
     RemittListBodyParams params;
-    params.controller = remittListControllerFor<SentRemittancesController>();
+    params.controller = ControllerRegistry::instance().findOrPut<SentRemittancesController>();
     params.title = t.remListSent();
     params.createCaption = t.homeSendRemittance();
     params.extraFilters = [](RemittListController *base) -> QList<QWidget *> {

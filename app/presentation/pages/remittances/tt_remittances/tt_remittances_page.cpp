@@ -1,5 +1,6 @@
 #include "presentation/pages/remittances/tt_remittances/tt_remittances_page.h"
 
+#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/tt_remittances/tt_remittances_controller.h"
 
@@ -8,7 +9,7 @@ RemittListBodyParams TtRemittancesPageParams()
 {
     const AppLocalizations &t = AppLocalizations::of();
     RemittListBodyParams params;
-    params.controller = remittListControllerFor<TtRemittancesController>();
+    params.controller = ControllerRegistry::instance().findOrPut<TtRemittancesController>();
     params.title = t.remListTt();
     params.createCaption = t.homeSendRemittanceTt();
     return params;

@@ -1,0 +1,139 @@
+#include "presentation/pages/remittances/common/remitt_rate_lists.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/remittances/common/remittance_rates_actions.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/utils.h"
+
+#include <QPointer>
+#include <QToolButton>
+
+QVariantMap RemittAwaitingRatesController::buildPayload() const
+{
+    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
+    if (m_agentAid)
+        body.insert(QStringLiteral("agent_Aid"), *m_agentAid);
+    return body;
+}
+
+QCoro::Task<void> RemittAwaitingRatesController::applyRates()
+{
+    return openApplyExchangeRatesSheet(this, receivedSide());
+}
+
+RemittRateBatchesController::RemittRateBatchesController(QObject *parent)
+    : RemittListController(parent)
+    , m_listNo(new TextController(this))
+    , m_remitNo(new TextController(this))
+{
+}
+
+void RemittRateBatchesController::setNeedRebuyOnly(bool on)
+{
+    m_needRebuyOnly = on;
+    emit changed();
+}
+
+QVariantMap RemittRateBatchesController::buildPayload() const
+{
+    QVariantMap body;
+    body.insert(QStringLiteral("brid"), ExchangeScope::brid());
+    if (!m_fromDate.isEmpty())
+        body.insert(QStringLiteral("fromDate"), m_fromDate);
+    if (!m_toDate.isEmpty())
+        body.insert(QStringLiteral("toDate"), m_toDate);
+    if (m_agentAid)
+        body.insert(QStringLiteral("agentAid"), *m_agentAid);
+    // Any whole number counts here, 0 and negatives included.
+    if (const auto no = wholeNumber(m_listNo->text()))
+        body.insert(QStringLiteral("listNo"), *no);
+    if (const auto no = wholeNumber(m_remitNo->text()))
+        body.insert(QStringLiteral("remitNo"), *no);
+    if (m_needRebuyOnly)
+        body.insert(QStringLiteral("needRebuyOnly"), true);
+    return body;
+}
+
+std::optional<qint64> RemittRateBatchesController::rowId(const QVariantMap &row) const
+{
+    return systemInt(row.value(QStringLiteral("id")));
+}
+
+QList<RemittRowAction> RemittRateBatchesController::rowActions(const QVariantMap &row) const
+{
+    if (!rowId(row))
+        return {};
+    return {{QStringLiteral("deleteBatch"), AppLocalizations::of().remDeleteBatch(), {}, {}, true}};
+}
+
+QCoro::Task<void> RemittRateBatchesController::openRow(QVariantMap row)
+{
+    const auto id = rowId(row);
+    if (!id)
+        co_return;
+    QPointer<RemittListController> self(this);
+    co_await openRatesBatchDetailSheet(*id, receivedSide(), [self] {
+        if (self)
+            fireAndForget(self->search());
+    });
+}
+
+QCoro::Task<void> RemittRateBatchesController::_runAction(QString actionId, qint64 id)
+{
+    if (actionId == QLatin1String("deleteBatch"))
+        co_await deleteBatch(id);
+}
+
+QCoro::Task<void> RemittRateBatchesController::deleteBatch(qint64 id)
+{
+    QPointer<RemittRateBatchesController> self(this);
+    const AppLocalizations &t = AppLocalizations::of();
+    const bool deleted = co_await RemittScope::confirmAndDelete(this, t.remDeleteBatch(), t.remDeleteBatchConfirm(),
+                                                                batchPath(id), t.remBatchDeleted());
+    if (self && deleted)
+        fireAndForget(search());
+}
+
+RemittListBodyParams remittAwaitingRatesParams(RemittAwaitingRatesController *controller, QString title,
+                                               QString createCaption)
+{
+    RemittListBodyParams params;
+    params.controller = controller;
+    params.title = std::move(title);
+    params.createCaption = std::move(createCaption);
+    params.toolbarActions = [](RemittListController *base) -> QList<QWidget *> {
+        QToolButton *apply = remittBarButton(QStringLiteral("playlist_add_check"), AppLocalizations::of().remApplyRates(),
+                                             "remittApplyRates");
+        QPointer<RemittAwaitingRatesController> c = static_cast<RemittAwaitingRatesController *>(base);
+        QObject::connect(apply, &QToolButton::clicked, apply, [c] {
+            if (c)
+                fireAndForget(c->applyRates());
+        });
+        return {apply};
+    };
+    return params;
+}
+
+RemittListBodyParams remittRateBatchesParams(RemittRateBatchesController *controller, QString title)
+{
+    RemittListBodyParams params;
+    params.controller = controller;
+    params.title = std::move(title);
+    params.extraFilters = [](RemittListController *base) -> QList<QWidget *> {
+        const AppLocalizations &l = AppLocalizations::of();
+        auto *c = static_cast<RemittRateBatchesController *>(base);
+        SystemTextField::Options number;
+        number.keyboardType = SystemTextField::KeyboardType::number;
+        number.textDirection = Qt::LeftToRight;
+        return {new SystemTextField(l.remListNo(), c->listNoController(), number),
+                new SystemTextField(l.remRemitId(), c->remitNoController(), number),
+                new SystemSwitchTile(l.remNeedRebuyOnly(), c->needRebuyOnly(), [c](bool on) { c->setNeedRebuyOnly(on); })};
+    };
+    return params;
+}
