@@ -11,6 +11,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
+#include "remittance_register_harness.h"
 #include "voucher_bar_harness.h"
 
 #include <QJsonArray>
@@ -21,10 +22,7 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
+using remitt_test::api;
 
 const QJsonArray kAgents{QJsonObject{{"agentAid", 5}, {"agentName", "Sarraf"}, {"count", 3}},
                          QJsonObject{{"agentAid", 6}, {"name", "Hawala"}, {"remittCount", "2"}},
@@ -64,9 +62,7 @@ private:
 
 void TstReadyFaxes::initTestCase()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    h.start();
-    remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+    remitt_test::start(h);
     Router::instance().attach(&h.root);
     Router::instance().setRoutes(
         {RouteEntry{QStringLiteral("/lists/remitt_ready_faxes"), []() -> QWidget * { return new ReadyFaxesPage; }},
@@ -90,17 +86,13 @@ void TstReadyFaxes::init()
 
 void TstReadyFaxes::cleanup()
 {
-    sheet_test::closeAll();
-    Router::instance().clear();
-    ControllerRegistry::instance().releaseAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    remitt_test::tidy();
 }
 
 void TstReadyFaxes::cleanupTestCase()
 {
-    remSetClock({});
     Router::instance().setRoutes({});
-    h.app.reset();
+    remitt_test::finish(h);
 }
 
 void TstReadyFaxes::replyShapesGiveTheSameRows_data()

@@ -10,6 +10,7 @@
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/text_controller.h"
+#include "remittance_register_harness.h"
 #include "voucher_bar_harness.h"
 
 #include <QJsonArray>
@@ -18,18 +19,8 @@
 #include <QtTest>
 
 namespace {
-// The seven register searches; a catch-all route would shadow the paths a
-// test serves after it.
-inline void serveRegisterSearches(FakeServer &server, const QJsonArray &rows)
-{
-    for (const char *path : {"/remitt-sends/search", "/remitt-receives/search", "/remitt-send-tts/search", "/remitt-sends/search/new-issuances", "/remitt-rates/search", "/remitt-receives/search/new-issuances", "/remitt-receive-rates/search"})
-        server.setRoute("POST", QStringLiteral("/api/v1") + QLatin1String(path), FakeReply::json(rows));
-}
-
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
+using remitt_test::api;
+using remitt_test::serveRegisterSearches;
 } // namespace
 
 class TstRemittancePayOut : public QObject
@@ -66,9 +57,7 @@ private:
 
 void TstRemittancePayOut::initTestCase()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    h.start();
-    remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+    remitt_test::start(h);
 }
 
 void TstRemittancePayOut::init()
@@ -86,15 +75,12 @@ void TstRemittancePayOut::init()
 
 void TstRemittancePayOut::cleanup()
 {
-    sheet_test::closeAll();
-    ControllerRegistry::instance().releaseAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    remitt_test::tidy();
 }
 
 void TstRemittancePayOut::cleanupTestCase()
 {
-    remSetClock({});
-    h.app.reset();
+    remitt_test::finish(h);
 }
 
 void TstRemittancePayOut::paymentRecordChoosesTheSheet_data()

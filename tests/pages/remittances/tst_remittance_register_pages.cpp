@@ -18,6 +18,7 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/permission_gate.h"
+#include "remittance_register_harness.h"
 #include "voucher_bar_harness.h"
 
 #include <QJsonArray>
@@ -28,18 +29,8 @@
 #include <QtTest>
 
 namespace {
-// The seven register searches; a catch-all route would shadow the paths a
-// test serves after it.
-inline void serveRegisterSearches(FakeServer &server, const QJsonArray &rows)
-{
-    for (const char *path : {"/remitt-sends/search", "/remitt-receives/search", "/remitt-send-tts/search", "/remitt-sends/search/new-issuances", "/remitt-rates/search", "/remitt-receives/search/new-issuances", "/remitt-receive-rates/search"})
-        server.setRoute("POST", QStringLiteral("/api/v1") + QLatin1String(path), FakeReply::json(rows));
-}
-
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
+using remitt_test::api;
+using remitt_test::serveRegisterSearches;
 
 RemittListBody *makePage(const QString &kind)
 {
@@ -102,9 +93,7 @@ private:
 
 void TstRemittanceRegisterPages::initTestCase()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    h.start();
-    remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+    remitt_test::start(h);
     Router::instance().attach(&h.root);
     QList<RouteEntry> routes;
     for (const QString &name : {QStringLiteral("/ops/send_remittance"), QStringLiteral("/ops/receive_remittance"),
@@ -130,19 +119,14 @@ void TstRemittanceRegisterPages::init()
 
 void TstRemittanceRegisterPages::cleanup()
 {
-    sheet_test::closeAll();
-    PermissionGate::setLevelLookup({});
-    Router::instance().clear();
     delete m_page;
-    ControllerRegistry::instance().releaseAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    remitt_test::tidy();
 }
 
 void TstRemittanceRegisterPages::cleanupTestCase()
 {
-    remSetClock({});
     Router::instance().setRoutes({});
-    h.app.reset();
+    remitt_test::finish(h);
 }
 
 void TstRemittanceRegisterPages::emptyListAndPageActions_data()

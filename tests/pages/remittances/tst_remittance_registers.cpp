@@ -15,6 +15,7 @@
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/text_controller.h"
+#include "remittance_register_harness.h"
 #include "voucher_bar_harness.h"
 
 #include <QJsonArray>
@@ -26,18 +27,8 @@
 #include <functional>
 
 namespace {
-// The seven register searches; a catch-all route would shadow the paths a
-// test serves after it.
-inline void serveRegisterSearches(FakeServer &server, const QJsonArray &rows)
-{
-    for (const char *path : {"/remitt-sends/search", "/remitt-receives/search", "/remitt-send-tts/search", "/remitt-sends/search/new-issuances", "/remitt-rates/search", "/remitt-receives/search/new-issuances", "/remitt-receive-rates/search"})
-        server.setRoute("POST", QStringLiteral("/api/v1") + QLatin1String(path), FakeReply::json(rows));
-}
-
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
+using remitt_test::api;
+using remitt_test::serveRegisterSearches;
 
 RemittListController *makeRegister(const QString &kind)
 {
@@ -104,9 +95,7 @@ private:
 
 void TstRemittanceRegisters::initTestCase()
 {
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    h.start();
-    remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+    remitt_test::start(h);
 }
 
 void TstRemittanceRegisters::init()
@@ -120,17 +109,12 @@ void TstRemittanceRegisters::init()
 
 void TstRemittanceRegisters::cleanup()
 {
-    sheet_test::closeAll();
-    PermissionGate::setLevelLookup({});
-    ControllerRegistry::instance().releaseAll();
-    Router::instance().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    remitt_test::tidy();
 }
 
 void TstRemittanceRegisters::cleanupTestCase()
 {
-    remSetClock({});
-    h.app.reset();
+    remitt_test::finish(h);
 }
 
 void TstRemittanceRegisters::searchBodies_data()
