@@ -3,6 +3,7 @@
 #include "core/container/app_plugins.h"
 
 #include "core/container/get_it.h"
+#include "l10n/app_localizations.h"
 #include "package_info_plugin.h"
 #include "presentation/widgets/download_progress_strip.h"
 #include "presentation/widgets/snack_bar_host.h"
@@ -104,6 +105,16 @@ QCoro::Task<bool> Utils::shareFile(const QString &path)
     } catch (const std::exception &) {
         co_return false;
     }
+}
+
+QCoro::Task<void> Utils::shareExport(std::optional<QString> file, const AppLocalizations &t)
+{
+    if (!file) {
+        showSnackBar(t.dcExportFailed(), SnackBarType::error);
+        co_return;
+    }
+    showSnackBar(t.dcExported(), SnackBarType::success);
+    co_await shareFile(*file);
 }
 
 QCoro::Task<void> Utils::initDeviceInfo()

@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+class AppLocalizations;
 class QWidget;
 
 // Static user-interface helpers that need no page.
@@ -28,6 +30,10 @@ public:
 
     // Hands a file to the share sheet; false when no share sheet took it.
     static QCoro::Task<bool> shareFile(const QString &path);
+
+    // Says whether an export's download saved its file, in the texts of t,
+    // then shares the file.
+    static QCoro::Task<void> shareExport(std::optional<QString> file, const AppLocalizations &t);
 
     // Reads the package information once at start; failures are swallowed.
     static QCoro::Task<void> initDeviceInfo();

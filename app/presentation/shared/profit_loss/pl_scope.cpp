@@ -117,16 +117,8 @@ std::optional<qint64> PlScope::baseCurrencyId()
 QCoro::Task<void> PlScope::exportExcel(QString path, QString filePrefix, const AppLocalizations &loc,
                                        QVariantMap query)
 {
-    const QString failed = loc.dcExportFailed();
-    const QString ready = loc.dcExported();
     const QString extension = QStringLiteral("xlsx");
-    const std::optional<QString> file = co_await DownloadManager::downloadGetBlob(path, filePrefix, extension, query);
-    if (!file) {
-        Utils::showSnackBar(failed, SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(ready, SnackBarType::success);
-    co_await Utils::shareFile(*file);
+    co_await Utils::shareExport(co_await DownloadManager::downloadGetBlob(path, filePrefix, extension, query), loc);
 }
 
 QCoro::Task<void> PlScope::printTable(QStringList columns, QList<QStringList> rows, QString title,

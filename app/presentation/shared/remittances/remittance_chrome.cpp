@@ -146,16 +146,8 @@ QCoro::Task<void> RemittChrome::openAttachments(const AppLocalizations &t, qint6
 
 QCoro::Task<void> RemittChrome::printDoc(const AppLocalizations &t, QString path)
 {
-    const QString failed = t.dcExportFailed();
-    const QString ready = t.dcExported();
     auto download = DownloadManager::downloadGetBlob(std::move(path), QStringLiteral("remitt_print"));
-    const std::optional<QString> file = co_await std::move(download);
-    if (!file) {
-        Utils::showSnackBar(failed, SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(ready, SnackBarType::success);
-    co_await Utils::shareFile(*file);
+    co_await Utils::shareExport(co_await std::move(download), t);
 }
 
 QCoro::Task<QList<DebtorsLookupItem>> RemittChrome::loadCountries()

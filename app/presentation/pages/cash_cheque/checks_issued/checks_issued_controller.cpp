@@ -370,19 +370,11 @@ QCoro::Task<void> ChecksIssuedController::exportPdf()
 
 QCoro::Task<void> ChecksIssuedController::_export(int format)
 {
-    const AppLocalizations &loc = AppLocalizations::of();
-    const QString failed = loc.dcExportFailed();
-    const QString ready = loc.dcExported();
+    const AppLocalizations &t = AppLocalizations::of();
     const QString path = QStringLiteral("/exports/pay-cheques");
     const QString prefix = QStringLiteral("pay-cheques");
-    const std::optional<QString> file =
-        co_await DownloadManager::downloadBanksListExport(path, prefix, format, buildPayload());
-    if (!file) {
-        Utils::showSnackBar(failed, SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(ready, SnackBarType::success);
-    co_await Utils::shareFile(*file);
+    co_await Utils::shareExport(co_await DownloadManager::downloadBanksListExport(path, prefix, format, buildPayload()),
+                                t);
 }
 
 qint64 ChecksIssuedController::passStatusOf(const QVariantMap &row)

@@ -141,18 +141,10 @@ void CcChequeRegisterController::setDueToday()
 
 QCoro::Task<void> CcChequeRegisterController::exportFile(int format)
 {
-    const AppLocalizations &loc = AppLocalizations::of();
-    const QString failed = loc.dcExportFailed();
-    const QString ready = loc.dcExported();
+    const AppLocalizations &t = AppLocalizations::of();
     auto download = DownloadManager::downloadBanksListExport(m_kind.exportPath, m_kind.exportPrefix, format,
                                                              buildPayload());
-    const std::optional<QString> file = co_await std::move(download);
-    if (!file) {
-        Utils::showSnackBar(failed, SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(ready, SnackBarType::success);
-    co_await Utils::shareFile(*file);
+    co_await Utils::shareExport(co_await std::move(download), t);
 }
 
 QCoro::Task<bool> ccPatchAndReport(QString path, QVariantMap body)

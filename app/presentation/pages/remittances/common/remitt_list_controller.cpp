@@ -238,16 +238,8 @@ QCoro::Task<void> RemittListController::exportList(int format)
     if (!path)
         co_return;
     const AppLocalizations &t = AppLocalizations::of();
-    const QString failed = t.dcExportFailed();
-    const QString ready = t.dcExported();
     auto download = DownloadManager::downloadBanksListExport(*path, exportFilePrefix(), format, buildPayload());
-    const std::optional<QString> file = co_await std::move(download);
-    if (!file) {
-        Utils::showSnackBar(failed, SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(ready, SnackBarType::success);
-    co_await Utils::shareFile(*file);
+    co_await Utils::shareExport(co_await std::move(download), t);
 }
 
 QCoro::Task<void> RemittListController::runRowAction(QString actionId, QVariantMap row)

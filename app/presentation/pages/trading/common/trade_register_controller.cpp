@@ -126,8 +126,6 @@ QCoro::Task<void> TradeRegisterController::exportList(int format)
         co_return;
     QPointer<TradeRegisterController> self(this);
     const AppLocalizations &t = AppLocalizations::of();
-    const QString failed = t.dcExportFailed();
-    const QString ready = t.dcExported();
     m_exporting = true;
     emit changed();
     auto download = DownloadManager::downloadBanksListExport(exportPath(), exportPrefix(), format, searchBody());
@@ -136,12 +134,7 @@ QCoro::Task<void> TradeRegisterController::exportList(int format)
         m_exporting = false;
         emit self->changed();
     }
-    if (!file) {
-        Utils::showSnackBar(failed, SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(ready, SnackBarType::success);
-    co_await Utils::shareFile(*file);
+    co_await Utils::shareExport(file, t);
 }
 
 QCoro::Task<void> TradeRegisterController::reloadAccounts()
