@@ -112,17 +112,23 @@ std::optional<qint64> RemittListController::wholeNumber(const QString &text)
     return value;
 }
 
-QVariantMap RemittListController::_commonPayload() const
+QVariantMap RemittListController::_rangePayload() const
 {
     QVariantMap body;
     body.insert(QStringLiteral("brid"), ExchangeScope::brid());
-    body.insert(QStringLiteral("currentPeriod"), true);
     if (!m_fromDate.isEmpty())
         body.insert(QStringLiteral("fromDate"), m_fromDate);
     if (!m_toDate.isEmpty())
         body.insert(QStringLiteral("toDate"), m_toDate);
     if (m_agentAid)
         body.insert(QStringLiteral("agentAid"), *m_agentAid);
+    return body;
+}
+
+QVariantMap RemittListController::_commonPayload() const
+{
+    QVariantMap body = _rangePayload();
+    body.insert(QStringLiteral("currentPeriod"), true);
     const auto addText = [&body](const QString &key, const TextController *field) {
         const QString text = field->text().trimmed();
         if (!text.isEmpty())

@@ -103,7 +103,9 @@ signals:
 protected:
     // The row action of the register, with the row's record id.
     virtual QCoro::Task<void> _runAction(QString actionId, qint64 id);
-    // brid, currentPeriod, the dates, agent and the text filters.
+    // brid, the dates and the agent, each only when set.
+    QVariantMap _rangePayload() const;
+    // The range, currentPeriod and the text filters.
     QVariantMap _commonPayload() const;
     // A yes/no question, then postAction with {}.
     QCoro::Task<void> _statusChange(QString path, QString confirmMessage, QString successMsg);

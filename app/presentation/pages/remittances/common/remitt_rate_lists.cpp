@@ -42,14 +42,7 @@ void RemittRateBatchesController::setNeedRebuyOnly(bool on)
 
 QVariantMap RemittRateBatchesController::buildPayload() const
 {
-    QVariantMap body;
-    body.insert(QStringLiteral("brid"), ExchangeScope::brid());
-    if (!m_fromDate.isEmpty())
-        body.insert(QStringLiteral("fromDate"), m_fromDate);
-    if (!m_toDate.isEmpty())
-        body.insert(QStringLiteral("toDate"), m_toDate);
-    if (m_agentAid)
-        body.insert(QStringLiteral("agentAid"), *m_agentAid);
+    QVariantMap body = _rangePayload();
     // Any whole number counts here, 0 and negatives included.
     if (const auto no = wholeNumber(m_listNo->text()))
         body.insert(QStringLiteral("listNo"), *no);
