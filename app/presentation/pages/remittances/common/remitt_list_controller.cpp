@@ -282,6 +282,17 @@ QCoro::Task<void> RemittListController::_statusChange(QString path, QString conf
     co_await postAction(std::move(path), {}, std::move(successMsg));
 }
 
+QCoro::Task<bool> RemittListController::deletePayment(QString undoPath)
+{
+    QPointer<RemittListController> self(this);
+    const AppLocalizations &t = AppLocalizations::of();
+    const bool deleted = co_await RemittScope::confirmAndDelete(this, t.remDeletePayment(), t.remDeletePaymentConfirm(),
+                                                                std::move(undoPath), t.remDeletePayment());
+    if (self && deleted)
+        fireAndForget(search());
+    co_return deleted;
+}
+
 QCoro::Task<void> RemittListController::postAction(QString path, QVariantMap body, QString successMsg)
 {
     QPointer<RemittListController> self(this);

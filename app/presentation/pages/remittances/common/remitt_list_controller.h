@@ -88,6 +88,8 @@ public:
     // POSTs body to path; success shows successMsg ("Remittance saved" when
     // empty) and searches again, failure the server's message.
     QCoro::Task<void> postAction(QString path, QVariantMap body = {}, QString successMsg = {});
+    // Asks, then deletes a remittance's payment and searches again; true once deleted.
+    QCoro::Task<bool> deletePayment(QString undoPath);
 
     // The record id of a row: "id", else "number", the first that is not null.
     virtual std::optional<qint64> rowId(const QVariantMap &row) const;

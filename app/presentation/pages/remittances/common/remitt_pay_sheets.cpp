@@ -186,15 +186,11 @@ QCoro::Task<void> RemittPaymentViewSheet::deletePayment()
     auto lease = BusyLease::take(this, m_deleting);
     if (!lease)
         co_return;
-    const AppLocalizations &t = AppLocalizations::of();
-    const bool deleted = co_await RemittScope::confirmAndDelete(this, t.remDeletePayment(), t.remDeletePaymentConfirm(),
-                                                                m_undoPath, t.remDeletePayment());
-    if (!self || !deleted)
+    if (!m_controller)
         co_return;
-    QPointer<RemittListController> controller = m_controller;
-    accept();
-    if (controller)
-        fireAndForget(controller->search());
+    const bool deleted = co_await m_controller->deletePayment(m_undoPath);
+    if (self && deleted)
+        accept();
 }
 
 QCoro::Task<void> remittPayOut(RemittListController *controller, qint64 id, QString payPath, QString paymentPath)

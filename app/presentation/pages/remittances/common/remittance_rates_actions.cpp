@@ -297,11 +297,10 @@ QString RemittRatesBatchSheet::remittanceDate(const QVariantMap &row)
 }
 
 RemittRatesBatchSheet::RemittRatesBatchSheet(const AppLocalizations &t, qint64 id, const QVariantMap &record,
-                                             const QList<DebtorsLookupItem> &agents, QString path,
-                                             std::function<void()> refresh, QWidget *parent)
+                                             const QList<DebtorsLookupItem> &agents, Remove remove,
+                                             QWidget *parent)
     : TitledSheet(t.remBatchDetail(), 0.92, parent)
-    , m_path(std::move(path))
-    , m_refresh(std::move(refresh))
+    , m_remove(std::move(remove))
 {
     setObjectName(QStringLiteral("remittRatesBatchSheet"));
     auto *inner = new QWidget(this);
@@ -367,16 +366,22 @@ QCoro::Task<void> RemittRatesBatchSheet::deleteBatch()
     auto lease = BusyLease::take(this, m_deleting);
     if (!lease)
         co_return;
-    const AppLocalizations &t = AppLocalizations::of();
-    const bool deleted = co_await RemittScope::confirmAndDelete(this, t.remDeleteBatch(), t.remDeleteBatchConfirm(),
-                                                                m_path, t.remBatchDeleted());
-    if (!self || !deleted)
-        co_return;
-    const std::function<void()> refresh = m_refresh;
-    accept();
-    if (refresh)
-        refresh();
+    const bool deleted = m_remove && co_await m_remove(this);
+    if (self && deleted)
+        accept();
 }
+
+namespace {
+QCoro::Task<bool> removeRatesBatch(QPointer<QObject> owner, QString path, std::function<void()> refresh)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    const bool deleted = co_await RemittScope::confirmAndDelete(owner, t.remDeleteBatch(), t.remDeleteBatchConfirm(),
+                                                                std::move(path), t.remBatchDeleted());
+    if (deleted && refresh)
+        refresh();
+    co_return deleted;
+}
+} // namespace
 
 QCoro::Task<void> openRatesBatchDetailSheet(qint64 id, bool receive, std::function<void()> refresh)
 {
@@ -390,5 +395,8 @@ QCoro::Task<void> openRatesBatchDetailSheet(qint64 id, bool receive, std::functi
     }
     const QVariantMap record = repository->asMap(result.value());
     const QList<DebtorsLookupItem> agents = co_await RemittScope::loadAgents();
-    co_await TitledSheet::run(new RemittRatesBatchSheet(t, id, record, agents, path, std::move(refresh)));
+    RemittRatesBatchSheet::Remove remove = [path, refresh = std::move(refresh)](QObject *owner) {
+        return removeRatesBatch(owner, path, refresh);
+    };
+    co_await TitledSheet::run(new RemittRatesBatchSheet(t, id, record, agents, std::move(remove)));
 }

@@ -79,12 +79,14 @@ class RemittRatesBatchSheet : public TitledSheet
 {
     Q_OBJECT
 public:
+    // remove asks, deletes and reports; true once the batch is gone. The
+    // sheet is its owner: gone before the answer, nothing is deleted.
+    using Remove = std::function<QCoro::Task<bool>(QObject *owner)>;
+
     RemittRatesBatchSheet(const AppLocalizations &t, qint64 id, const QVariantMap &record,
-                          const QList<DebtorsLookupItem> &agents, QString path, std::function<void()> refresh,
-                          QWidget *parent = nullptr);
+                          const QList<DebtorsLookupItem> &agents, Remove remove, QWidget *parent = nullptr);
 
     QPushButton *deleteButton() const;
-    QString path() const { return m_path; }
 
     // The lines as shown, for the tests: agent, first, last, rates.
     static QString agentLabel(const QVariantMap &record, const QList<DebtorsLookupItem> &agents);
@@ -96,8 +98,7 @@ public:
 private:
     QCoro::Task<void> deleteBatch();
 
-    QString m_path;
-    std::function<void()> m_refresh;
+    Remove m_remove;
     CustomButton *m_delete;
     bool m_deleting = false;
 };
