@@ -1,0 +1,12 @@
+#pragma once
+
+// Short prefixes of the helper sets under presentation/shared/, each kept
+// because text keys or named parts carry it:
+//   Cc / cc      cash and cheques
+//   Remitt / Rm  remittances
+//   Pl / pl      profit and loss (PlScope, PlCard, PlKvLine)
+//   Tf / tf      transfers (TfTimeField, TfLockButton)
+//   dc           debtors and creditors
+//   cu / cust    customers and their banks
+//   bk           banks and the voucher frame
+// New names are written in whole words.
