@@ -19,6 +19,8 @@ private slots:
     void storedPasswordNeedsRememberMe();
     void anotherServerDropsOldCredentials();
     void clearForLogoutKeepsOnlyTheAddress();
+    void secretsStayWithTheirServer_data();
+    void secretsStayWithTheirServer();
     void damagedUserEntries_data();
     void damagedUserEntries();
     void noSecureStoreKeepsSecretsInMemoryOnly();
@@ -114,6 +116,39 @@ void TestSessionStore::anotherServerDropsOldCredentials()
     QVERIFY(!settings->values.contains("norvalt_vault_saved_loginname"));
 }
 
+void TestSessionStore::secretsStayWithTheirServer_data()
+{
+    QTest::addColumn<QString>("storedAddress"); // as the settings file holds it at the next start
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("same") << "https://one.test/api/v1" << true;
+    QTest::newRow("edited") << "https://evil.test/api/v1" << false;
+    QTest::newRow("edited to another scheme") << "file:///tmp/x" << false;
+    QTest::newRow("removed") << "" << false;
+}
+
+void TestSessionStore::secretsStayWithTheirServer()
+{
+    QFETCH(QString, storedAddress);
+    QFETCH(bool, kept);
+    {
+        auto store = makeStore();
+        QCoro::waitFor(store->saveSession("A", "https://one.test/api/v1", "R", SessionUser{5, "u", {}, 1}));
+        QCoro::waitFor(store->saveCredentials("u", "pw", true));
+    }
+    if (storedAddress.isEmpty())
+        settings->values.remove("accounting_base_url");
+    else
+        settings->values.insert("accounting_base_url", storedAddress);
+    auto again = makeStore();
+    QCoro::waitFor(again->load());
+    QCOMPARE(again->hasSession(), kept);
+    QCOMPARE(again->hasRenewCredentials(), kept);
+    QCOMPARE(again->password.has_value(), kept);
+    QCOMPARE(again->user.has_value(), kept);
+    QCOMPARE(secure->values.contains("norvalt_vault_refresh_token"), kept);
+    QCOMPARE(secure->values.contains("norvalt_vault_saved_password"), kept);
+}
+
 void TestSessionStore::clearForLogoutKeepsOnlyTheAddress()
 {
     auto store = makeStore();
@@ -148,6 +183,8 @@ void TestSessionStore::damagedUserEntries()
     QFETCH(int, userid);
     QFETCH(int, brid);
     settings->values.insert("norvalt_vault_session_user", stored);
+    settings->values.insert("accounting_base_url", "https://x.test/api/v1");
+    secure->values.insert("norvalt_vault_secrets_server", "https://x.test/api/v1");
     secure->values.insert("norvalt_vault_access_token", "A");
     auto store = makeStore();
     QCoro::waitFor(store->load());
@@ -259,6 +296,10 @@ void TestSessionStore::normalizeBaseUrl_data()
     QTest::newRow("two slashes") << "https://h.test//" << "https://h.test/api/v1";
     QTest::newRow("upper API") << "https://h.test/API" << "https://h.test/API/api/v1";
     QTest::newRow("query dropped") << "https://u:p@h.test/x?a=1#f" << "https://h.test/x/api/v1";
+    QTest::newRow("upper scheme") << "HTTPS://h.test" << "https://h.test/api/v1";
+    QTest::newRow("file") << "file:///etc/passwd" << "!Unsupported accounting URL scheme";
+    QTest::newRow("ftp") << "ftp://h.test" << "!Unsupported accounting URL scheme";
+    QTest::newRow("javascript") << "javascript://h.test/%0aalert(1)" << "!Unsupported accounting URL scheme";
 }
 
 void TestSessionStore::normalizeBaseUrl()

@@ -20,6 +20,9 @@ const QString kRefreshToken = QStringLiteral("refresh_token");
 const QString kSessionUser = QStringLiteral("session_user");
 const QString kSavedLogin = QStringLiteral("saved_loginname");
 const QString kSavedPassword = QStringLiteral("saved_password");
+// The server address the stored secrets were saved for, kept beside them in
+// the secure store: an address edited in the plain settings cannot take them.
+const QString kSecretsServer = QStringLiteral("secrets_server");
 
 bool present(const std::optional<QString> &v)
 {
@@ -108,7 +111,7 @@ SessionStore::SessionStore(std::shared_ptr<SettingsStorePlugin> settings,
 
 bool SessionStore::isSecureEntry(const QString &name)
 {
-    return name == kAccessToken || name == kRefreshToken || name == kSavedPassword;
+    return name == kAccessToken || name == kRefreshToken || name == kSavedPassword || name == kSecretsServer;
 }
 
 void SessionStore::noteSecureUnavailable()
@@ -212,6 +215,9 @@ QCoro::Task<void> SessionStore::load()
 {
     baseUrl = m_settings->contains(kBaseUrlKey) ? std::optional<QString>(m_settings->getString(kBaseUrlKey))
                                                 : std::nullopt;
+    // Only a web address is ever spoken to, whatever the settings file says.
+    if (baseUrl && !isWebAddress(QUrl(*baseUrl)))
+        baseUrl.reset();
     rememberMe = m_settings->getBool(kRememberMeKey).value_or(true);
     for (const QString &stale : staleSecrets())
         co_await _vaultDelete(stale);
@@ -219,6 +225,14 @@ QCoro::Task<void> SessionStore::load()
     refreshToken = co_await _vaultRead(kRefreshToken);
     loginname = co_await _vaultRead(kSavedLogin);
     password = co_await _vaultRead(kSavedPassword);
+    if (present(accessToken) || present(refreshToken) || present(password)) {
+        const std::optional<QString> boundServer = co_await _vaultRead(kSecretsServer);
+        if (!present(baseUrl) || boundServer != baseUrl) {
+            LogService::log(QStringLiteral("SessionStore"),
+                            QStringLiteral("stored secrets belong to another server address; dropped"));
+            co_await dropStoredSecrets();
+        }
+    }
     const std::optional<QString> userJson = co_await _vaultRead(kSessionUser);
     if (userJson && !userJson->isEmpty()) {
         QJsonParseError err;
@@ -243,6 +257,7 @@ QCoro::Task<void> SessionStore::saveSession(QString accessTokenValue, QString ba
     refreshToken = refreshTokenValue;
     user = userValue;
     m_settings->setValue(kBaseUrlKey, baseUrlValue);
+    co_await _vaultWrite(kSecretsServer, baseUrlValue);
     co_await _vaultWrite(kAccessToken, accessTokenValue);
     co_await _vaultWrite(kRefreshToken, refreshTokenValue);
     co_await _vaultWrite(kSessionUser,
@@ -265,6 +280,8 @@ QCoro::Task<void> SessionStore::saveCredentials(QString loginnameValue, QString 
     rememberMe = rememberMeValue;
     m_settings->setValue(kRememberMeKey, rememberMeValue);
     if (rememberMeValue) {
+        if (present(baseUrl))
+            co_await _vaultWrite(kSecretsServer, *baseUrl);
         co_await _vaultWrite(kSavedLogin, loginnameValue);
         co_await _vaultWrite(kSavedPassword, passwordValue);
     } else {
@@ -296,8 +313,21 @@ QCoro::Task<void> SessionStore::saveBaseUrl(QString url)
         co_await _vaultDelete(kAccessToken);
         co_await _vaultDelete(kRefreshToken);
         co_await _vaultDelete(kSessionUser);
+        co_await _vaultDelete(kSecretsServer);
         co_await dropSavedCredentials();
     }
+}
+
+QCoro::Task<void> SessionStore::dropStoredSecrets()
+{
+    accessToken.reset();
+    refreshToken.reset();
+    password.reset();
+    co_await _vaultDelete(kAccessToken);
+    co_await _vaultDelete(kRefreshToken);
+    co_await _vaultDelete(kSavedPassword);
+    co_await _vaultDelete(kSessionUser);
+    co_await _vaultDelete(kSecretsServer);
 }
 
 QCoro::Task<void> SessionStore::dropSavedCredentials()
@@ -326,6 +356,7 @@ QCoro::Task<void> SessionStore::clear()
     co_await _vaultDelete(kSessionUser);
     co_await _vaultDelete(kSavedLogin);
     co_await _vaultDelete(kSavedPassword);
+    co_await _vaultDelete(kSecretsServer);
 }
 
 QCoro::Task<void> SessionStore::clearForLogout()
@@ -375,6 +406,8 @@ QString SessionStore::normalizeBaseUrl(const QString &input)
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         throw std::invalid_argument("Invalid accounting URL");
+    if (!isWebAddress(url))
+        throw UnsupportedScheme("Unsupported accounting URL scheme");
     if (url.host().isEmpty())
         throw std::invalid_argument("Invalid accounting URL");
     const QString scheme = url.scheme();
@@ -393,6 +426,12 @@ QString SessionStore::normalizeBaseUrl(const QString &input)
     if (!path.isEmpty() && path != QLatin1String("/"))
         return origin + path + QStringLiteral("/api/v1");
     return origin + QStringLiteral("/api/v1");
+}
+
+bool SessionStore::isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
 QString SessionStore::tenantOrigin(const QString &url)

@@ -6,10 +6,12 @@
 #include <QStringList>
 
 #include <chrono>
+#include <stdexcept>
 
 #include <memory>
 #include <optional>
 
+class QUrl;
 class SettingsStorePlugin;
 class SecureStorePlugin;
 
@@ -67,9 +69,18 @@ public:
     // to leave a newer session alone.
     quint64 generation() const { return m_generation; }
 
+    // A typed address with a scheme other than http or https.
+    class UnsupportedScheme : public std::invalid_argument
+    {
+    public:
+        using std::invalid_argument::invalid_argument;
+    };
+
     // The API base address for a typed address; throws std::invalid_argument
-    // ("Accounting URL is required", "Invalid accounting URL").
+    // ("Accounting URL is required", "Invalid accounting URL") or
+    // UnsupportedScheme.
     static QString normalizeBaseUrl(const QString &input);
+    static bool isWebAddress(const QUrl &url);
     static QString tenantOrigin(const QString &url);
 
     // True when no secure store answered: secrets are then kept for this run only.
@@ -97,6 +108,8 @@ private:
     QCoro::Task<void> _vaultWrite(QString name, QString value);
     QCoro::Task<void> _vaultDelete(QString name);
     QCoro::Task<void> dropSavedCredentials();
+    // Tokens, saved password and user, when they were stored for another address.
+    QCoro::Task<void> dropStoredSecrets();
     void noteSecureUnavailable();
     QStringList staleSecrets() const;
     void markStale(const QString &name, bool stale);

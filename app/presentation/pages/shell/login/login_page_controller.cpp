@@ -113,6 +113,9 @@ QCoro::Task<void> LoginPageController::submit()
     QString baseUrl;
     try {
         baseUrl = SessionStore::normalizeBaseUrl(urlController->text());
+    } catch (const SessionStore::UnsupportedScheme &) {
+        Utils::showSnackBar(AppLocalizations::of().accountingUrlScheme(), SnackBarType::error);
+        co_return;
     } catch (const std::invalid_argument &) {
         Utils::showSnackBar(AppLocalizations::of().invalidAccountingUrl(), SnackBarType::error);
         co_return;
