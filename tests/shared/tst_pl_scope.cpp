@@ -17,6 +17,7 @@
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
 #include "test_app.h"
+#include "utils/static_html.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -432,7 +433,8 @@ void TstPlScope::printSharesTheServersPage()
     QVERIFY(file.absoluteFilePath().startsWith(app->plugins.folders->temporary));
     QFile f(file.absoluteFilePath());
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("<html><body>table</body></html>"));
+    // Written with scripts forbidden: it opens in the system browser.
+    QCOMPARE(f.readAll(), StaticHtml::withoutScripts("<html><body>table</body></html>"));
 }
 
 void TstPlScope::printFallsBackToText_data()

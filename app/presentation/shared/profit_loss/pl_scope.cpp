@@ -16,6 +16,7 @@
 #include "utils/current_period_cache.h"
 #include "utils/download_manager.h"
 #include "utils/safe_files.h"
+#include "utils/static_html.h"
 
 #include <QCoroSignal>
 #include <QDateTime>
@@ -141,7 +142,8 @@ QCoro::Task<void> PlScope::printTable(QStringList columns, QList<QStringList> ro
         if (!QString::fromUtf8(html).trimmed().isEmpty()) {
             const QString name = QStringLiteral("pl_print_%1.html").arg(QDateTime::currentMSecsSinceEpoch());
             // The private share folder, not the shared temporary one.
-            const QString file = SafeFiles::writeForSharing(name, html);
+            // The page opens in the system browser: it is written with scripts forbidden.
+            const QString file = SafeFiles::writeForSharing(name, StaticHtml::withoutScripts(html));
             if (!file.isEmpty())
                 printed = co_await Utils::shareFile(file);
         }
