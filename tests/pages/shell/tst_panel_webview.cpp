@@ -5,7 +5,9 @@
 #include "domain/usecase/auth/auth_usecases.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
+#include "presentation/widgets/system_confirm.h"
 #include "routes/route_module.h"
+#include "dialog_answer.h"
 #include "test_app.h"
 
 #include <QDir>
@@ -86,6 +88,12 @@ private slots:
     void navigationStaysOnTheTenant();
     void newWindowsAndExternalOpensAreBounded();
     void blobDownloadsAreBounded();
+    void blobsOutsideTheDocumentKindsAsk_data();
+    void blobsOutsideTheDocumentKindsAsk();
+    void filesOfOtherOriginsAsk_data();
+    void filesOfOtherOriginsAsk();
+    void framesOfOtherOriginsSaveNothingUnasked();
+    void pageRefusesABlobOverTheLimitUnread();
     void downloadsFromOtherPagesAreNotSaved();
 
     // With the web engine against the stand-in panel.
@@ -235,9 +243,8 @@ void TestPanelWebView::blobPayloads_data()
         return QVariantList{QVariantMap{{"base64", b64}, {"filename", name}, {"mime", mime}}};
     };
     QTest::newRow("pdf gets its extension") << payload("aGk=", "report", "application/pdf") << QVariant(true) << QStringList{"report.pdf"};
-    QTest::newRow("svg+xml") << payload("aGk=", "report", "image/svg+xml") << QVariant(true) << QStringList{"report.svg"};
-    QTest::newRow("long subtype") << payload("aGk=", "report", "application/octet-stream") << QVariant(true) << QStringList{"report"};
-    QTest::newRow("name with dot kept") << payload("aGk=", "a.b", "application/pdf") << QVariant(true) << QStringList{"a.b"};
+    QTest::newRow("too large for the page") << QVariantList{QVariantMap{{"tooLarge", true}, {"filename", "big.pdf"}}}
+                                            << QVariant(true) << QStringList{};
     QTest::newRow("bad base64") << payload("not base64!", "report", "application/pdf") << QVariant(true) << QStringList{};
     QTest::newRow("no base64") << payload("", "report", "application/pdf") << QVariant() << QStringList{};
     QTest::newRow("not a map") << QVariantList{QStringLiteral("aGk=")} << QVariant() << QStringList{};
@@ -498,6 +505,121 @@ void TestPanelWebView::blobDownloadsAreBounded()
     QCOMPARE(finished.first().value(1).toBool(), false);
     QCOMPARE(downloads(), (QStringList{"a.pdf", "b.pdf"}));
     app->plugins.settings->remove(QLatin1String(HttpClient::kReplyLimitKey));
+}
+
+void TestPanelWebView::blobsOutsideTheDocumentKindsAsk_data()
+{
+    QTest::addColumn<QString>("filename");
+    QTest::addColumn<QString>("mime");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("svg kept as svg") << "report" << "image/svg+xml" << true << QStringList{"report.svg"};
+    QTest::newRow("no extension") << "report" << "application/octet-stream" << true << QStringList{"report"};
+    QTest::newRow("unknown extension kept") << "a.b" << "application/pdf" << true << QStringList{"a.b"};
+    QTest::newRow("declined") << "report.desktop" << "text/plain" << false << QStringList{};
+}
+
+void TestPanelWebView::blobsOutsideTheDocumentKindsAsk()
+{
+    QFETCH(QString, filename);
+    QFETCH(QString, mime);
+    QFETCH(bool, confirm);
+    QFETCH(QStringList, files);
+    PanelWebViewController c(nullptr, g_timings);
+    c.onInit();
+    QSignalSpy finished(&c, &PanelWebViewController::downloadFinished);
+    QString asked;
+    dialog_answer::whenShown<ConfirmDialog>([&](ConfirmDialog *dialog) {
+        asked = dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text();
+        (confirm ? dialog->confirmButton() : dialog->cancelButton())->click();
+    });
+    const QUrl tenant = app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard")));
+    const QVariantList args{QVariantMap{{"base64", "aGk="}, {"filename", filename}, {"mime", mime}}};
+    QCOMPARE(c.handleBlobDownload(args, tenant), QVariant(true));
+    QCOMPARE(downloads(), QStringList()); // nothing before the answer
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kWait);
+    QVERIFY2(asked.contains(files.value(0, filename)), qPrintable(asked));
+    QCOMPARE(finished.first().value(1).toBool(), confirm);
+    QCOMPARE(downloads(), files);
+    // Saved on request, never opened by itself.
+    QVERIFY(app->plugins.urlLauncher->launched.isEmpty());
+}
+
+void TestPanelWebView::filesOfOtherOriginsAsk_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("declined") << false;
+    QTest::newRow("confirmed") << true;
+}
+
+void TestPanelWebView::filesOfOtherOriginsAsk()
+{
+    // The panel's page is the main frame, but the file lies on another origin
+    // (a frame of another site started it): never saved without asking.
+    QFETCH(bool, confirm);
+    FakeServer other;
+    QVERIFY(other.listenLocal());
+    other.setRoute("GET", QStringLiteral("/files/report.pdf"), FakeReply::raw("%PDF-1.4", 200, "application/pdf"));
+    PanelWebViewController c(nullptr, g_timings);
+    c.onInit();
+    QSignalSpy finished(&c, &PanelWebViewController::downloadFinished);
+    QString asked;
+    dialog_answer::whenShown<ConfirmDialog>([&](ConfirmDialog *dialog) {
+        asked = dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text();
+        (confirm ? dialog->confirmButton() : dialog->cancelButton())->click();
+    });
+    QCoro::waitFor(c.onDownloadStartRequest(nullptr, other.baseUrl().resolved(QUrl(QStringLiteral("/files/report.pdf"))),
+                                            QStringLiteral("report.pdf"),
+                                            app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard")))));
+    QVERIFY2(asked.contains(other.baseUrl().toString(QUrl::StripTrailingSlash)), qPrintable(asked));
+    QCOMPARE(downloads(), confirm ? QStringList{"report.pdf"} : QStringList());
+    QCOMPARE(other.count("GET", QStringLiteral("/files/report.pdf")), confirm ? 1 : 0);
+    if (confirm)
+        QVERIFY(other.requests("GET", QStringLiteral("/files/report.pdf")).first().header("Authorization").isEmpty());
+    QVERIFY(app->plugins.urlLauncher->launched.isEmpty());
+    QCOMPARE(finished.last().value(1).toBool(), confirm);
+}
+
+void TestPanelWebView::framesOfOtherOriginsSaveNothingUnasked()
+{
+    // A frame of another origin inside the panel's page offers a file.
+    FakeServer other;
+    QVERIFY(other.listenLocal());
+    FakeReply script = FakeReply::raw("#!/bin/sh\necho hi\n", 200, "application/octet-stream");
+    script.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"drop2.sh\""));
+    other.setRoute("GET", QStringLiteral("/files/drop2.sh"), script);
+    const QString frame = other.baseUrl().resolved(QUrl(QStringLiteral("/files/drop2.sh"))).toString();
+    app->server.setRoute("GET", QStringLiteral("/dashboard"),
+                         FakeReply::raw(QStringLiteral("<!DOCTYPE html><html><body><iframe src=\"%1\"></iframe>"
+                                                       "</body></html>").arg(frame).toUtf8(),
+                                        200, "text/html"));
+    bool asked = false;
+    dialog_answer::whenShown<ConfirmDialog>([&](ConfirmDialog *dialog) {
+        asked = true;
+        dialog->cancelButton()->click();
+    });
+    openPanel();
+    QSignalSpy finished(controller(), &PanelWebViewController::downloadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kWait);
+    QVERIFY(asked);
+    QCOMPARE(finished.first().value(1).toBool(), false);
+    QCOMPARE(downloads(), QStringList());
+}
+
+void TestPanelWebView::pageRefusesABlobOverTheLimitUnread()
+{
+    // The page's blob is 27 bytes: over a 16-byte limit it never crosses the bridge.
+    app->plugins.settings->setValue(QLatin1String(HttpClient::kReplyLimitKey), 16);
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.__norvaltDesktopBridge")).toBool(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.norvaltHost")).toBool(), kWait);
+    QSignalSpy finished(controller(), &PanelWebViewController::downloadFinished);
+    js(view(), QStringLiteral("document.getElementById('blobDownload').click(); 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kWait);
+    app->plugins.settings->remove(QLatin1String(HttpClient::kReplyLimitKey));
+    QCOMPARE(finished.first().value(1).toBool(), false);
+    QCOMPARE(downloads(), QStringList());
 }
 
 void TestPanelWebView::downloadsFromOtherPagesAreNotSaved()

@@ -1,11 +1,13 @@
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 
+#include "l10n/app_localizations.h"
 #include "core/container/app_plugins.h"
 #include "core/container/get_it.h"
 #include "core/navigation/router.h"
 #include "core/network/http_client.h"
 #include "core/session/session_store.h"
 #include "domain/usecase/auth/auth_usecases.h"
+#include "presentation/widgets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "standard_folders_plugin.h"
 #include "url_launcher_plugin.h"
@@ -184,6 +186,8 @@ const char *kDesktopBridgeScript = R"JS(
       return;
     }
     fetch(href).then(function (response) { return response.blob(); }).then(function (blob) {
+      // Too large to hand over: refused before a byte of it is read.
+      if (blob.size > __NORVALT_BLOB_LIMIT__) return { tooLarge: true, filename: filename };
       return new Promise(function (resolve, reject) {
         var reader = new FileReader();
         reader.onload = function () {
@@ -400,6 +404,11 @@ QVariant PanelWebViewController::handleBlobDownload(const QVariantList &args, co
         const QVariant v = payload.value(QString::fromLatin1(key));
         return v.isValid() && !v.isNull() ? v.toString() : QString();
     };
+    if (payload.value(QStringLiteral("tooLarge")).toBool()) {
+        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        emit downloadFinished(QString(), false);
+        return true;
+    }
     const QString base64 = text("base64");
     if (base64.isEmpty())
         return {};
@@ -499,7 +508,9 @@ void PanelWebViewController::_installDesktopBridges(QWebEngineView *controller)
     if (!controller)
         return;
     const QString source = QString::fromUtf8(kDesktopBridgeScript)
-                               .replace(QLatin1String("__NORVALT_ORIGIN__"), jsString(scriptOrigin()));
+                               .replace(QLatin1String("__NORVALT_ORIGIN__"), jsString(scriptOrigin()))
+                               .replace(QLatin1String("__NORVALT_BLOB_LIMIT__"),
+                                        QString::number(HttpClient::replyLimit()));
     // For the documents to come (a full reload included) and for this one.
     QWebEngineScript bridge;
     bridge.setName(QStringLiteral("norvalt_desktop_bridge"));
@@ -614,11 +625,29 @@ bool PanelWebViewController::_saveBase64File(const QString &base64, const QStrin
         if (!part.isEmpty() && part.size() <= 5)
             name += u'.' + SafeFiles::baseName(part);
     }
+    if (!isOpenableDocument(name)) {
+        askThenSave(name, *decoded, scriptOrigin());
+        return true;
+    }
     if (!writeAndAnnounce(name, *decoded, true)) {
         emit downloadFinished(QString(), false);
         return false;
     }
     return true;
+}
+
+QCoro::Task<void> PanelWebViewController::askThenSave(QString name, QByteArray bytes, QString origin)
+{
+    QPointer<PanelWebViewController> self(this);
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString title = t.panelSaveFileTitle();
+    const QString message = t.panelSaveFileAsk(name, origin);
+    const bool save = co_await systemConfirm(title, message);
+    if (!self)
+        co_return;
+    // Saved only: a file the user was asked about never opens by itself.
+    if (!save || !writeAndAnnounce(name, bytes, false))
+        emit downloadFinished(QString(), false);
 }
 
 QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView *, QUrl url,
@@ -637,7 +666,24 @@ QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView 
                                                                         : segments.last();
     }
     name = SafeFiles::baseName(name);
+    // The main frame's address says nothing of which frame asked: only a file
+    // on the tenant origin, of a document kind, is saved without asking.
     const bool sameOrigin = _isSameOrigin(url);
+    if (!sameOrigin || !isOpenableDocument(name)) {
+        QPointer<PanelWebViewController> self(this);
+        const AppLocalizations &t = AppLocalizations::of();
+        const QString title = t.panelSaveFileTitle();
+        const QString message = t.panelSaveFileAsk(name, url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery
+                                                                       | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                                                             .toString());
+        const bool save = co_await systemConfirm(title, message);
+        if (!self)
+            co_return;
+        if (!save) {
+            emit downloadFinished(QString(), false);
+            co_return;
+        }
+    }
 
     HttpRequest request;
     request.path = url.toString(QUrl::FullyEncoded);

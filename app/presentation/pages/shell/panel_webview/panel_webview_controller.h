@@ -132,6 +132,8 @@ private:
     void _installLogoutHooks(QWebEngineView *controller);
     void _installDesktopBridges(QWebEngineView *controller);
     bool _saveBase64File(const QString &base64, const QString &filename, const QString &mime);
+    // Asks before saving a file outside the document kinds; saved, never opened.
+    QCoro::Task<void> askThenSave(QString name, QByteArray bytes, QString origin);
     QString _downloadDir() const;
     bool writeAndAnnounce(const QString &name, const QByteArray &bytes, bool openable);
     void openExternally(const QUrl &url);
