@@ -3,6 +3,7 @@
 #include "core/container/app_plugins.h"
 #include "core/container/get_it.h"
 #include "core/network/http_client.h"
+#include "core/session/session_renewal_service.h"
 #include "core/session/session_store.h"
 #include "standard_folders_plugin.h"
 #include "utils/download_activity.h"
@@ -72,6 +73,16 @@ struct Session
     QString baseUrl;
     QString accessToken;
 };
+
+// Renews the session through the service every request shares, so a
+// renewal already under way is joined rather than repeated.
+QCoro::Task<bool> renewSession()
+{
+    if (!getIt.isRegistered<SessionRenewalService>())
+        co_return false;
+    const std::shared_ptr<SessionRenewalService> renewal = getIt.get<SessionRenewalService>();
+    co_return co_await renewal->renew();
+}
 
 Session readSession()
 {
@@ -224,7 +235,8 @@ QCoro::Task<std::optional<QString>> DownloadManager::_fetchAndSave(QByteArray me
     }
     // The token goes to the stored server only, never to another origin a
     // caller or a record may name.
-    if (!session.accessToken.isEmpty() && HttpClient::isSameOrigin(url, QUrl(session.baseUrl)))
+    const bool withToken = !session.accessToken.isEmpty() && HttpClient::isSameOrigin(url, QUrl(session.baseUrl));
+    if (withToken)
         request.setHeader("Authorization", "Bearer " + session.accessToken.toUtf8());
 
     DownloadActivity *activity = DownloadActivity::instance();
@@ -240,13 +252,24 @@ QCoro::Task<std::optional<QString>> DownloadManager::_fetchAndSave(QByteArray me
 
     HttpClient *client = downloadClient();
     HttpOutcome outcome;
+    bool renewed = false;
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         HttpRequest attemptRequest = request;
         outcome = co_await client->sendRaw(std::move(attemptRequest));
         if (outcome.ok())
             break;
-        // A redirect is an answer: it is not followed and not asked again.
         const std::optional<HttpResponse> &answer = outcome.failure->response;
+        // An expired session is renewed once, as for every other request, and
+        // the same try is made again with the new token.
+        if (withToken && !renewed && answer && answer->status == 401) {
+            renewed = true;
+            if (!co_await renewSession())
+                break;
+            request.setHeader("Authorization", "Bearer " + readSession().accessToken.toUtf8());
+            --attempt;
+            continue;
+        }
+        // A redirect is an answer: it is not followed and not asked again.
         if (answer && answer->status >= 300 && answer->status < 400)
             break;
         // A reply the client refused (over the size limit) would only be refused again.

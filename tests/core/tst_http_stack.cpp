@@ -56,6 +56,8 @@ private slots:
     void signInIsNotRedirectedToAnotherServer();
     void multipartNamesAreEscaped();
     void unreadableAttachmentFailsBeforeSending();
+    void largeAttachmentsFailBeforeSending_data();
+    void largeAttachmentsFailBeforeSending();
     void largeRepliesAreStopped_data();
     void largeRepliesAreStopped();
     void defaultReplyLimit();
@@ -470,6 +472,45 @@ void TestHttpStack::unreadableAttachmentFailsBeforeSending()
     QVERIFY(result.isFailure());
     QCOMPARE(result.error().messageOr({}), AppLocalizations::of().fileUnreadable(QStringLiteral("scan.pdf")));
     QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/upload")), 0);
+}
+
+void TestHttpStack::largeAttachmentsFailBeforeSending_data()
+{
+    QTest::addColumn<bool>("fromDisk");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("file at the limit") << true << 3000 << true;
+    QTest::newRow("file over the limit") << true << 3001 << false;
+    QTest::newRow("bytes at the limit") << false << 3000 << true;
+    QTest::newRow("bytes over the limit") << false << 3001 << false;
+}
+
+void TestHttpStack::largeAttachmentsFailBeforeSending()
+{
+    QFETCH(bool, fromDisk);
+    QFETCH(int, size);
+    QFETCH(bool, sent);
+    app->plugins.settings->setValue(QLatin1String(HttpClient::kUploadLimitKey), 3000);
+    app->server.setRoute("POST", QStringLiteral("/api/v1/upload"), FakeReply::json(QJsonObject{{"id", 1}}));
+    QTemporaryDir dir;
+    const QByteArray bytes(size, 'x');
+    MultipartForm::File file{QStringLiteral("file"), QStringLiteral("scan.pdf"), "application/pdf", {}, {}};
+    if (fromDisk) {
+        file.path = dir.filePath(QStringLiteral("scan.pdf"));
+        QFile out(file.path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == size);
+    } else {
+        file.bytes = bytes;
+    }
+    MultipartForm form;
+    form.files.append(file);
+    const auto result = TestApp::run(repo->uploadMultipart(QStringLiteral("/upload"), form));
+    app->plugins.settings->remove(QLatin1String(HttpClient::kUploadLimitKey));
+    QCOMPARE(result.isSuccess(), sent);
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/upload")), sent ? 1 : 0);
+    if (!sent)
+        QCOMPARE(result.error().messageOr({}), AppLocalizations::of().fileTooLarge(QStringLiteral("scan.pdf"), 1));
+    QCOMPARE(HttpClient::uploadLimit(), HttpClient::kDefaultUploadLimit);
 }
 
 void TestHttpStack::largeRepliesAreStopped_data()

@@ -54,6 +54,8 @@ private slots:
     void exportNames();
     void resolvesPaths_data();
     void resolvesPaths();
+    void expiredSessionIsRenewedOnce_data();
+    void expiredSessionIsRenewedOnce();
     void tokenStaysWithItsServer_data();
     void tokenStaysWithItsServer();
     void withoutDownloadsFolderLandsInPrivateShareFolder();
@@ -239,6 +241,45 @@ void TestDownloadManager::resolvesPaths()
     QFETCH(QVariantMap, query);
     QFETCH(QString, url);
     QCOMPARE(DownloadManager::resolve(base, path, query).toString(), url);
+}
+
+void TestDownloadManager::expiredSessionIsRenewedOnce_data()
+{
+    QTest::addColumn<QString>("answers"); // of the export, in order
+    QTest::addColumn<bool>("renews");
+    QTest::addColumn<QList<QByteArray>>("tokens"); // sent with each try
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("401 then the file") << "401,200" << true << QList<QByteArray>{"Bearer A1", "Bearer A2"} << true;
+    QTest::newRow("401 twice: renewed once") << "401,401,401,401" << true
+                                             << QList<QByteArray>{"Bearer A1", "Bearer A2", "Bearer A2", "Bearer A2"}
+                                             << false;
+    QTest::newRow("refused renewal") << "401" << false << QList<QByteArray>{"Bearer A1"} << false;
+}
+
+void TestDownloadManager::expiredSessionIsRenewedOnce()
+{
+    QFETCH(QString, answers);
+    QFETCH(bool, renews);
+    QFETCH(QList<QByteArray>, tokens);
+    QFETCH(bool, saved);
+    const QString path = api(QStringLiteral("/exports/transactions"));
+    for (int status : statuses(answers))
+        app->server.enqueue("POST", path, FakeReply::raw(status == 200 ? QByteArray("xlsx") : QByteArray("no"), status));
+    app->server.setRoute("POST", api(QStringLiteral("/auth/refresh")),
+                         renews ? FakeReply::json(QJsonObject{{"accessToken", "A2"}, {"refreshToken", "R2"}})
+                                : FakeReply::json(QJsonObject{{"message", "expired"}}, 401));
+
+    const std::optional<QString> file =
+        TestApp::run(DownloadManager::downloadTransactionsExport(QVariantMap{{"aid", 5}}, 0, false));
+
+    QCOMPARE(app->server.count("POST", api(QStringLiteral("/auth/refresh"))), 1);
+    QList<QByteArray> sent;
+    for (const RecordedRequest &request : app->server.requests("POST", path))
+        sent << request.header("Authorization");
+    QCOMPARE(sent, tokens);
+    QCOMPARE(file.has_value(), saved);
+    if (saved)
+        QCOMPARE(readAll(*file), QByteArray("xlsx"));
 }
 
 void TestDownloadManager::tokenStaysWithItsServer_data()

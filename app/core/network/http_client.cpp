@@ -63,10 +63,18 @@ QHttpPart multipartFieldPart(const QString &name, const QVariant &value)
     return part;
 }
 
-// False with unreadable set when the file cannot be read: an attachment is
-// never sent as an empty part.
-bool appendFilePart(QHttpMultiPart *multi, const MultipartForm::File &file, QString *unreadable)
+// False with refusal set when the file cannot be read or is over the upload
+// limit: an attachment is never sent as an empty part, nor one the server
+// would take minutes to refuse.
+bool appendFilePart(QHttpMultiPart *multi, const MultipartForm::File &file, QString *refusal)
 {
+    const QString shown = file.fileName.isEmpty() ? file.path : file.fileName;
+    const qint64 limit = HttpClient::uploadLimit();
+    const auto tooLarge = [&] {
+        const qint64 megabyte = 1024 * 1024;
+        *refusal = AppLocalizations::of().fileTooLarge(shown, int((limit + megabyte - 1) / megabyte));
+        return false;
+    };
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -75,11 +83,15 @@ bool appendFilePart(QHttpMultiPart *multi, const MultipartForm::File &file, QStr
     if (!file.path.isEmpty()) {
         auto *device = new QFile(file.path, multi);
         if (!device->open(QIODevice::ReadOnly)) {
-            *unreadable = file.fileName.isEmpty() ? file.path : file.fileName;
+            *refusal = AppLocalizations::of().fileUnreadable(shown);
             return false;
         }
+        if (device->size() > limit)
+            return tooLarge();
         part.setBodyDevice(device);
     } else {
+        if (file.bytes.size() > limit)
+            return tooLarge();
         part.setBody(file.bytes);
     }
     multi->append(part);
@@ -87,15 +99,15 @@ bool appendFilePart(QHttpMultiPart *multi, const MultipartForm::File &file, QStr
 }
 
 // The multipart body, parts named in the form's order first; nullptr with
-// unreadable set to the file that cannot be read.
-QHttpMultiPart *buildMultipart(const MultipartForm &form, QString *unreadable)
+// refusal set to why a file cannot be sent.
+QHttpMultiPart *buildMultipart(const MultipartForm &form, QString *refusal)
 {
     auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     for (const QString &name : form.order) {
         if (form.fields.contains(name))
             multi->append(multipartFieldPart(name, form.fields.value(name)));
         for (const MultipartForm::File &file : form.files) {
-            if (file.field == name && !appendFilePart(multi.get(), file, unreadable))
+            if (file.field == name && !appendFilePart(multi.get(), file, refusal))
                 return nullptr;
         }
     }
@@ -104,7 +116,7 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form, QString *unreadable)
             multi->append(multipartFieldPart(it.key(), it.value()));
     }
     for (const MultipartForm::File &file : form.files) {
-        if (!form.order.contains(file.field) && !appendFilePart(multi.get(), file, unreadable))
+        if (!form.order.contains(file.field) && !appendFilePart(multi.get(), file, refusal))
             return nullptr;
     }
     return multi.release();
@@ -129,6 +141,16 @@ qint64 HttpClient::replyLimit()
             return *limit;
     }
     return kDefaultReplyLimit;
+}
+
+qint64 HttpClient::uploadLimit()
+{
+    if (auto *settings = AppPlugins::get<SettingsStorePlugin>()) {
+        const std::optional<qint64> limit = settings->getInt(QLatin1String(kUploadLimitKey));
+        if (limit && *limit > 0)
+            return *limit;
+    }
+    return kDefaultUploadLimit;
 }
 
 bool HttpClient::mayFollowRedirect(const HttpRequest &request, const QUrl &from, const QUrl &to)
@@ -287,14 +309,14 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
     QNetworkReply *reply = nullptr;
     bool hasBody = false;
     if (request.multipart) {
-        QString unreadable;
-        QHttpMultiPart *multi = buildMultipart(*request.multipart, &unreadable);
+        QString refusal;
+        QHttpMultiPart *multi = buildMultipart(*request.multipart, &refusal);
         if (!multi) {
             HttpFailure failure;
             failure.kind = Kind::Cancelled;
             failure.request = request;
             failure.requestSent = false;
-            failure.description = AppLocalizations::of().fileUnreadable(unreadable);
+            failure.description = refusal;
             co_return HttpOutcome{std::nullopt, failure};
         }
         if (!req.hasRawHeader("Content-Type"))

@@ -120,6 +120,11 @@ public:
     static constexpr qint64 kDefaultReplyLimit = qint64(256) * 1024 * 1024;
     // The limit from the settings store, else the default.
     static qint64 replyLimit();
+    // Largest file a multipart upload sends (settings key kUploadLimitKey);
+    // a larger one fails the request before anything is sent.
+    static constexpr const char *kUploadLimitKey = "max_upload_bytes";
+    static constexpr qint64 kDefaultUploadLimit = 25 * 1024 * 1024;
+    static qint64 uploadLimit();
     // Whether a redirect from one address to another may carry request: one
     // with a body or credentials stays on its origin and never leaves https.
     static bool mayFollowRedirect(const HttpRequest &request, const QUrl &from, const QUrl &to);
