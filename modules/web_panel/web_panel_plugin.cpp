@@ -4,6 +4,7 @@
 #include "core/navigation/binding.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_binding.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "qt/loadable_web_view_plugin.h"
 #include "qt/qt_web_view_plugin.h"
 
@@ -23,6 +24,6 @@ public:
 
 QList<RouteEntry> WebPanelPlugin::routes()
 {
-    return {RouteEntry{QStringLiteral("/panel_webview"), []() -> QWidget * { return new PanelWebViewPage(); },
+    return {RouteEntry{ShellRoutes::panelWebview, []() -> QWidget * { return new PanelWebViewPage(); },
                        std::make_shared<WebPanelModuleBinding>()}};
 }

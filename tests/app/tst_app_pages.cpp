@@ -1,6 +1,8 @@
 #include "app_routes.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
+#include "presentation/pages/about/about_routes.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "routes/app_pages.h"
 #include "routes/placeholder_page.h"
 #include "test_app.h"
@@ -57,9 +59,9 @@ void TestAppPages::tableHoldsEveryRouteOnce()
         names.insert(route.name);
     }
     QCOMPARE(names.size(), 122);
-    QCOMPARE(pages.first().name, QString::fromLatin1(AppPages::kInitialRoute));
-    QCOMPARE(pages.at(16).name, QStringLiteral("/ops/cash_cheque"));
-    QCOMPARE(pages.last().name, QStringLiteral("/about/delete_account"));
+    QCOMPARE(pages.first().name, ShellRoutes::splash);
+    QCOMPARE(pages.at(16).name, ShellRoutes::cashChequeHub);
+    QCOMPARE(pages.last().name, AboutRoutes::deleteAccount);
 }
 
 void TestAppPages::everyRouteOpens_data()

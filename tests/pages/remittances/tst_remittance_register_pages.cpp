@@ -10,6 +10,7 @@
 #include "presentation/pages/remittances/received_remittances/received_remittances_controller.h"
 #include "presentation/pages/remittances/received_remittances/received_remittances_page.h"
 #include "presentation/pages/remittances/receiving_remittances/receiving_remittances_page.h"
+#include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_controller.h"
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_page.h"
 #include "presentation/pages/remittances/tt_remittances/tt_remittances_page.h"
@@ -96,8 +97,8 @@ void TstRemittanceRegisterPages::initTestCase()
     remitt_test::start(h);
     Router::instance().attach(&h.root);
     QList<RouteEntry> routes;
-    for (const QString &name : {QStringLiteral("/ops/send_remittance"), QStringLiteral("/ops/receive_remittance"),
-                                QStringLiteral("/ops/send_remittance_tt")}) {
+    for (const QString &name : {RemittancesRoutes::sendRemittance, RemittancesRoutes::receiveRemittance,
+                                RemittancesRoutes::sendRemittanceTt}) {
         routes << RouteEntry{name, [this, name]() -> QWidget * {
                                  m_opened << name;
                                  m_openedArgs << Router::instance().rawArguments();
@@ -194,7 +195,7 @@ void TstRemittanceRegisterPages::createButtonFollowsThePermission()
     }
     // The empty list's button is not gated.
     QTest::mouseClick(page->listArea()->emptyActionButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_opened, QStringList{"/ops/send_remittance"});
+    QTRY_COMPARE(m_opened, QStringList{RemittancesRoutes::sendRemittance});
     QCOMPARE(m_openedArgs.value(0).toMap(), QVariantMap());
 }
 
@@ -274,10 +275,10 @@ void TstRemittanceRegisterPages::tappingACardOpensTheVoucherAndSearchesAgain_dat
     QTest::addColumn<QJsonObject>("row");
     QTest::addColumn<QString>("route");
     QTest::addColumn<QVariantMap>("arguments");
-    QTest::newRow("sent by id") << "sent" << QJsonObject{{"id", 41}} << "/ops/send_remittance" << QVariantMap{{"number", 41}};
-    QTest::newRow("tt by voucher no") << "tt" << QJsonObject{{"voucherNo", 9}} << "/ops/send_remittance_tt"
+    QTest::newRow("sent by id") << "sent" << QJsonObject{{"id", 41}} << RemittancesRoutes::sendRemittance << QVariantMap{{"number", 41}};
+    QTest::newRow("tt by voucher no") << "tt" << QJsonObject{{"voucherNo", 9}} << RemittancesRoutes::sendRemittanceTt
                                       << QVariantMap{{"number", 9}};
-    QTest::newRow("unreadable id") << "received" << QJsonObject{{"id", "x1"}, {"number", 4}} << "/ops/receive_remittance"
+    QTest::newRow("unreadable id") << "received" << QJsonObject{{"id", "x1"}, {"number", 4}} << RemittancesRoutes::receiveRemittance
                                    << QVariantMap();
     QTest::newRow("rate batch without id") << "issued" << QJsonObject{{"number", 4}} << QString() << QVariantMap();
 }

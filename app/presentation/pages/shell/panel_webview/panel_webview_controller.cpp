@@ -6,6 +6,7 @@
 #include "core/network/http_client.h"
 #include "core/session/session_store.h"
 #include "domain/usecase/auth/auth_usecases.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "presentation/widgets/utils.h"
 #include "standard_folders_plugin.h"
 #include "url_launcher_plugin.h"
@@ -546,7 +547,7 @@ QCoro::Task<void> PanelWebViewController::_exitToLogin()
     // A page that was left meanwhile took the navigation with it.
     if (!self || m_closed)
         co_return;
-    const QString login = QStringLiteral("/login");
+    const QString login = ShellRoutes::login;
     Router::instance().offAllNamed(login);
 }
 

@@ -31,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// The route "/panel_webview": the server's web panel filling the window.
+// The route ShellRoutes::panelWebview: the server's web panel filling the window.
 class PanelWebViewPage : public QWidget
 {
     Q_OBJECT

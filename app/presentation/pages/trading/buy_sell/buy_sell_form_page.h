@@ -2,7 +2,7 @@
 
 #include "presentation/pages/trading/common/trade_form_page.h"
 
-// The buy/sell voucher page ("/ops/buy_sell").
+// The buy/sell voucher page (TradingRoutes::buySell).
 class BuySellFormPage : public TradeFormPage
 {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "presentation/pages/trading/common/trade_form_page.h"
 
-// The cash buy/sell voucher page ("/ops/cash_buy_sell").
+// The cash buy/sell voucher page (TradingRoutes::cashBuySell).
 class CashBuySellFormPage : public TradeFormPage
 {
     Q_OBJECT

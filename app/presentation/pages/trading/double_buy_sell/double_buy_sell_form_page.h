@@ -8,7 +8,7 @@ class DoubleBuySellFormController;
 class QStackedWidget;
 class SystemPageScaffold;
 
-// The double trade page ("/ops/double_buy_sell"): its title over the loading
+// The double trade page (TradingRoutes::doubleBuySell): its title over the loading
 // body while the controller starts, then the form.
 class DoubleBuySellFormPage : public QWidget
 {
