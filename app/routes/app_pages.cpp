@@ -24,7 +24,7 @@
 
 namespace {
 // Routes built into the App; the web panel loads with its own module.
-QList<RouteEntry> shell(const QStringList &names)
+QList<RouteEntry> shellEntries(const QStringList &names)
 {
     static const QList<RouteEntry> entries = ShellRoutes::entries();
     QList<RouteEntry> routes;
@@ -42,7 +42,7 @@ QList<RouteEntry> shell(const QStringList &names)
 }
 
 // Routes of the feature pages' module, loaded when the first of them opens.
-QList<RouteEntry> features(const QStringList &names)
+QList<RouteEntry> moduleEntries(const QStringList &names)
 {
     QList<RouteEntry> routes;
     for (const QString &name : names)
@@ -51,7 +51,7 @@ QList<RouteEntry> features(const QStringList &names)
 }
 
 // Routes whose area is not built yet: no binding, a page naming the route.
-QList<RouteEntry> placeholders(const QStringList &names)
+QList<RouteEntry> placeholderEntries(const QStringList &names)
 {
     QList<RouteEntry> routes;
     for (const QString &name : names) {
@@ -66,35 +66,35 @@ QList<RouteEntry> buildTable()
 {
     return
         // Shell: splash, sign-in, web panel, root tabs
-        shell(ShellRoutes::startPages())
+        shellEntries(ShellRoutes::startPages())
         // Panel lists
-        + features(TradingRoutes::panelPages())
-        + placeholders(CustomersRoutes::panelPages() + BanksRoutes::panelPages() + RatesRoutes::names()
+        + moduleEntries(TradingRoutes::panelPages())
+        + placeholderEntries(CustomersRoutes::panelPages() + BanksRoutes::panelPages() + RatesRoutes::names()
                        + DebtorsRoutes::panelPages())
-        + features(RemittancesRoutes::panelPages())
-        + placeholders(NetWorthRoutes::names() + StatementRoutes::names() + ProfitLossRoutes::panelPages())
+        + moduleEntries(RemittancesRoutes::panelPages())
+        + placeholderEntries(NetWorthRoutes::names() + StatementRoutes::names() + ProfitLossRoutes::panelPages())
         // Operation hubs
-        + shell(ShellRoutes::opsHubs())
+        + shellEntries(ShellRoutes::opsHubs())
         // Voucher forms
-        + features(CashChequeRoutes::voucherForms())
-        + placeholders(BanksRoutes::voucherForms() + TransfersRoutes::voucherForms())
-        + features(TradingRoutes::voucherForms() + RemittancesRoutes::voucherForms())
-        + placeholders(JournalRoutes::voucherForms() + OrdersRoutes::voucherForms() + CustomersRoutes::voucherForms())
+        + moduleEntries(CashChequeRoutes::voucherForms())
+        + placeholderEntries(BanksRoutes::voucherForms() + TransfersRoutes::voucherForms())
+        + moduleEntries(TradingRoutes::voucherForms() + RemittancesRoutes::voucherForms())
+        + placeholderEntries(JournalRoutes::voucherForms() + OrdersRoutes::voucherForms() + CustomersRoutes::voucherForms())
         // Registers
-        + features(TradingRoutes::registers())
-        + placeholders(JournalRoutes::registers())
-        + features(CashChequeRoutes::registers())
-        + placeholders(OrdersRoutes::registers() + TransfersRoutes::registers() + BanksRoutes::registers())
-        + features(RemittancesRoutes::registers())
+        + moduleEntries(TradingRoutes::registers())
+        + placeholderEntries(JournalRoutes::registers())
+        + moduleEntries(CashChequeRoutes::registers())
+        + placeholderEntries(OrdersRoutes::registers() + TransfersRoutes::registers() + BanksRoutes::registers())
+        + moduleEntries(RemittancesRoutes::registers())
         // Accounts
-        + placeholders(AccountsRoutes::names())
+        + placeholderEntries(AccountsRoutes::names())
         // Reports
-        + placeholders(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports() + DebtorsRoutes::reports()
+        + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports() + DebtorsRoutes::reports()
                        + ReportsRoutes::flowReports())
         // Administration and reference data
-        + placeholders(SystemRoutes::names())
+        + placeholderEntries(SystemRoutes::names())
         // About
-        + features(AboutRoutes::names());
+        + moduleEntries(AboutRoutes::names());
 }
 } // namespace
 

@@ -2,7 +2,9 @@
 
 #include "core/container/app_plugins.h"
 #include "core/navigation/binding.h"
+#include "core/navigation/page_factory.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_binding.h"
+#include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
 #include "presentation/pages/shell/shell_routes.h"
 #include "qt/loadable_web_view_plugin.h"
@@ -24,6 +26,5 @@ public:
 
 QList<RouteEntry> WebPanelPlugin::routes()
 {
-    return {RouteEntry{ShellRoutes::panelWebview, []() -> QWidget * { return new PanelWebViewPage(); },
-                       std::make_shared<WebPanelModuleBinding>()}};
+    return {pageRoute<PanelWebViewPage, PanelWebViewController, WebPanelModuleBinding>(ShellRoutes::panelWebview)};
 }

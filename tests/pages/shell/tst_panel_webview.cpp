@@ -122,7 +122,7 @@ void TestPanelWebView::initTestCase()
     root.resize(1024, 700);
     router.setRoutes({
         RouteEntry{ShellRoutes::login, []() -> QWidget * { return new QLabel(QStringLiteral("login")); }},
-        RouteEntry{ShellRoutes::panelWebview, []() -> QWidget * { return new PanelWebViewPage(); },
+        RouteEntry{ShellRoutes::panelWebview, []() -> QWidget * { return makePage<PanelWebViewPage, PanelWebViewController>(); },
                    std::make_shared<TestPanelBinding>()},
     });
     router.attach(&root);

@@ -12,7 +12,6 @@ class ChecksReceivedPage : public CcRegisterPage
     Q_OBJECT
 public:
     // The controller the route's binding registered.
-    explicit ChecksReceivedPage(QWidget *parent = nullptr);
     explicit ChecksReceivedPage(ChecksReceivedController *controller, QWidget *parent = nullptr);
 
     ChecksReceivedController *controller() const { return m_controller; }

@@ -36,7 +36,7 @@ class PanelWebViewPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PanelWebViewPage(QWidget *parent = nullptr);
+    explicit PanelWebViewPage(PanelWebViewController *controller, QWidget *parent = nullptr);
     _PanelWebViewHost *host() const { return m_host; }
 
 private:

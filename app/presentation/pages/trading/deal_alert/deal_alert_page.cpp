@@ -2,7 +2,6 @@
 
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
@@ -71,9 +70,9 @@ QString deskDealRoute(const DealsData &deal)
 }
 } // namespace
 
-DealAlertPage::DealAlertPage(QWidget *parent)
+DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::instance().find<DealAlertPageController>())
+    , m_controller(controller)
 {
     const AppLocalizations &loc = AppLocalizations::of();
     auto *body = new QWidget;

@@ -14,7 +14,7 @@ class DoubleBuySellFormPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DoubleBuySellFormPage(QWidget *parent = nullptr);
+    explicit DoubleBuySellFormPage(DoubleBuySellFormController *controller, QWidget *parent = nullptr);
 
     DoubleBuySellFormController *controller() const;
     SystemPageScaffold *scaffold() const { return m_scaffold; }
