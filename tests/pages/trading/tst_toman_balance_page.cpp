@@ -5,7 +5,7 @@
 #include "l10n/localization_scope.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
-#include "presentation/pages/trading/toman_balance/toman_balance_kv_line.h"
+#include "presentation/pages/trading/toman_balance/tb_kv_line.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_section.h"

@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
-#include "presentation/pages/trading/toman_balance/toman_balance_kv_line.h"
+#include "presentation/pages/trading/toman_balance/tb_kv_line.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_section.h"
 #include "presentation/shared/customers/customers_scope.h"

@@ -1,15 +1,14 @@
-#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_page.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"
 
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
 #include "presentation/pages/remittances/common/rm_form_slot.h"
 #include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
-#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_controller.h"
-#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_fields.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
+#include "presentation/pages/remittances/send_remittance_tt/remitt_tt_text_field.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/theme/app_colors.h"
@@ -62,11 +61,11 @@ QString ttCurrencyKey(std::optional<qint64> id, std::optional<qint64> fallback, 
 }
 } // namespace
 
-SendRemittanceTtFormPage::SendRemittanceTtFormPage(QWidget *parent)
+SendRemittanceTtFormPage::SendRemittanceTtFormPage(SendRemittanceTtFormController *controller, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("sendRemittanceTtFormPage"));
-    m_controller = ControllerRegistry::instance().findOrPut<SendRemittanceTtFormController>();
+    m_controller = controller;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeSendRemittanceTt(), new SystemLoadingBody);

@@ -17,7 +17,7 @@ class SendRemittanceFormPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SendRemittanceFormPage(QWidget *parent = nullptr);
+    explicit SendRemittanceFormPage(SendRemittanceFormController *controller, QWidget *parent = nullptr);
 
     SendRemittanceFormController *controller() const;
     RmFormChrome *chrome() const { return m_chrome; }

@@ -1,4 +1,4 @@
-#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_controller.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
 
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"

@@ -1,4 +1,4 @@
-#include "presentation/pages/remittances/send_remittance/send_remittance_controller.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 
 #include "core/async/busy_lease.h"
 #include "core/json/system_map.h"

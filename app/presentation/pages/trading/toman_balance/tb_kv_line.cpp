@@ -1,4 +1,4 @@
-#include "presentation/pages/trading/toman_balance/toman_balance_kv_line.h"
+#include "presentation/pages/trading/toman_balance/tb_kv_line.h"
 
 #include "presentation/theme/app_colors.h"
 

@@ -1,14 +1,13 @@
-#include "presentation/pages/remittances/send_remittance/send_remittance_page.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
 
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
 #include "presentation/pages/remittances/common/rm_form_slot.h"
 #include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
-#include "presentation/pages/remittances/send_remittance/send_remittance_controller.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/widgets/ops_field_pair.h"
@@ -21,11 +20,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-SendRemittanceFormPage::SendRemittanceFormPage(QWidget *parent)
+SendRemittanceFormPage::SendRemittanceFormPage(SendRemittanceFormController *controller, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("sendRemittanceFormPage"));
-    m_controller = ControllerRegistry::instance().findOrPut<SendRemittanceFormController>();
+    m_controller = controller;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeSendRemittance(), new SystemLoadingBody);

@@ -17,7 +17,7 @@ class ReceiveRemittanceFormPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ReceiveRemittanceFormPage(QWidget *parent = nullptr);
+    explicit ReceiveRemittanceFormPage(ReceiveRemittanceFormController *controller, QWidget *parent = nullptr);
 
     ReceiveRemittanceFormController *controller() const;
     RmFormChrome *chrome() const { return m_chrome; }

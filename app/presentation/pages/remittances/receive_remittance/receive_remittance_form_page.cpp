@@ -1,14 +1,13 @@
-#include "presentation/pages/remittances/receive_remittance/receive_remittance_page.h"
+#include "presentation/pages/remittances/receive_remittance/receive_remittance_form_page.h"
 
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
 #include "presentation/pages/remittances/common/rm_form_slot.h"
 #include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
-#include "presentation/pages/remittances/receive_remittance/receive_remittance_controller.h"
+#include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
 #include "presentation/widgets/ops_field_pair.h"
 #include "presentation/widgets/system_loading_body.h"
 #include "presentation/widgets/system_page_scaffold.h"
@@ -17,11 +16,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-ReceiveRemittanceFormPage::ReceiveRemittanceFormPage(QWidget *parent)
+ReceiveRemittanceFormPage::ReceiveRemittanceFormPage(ReceiveRemittanceFormController *controller, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("receiveRemittanceFormPage"));
-    m_controller = ControllerRegistry::instance().findOrPut<ReceiveRemittanceFormController>();
+    m_controller = controller;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeReceiveRemittance(), new SystemLoadingBody);

@@ -19,7 +19,7 @@ class SendRemittanceTtFormPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SendRemittanceTtFormPage(QWidget *parent = nullptr);
+    explicit SendRemittanceTtFormPage(SendRemittanceTtFormController *controller, QWidget *parent = nullptr);
 
     SendRemittanceTtFormController *controller() const;
     RmFormChrome *chrome() const { return m_chrome; }

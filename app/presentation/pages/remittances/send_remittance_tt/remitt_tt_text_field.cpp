@@ -1,4 +1,4 @@
-#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_fields.h"
+#include "presentation/pages/remittances/send_remittance_tt/remitt_tt_text_field.h"
 
 #include "l10n/app_localizations.h"
 

@@ -1,4 +1,4 @@
-#include "presentation/pages/remittances/receive_remittance/receive_remittance_controller.h"
+#include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
 
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"

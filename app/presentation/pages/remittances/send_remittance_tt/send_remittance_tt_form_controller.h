@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/pages/remittances/common/rm_voucher_controller.h"
-#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_fields.h"
+#include "presentation/pages/remittances/send_remittance_tt/remitt_tt_text_field.h"
 
 #include <QByteArray>
 #include <QHash>
