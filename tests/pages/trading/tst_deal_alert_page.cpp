@@ -74,7 +74,7 @@ private:
 
     DealAlertPage *openDesk(bool waitForFirstPage = true)
     {
-        if (!Router::instance().toNamed(TradingRoutes::dealAlertPage_s))
+        if (!Router::instance().toNamed(TradingRoutes::dealAlertPage))
             return nullptr;
         auto *page = qobject_cast<DealAlertPage *>(Router::instance().currentPage());
         if (!page || (waitForFirstPage && !QTest::qWaitFor([page] { return !page->showsPlaceholders(); })))
@@ -127,9 +127,9 @@ private slots:
             return;
         QTest::mouseClick(page->quickNewButtons().last(), Qt::LeftButton);
         QTRY_VERIFY(h.snacks().contains(loc().dcAccessDenied()));
-        QCOMPARE(Router::instance().currentRoute(), TradingRoutes::dealAlertPage_s);
+        QCOMPARE(Router::instance().currentRoute(), TradingRoutes::dealAlertPage);
         QTest::mouseClick(page->quickNewButtons().first(), Qt::LeftButton);
-        QTRY_COMPARE(Router::instance().currentRoute(), TradingRoutes::buySell_s);
+        QTRY_COMPARE(Router::instance().currentRoute(), TradingRoutes::buySell);
     }
 
     void searchShowsOnceTheFirstPageIsIn()
@@ -206,10 +206,10 @@ private slots:
         QTest::addColumn<QJsonObject>("row");
         QTest::addColumn<QString>("route");
         QTest::addColumn<bool>("refresh");
-        QTest::newRow("buy/sell") << QJsonObject{{"id", 12}, {"regType", 1}} << TradingRoutes::buySell_s << true;
-        QTest::newRow("no type") << QJsonObject{{"id", 12}} << TradingRoutes::buySell_s << true;
-        QTest::newRow("cash") << QJsonObject{{"id", 12}, {"regType", 2}} << TradingRoutes::cashBuySell_s << true;
-        QTest::newRow("double") << QJsonObject{{"id", 12}, {"regType", 70}} << TradingRoutes::doubleBuySell_s << false;
+        QTest::newRow("buy/sell") << QJsonObject{{"id", 12}, {"regType", 1}} << TradingRoutes::buySell << true;
+        QTest::newRow("no type") << QJsonObject{{"id", 12}} << TradingRoutes::buySell << true;
+        QTest::newRow("cash") << QJsonObject{{"id", 12}, {"regType", 2}} << TradingRoutes::cashBuySell << true;
+        QTest::newRow("double") << QJsonObject{{"id", 12}, {"regType", 70}} << TradingRoutes::doubleBuySell << false;
     }
     void dealsOpenTheFormOfTheirType()
     {
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(page->listArea()->buttonRect(0, u"refresh"_s).isValid(), refresh);
         QVERIFY(clickCardButton(page, 0, u"view"_s));
         QTRY_VERIFY(h.snacks().contains(loc().trNoTrades()));
-        QCOMPARE(Router::instance().currentRoute(), TradingRoutes::dealAlertPage_s);
+        QCOMPARE(Router::instance().currentRoute(), TradingRoutes::dealAlertPage);
     }
 
     void cardButtonsShareAndRefresh()
