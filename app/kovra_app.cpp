@@ -4,6 +4,7 @@
 #include "core/navigation/router.h"
 #include "core/session/logout_navigation.h"
 #include "kovra_app_controller.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/snack_bar_host.h"
@@ -46,10 +47,10 @@ void KovraApp::build()
                 host->dismiss();
         }
         Router &router = Router::instance();
-        if (router.currentRoute() != QLatin1String("/login"))
-            router.offAllNamed(QStringLiteral("/login"));
+        if (router.currentRoute() != ShellRoutes::login)
+            router.offAllNamed(ShellRoutes::login);
     };
-    router.offAllNamed(QString::fromLatin1(AppPages::kInitialRoute));
+    router.offAllNamed(ShellRoutes::splash);
     if (m_styleSheetDeferred) {
         m_firstPage = router.currentPage();
         if (m_firstPage)

@@ -1,5 +1,6 @@
 #include "start_options.h"
 
+#include "presentation/pages/shell/shell_routes.h"
 #include "routes/app_pages.h"
 
 #include <QCommandLineParser>
@@ -32,7 +33,7 @@ QStringList startRouteNames()
     QStringList names;
     for (const RouteEntry &route : AppPages::pages()) {
         // The splash and the sign-in page lead to the route; they are not one to open after it.
-        if (route.name == QLatin1String(AppPages::kInitialRoute) || route.name == u"/login")
+        if (route.name == ShellRoutes::splash || route.name == ShellRoutes::login)
             continue;
         names << route.name;
     }
@@ -49,8 +50,9 @@ StartOptionsParse parseStartOptions(const QStringList &arguments)
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption route(
         QStringLiteral("route"),
-        QStringLiteral("Open the page of route <name> (for example /root_page) after the sign-in, instead "
-                       "of the web panel. The user's profile is loaded first."),
+        QStringLiteral("Open the page of route <name> (for example %1) after the sign-in, instead "
+                       "of the web panel. The user's profile is loaded first.")
+            .arg(ShellRoutes::rootPage),
         QStringLiteral("name"));
     const QCommandLineOption routeArgs(
         QStringLiteral("route-args"),

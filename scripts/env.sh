@@ -7,10 +7,13 @@ export CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
+# Extra CMake settings for a new build folder (scripts/test --sanitize sets them).
+NORVALT_CMAKE_ARGS=()
+
 norvalt_build() {
   "$ROOT/scripts/setup-deps"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${NORVALT_CMAKE_ARGS[@]}"
   fi
   cmake --build "$BUILD_DIR" --parallel "${NORVALT_JOBS:-$(nproc)}" "$@"
 }

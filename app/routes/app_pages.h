@@ -9,8 +9,6 @@
 class AppPages
 {
 public:
-    static constexpr const char *kInitialRoute = "/";
-
     // Built on the first read, then kept for the life of the program.
     static const QList<RouteEntry> &pages();
 

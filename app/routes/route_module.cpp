@@ -2,6 +2,7 @@
 
 #include "core/navigation/binding.h"
 #include "core/navigation/router.h"
+#include "presentation/pages/shell/shell_routes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -66,7 +67,7 @@ public:
         m_back->setMinimumHeight(44);
         m_back->setAutoDefault(true); // Enter presses it
         QObject::connect(m_back, &QPushButton::clicked, m_back,
-                         [] { Router::instance().offAllNamed(QStringLiteral("/login")); });
+                         [] { Router::instance().offAllNamed(ShellRoutes::login); });
         layout->addWidget(heading);
         layout->addWidget(text);
         layout->addSpacing(8);

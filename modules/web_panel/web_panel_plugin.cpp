@@ -2,8 +2,11 @@
 
 #include "core/container/app_plugins.h"
 #include "core/navigation/binding.h"
+#include "core/navigation/page_factory.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_binding.h"
+#include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "qt/loadable_web_view_plugin.h"
 #include "qt/qt_web_view_plugin.h"
 
@@ -23,6 +26,5 @@ public:
 
 QList<RouteEntry> WebPanelPlugin::routes()
 {
-    return {RouteEntry{QStringLiteral("/panel_webview"), []() -> QWidget * { return new PanelWebViewPage(); },
-                       std::make_shared<WebPanelModuleBinding>()}};
+    return {pageRoute<PanelWebViewPage, PanelWebViewController, WebPanelModuleBinding>(ShellRoutes::panelWebview)};
 }

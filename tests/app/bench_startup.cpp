@@ -11,6 +11,7 @@
 #include "core/navigation/router.h"
 #include "fake_plugins.h"
 #include "main.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "qt/qt_screen_query_plugin.h"
 #include "qt/qt_window_manager_plugin.h"
 #include "resident_memory.h"
@@ -82,9 +83,9 @@ int runApp(int argc, char **argv)
         QWidget *page = Router::instance().currentPage();
         if (!page)
             return;
-        if (name == u"/")
+        if (name == ShellRoutes::splash)
             page->installEventFilter(&firstFrame);
-        else if (name == u"/login")
+        else if (name == ShellRoutes::login)
             page->installEventFilter(&signIn);
     });
     window.show();

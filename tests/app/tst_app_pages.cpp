@@ -1,6 +1,24 @@
 #include "app_routes.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
+#include "presentation/pages/about/about_routes.h"
+#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/customers/customers_routes.h"
+#include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/journal/journal_routes.h"
+#include "presentation/pages/net_worth/net_worth_routes.h"
+#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/profit_loss/profit_loss_routes.h"
+#include "presentation/pages/rates/rates_routes.h"
+#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/reports/reports_routes.h"
+#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
+#include "presentation/pages/system/system_routes.h"
+#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/pages/transfers/transfers_routes.h"
 #include "routes/app_pages.h"
 #include "routes/placeholder_page.h"
 #include "test_app.h"
@@ -10,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 class TestAppPages : public QObject
@@ -23,6 +42,7 @@ private slots:
     void everyRouteOpens();
     void placeholderShowsNoneForNonMapArguments();
     void placeholderListComesFromTheTable();
+    void everyAreaNameIsInTheTableOnce();
 
 private:
     // Pages that load data at start take their use cases from a filled container.
@@ -57,9 +77,9 @@ void TestAppPages::tableHoldsEveryRouteOnce()
         names.insert(route.name);
     }
     QCOMPARE(names.size(), 122);
-    QCOMPARE(pages.first().name, QString::fromLatin1(AppPages::kInitialRoute));
-    QCOMPARE(pages.at(16).name, QStringLiteral("/ops/cash_cheque"));
-    QCOMPARE(pages.last().name, QStringLiteral("/about/delete_account"));
+    QCOMPARE(pages.first().name, ShellRoutes::splash);
+    QCOMPARE(pages.at(16).name, ShellRoutes::cashChequeHub);
+    QCOMPARE(pages.last().name, AboutRoutes::deleteAccount);
 }
 
 void TestAppPages::everyRouteOpens_data()
@@ -117,6 +137,32 @@ void TestAppPages::placeholderListComesFromTheTable()
     }
     QCOMPARE(AppPages::placeholderRoutes(), expected);
     QVERIFY(!expected.isEmpty());
+}
+
+void TestAppPages::everyAreaNameIsInTheTableOnce()
+{
+    // The areas' lists are the table: each name in it once, nothing else in it.
+    const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
+                              + CashChequeRoutes::names() + AboutRoutes::names();
+    const QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
+                                 + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
+                                 + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
+                                 + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()
+                                 + SystemRoutes::names();
+    QStringList tableNames;
+    for (const RouteEntry &route : AppPages::pages())
+        tableNames << route.name;
+    QStringList all = built + notBuilt;
+    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), all.size());
+    std::sort(all.begin(), all.end());
+    std::sort(tableNames.begin(), tableNames.end());
+    QCOMPARE(all, tableNames);
+    // Areas not built yet open placeholders; the built ones never do.
+    QStringList placeholders = AppPages::placeholderRoutes();
+    QStringList expected = notBuilt;
+    std::sort(placeholders.begin(), placeholders.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(placeholders, expected);
 }
 
 QTEST_MAIN(TestAppPages)

@@ -3,6 +3,7 @@
 #include "fake_plugins.h"
 #include "kovra_app_controller.h"
 #include "l10n/localization_scope.h"
+#include "presentation/pages/shell/shell_routes.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -160,13 +161,13 @@ void TestKovraAppController::openPagesAreRebuilt()
     new QVBoxLayout(&root);
     Router &router = Router::instance();
     int builds = 0;
-    router.setRoutes({RouteEntry{QStringLiteral("/"), [&] {
+    router.setRoutes({RouteEntry{ShellRoutes::splash, [&] {
                                      ++builds;
                                      return new QLabel(QString::number(builds));
                                  },
                                  nullptr, false}});
     router.attach(&root);
-    router.offAllNamed(QStringLiteral("/"));
+    router.offAllNamed(ShellRoutes::splash);
     auto *controller = ControllerRegistry::instance().put(new KovraAppController(settings));
     QPointer<QWidget> before = router.currentPage();
     QSignalSpy rebuilt(&router, &Router::pagesRebuilt);

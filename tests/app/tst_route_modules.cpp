@@ -1,6 +1,8 @@
 #include "app_routes.h"
 #include "core/container/app_plugins.h"
 #include "core/navigation/controller_registry.h"
+#include "presentation/pages/about/about_routes.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "qt/loadable_web_view_plugin.h"
 #include "routes/route_module.h"
 #include "test_app.h"
@@ -54,8 +56,8 @@ void TestRouteModules::cleanupTestCase()
 
 void TestRouteModules::signInAndSignOutLoadNoModule()
 {
-    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/")));
-    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/login")));
+    QVERIFY(Router::instance().offAllNamed(ShellRoutes::splash));
+    QVERIFY(Router::instance().offAllNamed(ShellRoutes::login));
     QTest::qWait(0);
     // Signing out clears the panel's data: with no panel yet there is none,
     // and the engine is not loaded for it.
@@ -71,7 +73,7 @@ void TestRouteModules::signInAndSignOutLoadNoModule()
 
 void TestRouteModules::featureRouteLoadsThePagesModule()
 {
-    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/about/us")));
+    QVERIFY(Router::instance().offAllNamed(AboutRoutes::aboutUs));
     QVERIFY2(LoadableRoutes::featurePages().isLoaded(), qPrintable(LoadableRoutes::featurePages().error()));
     QVERIFY(Router::instance().currentPage()->inherits("AboutUsPage"));
     QVERIFY(mapped("libNorvaltPages"));
@@ -81,16 +83,16 @@ void TestRouteModules::featureRouteLoadsThePagesModule()
 void TestRouteModules::panelRouteLoadsTheModuleAndTheEngine()
 {
     app->signIn();
-    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/panel_webview")));
+    QVERIFY(Router::instance().offAllNamed(ShellRoutes::panelWebview));
     QVERIFY2(LoadableRoutes::webPanel().isLoaded(), qPrintable(LoadableRoutes::webPanel().error()));
     QVERIFY(Router::instance().currentPage()->inherits("PanelWebViewPage"));
     QVERIFY(AppPlugins::get<LoadableWebViewPlugin>()->hasImplementation());
     QVERIFY(mapped("libQt6WebEngineCore"));
     // A second visit keeps the one module.
-    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/login")));
-    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/panel_webview")));
+    QVERIFY(Router::instance().offAllNamed(ShellRoutes::login));
+    QVERIFY(Router::instance().offAllNamed(ShellRoutes::panelWebview));
     QVERIFY(Router::instance().currentPage()->inherits("PanelWebViewPage"));
-    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/login")));
+    QVERIFY(Router::instance().offAllNamed(ShellRoutes::login));
 }
 
 void TestRouteModules::everyFeatureRouteHasItsPage()

@@ -15,15 +15,17 @@
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/pages/shell/profile/profile_page_controller.h"
 #include "presentation/pages/shell/root/root_page.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "presentation/pages/shell/splash/splash_page.h"
+#include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
+#include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
-#include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
-#include "presentation/widgets/permission_gate.h"
 #include "start_options.h"
 
 #include <QApplication>
@@ -175,27 +177,27 @@ void TestStartRoute::parsesTheCommandLine_data()
 
     const QVariantMap none;
     QTest::newRow("no option") << QStringList{"Norvalt"} << "" << none << -1 << "";
-    QTest::newRow("known route") << QStringList{"Norvalt", "--route", "/root_page"} << "/root_page" << none << -1 << "";
+    QTest::newRow("known route") << QStringList{"Norvalt", "--route", ShellRoutes::rootPage} << ShellRoutes::rootPage << none << -1 << "";
     QTest::newRow("route with arguments")
-        << QStringList{"Norvalt", "--route=/ops/buy_sell", "--route-args", R"({"number": 12, "prefill": {"a": "b"}})"}
-        << "/ops/buy_sell" << QVariantMap{{"number", 12}, {"prefill", QVariantMap{{"a", "b"}}}} << -1 << "";
-    QTest::newRow("web panel named") << QStringList{"Norvalt", "--route", "/panel_webview"} << "/panel_webview" << none
+        << QStringList{"Norvalt", "--route=" + TradingRoutes::buySell, "--route-args", R"({"number": 12, "prefill": {"a": "b"}})"}
+        << TradingRoutes::buySell << QVariantMap{{"number", 12}, {"prefill", QVariantMap{{"a", "b"}}}} << -1 << "";
+    QTest::newRow("web panel named") << QStringList{"Norvalt", "--route", ShellRoutes::panelWebview} << ShellRoutes::panelWebview << none
                                      << -1 << "";
     QTest::newRow("unknown route") << QStringList{"Norvalt", "--route", "/nowhere"} << "" << none << 2
                                    << "unknown route \"/nowhere\"";
-    QTest::newRow("sign-in is no target") << QStringList{"Norvalt", "--route", "/login"} << "" << none << 2
-                                          << "unknown route \"/login\"";
-    QTest::newRow("bad JSON") << QStringList{"Norvalt", "--route", "/root_page", "--route-args", "{number: 1"} << ""
+    QTest::newRow("sign-in is no target") << QStringList{"Norvalt", "--route", ShellRoutes::login} << "" << none << 2
+                                          << QStringLiteral("unknown route \"%1\"").arg(ShellRoutes::login);
+    QTest::newRow("bad JSON") << QStringList{"Norvalt", "--route", ShellRoutes::rootPage, "--route-args", "{number: 1"} << ""
                               << none << 2 << "must be a JSON object";
     QTest::newRow("JSON that is no object")
-        << QStringList{"Norvalt", "--route", "/root_page", "--route-args", "[1, 2]"} << "" << none << 2
+        << QStringList{"Norvalt", "--route", ShellRoutes::rootPage, "--route-args", "[1, 2]"} << "" << none << 2
         << "must be a JSON object";
     QTest::newRow("arguments without a route") << QStringList{"Norvalt", "--route-args", "{}"} << "" << none << 2
                                                << "--route-args needs --route";
     QTest::newRow("route without a name") << QStringList{"Norvalt", "--route"} << "" << none << 2 << "route";
     QTest::newRow("help") << QStringList{"Norvalt", "--help"} << "" << none << 0 << "--route <name>";
     QTest::newRow("platform option is left alone")
-        << QStringList{"Norvalt", "--remote-debugging-port=9222", "--route", "/root_page"} << "/root_page" << none
+        << QStringList{"Norvalt", "--remote-debugging-port=9222", "--route", ShellRoutes::rootPage} << ShellRoutes::rootPage << none
         << -1 << "ignoring unknown option";
 }
 
@@ -231,10 +233,10 @@ void TestStartRoute::unknownRouteListsTheRoutes()
     // Every route of the table but the two that lead to it.
     QCOMPARE(listed.size(), AppPages::pages().size() - 2);
     QCOMPARE(listed, startRouteNames());
-    QVERIFY(listed.contains(QStringLiteral("/root_page")));
-    QVERIFY(listed.contains(QStringLiteral("/ops/buy_sell")));
-    QVERIFY(!listed.contains(QStringLiteral("/")));
-    QVERIFY(!listed.contains(QStringLiteral("/login")));
+    QVERIFY(listed.contains(ShellRoutes::rootPage));
+    QVERIFY(listed.contains(TradingRoutes::buySell));
+    QVERIFY(!listed.contains(ShellRoutes::splash));
+    QVERIFY(!listed.contains(ShellRoutes::login));
 }
 
 void TestStartRoute::signedInStartOpensTheNamedRoute_data()
@@ -242,8 +244,8 @@ void TestStartRoute::signedInStartOpensTheNamedRoute_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("ends");
     QTest::addColumn<bool>("profileFirst");
-    QTest::newRow("--route /root_page") << "/root_page" << "/root_page" << true;
-    QTest::newRow("no option") << "" << "/panel_webview" << false;
+    QTest::newRow("--route /root_page") << ShellRoutes::rootPage << ShellRoutes::rootPage << true;
+    QTest::newRow("no option") << "" << ShellRoutes::panelWebview << false;
 }
 
 void TestStartRoute::signedInStartOpensTheNamedRoute()
@@ -277,13 +279,13 @@ void TestStartRoute::signedInStartOpensTheNamedRoute()
 void TestStartRoute::namedRouteOpensWithTheProfileApplied()
 {
     storeSession();
-    start(StartOptions{QStringLiteral("/ops/buy_sell"), QVariantMap{{"number", 0}}});
-    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/ops/buy_sell"), 10000);
+    start(StartOptions{TradingRoutes::buySell, QVariantMap{{"number", 0}}});
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), TradingRoutes::buySell, 10000);
 
     // The page came up with the user's rights and base currency already known:
     // saving a new voucher is hidden, base figures can be computed.
     const Arrival arrival = arrivals.last();
-    QCOMPARE(arrival.route, QStringLiteral("/ops/buy_sell"));
+    QCOMPARE(arrival.route, TradingRoutes::buySell);
     QVERIFY(arrival.profileLoaded);
     QCOMPARE(arrival.sellCreate, 2);
     QCOMPARE(arrival.baseCurrency, std::optional<qint64>(3));
@@ -304,14 +306,14 @@ void TestStartRoute::failedProfileLeavesTheRouteUnopened()
     storeSession();
     server->setRoute("GET", kProfile, FakeReply::json(QJsonObject{{"message", "Profile service down"}}, 500));
 
-    start(StartOptions{QStringLiteral("/ops/buy_sell"), {}});
+    start(StartOptions{TradingRoutes::buySell, {}});
     auto *splash = qobject_cast<SplashPage *>(Router::instance().currentPage());
     QVERIFY(splash);
     // The pane is built on the first failure.
     QVERIFY(!splash->failure());
     QTRY_VERIFY_WITH_TIMEOUT(splash->failure() && splash->failure()->isVisible(), 10000);
     QCOMPARE(server->count("GET", kProfile), 1);
-    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/")});
+    QCOMPARE(Router::instance().history(), QStringList{ShellRoutes::splash});
     QCOMPARE(splash->failureMessage()->text(), QStringLiteral("Profile service down"));
     QVERIFY(!splash->spinner()->isVisible());
     QVERIFY(splash->retryButton()->hasFocus());
@@ -322,7 +324,7 @@ void TestStartRoute::failedProfileLeavesTheRouteUnopened()
     QTest::keyClick(splash->retryButton(), Qt::Key_Space);
     QTRY_VERIFY(splash->spinner()->isVisible());
     QVERIFY(!splash->failure()->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/ops/buy_sell"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), TradingRoutes::buySell, 10000);
     QCOMPARE(server->count("GET", kProfile), 2);
     QCOMPARE(arrivals.last().sellCreate, 2);
     QCOMPARE(arrivals.last().baseCurrency, std::optional<qint64>(3));
@@ -336,8 +338,8 @@ void TestStartRoute::signInThenOpensTheNamedRoute()
                                                 {"refreshToken", "R2"},
                                                 {"user", QJsonObject{{"userid", 4}, {"loginname", "ali"}}}}));
     server->setRoute("GET", kProfile, FakeReply::json(sellLimitedProfile()).after(300));
-    start(StartOptions{QStringLiteral("/root_page"), {}});
-    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/login"), 10000);
+    start(StartOptions{ShellRoutes::rootPage, {}});
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::login, 10000);
     auto *page = qobject_cast<LoginPage *>(Router::instance().currentPage());
     QVERIFY(page);
     QTest::keyClicks(page->urlField()->lineEdit(), server->baseUrl().toString());
@@ -346,12 +348,12 @@ void TestStartRoute::signInThenOpensTheNamedRoute()
     QTest::keyClick(page->passwordField()->lineEdit(), Qt::Key_Return);
 
     // The splash shows while the profile loads.
-    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/"));
+    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::splash);
     auto *splash = qobject_cast<SplashPage *>(Router::instance().currentPage());
     QVERIFY(splash);
     QTRY_VERIFY(splash->spinner()->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/root_page"), 10000);
-    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/root_page")});
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::rootPage, 10000);
+    QCOMPARE(Router::instance().history(), QStringList{ShellRoutes::rootPage});
     QVERIFY(arrivals.last().profileLoaded);
     QCOMPARE(server->count("POST", kLogin), 1);
     // No renewal after a fresh sign-in.

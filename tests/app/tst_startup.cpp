@@ -8,6 +8,8 @@
 #include "kovra_app_controller.h"
 #include "l10n/localization_scope.h"
 #include "main.h"
+#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/pages/system/system_routes.h"
 #include "presentation/theme/app_theme.h"
 
 #include <QApplication>
@@ -168,7 +170,7 @@ void TestStartup::runsTheStepsInOrder()
     QVERIFY(ErrorHooks::frameworkHookInstalled());
     QVERIFY(ErrorHooks::platformHookInstalled());
     QVERIFY(ControllerRegistry::instance().find<KovraAppController>());
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/"));
+    QCOMPARE(Router::instance().currentRoute(), ShellRoutes::splash);
     QCOMPARE(Router::instance().stack()->parentWidget(), rootView);
     // Applying the stored language before the first page leaves nothing to rebuild.
     QPointer<QWidget> firstPage = Router::instance().currentPage();
@@ -187,7 +189,7 @@ void TestStartup::storedLanguageIsInPlaceBeforeTheFirstPage()
     Qt::LayoutDirection directionAtFirstPage = Qt::LeftToRight;
     QString localeAtFirstPage;
     const auto connection = connect(&Router::instance(), &Router::routeChanged, this, [&](const QString &name) {
-        if (name == u"/" && localeAtFirstPage.isEmpty()) {
+        if (name == ShellRoutes::splash && localeAtFirstPage.isEmpty()) {
             directionAtFirstPage = QGuiApplication::layoutDirection();
             localeAtFirstPage = QLocale().name();
         }
@@ -229,7 +231,7 @@ void TestStartup::languageSwitchRethemesAndRebuildsPages()
     const QString persian = AppThemes::appTheme(QLocale(QStringLiteral("fa"))).font.family();
     QVERIFY(english != persian);
     QCOMPARE(QApplication::font().family(), english);
-    Router::instance().toNamed(QStringLiteral("/system/language"));
+    Router::instance().toNamed(SystemRoutes::language);
     QPointer<QWidget> before = Router::instance().currentPage();
     QSignalSpy rebuilt(&Router::instance(), &Router::pagesRebuilt);
 
@@ -237,7 +239,7 @@ void TestStartup::languageSwitchRethemesAndRebuildsPages()
 
     QVERIFY(rebuilt.wait(1000));
     QCOMPARE(QApplication::font().family(), persian);
-    QCOMPARE(Router::instance().history(), (QStringList{"/", "/system/language"}));
+    QCOMPARE(Router::instance().history(), (QStringList{ShellRoutes::splash, SystemRoutes::language}));
     QVERIFY(Router::instance().currentPage() != before.data());
     QCOMPARE(Router::instance().currentPage()->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(plugins.settings->values.value(QStringLiteral("app_locale")).toString(), QStringLiteral("fa"));

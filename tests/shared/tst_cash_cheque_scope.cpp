@@ -2,6 +2,10 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/rates/rates_routes.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/identity_form_sheet.h"
@@ -376,11 +380,11 @@ void TstCashChequeScope::identityLabel()
 void TstCashChequeScope::routeArgInt()
 {
     QVERIFY(!ccRouteArgInt(QStringLiteral("number")));
-    Router::instance().toNamed(QStringLiteral("/ops/receive_cash"), QVariantMap{{"number", 12.0}, {"text", "7"}});
+    Router::instance().toNamed(CashChequeRoutes::receiveCash, QVariantMap{{"number", 12.0}, {"text", "7"}});
     QCOMPARE(ccRouteArgInt(QStringLiteral("number")), std::optional<qint64>(12));
     QVERIFY(!ccRouteArgInt(QStringLiteral("text")));
     QVERIFY(!ccRouteArgInt(QStringLiteral("missing")));
-    Router::instance().toNamed(QStringLiteral("/ops/pay_cash"), QVariantList{12});
+    Router::instance().toNamed(CashChequeRoutes::payCash, QVariantList{12});
     QVERIFY(!ccRouteArgInt(QStringLiteral("number")));
 }
 
@@ -492,29 +496,29 @@ void TstCashChequeScope::accountTools()
     if (!enabled)
         return;
     tools.statementAction()->trigger();
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/debtors/account_statement"));
+    QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
     const QVariantMap args = Router::instance().arguments();
     QCOMPARE(args.value("accountId").toLongLong(), aid.toLongLong());
     QCOMPARE(args.value("ledgerId").toLongLong(), inMeta ? 21 : 0);
     QCOMPARE(args.value("subsidiaryId").toLongLong(), inMeta ? 3 : 0);
     QCOMPARE(args.value("accountName").toString(), QStringLiteral("Main bank"));
     tools.balanceAction()->trigger();
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/debtors/account_balance"));
+    QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountBalance);
     if (edit) {
         tools.editAction()->trigger();
-        QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/accounts/create_bank"));
+        QCOMPARE(Router::instance().currentRoute(), AccountsRoutes::createBank);
     }
     tools.ratesAction()->trigger();
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/rates_page"));
+    QCOMPARE(Router::instance().currentRoute(), RatesRoutes::ratesPage);
 }
 
 void TstCashChequeScope::accountToolsNewCustomer()
 {
-    Router::instance().toNamed(QStringLiteral("/rates_page")); // the form the tools stand in
+    Router::instance().toNamed(RatesRoutes::ratesPage); // the form the tools stand in
     CcAccountTools tools(std::nullopt, std::nullopt);
     QSignalSpy closed(&tools, &CcAccountTools::customerPageClosed);
     tools.createAction()->trigger();
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/accounts/create_customer"));
+    QCOMPARE(Router::instance().currentRoute(), AccountsRoutes::createCustomer);
     QVERIFY(Router::instance().arguments().isEmpty());
     QCOMPARE(closed.count(), 0);
     Router::instance().back();

@@ -4,6 +4,8 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
+#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
@@ -73,7 +75,7 @@ void TestDebtorsNavigation::init()
     getIt.get<PermissionService>()->clear();
     Utils::resetForTest();
     // A page to navigate from.
-    QVERIFY(router.offAllNamed(QStringLiteral("/debtors_page")));
+    QVERIFY(router.offAllNamed(DebtorsRoutes::debtorsPage));
     m_opened.clear();
     snacks->clear();
 }
@@ -132,21 +134,21 @@ void TestDebtorsNavigation::detailsByEntityType_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QVariantMap>("arguments");
 
-    const QString other = QStringLiteral("/accounts/create_other_accounts");
+    const QString other = AccountsRoutes::createOtherAccounts;
     QTest::newRow("321 customer") << qint64(32) << qint64(1) << OptName{"Ali"} << "createCustomer"
-                                  << "/debtors/account_details"
+                                  << DebtorsRoutes::accountDetails
                                   << QVariantMap{{"accountId", 77}, {"ledgerId", 32}, {"subsidiaryId", 1},
                                                  {"entityType", 321}, {"accountName", "Ali"}};
     QTest::newRow("211 liquidity safe") << qint64(21) << qint64(1) << OptName{"Safe"} << "createLiquidity"
-                                        << "/accounts/create_liquidity"
+                                        << AccountsRoutes::createLiquidity
                                         << QVariantMap{{"accountId", 77}, {"accountName", "Safe"}};
     QTest::newRow("212 fund box") << qint64(21) << qint64(2) << OptName{} << "createCustomerFundBox"
-                                  << "/accounts/create_fund_box" << QVariantMap{{"accountId", 77}};
+                                  << AccountsRoutes::createFundBox << QVariantMap{{"accountId", 77}};
     QTest::newRow("213 bank account") << qint64(21) << qint64(3) << OptName{"Main"} << "createBankAccount"
-                                      << "/accounts/create_bank"
+                                      << AccountsRoutes::createBank
                                       << QVariantMap{{"accountId", 77}, {"accountName", "Main"}};
     QTest::newRow("323 exchange company") << qint64(32) << qint64(3) << OptName{} << "createExchange"
-                                          << "/accounts/create_exchange" << QVariantMap{{"accountId", 77}};
+                                          << AccountsRoutes::createExchange << QVariantMap{{"accountId", 77}};
     for (const auto &[ledger, subsidiary] : {std::pair{21, 4}, {31, 1}, {31, 2}, {51, 1}}) {
         const QByteArray tag = "other " + QByteArray::number(ledger) + QByteArray::number(subsidiary);
         QTest::newRow(tag.constData()) << qint64(ledger) << qint64(subsidiary) << OptName{"X"}
@@ -208,14 +210,14 @@ void TestDebtorsNavigation::statementAndBalance_data()
     QTest::addColumn<QVariantMap>("arguments");
 
     QTest::newRow("statement, defaults")
-        << true << OptName{} << "/debtors/account_statement"
+        << true << OptName{} << DebtorsRoutes::accountStatement
         << QVariantMap{{"accountId", 5}, {"ledgerId", 0}, {"subsidiaryId", 0}};
     QTest::newRow("statement, named")
-        << true << OptName{"Ali"} << "/debtors/account_statement"
+        << true << OptName{"Ali"} << DebtorsRoutes::accountStatement
         << QVariantMap{{"accountId", 5}, {"ledgerId", 32}, {"subsidiaryId", 1}, {"accountName", "Ali"}};
-    QTest::newRow("balance, no name") << false << OptName{} << "/debtors/account_balance"
+    QTest::newRow("balance, no name") << false << OptName{} << DebtorsRoutes::accountBalance
                                       << QVariantMap{{"accountId", 5}};
-    QTest::newRow("balance, empty name") << false << OptName{""} << "/debtors/account_balance"
+    QTest::newRow("balance, empty name") << false << OptName{""} << DebtorsRoutes::accountBalance
                                          << QVariantMap{{"accountId", 5}, {"accountName", ""}};
 }
 

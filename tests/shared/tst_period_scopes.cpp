@@ -2,13 +2,14 @@
 #include "core/container/get_it.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
+#include "dialog_answer.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/rates/rates_routes.h"
 #include "presentation/shared/customers/cust_card.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/widgets/system_confirm.h"
 #include "routes/app_pages.h"
-#include "dialog_answer.h"
 #include "test_app.h"
 #include "utils/current_period_cache.h"
 
@@ -300,7 +301,7 @@ void TstPeriodScopes::confirmDelete()
     // Without a page there is nobody to ask.
     QCOMPARE(TestApp::run(CustomersScope::confirmDelete(loc)), false);
 
-    Router::instance().toNamed(QStringLiteral("/rates_page"));
+    Router::instance().toNamed(RatesRoutes::ratesPage);
     QVERIFY(Router::instance().currentPage());
     QStringList texts;
     answerDialog(true, [&texts](ConfirmDialog *d) {

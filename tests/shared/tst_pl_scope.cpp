@@ -7,6 +7,15 @@
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "lookup_pairs.h"
+#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/customers/customers_routes.h"
+#include "presentation/pages/journal/journal_routes.h"
+#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/rates/rates_routes.h"
+#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/pl_card.h"
 #include "presentation/shared/profit_loss/pl_kv_line.h"
@@ -242,28 +251,28 @@ void TstPlScope::voucherTable_data()
     QTest::addColumn<QString>("resource");
     QTest::addColumn<QString>("route");
     const QList<std::tuple<int, const char *, const char *>> table{
-        {1, "sell", "/ops/buy_sell"},
-        {2, "cashSell", "/ops/cash_buy_sell"},
-        {3, "doubleBuyingAndSelling", "/ops/double_buy_sell"},
-        {5, "receivingAndPayingCashAndChecks", "/ops/receive_cash"},
-        {6, "bankReceiptAndPayment", "/ops/bank_deposit"},
-        {7, "receivingAndPayingCashAndChecks", "/ops/receive_cheque"},
-        {8, "receivingAndPayingCashAndChecks", "/ops/pay_cash"},
-        {9, "bankReceiptAndPayment", "/ops/bank_pay"},
-        {10, "receivingAndPayingCashAndChecks", "/ops/pay_cheque"},
-        {11, "sendRemittance", "/ops/send_remittance"},
-        {12, "transferToAccount", "/ops/transfer_to_account"},
-        {13, "receiveRemittance", "/ops/receive_remittance"},
-        {17, "dailyDocument", "/ops/journal_voucher"},
-        {21, "sendRemittanceTt", "/ops/send_remittance_tt"},
-        {30, "transferPayForUs", "/ops/transfer_pay_for_us"},
-        {31, "commissionDocument", "/ops/partner_commission"},
-        {38, "listOfReceiveOrders", "/ops/receive_order"},
-        {39, "listOfPaymentOrders", "/ops/payment_order"},
-        {70, "listOfDoubleTrades", "/ops/double_buy_sell"},
-        {71, "listOfBankTransferRequest", "/ops/bank_transfer_request"},
-        {72, "commissionDocument", "/ops/partner_commission"},
-        {74, "transferBetweenBanks", "/ops/bank_inter"},
+        {1, "sell", TradingRoutes::buySell},
+        {2, "cashSell", TradingRoutes::cashBuySell},
+        {3, "doubleBuyingAndSelling", TradingRoutes::doubleBuySell},
+        {5, "receivingAndPayingCashAndChecks", CashChequeRoutes::receiveCash},
+        {6, "bankReceiptAndPayment", BanksRoutes::bankDeposit},
+        {7, "receivingAndPayingCashAndChecks", CashChequeRoutes::receiveCheque},
+        {8, "receivingAndPayingCashAndChecks", CashChequeRoutes::payCash},
+        {9, "bankReceiptAndPayment", BanksRoutes::bankPay},
+        {10, "receivingAndPayingCashAndChecks", CashChequeRoutes::payCheque},
+        {11, "sendRemittance", RemittancesRoutes::sendRemittance},
+        {12, "transferToAccount", TransfersRoutes::transferToAccount},
+        {13, "receiveRemittance", RemittancesRoutes::receiveRemittance},
+        {17, "dailyDocument", JournalRoutes::journalVoucher},
+        {21, "sendRemittanceTt", RemittancesRoutes::sendRemittanceTt},
+        {30, "transferPayForUs", TransfersRoutes::transferPayForUs},
+        {31, "commissionDocument", CustomersRoutes::partnerCommission},
+        {38, "listOfReceiveOrders", OrdersRoutes::receiveOrder},
+        {39, "listOfPaymentOrders", OrdersRoutes::paymentOrder},
+        {70, "listOfDoubleTrades", TradingRoutes::doubleBuySell},
+        {71, "listOfBankTransferRequest", TransfersRoutes::bankTransferRequest},
+        {72, "commissionDocument", CustomersRoutes::partnerCommission},
+        {74, "transferBetweenBanks", BanksRoutes::bankInter},
     };
     for (const auto &[type, resource, route] : table)
         QTest::addRow("%d", type) << type << QString::fromLatin1(resource) << QString::fromLatin1(route);
@@ -302,7 +311,7 @@ void TstPlScope::openVoucherWithoutPage()
 void TstPlScope::openVoucherWaitsForThePage()
 {
     Router &router = Router::instance();
-    router.toNamed(QStringLiteral("/rates_page"));
+    router.toNamed(RatesRoutes::ratesPage);
     bool finished = false;
     bool answer = false;
     auto run = [](bool *finished, bool *answer) -> QCoro::Task<void> {
@@ -310,7 +319,7 @@ void TstPlScope::openVoucherWaitsForThePage()
         *finished = true;
     };
     QCoro::Task<void> task = run(&finished, &answer);
-    QCOMPARE(router.currentRoute(), QStringLiteral("/ops/double_buy_sell"));
+    QCOMPARE(router.currentRoute(), TradingRoutes::doubleBuySell);
     QCOMPARE(router.arguments(), (QVariantMap{{"number", qint64(42)}}));
     QTest::qWait(20);
     QVERIFY(!finished); // still open
@@ -322,10 +331,10 @@ void TstPlScope::openVoucherWaitsForThePage()
 
 void TstPlScope::openVoucherRefused()
 {
-    Router::instance().toNamed(QStringLiteral("/rates_page"));
+    Router::instance().toNamed(RatesRoutes::ratesPage);
     getIt.get<PermissionService>()->permissions = QVariantMap{{"listOfDoubleTrades", QVariantMap{{"menu", 1}}}};
     QCOMPARE(TestApp::run(PlScope::openVoucherByRegType(42, 70)), false);
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/rates_page"));
+    QCOMPARE(Router::instance().currentRoute(), RatesRoutes::ratesPage);
     QTRY_VERIFY(!shownSnacks().isEmpty());
     QCOMPARE(shownSnacks().last(), AppLocalizations::of().dcAccessDenied());
     // Another type's right is untouched.

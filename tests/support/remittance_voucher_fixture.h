@@ -83,9 +83,10 @@ struct RemittVoucherFixture
                         FakeReply::json(QJsonArray{QJsonObject{{"id", 58}, {"name", "Kabul"}}}));
         server.setRoute("GET", api(QStringLiteral("/default-rates")), FakeReply::json(rates));
         server.setRoute("GET", api(QStringLiteral("/document-creators/*")), FakeReply::json(QJsonObject{}));
-        if (number)
-            ControllerRegistry::instance().put(new Controller(number));
-        m_page = new Page(&h.root);
+        // As the route's binding does: the page is handed its controller.
+        ControllerRegistry &registry = ControllerRegistry::instance();
+        Controller *controller = number ? registry.put(new Controller(number)) : registry.findOrPut<Controller>();
+        m_page = new Page(controller, &h.root);
         h.root.layout()->addWidget(m_page);
         m_page->show();
         Controller *c = m_page->controller();

@@ -6,6 +6,7 @@
 #include "presentation/pages/about/about_contact/about_contact_page.h"
 #include "presentation/pages/about/about_delete_account/about_delete_account_page.h"
 #include "presentation/pages/about/about_legal/about_legal_page.h"
+#include "presentation/pages/about/about_routes.h"
 #include "presentation/pages/about/common/about_blocks.h"
 #include "presentation/pages/about/common/about_contact_info.h"
 #include "presentation/pages/about/common/about_links.h"
@@ -185,23 +186,24 @@ void TstAboutPages::pageOpensInEveryLanguage_data()
 
     struct Row
     {
-        const char *route, *page, *badge, *heroEn, *heroFa;
+        QString route;
+        const char *page, *badge, *heroEn, *heroFa;
     };
     // An empty hero means the hero's title is a localised caption (checked against the app bar).
     const Row rows[] = {
-        {"/about/us", "AboutUsPage", "NORVALT", "Empowering the Future of Digital Exchanges",
+        {AboutRoutes::aboutUs, "AboutUsPage", "NORVALT", "Empowering the Future of Digital Exchanges",
          "توانمندسازی آینده صرافیهای دیجیتال"},
-        {"/about/website", "AboutWebsitePage", "WWW.EXAMPLE.COM", "", ""},
-        {"/about/contact", "AboutContactPage", "CONTACT", "Get In Touch", "تماس با ما"},
-        {"/about/security", "AboutSecurityPage", "TRUST", "", ""},
-        {"/about/privacy", "AboutPrivacyPage", "LEGAL", "", ""},
-        {"/about/terms", "AboutTermsPage", "LEGAL", "", ""},
-        {"/about/delete_account", "AboutDeleteAccountPage", "ACCOUNT", "Delete Account", "حذف حساب کاربری"},
+        {AboutRoutes::website, "AboutWebsitePage", "WWW.EXAMPLE.COM", "", ""},
+        {AboutRoutes::contact, "AboutContactPage", "CONTACT", "Get In Touch", "تماس با ما"},
+        {AboutRoutes::security, "AboutSecurityPage", "TRUST", "", ""},
+        {AboutRoutes::privacy, "AboutPrivacyPage", "LEGAL", "", ""},
+        {AboutRoutes::terms, "AboutTermsPage", "LEGAL", "", ""},
+        {AboutRoutes::deleteAccount, "AboutDeleteAccountPage", "ACCOUNT", "Delete Account", "حذف حساب کاربری"},
     };
     for (const Row &row : rows) {
         for (const QString &language : kLanguages) {
-            QTest::addRow("%s %s", row.route, qPrintable(language))
-                << QString::fromUtf8(row.route) << language << QString::fromUtf8(row.page)
+            QTest::addRow("%s %s", qPrintable(row.route), qPrintable(language))
+                << row.route << language << QString::fromUtf8(row.page)
                 << QString::fromUtf8(row.badge) << QString::fromUtf8(row.heroEn) << QString::fromUtf8(row.heroFa);
         }
     }
@@ -251,9 +253,9 @@ void TstAboutPages::legalTextsFollowTheirForm_data()
     for (const QString &language : kLanguages) {
         const bool eastern = language == QLatin1String("fa") || language == QLatin1String("af")
                              || language == QLatin1String("ps");
-        QTest::addRow("privacy %s", qPrintable(language)) << QStringLiteral("/about/privacy") << language << 13 << eastern;
+        QTest::addRow("privacy %s", qPrintable(language)) << AboutRoutes::privacy << language << 13 << eastern;
         // The terms number their headings with Western digits in every language.
-        QTest::addRow("terms %s", qPrintable(language)) << QStringLiteral("/about/terms") << language << 15 << false;
+        QTest::addRow("terms %s", qPrintable(language)) << AboutRoutes::terms << language << 15 << false;
     }
 }
 
@@ -339,7 +341,7 @@ void TstAboutPages::contactTilesLaunchLinks()
     QFETCH(QByteArray, uri);
     QFETCH(QString, glyph);
 
-    auto *page = open<AboutContactPage>(QStringLiteral("/about/contact"));
+    auto *page = open<AboutContactPage>(AboutRoutes::contact);
     QVERIFY(page);
     const QList<AboutContactTile *> tiles = page->findChildren<AboutContactTile *>();
     QCOMPARE(tiles.size(), 7);
@@ -375,7 +377,7 @@ void TstAboutPages::contactFormMailsTrimmedFields()
     QFETCH(QString, message);
     QFETCH(QByteArray, body);
 
-    auto *page = open<AboutContactPage>(QStringLiteral("/about/contact"));
+    auto *page = open<AboutContactPage>(AboutRoutes::contact);
     QVERIFY(page);
     const QList<SystemTextField *> fields = page->findChildren<SystemTextField *>();
     QCOMPARE(fields.size(), 3);
@@ -396,7 +398,7 @@ void TstAboutPages::contactFormMailsTrimmedFields()
 void TstAboutPages::addressTileCopiesToClipboard()
 {
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("fa")}) {
-        auto *page = open<AboutContactPage>(QStringLiteral("/about/contact"), language);
+        auto *page = open<AboutContactPage>(AboutRoutes::contact, language);
         QVERIFY(page);
         SnackBarHost::instance()->dismiss();
         QGuiApplication::clipboard()->clear();
@@ -415,7 +417,7 @@ void TstAboutPages::addressTileCopiesToClipboard()
 
 void TstAboutPages::securityPageMailsAndOpensLegalTexts()
 {
-    QWidget *page = open<QWidget>(QStringLiteral("/about/security"));
+    QWidget *page = open<QWidget>(AboutRoutes::security);
     QVERIFY(page);
     auto *tile = page->findChild<AboutContactTile *>();
     QCOMPARE(tile->value(), AboutContactInfo::securityEmail);
@@ -425,15 +427,15 @@ void TstAboutPages::securityPageMailsAndOpensLegalTexts()
              QByteArray("mailto:security@example.com?subject=Security%20inquiry"));
 
     QTest::mouseClick(page->findChild<CustomButton *>(QStringLiteral("visitTerms"))->button(), Qt::LeftButton);
-    QCOMPARE(router.currentRoute(), QStringLiteral("/about/terms"));
+    QCOMPARE(router.currentRoute(), AboutRoutes::terms);
     QVERIFY(router.back());
     QTest::mouseClick(page->findChild<CustomButton *>(QStringLiteral("visitPrivacy"))->button(), Qt::LeftButton);
-    QCOMPARE(router.currentRoute(), QStringLiteral("/about/privacy"));
+    QCOMPARE(router.currentRoute(), AboutRoutes::privacy);
 }
 
 void TstAboutPages::websiteButtonOpensTheSite()
 {
-    QWidget *page = open<QWidget>(QStringLiteral("/about/website"));
+    QWidget *page = open<QWidget>(AboutRoutes::website);
     QVERIFY(page);
     auto *card = page->findChild<AboutSectionCard *>();
     QCOMPARE(card->title(), QStringLiteral("www.example.com"));
@@ -443,13 +445,13 @@ void TstAboutPages::websiteButtonOpensTheSite()
 
 void TstAboutPages::deletionRequestOpensMailAndSendsNothing()
 {
-    auto *page = open<AboutDeleteAccountPage>(QStringLiteral("/about/delete_account"));
+    auto *page = open<AboutDeleteAccountPage>(AboutRoutes::deleteAccount);
     QVERIFY(page);
     QTest::mouseClick(page->requestButton()->button(), Qt::LeftButton);
     QCOMPARE(launcher().launched.size(), 1);
     QCOMPARE(launcher().launched.first().toEncoded(),
              QByteArray("mailto:security@example.com?subject=Account%20deletion%20request"));
-    QCOMPARE(router.currentRoute(), QStringLiteral("/about/delete_account"));
+    QCOMPARE(router.currentRoute(), AboutRoutes::deleteAccount);
     QCOMPARE(router.currentPage(), page);
     QTest::qWait(50);
     QVERIFY(app->server.requests().isEmpty());

@@ -4,6 +4,7 @@
 #include "core/navigation/router.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
+#include "presentation/pages/shell/shell_routes.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -117,7 +118,7 @@ void TstCashChequeCommon::initialVoucherArg()
     new QVBoxLayout(&root);
     std::optional<qint64> seen = -2;
     Router &router = Router::instance();
-    router.setRoutes({RouteEntry{QStringLiteral("/"), [] { return new QWidget; }},
+    router.setRoutes({RouteEntry{ShellRoutes::splash, [] { return new QWidget; }},
                       RouteEntry{QStringLiteral("/form"), [&seen] {
                                      seen = ccInitialVoucherArg();
                                      return new QWidget;

@@ -4,7 +4,10 @@
 // registers.
 
 #include "core/navigation/controller_registry.h"
+#include "app_routes.h"
 #include "core/navigation/router.h"
+#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_page.h"
 #include "presentation/pages/cash_cheque/cash_voucher/pay_cash_form_controller.h"
 #include "presentation/pages/cash_cheque/cash_voucher/receive_cash_form_controller.h"
@@ -18,9 +21,9 @@
 #include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_page.h"
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_page.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/widgets/system_tile.h"
-#include "app_routes.h"
 #include "test_app.h"
 
 #include <QJsonArray>
@@ -41,11 +44,11 @@ QString routesApi(const QString &path)
 std::optional<qint64> openVoucherNumber(const QString &route)
 {
     ControllerRegistry &registry = ControllerRegistry::instance();
-    if (route == QLatin1String("/ops/receive_cash"))
+    if (route == CashChequeRoutes::receiveCash)
         return registry.find<ReceiveCashFormController>()->initialNumber;
-    if (route == QLatin1String("/ops/pay_cash"))
+    if (route == CashChequeRoutes::payCash)
         return registry.find<PayCashFormController>()->initialNumber;
-    if (route == QLatin1String("/ops/receive_cheque"))
+    if (route == CashChequeRoutes::receiveCheque)
         return registry.find<ReceiveChequeController>()->initialNumber;
     return registry.find<PayChequeController>()->initialNumber;
 }
@@ -53,11 +56,11 @@ std::optional<qint64> openVoucherNumber(const QString &route)
 // The page class the route shows.
 bool showsItsPage(const QString &route, QWidget *page)
 {
-    if (route == QLatin1String("/ops/receive_cash") || route == QLatin1String("/ops/pay_cash"))
+    if (route == CashChequeRoutes::receiveCash || route == CashChequeRoutes::payCash)
         return qobject_cast<CashVoucherPage *>(page);
-    if (route == QLatin1String("/ops/receive_cheque"))
+    if (route == CashChequeRoutes::receiveCheque)
         return qobject_cast<ReceiveChequePage *>(page);
-    if (route == QLatin1String("/ops/pay_cheque"))
+    if (route == CashChequeRoutes::payCheque)
         return qobject_cast<PayChequePage *>(page);
     return false;
 }
@@ -137,24 +140,24 @@ void TstCashChequeRoutes::voucherRoutesReadTheirNumber_data()
     QTest::addColumn<QVariant>("arguments");
     QTest::addColumn<std::optional<qint64>>("number");
     const auto none = std::optional<qint64>();
-    QTest::newRow("receive cash, none") << "/ops/receive_cash" << QVariant(QVariantMap()) << none;
-    QTest::newRow("pay cash, voucherNo") << "/ops/pay_cash" << QVariant(QVariantMap{{"voucherNo", 5}})
+    QTest::newRow("receive cash, none") << CashChequeRoutes::receiveCash << QVariant(QVariantMap()) << none;
+    QTest::newRow("pay cash, voucherNo") << CashChequeRoutes::payCash << QVariant(QVariantMap{{"voucherNo", 5}})
                                          << std::optional<qint64>(5);
-    QTest::newRow("receive cheque, number") << "/ops/receive_cheque" << QVariant(QVariantMap{{"number", 12}})
+    QTest::newRow("receive cheque, number") << CashChequeRoutes::receiveCheque << QVariant(QVariantMap{{"number", 12}})
                                             << std::optional<qint64>(12);
-    QTest::newRow("pay cheque, number wins") << "/ops/pay_cheque"
+    QTest::newRow("pay cheque, number wins") << CashChequeRoutes::payCheque
                                              << QVariant(QVariantMap{{"number", 7}, {"voucherNo", 5}})
                                              << std::optional<qint64>(7);
-    QTest::newRow("pay cheque, voucherNo") << "/ops/pay_cheque" << QVariant(QVariantMap{{"voucherNo", 5}})
+    QTest::newRow("pay cheque, voucherNo") << CashChequeRoutes::payCheque << QVariant(QVariantMap{{"voucherNo", 5}})
                                            << std::optional<qint64>(5);
-    QTest::newRow("pay cheque, null number") << "/ops/pay_cheque"
+    QTest::newRow("pay cheque, null number") << CashChequeRoutes::payCheque
                                              << QVariant(QVariantMap{{"number", QVariant()}, {"voucherNo", 5}})
                                              << std::optional<qint64>(5);
     QTest::newRow("pay cheque, text number is absent")
-        << "/ops/pay_cheque" << QVariant(QVariantMap{{"number", "7"}, {"voucherNo", 5}}) << std::optional<qint64>(5);
-    QTest::newRow("pay cheque, fraction dropped") << "/ops/pay_cheque" << QVariant(QVariantMap{{"number", 7.9}})
+        << CashChequeRoutes::payCheque << QVariant(QVariantMap{{"number", "7"}, {"voucherNo", 5}}) << std::optional<qint64>(5);
+    QTest::newRow("pay cheque, fraction dropped") << CashChequeRoutes::payCheque << QVariant(QVariantMap{{"number", 7.9}})
                                                   << std::optional<qint64>(7);
-    QTest::newRow("pay cheque, not a map") << "/ops/pay_cheque" << QVariant(QStringLiteral("number=7")) << none;
+    QTest::newRow("pay cheque, not a map") << CashChequeRoutes::payCheque << QVariant(QStringLiteral("number=7")) << none;
 }
 
 void TstCashChequeRoutes::voucherRoutesReadTheirNumber()
@@ -170,10 +173,10 @@ void TstCashChequeRoutes::voucherRoutesReadTheirNumber()
 void TstCashChequeRoutes::openingAgainReplacesTheController()
 {
     Router &router = Router::instance();
-    QVERIFY(router.toNamed(QStringLiteral("/ops/receive_cash"), QVariantMap{{"number", 3}}));
+    QVERIFY(router.toNamed(CashChequeRoutes::receiveCash, QVariantMap{{"number", 3}}));
     QPointer<ReceiveCashFormController> first = ControllerRegistry::instance().find<ReceiveCashFormController>();
     QVERIFY(first);
-    QVERIFY(router.toNamed(QStringLiteral("/ops/receive_cash")));
+    QVERIFY(router.toNamed(CashChequeRoutes::receiveCash));
     ReceiveCashFormController *second = ControllerRegistry::instance().find<ReceiveCashFormController>();
     QVERIFY(second);
     QVERIFY(second != first.data());
@@ -185,8 +188,8 @@ void TstCashChequeRoutes::openingAgainReplacesTheController()
 void TstCashChequeRoutes::cashTwinsLiveApart()
 {
     Router &router = Router::instance();
-    QVERIFY(router.toNamed(QStringLiteral("/ops/receive_cash")));
-    QVERIFY(router.toNamed(QStringLiteral("/ops/pay_cash")));
+    QVERIFY(router.toNamed(CashChequeRoutes::receiveCash));
+    QVERIFY(router.toNamed(CashChequeRoutes::payCash));
     ReceiveCashFormController *receive = ControllerRegistry::instance().find<ReceiveCashFormController>();
     PayCashFormController *pay = ControllerRegistry::instance().find<PayCashFormController>();
     QVERIFY(receive && pay);
@@ -207,7 +210,7 @@ void TstCashChequeRoutes::issuedRegisterReadsItsAccount()
 {
     QFETCH(QVariant, arguments);
     QFETCH(std::optional<qint64>, account);
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/checks_issued"), arguments));
+    QVERIFY(Router::instance().toNamed(CashChequeRoutes::checksIssued, arguments));
     auto *controller = ControllerRegistry::instance().find<ChecksIssuedController>();
     QVERIFY(controller);
     QCOMPARE(controller->accountId(), account);
@@ -227,7 +230,7 @@ void TstCashChequeRoutes::receivedRegisterReadsItsAccount()
 {
     QFETCH(QVariant, arguments);
     QFETCH(std::optional<qint64>, account);
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/checks_received"), arguments));
+    QVERIFY(Router::instance().toNamed(CashChequeRoutes::checksReceived, arguments));
     auto *controller = ControllerRegistry::instance().find<ChecksReceivedController>();
     QVERIFY(controller);
     QCOMPARE(controller->creditAid(), account);
@@ -238,7 +241,7 @@ void TstCashChequeRoutes::receivedRegisterReadsItsAccount()
 
 void TstCashChequeRoutes::checkbookStatusOpens()
 {
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/checkbook_status"), QVariantMap{{"accountId", 40}}));
+    QVERIFY(Router::instance().toNamed(CashChequeRoutes::checkbookStatus, QVariantMap{{"accountId", 40}}));
     auto *controller = ControllerRegistry::instance().find<CheckbookStatusController>();
     QVERIFY(controller);
     auto *page = qobject_cast<CheckbookStatusPage *>(Router::instance().currentPage());
@@ -251,15 +254,15 @@ void TstCashChequeRoutes::checkbookStatusOpens()
 void TstCashChequeRoutes::hubOpensEachVoucher_data()
 {
     QTest::addColumn<QString>("route");
-    for (const char *route : {"/ops/receive_cash", "/ops/pay_cash", "/ops/receive_cheque", "/ops/pay_cheque"})
-        QTest::newRow(route) << QString::fromLatin1(route);
+    for (const QString &route : CashChequeRoutes::voucherForms())
+        QTest::newRow(qPrintable(route)) << route;
 }
 
 void TstCashChequeRoutes::hubOpensEachVoucher()
 {
     QFETCH(QString, route);
     Router &router = Router::instance();
-    QVERIFY(router.toNamed(QStringLiteral("/ops/cash_cheque")));
+    QVERIFY(router.toNamed(ShellRoutes::cashChequeHub));
     SystemTile *tile = nullptr;
     for (SystemTile *t : router.currentPage()->findChildren<SystemTile *>()) {
         if (t->property("route").toString() == route)
@@ -276,10 +279,10 @@ void TstCashChequeRoutes::voucherTypeNavigation_data()
 {
     QTest::addColumn<int>("regType");
     QTest::addColumn<QString>("route");
-    QTest::newRow("5 receive cash") << 5 << "/ops/receive_cash";
-    QTest::newRow("7 receive cheque") << 7 << "/ops/receive_cheque";
-    QTest::newRow("8 pay cash") << 8 << "/ops/pay_cash";
-    QTest::newRow("10 pay cheque") << 10 << "/ops/pay_cheque";
+    QTest::newRow("5 receive cash") << 5 << CashChequeRoutes::receiveCash;
+    QTest::newRow("7 receive cheque") << 7 << CashChequeRoutes::receiveCheque;
+    QTest::newRow("8 pay cash") << 8 << CashChequeRoutes::payCash;
+    QTest::newRow("10 pay cheque") << 10 << CashChequeRoutes::payCheque;
 }
 
 void TstCashChequeRoutes::voucherTypeNavigation()
@@ -288,7 +291,7 @@ void TstCashChequeRoutes::voucherTypeNavigation()
     QFETCH(QString, route);
     Router &router = Router::instance();
     // The first route never leaves the stack: open the voucher over the hub.
-    QVERIFY(router.toNamed(QStringLiteral("/ops/cash_cheque")));
+    QVERIFY(router.toNamed(ShellRoutes::cashChequeHub));
     QCoro::Task<bool> opening = PlScope::openVoucherByRegType(9, regType);
     QTRY_COMPARE(router.currentRoute(), route);
     QCOMPARE(openVoucherNumber(route), std::optional<qint64>(9));
@@ -300,20 +303,20 @@ void TstCashChequeRoutes::voucherTypeNavigation()
 void TstCashChequeRoutes::issuedRegisterOpensTheVoucherAndSearchesOnReturn()
 {
     Router &router = Router::instance();
-    QVERIFY(router.toNamed(QStringLiteral("/lists/checks_issued")));
+    QVERIFY(router.toNamed(CashChequeRoutes::checksIssued));
     auto *controller = ControllerRegistry::instance().find<ChecksIssuedController>();
     QTRY_VERIFY(!controller->loading() && !controller->busy());
     const QString searchPath = routesApi(QStringLiteral("/pay-cheques/search"));
     QCOMPARE(m_app->server.count("POST", searchPath), 1);
     controller->openVoucher(controller->rows().first());
-    QCOMPARE(router.currentRoute(), QStringLiteral("/ops/pay_cheque"));
-    QCOMPARE(openVoucherNumber(QStringLiteral("/ops/pay_cheque")), std::optional<qint64>(7));
+    QCOMPARE(router.currentRoute(), CashChequeRoutes::payCheque);
+    QCOMPARE(openVoucherNumber(CashChequeRoutes::payCheque), std::optional<qint64>(7));
     QVERIFY(router.back());
     QTRY_COMPARE(m_app->server.count("POST", searchPath), 2);
 
     controller->openNewCheque();
-    QCOMPARE(router.currentRoute(), QStringLiteral("/ops/pay_cheque"));
-    QCOMPARE(openVoucherNumber(QStringLiteral("/ops/pay_cheque")), std::nullopt);
+    QCOMPARE(router.currentRoute(), CashChequeRoutes::payCheque);
+    QCOMPARE(openVoucherNumber(CashChequeRoutes::payCheque), std::nullopt);
     QVERIFY(router.back());
     QTRY_COMPARE(m_app->server.count("POST", searchPath), 3);
 }
@@ -321,14 +324,14 @@ void TstCashChequeRoutes::issuedRegisterOpensTheVoucherAndSearchesOnReturn()
 void TstCashChequeRoutes::checkbookStatusOpensBankChequesAndSearchesOnReturn()
 {
     Router &router = Router::instance();
-    QVERIFY(router.toNamed(QStringLiteral("/lists/checkbook_status")));
+    QVERIFY(router.toNamed(CashChequeRoutes::checkbookStatus));
     auto *page = qobject_cast<CheckbookStatusPage *>(router.currentPage());
     QVERIFY(page && page->bankChecksButton());
     QTRY_VERIFY(!page->controller()->loading() && !page->controller()->busy());
     const QString searchPath = routesApi(QStringLiteral("/cheque-books/search"));
     QCOMPARE(m_app->server.count("POST", searchPath), 1);
     QTest::mouseClick(page->bankChecksButton(), Qt::LeftButton);
-    QCOMPARE(router.currentRoute(), QStringLiteral("/accounts/bank_checks"));
+    QCOMPARE(router.currentRoute(), AccountsRoutes::bankChecks);
     QVERIFY(router.back());
     QTRY_COMPARE(m_app->server.count("POST", searchPath), 2);
 }

@@ -1,9 +1,10 @@
 // The ready-faxes sheet, its page and its use from the sent register.
 
 #include "core/navigation/controller_registry.h"
-#include "l10n/app_localizations.h"
 #include "core/navigation/router.h"
+#include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/ready_faxes/ready_faxes_page.h"
+#include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_controller.h"
 #include "presentation/shared/remittances/ready_faxes_sheet.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
@@ -65,9 +66,9 @@ void TstReadyFaxes::initTestCase()
     remitt_test::start(h);
     Router::instance().attach(&h.root);
     Router::instance().setRoutes(
-        {RouteEntry{QStringLiteral("/lists/remitt_ready_faxes"), []() -> QWidget * { return new ReadyFaxesPage; }},
-         RouteEntry{QStringLiteral("/lists/remittances_sent"), [this]() -> QWidget * {
-                        m_opened << QStringLiteral("/lists/remittances_sent");
+        {RouteEntry{RemittancesRoutes::readyFaxes, []() -> QWidget * { return new ReadyFaxesPage; }},
+         RouteEntry{RemittancesRoutes::remittancesSent, [this]() -> QWidget * {
+                        m_opened << RemittancesRoutes::remittancesSent;
                         m_openedArgs << Router::instance().rawArguments();
                         return new QWidget;
                     }}});
@@ -191,7 +192,7 @@ void TstReadyFaxes::issueWithoutSelectionSendsZero()
 
 void TstReadyFaxes::pageOpensTheSentRegister()
 {
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/remitt_ready_faxes")));
+    QVERIFY(Router::instance().toNamed(RemittancesRoutes::readyFaxes));
     auto *page = qobject_cast<ReadyFaxesPage *>(Router::instance().currentPage());
     QVERIFY(page);
     QTest::mouseClick(page->openButton(), Qt::LeftButton);
@@ -199,13 +200,13 @@ void TstReadyFaxes::pageOpensTheSentRegister()
     QVERIFY(sheet);
     tap(sheet, 0);
     QTest::mouseClick(sheet->showButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_opened, QStringList{"/lists/remittances_sent"});
+    QTRY_COMPARE(m_opened, QStringList{RemittancesRoutes::remittancesSent});
     QCOMPARE(m_openedArgs.value(0).toMap(), (QVariantMap{{"agentAid", 5}, {"readyOnly", true}}));
 }
 
 void TstReadyFaxes::dismissingOpensNothing()
 {
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/remitt_ready_faxes")));
+    QVERIFY(Router::instance().toNamed(RemittancesRoutes::readyFaxes));
     auto *page = qobject_cast<ReadyFaxesPage *>(Router::instance().currentPage());
     QVERIFY(page);
     QTest::mouseClick(page->openButton(), Qt::LeftButton);

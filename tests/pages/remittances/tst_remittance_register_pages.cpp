@@ -3,15 +3,29 @@
 
 #include "core/calendar/calendar_prefs.h"
 #include "core/navigation/controller_registry.h"
+#include "core/navigation/page_factory.h"
 #include "core/navigation/router.h"
+#include "presentation/pages/remittances/issued_remittances/issued_remittances_binding.h"
+#include "presentation/pages/remittances/issued_remittances/issued_remittances_controller.h"
 #include "presentation/pages/remittances/issued_remittances/issued_remittances_page.h"
+#include "presentation/pages/remittances/issuing_remittances/issuing_remittances_binding.h"
+#include "presentation/pages/remittances/issuing_remittances/issuing_remittances_controller.h"
 #include "presentation/pages/remittances/issuing_remittances/issuing_remittances_page.h"
+#include "presentation/pages/remittances/received_rates_remittances/received_rates_remittances_binding.h"
+#include "presentation/pages/remittances/received_rates_remittances/received_rates_remittances_controller.h"
 #include "presentation/pages/remittances/received_rates_remittances/received_rates_remittances_page.h"
+#include "presentation/pages/remittances/received_remittances/received_remittances_binding.h"
 #include "presentation/pages/remittances/received_remittances/received_remittances_controller.h"
 #include "presentation/pages/remittances/received_remittances/received_remittances_page.h"
+#include "presentation/pages/remittances/receiving_remittances/receiving_remittances_binding.h"
+#include "presentation/pages/remittances/receiving_remittances/receiving_remittances_controller.h"
 #include "presentation/pages/remittances/receiving_remittances/receiving_remittances_page.h"
+#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/remittances/sent_remittances/sent_remittances_binding.h"
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_controller.h"
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_page.h"
+#include "presentation/pages/remittances/tt_remittances/tt_remittances_binding.h"
+#include "presentation/pages/remittances/tt_remittances/tt_remittances_controller.h"
 #include "presentation/pages/remittances/tt_remittances/tt_remittances_page.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -32,21 +46,31 @@ namespace {
 using remitt_test::api;
 using remitt_test::serveRegisterSearches;
 
-RemittListBody *makePage(const QString &kind)
+// The register's page with a controller registered as its route's binding
+// registers it.
+template<typename Page, typename Controller, typename PageBinding>
+RemittListBody *registerPage()
+{
+    PageBinding().dependencies();
+    return makePage<Page, Controller>();
+}
+
+RemittListBody *registerPage(const QString &kind)
 {
     if (kind == QLatin1String("sent"))
-        return new SentRemittancesPage;
+        return registerPage<SentRemittancesPage, SentRemittancesController, SentRemittancesBinding>();
     if (kind == QLatin1String("received"))
-        return new ReceivedRemittancesPage;
+        return registerPage<ReceivedRemittancesPage, ReceivedRemittancesController, ReceivedRemittancesBinding>();
     if (kind == QLatin1String("tt"))
-        return new TtRemittancesPage;
+        return registerPage<TtRemittancesPage, TtRemittancesController, TtRemittancesBinding>();
     if (kind == QLatin1String("issuing"))
-        return new IssuingRemittancesPage;
+        return registerPage<IssuingRemittancesPage, IssuingRemittancesController, IssuingRemittancesBinding>();
     if (kind == QLatin1String("issued"))
-        return new IssuedRemittancesPage;
+        return registerPage<IssuedRemittancesPage, IssuedRemittancesController, IssuedRemittancesBinding>();
     if (kind == QLatin1String("receiving"))
-        return new ReceivingRemittancesPage;
-    return new ReceivedRatesRemittancesPage;
+        return registerPage<ReceivingRemittancesPage, ReceivingRemittancesController, ReceivingRemittancesBinding>();
+    return registerPage<ReceivedRatesRemittancesPage, ReceivedRatesRemittancesController,
+                        ReceivedRatesRemittancesBinding>();
 }
 } // namespace
 
@@ -73,7 +97,7 @@ private slots:
 private:
     RemittListBody *open(const QString &kind)
     {
-        m_page = makePage(kind);
+        m_page = registerPage(kind);
         h.root.layout()->addWidget(m_page);
         m_page->show();
         RemittListController *c = m_page->controller();
@@ -96,8 +120,8 @@ void TstRemittanceRegisterPages::initTestCase()
     remitt_test::start(h);
     Router::instance().attach(&h.root);
     QList<RouteEntry> routes;
-    for (const QString &name : {QStringLiteral("/ops/send_remittance"), QStringLiteral("/ops/receive_remittance"),
-                                QStringLiteral("/ops/send_remittance_tt")}) {
+    for (const QString &name : {RemittancesRoutes::sendRemittance, RemittancesRoutes::receiveRemittance,
+                                RemittancesRoutes::sendRemittanceTt}) {
         routes << RouteEntry{name, [this, name]() -> QWidget * {
                                  m_opened << name;
                                  m_openedArgs << Router::instance().rawArguments();
@@ -194,7 +218,7 @@ void TstRemittanceRegisterPages::createButtonFollowsThePermission()
     }
     // The empty list's button is not gated.
     QTest::mouseClick(page->listArea()->emptyActionButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_opened, QStringList{"/ops/send_remittance"});
+    QTRY_COMPARE(m_opened, QStringList{RemittancesRoutes::sendRemittance});
     QCOMPARE(m_openedArgs.value(0).toMap(), QVariantMap());
 }
 
@@ -274,10 +298,10 @@ void TstRemittanceRegisterPages::tappingACardOpensTheVoucherAndSearchesAgain_dat
     QTest::addColumn<QJsonObject>("row");
     QTest::addColumn<QString>("route");
     QTest::addColumn<QVariantMap>("arguments");
-    QTest::newRow("sent by id") << "sent" << QJsonObject{{"id", 41}} << "/ops/send_remittance" << QVariantMap{{"number", 41}};
-    QTest::newRow("tt by voucher no") << "tt" << QJsonObject{{"voucherNo", 9}} << "/ops/send_remittance_tt"
+    QTest::newRow("sent by id") << "sent" << QJsonObject{{"id", 41}} << RemittancesRoutes::sendRemittance << QVariantMap{{"number", 41}};
+    QTest::newRow("tt by voucher no") << "tt" << QJsonObject{{"voucherNo", 9}} << RemittancesRoutes::sendRemittanceTt
                                       << QVariantMap{{"number", 9}};
-    QTest::newRow("unreadable id") << "received" << QJsonObject{{"id", "x1"}, {"number", 4}} << "/ops/receive_remittance"
+    QTest::newRow("unreadable id") << "received" << QJsonObject{{"id", "x1"}, {"number", 4}} << RemittancesRoutes::receiveRemittance
                                    << QVariantMap();
     QTest::newRow("rate batch without id") << "issued" << QJsonObject{{"number", 4}} << QString() << QVariantMap();
 }

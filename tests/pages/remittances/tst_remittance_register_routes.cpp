@@ -2,6 +2,7 @@
 // page with a fresh controller registered by its binding.
 
 #include "core/navigation/controller_registry.h"
+#include "app_routes.h"
 #include "core/navigation/router.h"
 #include "presentation/pages/remittances/issued_remittances/issued_remittances_page.h"
 #include "presentation/pages/remittances/issuing_remittances/issuing_remittances_page.h"
@@ -10,14 +11,14 @@
 #include "presentation/pages/remittances/received_remittances/received_remittances_controller.h"
 #include "presentation/pages/remittances/received_remittances/received_remittances_page.h"
 #include "presentation/pages/remittances/receiving_remittances/receiving_remittances_page.h"
-#include "presentation/pages/remittances/send_remittance/send_remittance_controller.h"
-#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_controller.h"
-#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_page.h"
+#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_page.h"
 #include "presentation/pages/remittances/tt_remittances/tt_remittances_page.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "app_routes.h"
 #include "test_app.h"
 
 #include <QJsonArray>
@@ -87,16 +88,16 @@ void TstRemittanceRegisterRoutes::registerRoutesOpenTheirPages_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("search");
-    QTest::newRow("sent") << "/lists/remittances_sent" << "SentRemittancesPage" << "/remitt-sends/search";
-    QTest::newRow("remittances page") << "/remittances_page" << "SentRemittancesPage" << "/remitt-sends/search";
-    QTest::newRow("received") << "/lists/remittances_received" << "ReceivedRemittancesPage" << "/remitt-receives/search";
-    QTest::newRow("tt") << "/lists/remittances_tt" << "TtRemittancesPage" << "/remitt-send-tts/search";
-    QTest::newRow("issuing") << "/lists/remittances_issuing" << "IssuingRemittancesPage"
+    QTest::newRow("sent") << RemittancesRoutes::remittancesSent << "SentRemittancesPage" << "/remitt-sends/search";
+    QTest::newRow("remittances page") << RemittancesRoutes::remittancesPage << "SentRemittancesPage" << "/remitt-sends/search";
+    QTest::newRow("received") << RemittancesRoutes::remittancesReceived << "ReceivedRemittancesPage" << "/remitt-receives/search";
+    QTest::newRow("tt") << RemittancesRoutes::remittancesTt << "TtRemittancesPage" << "/remitt-send-tts/search";
+    QTest::newRow("issuing") << RemittancesRoutes::remittancesIssuing << "IssuingRemittancesPage"
                              << "/remitt-sends/search/new-issuances";
-    QTest::newRow("issued") << "/lists/remittances_issued" << "IssuedRemittancesPage" << "/remitt-rates/search";
-    QTest::newRow("receiving") << "/lists/remittances_receiving" << "ReceivingRemittancesPage"
+    QTest::newRow("issued") << RemittancesRoutes::remittancesIssued << "IssuedRemittancesPage" << "/remitt-rates/search";
+    QTest::newRow("receiving") << RemittancesRoutes::remittancesReceiving << "ReceivingRemittancesPage"
                                << "/remitt-receives/search/new-issuances";
-    QTest::newRow("received rates") << "/lists/remittances_received_rates" << "ReceivedRatesRemittancesPage"
+    QTest::newRow("received rates") << RemittancesRoutes::remittancesReceivedRates << "ReceivedRatesRemittancesPage"
                                     << "/remitt-receive-rates/search";
 }
 
@@ -121,18 +122,18 @@ void TstRemittanceRegisterRoutes::registerRoutesOpenTheirPages()
 void TstRemittanceRegisterRoutes::readyFaxesRegistersNoController()
 {
     const int before = ControllerRegistry::instance().count();
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/remitt_ready_faxes")));
+    QVERIFY(Router::instance().toNamed(RemittancesRoutes::readyFaxes));
     QVERIFY(qobject_cast<ReadyFaxesPage *>(Router::instance().currentPage()));
     QCOMPARE(ControllerRegistry::instance().count(), before);
 }
 
 void TstRemittanceRegisterRoutes::openingAgainReplacesTheController()
 {
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/remittances_received")));
+    QVERIFY(Router::instance().toNamed(RemittancesRoutes::remittancesReceived));
     QPointer<ReceivedRemittancesController> first = ControllerRegistry::instance().find<ReceivedRemittancesController>();
     QVERIFY(first);
     QTRY_VERIFY(!first->searching() && !first->loading());
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/lists/remittances_received")));
+    QVERIFY(Router::instance().toNamed(RemittancesRoutes::remittancesReceived));
     ReceivedRemittancesController *second = ControllerRegistry::instance().find<ReceivedRemittancesController>();
     QVERIFY(second);
     QVERIFY(second != first.data());
@@ -155,7 +156,7 @@ void TstRemittanceRegisterRoutes::voucherRouteReadsTheNumber()
 {
     QFETCH(QVariantMap, arguments);
     QFETCH(qint64, voucher);
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/ops/send_remittance"), arguments));
+    QVERIFY(Router::instance().toNamed(RemittancesRoutes::sendRemittance, arguments));
     auto *c = ControllerRegistry::instance().find<SendRemittanceFormController>();
     QVERIFY(c);
     QTRY_VERIFY(!c->loading() && !c->loadingDoc());
@@ -171,7 +172,7 @@ void TstRemittanceRegisterRoutes::ttVoucherRouteReadsTheNumber()
 {
     QFETCH(QVariantMap, arguments);
     QFETCH(qint64, voucher);
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/ops/send_remittance_tt"), arguments));
+    QVERIFY(Router::instance().toNamed(RemittancesRoutes::sendRemittanceTt, arguments));
     auto *c = ControllerRegistry::instance().find<SendRemittanceTtFormController>();
     QVERIFY(c);
     QVERIFY(qobject_cast<SendRemittanceTtFormPage *>(Router::instance().currentPage()));

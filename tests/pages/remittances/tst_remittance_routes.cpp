@@ -3,17 +3,18 @@
 // are also saved there as images for a look by eye.
 
 #include "core/navigation/controller_registry.h"
+#include "app_routes.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/remittances/receive_remittance/receive_remittance_controller.h"
-#include "presentation/pages/remittances/receive_remittance/receive_remittance_page.h"
-#include "presentation/pages/remittances/send_remittance/send_remittance_controller.h"
-#include "presentation/pages/remittances/send_remittance/send_remittance_page.h"
-#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_controller.h"
-#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_page.h"
+#include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
+#include "presentation/pages/remittances/receive_remittance/receive_remittance_form_page.h"
+#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_theme.h"
-#include "app_routes.h"
 #include "test_app.h"
 
 #include <QDir>
@@ -133,15 +134,15 @@ void TstRemittanceRoutes::routesOpenTheVouchers_data()
     QTest::addColumn<QVariantMap>("arguments");
     QTest::addColumn<qint64>("voucher");
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("fa")}) {
-        QTest::addRow("%s send new", qPrintable(language)) << language << "/ops/send_remittance" << QVariantMap() << 0ll;
+        QTest::addRow("%s send new", qPrintable(language)) << language << RemittancesRoutes::sendRemittance << QVariantMap() << 0ll;
         QTest::addRow("%s send 15", qPrintable(language))
-            << language << "/ops/send_remittance" << QVariantMap{{"voucherNo", 15}} << 15ll;
+            << language << RemittancesRoutes::sendRemittance << QVariantMap{{"voucherNo", 15}} << 15ll;
         QTest::addRow("%s receive 16", qPrintable(language))
-            << language << "/ops/receive_remittance" << QVariantMap{{"number", 16}} << 16ll;
-        QTest::addRow("%s tt new", qPrintable(language)) << language << "/ops/send_remittance_tt" << QVariantMap()
+            << language << RemittancesRoutes::receiveRemittance << QVariantMap{{"number", 16}} << 16ll;
+        QTest::addRow("%s tt new", qPrintable(language)) << language << RemittancesRoutes::sendRemittanceTt << QVariantMap()
                                                         << 0ll;
         QTest::addRow("%s tt 17", qPrintable(language))
-            << language << "/ops/send_remittance_tt" << QVariantMap{{"number", 17}} << 17ll;
+            << language << RemittancesRoutes::sendRemittanceTt << QVariantMap{{"number", 17}} << 17ll;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "domain/usecase/auth/auth_usecases.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "presentation/widgets/system_confirm.h"
 #include "routes/route_module.h"
 #include "dialog_answer.h"
@@ -37,7 +38,7 @@ public:
     void dependencies() override
     {
         // As the route does: the module brings the engine behind the web view plug-in.
-        const RouteEntry *panel = LoadableRoutes::webPanel().entry(QStringLiteral("/panel_webview"));
+        const RouteEntry *panel = LoadableRoutes::webPanel().entry(ShellRoutes::panelWebview);
         QVERIFY2(panel && panel->binding, qPrintable(LoadableRoutes::webPanel().error()));
         panel->binding->dependencies();
         ControllerRegistry::instance().replace<PanelWebViewController>(
@@ -128,8 +129,8 @@ void TestPanelWebView::initTestCase()
     new QVBoxLayout(&root);
     root.resize(1024, 700);
     router.setRoutes({
-        RouteEntry{QStringLiteral("/login"), []() -> QWidget * { return new QLabel(QStringLiteral("login")); }},
-        RouteEntry{QStringLiteral("/panel_webview"), []() -> QWidget * { return new PanelWebViewPage(); },
+        RouteEntry{ShellRoutes::login, []() -> QWidget * { return new QLabel(QStringLiteral("login")); }},
+        RouteEntry{ShellRoutes::panelWebview, []() -> QWidget * { return makePage<PanelWebViewPage, PanelWebViewController>(); },
                    std::make_shared<TestPanelBinding>()},
     });
     router.attach(&root);
@@ -158,7 +159,7 @@ void TestPanelWebView::init()
 
 void TestPanelWebView::cleanup()
 {
-    router.offAllNamed(QStringLiteral("/login"));
+    router.offAllNamed(ShellRoutes::login);
     QTest::qWait(50);
 }
 
@@ -182,7 +183,7 @@ QWebEngineView *TestPanelWebView::view()
 
 void TestPanelWebView::openPanel()
 {
-    QVERIFY(router.offAllNamed(QStringLiteral("/panel_webview")));
+    QVERIFY(router.offAllNamed(ShellRoutes::panelWebview));
     QVERIFY(controller());
     QVERIFY(controller()->sessionReady());
     QVERIFY(view());
@@ -273,12 +274,12 @@ void TestPanelWebView::blobPayloads()
 void TestPanelWebView::missingSessionExitsToLogin()
 {
     QCoro::waitFor(app->session()->clearForLogout());
-    QVERIFY(router.offAllNamed(QStringLiteral("/panel_webview")));
+    QVERIFY(router.offAllNamed(ShellRoutes::panelWebview));
     QVERIFY(controller());
     QVERIFY(!controller()->sessionReady());
     QVERIFY(controller()->loadFailed());
     QVERIFY(!view());
-    QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), QStringLiteral("/login"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), ShellRoutes::login, 10000);
     QCOMPARE(app->session()->baseUrl.value_or(QString()), app->apiBase());
 }
 
@@ -331,7 +332,7 @@ void TestPanelWebView::otherOriginCallsChangeNothing()
     QTest::qWait(g_timings.cashClearLimit.count() + 200);
     QCOMPARE(downloads(), QStringList());
     QVERIFY(!controller()->exiting());
-    QCOMPARE(router.currentRoute(), QStringLiteral("/panel_webview"));
+    QCOMPARE(router.currentRoute(), ShellRoutes::panelWebview);
     QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/auth/logout")), 0);
 }
 
@@ -367,13 +368,13 @@ void TestPanelWebView::panelSignOutReturnsToLoginOnce()
     clock.start();
     // Handler, hooks and the auth path all report the end; one exit runs.
     js(view(), QStringLiteral("document.getElementById('signOut').click(); 1"));
-    QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), QStringLiteral("/login"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), ShellRoutes::login, kWait);
     const qint64 bound = (g_timings.cashClearLimit + g_timings.logoutLimit + g_timings.sessionClearLimit).count();
     QVERIFY2(clock.elapsed() < bound + 3000, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(500);
     int toLogin = 0;
     for (const QList<QVariant> &change : routes)
-        toLogin += change.value(0).toString() == QLatin1String("/login") ? 1 : 0;
+        toLogin += change.value(0).toString() == ShellRoutes::login ? 1 : 0;
     QCOMPARE(toLogin, 1);
     QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/auth/logout")), 1);
     QCOMPARE(app->session()->baseUrl.value_or(QString()), app->apiBase());
@@ -657,7 +658,7 @@ void TestPanelWebView::signOutLeavesNoTokenBehind()
     QPointer<QWebEngineProfile> used(profile);
 
     js(view(), QStringLiteral("document.getElementById('signOut').click(); 1"));
-    QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), QStringLiteral("/login"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), ShellRoutes::login, kWait);
     // The profile that held the tokens goes once its page has closed.
     QTRY_VERIFY_WITH_TIMEOUT(used.isNull(), kWait);
     for (const QString &place : places) {
@@ -680,7 +681,7 @@ void TestPanelWebView::signOutLeavesNoTokenBehind()
     QVERIFY(!js(view(), QStringLiteral("document.cookie")).toString().contains(QLatin1String("canary")));
 
     // So does a change of server address.
-    router.offAllNamed(QStringLiteral("/login"));
+    router.offAllNamed(ShellRoutes::login);
     QPointer<QWebEngineProfile> current(app->plugins.webView->profile(QStringLiteral("norvalt_panel")));
     QCoro::waitFor(app->session()->saveBaseUrl(QStringLiteral("https://other.example/api/v1")));
     QTRY_VERIFY_WITH_TIMEOUT(current.isNull(), kWait);

@@ -4,7 +4,12 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
+#include "dialog_answer.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/about/about_routes.h"
+#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/shell/home/home_menu_catalog.h"
 #include "presentation/pages/shell/home/home_page.h"
 #include "presentation/pages/shell/home/home_page_controller.h"
@@ -14,6 +19,10 @@
 #include "presentation/pages/shell/profile/system_menu_catalog.h"
 #include "presentation/pages/shell/root/root_page.h"
 #include "presentation/pages/shell/root/root_page_controller.h"
+#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/pages/system/system_routes.h"
+#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/widgets/app_scaffold.h"
 #include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
 #include "presentation/widgets/dashboard_menu_grid.h"
@@ -21,7 +30,6 @@
 #include "presentation/widgets/system_confirm.h"
 #include "presentation/widgets/system_tile.h"
 #include "routes/app_pages.h"
-#include "dialog_answer.h"
 #include "test_app.h"
 #include "utils/cash_account_resolver.h"
 
@@ -151,7 +159,7 @@ void TstShellNative::serveProfile(const QJsonObject &profile)
 
 RootPage *TstShellNative::openRoot()
 {
-    if (!router.offAllNamed(QStringLiteral("/root_page")))
+    if (!router.offAllNamed(ShellRoutes::rootPage))
         return nullptr;
     auto *page = qobject_cast<RootPage *>(router.currentPage());
     auto *profile = ControllerRegistry::instance().find<ProfilePageController>();
@@ -294,23 +302,23 @@ void TstShellNative::dimmedTileIgnoresTaps()
     QVERIFY(tile);
     QVERIFY(!tile->enabled);
     QVERIFY(clickTile(view, QStringLiteral("Default Rates")));
-    QCOMPARE(router.currentRoute(), QStringLiteral("/root_page"));
+    QCOMPARE(router.currentRoute(), ShellRoutes::rootPage);
 
     QVERIFY(clickTile(view, QStringLiteral("Trade desk")));
-    QCOMPARE(router.currentRoute(), QStringLiteral("/deal_alert_page"));
+    QCOMPARE(router.currentRoute(), TradingRoutes::dealAlertPage);
 }
 
 void TstShellNative::bindingRoutesOpenFromTheMenu_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("route");
-    QTest::newRow("default rates") << "Default Rates" << "/rates_page";
-    QTest::newRow("trading view") << "TradingView Rates" << "/system/trading_view";
-    QTest::newRow("rate center") << "Norvalt Rate Center" << "/system/rate_center";
-    QTest::newRow("deposits") << "Customer Bank Deposits" << "/lists/customer_bank_deposits";
-    QTest::newRow("transaction numbers") << "Bank Transaction Numbers" << "/lists/bank_transaction_numbers";
-    QTest::newRow("confirmations") << "Bank Confirmations" << "/lists/bank_confirmations";
-    QTest::newRow("transfer requests") << "Bank Transfer Requests" << "/lists/bank_transfer_requests";
+    QTest::newRow("default rates") << "Default Rates" << RatesRoutes::ratesPage;
+    QTest::newRow("trading view") << "TradingView Rates" << SystemRoutes::tradingView;
+    QTest::newRow("rate center") << "Norvalt Rate Center" << SystemRoutes::rateCenter;
+    QTest::newRow("deposits") << "Customer Bank Deposits" << BanksRoutes::customerBankDeposits;
+    QTest::newRow("transaction numbers") << "Bank Transaction Numbers" << BanksRoutes::bankTransactionNumbers;
+    QTest::newRow("confirmations") << "Bank Confirmations" << BanksRoutes::bankConfirmations;
+    QTest::newRow("transfer requests") << "Bank Transfer Requests" << TransfersRoutes::bankTransferRequests;
 }
 
 void TstShellNative::bindingRoutesOpenFromTheMenu()
@@ -322,7 +330,7 @@ void TstShellNative::bindingRoutesOpenFromTheMenu()
     DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
     QVERIFY(clickTile(view, title));
     QCOMPARE(router.currentRoute(), route);
-    QCOMPARE(router.history(), (QStringList{"/root_page", route}));
+    QCOMPARE(router.history(), (QStringList{ShellRoutes::rootPage, route}));
     // Back on the home tab, nothing changed.
     QVERIFY(router.back());
     QCOMPARE(view->shownItems().size(), 76);
@@ -388,11 +396,11 @@ void TstShellNative::profileLoadFillsPermissionsCalendarAndCash()
     QVERIFY(backup);
     QVERIFY(!backup->enabled);
     QVERIFY(clickTile(profile->menuView(), QStringLiteral("Backup file")));
-    QCOMPARE(router.currentRoute(), QStringLiteral("/root_page"));
+    QCOMPARE(router.currentRoute(), ShellRoutes::rootPage);
     const DashboardMenuItem *logout = itemTitled(profile->menuView(), QStringLiteral("Logout"));
     QVERIFY(logout && logout->destructive && logout->enabled);
     QVERIFY(clickTile(profile->menuView(), QStringLiteral("Calendar")));
-    QCOMPARE(router.currentRoute(), QStringLiteral("/system/calendar"));
+    QCOMPARE(router.currentRoute(), SystemRoutes::calendar);
 }
 
 void TstShellNative::logoutAlwaysEndsOnLogin_data()
@@ -416,8 +424,8 @@ void TstShellNative::logoutAlwaysEndsOnLogin()
     TestApp::run(controller->logout());
     if (clearFails)
         getIt.registerSingleton<SettingsStorePlugin>(app->plugins.settings);
-    QCOMPARE(router.currentRoute(), QStringLiteral("/login"));
-    QCOMPARE(router.history(), QStringList{QStringLiteral("/login")});
+    QCOMPARE(router.currentRoute(), ShellRoutes::login);
+    QCOMPARE(router.history(), QStringList{ShellRoutes::login});
     QVERIFY(!app->session()->hasSession());
     if (!clearFails)
         QVERIFY(!app->plugins.settings->values.contains(QString::fromLatin1(CashAccountResolver::kTomanCashAidKey)));
@@ -430,7 +438,7 @@ void TstShellNative::logoutDeclinedChangesNothing()
     auto *controller = ControllerRegistry::instance().find<ProfilePageController>();
     answerConfirm(false);
     TestApp::run(controller->logout());
-    QCOMPARE(router.currentRoute(), QStringLiteral("/root_page"));
+    QCOMPARE(router.currentRoute(), ShellRoutes::rootPage);
     QVERIFY(!controller->loggingOut());
     QVERIFY(app->session()->hasSession());
 }
@@ -439,18 +447,18 @@ void TstShellNative::hubFiltersAndOpensActions()
 {
     getIt.get<PermissionService>()->permissions =
         QVariantMap{{"receiveCash", QVariantMap{{"menu", 2}}}, {"payCash", QVariantMap{{"menu", 1}}}};
-    QVERIFY(router.offAllNamed(QStringLiteral("/ops/cash_cheque")));
+    QVERIFY(router.offAllNamed(ShellRoutes::cashChequeHub));
     QWidget *hub = router.currentPage();
     QVERIFY(hub->findChild<QLabel *>(QStringLiteral("hubHint")));
     QStringList routes;
     for (SystemTile *tile : hub->findChildren<SystemTile *>())
         routes << tile->property("route").toString();
-    QCOMPARE(routes, (QStringList{"/ops/pay_cash", "/ops/receive_cheque", "/ops/pay_cheque"}));
+    QCOMPARE(routes, (QStringList{CashChequeRoutes::payCash, CashChequeRoutes::receiveCheque, CashChequeRoutes::payCheque}));
     QApplication::processEvents();
     QTest::mouseClick(hub->findChildren<SystemTile *>().first(), Qt::LeftButton);
-    QCOMPARE(router.currentRoute(), QStringLiteral("/ops/cash_cheque"));
+    QCOMPARE(router.currentRoute(), ShellRoutes::cashChequeHub);
     QTest::mouseClick(hub->findChildren<SystemTile *>().at(1), Qt::LeftButton);
-    QCOMPARE(router.currentRoute(), QStringLiteral("/ops/receive_cheque"));
+    QCOMPARE(router.currentRoute(), CashChequeRoutes::receiveCheque);
 }
 
 void TstShellNative::moreTabSearchesAboutMenu()
@@ -464,7 +472,7 @@ void TstShellNative::moreTabSearchesAboutMenu()
     QTest::keyClicks(more->menuView()->searchField(), QStringLiteral("Priv"));
     QCOMPARE(more->menuView()->shownTitles(), (QStringList{"Privacy & Security", "Privacy Policy"}));
     QVERIFY(clickTile(more->menuView(), QStringLiteral("Privacy Policy")));
-    QCOMPARE(router.currentRoute(), QStringLiteral("/about/privacy"));
+    QCOMPARE(router.currentRoute(), AboutRoutes::privacy);
 }
 
 QTEST_MAIN(TstShellNative)

@@ -8,6 +8,7 @@
 #include "l10n/localization_scope.h"
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/pages/shell/login/login_page_controller.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "presentation/pages/shell/splash/colorize_text.h"
 #include "presentation/pages/shell/splash/splash_page.h"
 #include "presentation/widgets/custom_button.h"
@@ -184,7 +185,7 @@ void TestSplashLogin::startOnShownWindow()
 LoginPage *TestSplashLogin::openLogin()
 {
     startApp();
-    Router::instance().offAllNamed(QStringLiteral("/login"));
+    Router::instance().offAllNamed(ShellRoutes::login);
     return qobject_cast<LoginPage *>(Router::instance().currentPage());
 }
 
@@ -223,7 +224,7 @@ void TestSplashLogin::splashWithoutSessionOpensSignInWithoutRequests()
     QElapsedTimer clock;
     clock.start();
     startApp();
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/"));
+    QCOMPARE(Router::instance().currentRoute(), ShellRoutes::splash);
     QVERIFY(qobject_cast<SplashPage *>(Router::instance().currentPage()));
     // Keys and clicks during the wait change nothing.
     QTest::keyClick(Router::instance().currentPage(), Qt::Key_Return);
@@ -232,10 +233,10 @@ void TestSplashLogin::splashWithoutSessionOpensSignInWithoutRequests()
     // A loaded machine can overrun the wait past the splash delay: only a look
     // taken inside the delay says anything.
     if (clock.elapsed() < 1150)
-        QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/"));
+        QCOMPARE(Router::instance().currentRoute(), ShellRoutes::splash);
 
-    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/login"), 1500);
-    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/login")});
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::login, 1500);
+    QCOMPARE(Router::instance().history(), QStringList{ShellRoutes::login});
     QVERIFY(qobject_cast<LoginPage *>(Router::instance().currentPage()));
     QVERIFY(app->server.requests().isEmpty());
 }
@@ -273,8 +274,8 @@ void TestSplashLogin::splashRenewsAStoredSession()
     app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()));
 
     startApp();
-    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/panel_webview"), 3000);
-    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/panel_webview")});
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::panelWebview, 3000);
+    QCOMPARE(Router::instance().history(), QStringList{ShellRoutes::panelWebview});
     QCOMPARE(app->server.count("POST", kRefresh), refreshes);
     QCOMPARE(app->server.count("POST", kLogin), signIns);
     QVERIFY(session->hasSession());
@@ -290,7 +291,7 @@ void TestSplashLogin::splashFailedRenewalKeepsCredentials()
     app->server.setRoute("POST", kLogin, FakeReply::json(QJsonObject{{"message", "refused"}}, 401));
 
     startApp();
-    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/login"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::login, 3000);
     QVERIFY(!session->accessToken || session->accessToken->isEmpty());
     QVERIFY(!session->refreshToken || session->refreshToken->isEmpty());
     QVERIFY(!session->user);
@@ -408,7 +409,7 @@ void TestSplashLogin::styleSheetWaitsForTheFirstFrame()
     QVERIFY(splashPainted);
     QVERIFY(sheetAtFirstPaint.isEmpty());
     // The sign-in page that follows is drawn with it.
-    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), QStringLiteral("/login"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::login, 3000);
     auto *login = qobject_cast<LoginPage *>(Router::instance().currentPage());
     QVERIFY(login);
     QCOMPARE(edit(login->urlField())->style()->metaObject()->className(), "QStyleSheetStyle");
@@ -419,7 +420,7 @@ void TestSplashLogin::pageOpenedBeforeTheFirstFrameIsStyled()
     startOnShownWindow();
     QVERIFY(qApp->styleSheet().isEmpty());
     // No event has run: the splash has not painted, yet the next page gets the sheet.
-    Router::instance().offAllNamed(QStringLiteral("/login"));
+    Router::instance().offAllNamed(ShellRoutes::login);
     QVERIFY(!qApp->styleSheet().isEmpty());
     auto *login = qobject_cast<LoginPage *>(Router::instance().currentPage());
     QVERIFY(login);
@@ -443,7 +444,7 @@ void TestSplashLogin::signInPrefillsFromTheStore()
     // Signing in again with the address unchanged stores the same address.
     app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()));
     QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
+    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::panelWebview);
     QCOMPARE(session->baseUrl.value_or(QString()), app->apiBase());
 }
 
@@ -457,7 +458,7 @@ void TestSplashLogin::missingSecureStoreIsSaidOnce()
     QTRY_COMPARE(snackText(), notice);
     SnackBarHost::instance()->dismiss();
     // Coming back to the page says nothing more.
-    Router::instance().offAllNamed(QStringLiteral("/login"));
+    Router::instance().offAllNamed(ShellRoutes::login);
     QVERIFY(qobject_cast<LoginPage *>(Router::instance().currentPage()));
     QCoreApplication::processEvents();
     QVERIFY(snackText().isEmpty());
@@ -527,7 +528,7 @@ void TestSplashLogin::validationMessages()
     QTest::qWait(50);
     QVERIFY(app->server.requests().isEmpty());
     QVERIFY(!ControllerRegistry::instance().find<LoginPageController>()->busy());
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/login"));
+    QCOMPARE(Router::instance().currentRoute(), ShellRoutes::login);
 }
 
 void TestSplashLogin::signInPostsTheFormAndStoresTheSession_data()
@@ -548,8 +549,8 @@ void TestSplashLogin::signInPostsTheFormAndStoresTheSession()
     else
         QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
 
-    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
-    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/panel_webview")});
+    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::panelWebview);
+    QCOMPARE(Router::instance().history(), QStringList{ShellRoutes::panelWebview});
     const QList<RecordedRequest> sent = app->server.requests("POST", kLogin);
     QCOMPARE(sent.size(), 1);
     const QJsonObject expected{{"loginname", "ali"}, {"password", " p w "}, {"rememberMe", true}};
@@ -579,7 +580,7 @@ void TestSplashLogin::twoQuickPressesSendOneRequest()
     QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
     QVERIFY(page->loginButton()->isBusy());
     signIn.release();
-    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
+    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::panelWebview);
     QCOMPARE(app->server.count("POST", kLogin), 1);
 }
 
@@ -593,7 +594,7 @@ void TestSplashLogin::addressWithoutSchemeGetsHttps()
     auto *controller = ControllerRegistry::instance().find<LoginPageController>();
     QTRY_VERIFY_WITH_TIMEOUT(!controller->busy(), 10000);
     QCOMPARE(app->session()->baseUrl.value_or(QString()), QStringLiteral("https://%1/api/v1").arg(hostPort));
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/login"));
+    QCOMPARE(Router::instance().currentRoute(), ShellRoutes::login);
     QTRY_VERIFY(!snackText().isEmpty());
 }
 
@@ -606,7 +607,7 @@ void TestSplashLogin::rememberMeOffSavesNoPassword()
     QTest::mouseClick(page->rememberBox(), Qt::LeftButton, {}, QPoint(6, page->rememberBox()->height() / 2));
     QVERIFY(!ControllerRegistry::instance().find<LoginPageController>()->rememberMe());
     QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
+    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::panelWebview);
 
     const QJsonObject body = QJsonDocument::fromJson(app->server.requests("POST", kLogin).first().body).object();
     QCOMPARE(body.value("rememberMe"), QJsonValue(false));
@@ -677,7 +678,7 @@ void TestSplashLogin::failedSignInKeepsTheForm()
         QCOMPARE(shown, message);
     QVERIFY2(!shown.contains(u'<'), qPrintable(shown));
     QVERIFY(!page->loginButton()->isBusy());
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/login"));
+    QCOMPARE(Router::instance().currentRoute(), ShellRoutes::login);
     QCOMPARE(edit(page->urlField())->text(), address);
     QCOMPARE(edit(page->loginnameField())->text(), QStringLiteral("ali"));
     QCOMPARE(edit(page->passwordField())->text(), QStringLiteral("pw"));
@@ -690,19 +691,19 @@ void TestSplashLogin::forcedLogoutOpensSignIn()
 {
     startApp();
     QVERIFY(LogoutNavigation::goToLogin);
-    Router::instance().offAllNamed(QStringLiteral("/home_page"));
+    Router::instance().offAllNamed(ShellRoutes::homePage);
     Utils::showSnackBar(QStringLiteral("Saved"), SnackBarType::success);
     QTRY_COMPARE(snackText(), QStringLiteral("Saved"));
 
     LogoutNavigation::goToLogin();
-    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/login")});
+    QCOMPARE(Router::instance().history(), QStringList{ShellRoutes::login});
     QVERIFY(snackText().isEmpty());
 
     // Already there: the page stays as it is.
     QWidget *page = Router::instance().currentPage();
     LogoutNavigation::goToLogin();
     QCOMPARE(Router::instance().currentPage(), page);
-    QCOMPARE(Router::instance().history(), QStringList{QStringLiteral("/login")});
+    QCOMPARE(Router::instance().history(), QStringList{ShellRoutes::login});
 }
 
 void TestSplashLogin::keyboardOnlySignIn_data()
@@ -742,7 +743,7 @@ void TestSplashLogin::keyboardOnlySignIn()
     }
     pressInFocus(Qt::Key_Return);
 
-    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/panel_webview"));
+    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::panelWebview);
     const QList<RecordedRequest> sent = app->server.requests("POST", kLogin);
     QCOMPARE(sent.size(), 1);
     const QJsonObject expected{{"loginname", "ali"}, {"password", "s3cret pw"}, {"rememberMe", true}};

@@ -6,6 +6,7 @@
 #include "presentation/pages/trading/common/trade_register_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "test_app.h"
 
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
     QWidget root;
     attachAppRoutes(root, QSize(1000, 900));
     root.show();
-    Router::instance().toNamed(QStringLiteral("/lists/daily_transactions"));
+    Router::instance().toNamed(TradingRoutes::dailyTransactions);
     auto *page = qobject_cast<ListOfDailyTransactionsPage *>(Router::instance().currentPage());
     if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }, 60000)) {
         out << "the page did not load\n";

@@ -13,6 +13,7 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_controller.h"
 #include "presentation/pages/trading/common/trade_calculators.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
@@ -51,7 +52,7 @@ private slots:
         m_root.resize(900, 700);
         m_root.show();
         Utils::installSnackBarHost(&m_root);
-        Router::instance().setRoutes({RouteEntry{QStringLiteral("/ops/buy_sell"),
+        Router::instance().setRoutes({RouteEntry{TradingRoutes::buySell,
                                                  []() -> QWidget * { return new QWidget; },
                                                  std::make_shared<BuySellFormBinding>()}});
         Router::instance().attach(&m_root);
@@ -336,7 +337,7 @@ void TstBuySellFormController::startUpFromTheRoute()
     QFETCH(int, loads);
     QFETCH(bool, fails);
     m_app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(voucherRecord(12)));
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/ops/buy_sell"), arguments));
+    QVERIFY(Router::instance().toNamed(TradingRoutes::buySell, arguments));
     auto *c = ControllerRegistry::instance().find<BuySellFormController>();
     QVERIFY(c);
     QTRY_VERIFY(!c->loading());

@@ -7,6 +7,7 @@
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_reference_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
@@ -74,7 +75,7 @@ void TstBuySellFormPage::railFollowsTheAccountAndEachSave()
 {
     h.app->server.setRoute("POST", api("/sale-buys"), FakeReply::json(QJsonObject{{"id", 57}}));
     h.app->server.setRoute("PUT", api("/sale-buys/57"), FakeReply::json(QJsonObject{}));
-    TradeFormPage *page = h.open(QStringLiteral("/ops/buy_sell"));
+    TradeFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     // The form opens on its first field.
@@ -109,7 +110,7 @@ void TstBuySellFormPage::railFollowsTheAccountAndEachSave()
 void TstBuySellFormPage::loadedVoucherIsInertUntilUnlocked()
 {
     h.app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(tradeRecord(12)));
-    TradeFormPage *page = h.open(QStringLiteral("/ops/buy_sell"), {{"number", 12}});
+    TradeFormPage *page = h.open(TradingRoutes::buySell, {{"number", 12}});
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     QVERIFY(!body->tradeBlocks()->isEnabled());
@@ -135,7 +136,7 @@ void TstBuySellFormPage::loadedVoucherIsInertUntilUnlocked()
 void TstBuySellFormPage::doubleTradeLegStaysLocked()
 {
     h.app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(tradeRecord(12, 70)));
-    TradeFormPage *page = h.open(QStringLiteral("/ops/buy_sell"), {{"number", 12}});
+    TradeFormPage *page = h.open(TradingRoutes::buySell, {{"number", 12}});
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     QVERIFY(body->dualLegNotice()->isVisible());
@@ -152,7 +153,7 @@ void TstBuySellFormPage::doubleTradeLegStaysLocked()
 
 void TstBuySellFormPage::tradeTypeSwapsSettlementCurrencies()
 {
-    TradeFormPage *page = h.open(QStringLiteral("/ops/buy_sell"));
+    TradeFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     const auto defaults = [body] {
@@ -172,7 +173,7 @@ void TstBuySellFormPage::tradeTypeSwapsSettlementCurrencies()
 
 void TstBuySellFormPage::baseCurrencyRateFollowsTheRate()
 {
-    TradeFormPage *page = h.open(QStringLiteral("/ops/buy_sell"));
+    TradeFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     QCOMPARE(page->controller()->cry(), std::optional<qint64>(1));

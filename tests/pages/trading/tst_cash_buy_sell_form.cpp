@@ -8,6 +8,7 @@
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_sender_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/toggle_switch.h"
@@ -67,7 +68,7 @@ private:
 
 void TstCashBuySellForm::newVoucherOnTheFirstBoxOnOwnBehalf()
 {
-    TradeFormPage *page = h.open(QStringLiteral("/ops/cash_buy_sell"));
+    TradeFormPage *page = h.open(TradingRoutes::cashBuySell);
     QVERIFY(page);
     QCOMPARE(page->controller()->aid(), std::optional<qint64>(51));
     TradeVoucherBody *body = page->body();
@@ -82,7 +83,7 @@ void TstCashBuySellForm::newVoucherOnTheFirstBoxOnOwnBehalf()
 void TstCashBuySellForm::againstAmountStaysUnrounded()
 {
     h.app->server.setRoute("POST", api("/sale-buys/cash"), FakeReply::json(QJsonObject{{"id", 70}}));
-    TradeFormPage *page = h.open(QStringLiteral("/ops/cash_buy_sell"));
+    TradeFormPage *page = h.open(TradingRoutes::cashBuySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     // USD against the base currency: the amount is multiplied by the rate.

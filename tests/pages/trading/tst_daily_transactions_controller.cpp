@@ -6,6 +6,7 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/text_controller.h"
@@ -44,8 +45,8 @@ private slots:
         m_root.show();
         Utils::installSnackBarHost(&m_root);
         QList<RouteEntry> stubs;
-        for (const char *name : {"/ops/buy_sell", "/ops/cash_buy_sell", "/ops/double_buy_sell"})
-            stubs << RouteEntry{QString::fromLatin1(name), []() -> QWidget * { return new QWidget; }};
+        for (const QString &name : {TradingRoutes::buySell, TradingRoutes::cashBuySell, TradingRoutes::doubleBuySell})
+            stubs << RouteEntry{name, []() -> QWidget * { return new QWidget; }};
         Router::instance().setRoutes(stubs);
         Router::instance().attach(&m_root);
         TradeRegisterController::setClock([] { return kToday; });
@@ -405,9 +406,9 @@ void TstDailyTransactionsController::openTrade_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("route");
     QTest::addColumn<qint64>("number");
-    QTest::newRow("regSanad, no type") << QVariantMap{{"regSanad", 15}} << 0 << "/ops/buy_sell" << qint64(15);
-    QTest::newRow("cash") << QVariantMap{{"id", 4}, {"regType", 2}} << 0 << "/ops/cash_buy_sell" << qint64(4);
-    QTest::newRow("double") << QVariantMap{{"id", "9"}, {"regType", 70}} << 0 << "/ops/double_buy_sell" << qint64(9);
+    QTest::newRow("regSanad, no type") << QVariantMap{{"regSanad", 15}} << 0 << TradingRoutes::buySell << qint64(15);
+    QTest::newRow("cash") << QVariantMap{{"id", 4}, {"regType", 2}} << 0 << TradingRoutes::cashBuySell << qint64(4);
+    QTest::newRow("double") << QVariantMap{{"id", "9"}, {"regType", 70}} << 0 << TradingRoutes::doubleBuySell << qint64(9);
     QTest::newRow("no permission") << QVariantMap{{"id", 4}} << 1 << "" << qint64(0);
     QTest::newRow("no number") << QVariantMap{{"regType", 2}} << 0 << "" << qint64(0);
 }

@@ -13,6 +13,7 @@
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_model.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -115,7 +116,7 @@ private slots:
 private:
     ListOfDailyTransactionsPage *open(const QVariantMap &arguments = {})
     {
-        if (!Router::instance().toNamed(QStringLiteral("/lists/daily_transactions"), arguments))
+        if (!Router::instance().toNamed(TradingRoutes::dailyTransactions, arguments))
             return nullptr;
         auto *page = qobject_cast<ListOfDailyTransactionsPage *>(Router::instance().currentPage());
         if (!page || !QTest::qWaitFor([page] { return page->controller() && !page->controller()->loading(); }))
@@ -271,9 +272,9 @@ void TstDailyTransactionsPage::viewButtonFollowsItsLevel_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("visible");
     QTest::addColumn<QString>("route");
-    QTest::newRow("allowed") << 0 << true << "/ops/buy_sell";
-    QTest::newRow("dimmed") << 1 << true << "/lists/daily_transactions";
-    QTest::newRow("hidden") << 2 << false << "/lists/daily_transactions";
+    QTest::newRow("allowed") << 0 << true << TradingRoutes::buySell;
+    QTest::newRow("dimmed") << 1 << true << TradingRoutes::dailyTransactions;
+    QTest::newRow("hidden") << 2 << false << TradingRoutes::dailyTransactions;
 }
 
 void TstDailyTransactionsPage::viewButtonFollowsItsLevel()

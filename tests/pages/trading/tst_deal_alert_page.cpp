@@ -2,6 +2,7 @@
 #include "presentation/pages/trading/deal_alert/deal_alert_page.h"
 #include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
 #include "presentation/pages/trading/deal_alert/item_deal.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/custom_text_field.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -73,7 +74,7 @@ private:
 
     DealAlertPage *openDesk(bool waitForFirstPage = true)
     {
-        if (!Router::instance().toNamed(u"/deal_alert_page"_s))
+        if (!Router::instance().toNamed(TradingRoutes::dealAlertPage))
             return nullptr;
         auto *page = qobject_cast<DealAlertPage *>(Router::instance().currentPage());
         if (!page || (waitForFirstPage && !QTest::qWaitFor([page] { return !page->showsPlaceholders(); })))
@@ -126,9 +127,9 @@ private slots:
             return;
         QTest::mouseClick(page->quickNewButtons().last(), Qt::LeftButton);
         QTRY_VERIFY(h.snacks().contains(loc().dcAccessDenied()));
-        QCOMPARE(Router::instance().currentRoute(), u"/deal_alert_page"_s);
+        QCOMPARE(Router::instance().currentRoute(), TradingRoutes::dealAlertPage);
         QTest::mouseClick(page->quickNewButtons().first(), Qt::LeftButton);
-        QTRY_COMPARE(Router::instance().currentRoute(), u"/ops/buy_sell"_s);
+        QTRY_COMPARE(Router::instance().currentRoute(), TradingRoutes::buySell);
     }
 
     void searchShowsOnceTheFirstPageIsIn()
@@ -205,10 +206,10 @@ private slots:
         QTest::addColumn<QJsonObject>("row");
         QTest::addColumn<QString>("route");
         QTest::addColumn<bool>("refresh");
-        QTest::newRow("buy/sell") << QJsonObject{{"id", 12}, {"regType", 1}} << u"/ops/buy_sell"_s << true;
-        QTest::newRow("no type") << QJsonObject{{"id", 12}} << u"/ops/buy_sell"_s << true;
-        QTest::newRow("cash") << QJsonObject{{"id", 12}, {"regType", 2}} << u"/ops/cash_buy_sell"_s << true;
-        QTest::newRow("double") << QJsonObject{{"id", 12}, {"regType", 70}} << u"/ops/double_buy_sell"_s << false;
+        QTest::newRow("buy/sell") << QJsonObject{{"id", 12}, {"regType", 1}} << TradingRoutes::buySell << true;
+        QTest::newRow("no type") << QJsonObject{{"id", 12}} << TradingRoutes::buySell << true;
+        QTest::newRow("cash") << QJsonObject{{"id", 12}, {"regType", 2}} << TradingRoutes::cashBuySell << true;
+        QTest::newRow("double") << QJsonObject{{"id", 12}, {"regType", 70}} << TradingRoutes::doubleBuySell << false;
     }
     void dealsOpenTheFormOfTheirType()
     {
@@ -241,7 +242,7 @@ private slots:
         QCOMPARE(page->listArea()->buttonRect(0, u"refresh"_s).isValid(), refresh);
         QVERIFY(clickCardButton(page, 0, u"view"_s));
         QTRY_VERIFY(h.snacks().contains(loc().trNoTrades()));
-        QCOMPARE(Router::instance().currentRoute(), u"/deal_alert_page"_s);
+        QCOMPARE(Router::instance().currentRoute(), TradingRoutes::dealAlertPage);
     }
 
     void cardButtonsShareAndRefresh()

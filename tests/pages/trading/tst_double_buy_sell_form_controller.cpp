@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_binding.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
@@ -64,7 +65,7 @@ private slots:
         m_root.resize(900, 700);
         m_root.show();
         Utils::installSnackBarHost(&m_root);
-        Router::instance().setRoutes({RouteEntry{QStringLiteral("/ops/double_buy_sell"),
+        Router::instance().setRoutes({RouteEntry{TradingRoutes::doubleBuySell,
                                                  []() -> QWidget * { return new QWidget; },
                                                  std::make_shared<DoubleBuySellFormBinding>()}});
         Router::instance().attach(&m_root);
@@ -203,7 +204,7 @@ void TstDoubleBuySellFormController::startUpFromTheRoute()
     QFETCH(QVariantMap, arguments);
     QFETCH(int, loads);
     m_app->server.setRoute("GET", api("/sale-buy-duals/15"), FakeReply::json(record(15)));
-    QVERIFY(Router::instance().toNamed(QStringLiteral("/ops/double_buy_sell"), arguments));
+    QVERIFY(Router::instance().toNamed(TradingRoutes::doubleBuySell, arguments));
     auto *c = ControllerRegistry::instance().find<DoubleBuySellFormController>();
     QVERIFY(c);
     QTRY_VERIFY(!c->loading());

@@ -9,6 +9,7 @@
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 #include "presentation/pages/trading/double_buy_sell/dual_kpi_strip.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
@@ -30,7 +31,7 @@
 #include <QtTest>
 
 namespace {
-const QString route = QStringLiteral("/ops/double_buy_sell");
+const QString route = TradingRoutes::doubleBuySell;
 
 QString api(const QString &path)
 {

@@ -6,6 +6,7 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
@@ -40,7 +41,7 @@ private slots:
         m_root.resize(600, 400);
         m_root.show();
         Utils::installSnackBarHost(&m_root);
-        Router::instance().setRoutes({RouteEntry{QStringLiteral("/ops/double_buy_sell"),
+        Router::instance().setRoutes({RouteEntry{TradingRoutes::doubleBuySell,
                                                  []() -> QWidget * { return new QWidget; }}});
         Router::instance().attach(&m_root);
     }
@@ -260,7 +261,7 @@ void TstDoubleTradesController::openTrade_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("route");
-    QTest::newRow("allowed") << 0 << "/ops/double_buy_sell";
+    QTest::newRow("allowed") << 0 << TradingRoutes::doubleBuySell;
     QTest::newRow("dimmed") << 1 << "";
     QTest::newRow("hidden") << 2 << "";
 }

@@ -11,6 +11,7 @@
 #include "presentation/pages/trading/common/trade_register_frame.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_page.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -106,7 +107,7 @@ private slots:
 private:
     ListOfDoubleTradesPage *open()
     {
-        if (!Router::instance().toNamed(QStringLiteral("/lists/double_trades")))
+        if (!Router::instance().toNamed(TradingRoutes::doubleTrades))
             return nullptr;
         auto *page = qobject_cast<ListOfDoubleTradesPage *>(Router::instance().currentPage());
         if (!page || !QTest::qWaitFor([page] { return page->controller() && !page->controller()->loading(); }))
@@ -193,7 +194,7 @@ void TstDoubleTradesPage::tapSelectsOpensAndViewChipOpensIt()
     auto *view = qobject_cast<DebtorsActionChip *>(page->viewChip());
     QVERIFY(view);
     QTest::mouseClick(view->button(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), QString("/ops/double_buy_sell"));
+    QTRY_COMPARE(Router::instance().currentRoute(), TradingRoutes::doubleBuySell);
     QCOMPARE(Router::instance().arguments().value("number").toLongLong(), 21);
 }
 
@@ -218,9 +219,9 @@ void TstDoubleTradesPage::viewButtonFollowsItsLevel_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("visible");
     QTest::addColumn<QString>("route");
-    QTest::newRow("allowed") << 0 << true << "/ops/double_buy_sell";
-    QTest::newRow("dimmed") << 1 << true << "/lists/double_trades";
-    QTest::newRow("hidden") << 2 << false << "/lists/double_trades";
+    QTest::newRow("allowed") << 0 << true << TradingRoutes::doubleBuySell;
+    QTest::newRow("dimmed") << 1 << true << TradingRoutes::doubleTrades;
+    QTest::newRow("hidden") << 2 << false << TradingRoutes::doubleTrades;
 }
 
 void TstDoubleTradesPage::viewButtonFollowsItsLevel()

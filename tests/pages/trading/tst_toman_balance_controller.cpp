@@ -3,6 +3,7 @@
 // summary text.
 
 #include "l10n/app_localizations.h"
+#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
 #include "presentation/widgets/text_controller.h"
 #include "toman_balance_harness.h"
@@ -360,12 +361,12 @@ void TstTomanBalanceController::chooseCurrencyFoldsSections()
 
 void TstTomanBalanceController::opensStatementOnlyForReadableAccount()
 {
-    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/debtors_page")));
+    QVERIFY(Router::instance().offAllNamed(DebtorsRoutes::debtorsPage));
     TomanBalancePageController c;
     c.openHit(TbBalanceHit{0, QStringLiteral("Unreadable"), 10, 32, 1});
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/debtors_page"));
+    QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::debtorsPage);
     c.openHit(TbBalanceHit{21, QStringLiteral("Melli"), 10, 21, 3});
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/debtors/account_statement"));
+    QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
     QCOMPARE(Router::instance().arguments(),
              (QVariantMap{{"accountId", 21}, {"accountName", "Melli"}, {"ledgerId", 21}, {"subsidiaryId", 3}}));
 }

@@ -3,11 +3,13 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
+#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
-#include "presentation/pages/trading/toman_balance/toman_balance_kv_line.h"
+#include "presentation/pages/trading/toman_balance/tb_kv_line.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_section.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/search_select_sheet.h"
@@ -108,7 +110,7 @@ private slots:
 private:
     TomanBalancePage *open()
     {
-        if (!Router::instance().toNamed(QStringLiteral("/toman_balance_page")))
+        if (!Router::instance().toNamed(TradingRoutes::tomanBalancePage))
             return nullptr;
         auto *page = qobject_cast<TomanBalancePage *>(Router::instance().currentPage());
         if (!page || !QTest::qWaitFor([page] { return page->controller() && !page->controller()->loading(); }))
@@ -310,9 +312,9 @@ void TstTomanBalancePage::lineOpensStatementAndShareSendsSummary()
     QListView *view = page->section(0)->view();
     // A line without a readable account stays put.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/toman_balance_page"));
+    QCOMPARE(Router::instance().currentRoute(), TradingRoutes::tomanBalancePage);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
-    QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/debtors/account_statement"));
+    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
     QCOMPARE(Router::instance().arguments(),
              (QVariantMap{{"accountId", 11}, {"accountName", "Ali"}, {"ledgerId", 32}, {"subsidiaryId", 1}}));
 }

@@ -2,6 +2,8 @@
 
 #include "app_routes.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
@@ -88,7 +90,7 @@ void TstTradeFormParts::accountMenu()
     if (!statementEnabled)
         return;
     tools.statementAction()->trigger();
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/debtors/account_statement"));
+    QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
     QCOMPARE(Router::instance().arguments(), statementArgs);
 }
 
@@ -97,7 +99,7 @@ void TstTradeFormParts::createRunsAfterThePageCloses()
     int created = 0;
     TradeAccountTools tools(std::nullopt, std::nullopt, [&created] { ++created; });
     tools.createAction()->trigger();
-    QCOMPARE(Router::instance().currentRoute(), QStringLiteral("/accounts/create_customer"));
+    QCOMPARE(Router::instance().currentRoute(), AccountsRoutes::createCustomer);
     QCOMPARE(created, 0);
     Router::instance().clear();
     QCOMPARE(created, 1);

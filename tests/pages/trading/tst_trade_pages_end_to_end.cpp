@@ -6,6 +6,7 @@
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
@@ -45,8 +46,8 @@ void TstTradePagesEndToEnd::voucherLifeCycle_data()
     QTest::addColumn<QString>("createPath");
     QTest::addColumn<QString>("updatePath");
     for (const char *locale : {"en", "fa"}) {
-        QTest::addRow("buy/sell %s", locale) << "/ops/buy_sell" << locale << "/sale-buys" << "/sale-buys/57";
-        QTest::addRow("cash %s", locale) << "/ops/cash_buy_sell" << locale << "/sale-buys/cash"
+        QTest::addRow("buy/sell %s", locale) << TradingRoutes::buySell << locale << "/sale-buys" << "/sale-buys/57";
+        QTest::addRow("cash %s", locale) << TradingRoutes::cashBuySell << locale << "/sale-buys/cash"
                                          << "/sale-buys/cash/57";
     }
 }

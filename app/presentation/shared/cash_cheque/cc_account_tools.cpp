@@ -2,6 +2,8 @@
 
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/rates/rates_routes.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
@@ -40,10 +42,10 @@ CcAccountTools::CcAccountTools(std::optional<qint64> aid, std::optional<QString>
     m_balance = m_menu->addAction(loc.dcAccountBalance(), this, [this] { DebtorsScope::openBalance(*m_aid, m_name); });
     m_balance->setEnabled(chosen);
     m_rates = m_menu->addAction(loc.homeDefaultRates(), this,
-                                [] { Router::instance().toNamed(QStringLiteral("/rates_page")); });
+                                [] { Router::instance().toNamed(RatesRoutes::ratesPage); });
     m_create = m_menu->addAction(loc.homeCreateCustomer(), this, [this] {
         QPointer<CcAccountTools> self(this);
-        Router::instance().toNamed(QStringLiteral("/accounts/create_customer"), {}, [self](const QVariant &) {
+        Router::instance().toNamed(AccountsRoutes::createCustomer, {}, [self](const QVariant &) {
             if (self)
                 emit self->customerPageClosed();
         });

@@ -6,6 +6,8 @@
 #include "core/navigation/router.h"
 #include "core/session/session_store.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -173,7 +175,7 @@ void DebtorsScope::openStatement(qint64 accountId, std::optional<QString> accoun
                           {QStringLiteral("subsidiaryId"), subsidiaryId}};
     if (accountName)
         arguments.insert(QStringLiteral("accountName"), *accountName);
-    Router::instance().toNamed(QStringLiteral("/debtors/account_statement"), arguments);
+    Router::instance().toNamed(DebtorsRoutes::accountStatement, arguments);
 }
 
 void DebtorsScope::openBalance(qint64 accountId, std::optional<QString> accountName)
@@ -181,7 +183,7 @@ void DebtorsScope::openBalance(qint64 accountId, std::optional<QString> accountN
     QVariantMap arguments{{QStringLiteral("accountId"), accountId}};
     if (accountName)
         arguments.insert(QStringLiteral("accountName"), *accountName);
-    Router::instance().toNamed(QStringLiteral("/debtors/account_balance"), arguments);
+    Router::instance().toNamed(DebtorsRoutes::accountBalance, arguments);
 }
 
 void DebtorsScope::openDetails(qint64 accountId, std::optional<QString> accountName, qint64 ledgerId,
@@ -195,23 +197,23 @@ void DebtorsScope::openDetails(qint64 accountId, std::optional<QString> accountN
         bool withEntityType = false;
     };
     const qint64 entityType = entityTypeOf(ledgerId, subsidiaryId);
-    const QString other = QStringLiteral("/accounts/create_other_accounts");
+    const QString other = AccountsRoutes::createOtherAccounts;
     Editor editor{QString(), other, true, false};
     switch (entityType) {
     case 321:
-        editor = {QStringLiteral("createCustomer"), QStringLiteral("/debtors/account_details"), true, true};
+        editor = {QStringLiteral("createCustomer"), DebtorsRoutes::accountDetails, true, true};
         break;
     case 211:
-        editor = {QStringLiteral("createLiquidity"), QStringLiteral("/accounts/create_liquidity")};
+        editor = {QStringLiteral("createLiquidity"), AccountsRoutes::createLiquidity};
         break;
     case 212:
-        editor = {QStringLiteral("createCustomerFundBox"), QStringLiteral("/accounts/create_fund_box")};
+        editor = {QStringLiteral("createCustomerFundBox"), AccountsRoutes::createFundBox};
         break;
     case 213:
-        editor = {QStringLiteral("createBankAccount"), QStringLiteral("/accounts/create_bank")};
+        editor = {QStringLiteral("createBankAccount"), AccountsRoutes::createBank};
         break;
     case 323:
-        editor = {QStringLiteral("createExchange"), QStringLiteral("/accounts/create_exchange")};
+        editor = {QStringLiteral("createExchange"), AccountsRoutes::createExchange};
         break;
     case 214:
     case 311:

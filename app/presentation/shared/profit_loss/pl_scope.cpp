@@ -9,6 +9,14 @@
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
+#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/customers/customers_routes.h"
+#include "presentation/pages/journal/journal_routes.h"
+#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/permission_gate.h"
@@ -191,28 +199,28 @@ QVariantMap PlScope::printBody(const QStringList &columns, const QList<QStringLi
 const QList<PlScope::VoucherPage> &PlScope::voucherPages()
 {
     static const QList<VoucherPage> pages{
-        {1, QStringLiteral("sell"), QStringLiteral("/ops/buy_sell")},
-        {2, QStringLiteral("cashSell"), QStringLiteral("/ops/cash_buy_sell")},
-        {3, QStringLiteral("doubleBuyingAndSelling"), QStringLiteral("/ops/double_buy_sell")},
-        {5, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/receive_cash")},
-        {6, QStringLiteral("bankReceiptAndPayment"), QStringLiteral("/ops/bank_deposit")},
-        {7, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/receive_cheque")},
-        {8, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/pay_cash")},
-        {9, QStringLiteral("bankReceiptAndPayment"), QStringLiteral("/ops/bank_pay")},
-        {10, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/pay_cheque")},
-        {11, QStringLiteral("sendRemittance"), QStringLiteral("/ops/send_remittance")},
-        {12, QStringLiteral("transferToAccount"), QStringLiteral("/ops/transfer_to_account")},
-        {13, QStringLiteral("receiveRemittance"), QStringLiteral("/ops/receive_remittance")},
-        {17, QStringLiteral("dailyDocument"), QStringLiteral("/ops/journal_voucher")},
-        {21, QStringLiteral("sendRemittanceTt"), QStringLiteral("/ops/send_remittance_tt")},
-        {30, QStringLiteral("transferPayForUs"), QStringLiteral("/ops/transfer_pay_for_us")},
-        {31, QStringLiteral("commissionDocument"), QStringLiteral("/ops/partner_commission")},
-        {38, QStringLiteral("listOfReceiveOrders"), QStringLiteral("/ops/receive_order")},
-        {39, QStringLiteral("listOfPaymentOrders"), QStringLiteral("/ops/payment_order")},
-        {70, QStringLiteral("listOfDoubleTrades"), QStringLiteral("/ops/double_buy_sell")},
-        {71, QStringLiteral("listOfBankTransferRequest"), QStringLiteral("/ops/bank_transfer_request")},
-        {72, QStringLiteral("commissionDocument"), QStringLiteral("/ops/partner_commission")},
-        {74, QStringLiteral("transferBetweenBanks"), QStringLiteral("/ops/bank_inter")},
+        {1, QStringLiteral("sell"), TradingRoutes::buySell},
+        {2, QStringLiteral("cashSell"), TradingRoutes::cashBuySell},
+        {3, QStringLiteral("doubleBuyingAndSelling"), TradingRoutes::doubleBuySell},
+        {5, QStringLiteral("receivingAndPayingCashAndChecks"), CashChequeRoutes::receiveCash},
+        {6, QStringLiteral("bankReceiptAndPayment"), BanksRoutes::bankDeposit},
+        {7, QStringLiteral("receivingAndPayingCashAndChecks"), CashChequeRoutes::receiveCheque},
+        {8, QStringLiteral("receivingAndPayingCashAndChecks"), CashChequeRoutes::payCash},
+        {9, QStringLiteral("bankReceiptAndPayment"), BanksRoutes::bankPay},
+        {10, QStringLiteral("receivingAndPayingCashAndChecks"), CashChequeRoutes::payCheque},
+        {11, QStringLiteral("sendRemittance"), RemittancesRoutes::sendRemittance},
+        {12, QStringLiteral("transferToAccount"), TransfersRoutes::transferToAccount},
+        {13, QStringLiteral("receiveRemittance"), RemittancesRoutes::receiveRemittance},
+        {17, QStringLiteral("dailyDocument"), JournalRoutes::journalVoucher},
+        {21, QStringLiteral("sendRemittanceTt"), RemittancesRoutes::sendRemittanceTt},
+        {30, QStringLiteral("transferPayForUs"), TransfersRoutes::transferPayForUs},
+        {31, QStringLiteral("commissionDocument"), CustomersRoutes::partnerCommission},
+        {38, QStringLiteral("listOfReceiveOrders"), OrdersRoutes::receiveOrder},
+        {39, QStringLiteral("listOfPaymentOrders"), OrdersRoutes::paymentOrder},
+        {70, QStringLiteral("listOfDoubleTrades"), TradingRoutes::doubleBuySell},
+        {71, QStringLiteral("listOfBankTransferRequest"), TransfersRoutes::bankTransferRequest},
+        {72, QStringLiteral("commissionDocument"), CustomersRoutes::partnerCommission},
+        {74, QStringLiteral("transferBetweenBanks"), BanksRoutes::bankInter},
     };
     return pages;
 }

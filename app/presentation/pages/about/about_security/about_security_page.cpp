@@ -2,6 +2,7 @@
 
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/about/about_routes.h"
 #include "presentation/pages/about/common/about_blocks.h"
 #include "presentation/pages/about/common/about_contact_info.h"
 #include "presentation/pages/about/common/about_copy.h"
@@ -17,12 +18,12 @@ AboutSecurityPage::AboutSecurityPage(QWidget *parent)
     const AppDimens &d = AppDimens::current();
 
     auto *privacy = new CustomButton(ButtonType::greenFill, l10n.aboutVisitPrivacy(),
-                                     [] { Router::instance().toNamed(QStringLiteral("/about/privacy")); });
+                                     [] { Router::instance().toNamed(AboutRoutes::privacy); });
     privacy->setObjectName(QStringLiteral("visitPrivacy"));
     auto *gap = new QWidget;
     gap->setFixedHeight(qRound(d.space8));
     auto *terms = new CustomButton(ButtonType::greenFill, l10n.aboutVisitTerms(),
-                                   [] { Router::instance().toNamed(QStringLiteral("/about/terms")); });
+                                   [] { Router::instance().toNamed(AboutRoutes::terms); });
     terms->setObjectName(QStringLiteral("visitTerms"));
 
     const QString email = AboutContactInfo::securityEmail;

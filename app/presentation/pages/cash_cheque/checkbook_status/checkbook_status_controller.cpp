@@ -6,6 +6,8 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
@@ -309,7 +311,7 @@ void CheckbookStatusController::openVoucher(const QVariantMap &leaf)
     if (!voucher)
         return;
     QPointer<CheckbookStatusController> self(this);
-    Router::instance().toNamed(QStringLiteral("/ops/pay_cheque"), QVariantMap{{QStringLiteral("number"), *voucher}},
+    Router::instance().toNamed(CashChequeRoutes::payCheque, QVariantMap{{QStringLiteral("number"), *voucher}},
                                [self](const QVariant &) {
                                    if (self)
                                        fireAndForget(self->search());
@@ -319,7 +321,7 @@ void CheckbookStatusController::openVoucher(const QVariantMap &leaf)
 void CheckbookStatusController::openBankChecks()
 {
     QPointer<CheckbookStatusController> self(this);
-    Router::instance().toNamed(QStringLiteral("/accounts/bank_checks"), {}, [self](const QVariant &) {
+    Router::instance().toNamed(AccountsRoutes::bankChecks, {}, [self](const QVariant &) {
         if (self)
             fireAndForget(self->search());
     });

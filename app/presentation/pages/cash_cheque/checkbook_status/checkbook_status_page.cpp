@@ -2,7 +2,6 @@
 
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
@@ -45,11 +44,6 @@ RecordCard bookEntryCard(const BookEntry &entry, std::optional<qint64> expanded)
     return card;
 }
 } // namespace
-
-CheckbookStatusPage::CheckbookStatusPage(QWidget *parent)
-    : CheckbookStatusPage(ControllerRegistry::instance().find<CheckbookStatusController>(), parent)
-{
-}
 
 CheckbookStatusPage::CheckbookStatusPage(CheckbookStatusController *controller, QWidget *parent)
     : QWidget(parent)

@@ -22,7 +22,6 @@ class CheckbookStatusPage : public QWidget
     Q_OBJECT
 public:
     // The controller the route's binding registered.
-    explicit CheckbookStatusPage(QWidget *parent = nullptr);
     explicit CheckbookStatusPage(CheckbookStatusController *controller, QWidget *parent = nullptr);
 
     CheckbookStatusController *controller() const { return m_controller; }

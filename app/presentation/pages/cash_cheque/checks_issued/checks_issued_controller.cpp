@@ -7,6 +7,7 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
@@ -23,7 +24,7 @@
 
 namespace {
 const QString kIssuedResource = QStringLiteral("checksIssued");
-const QString kPayChequeRoute = QStringLiteral("/ops/pay_cheque");
+const QString kPayChequeRoute = CashChequeRoutes::payCheque;
 
 // A cheque book row as a filter choice: "#<id>" when it has no name.
 DebtorsLookupItem issuedBookItem(const QVariantMap &row)

@@ -1,7 +1,6 @@
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
 
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_history_sheet.h"
@@ -47,11 +46,6 @@ QToolButton *issuedHeaderButton(const QString &objectName, const QString &icon, 
     return button;
 }
 } // namespace
-
-ChecksIssuedPage::ChecksIssuedPage(QWidget *parent)
-    : ChecksIssuedPage(ControllerRegistry::instance().find<ChecksIssuedController>(), parent)
-{
-}
 
 ChecksIssuedPage::ChecksIssuedPage(ChecksIssuedController *controller, QWidget *parent)
     : QWidget(parent)

@@ -24,7 +24,6 @@ class ChecksIssuedPage : public QWidget
     Q_OBJECT
 public:
     // The controller the route's binding registered.
-    explicit ChecksIssuedPage(QWidget *parent = nullptr);
     explicit ChecksIssuedPage(ChecksIssuedController *controller, QWidget *parent = nullptr);
 
     ChecksIssuedController *controller() const { return m_controller; }

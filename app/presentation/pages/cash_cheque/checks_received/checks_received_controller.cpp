@@ -4,6 +4,7 @@
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/cash_cheque/checks_received/depreciation_dialog.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_history_sheet.h"
@@ -21,7 +22,7 @@
 #include <algorithm>
 
 namespace {
-const QString kReceiveChequeRoute = QStringLiteral("/ops/receive_cheque");
+const QString kReceiveChequeRoute = CashChequeRoutes::receiveCheque;
 
 QString receivedPath(const char *tail)
 {

@@ -1,7 +1,6 @@
 #include "presentation/pages/cash_cheque/checks_received/checks_received_page.h"
 
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/checks_received/checks_received_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
@@ -36,11 +35,6 @@ QString checksReceivedIdKey(std::optional<qint64> id)
     return id ? QString::number(*id) : QString();
 }
 } // namespace
-
-ChecksReceivedPage::ChecksReceivedPage(QWidget *parent)
-    : ChecksReceivedPage(ControllerRegistry::instance().find<ChecksReceivedController>(), parent)
-{
-}
 
 ChecksReceivedPage::ChecksReceivedPage(ChecksReceivedController *controller, QWidget *parent)
     : CcRegisterPage(controller, checksReceivedSpec(), parent)

@@ -4,7 +4,7 @@
 #include "presentation/pages/cash_cheque/common/cc_register_page.h"
 #include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
 
-// The received cheques register ("/lists/checks_received"): totals with the
+// The received cheques register (CashChequeRoutes::checksReceived): totals with the
 // number of cheques, one card per cheque, its filter sheet, exports, and the
 // action sheet of a tapped cheque.
 class ChecksReceivedPage : public CcRegisterPage
@@ -12,7 +12,6 @@ class ChecksReceivedPage : public CcRegisterPage
     Q_OBJECT
 public:
     // The controller the route's binding registered.
-    explicit ChecksReceivedPage(QWidget *parent = nullptr);
     explicit ChecksReceivedPage(ChecksReceivedController *controller, QWidget *parent = nullptr);
 
     ChecksReceivedController *controller() const { return m_controller; }

@@ -9,7 +9,7 @@ class IssuedRemittancesPage : public RemittListBody
 {
     Q_OBJECT
 public:
-    explicit IssuedRemittancesPage(QWidget *parent = nullptr);
+    explicit IssuedRemittancesPage(IssuedRemittancesController *controller, QWidget *parent = nullptr);
 
     IssuedRemittancesController *registerController() const;
 };

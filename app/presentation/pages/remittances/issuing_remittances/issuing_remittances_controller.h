@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/remittances/common/remitt_rate_lists.h"
+#include "presentation/pages/remittances/remittances_routes.h"
 
 // Sent remittances that wait for a rate batch.
 class IssuingRemittancesController : public RemittAwaitingRatesController
@@ -11,7 +12,7 @@ public:
 
     QString permissionKey() const override { return QStringLiteral("issuingListRemittances"); }
     QString searchEndpoint() const override { return QStringLiteral("/remitt-sends/search/new-issuances"); }
-    std::optional<QString> createRoute() const override { return QStringLiteral("/ops/send_remittance"); }
+    std::optional<QString> createRoute() const override { return RemittancesRoutes::sendRemittance; }
 
 protected:
     bool receivedSide() const override { return false; }

@@ -1,11 +1,10 @@
 #include "presentation/pages/remittances/issuing_remittances/issuing_remittances_page.h"
 
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/issuing_remittances/issuing_remittances_controller.h"
 
-IssuingRemittancesPage::IssuingRemittancesPage(QWidget *parent)
-    : RemittListBody(remittAwaitingRatesParams(ControllerRegistry::instance().findOrPut<IssuingRemittancesController>(),
+IssuingRemittancesPage::IssuingRemittancesPage(IssuingRemittancesController *controller, QWidget *parent)
+    : RemittListBody(remittAwaitingRatesParams(controller,
                                                AppLocalizations::of().remListIssuing(),
                                                AppLocalizations::of().homeSendRemittance()), parent)
 {

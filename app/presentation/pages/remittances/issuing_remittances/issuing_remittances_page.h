@@ -9,7 +9,7 @@ class IssuingRemittancesPage : public RemittListBody
 {
     Q_OBJECT
 public:
-    explicit IssuingRemittancesPage(QWidget *parent = nullptr);
+    explicit IssuingRemittancesPage(IssuingRemittancesController *controller, QWidget *parent = nullptr);
 
     IssuingRemittancesController *registerController() const;
 };

@@ -3,6 +3,7 @@
 #include "core/error_hooks.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -21,7 +22,7 @@ QCoro::Task<void> readyFaxesOpen(QPointer<ReadyFaxesPage> page, bool *opening)
     *opening = false;
     if (!agent)
         co_return;
-    Router::instance().toNamed(QStringLiteral("/lists/remittances_sent"),
+    Router::instance().toNamed(RemittancesRoutes::remittancesSent,
                                QVariantMap{{QStringLiteral("agentAid"), *agent}, {QStringLiteral("readyOnly"), true}});
 }
 } // namespace

@@ -9,7 +9,7 @@ class ReceivedRatesRemittancesPage : public RemittListBody
 {
     Q_OBJECT
 public:
-    explicit ReceivedRatesRemittancesPage(QWidget *parent = nullptr);
+    explicit ReceivedRatesRemittancesPage(ReceivedRatesRemittancesController *controller, QWidget *parent = nullptr);
 
     ReceivedRatesRemittancesController *registerController() const;
 };

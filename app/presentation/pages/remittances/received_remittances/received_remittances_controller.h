@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/remittances/common/remitt_list_controller.h"
+#include "presentation/pages/remittances/remittances_routes.h"
 
 // The register of received remittances, with their status changes and pay-out.
 class ReceivedRemittancesController : public RemittListController
@@ -11,7 +12,7 @@ public:
 
     QString permissionKey() const override { return QStringLiteral("remittancesReceived"); }
     QString searchEndpoint() const override { return QStringLiteral("/remitt-receives/search"); }
-    std::optional<QString> createRoute() const override { return QStringLiteral("/ops/receive_remittance"); }
+    std::optional<QString> createRoute() const override { return RemittancesRoutes::receiveRemittance; }
     std::optional<QString> exportEndpoint() const override { return QStringLiteral("/exports/remitt-receives"); }
     QString exportFilePrefix() const override { return QStringLiteral("remitt_receives"); }
     QVariantMap buildPayload() const override;

@@ -1,16 +1,15 @@
 #include "presentation/pages/remittances/received_remittances/received_remittances_page.h"
 
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/received_remittances/received_remittances_controller.h"
 #include "presentation/widgets/system_switch_tile.h"
 
 namespace {
-RemittListBodyParams ReceivedRemittancesPageParams()
+RemittListBodyParams ReceivedRemittancesPageParams(ReceivedRemittancesController *controller)
 {
     const AppLocalizations &t = AppLocalizations::of();
     RemittListBodyParams params;
-    params.controller = ControllerRegistry::instance().findOrPut<ReceivedRemittancesController>();
+    params.controller = controller;
     params.title = t.remListReceived();
     params.createCaption = t.homeReceiveRemittance();
     params.extraFilters = [](RemittListController *base) -> QList<QWidget *> {
@@ -22,8 +21,8 @@ RemittListBodyParams ReceivedRemittancesPageParams()
 }
 } // namespace
 
-ReceivedRemittancesPage::ReceivedRemittancesPage(QWidget *parent)
-    : RemittListBody(ReceivedRemittancesPageParams(), parent)
+ReceivedRemittancesPage::ReceivedRemittancesPage(ReceivedRemittancesController *controller, QWidget *parent)
+    : RemittListBody(ReceivedRemittancesPageParams(controller), parent)
 {
     setObjectName(QStringLiteral("ReceivedRemittancesPage"));
 }

@@ -9,7 +9,7 @@ class ReceivedRemittancesPage : public RemittListBody
 {
     Q_OBJECT
 public:
-    explicit ReceivedRemittancesPage(QWidget *parent = nullptr);
+    explicit ReceivedRemittancesPage(ReceivedRemittancesController *controller, QWidget *parent = nullptr);
 
     ReceivedRemittancesController *registerController() const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/remittances/common/remitt_rate_lists.h"
+#include "presentation/pages/remittances/remittances_routes.h"
 
 // Received remittances that wait for a rate batch.
 class ReceivingRemittancesController : public RemittAwaitingRatesController
@@ -11,7 +12,7 @@ public:
 
     QString permissionKey() const override { return QStringLiteral("receivingListRemittances"); }
     QString searchEndpoint() const override { return QStringLiteral("/remitt-receives/search/new-issuances"); }
-    std::optional<QString> createRoute() const override { return QStringLiteral("/ops/receive_remittance"); }
+    std::optional<QString> createRoute() const override { return RemittancesRoutes::receiveRemittance; }
 
 protected:
     bool receivedSide() const override { return true; }

@@ -1,11 +1,10 @@
 #include "presentation/pages/remittances/receiving_remittances/receiving_remittances_page.h"
 
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/receiving_remittances/receiving_remittances_controller.h"
 
-ReceivingRemittancesPage::ReceivingRemittancesPage(QWidget *parent)
-    : RemittListBody(remittAwaitingRatesParams(ControllerRegistry::instance().findOrPut<ReceivingRemittancesController>(),
+ReceivingRemittancesPage::ReceivingRemittancesPage(ReceivingRemittancesController *controller, QWidget *parent)
+    : RemittListBody(remittAwaitingRatesParams(controller,
                                                AppLocalizations::of().remListReceiving(),
                                                AppLocalizations::of().homeReceiveRemittance()), parent)
 {

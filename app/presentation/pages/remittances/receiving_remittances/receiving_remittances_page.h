@@ -9,7 +9,7 @@ class ReceivingRemittancesPage : public RemittListBody
 {
     Q_OBJECT
 public:
-    explicit ReceivingRemittancesPage(QWidget *parent = nullptr);
+    explicit ReceivingRemittancesPage(ReceivingRemittancesController *controller, QWidget *parent = nullptr);
 
     ReceivingRemittancesController *registerController() const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/remittances/common/remitt_list_controller.h"
+#include "presentation/pages/remittances/remittances_routes.h"
 
 // The register of sent remittances; opened with {"agentAid", "readyOnly"}
 // it starts filtered to that agent's remittances ready to be faxed.
@@ -12,7 +13,7 @@ public:
 
     QString permissionKey() const override { return QStringLiteral("remittancesSent"); }
     QString searchEndpoint() const override { return QStringLiteral("/remitt-sends/search"); }
-    std::optional<QString> createRoute() const override { return QStringLiteral("/ops/send_remittance"); }
+    std::optional<QString> createRoute() const override { return RemittancesRoutes::sendRemittance; }
     std::optional<QString> exportEndpoint() const override { return QStringLiteral("/exports/remitt-sends"); }
     QString exportFilePrefix() const override { return QStringLiteral("remitt_sends"); }
     QVariantMap buildPayload() const override;

@@ -1,7 +1,6 @@
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_page.h"
 
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_controller.h"
 #include "presentation/widgets/system_switch_tile.h"
@@ -12,11 +11,11 @@
 #include <QToolButton>
 
 namespace {
-RemittListBodyParams SentRemittancesPageParams()
+RemittListBodyParams SentRemittancesPageParams(SentRemittancesController *controller)
 {
     const AppLocalizations &t = AppLocalizations::of();
     RemittListBodyParams params;
-    params.controller = ControllerRegistry::instance().findOrPut<SentRemittancesController>();
+    params.controller = controller;
     params.title = t.remListSent();
     params.createCaption = t.homeSendRemittance();
     params.extraFilters = [](RemittListController *base) -> QList<QWidget *> {
@@ -41,8 +40,8 @@ RemittListBodyParams SentRemittancesPageParams()
 }
 } // namespace
 
-SentRemittancesPage::SentRemittancesPage(QWidget *parent)
-    : RemittListBody(SentRemittancesPageParams(), parent)
+SentRemittancesPage::SentRemittancesPage(SentRemittancesController *controller, QWidget *parent)
+    : RemittListBody(SentRemittancesPageParams(controller), parent)
 {
     setObjectName(QStringLiteral("SentRemittancesPage"));
 }

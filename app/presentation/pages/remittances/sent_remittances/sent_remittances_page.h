@@ -9,7 +9,7 @@ class SentRemittancesPage : public RemittListBody
 {
     Q_OBJECT
 public:
-    explicit SentRemittancesPage(QWidget *parent = nullptr);
+    explicit SentRemittancesPage(SentRemittancesController *controller, QWidget *parent = nullptr);
 
     SentRemittancesController *registerController() const;
 };

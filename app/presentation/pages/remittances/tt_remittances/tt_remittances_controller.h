@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/remittances/common/remitt_list_controller.h"
+#include "presentation/pages/remittances/remittances_routes.h"
 
 // The register of remittances sent to a bank account, with their pay-out.
 class TtRemittancesController : public RemittListController
@@ -11,7 +12,7 @@ public:
 
     QString permissionKey() const override { return QStringLiteral("listOfRemittancesTt"); }
     QString searchEndpoint() const override { return QStringLiteral("/remitt-send-tts/search"); }
-    std::optional<QString> createRoute() const override { return QStringLiteral("/ops/send_remittance_tt"); }
+    std::optional<QString> createRoute() const override { return RemittancesRoutes::sendRemittanceTt; }
     std::optional<QString> exportEndpoint() const override { return QStringLiteral("/exports/remitt-send-tts"); }
     QString exportFilePrefix() const override { return QStringLiteral("remitt_send_tts"); }
     QVariantMap buildPayload() const override;

@@ -1,23 +1,22 @@
 #include "presentation/pages/remittances/tt_remittances/tt_remittances_page.h"
 
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/tt_remittances/tt_remittances_controller.h"
 
 namespace {
-RemittListBodyParams TtRemittancesPageParams()
+RemittListBodyParams TtRemittancesPageParams(TtRemittancesController *controller)
 {
     const AppLocalizations &t = AppLocalizations::of();
     RemittListBodyParams params;
-    params.controller = ControllerRegistry::instance().findOrPut<TtRemittancesController>();
+    params.controller = controller;
     params.title = t.remListTt();
     params.createCaption = t.homeSendRemittanceTt();
     return params;
 }
 } // namespace
 
-TtRemittancesPage::TtRemittancesPage(QWidget *parent)
-    : RemittListBody(TtRemittancesPageParams(), parent)
+TtRemittancesPage::TtRemittancesPage(TtRemittancesController *controller, QWidget *parent)
+    : RemittListBody(TtRemittancesPageParams(controller), parent)
 {
     setObjectName(QStringLiteral("TtRemittancesPage"));
 }

@@ -9,7 +9,7 @@ class TtRemittancesPage : public RemittListBody
 {
     Q_OBJECT
 public:
-    explicit TtRemittancesPage(QWidget *parent = nullptr);
+    explicit TtRemittancesPage(TtRemittancesController *controller, QWidget *parent = nullptr);
 
     TtRemittancesController *registerController() const;
 };

@@ -35,9 +35,9 @@ QList<DashboardMenuSection> buildHomeSections()
 }
 } // namespace
 
-HomePage::HomePage(QWidget *parent)
+HomePage::HomePage(HomePageController *pageController, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::instance().find<HomePageController>())
+    , m_controller(pageController)
 {
     setObjectName(QStringLiteral("homePage"));
     const AppLocalizations &l10n = AppLocalizations::of();

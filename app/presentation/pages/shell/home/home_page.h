@@ -12,7 +12,7 @@ class HomePage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HomePage(QWidget *parent = nullptr);
+    explicit HomePage(HomePageController *controller, QWidget *parent = nullptr);
 
     DashboardMenuView *menuView() const { return m_view; }
 

@@ -1,7 +1,6 @@
 #include "presentation/pages/shell/login/login_page.h"
 
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/shell/login/login_page_controller.h"
 #include "presentation/pages/shell/splash/splash_page.h"
@@ -43,9 +42,9 @@ QIcon eyeIcon(bool crossed)
 }
 } // namespace
 
-LoginPage::LoginPage(QWidget *parent)
+LoginPage::LoginPage(LoginPageController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::instance().find<LoginPageController>())
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("loginPage"));
     setAutoFillBackground(true);
@@ -94,7 +93,6 @@ LoginPage::LoginPage(QWidget *parent)
     column->addWidget(subtitle);
     column->addSpacing(qRound(dimens.space16));
 
-    LoginPageController *controller = m_controller;
     TextController *url = controller ? controller->urlController.data() : nullptr;
     TextController *loginname = controller ? controller->loginnameController.data() : nullptr;
     TextController *password = controller ? controller->passwordController.data() : nullptr;

@@ -16,7 +16,7 @@ class LoginPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LoginPage(QWidget *parent = nullptr);
+    explicit LoginPage(LoginPageController *controller, QWidget *parent = nullptr);
 
     SystemTextField *urlField() const { return m_url; }
     SystemTextField *loginnameField() const { return m_loginname; }

@@ -7,6 +7,7 @@
 #include "core/session/session_store.h"
 #include "domain/usecase/auth/auth_usecases.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "presentation/pages/shell/splash/splash_page_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -149,11 +150,11 @@ QCoro::Task<void> LoginPageController::submit()
     if (signedIn) {
         const StartRoute start = StartRoute::current();
         // A named native page waits on the splash for the user's profile.
-        if (start.isNative())
-            Router::instance().offAllNamed(QStringLiteral("/"),
+        if (start.isNative(ShellRoutes::panelWebview))
+            Router::instance().offAllNamed(ShellRoutes::splash,
                                            QVariantMap{{QString::fromLatin1(SplashPageController::kSignedInArg), true}});
         else
-            Router::instance().offAllNamed(start.target());
+            Router::instance().offAllNamed(start.target(ShellRoutes::panelWebview));
         co_return;
     }
     // A blank message, or an error page's markup, falls back to the general text.

@@ -1,12 +1,13 @@
 #include "presentation/pages/shell/more/about_menu_catalog.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/pages/about/about_routes.h"
 
 namespace {
-AboutMenuItem aboutItem(QString (AppLocalizations::*title)() const, const char *icon, const char *route,
+AboutMenuItem aboutItem(QString (AppLocalizations::*title)() const, const char *icon, const QString &route,
                    bool destructive = false)
 {
-    return AboutMenuItem{localizedText(title), QString::fromLatin1(icon), QString::fromLatin1(route), destructive};
+    return AboutMenuItem{localizedText(title), QString::fromLatin1(icon), route, destructive};
 }
 } // namespace
 
@@ -15,19 +16,19 @@ QList<AboutMenuSection> AboutMenuCatalog::sections()
     return {
         AboutMenuSection{localizedText(&AppLocalizations::aboutSecCompany),
                          {
-                             aboutItem(&AppLocalizations::aboutUs, "business_outlined", "/about/us"),
-                             aboutItem(&AppLocalizations::aboutWebsite, "language", "/about/website"),
-                             aboutItem(&AppLocalizations::aboutContact, "mail_outline", "/about/contact"),
+                             aboutItem(&AppLocalizations::aboutUs, "business_outlined", AboutRoutes::aboutUs),
+                             aboutItem(&AppLocalizations::aboutWebsite, "language", AboutRoutes::website),
+                             aboutItem(&AppLocalizations::aboutContact, "mail_outline", AboutRoutes::contact),
                          }},
         AboutMenuSection{localizedText(&AppLocalizations::aboutSecTrust),
                          {
-                             aboutItem(&AppLocalizations::aboutSecurity, "shield_outlined", "/about/security"),
-                             aboutItem(&AppLocalizations::aboutPrivacy, "privacy_tip_outlined", "/about/privacy"),
-                             aboutItem(&AppLocalizations::aboutTerms, "description_outlined", "/about/terms"),
+                             aboutItem(&AppLocalizations::aboutSecurity, "shield_outlined", AboutRoutes::security),
+                             aboutItem(&AppLocalizations::aboutPrivacy, "privacy_tip_outlined", AboutRoutes::privacy),
+                             aboutItem(&AppLocalizations::aboutTerms, "description_outlined", AboutRoutes::terms),
                          }},
         AboutMenuSection{localizedText(&AppLocalizations::aboutSecAccount),
                          {
-                             aboutItem(&AppLocalizations::aboutDeleteAccount, "person_off_outlined", "/about/delete_account", true),
+                             aboutItem(&AppLocalizations::aboutDeleteAccount, "person_off_outlined", AboutRoutes::deleteAccount, true),
                          }},
     };
 }

@@ -4,6 +4,9 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/orders/orders_routes.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/widgets/system_page_scaffold.h"
 #include "presentation/widgets/system_tile.h"
@@ -13,9 +16,9 @@
 #include <QVBoxLayout>
 
 namespace {
-OpsHubAction action(QString (AppLocalizations::*title)() const, const char *route, const char *icon, const char *key)
+OpsHubAction action(QString (AppLocalizations::*title)() const, const QString &route, const char *icon, const char *key)
 {
-    return OpsHubAction{localizedText(title), QString::fromLatin1(route), QString::fromLatin1(icon), QString::fromLatin1(key)};
+    return OpsHubAction{localizedText(title), route, QString::fromLatin1(icon), QString::fromLatin1(key)};
 }
 } // namespace
 
@@ -62,27 +65,27 @@ OpsHubPage::OpsHubPage(LocalizedText title, QList<OpsHubAction> actions, QWidget
 QList<OpsHubAction> OpsHubPage::cashChequeActions()
 {
     return {
-        action(&AppLocalizations::homeReceiveCash, "/ops/receive_cash", "add_card", "receiveCash"),
-        action(&AppLocalizations::homePayCash, "/ops/pay_cash", "payments_outlined", "payCash"),
-        action(&AppLocalizations::homeReceiveCheque, "/ops/receive_cheque", "receipt_long", "receiveCheck"),
-        action(&AppLocalizations::homePayCheque, "/ops/pay_cheque", "receipt", "payCheck"),
+        action(&AppLocalizations::homeReceiveCash, CashChequeRoutes::receiveCash, "add_card", "receiveCash"),
+        action(&AppLocalizations::homePayCash, CashChequeRoutes::payCash, "payments_outlined", "payCash"),
+        action(&AppLocalizations::homeReceiveCheque, CashChequeRoutes::receiveCheque, "receipt_long", "receiveCheck"),
+        action(&AppLocalizations::homePayCheque, CashChequeRoutes::payCheque, "receipt", "payCheck"),
     };
 }
 
 QList<OpsHubAction> OpsHubPage::bankOperationsActions()
 {
     return {
-        action(&AppLocalizations::homeBankDeposit, "/ops/bank_deposit", "call_received", "depositToOurBankAccount"),
-        action(&AppLocalizations::homeBankPay, "/ops/bank_pay", "call_made", "transferToOtherBankAccount"),
-        action(&AppLocalizations::homeBankInter, "/ops/bank_inter", "swap_horiz", "transferBetweenBanks"),
+        action(&AppLocalizations::homeBankDeposit, BanksRoutes::bankDeposit, "call_received", "depositToOurBankAccount"),
+        action(&AppLocalizations::homeBankPay, BanksRoutes::bankPay, "call_made", "transferToOtherBankAccount"),
+        action(&AppLocalizations::homeBankInter, BanksRoutes::bankInter, "swap_horiz", "transferBetweenBanks"),
     };
 }
 
 QList<OpsHubAction> OpsHubPage::receivePaymentOrdersActions()
 {
     return {
-        action(&AppLocalizations::homePaymentOrder, "/ops/payment_order", "payment", "receiveAndPaymentOrders"),
-        action(&AppLocalizations::homeReceiveOrder, "/ops/receive_order", "inbox_outlined", "receiveAndPaymentOrders"),
+        action(&AppLocalizations::homePaymentOrder, OrdersRoutes::paymentOrder, "payment", "receiveAndPaymentOrders"),
+        action(&AppLocalizations::homeReceiveOrder, OrdersRoutes::receiveOrder, "inbox_outlined", "receiveAndPaymentOrders"),
     };
 }
 

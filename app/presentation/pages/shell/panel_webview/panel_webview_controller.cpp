@@ -7,6 +7,7 @@
 #include "core/network/http_client.h"
 #include "core/session/session_store.h"
 #include "domain/usecase/auth/auth_usecases.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "presentation/widgets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "standard_folders_plugin.h"
@@ -557,7 +558,7 @@ QCoro::Task<void> PanelWebViewController::_exitToLogin()
     // A page that was left meanwhile took the navigation with it.
     if (!self || m_closed)
         co_return;
-    const QString login = QStringLiteral("/login");
+    const QString login = ShellRoutes::login;
     Router::instance().offAllNamed(login);
 }
 

@@ -1,7 +1,6 @@
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
 
 #include "core/container/app_plugins.h"
-#include "core/navigation/controller_registry.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/custom_button.h"
@@ -162,8 +161,8 @@ void _ErrorPane::paintEvent(QPaintEvent *)
     p.fillRect(rect(), QColor(255, 255, 255, 245));
 }
 
-PanelWebViewPage::PanelWebViewPage(QWidget *parent)
-    : QWidget(parent), m_controller(ControllerRegistry::instance().find<PanelWebViewController>())
+PanelWebViewPage::PanelWebViewPage(PanelWebViewController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("panelWebViewPage"));
     setAutoFillBackground(true);

@@ -31,12 +31,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// The route "/panel_webview": the server's web panel filling the window.
+// The route ShellRoutes::panelWebview: the server's web panel filling the window.
 class PanelWebViewPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PanelWebViewPage(QWidget *parent = nullptr);
+    explicit PanelWebViewPage(PanelWebViewController *controller, QWidget *parent = nullptr);
     _PanelWebViewHost *host() const { return m_host; }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/shell/profile/profile_page_controller.h"
@@ -38,9 +37,9 @@ QList<DashboardMenuSection> buildProfileSections(ProfilePageController *controll
 }
 } // namespace
 
-ProfilePage::ProfilePage(QWidget *parent)
+ProfilePage::ProfilePage(ProfilePageController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::instance().find<ProfilePageController>())
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("profilePage"));
     m_stack = new QStackedWidget(this);

@@ -14,7 +14,7 @@ class ProfilePage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ProfilePage(QWidget *parent = nullptr);
+    explicit ProfilePage(ProfilePageController *controller, QWidget *parent = nullptr);
 
     DashboardMenuView *menuView() const { return m_view; }
     QLabel *nameLabel() const { return m_name; }

@@ -8,6 +8,8 @@
 #include "core/session/session_store.h"
 #include "domain/usecase/auth/auth_usecases.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/pages/system/system_routes.h"
 #include "presentation/widgets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "utils/cash_account_resolver.h"
@@ -104,10 +106,10 @@ QCoro::Task<void> ProfilePageController::onMenuTap(SystemMenuItem item)
             router.toNamed(*item.route);
         break;
     case SystemMenuKind::language:
-        router.toNamed(QStringLiteral("/system/language"));
+        router.toNamed(SystemRoutes::language);
         break;
     case SystemMenuKind::calendar:
-        router.toNamed(QStringLiteral("/system/calendar"));
+        router.toNamed(SystemRoutes::calendar);
         break;
     case SystemMenuKind::logout:
         co_await logout();
@@ -164,7 +166,7 @@ QCoro::Task<void> ProfilePageController::logout()
         emit changed();
     }
     // Replacing the stack may release this controller: nothing of it is touched after.
-    Router::instance().offAllNamed(QStringLiteral("/login"));
+    Router::instance().offAllNamed(ShellRoutes::login);
 }
 
 #include "profile_page_controller.moc"

@@ -2,11 +2,12 @@
 
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/system_routes.h"
 
 namespace {
-SystemMenuItem routeItem(const char *route, const char *key, QString (AppLocalizations::*title)() const, const char *icon)
+SystemMenuItem routeItem(const QString &route, const char *key, QString (AppLocalizations::*title)() const, const char *icon)
 {
-    return SystemMenuItem{localizedText(title), QString::fromLatin1(icon), QString::fromLatin1(key), QString::fromLatin1(route),
+    return SystemMenuItem{localizedText(title), QString::fromLatin1(icon), QString::fromLatin1(key), route,
                           SystemMenuKind::route};
 }
 
@@ -35,24 +36,24 @@ QList<SystemMenuSection> SystemMenuCatalog::allSections()
 {
     return {
         SystemMenuSection{QStringLiteral("general"), localizedText(&AppLocalizations::sysSectionGeneral), {
-            routeItem("/system/company_profile", "companyProfile", &AppLocalizations::sysCompanyProfile, "apartment_outlined"),
-            routeItem("/system/new_fiscal_year", "newFiscalYear", &AppLocalizations::sysNewFiscalYear, "event_available_outlined"),
-            routeItem("/system/operational_currencies", "operationalCurrencies", &AppLocalizations::sysOperationalCurrencies, "attach_money"),
-            routeItem("/system/trading_view", "tradingViewRates", &AppLocalizations::sysTradingViewRates, "show_chart"),
-            routeItem("/system/rate_center", "norvaltRateCenter", &AppLocalizations::sysNorvaltRateCenter, "currency_exchange"),
-            routeItem("/system/financial_periods", "financialPeriods", &AppLocalizations::sysFinancialPeriods, "calendar_month_outlined"),
-            routeItem("/system/confidential_accounts", "confidentialAccounts", &AppLocalizations::sysConfidentialAccounts, "lock_outline"),
-            routeItem("/system/backup", "backupFile", &AppLocalizations::sysBackupFile, "backup_outlined"),
-            routeItem("/system/work_sessions", "workSessions", &AppLocalizations::sysWorkSessions, "groups_outlined"),
+            routeItem(SystemRoutes::companyProfile, "companyProfile", &AppLocalizations::sysCompanyProfile, "apartment_outlined"),
+            routeItem(SystemRoutes::newFiscalYear, "newFiscalYear", &AppLocalizations::sysNewFiscalYear, "event_available_outlined"),
+            routeItem(SystemRoutes::operationalCurrencies, "operationalCurrencies", &AppLocalizations::sysOperationalCurrencies, "attach_money"),
+            routeItem(SystemRoutes::tradingView, "tradingViewRates", &AppLocalizations::sysTradingViewRates, "show_chart"),
+            routeItem(SystemRoutes::rateCenter, "norvaltRateCenter", &AppLocalizations::sysNorvaltRateCenter, "currency_exchange"),
+            routeItem(SystemRoutes::financialPeriods, "financialPeriods", &AppLocalizations::sysFinancialPeriods, "calendar_month_outlined"),
+            routeItem(SystemRoutes::confidentialAccounts, "confidentialAccounts", &AppLocalizations::sysConfidentialAccounts, "lock_outline"),
+            routeItem(SystemRoutes::backup, "backupFile", &AppLocalizations::sysBackupFile, "backup_outlined"),
+            routeItem(SystemRoutes::workSessions, "workSessions", &AppLocalizations::sysWorkSessions, "groups_outlined"),
         }},
         SystemMenuSection{QStringLiteral("branch"), localizedText(&AppLocalizations::sysSectionBranch), {
-            routeItem("/system/branch_settings", "branchSettings", &AppLocalizations::sysBranchSettings, "settings_suggest_outlined"),
-            routeItem("/system/branch_users", "branchUsers", &AppLocalizations::sysBranchUsers, "people_outline"),
+            routeItem(SystemRoutes::branchSettings, "branchSettings", &AppLocalizations::sysBranchSettings, "settings_suggest_outlined"),
+            routeItem(SystemRoutes::branchUsers, "branchUsers", &AppLocalizations::sysBranchUsers, "people_outline"),
         }},
         SystemMenuSection{QStringLiteral("security"), localizedText(&AppLocalizations::sysSectionSecurity), {
-            routeItem("/system/change_password", "changePassword", &AppLocalizations::sysChangePassword, "key_outlined"),
-            routeItem("/system/countries_cities", "countriesAndCities", &AppLocalizations::sysCountriesCities, "public"),
-            routeItem("/system/opening_balances", "accountEntryDocument", &AppLocalizations::sysOpeningBalances, "description_outlined"),
+            routeItem(SystemRoutes::changePassword, "changePassword", &AppLocalizations::sysChangePassword, "key_outlined"),
+            routeItem(SystemRoutes::countriesCities, "countriesAndCities", &AppLocalizations::sysCountriesCities, "public"),
+            routeItem(SystemRoutes::openingBalances, "accountEntryDocument", &AppLocalizations::sysOpeningBalances, "description_outlined"),
         }},
         SystemMenuSection{QStringLiteral("prefs"), localizedText(&AppLocalizations::sysSectionPreferences), {
             actionItem(SystemMenuKind::language, &AppLocalizations::sysLanguage, "language"),

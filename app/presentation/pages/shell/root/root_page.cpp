@@ -1,6 +1,5 @@
 #include "presentation/pages/shell/root/root_page.h"
 
-#include "core/navigation/controller_registry.h"
 #include "presentation/pages/shell/root/root_page_controller.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/widgets/app_scaffold.h"
@@ -9,9 +8,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-RootPage::RootPage(QWidget *parent)
+RootPage::RootPage(RootPageController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::instance().find<RootPageController>())
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("rootPage"));
     m_title = new QLabel;

@@ -12,7 +12,7 @@ class RootPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit RootPage(QWidget *parent = nullptr);
+    explicit RootPage(RootPageController *controller, QWidget *parent = nullptr);
 
     AppScaffold *scaffold() const { return m_scaffold; }
     QLabel *titleLabel() const { return m_title; }

@@ -1,6 +1,7 @@
 #include "presentation/pages/shell/root/root_page_controller.h"
 
 #include "core/navigation/controller_registry.h"
+#include "core/navigation/page_factory.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/shell/home/home_page.h"
 #include "presentation/pages/shell/home/home_page_controller.h"
@@ -48,8 +49,8 @@ const QList<QPair<BottomNavigationType, RootPageController::PageFactory>> &RootP
 {
     if (m_bottomNavigationMap.isEmpty()) {
         m_bottomNavigationMap = {
-            {BottomNavigationType::profile, [] { return static_cast<QWidget *>(new ProfilePage); }},
-            {BottomNavigationType::home, [] { return static_cast<QWidget *>(new HomePage); }},
+            {BottomNavigationType::profile, [] { return static_cast<QWidget *>(makePage<ProfilePage, ProfilePageController>()); }},
+            {BottomNavigationType::home, [] { return static_cast<QWidget *>(makePage<HomePage, HomePageController>()); }},
             {BottomNavigationType::more, [] { return static_cast<QWidget *>(new MorePage); }},
         };
     }

@@ -1,6 +1,5 @@
 #include "presentation/pages/shell/splash/splash_page.h"
 
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "presentation/pages/shell/splash/colorize_text.h"
@@ -14,10 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SplashPage::SplashPage(QWidget *parent)
+SplashPage::SplashPage(SplashPageController *controller, QWidget *parent)
     : QWidget(parent)
     // Made on the page's first request; it runs the start-up decision.
-    , m_controller(ControllerRegistry::instance().find<SplashPageController>())
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("splashPage"));
     setAutoFillBackground(true);

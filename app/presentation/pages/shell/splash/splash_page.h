@@ -17,7 +17,7 @@ class SplashPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SplashPage(QWidget *parent = nullptr);
+    explicit SplashPage(SplashPageController *controller, QWidget *parent = nullptr);
 
     // The product name in the script of the language: Persian script for "fa" only.
     static QString productName(const QString &languageCode);

@@ -7,6 +7,7 @@
 #include "core/navigation/start_route.h"
 #include "core/session/session_renewal_service.h"
 #include "core/session/session_store.h"
+#include "presentation/pages/shell/shell_routes.h"
 #include "utils/profile_loader.h"
 
 #include <QCoro/QCoroTimer>
@@ -34,7 +35,7 @@ QCoro::Task<void> SplashPageController::_bootstrap()
     const std::shared_ptr<SessionStore> session = getIt.get<SessionStore>();
     Router &router = Router::instance();
     if (!session->hasSession() && !session->hasRenewCredentials()) {
-        router.offAllNamed(QStringLiteral("/login"));
+        router.offAllNamed(ShellRoutes::login);
         co_return;
     }
 
@@ -50,14 +51,14 @@ QCoro::Task<void> SplashPageController::_bootstrap()
     co_await session->clearSessionKeepCredentials();
     if (!self)
         co_return;
-    router.offAllNamed(QStringLiteral("/login"));
+    router.offAllNamed(ShellRoutes::login);
 }
 
 QCoro::Task<void> SplashPageController::_openStartRoute()
 {
     const StartRoute start = StartRoute::current();
-    if (!start.isNative()) {
-        Router::instance().offAllNamed(start.target());
+    if (!start.isNative(ShellRoutes::panelWebview)) {
+        Router::instance().offAllNamed(start.target(ShellRoutes::panelWebview));
         co_return;
     }
     co_await _loadProfileThenOpen();
@@ -90,7 +91,7 @@ QCoro::Task<void> SplashPageController::_loadProfileThenOpen()
     }
     emit changed();
     const StartRoute start = StartRoute::current();
-    Router::instance().offAllNamed(start.target(), start.arguments);
+    Router::instance().offAllNamed(start.target(ShellRoutes::panelWebview), start.arguments);
 }
 
 void SplashPageController::retryProfile()

@@ -14,7 +14,7 @@ class SplashPageController : public PageController
     Q_OBJECT
 public:
     static constexpr int kDelayMs = 1200;
-    // Route argument of "/" after a sign-in: no wait, no renewal, the profile next.
+    // Route argument of the splash after a sign-in: no wait, no renewal, the profile next.
     static constexpr const char *kSignedInArg = "signedIn";
 
     using PageController::PageController;

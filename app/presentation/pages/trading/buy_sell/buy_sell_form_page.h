@@ -2,10 +2,12 @@
 
 #include "presentation/pages/trading/common/trade_form_page.h"
 
-// The buy/sell voucher page ("/ops/buy_sell").
+class BuySellFormController;
+
+// The buy/sell voucher page (TradingRoutes::buySell).
 class BuySellFormPage : public TradeFormPage
 {
     Q_OBJECT
 public:
-    explicit BuySellFormPage(QWidget *parent = nullptr);
+    explicit BuySellFormPage(BuySellFormController *controller, QWidget *parent = nullptr);
 };

@@ -1,12 +1,11 @@
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_page.h"
 
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_controller.h"
 
-CashBuySellFormPage::CashBuySellFormPage(QWidget *parent)
+CashBuySellFormPage::CashBuySellFormPage(CashBuySellFormController *controller, QWidget *parent)
     : TradeFormPage(AppLocalizations::of().homeCashBuySell(),
-                    ControllerRegistry::instance().find<CashBuySellFormController>(),
+                    controller,
                     {QStringLiteral("cashSell"), 2, AppLocalizations::of().homeCashAccount()}, parent)
 {
     setObjectName(QStringLiteral("cashBuySellFormPage"));

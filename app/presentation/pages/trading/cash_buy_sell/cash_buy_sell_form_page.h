@@ -2,10 +2,12 @@
 
 #include "presentation/pages/trading/common/trade_form_page.h"
 
-// The cash buy/sell voucher page ("/ops/cash_buy_sell").
+class CashBuySellFormController;
+
+// The cash buy/sell voucher page (TradingRoutes::cashBuySell).
 class CashBuySellFormPage : public TradeFormPage
 {
     Q_OBJECT
 public:
-    explicit CashBuySellFormPage(QWidget *parent = nullptr);
+    explicit CashBuySellFormPage(CashBuySellFormController *controller, QWidget *parent = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
@@ -39,7 +40,7 @@ TradeAccountTools::TradeAccountTools(std::optional<qint64> aid, std::optional<QS
         });
     }
     m_create = m_menu->addAction(loc.trCreateAccount(), this, [onCreated = std::move(onCreated)] {
-        Router::instance().toNamed(QStringLiteral("/accounts/create_customer"), {}, [onCreated](const QVariant &) {
+        Router::instance().toNamed(AccountsRoutes::createCustomer, {}, [onCreated](const QVariant &) {
             if (onCreated)
                 onCreated();
         });

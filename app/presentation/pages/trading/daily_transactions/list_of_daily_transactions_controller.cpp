@@ -1,11 +1,12 @@
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 
 #include "core/calendar/calendar_prefs.h"
-#include "core/error_hooks.h"
 #include "core/container/app_plugins.h"
+#include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/orders/orders_scope.h"
@@ -479,8 +480,8 @@ void ListOfDailyTransactionsController::openTrade(const QVariantMap &row)
         return;
     }
     const qint64 regType = systemInt(row.value(QStringLiteral("regType"))).value_or(1);
-    const QString route = regType == 2    ? QStringLiteral("/ops/cash_buy_sell")
-                          : regType == 70 ? QStringLiteral("/ops/double_buy_sell")
-                                          : QStringLiteral("/ops/buy_sell");
+    const QString route = regType == 2    ? TradingRoutes::cashBuySell
+                          : regType == 70 ? TradingRoutes::doubleBuySell
+                                          : TradingRoutes::buySell;
     Router::instance().toNamed(route, QVariantMap{{QStringLiteral("number"), id}});
 }

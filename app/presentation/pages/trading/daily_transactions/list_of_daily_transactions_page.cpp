@@ -2,7 +2,6 @@
 
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/pages/trading/common/trade_register_details_sheet.h"
@@ -74,9 +73,9 @@ QPushButton *dtToggleChip(const QString &text, const QString &name, QWidget *par
 }
 } // namespace
 
-ListOfDailyTransactionsPage::ListOfDailyTransactionsPage(QWidget *parent)
+ListOfDailyTransactionsPage::ListOfDailyTransactionsPage(ListOfDailyTransactionsController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::instance().find<ListOfDailyTransactionsController>())
+    , m_controller(controller)
 {
     const AppLocalizations &t = AppLocalizations::of();
     DtController *c = m_controller;

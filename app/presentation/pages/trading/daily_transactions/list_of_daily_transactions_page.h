@@ -23,7 +23,7 @@ class ListOfDailyTransactionsPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ListOfDailyTransactionsPage(QWidget *parent = nullptr);
+    explicit ListOfDailyTransactionsPage(ListOfDailyTransactionsController *controller, QWidget *parent = nullptr);
 
     ListOfDailyTransactionsController *controller() const { return m_controller; }
     TradeRegisterFrame *frame() const { return m_frame; }

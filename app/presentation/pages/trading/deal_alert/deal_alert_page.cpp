@@ -2,12 +2,12 @@
 
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
 #include "presentation/pages/trading/deal_alert/item_deal.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
@@ -31,13 +31,13 @@ struct DeskQuickNew
 {
     QString (AppLocalizations::*label)() const;
     const char *key;
-    const char *route;
+    QString route;
 };
 
 const DeskQuickNew kDeskQuickNew[] = {
-    {&AppLocalizations::homeSell, "sell", "/ops/buy_sell"},
-    {&AppLocalizations::homeCashBuySell, "cashSell", "/ops/cash_buy_sell"},
-    {&AppLocalizations::homeDoubleBuySell, "doubleBuyingAndSelling", "/ops/double_buy_sell"},
+    {&AppLocalizations::homeSell, "sell", TradingRoutes::buySell},
+    {&AppLocalizations::homeCashBuySell, "cashSell", TradingRoutes::cashBuySell},
+    {&AppLocalizations::homeDoubleBuySell, "doubleBuyingAndSelling", TradingRoutes::doubleBuySell},
 };
 
 int deskMenuLevel(const QString &key)
@@ -63,16 +63,16 @@ QPushButton *deskQuickButton(const QString &label)
 QString deskDealRoute(const DealsData &deal)
 {
     if (deal.regType == 2)
-        return QStringLiteral("/ops/cash_buy_sell");
+        return TradingRoutes::cashBuySell;
     if (deal.regType == 70)
-        return QStringLiteral("/ops/double_buy_sell");
-    return QStringLiteral("/ops/buy_sell");
+        return TradingRoutes::doubleBuySell;
+    return TradingRoutes::buySell;
 }
 } // namespace
 
-DealAlertPage::DealAlertPage(QWidget *parent)
+DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::instance().find<DealAlertPageController>())
+    , m_controller(controller)
 {
     const AppLocalizations &loc = AppLocalizations::of();
     auto *body = new QWidget;
@@ -154,7 +154,7 @@ QWidget *DealAlertPage::buildQuickBar()
         if (!_canSee(key))
             continue;
         QPushButton *button = deskQuickButton((loc.*quick.label)());
-        const QString route = QString::fromLatin1(quick.route);
+        const QString route = quick.route;
         connect(button, &QPushButton::clicked, this, [route, key] { _openCreate(route, key); });
         buttons->addWidget(button);
         m_quickButtons << button;

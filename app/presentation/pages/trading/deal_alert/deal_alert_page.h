@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class DealAlertPageController;
+
 class ActivityIndicator;
 class CustomButton;
 class CustomTextField;
@@ -21,7 +23,7 @@ class DealAlertPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DealAlertPage(QWidget *parent = nullptr);
+    explicit DealAlertPage(DealAlertPageController *controller, QWidget *parent = nullptr);
 
     DealAlertPageController *controller() const { return m_controller; }
 

@@ -1,6 +1,5 @@
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_body.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
@@ -13,9 +12,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-DoubleBuySellFormPage::DoubleBuySellFormPage(QWidget *parent)
+DoubleBuySellFormPage::DoubleBuySellFormPage(DoubleBuySellFormController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::instance().find<DoubleBuySellFormController>())
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("doubleBuySellFormPage"));
     m_stack = new QStackedWidget;

@@ -8,13 +8,13 @@ class DoubleBuySellFormController;
 class QStackedWidget;
 class SystemPageScaffold;
 
-// The double trade page ("/ops/double_buy_sell"): its title over the loading
+// The double trade page (TradingRoutes::doubleBuySell): its title over the loading
 // body while the controller starts, then the form.
 class DoubleBuySellFormPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DoubleBuySellFormPage(QWidget *parent = nullptr);
+    explicit DoubleBuySellFormPage(DoubleBuySellFormController *controller, QWidget *parent = nullptr);
 
     DoubleBuySellFormController *controller() const;
     SystemPageScaffold *scaffold() const { return m_scaffold; }

@@ -5,6 +5,7 @@
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/orders/orders_scope.h"
@@ -169,5 +170,5 @@ void ListOfDoubleTradesController::openTrade(qint64 id)
         Utils::showSnackBar(AppLocalizations::of().ldbNoViewPermission(), SnackBarType::warning);
         return;
     }
-    Router::instance().toNamed(QStringLiteral("/ops/double_buy_sell"), QVariantMap{{QStringLiteral("number"), id}});
+    Router::instance().toNamed(TradingRoutes::doubleBuySell, QVariantMap{{QStringLiteral("number"), id}});
 }

@@ -2,7 +2,6 @@
 
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
@@ -100,9 +99,9 @@ LdbProfitFlagChip::LdbProfitFlagChip(const QString &code, const QString &amount,
     row->addLayout(texts);
 }
 
-ListOfDoubleTradesPage::ListOfDoubleTradesPage(QWidget *parent)
+ListOfDoubleTradesPage::ListOfDoubleTradesPage(ListOfDoubleTradesController *controller, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::instance().find<ListOfDoubleTradesController>())
+    , m_controller(controller)
 {
     const AppLocalizations &t = AppLocalizations::of();
     LdbController *c = m_controller;

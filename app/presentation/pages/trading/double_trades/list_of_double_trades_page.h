@@ -40,7 +40,7 @@ class ListOfDoubleTradesPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ListOfDoubleTradesPage(QWidget *parent = nullptr);
+    explicit ListOfDoubleTradesPage(ListOfDoubleTradesController *controller, QWidget *parent = nullptr);
 
     ListOfDoubleTradesController *controller() const { return m_controller; }
     TradeRegisterFrame *frame() const { return m_frame; }

@@ -1,10 +1,9 @@
 #include "presentation/pages/trading/toman_balance/toman_balance_page.h"
 
 #include "core/error_hooks.h"
-#include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
-#include "presentation/pages/trading/toman_balance/toman_balance_kv_line.h"
+#include "presentation/pages/trading/toman_balance/tb_kv_line.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_section.h"
 #include "presentation/shared/customers/customers_scope.h"
@@ -78,9 +77,9 @@ QCoro::Task<void> tbReload(QPointer<TomanBalancePageController> controller)
 }
 } // namespace
 
-TomanBalancePage::TomanBalancePage(QWidget *parent)
+TomanBalancePage::TomanBalancePage(TomanBalancePageController *pageController, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::instance().find<TomanBalancePageController>())
+    , m_controller(pageController)
 {
     setObjectName(QStringLiteral("tomanBalancePage"));
     const AppLocalizations &l10n = AppLocalizations::of();

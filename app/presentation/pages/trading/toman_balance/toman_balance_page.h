@@ -25,7 +25,7 @@ class TomanBalancePage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TomanBalancePage(QWidget *parent = nullptr);
+    explicit TomanBalancePage(TomanBalancePageController *controller, QWidget *parent = nullptr);
 
     TomanBalancePageController *controller() const;
     SystemPageScaffold *scaffold() const { return m_scaffold; }

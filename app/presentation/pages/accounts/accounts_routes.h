@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The route names of account forms. The area is not built yet: its routes open placeholder pages,
+// and other areas already lead there.
+namespace AccountsRoutes {
+inline const QString createCustomer = QStringLiteral("/accounts/create_customer");
+inline const QString createExchange = QStringLiteral("/accounts/create_exchange");
+inline const QString createBank = QStringLiteral("/accounts/create_bank");
+inline const QString bankChecks = QStringLiteral("/accounts/bank_checks");
+inline const QString customerGroupingCreate = QStringLiteral("/accounts/customer_grouping_create");
+inline const QString customerGrouping = QStringLiteral("/accounts/customer_grouping");
+inline const QString customerSubsidiary = QStringLiteral("/accounts/customer_subsidiary");
+inline const QString createFundBox = QStringLiteral("/accounts/create_fund_box");
+inline const QString createLiquidity = QStringLiteral("/accounts/create_liquidity");
+inline const QString createOtherAccount = QStringLiteral("/accounts/create_other_account");
+inline const QString createOtherAccounts = QStringLiteral("/accounts/create_other_accounts");
+inline const QString createEmployees = QStringLiteral("/accounts/create_employees");
+inline const QString linkedAccounts = QStringLiteral("/accounts/linked_accounts");
+
+// In the route table's order.
+inline QStringList names()
+{
+    return {
+        createCustomer,
+        createExchange,
+        createBank,
+        bankChecks,
+        customerGroupingCreate,
+        customerGrouping,
+        customerSubsidiary,
+        createFundBox,
+        createLiquidity,
+        createOtherAccount,
+        createOtherAccounts,
+        createEmployees,
+        linkedAccounts,
+    };
+}
+} // namespace AccountsRoutes

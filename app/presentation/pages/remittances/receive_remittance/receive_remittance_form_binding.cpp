@@ -1,0 +1,10 @@
+#include "presentation/pages/remittances/receive_remittance/receive_remittance_form_binding.h"
+
+#include "presentation/pages/remittances/common/remitt_binding_args.h"
+#include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
+
+void ReceiveRemittanceFormBinding::dependencies()
+{
+    const std::optional<qint64> number = remittBindingArgNumber();
+    remittReplace<ReceiveRemittanceFormController>([number] { return new ReceiveRemittanceFormController(number); });
+}

@@ -1,0 +1,10 @@
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_binding.h"
+
+#include "presentation/pages/remittances/common/remitt_binding_args.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
+
+void SendRemittanceFormBinding::dependencies()
+{
+    const std::optional<qint64> number = remittBindingArgNumber();
+    remittReplace<SendRemittanceFormController>([number] { return new SendRemittanceFormController(number); });
+}

@@ -1,0 +1,147 @@
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/remittances/common/rm_form_chrome.h"
+#include "presentation/pages/remittances/common/rm_form_fields.h"
+#include "presentation/pages/remittances/common/rm_form_slot.h"
+#include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
+#include "presentation/pages/remittances/common/rm_voucher_section.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
+#include "presentation/shared/remittances/remittance_settlements_section.h"
+#include "presentation/shared/remittances/remittance_settlements_sheet.h"
+#include "presentation/widgets/ops_field_pair.h"
+#include "presentation/widgets/system_loading_body.h"
+#include "presentation/widgets/system_page_scaffold.h"
+#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/system_text_field.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+SendRemittanceFormPage::SendRemittanceFormPage(SendRemittanceFormController *controller, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sendRemittanceFormPage"));
+    m_controller = controller;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeSendRemittance(), new SystemLoadingBody);
+    layout->addWidget(m_scaffold);
+    connect(m_controller, &SendRemittanceFormController::changed, this, &SendRemittanceFormPage::render);
+    render();
+}
+
+SendRemittanceFormController *SendRemittanceFormPage::controller() const
+{
+    return m_controller.data();
+}
+
+void SendRemittanceFormPage::build()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    SendRemittanceFormController *c = m_controller;
+    const QString star = QStringLiteral(" *");
+
+    const RmVoucherFrame frame = rmBuildVoucherFrame(QStringLiteral("sendRemittance"), t.homeSendRemittance(), c->number());
+    m_content = frame.content;
+    m_chrome = frame.chrome;
+    m_form = frame.form;
+    QVBoxLayout *form = frame.formColumn;
+    m_agent = new RmFormSlot(m_form);
+    m_agent->setObjectName(QStringLiteral("agentSlot"));
+    m_customer = new RmFormSlot(m_form);
+    m_customer->setObjectName(QStringLiteral("customerSlot"));
+    form->addWidget(new OpsFieldPair(m_agent, m_customer));
+    form->addWidget(new OpsFieldPair(rmTextField(t.homeRemitter(), c->remitter()),
+                                     rmTextField(t.homeBeneficiary() + star, c->beneficiary())));
+    form->addWidget(new OpsFieldPair(rmTextField(t.remBenefBankName(), c->beneficiaryBank()),
+                                     rmTextField(t.remBenefBankAcNo(), c->beneficiaryBanknum(), RmFieldKind::text)));
+    form->addWidget(new OpsFieldPair(rmTextField(t.remBenefBankAcHolder(), c->beneficiaryBankacc()),
+                                     rmTextField(t.remPhone(), c->phone())));
+    form->addWidget(rmTextField(t.remAddress(), c->address()));
+    m_city = new RmFormSlot(m_form);
+    m_city->setObjectName(QStringLiteral("citySlot"));
+    form->addWidget(m_city);
+    m_owner = new RmFormSlot(m_form);
+    form->addWidget(m_owner);
+    m_identity = rmAddIdentityLine(frame);
+    m_date = new RmFormSlot(m_form);
+    m_valueDate = new RmFormSlot(m_form);
+    form->addWidget(new OpsFieldPair(m_date, m_valueDate));
+    form->addWidget(new OpsFieldPair(rmTextField(t.remByOrder(), c->byOrder()),
+                                     rmTextField(t.remReference(), c->refrence())));
+    form->addWidget(rmTextField(t.remMoreDesc(), c->moreDesc()));
+    form->addWidget(new OpsFieldPair(rmTextField(t.remFaxNo(), c->faxSecondId(), RmFieldKind::digits),
+                                     rmTextField(t.remSecondId(), c->secondId(), RmFieldKind::digits)));
+    form->addWidget(rmTextField(t.remReferenceId(), c->referenceId(), RmFieldKind::digits));
+
+    m_voucher = rmAddVoucherSection(frame, c);
+    m_settlement = new RmFormSlot(m_form);
+    m_settlement->setObjectName(QStringLiteral("settlementSlot"));
+    form->addWidget(m_settlement);
+    m_openNew = rmAddOpenNewSlot(frame);
+    rmFinishVoucherFrame(frame, &m_error, &m_actions);
+    m_scaffold->setBody(frame.scroll);
+}
+
+void SendRemittanceFormPage::render()
+{
+    SendRemittanceFormController *c = m_controller;
+    if (!c || c->loading())
+        return;
+    const bool first = !m_content;
+    if (first)
+        build();
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString star = QStringLiteral(" *");
+    QPointer<SendRemittanceFormController> ctl(c);
+
+    RmFormChromeParams chrome = rmVoucherChromeParams(c);
+    if (c->buyed() == 1)
+        chrome.banners << t.remBuyed();
+    m_chrome->setParams(chrome);
+
+    m_agent->show(rmSelectKey(c->agentAid(), c->agents()), [&] {
+        return rmLookupSelect(t.remAgent() + star, c->agentAid(), c->agents(), [ctl](std::optional<qint64> id) {
+            if (ctl)
+                ctl->onAgentChanged(id);
+        });
+    });
+    m_customer->show(rmSelectKey(c->debitAid(), c->customers()), [&] {
+        return rmLookupSelect(t.homeCustomer() + star, c->debitAid(), c->customers(),
+                              [ctl](std::optional<qint64> id) {
+                                  if (ctl)
+                                      ctl->onCustomerChanged(id);
+                              });
+    });
+    m_city->show(rmSelectKey(c->cityId(), c->cities()), [&] {
+        return rmLookupSelect(t.remCity(), c->cityId(), c->cities(), [ctl](std::optional<qint64> id) {
+            if (ctl && id)
+                ctl->setCityId(*id);
+        });
+    });
+    m_owner->show(QString::number(c->isOwner()), [&] {
+        return new SystemSwitchTile(t.remIsOwner(), c->isOwner() == 1, [ctl](bool on) {
+            if (ctl)
+                ctl->setIsOwner(on);
+        });
+    });
+    rmShowIdentityLine(m_identity, c, t);
+    rmShowVoucherDates(m_date, m_valueDate, c, t);
+    m_voucher->setParams(rmVoucherSectionParams(c));
+
+    const QString settlementKey = QStringLiteral("%1|%2|%3|%4")
+                                      .arg(rmSelectKey(c->cry(), c->currencies()), rmSelectKey({}, c->customers()))
+                                      .arg(c->target(), 0, 'g', 17)
+                                      .arg(int(c->readOnly()));
+    m_settlement->show(settlementKey, [&] {
+        return new RemittSettlementsSection(c->settlement(), c->currencies(), false, c->target(), c->cry(),
+                                            c->customers(), !c->readOnly());
+    });
+    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c, QStringLiteral("sendRemittance"), t);
+    rmChainTabOrder(m_content);
+    if (first && m_chrome->numberField()->lineEdit())
+        m_chrome->numberField()->lineEdit()->setFocus();
+}

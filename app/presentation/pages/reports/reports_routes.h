@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The route names of financial reports. The area is not built yet: its routes open placeholder
+// pages, and other areas already lead there.
+namespace ReportsRoutes {
+inline const QString trialBalance = QStringLiteral("/reports/trial_balance");
+inline const QString balanceSheet = QStringLiteral("/reports/balance_sheet");
+inline const QString detailedBalanceSheet = QStringLiteral("/reports/detailed_balance_sheet");
+inline const QString capital = QStringLiteral("/reports/capital");
+inline const QString accountBalanceChanges = QStringLiteral("/reports/account_balance_changes");
+inline const QString dailyReceiptsPayments = QStringLiteral("/reports/daily_receipts_payments");
+inline const QString bankCashBalances = QStringLiteral("/reports/bank_cash_balances");
+inline const QString incomeExpense = QStringLiteral("/reports/income_expense");
+
+// By kind, each in the route table's order.
+inline QStringList balanceReports() { return {trialBalance, balanceSheet, detailedBalanceSheet, capital, accountBalanceChanges}; }
+inline QStringList flowReports() { return {dailyReceiptsPayments, bankCashBalances, incomeExpense}; }
+// All of them.
+inline QStringList names() { return balanceReports() + flowReports(); }
+} // namespace ReportsRoutes
