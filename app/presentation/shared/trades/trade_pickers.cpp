@@ -84,7 +84,8 @@ QCoro::Task<ListAnswer> TradeBeneficiaryPickerController::_find() const
     if (m_aid && *m_aid != 0)
         query.insert(QStringLiteral("aid"), *m_aid);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    ApiResult<QVariant> result = co_await repository->getRows(QStringLiteral("/sale-buy-beneficiaries"), query);
+    const QString path = QStringLiteral("/sale-buy-beneficiaries");
+    ApiResult<QVariant> result = co_await repository->getRows(path, query);
     co_return ServerListModel::answerOf(std::move(result),
                                         [](QVariant body) { return systemNormalizeMapList(std::move(body)); });
 }
