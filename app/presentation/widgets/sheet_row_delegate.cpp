@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/sheet_rows_model.h"
 
 #include <QApplication>
@@ -84,7 +85,7 @@ void SheetRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->setFont(f);
         painter->setPen(row.trailingColor.isValid() ? row.trailingColor : AppColors::color(AppColors::darkText));
         painter->drawText(QStyle::visualRect(dir, r, slot), Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft,
-                          u'\u2066' + row.trailing + u'\u2069');
+                          ltrIsolate(row.trailing));
         end -= w + kInset;
     }
 
@@ -99,7 +100,7 @@ void SheetRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                                 | Qt::AlignAbsolute;
     auto line = [&](const QString &text, const QFont &font, const QColor &color, int h) {
         const QRect slot = QStyle::visualRect(dir, r, QRect(start, y, width, h));
-        const QString shown = row.leftToRight ? u'\u2066' + text + u'\u2069' : text;
+        const QString shown = row.leftToRight ? ltrIsolate(text) : text;
         painter->setFont(font);
         painter->setPen(color);
         painter->drawText(slot, align, QFontMetrics(font).elidedText(shown, Qt::ElideRight, width));

@@ -7,6 +7,7 @@
 #include "presentation/shared/cash_cheque/identity_picker_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/system_text_field.h"
 
@@ -44,7 +45,7 @@ IdentityPickerSheet::IdentityPickerSheet(const AppLocalizations &loc, QWidget *p
             // The code and phone read left to right under the name.
             const QString details = ccIdentityDetails(row);
             if (!details.isEmpty())
-                shown.subtitle = QChar(0x2066) + details + QChar(0x2069);
+                shown.subtitle = ltrIsolate(details);
             return shown;
         },
         loc.emptyList(), true, this);

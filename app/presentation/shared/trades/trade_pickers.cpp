@@ -10,6 +10,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/text_controller.h"
@@ -20,11 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tradePickerLtr(const QString &text)
-{
-    return QChar(0x2066) + text + QChar(0x2069);
-}
-
 double tradeRateTitle(const RemittDefaultRate &row)
 {
     if (row.midRate != 0.0)
@@ -47,8 +43,8 @@ TradeDefaultRateSheet::TradeDefaultRateSheet(const AppLocalizations &loc, QList<
         [this, buy, sell](const QVariantMap &shown) {
             const RemittDefaultRate row = m_rows.value(shown.value(QStringLiteral("index")).toInt());
             SheetRow out;
-            out.title = tradePickerLtr(dcMoney(tradeRateTitle(row)));
-            out.subtitle = tradePickerLtr(buy + QStringLiteral(": ") + dcMoney(row.buyRate) + QStringLiteral(" \u00B7 ")
+            out.title = ltrIsolate(dcMoney(tradeRateTitle(row)));
+            out.subtitle = ltrIsolate(buy + QStringLiteral(": ") + dcMoney(row.buyRate) + QStringLiteral(" \u00B7 ")
                                           + sell + QStringLiteral(": ") + dcMoney(row.sellRate));
             out.leftToRight = true;
             return out;
@@ -120,7 +116,7 @@ TradeBeneficiarySheet::TradeBeneficiarySheet(const AppLocalizations &loc,
                     details << part;
             }
             if (!details.isEmpty())
-                shown.subtitle = tradePickerLtr(details.join(QStringLiteral(" \u00B7 ")));
+                shown.subtitle = ltrIsolate(details.join(QStringLiteral(" \u00B7 ")));
             return shown;
         },
         loc.emptyList(), true, this);

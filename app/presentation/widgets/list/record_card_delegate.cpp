@@ -3,6 +3,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -28,11 +29,6 @@ QFont cardFont(const QFont &base, int px, QFont::Weight weight)
     f.setPixelSize(px);
     f.setWeight(weight);
     return f;
-}
-
-QString ltr(const QString &text)
-{
-    return u'\u2066' + text + u'\u2069';
 }
 
 struct CardFonts
@@ -150,7 +146,7 @@ void drawText(QPainter *p, const QRect &r, const QRect &logical, Qt::LayoutDirec
     p->setPen(color);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, slot.width());
     p->drawText(slot, Qt::AlignVCenter | Qt::AlignAbsolute | (rightAligned ? Qt::AlignRight : Qt::AlignLeft),
-                leftToRight ? ltr(shown) : shown);
+                leftToRight ? ltrIsolate(shown) : shown);
 }
 } // namespace
 
