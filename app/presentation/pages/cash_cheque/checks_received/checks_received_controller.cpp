@@ -380,7 +380,7 @@ QCoro::Task<std::optional<qint64>> ChecksReceivedController::_pickAccount(QList<
     auto *sheet = new CcRowPickerSheet(
         title, 0.55,
         [](const QVariantMap &item) {
-            SheetRow row;
+            RecordCard row;
             row.title = item.value(QStringLiteral("label")).toString();
             return row;
         },
@@ -408,7 +408,7 @@ QCoro::Task<std::optional<CcLocationItem>> ChecksReceivedController::_pickLocati
     auto *sheet = new CcRowPickerSheet(
         AppLocalizations::of().ccChangeLocation(), factor,
         [](const QVariantMap &place) {
-            SheetRow row;
+            RecordCard row;
             row.title = place.value(QStringLiteral("locationName")).toString();
             return row;
         },
