@@ -46,18 +46,6 @@ RecordCard titled(const QVariantMap &row)
 
 // A fetch over the real HTTP stack: GET /things with the query "q" the test
 // holds, ringing done once its reply is in.
-// The name of what a sheet list shows: its rows, its empty text or its failure.
-QString shownPart(const RecordListArea &area)
-{
-    QWidget *page = area.currentWidget();
-    const QList<QWidget *> parts{area.view(), area.emptyLabel(), area.errorLabel()};
-    for (QWidget *part : parts) {
-        if (part == page || page->isAncestorOf(part))
-            return part->objectName();
-    }
-    return {};
-}
-
 ServerListModel::Fetch thingsFetch(std::shared_ptr<QString> q, AsyncBell *done = nullptr)
 {
     return [q, done]() -> QCoro::Task<ListAnswer> {
@@ -154,7 +142,7 @@ void TstServerListModel::states()
     QCOMPARE(states.last().first().value<ServerListModel::State>(), state);
     QCOMPARE(namesOf(model.rows()), names);
     QCOMPARE(model.error(), error);
-    QCOMPARE(shownPart(area), page);
+    QCOMPARE(area.currentWidget()->objectName(), page);
     QCOMPARE(area.cards()->rowCount(), names.size());
     if (!error.isEmpty())
         QCOMPARE(area.errorLabel()->text(), error);

@@ -64,12 +64,19 @@ void RecordListArea::build(const QString &emptyText, bool rowLook, bool redError
     m_error->setAlignment(Qt::AlignCenter);
     if (redError)
         m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    m_retry = new QPushButton(loc.retry(), this);
-    m_retry->setObjectName(QStringLiteral("recordListRetry"));
-    m_retry->setProperty("kitButton", QStringLiteral("outlined"));
-    // A sheet's list is loaded again by the sheet, not from the list.
-    m_retry->setVisible(!rowLook);
-    m_errorPage = centred(m_error, m_retry);
+    // A sheet's list shows its failure and empty text alone: the sheet, not
+    // the list, loads again or offers what to do (no retry nor empty action).
+    m_retry = nullptr;
+    m_emptyAction = nullptr;
+    if (rowLook) {
+        m_errorPage = m_error;
+    } else {
+        m_retry = new QPushButton(loc.retry(), this);
+        m_retry->setObjectName(QStringLiteral("recordListRetry"));
+        m_retry->setProperty("kitButton", QStringLiteral("outlined"));
+        connect(m_retry, &QPushButton::clicked, this, &RecordListArea::retryRequested);
+        m_errorPage = centred(m_error, m_retry);
+    }
     addWidget(m_errorPage);
 
     m_view = new QListView(this);
@@ -95,15 +102,17 @@ void RecordListArea::build(const QString &emptyText, bool rowLook, bool redError
     m_empty->setProperty("kitText", QStringLiteral("muted"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
-    m_emptyAction = new QPushButton(this);
-    m_emptyAction->setObjectName(QStringLiteral("recordListEmptyAction"));
-    m_emptyAction->setProperty("kitButton", QStringLiteral("filled"));
-    m_emptyAction->hide();
-    m_emptyPage = centred(m_empty, m_emptyAction);
+    if (rowLook) {
+        m_emptyPage = m_empty;
+    } else {
+        m_emptyAction = new QPushButton(this);
+        m_emptyAction->setObjectName(QStringLiteral("recordListEmptyAction"));
+        m_emptyAction->setProperty("kitButton", QStringLiteral("filled"));
+        m_emptyAction->hide();
+        connect(m_emptyAction, &QPushButton::clicked, this, &RecordListArea::emptyActionTriggered);
+        m_emptyPage = centred(m_empty, m_emptyAction);
+    }
     addWidget(m_emptyPage);
-
-    connect(m_retry, &QPushButton::clicked, this, &RecordListArea::retryRequested);
-    connect(m_emptyAction, &QPushButton::clicked, this, &RecordListArea::emptyActionTriggered);
     connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
         // The click after a press on a drawn button is not a tap on the card.
         if (m_delegate->takeButtonPress() || !index.isValid())
@@ -141,6 +150,8 @@ QWidget *RecordListArea::centred(QWidget *content, QWidget *extra)
 
 void RecordListArea::setEmptyAction(const QString &text)
 {
+    if (!m_emptyAction)
+        return;
     m_emptyAction->setText(text);
     m_emptyAction->setVisible(!text.isEmpty());
 }
