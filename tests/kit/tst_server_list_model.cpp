@@ -3,8 +3,8 @@
 #include "core/error_hooks.h"
 #include "domain/repository/system_repository.h"
 #include "presentation/widgets/list/model_rows_column.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/sheet_list_area.h"
 #include "test_app.h"
 
 #include <QJsonArray>
@@ -37,9 +37,9 @@ QList<QVariantMap> rowsNamed(const QStringList &names)
     return rows;
 }
 
-SheetRow titled(const QVariantMap &row)
+RecordCard titled(const QVariantMap &row)
 {
-    SheetRow shown;
+    RecordCard shown;
     shown.title = row.value(QStringLiteral("name")).toString();
     return shown;
 }
@@ -127,7 +127,7 @@ void TstServerListModel::states()
                           QStringLiteral("Owner's fallback"));
     // Rows held from before stay until the answer replaces them.
     model.showRows(rowsNamed({QStringLiteral("held")}));
-    SheetListArea area(&model, titled, QStringLiteral("Nothing"));
+    RecordListArea area(&model, titled, QStringLiteral("Nothing"));
     QSignalSpy states(&model, &ServerListModel::stateChanged);
     QSignalSpy answered(&model, &ServerListModel::answered);
 
@@ -143,7 +143,7 @@ void TstServerListModel::states()
     QCOMPARE(namesOf(model.rows()), names);
     QCOMPARE(model.error(), error);
     QCOMPARE(area.currentWidget()->objectName(), page);
-    QCOMPARE(area.model()->rowCount(), names.size());
+    QCOMPARE(area.cards()->rowCount(), names.size());
     if (!error.isEmpty())
         QCOMPARE(area.errorLabel()->text(), error);
     QCOMPARE(app->server.count("GET", kApiPath), 1);
@@ -202,7 +202,7 @@ void TstServerListModel::modelGoneWhileFetching()
     QSignalSpy replied(&replies, &AsyncBell::rung);
     auto *model = new ServerListModel(thingsFetch(std::make_shared<QString>(), &replies), QStringLiteral("Error"));
     // A view that outlives its model.
-    SheetListArea area(model, titled, QStringLiteral("Nothing"));
+    RecordListArea area(model, titled, QStringLiteral("Nothing"));
     auto finished = std::make_shared<int>(0);
     startCounted(model->load(), finished);
     QVERIFY(area.isShowingLoading());
@@ -211,7 +211,7 @@ void TstServerListModel::modelGoneWhileFetching()
     QVERIFY(!area.source());
     QVERIFY(replied.wait());
     QTRY_COMPARE(*finished, 1);
-    QCOMPARE(area.model()->rowCount(), 0);
+    QCOMPARE(area.cards()->rowCount(), 0);
 }
 
 void TstServerListModel::rowsTellOnlyWhatChanged_data()

@@ -10,7 +10,6 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/identity_form_sheet.h"
 #include "presentation/shared/cash_cheque/identity_picker_sheet.h"
-#include "presentation/widgets/sheet_list_area.h"
 #include <QApplication>
 #include <QLabel>
 #include "app_routes.h"
@@ -22,6 +21,7 @@
 #include "presentation/shared/cash_cheque/identity_picker_controller.h"
 #include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/text_controller.h"
 #include "routes/app_pages.h"
@@ -421,7 +421,7 @@ void TstCashChequeScope::pickIdentityFromTheSheet()
     QCoro::Task<void> task = run(&picked, &done);
     IdentityPickerSheet *sheet = nullptr;
     QTRY_VERIFY((sheet = openSheet<IdentityPickerSheet>()));
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 2);
+    QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 2);
     // The first search ran without "q".
     QVERIFY(!app->server.requests("GET", kIdentities).first().query.hasQueryItem("q"));
     sheet->controller()->searchText()->setText(QStringLiteral("sa"));
@@ -429,7 +429,7 @@ void TstCashChequeScope::pickIdentityFromTheSheet()
     QTRY_COMPARE(app->server.count("GET", kIdentities), 2);
     QCOMPARE(app->server.requests("GET", kIdentities).last().query.queryItemValue("q"), QStringLiteral("sa"));
     QTRY_VERIFY(!sheet->controller()->busy());
-    emit sheet->listArea()->rowTapped(1, sheet->listArea()->model()->rowAt(1));
+    emit sheet->listArea()->rowTapped(1);
     TestApp::run(std::move(task));
     QVERIFY(done);
     QVERIFY(picked);

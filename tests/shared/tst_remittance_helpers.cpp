@@ -2,7 +2,7 @@
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/transfers/transfers_chrome.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/system_confirm.h"
 #include "presentation/widgets/titled_sheet.h"
 #include "test_app.h"
@@ -224,11 +224,11 @@ private slots:
         QStringList shown;
         whenOpen<TitledSheet>(
             [&shown](TitledSheet *sheet) {
-                auto *list = sheet->findChild<SheetListArea *>();
-                for (int row = 0; row < list->model()->rowCount(); ++row)
-                    shown << list->model()->sheetRow(row).title;
+                auto *list = sheet->findChild<RecordListArea *>();
+                for (int row = 0; row < list->cards()->rowCount(); ++row)
+                    shown << list->cards()->card(row).title;
                 QListView *view = list->view();
-                const QRect second = view->visualRect(list->model()->index(1));
+                const QRect second = view->visualRect(list->cards()->index(1));
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
             },
             &seen);
@@ -248,7 +248,7 @@ private slots:
         QString error;
         whenOpen<TitledSheet>(
             [&error](TitledSheet *sheet) {
-                error = sheet->findChild<SheetListArea *>()->errorLabel()->text();
+                error = sheet->findChild<RecordListArea *>()->errorLabel()->text();
                 QTest::keyClick(sheet, Qt::Key_Escape);
             },
             &seen);

@@ -287,8 +287,8 @@ void TstSampleVoucherPage::voucherPageWorksAgainstTheServer()
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
     auto *search = sheet_test::waitFor<VoucherSearchSheet>();
     QVERIFY(search);
-    QTRY_COMPARE(search->listArea()->model()->rowCount(), 1);
-    QCOMPARE(search->listArea()->model()->sheetRow(0).subtitle, QStringLiteral("2024-02-03 \u00B7 75"));
+    QTRY_COMPARE(search->listArea()->cards()->rowCount(), 1);
+    QCOMPARE(search->listArea()->cards()->card(0).subtitle, QStringLiteral("2024-02-03 \u00B7 75"));
     sheet_test::tapRow(search->listArea(), 0);
     QTRY_COMPARE(controller.currentId, std::optional<qint64>(21));
     QCOMPARE(bar->numberField()->lineEdit()->text(), QStringLiteral("21"));
@@ -299,7 +299,7 @@ void TstSampleVoucherPage::voucherPageWorksAgainstTheServer()
     QTest::mouseClick(bar->attachmentsButton(), Qt::LeftButton);
     auto *attachments = sheet_test::waitFor<VoucherAttachmentsSheet>();
     QVERIFY(attachments);
-    QCOMPARE(attachments->listArea()->model()->sheetRow(0).title, QStringLiteral("slip.jpg"));
+    QCOMPARE(attachments->listArea()->cards()->card(0).title, QStringLiteral("slip.jpg"));
     const QUrlQuery q = server.requests("GET", api(QStringLiteral("/cdn/list"))).first().query;
     QCOMPARE(q.queryItemValue("RegType"), QStringLiteral("5"));
     QCOMPARE(q.queryItemValue("RegId"), QStringLiteral("21"));

@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/trades/trade_pickers.h"
 #include "presentation/shared/trades/trades_shared.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
@@ -221,11 +221,11 @@ void TstTradesScope::defaultRatePickerListsOneCurrency()
     QCoro::Task<std::optional<RemittDefaultRate>> picking = pickDefaultRate(loc, rates, 3, &m_root);
     auto *sheet = sheet_test::waitFor<TradeDefaultRateSheet>();
     QVERIFY(sheet);
-    SheetRowsModel *model = sheet->listArea()->model();
+    RecordCardsModel *model = sheet->listArea()->cards();
     QCOMPARE(model->rowCount(), 2);
-    QVERIFY(model->sheetRow(0).title.contains(QStringLiteral("41.5")));
-    QVERIFY(model->sheetRow(0).subtitle.contains(loc.trBuyRate() + ": 0 \u00B7 " + loc.trSaleRate() + ": 41.5"));
-    QVERIFY(model->sheetRow(1).title.contains(QStringLiteral("41")));
+    QVERIFY(model->card(0).title.contains(QStringLiteral("41.5")));
+    QVERIFY(model->card(0).subtitle.contains(loc.trBuyRate() + ": 0 \u00B7 " + loc.trSaleRate() + ": 41.5"));
+    QVERIFY(model->card(1).title.contains(QStringLiteral("41")));
     sheet_test::tapRow(sheet->listArea(), 1);
     const std::optional<RemittDefaultRate> picked = QCoro::waitFor(std::move(picking));
     QVERIFY(picked);
@@ -255,11 +255,11 @@ void TstTradesScope::beneficiaryPickerQueriesAndTitles()
     QList<RecordedRequest> sent = m_app->server.requests("GET", api("/sale-buy-beneficiaries"));
     QCOMPARE(sent.size(), 1);
     QVERIFY(sent.first().query.isEmpty());
-    SheetRowsModel *model = sheet->listArea()->model();
+    RecordCardsModel *model = sheet->listArea()->cards();
     QCOMPARE(model->rowCount(), 2);
-    QCOMPARE(model->sheetRow(0).title, QStringLiteral("\u2014"));
-    QVERIFY(model->sheetRow(0).subtitle.contains(QStringLiteral("0912")));
-    QVERIFY(model->sheetRow(1).subtitle.contains(QStringLiteral("A1 \u00B7 Melli")));
+    QCOMPARE(model->card(0).title, QStringLiteral("\u2014"));
+    QVERIFY(model->card(0).subtitle.contains(QStringLiteral("0912")));
+    QVERIFY(model->card(1).subtitle.contains(QStringLiteral("A1 \u00B7 Melli")));
 
     // A blank search sends no "q"; a typed one does, and only on submit.
     sheet->controller()->searchText()->setText(QStringLiteral("  "));

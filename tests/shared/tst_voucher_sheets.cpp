@@ -76,19 +76,19 @@ std::shared_ptr<Outcome<bool>> start(QCoro::Task<void> task)
     return out;
 }
 
-QStringList titles(SheetListArea *area)
+QStringList titles(RecordListArea *area)
 {
     QStringList out;
-    for (int i = 0; i < area->model()->rowCount(); ++i)
-        out << area->model()->sheetRow(i).title;
+    for (int i = 0; i < area->cards()->rowCount(); ++i)
+        out << area->cards()->card(i).title;
     return out;
 }
 
-QStringList subtitles(SheetListArea *area)
+QStringList subtitles(RecordListArea *area)
 {
     QStringList out;
-    for (int i = 0; i < area->model()->rowCount(); ++i)
-        out << area->model()->sheetRow(i).subtitle;
+    for (int i = 0; i < area->cards()->rowCount(); ++i)
+        out << area->cards()->card(i).subtitle;
     return out;
 }
 
@@ -211,7 +211,7 @@ void TstVoucherSheets::searchRowsAndChoice()
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<VoucherSearchSheet>();
     QVERIFY(sheet);
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 3);
+    QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 3);
     QCOMPARE(h.app->server.requests("GET", path).first().query.queryItemValue("RegType"), QStringLiteral("9"));
     const QString no = AppLocalizations::of().bkVoucherNo();
     QCOMPARE(titles(sheet->listArea()), (QStringList{no + ": 14", no + ": 15", QStringLiteral("\u2014")}));
@@ -245,7 +245,7 @@ void TstVoucherSheets::searchFailureShowsItsText()
     // The fields keep their values and Show searches again.
     h.app->server.setRoute("GET", path, FakeReply::json(rowsOf(R"([{"id": 3}])")));
     QTest::mouseClick(sheet->showButton(), Qt::LeftButton);
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
+    QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 1);
     QCOMPARE(sheet->listArea()->currentWidget(), static_cast<QWidget *>(sheet->listArea()->view()));
     sheet_test::tapRow(sheet->listArea(), 0);
     QTRY_VERIFY(chosen->done);
@@ -260,7 +260,7 @@ void TstVoucherSheets::searchChoiceWithoutUsableId()
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<VoucherSearchSheet>();
     QVERIFY(sheet);
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
+    QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 1);
     sheet_test::tapRow(sheet->listArea(), 0);
     QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().emptyList()});
     QCOMPARE(h.number.text(), QStringLiteral("4"));
@@ -297,17 +297,17 @@ void TstVoucherSheets::attachmentsListAndKeys()
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
     QVERIFY(sheet);
     // The list was loaded before the sheet showed.
-    QCOMPARE(sheet->listArea()->model()->rowCount(), 3);
+    QCOMPARE(sheet->listArea()->cards()->rowCount(), 3);
     const QUrlQuery q = h.app->server.requests("GET", list).first().query;
     QCOMPARE(q.queryItemValue("RegType"), QStringLiteral("17"));
     QCOMPARE(q.queryItemValue("RegId"), QStringLiteral("20"));
     QCOMPARE(q.hasQueryItem("Sanad"), !sentSanad.isEmpty());
     QCOMPARE(q.queryItemValue("Sanad"), sentSanad);
     QCOMPARE(titles(sheet->listArea()), (QStringList{"scan.pdf", "Receipt", QStringLiteral("\u2014")}));
-    SheetRowsModel *model = sheet->listArea()->model();
-    QVERIFY(model->sheetRow(0).actionEnabled);
-    QVERIFY(model->sheetRow(1).actionEnabled);
-    QVERIFY(!model->sheetRow(2).actionEnabled);
+    RecordCardsModel *model = sheet->listArea()->cards();
+    QVERIFY(model->card(0).endIconEnabled);
+    QVERIFY(model->card(1).endIconEnabled);
+    QVERIFY(!model->card(2).endIconEnabled);
 
     // A row without an id cannot be removed.
     sheet_test::tapRowAction(sheet->listArea(), 2);
@@ -386,7 +386,7 @@ void TstVoucherSheets::attachmentUploadSendsTheFile()
     h.app->server.setRoute("GET", list, FakeReply::json(rowsOf(R"([{"id": "n1", "name": "receipt.txt"}])")));
     h.app->plugins.filePicker->nextAnswer = {file};
     QTest::mouseClick(sheet->attachButton(), Qt::LeftButton);
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
+    QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 1);
     QCOMPARE(h.app->plugins.filePicker->lastExtensions, QStringList());
     const RecordedRequest upload = h.app->server.requests("POST", attach).value(0);
     QVERIFY(upload.header("content-type").startsWith("multipart/form-data"));
@@ -567,11 +567,11 @@ void TstVoucherSheets::transactionsSheetShowsRows()
     auto *sheet = sheet_test::waitFor<VoucherTransactionsSheet>();
     QVERIFY(sheet);
     QVERIFY(h.app->server.requests().isEmpty());
-    SheetListArea *area = sheet->listArea();
+    RecordListArea *area = sheet->listArea();
     QCOMPARE(titles(area), (QStringList{"Wire", "Hamid", QStringLiteral("\u2014")}));
     QCOMPARE(subtitles(area), (QStringList{"Invoice 5", "T-9", QStringLiteral("\u2014")}));
-    QCOMPARE(area->model()->sheetRow(0).trailing, QStringLiteral("10 USD"));
-    QCOMPARE(area->model()->sheetRow(1).trailing, QStringLiteral("0"));
+    QCOMPARE(area->cards()->card(0).amount, QStringLiteral("10 USD"));
+    QCOMPARE(area->cards()->card(1).amount, QStringLiteral("0"));
     // Rows do not react to taps.
     sheet_test::tapRow(area, 0);
     QTest::qWait(50);

@@ -2,8 +2,8 @@
 
 // Finding and driving the kit's sheets and dialogs in widget tests.
 
-#include "presentation/widgets/sheet_list_area.h"
-#include "presentation/widgets/sheet_row_delegate.h"
+#include "presentation/widgets/list/record_card_delegate.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/system_confirm.h"
 #include "presentation/widgets/titled_sheet.h"
 
@@ -52,20 +52,20 @@ inline void closeAll()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-inline QRect rowRect(SheetListArea *area, int row)
+inline QRect rowRect(RecordListArea *area, int row)
 {
     QListView *view = area->view();
     return view->visualRect(view->model()->index(row, 0));
 }
 
-inline void tapRow(SheetListArea *area, int row)
+inline void tapRow(RecordListArea *area, int row)
 {
     QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, rowRect(area, row).center());
 }
 
-inline void tapRowAction(SheetListArea *area, int row)
+inline void tapRowAction(RecordListArea *area, int row)
 {
-    const QRect icon = SheetRowDelegate::actionRect(rowRect(area, row), area->view()->layoutDirection());
+    const QRect icon = RecordCardDelegate::endIconRect(rowRect(area, row), area->view()->layoutDirection());
     QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, icon.center());
 }
 

@@ -1,13 +1,22 @@
 #!/usr/bin/env python3
-"""Fails when a source of the App includes against its layers.
+"""Fails when a source of the App or of a module includes against its layers.
 
 A file may include only its own layer and the layers below it; a page area
 includes no other area's folder; nothing in the App includes a plug-in's Qt
-implementation (only the host does). Run with the App's source folder.
+implementation (only the host does). Modules sit above the App and may
+include any of its layers, but no plug-in implementation either, save the
+web panel, which brings the web view's own so that Qt WebEngine loads only
+with it. Run with the App's source folder and, optionally, the modules'
+(else the modules folder beside the App's).
 """
 import os
 import re
 import sys
+
+MODULES = 'modules/'
+# The one module that may include a plug-in implementation, and which.
+WEB_PANEL = MODULES + 'web_panel/'
+WEB_VIEW_IMPLEMENTATION = re.compile(r'^(plugins/)?qt/[a-z_]*web_view_plugin\.h$')
 
 # Lowest first. The first matching prefix names a file's layer.
 LAYERS = [
@@ -19,6 +28,7 @@ LAYERS = [
     ('shared', ['presentation/shared/']),
     ('features', ['presentation/pages/']),
     ('top', ['di/', 'routes/', '']),  # '' : main.cpp, kovra_app* at the root
+    ('modules', [MODULES]),
 ]
 RANK = {name: i for i, (name, _) in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -45,13 +55,23 @@ def area_of(path):
     return rest.split('/', 1)[0] if '/' in rest else None
 
 
-def check(app_dir):
-    sources = {}
-    for folder, _, names in os.walk(app_dir):
+def plugin_implementation_allowed(path, target):
+    return path.startswith(WEB_PANEL) and WEB_VIEW_IMPLEMENTATION.match(target) is not None
+
+
+def collect(root, prefix, sources):
+    for folder, _, names in os.walk(root):
         for name in names:
             if name.endswith(('.h', '.cpp')):
                 full = os.path.join(folder, name)
-                sources[os.path.relpath(full, app_dir)] = full
+                sources[prefix + os.path.relpath(full, root)] = full
+
+
+def check(app_dir, modules_dir=None):
+    sources = {}
+    collect(app_dir, '', sources)
+    if modules_dir and os.path.isdir(modules_dir):
+        collect(modules_dir, MODULES, sources)
     faults = []
     for path, full in sorted(sources.items()):
         own = layer_of(path)
@@ -63,7 +83,9 @@ def check(app_dir):
         with open(full, encoding='utf-8') as f:
             text = f.read()
         for target in INCLUDE.findall(text):
-            if target.startswith('qt/'):
+            if target.startswith(('qt/', 'plugins/qt/')):
+                if plugin_implementation_allowed(path, target):
+                    continue
                 faults.append(f'{path}: includes the plug-in implementation "{target}"')
                 continue
             here = os.path.normpath(os.path.join(os.path.dirname(path), target))
@@ -89,7 +111,11 @@ def check(app_dir):
 def main():
     app_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(__file__), '..', '..', 'app')
-    faults = check(app_dir)
+    modules_dir = sys.argv[2] if len(sys.argv) > 2 else os.path.join(app_dir, '..', 'modules')
+    if not os.path.isdir(modules_dir):
+        print(f'no modules folder at {modules_dir}')
+        return 1
+    faults = check(app_dir, modules_dir)
     for fault in faults:
         print(fault)
     if faults:

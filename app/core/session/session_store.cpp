@@ -260,8 +260,8 @@ QCoro::Task<void> SessionStore::saveSession(QString accessTokenValue, QString ba
     co_await _vaultWrite(kSecretsServer, baseUrlValue);
     co_await _vaultWrite(kAccessToken, accessTokenValue);
     co_await _vaultWrite(kRefreshToken, refreshTokenValue);
-    co_await _vaultWrite(kSessionUser,
-                         QString::fromUtf8(QJsonDocument(userValue.toJson()).toJson(QJsonDocument::Compact)));
+    QString userJson = QString::fromUtf8(QJsonDocument(userValue.toJson()).toJson(QJsonDocument::Compact));
+    co_await _vaultWrite(kSessionUser, std::move(userJson));
 }
 
 QCoro::Task<void> SessionStore::updateTokens(QString accessTokenValue, QString refreshTokenValue)

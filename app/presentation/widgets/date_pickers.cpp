@@ -30,7 +30,8 @@ QCoro::Task<std::optional<QDate>> pickPreferredDate(QWidget *context, const QDat
         co_return dialog->selectedDate();
     }
     std::optional<QDate> picked;
-    co_await showDateDialog(context, initial, [&picked](const QDate &d) { picked = d; });
+    std::function<void(const QDate &)> take = [&picked](const QDate &d) { picked = d; };
+    co_await showDateDialog(context, initial, std::move(take));
     co_return picked;
 }
 

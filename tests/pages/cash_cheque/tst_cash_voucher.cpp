@@ -606,7 +606,7 @@ void TstCashVoucher::identityFromThePicker()
     QTest::mouseClick(m_page->identityButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<IdentityPickerSheet>();
     QVERIFY(sheet);
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
+    QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 1);
     sheet_test::tapRow(sheet->listArea(), 0);
     QTRY_COMPARE(m_controller->identityId(), std::optional<qint64>(9));
     QVERIFY(m_page->identityButton()->text().endsWith(QStringLiteral("Nima (0912)")));

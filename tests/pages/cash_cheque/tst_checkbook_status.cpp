@@ -8,7 +8,6 @@
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/utils.h"

@@ -13,7 +13,6 @@
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/sheet_list_area.h"
 #include "presentation/widgets/system_error_body.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/snack_bar_host.h"

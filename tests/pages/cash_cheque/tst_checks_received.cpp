@@ -11,8 +11,6 @@
 #include "presentation/pages/cash_cheque/common/cc_history_sheet.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
-#include "presentation/widgets/sheet_list_area.h"
-#include "presentation/widgets/sheet_rows_model.h"
 #include "l10n/app_localizations.h"
 #include "checks_register_fixture.h"
 #include "dialog_answer.h"
@@ -629,10 +627,10 @@ void TstChecksReceived::historyShowsEntries()
                                QJsonObject{{"remark", "Cleared"}, {"statusDatetime", "03-02"}, {"chequeStatus", 1}},
                                QJsonObject{{"remark", "Odd"}, {"chequeStatus", 9}}}));
     QVERIFY(open());
-    QList<SheetRow> rows;
+    QList<RecordCard> rows;
     dialog_answer::whenShown<CcHistorySheet>([&rows](CcHistorySheet *sheet) {
-        for (int i = 0; i < sheet->listArea()->model()->rowCount(); ++i)
-            rows << sheet->listArea()->model()->sheetRow(i);
+        for (int i = 0; i < sheet->listArea()->cards()->rowCount(); ++i)
+            rows << sheet->listArea()->cards()->card(i);
         QTest::keyClick(sheet, Qt::Key_Escape);
     });
     TestApp::run(m_controller->showHistory(chequeRow(R"({"id":41})")));
@@ -640,11 +638,11 @@ void TstChecksReceived::historyShowsEntries()
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0].title, QStringLiteral("Received"));
     QCOMPARE(rows[0].subtitle, QStringLiteral("2025-03-01"));
-    QCOMPARE(rows[0].trailing, QStringLiteral("Pending"));
+    QCOMPARE(rows[0].amount, QStringLiteral("Pending"));
     QCOMPARE(rows[1].subtitle, QStringLiteral("03-02"));
-    QCOMPARE(rows[1].trailing, QStringLiteral("Passed"));
+    QCOMPARE(rows[1].amount, QStringLiteral("Passed"));
     QCOMPARE(rows[2].subtitle, QString());
-    QCOMPARE(rows[2].trailing, QStringLiteral("9"));
+    QCOMPARE(rows[2].amount, QStringLiteral("9"));
 
     // A row without id asks nothing.
     const int asked = int(m_app->server.requests().size());
@@ -670,4 +668,6 @@ void TstChecksReceived::failedHistoryShowsItsMessage()
 }
 
 QTEST_MAIN(TstChecksReceived)
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "tst_checks_received.moc"

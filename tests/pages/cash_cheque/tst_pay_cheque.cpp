@@ -7,7 +7,7 @@
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/text_controller.h"
@@ -136,7 +136,7 @@ void TstPayCheque::leafPicker()
     CcRowPickerSheet *bookSheet = openSheetTitled(QStringLiteral("Select cheque book"));
     QCOMPARE(m_app->server.requests("POST", api(QStringLiteral("/cheque-books/search"))).first().json().toObject(),
              jsonOf(R"({"bankAid":null})"));
-    QCOMPARE(bookSheet->listArea()->model()->sheetRow(0).title, bookTitle);
+    QCOMPARE(bookSheet->listArea()->cards()->card(0).title, bookTitle);
     sheet_test::tapRow(bookSheet->listArea(), 0);
     if (leafTitle.isEmpty()) {
         QTRY_VERIFY(!sheet_test::isOpen<CcRowPickerSheet>());
@@ -145,7 +145,7 @@ void TstPayCheque::leafPicker()
     }
     QTRY_VERIFY(openSheetTitled(QStringLiteral("Pick cheque leaf")));
     CcRowPickerSheet *leafSheet = openSheetTitled(QStringLiteral("Pick cheque leaf"));
-    QCOMPARE(leafSheet->listArea()->model()->sheetRow(0).title, leafTitle);
+    QCOMPARE(leafSheet->listArea()->cards()->card(0).title, leafTitle);
     sheet_test::tapRow(leafSheet->listArea(), 0);
     QTRY_VERIFY(m_page->leafButton()->text().endsWith(button));
 }
@@ -171,9 +171,9 @@ void TstPayCheque::leafPickerOffersOnlyFreeLeaves()
     sheet_test::tapRow(books->listArea(), 1);
     QTRY_VERIFY(openSheetTitled(QStringLiteral("Pick cheque leaf")));
     CcRowPickerSheet *leaves = openSheetTitled(QStringLiteral("Pick cheque leaf"));
-    QCOMPARE(leaves->listArea()->model()->rowCount(), 2);
-    QCOMPARE(leaves->listArea()->model()->sheetRow(0).title, QStringLiteral("Cheque number: 7"));
-    QCOMPARE(leaves->listArea()->model()->sheetRow(1).title, QStringLiteral("Cheque number: 8"));
+    QCOMPARE(leaves->listArea()->cards()->rowCount(), 2);
+    QCOMPARE(leaves->listArea()->cards()->card(0).title, QStringLiteral("Cheque number: 7"));
+    QCOMPARE(leaves->listArea()->cards()->card(1).title, QStringLiteral("Cheque number: 8"));
 }
 
 void TstPayCheque::validation_data()

@@ -8,7 +8,7 @@
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/system_search_select.h"
 #include "presentation/widgets/system_switch_tile.h"
@@ -262,7 +262,7 @@ void TstReceiveCheque::customerBankFillsTheCheque()
     QTest::mouseClick(m_page->customerBanksButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<CustomerBanksSheet>();
     QVERIFY(sheet);
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
+    QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 1);
     sheet_test::tapRow(sheet->listArea(), 0);
     QTRY_COMPARE(m_controller->accountNumberController()->text(), QStringLiteral("N-1"));
     QCOMPARE(m_controller->accountOwnerController()->text(), QStringLiteral("O"));

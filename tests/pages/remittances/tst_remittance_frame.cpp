@@ -365,11 +365,11 @@ void TstRemittanceFrame::pickerRowsAndDismissal()
     auto *sheet = sheet_test::waitFor<RemittPickerSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), QStringLiteral("Pick identity"));
-    SheetRowsModel *model = sheet->listArea()->model();
+    RecordCardsModel *model = sheet->listArea()->cards();
     QCOMPARE(model->rowCount(), 2);
-    QCOMPARE(model->sheetRow(0).subtitle, QStringLiteral("A-77"));
-    QCOMPARE(model->sheetRow(1).title, QStringLiteral("Mina"));
-    QCOMPARE(model->sheetRow(1).subtitle, QStringLiteral("\u2014"));
+    QCOMPARE(model->card(0).subtitle, QStringLiteral("A-77"));
+    QCOMPARE(model->card(1).title, QStringLiteral("Mina"));
+    QCOMPARE(model->card(1).subtitle, QStringLiteral("\u2014"));
     QTest::keyClick(sheet, Qt::Key_Escape);
     QTRY_VERIFY(picked->done);
     QVERIFY(!picked->value);
@@ -384,9 +384,9 @@ void TstRemittanceFrame::pickerRowsAndDismissal()
                                                             QString()));
     auto *historySheet = sheet_test::waitFor<RemittPickerSheet>();
     QVERIFY(historySheet);
-    SheetRowsModel *rows = historySheet->listArea()->model();
-    QCOMPARE(rows->sheetRow(0).subtitle, QStringLiteral("Reza"));
-    QCOMPARE(rows->sheetRow(1).subtitle, QStringLiteral("Ali \u00B7 Melli \u00B7 123"));
+    RecordCardsModel *rows = historySheet->listArea()->cards();
+    QCOMPARE(rows->card(0).subtitle, QStringLiteral("Reza"));
+    QCOMPARE(rows->card(1).subtitle, QStringLiteral("Ali \u00B7 Melli \u00B7 123"));
     sheet_test::tapRow(historySheet->listArea(), 1);
     QTRY_VERIFY(history->done);
     QVERIFY(history->value);
@@ -420,7 +420,7 @@ void TstRemittanceFrame::namedListNeverReturnsTheDash()
     auto *sheet = sheet_test::waitFor<RemittPickerSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), QStringLiteral("Origin"));
-    QCOMPARE(sheet->listArea()->model()->sheetRow(0).title, QStringLiteral("\u2014"));
+    QCOMPARE(sheet->listArea()->cards()->card(0).title, QStringLiteral("\u2014"));
     sheet_test::tapRow(sheet->listArea(), 0);
     QTRY_VERIFY(dash->done);
     QVERIFY(!dash->value);
@@ -475,7 +475,7 @@ void TstRemittanceFrame::testPageOpensItsSheets()
     QTRY_COMPARE(server.count("POST", api(QStringLiteral("/remitt-sends/search/recipients"))), 2);
     QCOMPARE(server.requests("POST", api(QStringLiteral("/remitt-sends/search/recipients"))).last().json().toObject(),
              (QJsonObject{{"brid", 3}, {"searchAll", true}}));
-    QTRY_COMPARE(history->listArea()->model()->rowCount(), 1);
+    QTRY_COMPARE(history->listArea()->cards()->rowCount(), 1);
     sheet_test::tapRow(history->listArea(), 0);
     QTRY_COMPARE(chosen, QStringLiteral("Mina"));
 
@@ -549,10 +549,10 @@ void TstRemittanceFrame::attachmentRowsAndRemoval()
     auto done = begin(RemittChrome::openAttachments(AppLocalizations::of(), 40, 11));
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
     QVERIFY(sheet);
-    SheetRowsModel *model = sheet->listArea()->model();
-    QCOMPARE(model->sheetRow(2).title, QStringLiteral("\u2014"));
-    QVERIFY(model->sheetRow(0).actionEnabled);
-    QVERIFY(!model->sheetRow(1).actionEnabled);
+    RecordCardsModel *model = sheet->listArea()->cards();
+    QCOMPARE(model->card(2).title, QStringLiteral("\u2014"));
+    QVERIFY(model->card(0).endIconEnabled);
+    QVERIFY(!model->card(1).endIconEnabled);
 
     // Removed at once, without a question; the key is one path segment.
     sheet_test::tapRowAction(sheet->listArea(), 0);
@@ -585,7 +585,7 @@ void TstRemittanceFrame::failedUploadKeepsTheList()
     QTest::mouseClick(sheet->attachButton(), Qt::LeftButton);
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("File too large")});
     QCOMPARE(server.count("GET", list), 1);
-    QCOMPARE(sheet->listArea()->model()->sheetRow(0).title, QStringLiteral("Receipt"));
+    QCOMPARE(sheet->listArea()->cards()->card(0).title, QStringLiteral("Receipt"));
     sheet->reject();
     QTRY_VERIFY(done->done);
 }

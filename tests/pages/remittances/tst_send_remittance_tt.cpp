@@ -618,7 +618,7 @@ void TstSendRemittanceTt::originAndPurposeFillTheirTexts()
     QTest::mouseClick(m_page->originButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<RemittPickerSheet>();
     QVERIFY(sheet);
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
+    QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 1);
     sheet_test::tapRow(sheet->listArea(), 0);
     QTRY_COMPARE(c->text("fundSource")->text(), QStringLiteral("Salary"));
     QCOMPARE(c->text("reasons")->text(), QStringLiteral("Typed"));
@@ -627,7 +627,7 @@ void TstSendRemittanceTt::originAndPurposeFillTheirTexts()
     QTest::mouseClick(m_page->purposeButton(), Qt::LeftButton);
     sheet = sheet_test::waitFor<RemittPickerSheet>();
     QVERIFY(sheet);
-    QTRY_COMPARE(sheet->listArea()->model()->rowCount(), 1);
+    QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 1);
     sheet_test::tapRow(sheet->listArea(), 0);
     QTRY_COMPARE(c->text("reasons")->text(), QStringLiteral("Tuition"));
     QCOMPARE(c->text("fundSource")->text(), QStringLiteral("Salary"));

@@ -12,9 +12,9 @@
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/list/record_card_delegate.h"
+#include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/search_select_sheet.h"
-#include "presentation/widgets/sheet_row_delegate.h"
-#include "presentation/widgets/sheet_rows_model.h"
 #include "presentation/widgets/system_error_body.h"
 #include "presentation/widgets/system_page_scaffold.h"
 #include "presentation/widgets/system_search_select.h"
@@ -342,11 +342,11 @@ void TstTomanBalancePage::readsInBothDirections()
              AppLocalizations::of().tomanBalance());
 
     // A debtor balance red, a creditor one green, in the lines and the net.
-    const SheetRowsModel *lines = page->section(0)->model();
-    QCOMPARE(lines->sheetRow(0).trailing, QStringLiteral("1,500"));
-    QCOMPARE(lines->sheetRow(0).trailingColor, dcDebitColor);
-    QCOMPARE(lines->sheetRow(1).trailing, QStringLiteral("-900"));
-    QCOMPARE(lines->sheetRow(1).trailingColor, dcCreditColor);
+    const RecordCardsModel *lines = page->section(0)->model();
+    QCOMPARE(lines->card(0).amount, QStringLiteral("1,500"));
+    QCOMPARE(lines->card(0).amountColor, dcDebitColor);
+    QCOMPARE(lines->card(1).amount, QStringLiteral("-900"));
+    QCOMPARE(lines->card(1).amountColor, dcCreditColor);
     QCOMPARE(page->heroAmount()->text(), QStringLiteral("600"));
     QCOMPARE(colorOf(page->heroAmount()), dcDebitColor);
     QCOMPARE(page->heroSide()->text(), AppLocalizations::of().debtor());
@@ -359,7 +359,7 @@ void TstTomanBalancePage::readsInBothDirections()
     QListView *view = page->section(0)->view();
     QTRY_VERIFY(view->isVisible());
     const QRect line = view->visualRect(view->model()->index(0, 0));
-    const QRect slot = SheetRowDelegate::actionRect(line, view->layoutDirection());
+    const QRect slot = RecordCardDelegate::endIconRect(line, view->layoutDirection());
     QCOMPARE(view->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
     QCOMPARE(slot.center().x() < line.center().x(), rtl);
     const QImage image = view->viewport()->grab().toImage();

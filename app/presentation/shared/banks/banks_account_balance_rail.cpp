@@ -7,6 +7,7 @@
 #include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/model_rows_column.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/network_image_cache.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/toggle_switch.h"
@@ -63,12 +64,6 @@ QFont sized(QFont font, double points, int weight)
 QString colorCss(const QColor &c)
 {
     return QStringLiteral("color: %1;").arg(c.name(QColor::HexArgb));
-}
-
-// Amounts and codes read left to right in every language.
-QString ltr(const QString &text)
-{
-    return QChar(0x2066) + text + QChar(0x2069);
 }
 
 QString plain(QString text)
@@ -176,7 +171,7 @@ protected:
             p.setFont(sized(font(), 11, QFont::Bold));
             p.setPen(toneColor(m_data.baseTone()));
             const Qt::Alignment endAlign = layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
-            p.drawText(cell, int(endAlign | Qt::AlignVCenter), ltr(m_data.baseText()));
+            p.drawText(cell, int(endAlign | Qt::AlignVCenter), ltrIsolate(m_data.baseText()));
             end -= 6;
         }
         const QRect side = place(kSideSlot, true);
@@ -186,7 +181,7 @@ protected:
         end -= 4;
 
         p.setFont(sized(font(), 12, QFont::Bold));
-        const QString amount = ltr(m_data.amountText());
+        const QString amount = ltrIsolate(m_data.amountText());
         const int amountWidth = p.fontMetrics().horizontalAdvance(amount) + 2;
         const QRect amountRect = place(amountWidth, true);
         p.setPen(rowColor);
@@ -512,14 +507,14 @@ void BanksAccountBalanceRail::render()
     headline.amount = c.total();
     headline.digits = c.baseRoundTo();
     headline.credit = c.total() < 0;
-    const QString total = ltr(headline.amountText());
+    const QString total = ltrIsolate(headline.amountText());
     m_total->setText(total);
     m_total->setStyleSheet(colorCss(toneColor(headline.tone())));
     m_total->setVisible(showTotal);
     m_side->setText(headline.sideText(l10n));
     m_side->setStyleSheet(colorCss(toneColor(headline.tone())));
     m_side->setVisible(showTotal && c.total() != 0.0);
-    m_baseSymbol->setText(ltr(c.baseSymbol()));
+    m_baseSymbol->setText(ltrIsolate(c.baseSymbol()));
     m_baseSymbol->setVisible(showTotal && !c.baseSymbol().isEmpty());
     m_shareButton->setEnabled(!c.sharing());
     m_refreshButton->setEnabled(!c.loading());
@@ -548,7 +543,7 @@ void BanksAccountBalanceRail::render()
     if (!c.error().isEmpty())
         return;
     m_captureName->setText(name.isEmpty() ? l10n.dcAccountBalance() : name);
-    m_captureTime->setText(ltr(CalendarPrefs::formatDateTime(QDateTime::currentDateTime())));
+    m_captureTime->setText(ltrIsolate(CalendarPrefs::formatDateTime(QDateTime::currentDateTime())));
     renderRows();
 }
 

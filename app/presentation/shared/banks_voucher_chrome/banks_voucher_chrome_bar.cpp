@@ -7,6 +7,7 @@
 #include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/text_controller.h"
@@ -200,8 +201,8 @@ void BanksVoucherChromeBar::render()
     m_edit->setVisible(params.readOnly && bool(params.onEditUnlock));
     m_readOnlyHint->setVisible(params.readOnly);
     if (params.currentId) {
-        m_currentLine->setText(u'\u2066' + AppLocalizations::of().bkVoucherNo() + QStringLiteral(": ")
-                               + QString::number(*params.currentId) + u'\u2069');
+        m_currentLine->setText(ltrIsolate(AppLocalizations::of().bkVoucherNo() + QStringLiteral(": ")
+                                          + QString::number(*params.currentId)));
         m_currentLine->setVisible(true);
     } else {
         m_currentLine->clear();

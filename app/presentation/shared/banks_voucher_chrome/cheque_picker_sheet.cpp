@@ -7,18 +7,19 @@
 #include "presentation/shared/banks_voucher_chrome/cheque_picker_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/system_text_field.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-SheetRow ChequePickerSheet::payChequeRow(const QVariantMap &row)
+RecordCard ChequePickerSheet::payChequeRow(const QVariantMap &row)
 {
-    SheetRow shown;
+    RecordCard shown;
     shown.title = systemPick(row, {QStringLiteral("chequeNumber"), QStringLiteral("chequeId"), QStringLiteral("id")});
-    shown.leftToRight = true;
+    shown.titleLeftToRight = true;
+    shown.subtitleLeftToRight = true;
     QStringList parts;
     const QString book = systemStr(row.value(QStringLiteral("chequeBookName")));
     if (!book.isEmpty())
@@ -30,11 +31,12 @@ SheetRow ChequePickerSheet::payChequeRow(const QVariantMap &row)
     return shown;
 }
 
-SheetRow ChequePickerSheet::receiveChequeRow(const QVariantMap &row)
+RecordCard ChequePickerSheet::receiveChequeRow(const QVariantMap &row)
 {
-    SheetRow shown;
+    RecordCard shown;
     shown.title = systemPick(row, {QStringLiteral("chequeNumber"), QStringLiteral("number"), QStringLiteral("id")});
-    shown.leftToRight = true;
+    shown.titleLeftToRight = true;
+    shown.subtitleLeftToRight = true;
     shown.subtitle = BanksVoucherChrome::amountLine(row);
     return shown;
 }
@@ -65,10 +67,11 @@ ChequePickerSheet::ChequePickerSheet(ChequePickerController *controller, QWidget
         connect(m_search, &QToolButton::clicked, this, [this] { fireAndForget(m_controller->search()); });
     }
 
-    m_list = new SheetListArea(controller->model(), receive ? &ChequePickerSheet::receiveChequeRow : &ChequePickerSheet::payChequeRow,
+    m_list = new RecordListArea(controller->model(), receive ? &ChequePickerSheet::receiveChequeRow : &ChequePickerSheet::payChequeRow,
                                l.emptyList(), false, this);
     content()->addWidget(m_list, 1);
-    connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) {
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int index) {
+        const QVariantMap row = m_list->rowAt(index);
         m_chosen = row;
         accept();
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/sheet_rows_model.h"
+#include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/titled_sheet.h"
 
 #include <QVariantMap>
@@ -9,7 +9,7 @@
 
 class ChequePickerController;
 class QToolButton;
-class SheetListArea;
+class RecordListArea;
 class SystemTextField;
 
 // The pending cheques to pick from; a tap closes the sheet with the row. The
@@ -25,15 +25,15 @@ public:
     // None in the pay-cheque picker.
     SystemTextField *numberField() const { return m_number; }
     QToolButton *searchButton() const { return m_search; }
-    SheetListArea *listArea() const { return m_list; }
+    RecordListArea *listArea() const { return m_list; }
 
-    static SheetRow payChequeRow(const QVariantMap &row);
-    static SheetRow receiveChequeRow(const QVariantMap &row);
+    static RecordCard payChequeRow(const QVariantMap &row);
+    static RecordCard receiveChequeRow(const QVariantMap &row);
 
 private:
     ChequePickerController *m_controller;
     std::optional<QVariantMap> m_chosen;
     SystemTextField *m_number = nullptr;
     QToolButton *m_search = nullptr;
-    SheetListArea *m_list;
+    RecordListArea *m_list;
 };

@@ -6,7 +6,7 @@
 #include "presentation/shared/banks_voucher_chrome/voucher_attachments_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -15,13 +15,13 @@
 #include <QVBoxLayout>
 
 namespace {
-SheetRow fileRow(const QVariantMap &row)
+RecordCard fileRow(const QVariantMap &row)
 {
-    SheetRow shown;
+    RecordCard shown;
     shown.title = systemPick(row, {QStringLiteral("name"), QStringLiteral("remark")});
-    shown.leading = SheetRow::Leading::file;
-    shown.action = SheetRow::Action::remove;
-    shown.actionEnabled = !VoucherAttachmentsController::fileKey(row).isEmpty();
+    shown.leadingIcon = QStringLiteral("description_outlined");
+    shown.endIcon = RecordCard::EndIcon::remove;
+    shown.endIconEnabled = !VoucherAttachmentsController::fileKey(row).isEmpty();
     shown.tappable = false;
     return shown;
 }
@@ -63,11 +63,12 @@ VoucherAttachmentsSheet::VoucherAttachmentsSheet(VoucherAttachmentsController *c
     connect(m_progressDelay, &QTimer::timeout, this,
             [this] { m_progress->setVisible(m_controller->sending()); });
 
-    m_list = new SheetListArea(controller->model(), fileRow, emptyText, true, this);
+    m_list = new RecordListArea(controller->model(), fileRow, emptyText, true, this);
     content()->addWidget(m_list, 1);
 
     connect(m_attach, &QToolButton::clicked, this, [this] { fireAndForget(m_controller->upload()); });
-    connect(m_list, &SheetListArea::rowAction, this, [this](int, const QVariantMap &row) {
+    connect(m_list, &RecordListArea::rowAction, this, [this](int index) {
+        const QVariantMap row = m_list->rowAt(index);
         fireAndForget(m_controller->remove(VoucherAttachmentsController::fileKey(row)));
     });
     connect(m_controller, &VoucherAttachmentsController::changed, this, &VoucherAttachmentsSheet::render);

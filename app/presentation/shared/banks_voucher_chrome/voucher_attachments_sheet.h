@@ -5,7 +5,7 @@
 class QProgressBar;
 class QTimer;
 class QToolButton;
-class SheetListArea;
+class RecordListArea;
 class VoucherAttachmentsController;
 
 // The attachments of one voucher: the list, an attach button in the heading
@@ -25,7 +25,7 @@ public:
     VoucherAttachmentsController *controller() const { return m_controller; }
     QToolButton *attachButton() const { return m_attach; }
     QProgressBar *progressBar() const { return m_progress; }
-    SheetListArea *listArea() const { return m_list; }
+    RecordListArea *listArea() const { return m_list; }
 
 private:
     void render();
@@ -34,5 +34,5 @@ private:
     QToolButton *m_attach;
     QProgressBar *m_progress;
     QTimer *m_progressDelay;
-    SheetListArea *m_list;
+    RecordListArea *m_list;
 };

@@ -8,7 +8,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/system_date_field.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/system_text_field.h"
@@ -27,16 +27,17 @@ bool isNull(const QVariant &value)
 }
 } // namespace
 
-SheetRow VoucherSearchSheet::rowOf(const QVariantMap &row)
+RecordCard VoucherSearchSheet::rowOf(const QVariantMap &row)
 {
-    SheetRow shown;
+    RecordCard shown;
     const std::optional<qint64> id = BanksVoucherChrome::extractVoucherId(row);
     shown.title = id ? AppLocalizations::of().bkVoucherNo() + QStringLiteral(": ") + QString::number(*id)
                      : QStringLiteral("\u2014");
     shown.titleBold = true;
-    shown.leftToRight = true;
+    shown.titleLeftToRight = true;
+    shown.subtitleLeftToRight = true;
     shown.tappable = id.has_value();
-    shown.action = SheetRow::Action::chevron;
+    shown.endIcon = RecordCard::EndIcon::chevron;
 
     QStringList parts;
     const QVariant date = isNull(row.value(QStringLiteral("date"))) ? row.value(QStringLiteral("datetime"))
@@ -94,7 +95,7 @@ VoucherSearchSheet::VoucherSearchSheet(VoucherSearchController *controller, QWid
     m_show->setAutoDefault(false);
     content()->addWidget(m_show);
 
-    m_list = new SheetListArea(controller->model(), &VoucherSearchSheet::rowOf, l.emptyList(), true, this);
+    m_list = new RecordListArea(controller->model(), &VoucherSearchSheet::rowOf, l.emptyList(), true, this);
     content()->addWidget(m_list, 1);
 
     connect(m_show, &QPushButton::clicked, this, [this] {
@@ -102,7 +103,8 @@ VoucherSearchSheet::VoucherSearchSheet(VoucherSearchController *controller, QWid
             focused->clearFocus();
         fireAndForget(m_controller->search());
     });
-    connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) {
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int index) {
+        const QVariantMap row = m_list->rowAt(index);
         m_chosen = row;
         accept();
     });

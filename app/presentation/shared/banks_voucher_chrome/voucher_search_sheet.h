@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/sheet_rows_model.h"
+#include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/titled_sheet.h"
 
 #include <QVariantMap>
@@ -8,7 +8,7 @@
 #include <optional>
 
 class QPushButton;
-class SheetListArea;
+class RecordListArea;
 class SystemDateField;
 class SystemSwitchTile;
 class SystemTextField;
@@ -30,10 +30,10 @@ public:
     SystemDateField *toField() const { return m_to; }
     SystemSwitchTile *periodSwitch() const { return m_period; }
     QPushButton *showButton() const { return m_show; }
-    SheetListArea *listArea() const { return m_list; }
+    RecordListArea *listArea() const { return m_list; }
 
     // How one found voucher reads in the list.
-    static SheetRow rowOf(const QVariantMap &row);
+    static RecordCard rowOf(const QVariantMap &row);
 
 private:
     VoucherSearchController *m_controller;
@@ -43,5 +43,5 @@ private:
     SystemDateField *m_to;
     SystemSwitchTile *m_period;
     QPushButton *m_show;
-    SheetListArea *m_list;
+    RecordListArea *m_list;
 };

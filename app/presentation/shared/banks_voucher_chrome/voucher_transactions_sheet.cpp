@@ -3,17 +3,17 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 
 #include <QVBoxLayout>
 
-SheetRow VoucherTransactionsSheet::transactionRow(const QVariantMap &row)
+RecordCard VoucherTransactionsSheet::transactionRow(const QVariantMap &row)
 {
-    SheetRow shown;
+    RecordCard shown;
     shown.title = systemPick(row, {QStringLiteral("transactionType"), QStringLiteral("payerName")});
     shown.subtitle = systemPick(row, {QStringLiteral("remark"), QStringLiteral("transactionNo")});
-    shown.trailing = BanksVoucherChrome::amountLine(row);
-    shown.trailingBold = true;
+    shown.amount = BanksVoucherChrome::amountLine(row);
+    shown.amountBold = true;
     shown.tappable = false;
     return shown;
 }
@@ -22,7 +22,7 @@ VoucherTransactionsSheet::VoucherTransactionsSheet(const QList<QVariantMap> &row
     : TitledSheet(AppLocalizations::of().bkViewTransactions(), 0.60, parent)
 {
     setProperty("sheet", QStringLiteral("transactions"));
-    m_list = new SheetListArea(&VoucherTransactionsSheet::transactionRow, AppLocalizations::of().emptyList(),
+    m_list = new RecordListArea(&VoucherTransactionsSheet::transactionRow, AppLocalizations::of().emptyList(),
                                false, this);
     content()->addWidget(m_list, 1);
     m_list->setRows(rows);

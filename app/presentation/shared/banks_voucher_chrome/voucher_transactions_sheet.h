@@ -1,9 +1,9 @@
 #pragma once
 
-#include "presentation/widgets/sheet_rows_model.h"
+#include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/titled_sheet.h"
 
-class SheetListArea;
+class RecordListArea;
 
 // The transactions listed in a bank transfer request, read-only.
 class VoucherTransactionsSheet : public TitledSheet
@@ -12,9 +12,9 @@ class VoucherTransactionsSheet : public TitledSheet
 public:
     explicit VoucherTransactionsSheet(const QList<QVariantMap> &rows, QWidget *parent = nullptr);
 
-    SheetListArea *listArea() const { return m_list; }
-    static SheetRow transactionRow(const QVariantMap &row);
+    RecordListArea *listArea() const { return m_list; }
+    static RecordCard transactionRow(const QVariantMap &row);
 
 private:
-    SheetListArea *m_list;
+    RecordListArea *m_list;
 };

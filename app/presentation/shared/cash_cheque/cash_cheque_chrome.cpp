@@ -61,7 +61,7 @@ QCoro::Task<std::optional<CcChequeLeafChoice>> CashChequeChrome::pickChequeLeaf(
     auto *bookSheet = new CcRowPickerSheet(
         loc.ccSelectChequeBook(), 0.65,
         [sheetsLabel](const QVariantMap &book) {
-            SheetRow row;
+            RecordCard row;
             const QString name = systemStr(book.value(QStringLiteral("name")));
             row.title = name.isEmpty() ? QStringLiteral("#") + systemStr(book.value(QStringLiteral("id"))) : name;
             row.subtitle = sheetsLabel + QStringLiteral(": ")
@@ -92,9 +92,10 @@ QCoro::Task<std::optional<CcChequeLeafChoice>> CashChequeChrome::pickChequeLeaf(
     auto *leafSheet = new CcRowPickerSheet(
         loc.ccPickChequeLeaf(), 0.55,
         [numberLabel](const QVariantMap &leaf) {
-            SheetRow row;
+            RecordCard row;
             row.title = numberLabel + QStringLiteral(": ") + systemStr(systemFirstPresent(leaf, numberKeys));
-            row.leftToRight = true;
+            row.titleLeftToRight = true;
+            row.subtitleLeftToRight = true;
             return row;
         },
         leaves, QString(), host);

@@ -7,7 +7,8 @@
 #include "presentation/shared/cash_cheque/identity_picker_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/system_text_field.h"
 
 #include <QHBoxLayout>
@@ -36,15 +37,15 @@ IdentityPickerSheet::IdentityPickerSheet(const AppLocalizations &loc, QWidget *p
     searchRow->addWidget(m_searchButton, 0, Qt::AlignBottom);
     content()->addLayout(searchRow);
 
-    m_list = new SheetListArea(
+    m_list = new RecordListArea(
         m_controller->model(),
         [](const QVariantMap &row) {
-            SheetRow shown;
+            RecordCard shown;
             shown.title = ccIdentityName(row);
             // The code and phone read left to right under the name.
             const QString details = ccIdentityDetails(row);
             if (!details.isEmpty())
-                shown.subtitle = QChar(0x2066) + details + QChar(0x2069);
+                shown.subtitle = ltrIsolate(details);
             return shown;
         },
         loc.emptyList(), true, this);
@@ -53,7 +54,7 @@ IdentityPickerSheet::IdentityPickerSheet(const AppLocalizations &loc, QWidget *p
 
     connect(m_searchButton, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->search()); });
     connect(m_newButton, &QPushButton::clicked, this, [this] { fireAndForget(createNew()); });
-    connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) { choose(row); });
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int row) { choose(m_list->rowAt(row)); });
 }
 
 void IdentityPickerSheet::choose(const QVariantMap &identity)

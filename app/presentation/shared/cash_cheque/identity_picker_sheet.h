@@ -9,7 +9,7 @@
 class AppLocalizations;
 class IdentityPickerController;
 class QPushButton;
-class SheetListArea;
+class RecordListArea;
 
 // The payer/receiver picker: search, pick a row, or create a new identity.
 class IdentityPickerSheet : public TitledSheet
@@ -21,7 +21,7 @@ public:
     IdentityPickerController *controller() const { return m_controller; }
     // The identity chosen or created; none while open or when dismissed.
     const std::optional<QVariantMap> &picked() const { return m_picked; }
-    SheetListArea *listArea() const { return m_list; }
+    RecordListArea *listArea() const { return m_list; }
     QPushButton *searchButton() const { return m_searchButton; }
     QPushButton *newButton() const { return m_newButton; }
 
@@ -35,5 +35,5 @@ private:
     std::optional<QVariantMap> m_picked;
     QPushButton *m_newButton;
     QPushButton *m_searchButton;
-    SheetListArea *m_list;
+    RecordListArea *m_list;
 };

@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/customers/customer_banks_controller.h"
 #include "presentation/widgets/kit_context.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/utils.h"
 
 #include <QHBoxLayout>
@@ -42,10 +42,10 @@ CustomerBanksSheet::CustomerBanksSheet(const QString &accountName, qint64 aid, b
     const QString numberLabel = loc.bkAccNumber();
     const QString ownerLabel = loc.cuBankOwner();
     const bool pick = pickMode;
-    m_list = new SheetListArea(
+    m_list = new RecordListArea(
         m_controller->model(),
         [=](const QVariantMap &row) {
-            SheetRow shown;
+            RecordCard shown;
             shown.title = systemStr(row.value(QStringLiteral("bname")));
             if (customerBankIsDefault(row))
                 shown.title += QStringLiteral("  · ") + defaultLabel;
@@ -59,14 +59,15 @@ CustomerBanksSheet::CustomerBanksSheet(const QString &accountName, qint64 aid, b
                 lines << ownerLabel + QStringLiteral(": ") + owner;
             shown.subtitle = lines.join(QLatin1Char('\n'));
             if (pick)
-                shown.trailing = useLabel;
+                shown.amount = useLabel;
             shown.tappable = pick;
             return shown;
         },
         loc.cuNoBanks(), true, this);
     m_list->setObjectName(QStringLiteral("customerBanksList"));
     content()->addWidget(m_list, 1);
-    connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) {
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int index) {
+        const QVariantMap row = m_list->rowAt(index);
         if (!m_pickMode)
             return;
         m_picked = row;

@@ -9,7 +9,7 @@
 
 class CustomerBanksController;
 class QPushButton;
-class SheetListArea;
+class RecordListArea;
 
 // The bank accounts stored for one account. In pick mode a tap on a row hands
 // that record back; the list is all this sheet offers so far.
@@ -22,7 +22,7 @@ public:
     CustomerBanksController *controller() const { return m_controller; }
     QCoro::Task<void> load();
 
-    SheetListArea *listArea() const { return m_list; }
+    RecordListArea *listArea() const { return m_list; }
     QPushButton *retryButton() const { return m_retry; }
     const QList<QVariantMap> &rows() const;
     const std::optional<QVariantMap> &picked() const { return m_picked; }
@@ -33,7 +33,7 @@ private:
     CustomerBanksController *m_controller;
     bool m_pickMode;
     std::optional<QVariantMap> m_picked;
-    SheetListArea *m_list;
+    RecordListArea *m_list;
     QPushButton *m_retry;
 };
 

@@ -3,7 +3,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/widgets/sheet_rows_model.h"
+#include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/text_controller.h"
 
 
@@ -102,18 +102,19 @@ QCoro::Task<void> RemittPickerController::search()
     return m_list->load();
 }
 
-SheetRow RemittPickerController::identityRow(const QVariantMap &row)
+RecordCard RemittPickerController::identityRow(const QVariantMap &row)
 {
-    SheetRow shown;
+    RecordCard shown;
     shown.title = systemPick(row, {QStringLiteral("fullName"), QStringLiteral("name"), QStringLiteral("fname")});
     shown.subtitle = systemPick(row, {QStringLiteral("idCode"), QStringLiteral("tel")});
-    shown.leftToRight = true;
+    shown.titleLeftToRight = true;
+    shown.subtitleLeftToRight = true;
     return shown;
 }
 
-SheetRow RemittPickerController::historyRow(const QVariantMap &row)
+RecordCard RemittPickerController::historyRow(const QVariantMap &row)
 {
-    SheetRow shown;
+    RecordCard shown;
     shown.title = systemPick(
         row, {QStringLiteral("beneficiary"), QStringLiteral("benefName"), QStringLiteral("accountHolder")});
     QStringList parts;
@@ -126,7 +127,8 @@ SheetRow RemittPickerController::historyRow(const QVariantMap &row)
             parts << part;
     }
     shown.subtitle = parts.join(QStringLiteral(" \u00B7 "));
-    shown.leftToRight = true;
+    shown.titleLeftToRight = true;
+    shown.subtitleLeftToRight = true;
     return shown;
 }
 

@@ -10,7 +10,7 @@
 #include <QVariantMap>
 
 class TextController;
-struct SheetRow;
+struct RecordCard;
 
 // The state of one remittance picker sheet while it is open: the search
 // texts, the rows found, a busy flag and an error text. A search overtaken by
@@ -49,8 +49,8 @@ public:
     QCoro::Task<void> search();
 
     // How a row reads in the sheet.
-    static SheetRow identityRow(const QVariantMap &row);
-    static SheetRow historyRow(const QVariantMap &row);
+    static RecordCard identityRow(const QVariantMap &row);
+    static RecordCard historyRow(const QVariantMap &row);
     static QString namedLabel(const QVariantMap &row);
     // The text a named-list row stands for; "" when it has none (shown as "—").
     static QString namedValue(const QVariantMap &row);

@@ -5,7 +5,7 @@
 #include "presentation/shared/remittances/remitt_picker_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/system_text_field.h"
 
@@ -21,7 +21,7 @@ RemittPickerSheet::RemittPickerSheet(const AppLocalizations &t, RemittPickerCont
     setObjectName(QStringLiteral("remittPickerSheet"));
     controller->setParent(this);
     using Kind = RemittPickerController::Kind;
-    SheetRowsModel::Formatter formatter;
+    RecordCardsModel::RowFormatter formatter;
     switch (controller->kind()) {
     case Kind::identity: {
         // Typing alone does not search: the button does.
@@ -60,20 +60,21 @@ RemittPickerSheet::RemittPickerSheet(const AppLocalizations &t, RemittPickerCont
     }
     case Kind::namedList:
         formatter = [](const QVariantMap &row) {
-            SheetRow shown;
+            RecordCard shown;
             shown.title = RemittPickerController::namedLabel(row);
             return shown;
         };
         break;
     }
 
-    m_list = new SheetListArea(controller->model(), formatter, t.emptyList(), true, this);
+    m_list = new RecordListArea(controller->model(), formatter, t.emptyList(), true, this);
     m_list->setObjectName(QStringLiteral("pickerList"));
     content()->addWidget(m_list, 1);
 
     if (m_searchButton)
         connect(m_searchButton, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->search()); });
-    connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) {
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int index) {
+        const QVariantMap row = m_list->rowAt(index);
         m_chosen = row;
         accept();
     });

@@ -9,7 +9,7 @@
 class AppLocalizations;
 class QPushButton;
 class RemittPickerController;
-class SheetListArea;
+class RecordListArea;
 class SystemSwitchTile;
 
 // The sheet of one remittance picker: its search fields by kind and the
@@ -22,7 +22,7 @@ public:
                       double heightFactor, QWidget *parent = nullptr);
 
     RemittPickerController *controller() const { return m_controller; }
-    SheetListArea *listArea() const { return m_list; }
+    RecordListArea *listArea() const { return m_list; }
     // The identity search button, or the history's Show button.
     QPushButton *searchButton() const { return m_searchButton; }
     SystemSwitchTile *searchAllTile() const { return m_searchAll; }
@@ -31,7 +31,7 @@ public:
 private:
 
     RemittPickerController *m_controller;
-    SheetListArea *m_list;
+    RecordListArea *m_list;
     QPushButton *m_searchButton = nullptr;
     SystemSwitchTile *m_searchAll = nullptr;
     std::optional<QVariantMap> m_chosen;

@@ -11,7 +11,7 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/kit_context.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/text_controller.h"
 #include "presentation/widgets/titled_sheet.h"
 #include "presentation/widgets/utils.h"
@@ -42,13 +42,14 @@ QCoro::Task<std::optional<QVariantMap>> RemittChrome::pickChequeBook(const AppLo
     auto *sheet = new TitledSheet(t.remChequeBook(), 0.6, kitContextWindow());
     sheet->setObjectName(QStringLiteral("chequeBookSheet"));
     books->setParent(sheet);
-    auto *list = new SheetListArea(
+    auto *list = new RecordListArea(
         books.release(),
         [](const QVariantMap &row) {
-            SheetRow shown;
+            RecordCard shown;
             shown.title = systemPick(row, {QStringLiteral("name"), QStringLiteral("chequeBookName"),
                                            QStringLiteral("id")});
-            shown.leftToRight = true;
+            shown.titleLeftToRight = true;
+            shown.subtitleLeftToRight = true;
             return shown;
         },
         t.emptyList(), true, sheet);
@@ -56,7 +57,8 @@ QCoro::Task<std::optional<QVariantMap>> RemittChrome::pickChequeBook(const AppLo
 
     auto chosen = std::make_shared<std::optional<QVariantMap>>();
     QPointer<TitledSheet> guard(sheet);
-    QObject::connect(list, &SheetListArea::rowTapped, sheet, [chosen, guard](int, const QVariantMap &row) {
+    QObject::connect(list, &RecordListArea::rowTapped, sheet, [chosen, guard, list](int index) {
+        const QVariantMap row = list->rowAt(index);
         *chosen = row;
         if (guard)
             guard->accept();

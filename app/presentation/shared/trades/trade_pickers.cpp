@@ -10,7 +10,8 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/text_controller.h"
 
@@ -20,11 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tradePickerLtr(const QString &text)
-{
-    return QChar(0x2066) + text + QChar(0x2069);
-}
-
 double tradeRateTitle(const RemittDefaultRate &row)
 {
     if (row.midRate != 0.0)
@@ -43,14 +39,15 @@ TradeDefaultRateSheet::TradeDefaultRateSheet(const AppLocalizations &loc, QList<
     setObjectName(QStringLiteral("tradeDefaultRateSheet"));
     const QString buy = loc.trBuyRate();
     const QString sell = loc.trSaleRate();
-    m_list = new SheetListArea(
+    m_list = new RecordListArea(
         [this, buy, sell](const QVariantMap &shown) {
             const RemittDefaultRate row = m_rows.value(shown.value(QStringLiteral("index")).toInt());
-            SheetRow out;
-            out.title = tradePickerLtr(dcMoney(tradeRateTitle(row)));
-            out.subtitle = tradePickerLtr(buy + QStringLiteral(": ") + dcMoney(row.buyRate) + QStringLiteral(" \u00B7 ")
+            RecordCard out;
+            out.title = ltrIsolate(dcMoney(tradeRateTitle(row)));
+            out.subtitle = ltrIsolate(buy + QStringLiteral(": ") + dcMoney(row.buyRate) + QStringLiteral(" \u00B7 ")
                                           + sell + QStringLiteral(": ") + dcMoney(row.sellRate));
-            out.leftToRight = true;
+            out.titleLeftToRight = true;
+            out.subtitleLeftToRight = true;
             return out;
         },
         loc.emptyList(), true, this);
@@ -60,7 +57,7 @@ TradeDefaultRateSheet::TradeDefaultRateSheet(const AppLocalizations &loc, QList<
         indexRows.append(QVariantMap{{QStringLiteral("index"), i}});
     m_list->setRows(indexRows);
     content()->addWidget(m_list, 1);
-    connect(m_list, &SheetListArea::rowTapped, this, [this](int row, const QVariantMap &) {
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int row) {
         m_picked = m_rows.value(row);
         accept();
     });
@@ -84,7 +81,8 @@ QCoro::Task<ListAnswer> TradeBeneficiaryPickerController::_find() const
     if (m_aid && *m_aid != 0)
         query.insert(QStringLiteral("aid"), *m_aid);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    ApiResult<QVariant> result = co_await repository->getRows(QStringLiteral("/sale-buy-beneficiaries"), query);
+    const QString path = QStringLiteral("/sale-buy-beneficiaries");
+    ApiResult<QVariant> result = co_await repository->getRows(path, query);
     co_return ServerListModel::answerOf(std::move(result),
                                         [](QVariant body) { return systemNormalizeMapList(std::move(body)); });
 }
@@ -107,10 +105,10 @@ TradeBeneficiarySheet::TradeBeneficiarySheet(const AppLocalizations &loc,
     searchRow->addWidget(m_searchButton, 0, Qt::AlignBottom);
     content()->addLayout(searchRow);
 
-    m_list = new SheetListArea(
+    m_list = new RecordListArea(
         controller->model(),
         [](const QVariantMap &row) {
-            SheetRow shown;
+            RecordCard shown;
             shown.title = systemPick(row, {QStringLiteral("name"), QStringLiteral("fullname")});
             QStringList details;
             for (const char *key : {"idCode", "phone", "bankName"}) {
@@ -119,7 +117,7 @@ TradeBeneficiarySheet::TradeBeneficiarySheet(const AppLocalizations &loc,
                     details << part;
             }
             if (!details.isEmpty())
-                shown.subtitle = tradePickerLtr(details.join(QStringLiteral(" \u00B7 ")));
+                shown.subtitle = ltrIsolate(details.join(QStringLiteral(" \u00B7 ")));
             return shown;
         },
         loc.emptyList(), true, this);
@@ -127,7 +125,8 @@ TradeBeneficiarySheet::TradeBeneficiarySheet(const AppLocalizations &loc,
     content()->addWidget(m_list, 1);
 
     connect(m_searchButton, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->search()); });
-    connect(m_list, &SheetListArea::rowTapped, this, [this](int, const QVariantMap &row) {
+    connect(m_list, &RecordListArea::rowTapped, this, [this](int index) {
+        const QVariantMap row = m_list->rowAt(index);
         m_picked = row;
         accept();
     });

@@ -13,7 +13,7 @@
 
 class AppLocalizations;
 class QPushButton;
-class SheetListArea;
+class RecordListArea;
 class TextController;
 
 // The default rates of one currency; a tap picks a row.
@@ -23,12 +23,12 @@ class TradeDefaultRateSheet : public TitledSheet
 public:
     TradeDefaultRateSheet(const AppLocalizations &loc, QList<RemittDefaultRate> rows, QWidget *parent = nullptr);
 
-    SheetListArea *listArea() const { return m_list; }
+    RecordListArea *listArea() const { return m_list; }
     const std::optional<RemittDefaultRate> &picked() const { return m_picked; }
 
 private:
     QList<RemittDefaultRate> m_rows;
-    SheetListArea *m_list;
+    RecordListArea *m_list;
     std::optional<RemittDefaultRate> m_picked;
 };
 
@@ -70,7 +70,7 @@ public:
                           QWidget *parent = nullptr);
 
     TradeBeneficiaryPickerController *controller() const { return m_controller; }
-    SheetListArea *listArea() const { return m_list; }
+    RecordListArea *listArea() const { return m_list; }
     QPushButton *searchButton() const { return m_searchButton; }
     const std::optional<QVariantMap> &picked() const { return m_picked; }
 
@@ -78,6 +78,6 @@ private:
 
     TradeBeneficiaryPickerController *m_controller;
     QPushButton *m_searchButton;
-    SheetListArea *m_list;
+    RecordListArea *m_list;
     std::optional<QVariantMap> m_picked;
 };

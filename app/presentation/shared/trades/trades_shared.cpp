@@ -50,7 +50,8 @@ std::optional<qint64> TradesScope::baseCurrencyId()
 QCoro::Task<QList<TradeCurrency>> TradesScope::loadCurrencies()
 {
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->get(QStringLiteral("/currencies"));
+    const QString path = QStringLiteral("/currencies");
+    const ApiResult<QVariant> result = co_await repository->get(path);
     QList<TradeCurrency> out;
     if (result.isFailure())
         co_return out;
@@ -111,7 +112,8 @@ QCoro::Task<std::optional<DebtorsLookupItem>> TradesScope::ensureAccountOption(s
         co_return known;
     const qint64 id = *aid;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->get(QStringLiteral("/ac-tables/") + QString::number(id));
+    const QString path = QStringLiteral("/ac-tables/") + QString::number(id);
+    const ApiResult<QVariant> result = co_await repository->get(path);
     if (result.isFailure())
         co_return std::nullopt;
     const QVariantMap row = repository->asMap(result.value());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -42,10 +43,13 @@ struct RecordCardButton
 };
 
 // How one row of a register reads on screen: a card, or the header of a
-// group of cards.
+// group of cards. A sheet's list draws the same value as a compact row
+// (RecordCardDelegate::Look::row): the title over the subtitle, the amount at
+// the end, an optional icon before the text and one after it.
 struct RecordCard
 {
     enum class Kind { card, header };
+    enum class EndIcon { none, chevron, remove };
 
     Kind kind = Kind::card;
     QString title;
@@ -61,4 +65,13 @@ struct RecordCard
     bool titleLeftToRight = false;
     // A small dot of this tone before a card's title (a kind at a glance).
     std::optional<CardTone> titleDot;
+
+    // Read by the row look only.
+    QString leadingIcon;               // an icon service name before the text
+    EndIcon endIcon = EndIcon::none;   // a remove icon reports its press
+    bool endIconEnabled = true;
+    QColor amountColor;                // invalid: the dark text colour
+    bool titleBold = false;
+    bool amountBold = false;
+    bool subtitleLeftToRight = false;
 };

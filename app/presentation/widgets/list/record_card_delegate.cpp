@@ -3,6 +3,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -28,11 +29,6 @@ QFont cardFont(const QFont &base, int px, QFont::Weight weight)
     f.setPixelSize(px);
     f.setWeight(weight);
     return f;
-}
-
-QString ltr(const QString &text)
-{
-    return u'\u2066' + text + u'\u2069';
 }
 
 struct CardFonts
@@ -150,7 +146,7 @@ void drawText(QPainter *p, const QRect &r, const QRect &logical, Qt::LayoutDirec
     p->setPen(color);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, slot.width());
     p->drawText(slot, Qt::AlignVCenter | Qt::AlignAbsolute | (rightAligned ? Qt::AlignRight : Qt::AlignLeft),
-                leftToRight ? ltr(shown) : shown);
+                leftToRight ? ltrIsolate(shown) : shown);
 }
 } // namespace
 
@@ -182,6 +178,8 @@ QColor RecordCardDelegate::toneColor(CardTone tone)
 QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const RecordCard card = m_model->card(index.row());
+    if (m_look == Look::row)
+        return rowSizeHint(card, option);
     const CardLayout l = layoutCard(card, QRect(0, 0, 400, 0), CardFonts(option.font));
     return {200, l.height};
 }
@@ -200,6 +198,10 @@ QRect RecordCardDelegate::buttonRect(const RecordCard &card, const QString &id, 
 void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const RecordCard card = m_model->card(index.row());
+    if (m_look == Look::row) {
+        paintRow(painter, card, option);
+        return;
+    }
     const Qt::LayoutDirection dir = option.direction;
     const QRect r = option.rect;
     const CardFonts fonts(option.font);
@@ -352,6 +354,15 @@ bool RecordCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, c
     if (event->type() == QEvent::MouseButtonRelease && index.isValid()) {
         const RecordCard card = m_model->card(index.row());
         const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (m_look == Look::row) {
+            if (card.endIcon == RecordCard::EndIcon::remove && card.endIconEnabled
+                && endIconRect(option.rect, option.direction).contains(at)) {
+                m_buttonPressed = true;
+                emit endIconTriggered(index.row());
+                return true;
+            }
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
         for (const RecordCardButton &button : card.buttons) {
             if (buttonRect(card, button.id, option.rect, option.direction, option.font).contains(at)) {
                 // A press on a dimmed button is still not a tap on the card.
@@ -387,4 +398,95 @@ bool RecordCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, c
 bool RecordCardDelegate::takeButtonPress()
 {
     return std::exchange(m_buttonPressed, false);
+}
+
+// The row look.
+
+namespace {
+constexpr int kRowInset = 8;
+constexpr int kRowIconSlot = 36;
+constexpr int kRowLineGap = 2;
+} // namespace
+
+QRect RecordCardDelegate::endIconRect(const QRect &rect, Qt::LayoutDirection direction)
+{
+    const QRect logical(rect.right() - kRowIconSlot - kRowInset + 1, rect.top(), kRowIconSlot, rect.height());
+    return QStyle::visualRect(direction, rect, logical);
+}
+
+QSize RecordCardDelegate::rowSizeHint(const RecordCard &card, const QStyleOptionViewItem &option) const
+{
+    const QFontMetrics title(cardFont(option.font, 14, QFont::DemiBold));
+    const QFontMetrics sub(cardFont(option.font, 12, QFont::Normal));
+    int height = title.height() + 2 * 12;
+    if (!card.subtitle.isEmpty())
+        height += sub.height() + kRowLineGap;
+    return {200, height};
+}
+
+void RecordCardDelegate::paintRow(QPainter *painter, const RecordCard &card, const QStyleOptionViewItem &option) const
+{
+    const Qt::LayoutDirection dir = option.direction;
+    const QRect r = option.rect;
+    painter->save();
+    painter->fillRect(r, Qt::white);
+    if (card.tappable && (option.state & QStyle::State_MouseOver))
+        painter->fillRect(r, AppColors::withOpacity(AppColors::lightBlue, 0.06));
+
+    // Logical slots from the start edge to the end edge.
+    int start = r.left() + kRowInset;
+    int end = r.right() - kRowInset;
+    if (!card.leadingIcon.isEmpty()) {
+        const QRect slot(start, r.top(), kRowIconSlot - 8, r.height());
+        const QRect icon = QStyle::alignedRect(dir, Qt::AlignCenter, QSize(22, 22), QStyle::visualRect(dir, r, slot));
+        AppIcons::icon(card.leadingIcon, AppColors::slate700).paint(painter, icon);
+        start += kRowIconSlot;
+    }
+    if (card.endIcon != RecordCard::EndIcon::none) {
+        const QRect slot = endIconRect(r, dir);
+        const bool remove = card.endIcon == RecordCard::EndIcon::remove;
+        QColor color = remove ? AppColors::color(AppColors::red) : AppColors::color(AppColors::mutedGrey);
+        if (remove && !card.endIconEnabled)
+            color.setAlphaF(0.35f);
+        // Forward: the chevron points to the end of the row's reading direction.
+        const QIcon glyph = remove ? AppIcons::icon(QStringLiteral("close"), color)
+                                   : AppIcons::icon(QStringLiteral("chevron_right"), color, dir);
+        glyph.paint(painter, QStyle::alignedRect(dir, Qt::AlignCenter, QSize(remove ? 18 : 22, remove ? 18 : 22), slot));
+        end -= kRowIconSlot + 4;
+    }
+    if (!card.amount.isEmpty()) {
+        const QFont f = cardFont(option.font, 13, card.amountBold ? QFont::Bold : QFont::Normal);
+        const int w = QFontMetrics(f).horizontalAdvance(card.amount) + 4;
+        const QRect slot(end - w + 1, r.top(), w, r.height());
+        painter->setFont(f);
+        painter->setPen(card.amountColor.isValid() ? card.amountColor : AppColors::color(AppColors::darkText));
+        painter->drawText(QStyle::visualRect(dir, r, slot), Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft,
+                          ltrIsolate(card.amount));
+        end -= w + kRowInset;
+    }
+
+    const QFont titleFont = cardFont(option.font, 14, card.titleBold ? QFont::Bold : QFont::DemiBold);
+    const QFont subFont = cardFont(option.font, 12, QFont::Normal);
+    const QFontMetrics tm(titleFont);
+    const QFontMetrics sm(subFont);
+    const int textHeight = tm.height() + (card.subtitle.isEmpty() ? 0 : sm.height() + kRowLineGap);
+    int y = r.top() + (r.height() - textHeight) / 2;
+    const int width = qMax(0, end - start);
+    const Qt::Alignment align = Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
+                                | Qt::AlignAbsolute;
+    auto line = [&](const QString &text, bool leftToRight, const QFont &font, const QColor &color, int h) {
+        const QRect slot = QStyle::visualRect(dir, r, QRect(start, y, width, h));
+        const QString shown = leftToRight ? ltrIsolate(text) : text;
+        painter->setFont(font);
+        painter->setPen(color);
+        painter->drawText(slot, align, QFontMetrics(font).elidedText(shown, Qt::ElideRight, width));
+        y += h + kRowLineGap;
+    };
+    line(card.title, card.titleLeftToRight, titleFont, AppColors::color(AppColors::darkText), tm.height());
+    if (!card.subtitle.isEmpty())
+        line(card.subtitle, card.subtitleLeftToRight, subFont, AppColors::color(AppColors::mutedGrey), sm.height());
+
+    painter->setPen(AppColors::color(AppColors::paleGrey));
+    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    painter->restore();
 }

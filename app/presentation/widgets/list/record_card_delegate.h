@@ -10,11 +10,21 @@ class RecordCardsModel;
 // the subtitle, a row of chips, "label  value" lines and a row of buttons,
 // all mirrored in right-to-left languages. Heights follow the content, not the
 // width, so a long list lays out without measuring text per row.
+//
+// The row look (sheets' lists) draws each card as one compact row instead: an
+// optional leading icon, the title over the subtitle, the amount and an end
+// icon, with a thin divider under it. A press on an enabled remove icon is
+// reported as endIconTriggered.
 class RecordCardDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
+    enum class Look { card, row };
+
     explicit RecordCardDelegate(RecordCardsModel *model, QObject *parent = nullptr);
+
+    void setLook(Look look) { m_look = look; }
+    Look look() const { return m_look; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -28,6 +38,8 @@ public:
     static QRect buttonRect(const RecordCard &card, const QString &id, const QRect &rect,
                             Qt::LayoutDirection direction, const QFont &font);
     static QColor toneColor(CardTone tone);
+    // Where the end icon of a row drawn in rect sits (the row look).
+    static QRect endIconRect(const QRect &rect, Qt::LayoutDirection direction);
 
     // True once after a release that pressed a button, so the view's click
     // that follows is not taken for a tap on the card.
@@ -35,8 +47,13 @@ public:
 
 signals:
     void buttonTriggered(int row, const QString &id);
+    void endIconTriggered(int row);
 
 private:
+    QSize rowSizeHint(const RecordCard &card, const QStyleOptionViewItem &option) const;
+    void paintRow(QPainter *painter, const RecordCard &card, const QStyleOptionViewItem &option) const;
+
     RecordCardsModel *m_model;
+    Look m_look = Look::card;
     bool m_buttonPressed = false;
 };

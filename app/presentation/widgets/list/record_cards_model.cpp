@@ -19,6 +19,25 @@ RecordCardsModel::RecordCardsModel(QAbstractItemModel *source, Formatter formatt
     setSourceModel(source);
 }
 
+RecordCardsModel::RecordCardsModel(RowListModel<QVariantMap> *source, RowFormatter formatter, QObject *parent)
+    : RecordCardsModel(
+          source,
+          [source = QPointer<QAbstractItemModel>(source), formatter = std::move(formatter)](int row) {
+              const QVariantMap data =
+                  source ? source->index(row, 0).data(RowListModel<QVariantMap>::RowRole).toMap() : QVariantMap();
+              return formatter ? formatter(data) : RecordCard{};
+          },
+          parent)
+{
+}
+
+QVariantMap RecordCardsModel::rowAt(int row) const
+{
+    if (!m_source || row < 0 || row >= m_source->rowCount())
+        return {};
+    return m_source->index(row, 0).data(RowListModel<QVariantMap>::RowRole).toMap();
+}
+
 RecordCard RecordCardsModel::card(int row) const
 {
     const int count = m_source ? m_source->rowCount() : 0;

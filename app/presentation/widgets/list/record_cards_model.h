@@ -1,9 +1,11 @@
 #pragma once
 
 #include "presentation/widgets/list/record_card.h"
+#include "presentation/widgets/list/row_list_model.h"
 
 #include <QIdentityProxyModel>
 #include <QPointer>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -16,10 +18,15 @@ class RecordCardsModel : public QIdentityProxyModel
     Q_OBJECT
 public:
     using Formatter = std::function<RecordCard(int sourceRow)>;
+    // Reads a server row (a RowListModel<QVariantMap>'s) on its own.
+    using RowFormatter = std::function<RecordCard(const QVariantMap &row)>;
 
     RecordCardsModel(QAbstractItemModel *source, Formatter formatter, QObject *parent = nullptr);
+    RecordCardsModel(RowListModel<QVariantMap> *source, RowFormatter formatter, QObject *parent = nullptr);
 
     RecordCard card(int row) const;
+    // The server row behind a card (a RowListModel<QVariantMap> source's).
+    QVariantMap rowAt(int row) const;
 
     // The owner's state that every card reads changed (flags, a language):
     // all cards are read again and the views lay them out anew.

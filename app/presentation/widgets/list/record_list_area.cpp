@@ -26,27 +26,61 @@ RecordListArea::RecordListArea(ServerListModel *state, RecordCardsModel *cards, 
     , m_cards(cards)
     , m_delegate(new RecordCardDelegate(cards, this))
 {
-    setObjectName(QStringLiteral("recordListArea"));
+    build(emptyText, false, true);
+}
+
+RecordListArea::RecordListArea(ServerListModel *source, RecordCardsModel::RowFormatter formatter,
+                               const QString &emptyText, bool redError, QWidget *parent)
+    : QStackedWidget(parent)
+    , m_stateModel(source ? source : new ServerListModel(this))
+    , m_cards(new RecordCardsModel(m_stateModel.data(), std::move(formatter), this))
+    , m_delegate(new RecordCardDelegate(m_cards, this))
+{
+    build(emptyText, true, redError);
+}
+
+RecordListArea::RecordListArea(RecordCardsModel::RowFormatter formatter, const QString &emptyText, bool redError,
+                               QWidget *parent)
+    : RecordListArea(nullptr, std::move(formatter), emptyText, redError, parent)
+{
+}
+
+void RecordListArea::build(const QString &emptyText, bool rowLook, bool redError)
+{
+    m_rowLook = rowLook;
+    setObjectName(rowLook ? QStringLiteral("sheetListArea") : QStringLiteral("recordListArea"));
+    if (rowLook)
+        m_delegate->setLook(RecordCardDelegate::Look::row);
     const AppLocalizations &loc = AppLocalizations::of();
 
     m_loading = new QWidget(this);
     auto *centre = new QVBoxLayout(m_loading);
-    centre->addWidget(new ActivityIndicator(16, m_loading), 0, Qt::AlignCenter);
+    centre->addWidget(new ActivityIndicator(rowLook ? 12 : 16, m_loading), 0, Qt::AlignCenter);
     addWidget(m_loading);
 
     m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("recordListError"));
+    m_error->setObjectName(rowLook ? QStringLiteral("sheetError") : QStringLiteral("recordListError"));
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    m_retry = new QPushButton(loc.retry(), this);
-    m_retry->setObjectName(QStringLiteral("recordListRetry"));
-    m_retry->setProperty("kitButton", QStringLiteral("outlined"));
-    m_errorPage = centred(m_error, m_retry);
+    if (redError)
+        m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+    // A sheet's list shows its failure and empty text alone: the sheet, not
+    // the list, loads again or offers what to do (no retry nor empty action).
+    m_retry = nullptr;
+    m_emptyAction = nullptr;
+    if (rowLook) {
+        m_errorPage = m_error;
+    } else {
+        m_retry = new QPushButton(loc.retry(), this);
+        m_retry->setObjectName(QStringLiteral("recordListRetry"));
+        m_retry->setProperty("kitButton", QStringLiteral("outlined"));
+        connect(m_retry, &QPushButton::clicked, this, &RecordListArea::retryRequested);
+        m_errorPage = centred(m_error, m_retry);
+    }
     addWidget(m_errorPage);
 
     m_view = new QListView(this);
-    m_view->setObjectName(QStringLiteral("recordCards"));
+    m_view->setObjectName(rowLook ? QStringLiteral("sheetRows") : QStringLiteral("recordCards"));
     m_view->setModel(m_cards);
     m_view->setItemDelegate(m_delegate);
     m_view->setMouseTracking(true);
@@ -55,26 +89,30 @@ RecordListArea::RecordListArea(ServerListModel *state, RecordCardsModel *cards, 
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setUniformItemSizes(false);
     m_view->setContextMenuPolicy(Qt::DefaultContextMenu);
-    m_view->viewport()->setAutoFillBackground(false);
-    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    if (!rowLook) {
+        m_view->viewport()->setAutoFillBackground(false);
+        m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    }
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     addWidget(m_view);
 
     m_empty = new QLabel(emptyText, this);
-    m_empty->setObjectName(QStringLiteral("recordListEmpty"));
+    m_empty->setObjectName(rowLook ? QStringLiteral("sheetEmpty") : QStringLiteral("recordListEmpty"));
     m_empty->setProperty("kitText", QStringLiteral("muted"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
-    m_emptyAction = new QPushButton(this);
-    m_emptyAction->setObjectName(QStringLiteral("recordListEmptyAction"));
-    m_emptyAction->setProperty("kitButton", QStringLiteral("filled"));
-    m_emptyAction->hide();
-    m_emptyPage = centred(m_empty, m_emptyAction);
+    if (rowLook) {
+        m_emptyPage = m_empty;
+    } else {
+        m_emptyAction = new QPushButton(this);
+        m_emptyAction->setObjectName(QStringLiteral("recordListEmptyAction"));
+        m_emptyAction->setProperty("kitButton", QStringLiteral("filled"));
+        m_emptyAction->hide();
+        connect(m_emptyAction, &QPushButton::clicked, this, &RecordListArea::emptyActionTriggered);
+        m_emptyPage = centred(m_empty, m_emptyAction);
+    }
     addWidget(m_emptyPage);
-
-    connect(m_retry, &QPushButton::clicked, this, &RecordListArea::retryRequested);
-    connect(m_emptyAction, &QPushButton::clicked, this, &RecordListArea::emptyActionTriggered);
     connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
         // The click after a press on a drawn button is not a tap on the card.
         if (m_delegate->takeButtonPress() || !index.isValid())
@@ -83,6 +121,7 @@ RecordListArea::RecordListArea(ServerListModel *state, RecordCardsModel *cards, 
             emit rowTapped(index.row());
     });
     connect(m_delegate, &RecordCardDelegate::buttonTriggered, this, &RecordListArea::rowButton);
+    connect(m_delegate, &RecordCardDelegate::endIconTriggered, this, &RecordListArea::rowAction);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         const int max = m_view->verticalScrollBar()->maximum();
         if (max > 0 && value >= max - kNearEndPx)
@@ -111,6 +150,8 @@ QWidget *RecordListArea::centred(QWidget *content, QWidget *extra)
 
 void RecordListArea::setEmptyAction(const QString &text)
 {
+    if (!m_emptyAction)
+        return;
     m_emptyAction->setText(text);
     m_emptyAction->setVisible(!text.isEmpty());
 }
@@ -127,12 +168,28 @@ void RecordListArea::showState(ServerListModel::State state, const QString &erro
     showCurrent();
 }
 
+void RecordListArea::setRows(const QList<QVariantMap> &rows)
+{
+    if (m_stateModel)
+        m_stateModel->showRows(rows);
+}
+
+void RecordListArea::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    showCurrent();
+}
+
 void RecordListArea::showCurrent()
 {
     const ServerListModel::State state = m_stateModel ? m_stateModel->state() : m_ownState;
     const QString error = m_stateModel ? m_stateModel->error() : m_ownError;
-    // A search again keeps the earlier cards on screen until its answer.
-    if (state == ServerListModel::State::loading && m_cards->rowCount() == 0) {
+    const bool loading = state == ServerListModel::State::loading;
+    // A search again keeps the earlier cards on screen until its answer; a
+    // sheet's rows give way to the indicator.
+    if (m_busy || (loading && (m_rowLook || m_cards->rowCount() == 0))) {
         setCurrentWidget(m_loading);
     } else if (state == ServerListModel::State::error) {
         m_error->setText(error);

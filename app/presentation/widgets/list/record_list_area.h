@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/server_list_model.h"
 
 #include <QPointer>
@@ -9,7 +10,6 @@ class QLabel;
 class QListView;
 class QPushButton;
 class RecordCardDelegate;
-class RecordCardsModel;
 
 // The body of a register: an activity indicator while its first rows load,
 // else the failure with a retry button, else its record cards (kept while a
@@ -18,6 +18,10 @@ class RecordCardsModel;
 //
 // Keyboard: Enter or Space on a card is a tap; the context-menu key (or a
 // right click) lists the card's buttons.
+//
+// A sheet's list is the same area with the row look: compact rows read from
+// the server rows through a row formatter, the activity indicator whenever a
+// load runs, the failure without a retry button.
 class RecordListArea : public QStackedWidget
 {
     Q_OBJECT
@@ -26,13 +30,27 @@ public:
     // unless the owner sets a state of its own with showState.
     RecordListArea(ServerListModel *state, RecordCardsModel *cards, const QString &emptyText,
                    QWidget *parent = nullptr);
+    // A sheet's list of the rows of source, a model its owner keeps and loads.
+    RecordListArea(ServerListModel *source, RecordCardsModel::RowFormatter formatter, const QString &emptyText,
+                   bool redError = true, QWidget *parent = nullptr);
+    // A sheet's list of rows the owner hands over with setRows (a model of its own).
+    RecordListArea(RecordCardsModel::RowFormatter formatter, const QString &emptyText, bool redError = true,
+                   QWidget *parent = nullptr);
 
     // A button under the empty text ("Create"); an empty text removes it.
     void setEmptyAction(const QString &text);
     void setEmptyText(const QString &text);
     // For owners whose rows do not come through a ServerListModel.
     void showState(ServerListModel::State state, const QString &error = {});
+    // Hands rows to the area's ServerListModel.
+    void setRows(const QList<QVariantMap> &rows);
+    // Shows the activity indicator whatever the model's state, while the
+    // owner does something the list waits for (an upload).
+    void setBusy(bool busy);
 
+    ServerListModel *source() const { return m_stateModel; }
+    // The server row behind a card.
+    QVariantMap rowAt(int row) const { return m_cards->rowAt(row); }
     RecordCardsModel *cards() const { return m_cards; }
     QListView *view() const { return m_view; }
     QLabel *errorLabel() const { return m_error; }
@@ -49,6 +67,8 @@ public:
 signals:
     void rowTapped(int row);
     void rowButton(int row, const QString &id);
+    // A press on a row's enabled remove icon (the row look).
+    void rowAction(int row);
     void retryRequested();
     void emptyActionTriggered();
     // The list scrolled to within 200 px of its end.
@@ -58,6 +78,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void build(const QString &emptyText, bool rowLook, bool redError);
     void showCurrent();
     void showButtonsMenu(int row, const QPoint &at);
     QWidget *centred(QWidget *content, QWidget *extra);
@@ -75,4 +96,6 @@ private:
     QPushButton *m_emptyAction;
     ServerListModel::State m_ownState = ServerListModel::State::idle;
     QString m_ownError;
+    bool m_rowLook = false;
+    bool m_busy = false;
 };

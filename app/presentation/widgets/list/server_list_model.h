@@ -20,7 +20,7 @@ using ListAnswer = ApiResult<QList<QVariantMap>>;
 // model is gone, then take the rows (or the error) and tell the views.
 //
 // Views follow the signals: rows through the model's row signals (only what
-// changed), the rest through stateChanged. SheetListArea is the view of sheets.
+// changed), the rest through stateChanged. RecordListArea is the view of registers and sheets.
 class ServerListModel : public RowListModel<QVariantMap>
 {
     Q_OBJECT

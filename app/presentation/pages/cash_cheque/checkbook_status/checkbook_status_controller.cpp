@@ -300,7 +300,8 @@ QCoro::Task<void> CheckbookStatusController::unfinishBook(QVariantMap book)
 QCoro::Task<void> CheckbookStatusController::_patch(QString path)
 {
     QPointer<CheckbookStatusController> self(this);
-    const bool taken = co_await ccPatchAndReport(std::move(path), QVariantMap());
+    QVariantMap noBody;
+    const bool taken = co_await ccPatchAndReport(std::move(path), std::move(noBody));
     if (taken && self)
         co_await search();
 }

@@ -5,7 +5,7 @@
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,11 +20,11 @@ ChecksIssuedHistorySheet::ChecksIssuedHistorySheet(const ApiResult<QList<QVarian
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::mutedGrey)));
-    m_list = new SheetListArea([](const QVariantMap &entry) {
-        SheetRow shown;
+    m_list = new RecordListArea([](const QVariantMap &entry) {
+        RecordCard shown;
         shown.title = systemStr(entry.value(QStringLiteral("remark")));
         shown.subtitle = ChecksIssuedController::historyDate(entry);
-        shown.trailing = CashChequeScope::payPassStatusLabel(AppLocalizations::of(),
+        shown.amount = CashChequeScope::payPassStatusLabel(AppLocalizations::of(),
                                                              systemInt(entry.value(QStringLiteral("chequeStatus"))));
         shown.tappable = false;
         return shown;

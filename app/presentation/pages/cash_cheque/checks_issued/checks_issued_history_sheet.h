@@ -7,7 +7,7 @@
 #include <QVariantMap>
 
 class QLabel;
-class SheetListArea;
+class RecordListArea;
 
 // The status history of one issued cheque: its entries, the server's
 // message when the request failed, else "No items found".
@@ -17,11 +17,11 @@ class ChecksIssuedHistorySheet : public TitledSheet
 public:
     ChecksIssuedHistorySheet(const ApiResult<QList<QVariantMap>> &answer, QWidget *parent = nullptr);
 
-    SheetListArea *list() const { return m_list; }
+    RecordListArea *list() const { return m_list; }
     // The failure's message; hidden when the request succeeded.
     QLabel *messageLabel() const { return m_message; }
 
 private:
-    SheetListArea *m_list;
+    RecordListArea *m_list;
     QLabel *m_message;
 };

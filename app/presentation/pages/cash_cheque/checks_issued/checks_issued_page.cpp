@@ -274,7 +274,8 @@ QCoro::Task<void> ChecksIssuedPage::openActions(int row)
     if (!actions)
         co_return;
     const QString header = c->actionsHeader(data);
-    const std::optional<QString> chosen = co_await CcActionSheet::choose(header, QString(), *actions);
+    const QString noSubtitle;
+    const std::optional<QString> chosen = co_await CcActionSheet::choose(header, noSubtitle, *actions);
     if (!chosen || !c)
         co_return;
     if (*chosen == QLatin1String("history"))

@@ -288,8 +288,9 @@ QCoro::Task<void> ChecksReceivedController::showActions(QVariantMap row, QWidget
     QList<CcSheetAction> entries;
     for (Tile tile : tiles)
         entries << CcSheetAction{QString::number(int(tile)), tileLabel(loc, tile), tileIcon(tile)};
-    const std::optional<QString> chosen =
-        co_await CcActionSheet::choose(actionsHeader(loc, row), QString(), entries, context);
+    const QString header = actionsHeader(loc, row);
+    const QString noSubtitle;
+    const std::optional<QString> chosen = co_await CcActionSheet::choose(header, noSubtitle, entries, context);
     if (!self || !chosen)
         co_return;
     co_await runTile(std::move(row), Tile(chosen->toInt()), context);
@@ -380,7 +381,7 @@ QCoro::Task<std::optional<qint64>> ChecksReceivedController::_pickAccount(QList<
     auto *sheet = new CcRowPickerSheet(
         title, 0.55,
         [](const QVariantMap &item) {
-            SheetRow row;
+            RecordCard row;
             row.title = item.value(QStringLiteral("label")).toString();
             return row;
         },
@@ -408,7 +409,7 @@ QCoro::Task<std::optional<CcLocationItem>> ChecksReceivedController::_pickLocati
     auto *sheet = new CcRowPickerSheet(
         AppLocalizations::of().ccChangeLocation(), factor,
         [](const QVariantMap &place) {
-            SheetRow row;
+            RecordCard row;
             row.title = place.value(QStringLiteral("locationName")).toString();
             return row;
         },
@@ -433,12 +434,11 @@ QCoro::Task<void> ChecksReceivedController::showHistory(QVariantMap row, QWidget
         co_return;
     const CcHistoryAnswer answer = co_await loadHistory(ApiEndpoints::receiveChequeHistory(*id));
     const AppLocalizations &loc = AppLocalizations::of();
-    co_await CcHistorySheet::show(
-        loc.ccHistory(), answer,
-        [](std::optional<qint64> state) {
-            return CashChequeScope::receiveStatusLabel(AppLocalizations::of(), state);
-        },
-        context);
+    const QString title = loc.ccHistory();
+    CcHistorySheet::StateLabel stateLabel = [](std::optional<qint64> state) {
+        return CashChequeScope::receiveStatusLabel(AppLocalizations::of(), state);
+    };
+    co_await CcHistorySheet::show(title, answer, std::move(stateLabel), context);
 }
 
 void ChecksReceivedController::openVoucher(const QVariantMap &row)

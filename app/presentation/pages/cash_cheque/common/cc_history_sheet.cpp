@@ -3,7 +3,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/widgets/kit_context.h"
-#include "presentation/widgets/sheet_list_area.h"
+#include "presentation/widgets/list/record_list_area.h"
 
 #include <QVBoxLayout>
 
@@ -12,12 +12,12 @@ CcHistorySheet::CcHistorySheet(const QString &title, const CcHistoryAnswer &answ
     : TitledSheet(title, 0.65, parent)
 {
     setObjectName(QStringLiteral("ccHistorySheet"));
-    m_list = new SheetListArea(
+    m_list = new RecordListArea(
         [stateLabel](const QVariantMap &entry) {
-            SheetRow row;
+            RecordCard row;
             row.title = systemStr(entry.value(QStringLiteral("remark")));
             row.subtitle = dayOf(entry);
-            row.trailing = stateLabel(systemInt(entry.value(QStringLiteral("chequeStatus"))));
+            row.amount = stateLabel(systemInt(entry.value(QStringLiteral("chequeStatus"))));
             row.tappable = false;
             return row;
         },

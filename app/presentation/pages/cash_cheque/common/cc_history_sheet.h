@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class SheetListArea;
+class RecordListArea;
 
 // A cheque's status history: each entry's remark, the day of its change and
 // its state's label; the request's error instead when it failed, else
@@ -23,7 +23,7 @@ public:
     CcHistorySheet(const QString &title, const CcHistoryAnswer &answer, StateLabel stateLabel,
                    QWidget *parent = nullptr);
 
-    SheetListArea *listArea() const { return m_list; }
+    RecordListArea *listArea() const { return m_list; }
 
     // The first ten characters of "statusDatetime" (a shorter text whole).
     static QString dayOf(const QVariantMap &entry);
@@ -33,5 +33,5 @@ public:
                                   QWidget *parent = nullptr);
 
 private:
-    SheetListArea *m_list;
+    RecordListArea *m_list;
 };

@@ -4,6 +4,7 @@
 #include "presentation/pages/cash_cheque/common/cc_net_amount.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,5 +48,5 @@ void CcNetAmountBanner::update(const QString &amount, const QString &expense, co
                                const QString &currencyLabel)
 {
     // Isolated so that a right-to-left page does not turn "-10 USD" around.
-    m_value->setText(QChar(0x2066) + valueText(amount, expense, revenue, receive, currencyLabel) + QChar(0x2069));
+    m_value->setText(ltrIsolate(valueText(amount, expense, revenue, receive, currencyLabel)));
 }

@@ -223,8 +223,11 @@ QCoro::Task<void> RemittListController::_openAndSearch(QString route, QVariantMa
 
 QCoro::Task<void> RemittListController::openCreate()
 {
-    if (const auto route = createRoute())
-        co_await _openAndSearch(*route, {});
+    const auto route = createRoute();
+    if (!route)
+        co_return;
+    QVariantMap noArguments;
+    co_await _openAndSearch(*route, std::move(noArguments));
 }
 
 QCoro::Task<void> RemittListController::openRow(QVariantMap row)
@@ -279,7 +282,8 @@ QCoro::Task<void> RemittListController::_statusChange(QString path, QString conf
     const bool yes = co_await RemittScope::confirmAction(t.confirm(), confirmMessage);
     if (!self || !yes)
         co_return;
-    co_await postAction(std::move(path), {}, std::move(successMsg));
+    QVariantMap noBody;
+    co_await postAction(std::move(path), std::move(noBody), std::move(successMsg));
 }
 
 QCoro::Task<bool> RemittListController::deletePayment(QString undoPath)

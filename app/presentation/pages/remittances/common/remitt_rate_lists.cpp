@@ -71,10 +71,11 @@ QCoro::Task<void> RemittRateBatchesController::openRow(QVariantMap row)
     if (!id)
         co_return;
     QPointer<RemittListController> self(this);
-    co_await openRatesBatchDetailSheet(*id, receivedSide(), [self] {
+    std::function<void()> refresh = [self] {
         if (self)
             fireAndForget(self->search());
-    });
+    };
+    co_await openRatesBatchDetailSheet(*id, receivedSide(), std::move(refresh));
 }
 
 QCoro::Task<void> RemittRateBatchesController::_runAction(QString actionId, qint64 id)

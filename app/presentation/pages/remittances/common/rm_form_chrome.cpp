@@ -8,6 +8,7 @@
 #include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/system_text_field.h"
 
 #include <QHBoxLayout>
@@ -167,8 +168,7 @@ void RmFormChrome::render()
     m_voucherLine->setVisible(saved);
     if (saved) {
         // The number reads left to right in every language.
-        m_voucherLine->setText(t.remDocNo() + QStringLiteral(": ") + QChar(0x2066) + QString::number(*p.voucherId)
-                               + QChar(0x2069));
+        m_voucherLine->setText(t.remDocNo() + QStringLiteral(": ") + ltrIsolate(QString::number(*p.voucherId)));
     }
     m_registrant->setDocument(p.regType, p.voucherId);
     m_readOnlyHint->setVisible(p.readOnly);

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/system_text_field.h"
 
 #include <QLineEdit>
@@ -49,6 +50,5 @@ QWidget *rmFormActions(const AppLocalizations &t, const QString &permissionKey, 
 
 QString rmIdentityLine(const AppLocalizations &t, qint64 identityId)
 {
-    return t.remIdentity() + QStringLiteral(": ") + QChar(0x2066) + QLatin1Char('#') + QString::number(identityId)
-           + QChar(0x2069);
+    return t.remIdentity() + QStringLiteral(": ") + ltrIsolate(QLatin1Char('#') + QString::number(identityId));
 }

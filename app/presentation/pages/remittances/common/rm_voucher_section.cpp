@@ -6,6 +6,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/system_dropdown.h"
 #include "presentation/widgets/system_search_select.h"
 #include "presentation/widgets/system_section_header.h"
@@ -119,5 +120,5 @@ void RmVoucherSection::render()
                                 p.onAgainstCurrencyChanged);
     });
     // The amount reads left to right in every language.
-    m_total->setText(t.remTotal() + QStringLiteral(": ") + QChar(0x2066) + dcMoney(p.total) + QChar(0x2069));
+    m_total->setText(t.remTotal() + QStringLiteral(": ") + ltrIsolate(dcMoney(p.total)));
 }

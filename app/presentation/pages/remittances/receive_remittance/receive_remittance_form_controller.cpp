@@ -146,8 +146,8 @@ QCoro::Task<void> ReceiveRemittanceFormController::onAgentChanged(std::optional<
     const LatestAnswer::Ticket ticket = m_lastNumber.next();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QVariantMap query{{QStringLiteral("agentAid"), *agentAid}};
-    ApiResult<QVariant> result =
-        co_await repository->get(QStringLiteral("/remitt-receives/last-number/of-agent"), query);
+    const QString path = QStringLiteral("/remitt-receives/last-number/of-agent");
+    ApiResult<QVariant> result = co_await repository->get(path, query);
     // Another agent's number, or one for a voucher no longer new, is not proposed.
     if (!self || !m_lastNumber.isLatest(ticket) || m_agentAid != agentAid || m_voucherId || result.isFailure())
         co_return;

@@ -2,6 +2,7 @@
 
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,5 +29,5 @@ TradeAmountBanner::TradeAmountBanner(const QString &label, double amount, bool e
 
 void TradeAmountBanner::setAmount(double amount)
 {
-    m_amount->setText(QChar(0x2066) + dcMoney(amount) + QChar(0x2069));
+    m_amount->setText(ltrIsolate(dcMoney(amount)));
 }

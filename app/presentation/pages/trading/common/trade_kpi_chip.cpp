@@ -1,6 +1,7 @@
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,7 +25,7 @@ TradeKpiChip::TradeKpiChip(const QString &label, const QString &value, std::opti
     m_label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppColors::css(AppColors::slate700)));
     column->addWidget(m_label);
     // A figure reads left to right in every language.
-    m_value = new QLabel(QChar(0x2066) + value + QChar(0x2069), this);
+    m_value = new QLabel(ltrIsolate(value), this);
     m_value->setStyleSheet(QStringLiteral("color: %1; font-weight: 800;").arg(AppColors::css(colour)));
     column->addWidget(m_value);
 }

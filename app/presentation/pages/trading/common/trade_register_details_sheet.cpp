@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/permission_gate.h"
 
 #include <QFrame>
@@ -83,7 +84,7 @@ TradeRegisterDetailsSheet::TradeRegisterDetailsSheet(const QString &title, const
         if (line.leftToRight) {
             // Amounts read left to right in every language.
             value->setLayoutDirection(Qt::LeftToRight);
-            value->setText(QChar(0x2066) + line.value + QChar(0x2069));
+            value->setText(ltrIsolate(line.value));
         }
         if (line.color)
             value->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(line.color->name()));

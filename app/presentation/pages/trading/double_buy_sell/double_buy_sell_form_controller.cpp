@@ -589,10 +589,11 @@ QCoro::Task<void> DoubleBuySellFormController::save(const AppLocalizations &l10n
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     // One wait per branch: a conditional around two waits miscompiles here.
     ApiResult<QVariant> result;
+    const QString path = isNew ? QStringLiteral("/sale-buy-duals") : ApiEndpoints::saleBuyDualById(*m_voucherId);
     if (isNew)
-        result = co_await repository->post(QStringLiteral("/sale-buy-duals"), body);
+        result = co_await repository->post(path, body);
     else
-        result = co_await repository->put(ApiEndpoints::saleBuyDualById(*m_voucherId), body);
+        result = co_await repository->put(path, body);
     if (!self)
         co_return;
     lease->release();

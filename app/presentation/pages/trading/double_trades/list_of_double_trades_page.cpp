@@ -17,6 +17,7 @@
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/network_image_cache.h"
 #include "presentation/widgets/system_date_field.h"
 #include "presentation/widgets/system_page_scaffold.h"
@@ -50,11 +51,6 @@ QString ldbJoin(const QStringList &parts)
     return kept.join(QStringLiteral(" \u00B7 "));
 }
 
-QString ldbIsolated(const QString &text)
-{
-    // Reads left to right inside right-to-left text.
-    return QChar(0x2066) + text + QChar(0x2069);
-}
 } // namespace
 
 LdbProfitFlagChip::LdbProfitFlagChip(const QString &code, const QString &amount, bool positive, const QString &flagUrl,
@@ -91,7 +87,7 @@ LdbProfitFlagChip::LdbProfitFlagChip(const QString &code, const QString &amount,
     small.setPixelSize(11);
     m_code->setFont(small);
     m_code->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
-    m_amount = new QLabel(ldbIsolated(amount), this);
+    m_amount = new QLabel(ltrIsolate(amount), this);
     m_amount->setObjectName(QStringLiteral("ldbProfitAmount"));
     m_amount->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppColors::css(tone)));
     texts->addWidget(m_code);
@@ -311,9 +307,9 @@ TradeRegisterDetailsSheet *ListOfDoubleTradesPage::openRowDetails(const QVariant
         grid->addWidget(heading, 0, 0, 1, 2);
         const QList<QPair<QString, QString>> figures{
             {t.homeAccount(), name},
-            {t.homeRate(), ldbIsolated(ldbMoneyOf(row.value(QStringLiteral("rateCurrencySeller%1").arg(n))))},
+            {t.homeRate(), ltrIsolate(ldbMoneyOf(row.value(QStringLiteral("rateCurrencySeller%1").arg(n))))},
             {t.trTotalCommission(),
-             ldbIsolated(ldbMoneyOf(row.value(QStringLiteral("profitCurrencySeller%1").arg(n))))}};
+             ltrIsolate(ldbMoneyOf(row.value(QStringLiteral("profitCurrencySeller%1").arg(n))))}};
         for (int i = 0; i < figures.size(); ++i) {
             auto *label = new QLabel(figures.at(i).first, block);
             label->setFixedWidth(120);

@@ -3,9 +3,9 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/list/record_card_delegate.h"
+#include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/sheet_row_delegate.h"
-#include "presentation/widgets/sheet_rows_model.h"
 #include "utils/format_number.h"
 
 #include <QHBoxLayout>
@@ -20,15 +20,15 @@ QString tbSectionColorCss(const QColor &color)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
-SheetRow tbLineRow(const QVariantMap &row)
+RecordCard tbLineRow(const QVariantMap &row)
 {
     const double balance = row.value(QStringLiteral("balance")).toDouble();
-    SheetRow line;
+    RecordCard line;
     line.title = row.value(QStringLiteral("name")).toString();
-    line.trailing = formatNumber(balance);
-    line.trailingColor = plAmountColor(balance);
-    line.trailingBold = true;
-    line.action = SheetRow::Action::chevron;
+    line.amount = formatNumber(balance);
+    line.amountColor = plAmountColor(balance);
+    line.amountBold = true;
+    line.endIcon = RecordCard::EndIcon::chevron;
     line.tappable = true;
     return line;
 }
@@ -70,11 +70,13 @@ TomanBalanceSection::TomanBalanceSection(const QString &title, const QColor &col
     column->addWidget(m_empty);
 
     m_rows = new ServerListModel(this);
-    m_model = new SheetRowsModel(m_rows, &tbLineRow, this);
+    m_model = new RecordCardsModel(m_rows, &tbLineRow, this);
     m_view = new QListView(this);
     m_view->setObjectName(QStringLiteral("tbSectionLines"));
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new SheetRowDelegate(m_model, m_view));
+    auto *delegate = new RecordCardDelegate(m_model, m_view);
+    delegate->setLook(RecordCardDelegate::Look::row);
+    m_view->setItemDelegate(delegate);
     m_view->setUniformItemSizes(true);
     m_view->setMouseTracking(true);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);

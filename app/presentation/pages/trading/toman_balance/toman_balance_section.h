@@ -10,7 +10,7 @@ class QLabel;
 class QListView;
 class QPushButton;
 class ServerListModel;
-class SheetRowsModel;
+class RecordCardsModel;
 
 // One kind of account lines (customers, banks or cash boxes): a header with
 // the count and total, then the lines as a list view sized to show them all
@@ -29,7 +29,7 @@ public:
     QLabel *totalLabel() const { return m_total; }
     QLabel *emptyLabel() const { return m_empty; }
     QListView *view() const { return m_view; }
-    SheetRowsModel *model() const { return m_model; }
+    RecordCardsModel *model() const { return m_model; }
     QPushButton *moreButton() const { return m_more; }
     // The lines drawn now.
     int shownCount() const;
@@ -44,7 +44,7 @@ private:
     QLabel *m_total;
     QLabel *m_empty;
     ServerListModel *m_rows;
-    SheetRowsModel *m_model;
+    RecordCardsModel *m_model;
     QListView *m_view;
     QPushButton *m_more;
     QList<TbBalanceHit> m_shown;
