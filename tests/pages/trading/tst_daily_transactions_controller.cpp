@@ -48,7 +48,7 @@ private slots:
             stubs << RouteEntry{QString::fromLatin1(name), []() -> QWidget * { return new QWidget; }};
         Router::instance().setRoutes(stubs);
         Router::instance().attach(&m_root);
-        TradeRegisterController::setClock([] { return kToday; });
+        RegisterController::setClock([] { return kToday; });
     }
     void init()
     {
@@ -75,7 +75,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        TradeRegisterController::setClock({});
+        RegisterController::setClock({});
         m_app.reset();
     }
 
