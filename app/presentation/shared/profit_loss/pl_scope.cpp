@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -188,30 +189,12 @@ QVariantMap PlScope::printBody(const QStringList &columns, const QList<QStringLi
 
 const QList<PlScope::VoucherPage> &PlScope::voucherPages()
 {
-    static const QList<VoucherPage> pages{
-        {1, QStringLiteral("sell"), QStringLiteral("/ops/buy_sell")},
-        {2, QStringLiteral("cashSell"), QStringLiteral("/ops/cash_buy_sell")},
-        {3, QStringLiteral("doubleBuyingAndSelling"), QStringLiteral("/ops/double_buy_sell")},
-        {5, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/receive_cash")},
-        {6, QStringLiteral("bankReceiptAndPayment"), QStringLiteral("/ops/bank_deposit")},
-        {7, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/receive_cheque")},
-        {8, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/pay_cash")},
-        {9, QStringLiteral("bankReceiptAndPayment"), QStringLiteral("/ops/bank_pay")},
-        {10, QStringLiteral("receivingAndPayingCashAndChecks"), QStringLiteral("/ops/pay_cheque")},
-        {11, QStringLiteral("sendRemittance"), QStringLiteral("/ops/send_remittance")},
-        {12, QStringLiteral("transferToAccount"), QStringLiteral("/ops/transfer_to_account")},
-        {13, QStringLiteral("receiveRemittance"), QStringLiteral("/ops/receive_remittance")},
-        {17, QStringLiteral("dailyDocument"), QStringLiteral("/ops/journal_voucher")},
-        {21, QStringLiteral("sendRemittanceTt"), QStringLiteral("/ops/send_remittance_tt")},
-        {30, QStringLiteral("transferPayForUs"), QStringLiteral("/ops/transfer_pay_for_us")},
-        {31, QStringLiteral("commissionDocument"), QStringLiteral("/ops/partner_commission")},
-        {38, QStringLiteral("listOfReceiveOrders"), QStringLiteral("/ops/receive_order")},
-        {39, QStringLiteral("listOfPaymentOrders"), QStringLiteral("/ops/payment_order")},
-        {70, QStringLiteral("listOfDoubleTrades"), QStringLiteral("/ops/double_buy_sell")},
-        {71, QStringLiteral("listOfBankTransferRequest"), QStringLiteral("/ops/bank_transfer_request")},
-        {72, QStringLiteral("commissionDocument"), QStringLiteral("/ops/partner_commission")},
-        {74, QStringLiteral("transferBetweenBanks"), QStringLiteral("/ops/bank_inter")},
-    };
+    static const QList<VoucherPage> pages = [] {
+        QList<VoucherPage> all;
+        for (const VoucherType &type : VoucherTypes::all())
+            all.append({type.code, type.permission, type.route});
+        return all;
+    }();
     return pages;
 }
 

@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
 #include "presentation/pages/trading/deal_alert/item_deal.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
@@ -30,14 +31,13 @@ namespace {
 struct DeskQuickNew
 {
     QString (AppLocalizations::*label)() const;
-    const char *key;
-    const char *route;
+    VoucherTypes::Code type;
 };
 
 const DeskQuickNew kDeskQuickNew[] = {
-    {&AppLocalizations::homeSell, "sell", "/ops/buy_sell"},
-    {&AppLocalizations::homeCashBuySell, "cashSell", "/ops/cash_buy_sell"},
-    {&AppLocalizations::homeDoubleBuySell, "doubleBuyingAndSelling", "/ops/double_buy_sell"},
+    {&AppLocalizations::homeSell, VoucherTypes::trade},
+    {&AppLocalizations::homeCashBuySell, VoucherTypes::cashTrade},
+    {&AppLocalizations::homeDoubleBuySell, VoucherTypes::doubleBuySell},
 };
 
 int deskMenuLevel(const QString &key)
@@ -62,11 +62,7 @@ QPushButton *deskQuickButton(const QString &label)
 
 QString deskDealRoute(const DealsData &deal)
 {
-    if (deal.regType == 2)
-        return QStringLiteral("/ops/cash_buy_sell");
-    if (deal.regType == 70)
-        return QStringLiteral("/ops/double_buy_sell");
-    return QStringLiteral("/ops/buy_sell");
+    return VoucherTypes::tradeOf(int(deal.regType.value_or(VoucherTypes::trade))).route;
 }
 } // namespace
 
@@ -150,11 +146,12 @@ QWidget *DealAlertPage::buildQuickBar()
     buttons->setContentsMargins(12, 8, 12, 8);
     buttons->setSpacing(8);
     for (const DeskQuickNew &quick : kDeskQuickNew) {
-        const QString key = QString::fromLatin1(quick.key);
+        const VoucherType type = *VoucherTypes::find(quick.type);
+        const QString key = type.permission;
         if (!_canSee(key))
             continue;
         QPushButton *button = deskQuickButton((loc.*quick.label)());
-        const QString route = QString::fromLatin1(quick.route);
+        const QString route = type.route;
         connect(button, &QPushButton::clicked, this, [route, key] { _openCreate(route, key); });
         buttons->addWidget(button);
         m_quickButtons << button;
