@@ -250,7 +250,7 @@ void TstPlScope::voucherTable_data()
     QTest::addColumn<int>("regType");
     QTest::addColumn<QString>("resource");
     QTest::addColumn<QString>("route");
-    const QList<std::tuple<int, const char *, const char *>> table{
+    const QList<std::tuple<int, const char *, QString>> table{
         {1, "sell", TradingRoutes::buySell},
         {2, "cashSell", TradingRoutes::cashBuySell},
         {3, "doubleBuyingAndSelling", TradingRoutes::doubleBuySell},
@@ -275,7 +275,7 @@ void TstPlScope::voucherTable_data()
         {74, "transferBetweenBanks", BanksRoutes::bankInter},
     };
     for (const auto &[type, resource, route] : table)
-        QTest::addRow("%d", type) << type << QString::fromLatin1(resource) << QString::fromLatin1(route);
+        QTest::addRow("%d", type) << type << QString::fromLatin1(resource) << route;
 }
 
 void TstPlScope::voucherTable()

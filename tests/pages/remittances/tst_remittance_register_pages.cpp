@@ -5,6 +5,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/page_factory.h"
 #include "core/navigation/router.h"
+#include "presentation/pages/remittances/common/remittance_rates_actions.h"
 #include "presentation/pages/remittances/issued_remittances/issued_remittances_binding.h"
 #include "presentation/pages/remittances/issued_remittances/issued_remittances_controller.h"
 #include "presentation/pages/remittances/issued_remittances/issued_remittances_page.h"
@@ -31,13 +32,21 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
+#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/debtors/debtors_show_button.h"
+#include "presentation/widgets/bottom_sheet.h"
 #include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/search_select_sheet.h"
+#include "presentation/widgets/system_search_select.h"
 #include "remittance_register_harness.h"
 #include "voucher_bar_harness.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListView>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -93,6 +102,12 @@ private slots:
     void pressingACardButtonRunsItsAction();
     void tappingACardOpensTheVoucherAndSearchesAgain_data();
     void tappingACardOpensTheVoucherAndSearchesAgain();
+    void agentChosenInTheFilterSheetReachesTheSearch_data();
+    void agentChosenInTheFilterSheetReachesTheSearch();
+    void exportMenuItemsExportTheFilter_data();
+    void exportMenuItemsExportTheFilter();
+    void rateBatchDetailsCloseAndTheRegisterLeaves_data();
+    void rateBatchDetailsCloseAndTheRegisterLeaves();
 
 private:
     RemittListBody *open(const QString &kind)
@@ -334,6 +349,117 @@ void TstRemittanceRegisterPages::tappingACardOpensTheVoucherAndSearchesAgain()
     QVERIFY(Router::instance().back());
     QTRY_COMPARE(closed.size(), 1);
     QTRY_COMPARE(server.count("POST", api(c->searchEndpoint())), searches + 1);
+}
+
+void TstRemittanceRegisterPages::agentChosenInTheFilterSheetReachesTheSearch_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("sent") << "sent" << "agentAid";
+    QTest::newRow("received") << "received" << "agentAid";
+    QTest::newRow("tt") << "tt" << "agentAid";
+    QTest::newRow("issuing") << "issuing" << "agent_Aid";
+    QTest::newRow("issued") << "issued" << "agentAid";
+    QTest::newRow("receiving") << "receiving" << "agent_Aid";
+    QTest::newRow("received rates") << "receivedRates" << "agentAid";
+}
+
+void TstRemittanceRegisterPages::agentChosenInTheFilterSheetReachesTheSearch()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    FakeServer &server = h.app->server;
+    server.setRoute("GET", api(QStringLiteral("/exchange-cos")),
+                    FakeReply::json(QJsonArray{QJsonObject{{"aid", 5}, {"name", "Sarraf"}},
+                                               QJsonObject{{"aid", 6}, {"name", "Hawala"}}}));
+    RemittListBody *page = open(kind);
+    const QString path = api(page->controller()->searchEndpoint());
+    const int searches = server.count("POST", path);
+    BottomSheet *filters = page->filterToolbar()->openSheet();
+    QVERIFY(filters);
+    QTRY_VERIFY(filters->isVisible());
+    auto *agent = filters->findChild<SystemSearchSelect *>(QStringLiteral("remittAgentFilter"));
+    QVERIFY(agent);
+    SearchSelectSheet *choices = agent->openSheet();
+    QVERIFY(choices);
+    QTRY_VERIFY(choices->isVisible());
+    QListWidgetItem *hawala = nullptr;
+    for (int i = 0; i < choices->list()->count(); ++i) {
+        if (choices->list()->item(i)->text() == QLatin1String("Hawala"))
+            hawala = choices->list()->item(i);
+    }
+    QVERIFY(hawala);
+    QPointer<SearchSelectSheet> chooser(choices);
+    QTest::mouseClick(choices->list()->viewport(), Qt::LeftButton, {}, choices->list()->visualItemRect(hawala).center());
+    QTRY_VERIFY(!chooser || !chooser->isVisible());
+    QTest::mouseClick(page->filterToolbar()->sheetShowButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(server.count("POST", path), searches + 1);
+    QCOMPARE(server.requests("POST", path).last().json().toObject().value(key).toInt(), 6);
+}
+
+void TstRemittanceRegisterPages::exportMenuItemsExportTheFilter_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("sent excel") << "sent" << "xlsx" << 0 << "/exports/remitt-sends";
+    QTest::newRow("received pdf") << "received" << "pdf" << 1 << "/exports/remitt-receives";
+    QTest::newRow("tt excel") << "tt" << "xlsx" << 0 << "/exports/remitt-send-tts";
+}
+
+void TstRemittanceRegisterPages::exportMenuItemsExportTheFilter()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, item);
+    QFETCH(int, format);
+    QFETCH(QString, path);
+    FakeServer &server = h.app->server;
+    server.setRoute("POST", api(path), FakeReply::raw("PK-bytes", 200, "application/octet-stream"));
+    RemittListBody *page = open(kind);
+    page->controller()->remitterController()->setText(QStringLiteral("Reza"));
+    QToolButton *button = page->exportButton();
+    QVERIFY(button && button->menu());
+    QAction *entry = button->menu()->findChild<QAction *>(item);
+    QVERIFY(entry);
+    entry->trigger();
+    QTRY_COMPARE(server.count("POST", api(path)), 1);
+    const RecordedRequest sent = server.requests("POST", api(path)).first();
+    QCOMPARE(sent.query.queryItemValue("format"), QString::number(format));
+    QCOMPARE(sent.json().toObject().value("remitter").toString(), QStringLiteral("Reza"));
+    QTRY_VERIFY(h.snacks().contains(QStringLiteral("File ready to share")));
+}
+
+void TstRemittanceRegisterPages::rateBatchDetailsCloseAndTheRegisterLeaves_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("sent rates") << "issued" << "/remitt-rates/8";
+    QTest::newRow("received rates") << "receivedRates" << "/remitt-receive-rates/8";
+}
+
+void TstRemittanceRegisterPages::rateBatchDetailsCloseAndTheRegisterLeaves()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    serveRows(QJsonArray{QJsonObject{{"id", 8}, {"amount", 10}}});
+    h.app->server.setRoute("GET", api(path),
+                           FakeReply::json(QJsonObject{{"agentAid", 5}, {"saleRates", QJsonArray{}},
+                                                       {"remittances", QJsonArray{}}}));
+    RemittListBody *page = open(kind);
+    RecordListArea *list = page->listArea();
+    QTRY_VERIFY(list->isShowingCards());
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->cardRect(0).topLeft() + QPoint(20, 12));
+    auto *sheet = sheet_test::waitFor<RemittRatesBatchSheet>();
+    QVERIFY(sheet);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QTRY_VERIFY(!sheet_test::isOpen<RemittRatesBatchSheet>());
+    // Leaving the register after the sheet closed leaves nothing behind to run.
+    delete m_page;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QVERIFY(m_page.isNull());
+    QCOMPARE(h.app->server.count("GET", api(path)), 1);
 }
 
 QTEST_MAIN(TstRemittanceRegisterPages)

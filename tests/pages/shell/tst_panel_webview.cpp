@@ -1,5 +1,6 @@
 #include "core/navigation/binding.h"
 #include "core/navigation/controller_registry.h"
+#include "core/navigation/page_factory.h"
 #include "core/navigation/router.h"
 #include "core/network/http_client.h"
 #include "domain/usecase/auth/auth_usecases.h"

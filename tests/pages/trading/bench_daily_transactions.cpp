@@ -3,7 +3,7 @@
 #include "app_routes.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
-#include "presentation/pages/trading/common/trade_register_controller.h"
+#include "presentation/shared/register/register_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
 #include "presentation/pages/trading/trading_routes.h"

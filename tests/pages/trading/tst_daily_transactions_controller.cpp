@@ -49,7 +49,7 @@ private slots:
             stubs << RouteEntry{name, []() -> QWidget * { return new QWidget; }};
         Router::instance().setRoutes(stubs);
         Router::instance().attach(&m_root);
-        TradeRegisterController::setClock([] { return kToday; });
+        RegisterController::setClock([] { return kToday; });
     }
     void init()
     {
@@ -76,7 +76,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        TradeRegisterController::setClock({});
+        RegisterController::setClock({});
         m_app.reset();
     }
 

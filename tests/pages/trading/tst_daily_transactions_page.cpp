@@ -7,9 +7,9 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/trading/common/trade_register_controller.h"
-#include "presentation/pages/trading/common/trade_register_details_sheet.h"
-#include "presentation/pages/trading/common/trade_register_frame.h"
+#include "presentation/shared/register/register_controller.h"
+#include "presentation/shared/register/register_details_sheet.h"
+#include "presentation/shared/register/register_frame.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_model.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
@@ -65,7 +65,7 @@ private slots:
         attachAppRoutes(m_root, QSize(1000, 900));
         m_root.show();
         Utils::installSnackBarHost(&m_root);
-        TradeRegisterController::setClock([] { return QDate(2024, 5, 15); });
+        RegisterController::setClock([] { return QDate(2024, 5, 15); });
     }
     void init()
     {
@@ -95,7 +95,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        TradeRegisterController::setClock({});
+        RegisterController::setClock({});
         Router::instance().clear();
         m_app.reset();
     }
@@ -200,7 +200,7 @@ void TstDailyTransactionsPage::collapsedGroupOpensAfterSearch()
     QCOMPARE(kinds(page), (QList<Kind>{Kind::header, Kind::trade, Kind::header, Kind::totals}));
     QVERIFY(page->cardAt(2).collapsed);
     QVERIFY(page->cardAt(2).subtitle.isEmpty());
-    QVERIFY(!sheet_test::isOpen<TradeRegisterDetailsSheet>());
+    QVERIFY(!sheet_test::isOpen<RegisterDetailsSheet>());
     TestApp::run(page->controller()->search());
     QCOMPARE(kinds(page).size(), 6);
     QVERIFY(!page->cardAt(2).collapsed);
@@ -235,7 +235,7 @@ void TstDailyTransactionsPage::hideRateOneDropsTheRateLine()
     QVERIFY(page->controller()->hideRateOne());
     QCOMPARE(page->cards()->card(3).lines.first().label, t.dtAgainstAmount() + " (IRR)");
     QCOMPARE(page->cards()->card(4).lines.first().value, QString("1.5"));
-    TradeRegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    RegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
     QVERIFY(sheet);
     QVERIFY(sheet->valueOf(t.homeRate()).isEmpty());
 }
@@ -246,7 +246,7 @@ void TstDailyTransactionsPage::sheetDropsBlankLinesAndShowsBalanceWithAccount()
     QVERIFY(page);
     const AppLocalizations &t = AppLocalizations::of();
     tap(page, 3); // #11
-    auto *sheet = sheet_test::waitFor<TradeRegisterDetailsSheet>();
+    auto *sheet = sheet_test::waitFor<RegisterDetailsSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), t.dtRowDetails() + " \u00B7 #11");
     QCOMPARE(sheet->valueOf(t.homeAmount()), QString("100 USD"));
@@ -258,10 +258,10 @@ void TstDailyTransactionsPage::sheetDropsBlankLinesAndShowsBalanceWithAccount()
     QVERIFY(!lines.contains(t.email()));
     QVERIFY(sheet->findChild<BanksAccountBalanceRail *>());
     sheet->close();
-    QTRY_VERIFY(!sheet_test::isOpen<TradeRegisterDetailsSheet>());
+    QTRY_VERIFY(!sheet_test::isOpen<RegisterDetailsSheet>());
 
     tap(page, 4); // #12 has no account
-    sheet = sheet_test::waitFor<TradeRegisterDetailsSheet>();
+    sheet = sheet_test::waitFor<RegisterDetailsSheet>();
     QVERIFY(sheet);
     QVERIFY(!sheet->findChild<BanksAccountBalanceRail *>());
     QVERIFY(!sheet->shownLines().join("\n").contains(t.dcAccountBalance()));
@@ -287,7 +287,7 @@ void TstDailyTransactionsPage::viewButtonFollowsItsLevel()
     });
     ListOfDailyTransactionsPage *page = open();
     QVERIFY(page);
-    TradeRegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    RegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
     QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
     QVERIFY(sheet->viewGate());
     QCOMPARE(sheet->viewButton()->isVisibleTo(sheet), visible);
@@ -351,7 +351,7 @@ void TstDailyTransactionsPage::readsInPersian()
     QCOMPARE(page->cardAt(3).title, "#11 \u00B7 " + t.homeBuy());
     // Amounts and rates read left to right.
     QVERIFY(page->cardAt(3).lines.first().leftToRight);
-    TradeRegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    RegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), t.dtRowDetails() + " \u00B7 #11");
 }

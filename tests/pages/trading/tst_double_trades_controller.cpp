@@ -48,7 +48,7 @@ private slots:
     void init()
     {
         m_today = QDate(2024, 5, 15);
-        TradeRegisterController::setClock([this] { return m_today; });
+        RegisterController::setClock([this] { return m_today; });
         m_app->server.reset();
         m_app->signIn();
         Utils::resetForTest();
@@ -67,7 +67,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        TradeRegisterController::setClock({});
+        RegisterController::setClock({});
         m_app.reset();
     }
 

@@ -6,9 +6,9 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/trading/common/trade_register_controller.h"
-#include "presentation/pages/trading/common/trade_register_details_sheet.h"
-#include "presentation/pages/trading/common/trade_register_frame.h"
+#include "presentation/shared/register/register_controller.h"
+#include "presentation/shared/register/register_details_sheet.h"
+#include "presentation/shared/register/register_frame.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_page.h"
 #include "presentation/pages/trading/trading_routes.h"
@@ -60,7 +60,7 @@ private slots:
         attachAppRoutes(m_root, QSize(1000, 900));
         m_root.show();
         Utils::installSnackBarHost(&m_root);
-        TradeRegisterController::setClock([] { return QDate(2024, 5, 15); });
+        RegisterController::setClock([] { return QDate(2024, 5, 15); });
     }
     void init()
     {
@@ -89,7 +89,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        TradeRegisterController::setClock({});
+        RegisterController::setClock({});
         Router::instance().clear();
         m_app.reset();
     }
@@ -186,10 +186,10 @@ void TstDoubleTradesPage::tapSelectsOpensAndViewChipOpensIt()
     tap(page, 0);
     QCOMPARE(page->controller()->selectedId(), std::optional<qint64>(21));
     QVERIFY(page->cards()->card(0).selected);
-    auto *sheet = sheet_test::waitFor<TradeRegisterDetailsSheet>();
+    auto *sheet = sheet_test::waitFor<RegisterDetailsSheet>();
     QVERIFY(sheet);
     sheet->close();
-    QTRY_VERIFY(!sheet_test::isOpen<TradeRegisterDetailsSheet>());
+    QTRY_VERIFY(!sheet_test::isOpen<RegisterDetailsSheet>());
     QCOMPARE(page->controller()->selectedId(), std::optional<qint64>(21));
     auto *view = qobject_cast<DebtorsActionChip *>(page->viewChip());
     QVERIFY(view);
@@ -203,7 +203,7 @@ void TstDoubleTradesPage::sheetLinesAndSellerBlocks()
     ListOfDoubleTradesPage *page = open();
     QVERIFY(page);
     const AppLocalizations &t = AppLocalizations::of();
-    TradeRegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    RegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), t.ldbRowDetails() + " \u00B7 #21");
     QCOMPARE(sheet->valueOf(t.homeDate()), QString("2024-05-01 09:30:15"));
@@ -234,7 +234,7 @@ void TstDoubleTradesPage::viewButtonFollowsItsLevel()
     });
     ListOfDoubleTradesPage *page = open();
     QVERIFY(page);
-    TradeRegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    RegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
     QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
     QCOMPARE(sheet->viewButton()->isVisibleTo(sheet), visible);
     if (visible)

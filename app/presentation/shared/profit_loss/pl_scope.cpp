@@ -9,15 +9,8 @@
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/banks/banks_routes.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
-#include "presentation/pages/customers/customers_routes.h"
-#include "presentation/pages/journal/journal_routes.h"
-#include "presentation/pages/orders/orders_routes.h"
-#include "presentation/pages/remittances/remittances_routes.h"
-#include "presentation/pages/trading/trading_routes.h"
-#include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -198,30 +191,12 @@ QVariantMap PlScope::printBody(const QStringList &columns, const QList<QStringLi
 
 const QList<PlScope::VoucherPage> &PlScope::voucherPages()
 {
-    static const QList<VoucherPage> pages{
-        {1, QStringLiteral("sell"), TradingRoutes::buySell},
-        {2, QStringLiteral("cashSell"), TradingRoutes::cashBuySell},
-        {3, QStringLiteral("doubleBuyingAndSelling"), TradingRoutes::doubleBuySell},
-        {5, QStringLiteral("receivingAndPayingCashAndChecks"), CashChequeRoutes::receiveCash},
-        {6, QStringLiteral("bankReceiptAndPayment"), BanksRoutes::bankDeposit},
-        {7, QStringLiteral("receivingAndPayingCashAndChecks"), CashChequeRoutes::receiveCheque},
-        {8, QStringLiteral("receivingAndPayingCashAndChecks"), CashChequeRoutes::payCash},
-        {9, QStringLiteral("bankReceiptAndPayment"), BanksRoutes::bankPay},
-        {10, QStringLiteral("receivingAndPayingCashAndChecks"), CashChequeRoutes::payCheque},
-        {11, QStringLiteral("sendRemittance"), RemittancesRoutes::sendRemittance},
-        {12, QStringLiteral("transferToAccount"), TransfersRoutes::transferToAccount},
-        {13, QStringLiteral("receiveRemittance"), RemittancesRoutes::receiveRemittance},
-        {17, QStringLiteral("dailyDocument"), JournalRoutes::journalVoucher},
-        {21, QStringLiteral("sendRemittanceTt"), RemittancesRoutes::sendRemittanceTt},
-        {30, QStringLiteral("transferPayForUs"), TransfersRoutes::transferPayForUs},
-        {31, QStringLiteral("commissionDocument"), CustomersRoutes::partnerCommission},
-        {38, QStringLiteral("listOfReceiveOrders"), OrdersRoutes::receiveOrder},
-        {39, QStringLiteral("listOfPaymentOrders"), OrdersRoutes::paymentOrder},
-        {70, QStringLiteral("listOfDoubleTrades"), TradingRoutes::doubleBuySell},
-        {71, QStringLiteral("listOfBankTransferRequest"), TransfersRoutes::bankTransferRequest},
-        {72, QStringLiteral("commissionDocument"), CustomersRoutes::partnerCommission},
-        {74, QStringLiteral("transferBetweenBanks"), BanksRoutes::bankInter},
-    };
+    static const QList<VoucherPage> pages = [] {
+        QList<VoucherPage> all;
+        for (const VoucherType &type : VoucherTypes::all())
+            all.append({type.code, type.permission, type.route});
+        return all;
+    }();
     return pages;
 }
 

@@ -57,7 +57,7 @@ ChecksReceivedController::ChecksReceivedController(std::optional<qint64> account
 {
 }
 
-QList<TextController *> ChecksReceivedController::_texts() const
+QList<TextController *> ChecksReceivedController::textFields() const
 {
     return {m_number.data(), m_accountName.data(), m_bankName.data(),
             m_issuedFor.data(), m_maxAmount.data(), m_minAmount.data()};
@@ -65,47 +65,47 @@ QList<TextController *> ChecksReceivedController::_texts() const
 
 void ChecksReceivedController::setCreditAid(std::optional<qint64> aid)
 {
-    _change(m_creditAid, aid);
+    change(m_creditAid, aid);
 }
 
 void ChecksReceivedController::setLocalBankId(std::optional<qint64> id)
 {
-    _change(m_localBankId, id);
+    change(m_localBankId, id);
 }
 
 void ChecksReceivedController::setCry(std::optional<qint64> cry)
 {
-    _change(m_cry, cry);
+    change(m_cry, cry);
 }
 
 void ChecksReceivedController::setOnlyPending(bool on)
 {
-    _change(m_onlyPending, on);
+    change(m_onlyPending, on);
 }
 
-void ChecksReceivedController::_applyAccount(qint64 accountId)
+void ChecksReceivedController::applyAccount(qint64 accountId)
 {
     m_creditAid = accountId;
 }
 
-void ChecksReceivedController::_clearOwnFilters()
+void ChecksReceivedController::clearOwnFilters()
 {
     m_creditAid.reset();
     m_localBankId.reset();
     m_cry.reset();
     m_onlyPending = true;
-    for (TextController *text : _texts()) {
+    for (TextController *text : textFields()) {
         if (text)
             text->clear();
     }
 }
 
-void ChecksReceivedController::_applyDueToday()
+void ChecksReceivedController::applyDueToday()
 {
     m_onlyPending = true;
 }
 
-QCoro::Task<void> ChecksReceivedController::_loadLookups()
+QCoro::Task<void> ChecksReceivedController::loadLookups()
 {
     QPointer<ChecksReceivedController> self(this);
     QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
@@ -349,7 +349,7 @@ QCoro::Task<void> ChecksReceivedController::runTile(QVariantMap row, Tile tile, 
         path = receivedPath("remove-from-account");
         break;
     case Tile::changeLocation: {
-        const std::optional<CcLocationItem> place = co_await _pickLocation(context);
+        const std::optional<CcLocationItem> place = co_await pickLocation(context);
         if (!self || !place)
             co_return;
         path = receivedPath("change-location");
@@ -394,7 +394,7 @@ QCoro::Task<std::optional<qint64>> ChecksReceivedController::_pickAccount(QList<
     co_return guard->picked()->value(QStringLiteral("id")).toLongLong();
 }
 
-QCoro::Task<std::optional<CcLocationItem>> ChecksReceivedController::_pickLocation(QWidget *context) const
+QCoro::Task<std::optional<CcLocationItem>> ChecksReceivedController::pickLocation(QWidget *context) const
 {
     QList<QVariantMap> rows;
     for (const CcLocationItem &place : m_locations) {
@@ -456,7 +456,7 @@ void ChecksReceivedController::newCheque()
 
 void ChecksReceivedController::onClose()
 {
-    for (TextController *text : _texts()) {
+    for (TextController *text : textFields()) {
         if (text)
             text->deleteLater();
     }

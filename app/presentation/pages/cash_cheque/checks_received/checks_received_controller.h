@@ -47,7 +47,6 @@ public:
     explicit ChecksReceivedController(std::optional<qint64> accountId, QObject *parent = nullptr);
 
     const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
     const QList<DebtorsLookupItem> &localBanks() const { return m_localBanks; }
     const QList<DebtorsLookupItem> &cashes() const { return m_cashes; }
     const QList<CcLocationItem> &locations() const { return m_locations; }
@@ -98,20 +97,19 @@ public:
     void onClose() override;
 
 protected:
-    QCoro::Task<void> _loadLookups() override;
-    void _applyAccount(qint64 accountId) override;
-    void _clearOwnFilters() override;
-    void _applyDueToday() override;
+    QCoro::Task<void> loadLookups() override;
+    void applyAccount(qint64 accountId) override;
+    void clearOwnFilters() override;
+    void applyDueToday() override;
 
 private:
     // An item of list chosen in a sheet; none when dismissed.
     static QCoro::Task<std::optional<qint64>> _pickAccount(QList<DebtorsLookupItem> list, QString title,
                                                            QWidget *context);
-    QCoro::Task<std::optional<CcLocationItem>> _pickLocation(QWidget *context) const;
-    QList<TextController *> _texts() const;
+    QCoro::Task<std::optional<CcLocationItem>> pickLocation(QWidget *context) const;
+    QList<TextController *> textFields() const;
 
     QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_accounts;
     QList<DebtorsLookupItem> m_localBanks;
     QList<DebtorsLookupItem> m_cashes;
     QList<CcLocationItem> m_locations;

@@ -16,13 +16,11 @@
 
 CcChequeRegisterController::CcChequeRegisterController(CcRegisterKind kind, std::optional<qint64> accountId,
                                                        QObject *parent)
-    : PageController(parent)
+    : RegisterController(parent)
     , m_kind(std::move(kind))
     , m_accountId(accountId)
     , m_clock([] { return QDateTime::currentDateTime(); })
-    , m_rows(new ServerListModel(this))
 {
-    m_rows->setErrorFallback(QStringLiteral("Error"));
 }
 
 CcChequeRegisterController::~CcChequeRegisterController() = default;
@@ -32,19 +30,9 @@ QString CcChequeRegisterController::today() const
     return CalendarPrefs::toApiDate(m_clock().date());
 }
 
-void CcChequeRegisterController::setFromDate(const QString &apiDate)
-{
-    _change(m_fromDate, apiDate);
-}
-
-void CcChequeRegisterController::setToDate(const QString &apiDate)
-{
-    _change(m_toDate, apiDate);
-}
-
 void CcChequeRegisterController::setPassDateBefore(const QString &apiDate)
 {
-    _change(m_passDateBefore, apiDate);
+    change(m_passDateBefore, apiDate);
 }
 
 void CcChequeRegisterController::onInit()
@@ -54,73 +42,33 @@ void CcChequeRegisterController::onInit()
     m_fromDate = CalendarPrefs::toApiDate(QDate(now.year(), now.month(), 1));
     m_toDate = CalendarPrefs::toApiDate(now);
     if (m_accountId && *m_accountId > 0)
-        _applyAccount(*m_accountId);
+        applyAccount(*m_accountId);
     fireAndForget(bootstrap());
 }
 
 QCoro::Task<void> CcChequeRegisterController::bootstrap()
 {
     QPointer<CcChequeRegisterController> self(this);
-    m_loading = true;
-    m_errorText.clear();
-    emit changed();
+    setLoading(true);
+    setError({});
     try {
-        co_await _loadLookups();
-    } catch (const std::exception &error) {
+        auto lookups = loadLookups();
+        co_await std::move(lookups);
+    } catch (const std::exception &failure) {
         if (!self)
             co_return;
-        const QString text = QString::fromUtf8(error.what());
+        const QString text = QString::fromUtf8(failure.what());
         qDebug().noquote() << m_kind.logName + QStringLiteral(" bootstrap failed: ") + text;
-        m_errorText = text;
-        m_rows->showError(text);
+        setError(text);
+        list()->showError(text);
     }
     if (!self)
         co_return;
-    m_loading = false;
-    emit changed();
-    if (m_errorText.isEmpty())
-        co_await search();
-}
-
-QCoro::Task<void> CcChequeRegisterController::search()
-{
-    QPointer<CcChequeRegisterController> self(this);
-    const LatestAnswer::Ticket ticket = m_searches.next();
-    m_busy = true;
-    m_errorText.clear();
-    emit changed();
-    m_rows->setFetch([self, ticket]() -> QCoro::Task<ListAnswer> {
-        if (!self)
-            return []() -> QCoro::Task<ListAnswer> { co_return ListAnswer(QList<QVariantMap>{}); }();
-        return self->_fetch(ticket);
-    });
-    co_await m_rows->load();
-    // A newer search answers for this one.
-    if (!self || !m_searches.isLatest(ticket))
-        co_return;
-    m_busy = false;
-    m_errorText = m_rows->error();
-    emit changed();
-}
-
-QCoro::Task<ListAnswer> CcChequeRegisterController::_fetch(LatestAnswer::Ticket ticket)
-{
-    QPointer<CcChequeRegisterController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString balancesPath = m_kind.balancesPath;
-    const QString searchPath = m_kind.searchPath;
-    ApiResult<QVariant> totals = co_await repository->get(balancesPath);
-    if (!self || !m_searches.isLatest(ticket))
-        co_return ListAnswer(QList<QVariantMap>{});
-    // A failed totals request keeps the totals on screen.
-    if (!totals.isFailure()) {
-        m_balances = systemNormalizeMapList(std::move(totals.value()));
-        emit changed();
+    setLoading(false);
+    if (error().isEmpty()) {
+        auto first = search();
+        co_await std::move(first);
     }
-    const QVariantMap body = buildPayload();
-    ApiResult<QVariant> result = co_await repository->postRows(searchPath, body);
-    co_return ServerListModel::answerOf(std::move(result),
-                                        [](QVariant value) { return systemNormalizeMapList(std::move(value)); });
 }
 
 void CcChequeRegisterController::clearFilters()
@@ -128,23 +76,15 @@ void CcChequeRegisterController::clearFilters()
     m_fromDate.clear();
     m_toDate.clear();
     m_passDateBefore.clear();
-    _clearOwnFilters();
+    clearOwnFilters();
     emit changed();
 }
 
 void CcChequeRegisterController::setDueToday()
 {
     m_passDateBefore = today();
-    _applyDueToday();
+    applyDueToday();
     emit changed();
-}
-
-QCoro::Task<void> CcChequeRegisterController::exportFile(int format)
-{
-    const AppLocalizations &t = AppLocalizations::of();
-    auto download = DownloadManager::downloadBanksListExport(m_kind.exportPath, m_kind.exportPrefix, format,
-                                                             buildPayload());
-    co_await Utils::shareExport(co_await std::move(download), t);
 }
 
 QCoro::Task<bool> ccPatchAndReport(QString path, QVariantMap body)
@@ -187,10 +127,5 @@ QCoro::Task<CcHistoryAnswer> CcChequeRegisterController::loadHistory(QString pat
 
 void CcChequeRegisterController::openVoucherRoute(const QString &route, const QVariantMap &arguments)
 {
-    QPointer<CcChequeRegisterController> self(this);
-    const QVariant args = arguments.isEmpty() ? QVariant() : QVariant(arguments);
-    Router::instance().toNamed(route, args, [self](const QVariant &) {
-        if (self)
-            fireAndForget(self->search());
-    });
+    fireAndForget(openVoucher(route, arguments));
 }

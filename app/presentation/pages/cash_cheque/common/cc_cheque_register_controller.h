@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
-#include "presentation/widgets/list/server_list_model.h"
+#include "presentation/shared/register/register_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -31,15 +29,14 @@ struct CcHistoryAnswer
     QString error;
 };
 
-// The life of a cheque register: start-up lookups, the date range of the
-// month, a search that loads the totals and then the rows (a newer search
-// drops the answers of an older one), exports of the filter, status changes
-// that search again on success, and a cheque's history.
 // Sends one change of a cheque (or book) and says how it went in a snack bar;
 // true when the server took it.
 QCoro::Task<bool> ccPatchAndReport(QString path, QVariantMap body);
 
-class CcChequeRegisterController : public PageController
+// What the cheque registers add to the register base: start-up lookups, the
+// date range of the month, the due-date filter, status changes that search
+// again on success, and a cheque's history.
+class CcChequeRegisterController : public RegisterController
 {
     Q_OBJECT
 public:
@@ -56,25 +53,17 @@ public:
     void setClock(Clock clock) { m_clock = std::move(clock); }
     QString today() const;
 
-    bool loading() const { return m_loading; }
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
+    bool busy() const { return searching(); }
+    QString errorText() const { return error(); }
     // The rows of the last search, with its loading and error states.
-    ServerListModel *rowsModel() const { return m_rows; }
-    const QList<QVariantMap> &rows() const { return m_rows->rows(); }
-    const QList<QVariantMap> &balances() const { return m_balances; }
+    ServerListModel *rowsModel() const { return list(); }
+    const QList<QVariantMap> &balances() const { return totals(); }
 
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     QString passDateBefore() const { return m_passDateBefore; }
-    void setFromDate(const QString &apiDate);
-    void setToDate(const QString &apiDate);
     void setPassDateBefore(const QString &apiDate);
 
     void onInit() override;
     QCoro::Task<void> bootstrap();
-    // Totals first, then the rows of the current filter.
-    QCoro::Task<void> search();
     // The filter as the search and the exports send it.
     virtual QVariantMap buildPayload() const = 0;
     // Every filter back to none: no dates at all, no account.
@@ -83,9 +72,9 @@ public:
     void setDueToday();
 
     // Format 0: a spreadsheet, 1: a PDF; the filter as it stands now.
-    QCoro::Task<void> exportFile(int format);
-    QCoro::Task<void> exportExcel() { return exportFile(0); }
-    QCoro::Task<void> exportPdf() { return exportFile(1); }
+    QCoro::Task<void> exportFile(int format) { return exportList(format); }
+    QCoro::Task<void> exportExcel() { return exportList(0); }
+    QCoro::Task<void> exportPdf() { return exportList(1); }
 
     // One change of a cheque: success is said and the register searched
     // again; a failure says the server's message and leaves the list.
@@ -97,36 +86,22 @@ public:
     void openVoucherRoute(const QString &route, const QVariantMap &arguments);
 
 protected:
-    // The register's lookups, started together and awaited.
-    virtual QCoro::Task<void> _loadLookups() = 0;
-    // The route's account as the register's account filter.
-    virtual void _applyAccount(qint64 accountId) = 0;
-    virtual void _clearOwnFilters() = 0;
-    virtual void _applyDueToday() = 0;
+    QString searchPath() const override { return m_kind.searchPath; }
+    QVariantMap searchBody() const override { return buildPayload(); }
+    QString exportPath() const override { return m_kind.exportPath; }
+    QString exportPrefix() const override { return m_kind.exportPrefix; }
+    QString totalsPath() const override { return m_kind.balancesPath; }
 
-    void _notify() { emit changed(); }
-    template<typename T>
-    void _change(T &field, const T &value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        emit changed();
-    }
+    // The register's lookups, started together and awaited.
+    virtual QCoro::Task<void> loadLookups() = 0;
+    // The route's account as the register's account filter.
+    virtual void applyAccount(qint64 accountId) = 0;
+    virtual void clearOwnFilters() = 0;
+    virtual void applyDueToday() = 0;
 
 private:
-    QCoro::Task<ListAnswer> _fetch(LatestAnswer::Ticket ticket);
-
     CcRegisterKind m_kind;
     std::optional<qint64> m_accountId;
     Clock m_clock;
-    bool m_loading = true;
-    bool m_busy = false;
-    QString m_errorText;
-    ServerListModel *m_rows;
-    QList<QVariantMap> m_balances;
-    QString m_fromDate;
-    QString m_toDate;
     QString m_passDateBefore;
-    LatestAnswer m_searches;
 };

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
+#include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/flow_layout.h"
@@ -20,24 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-QToolButton *ccRegisterHeaderButton(const QString &glyph, const QString &tooltip, const char *name)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(AppIcons::icon(glyph, AppColors::white));
-    button->setIconSize(QSize(24, 24));
-    button->setMinimumSize(40, 40);
-    button->setAutoRaise(true);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                         " QToolButton::menu-indicator { image: none; }"));
-    return button;
-}
-} // namespace
-
 CcRegisterPage::CcRegisterPage(CcChequeRegisterController *controller, CcRegisterPageSpec spec, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
@@ -46,26 +29,17 @@ CcRegisterPage::CcRegisterPage(CcChequeRegisterController *controller, CcRegiste
     const AppLocalizations &loc = AppLocalizations::of();
     QList<QWidget *> actions;
     if (m_spec.canCreate) {
-        m_new = ccRegisterHeaderButton(QStringLiteral("add"), m_spec.newTooltip, "ccRegisterNew");
+        m_new = registerHeaderButton(QStringLiteral("add"), m_spec.newTooltip, QStringLiteral("ccRegisterNew"), true);
         connect(m_new, &QToolButton::clicked, this, [this] { _newVoucher(); });
         actions << m_new;
     }
-    m_filter = ccRegisterHeaderButton(QStringLiteral("filter_list"), loc.dcFilters(), "ccRegisterFilter");
+    m_filter = registerHeaderButton(QStringLiteral("filter_list"), loc.dcFilters(), QStringLiteral("ccRegisterFilter"), true);
     connect(m_filter, &QToolButton::clicked, this, [this] { openFilterSheet(); });
     actions << m_filter;
-    m_export = ccRegisterHeaderButton(QStringLiteral("file_download"), loc.ccExport(), "ccRegisterExport");
-    m_exportMenu = new QMenu(m_export);
-    QAction *excel = m_exportMenu->addAction(loc.dcExportExcel());
-    excel->setData(QStringLiteral("xlsx"));
-    QAction *pdf = m_exportMenu->addAction(loc.dcExportPdf());
-    pdf->setData(QStringLiteral("pdf"));
-    m_export->setMenu(m_exportMenu);
-    m_export->setPopupMode(QToolButton::InstantPopup);
+    m_export = registerHeaderButton(QStringLiteral("file_download"), loc.ccExport(), QStringLiteral("ccRegisterExport"),
+                                    true);
+    m_exportMenu = addRegisterExportMenu(m_export, m_controller, loc.dcExportExcel(), loc.dcExportPdf());
     QPointer<CcChequeRegisterController> guard(m_controller);
-    connect(m_exportMenu, &QMenu::triggered, this, [guard](QAction *action) {
-        if (guard)
-            fireAndForget(guard->exportFile(action->data().toString() == QLatin1String("pdf") ? 1 : 0));
-    });
     actions << m_export;
 
     m_stack = new QStackedWidget;

@@ -8,6 +8,7 @@
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_show_button.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/register/register_header.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -93,19 +94,6 @@ RecordCard remittRecordCard(const RemittListController &controller, const QVaria
     return card;
 }
 
-QToolButton *remittBarButton(const QString &glyph, const QString &tooltip, const char *name)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(AppIcons::icon(glyph, AppColors::white));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
-    button->setMinimumSize(36, 36);
-    return button;
-}
-
 RemittListBody::RemittListBody(RemittListBodyParams params, QWidget *parent)
     : QWidget(parent)
     , m_controller(params.controller)
@@ -120,23 +108,12 @@ RemittListBody::RemittListBody(RemittListBodyParams params, QWidget *parent)
     if (m_params.toolbarActions)
         actions << m_params.toolbarActions(c);
     if (c->exportEndpoint()) {
-        m_export = remittBarButton(QStringLiteral("more_vert"), t.more(), "remittExportMenu");
-        m_export->setPopupMode(QToolButton::InstantPopup);
-        auto *menu = new QMenu(m_export);
-        QPointer<RemittListController> guard(c);
-        menu->addAction(t.remExportExcel(), this, [guard] {
-            if (guard)
-                fireAndForget(guard->exportExcel());
-        })->setObjectName(QStringLiteral("xlsx"));
-        menu->addAction(t.remExportPdf(), this, [guard] {
-            if (guard)
-                fireAndForget(guard->exportPdf());
-        })->setObjectName(QStringLiteral("pdf"));
-        m_export->setMenu(menu);
+        m_export = registerHeaderButton(QStringLiteral("more_vert"), t.more(), QStringLiteral("remittExportMenu"));
+        addRegisterExportMenu(m_export, c, t.remExportExcel(), t.remExportPdf());
         actions << m_export;
     }
     if (c->createRoute()) {
-        QToolButton *add = remittBarButton(QStringLiteral("add"), m_params.createCaption, "remittCreate");
+        QToolButton *add = registerHeaderButton(QStringLiteral("add"), m_params.createCaption, QStringLiteral("remittCreate"));
         connect(add, &QToolButton::clicked, this, [this] {
             if (m_controller)
                 fireAndForget(m_controller->openCreate());

@@ -65,5 +65,3 @@ private:
 
 // How a register's row reads as a card; the buttons follow the permissions.
 RecordCard remittRecordCard(const RemittListController &controller, const QVariantMap &row);
-// An icon button of a register's app bar.
-QToolButton *remittBarButton(const QString &glyph, const QString &tooltip, const char *name);

@@ -21,13 +21,6 @@
 #include <QPointer>
 
 namespace {
-QCoro::Task<ListAnswer> remittListFetch(QString path, QVariantMap body)
-{
-    ApiResult<QVariant> result = co_await ExchangeScope::system()->postRows(std::move(path), body);
-    co_return ServerListModel::answerOf(std::move(result),
-                                        [](QVariant value) { return systemNormalizeMapList(std::move(value)); });
-}
-
 // The first of the keys whose value is not null, read as an integer.
 std::optional<qint64> remittFirstIdOf(const QVariantMap &row, const QStringList &keys)
 {
@@ -41,22 +34,17 @@ std::optional<qint64> remittFirstIdOf(const QVariantMap &row, const QStringList 
 } // namespace
 
 RemittListController::RemittListController(QObject *parent)
-    : PageController(parent)
+    : RegisterController(parent)
     , m_remitter(new TextController(this))
     , m_beneficiary(new TextController(this))
     , m_reference(new TextController(this))
     , m_docNo(new TextController(this))
-    , m_list(new ServerListModel(this))
 {
-    m_list->setErrorFallback(QStringLiteral("Error"));
-    // The body is read when the search starts, not after its wait.
-    m_list->setFetch([this] { return remittListFetch(searchEndpoint(), buildPayload()); });
-    connect(m_list, &ServerListModel::stateChanged, this, &PageController::changed);
 }
 
 void RemittListController::onInit()
 {
-    _readRouteArguments();
+    readRouteArguments();
     const QDate today = remNow().date();
     m_fromDate = CalendarPrefs::toApiDate(QDate(today.year(), today.month(), 1));
     m_toDate = CalendarPrefs::toApiDate(today);
@@ -66,34 +54,7 @@ void RemittListController::onInit()
 void RemittListController::onClose()
 {
     // An answer still on its way finds nothing to fill.
-    m_list->showRows({});
-}
-
-bool RemittListController::searching() const
-{
-    return m_list->loading();
-}
-
-QString RemittListController::error() const
-{
-    return m_list->error();
-}
-
-const QList<QVariantMap> &RemittListController::rows() const
-{
-    return m_list->rows();
-}
-
-void RemittListController::setFromDate(const QString &date)
-{
-    m_fromDate = date;
-    emit changed();
-}
-
-void RemittListController::setToDate(const QString &date)
-{
-    m_toDate = date;
-    emit changed();
+    list()->showRows({});
 }
 
 void RemittListController::setAgentAid(std::optional<qint64> aid)
@@ -112,7 +73,7 @@ std::optional<qint64> RemittListController::wholeNumber(const QString &text)
     return value;
 }
 
-QVariantMap RemittListController::_rangePayload() const
+QVariantMap RemittListController::rangePayload() const
 {
     QVariantMap body;
     body.insert(QStringLiteral("brid"), ExchangeScope::brid());
@@ -125,9 +86,9 @@ QVariantMap RemittListController::_rangePayload() const
     return body;
 }
 
-QVariantMap RemittListController::_commonPayload() const
+QVariantMap RemittListController::commonPayload() const
 {
-    QVariantMap body = _rangePayload();
+    QVariantMap body = rangePayload();
     body.insert(QStringLiteral("currentPeriod"), true);
     const auto addText = [&body](const QString &key, const TextController *field) {
         const QString text = field->text().trimmed();
@@ -144,7 +105,7 @@ QVariantMap RemittListController::_commonPayload() const
 
 QVariantMap RemittListController::buildPayload() const
 {
-    return _commonPayload();
+    return commonPayload();
 }
 
 QList<RemittRowAction> RemittListController::rowActions(const QVariantMap &) const
@@ -165,27 +126,25 @@ std::optional<qint64> RemittListController::voucherIdOf(const QVariantMap &row)
 QCoro::Task<void> RemittListController::bootstrap()
 {
     QPointer<RemittListController> self(this);
-    m_loading = true;
-    emit changed();
-    QList<DebtorsLookupItem> agents = co_await RemittScope::loadAgents();
+    setLoading(true);
+    auto load = RemittScope::loadAgents();
+    QList<DebtorsLookupItem> agents = co_await std::move(load);
     if (!self)
         co_return;
     m_agents = std::move(agents);
-    m_loading = false;
-    emit changed();
-    co_await search();
+    setLoading(false);
+    auto first = search();
+    co_await std::move(first);
 }
 
-QCoro::Task<void> RemittListController::search()
+void RemittListController::onSearching()
 {
-    QPointer<RemittListController> self(this);
-    const std::optional<qint64> agent = m_agentAid;
-    const quint64 serial = ++m_searchSerial;
-    // The list drops an answer overtaken by a newer search.
-    co_await m_list->load();
-    if (!self || serial != m_searchSerial)
-        co_return;
-    m_searchedAgentAid = m_list->state() == ServerListModel::State::error ? std::nullopt : agent;
+    m_searchingAgentAid = m_agentAid;
+}
+
+void RemittListController::onAnswered(bool failed)
+{
+    m_searchedAgentAid = failed ? std::nullopt : m_searchingAgentAid;
 }
 
 QString RemittListController::filterSummary() const
@@ -201,33 +160,13 @@ QString RemittListController::filterSummary() const
     return items.join(QStringLiteral(" · "));
 }
 
-QCoro::Task<void> RemittListController::_openAndSearch(QString route, QVariantMap arguments)
-{
-    QPointer<RemittListController> self(this);
-    // Rung when the page leaves the stack, however it goes.
-    auto closed = std::make_shared<AsyncBell>();
-    auto done = std::make_shared<bool>(false);
-    const bool opened = Router::instance().toNamed(route, arguments, [closed, done](const QVariant &) {
-        *done = true;
-        closed->ring();
-    });
-    if (!opened)
-        co_return;
-    if (!*done)
-        co_await qCoro(closed.get(), &AsyncBell::rung);
-    if (!self)
-        co_return;
-    emit voucherClosed();
-    co_await search();
-}
-
 QCoro::Task<void> RemittListController::openCreate()
 {
     const auto route = createRoute();
     if (!route)
         co_return;
     QVariantMap noArguments;
-    co_await _openAndSearch(*route, std::move(noArguments));
+    co_await openVoucher(*route, std::move(noArguments));
 }
 
 QCoro::Task<void> RemittListController::openRow(QVariantMap row)
@@ -238,17 +177,7 @@ QCoro::Task<void> RemittListController::openRow(QVariantMap row)
     QVariantMap arguments;
     if (const auto id = voucherIdOf(row); id && *id > 0)
         arguments.insert(QStringLiteral("number"), *id);
-    co_await _openAndSearch(*route, arguments);
-}
-
-QCoro::Task<void> RemittListController::exportList(int format)
-{
-    const auto path = exportEndpoint();
-    if (!path)
-        co_return;
-    const AppLocalizations &t = AppLocalizations::of();
-    auto download = DownloadManager::downloadBanksListExport(*path, exportFilePrefix(), format, buildPayload());
-    co_await Utils::shareExport(co_await std::move(download), t);
+    co_await openVoucher(*route, arguments);
 }
 
 QCoro::Task<void> RemittListController::runRowAction(QString actionId, QVariantMap row)
@@ -267,15 +196,15 @@ QCoro::Task<void> RemittListController::runRowAction(QString actionId, QVariantM
     auto lease = BusyLease::take(this, m_acting, [this] { emit changed(); });
     if (!lease)
         co_return;
-    co_await _runAction(actionId, *id);
+    co_await runAction(actionId, *id);
 }
 
-QCoro::Task<void> RemittListController::_runAction(QString, qint64)
+QCoro::Task<void> RemittListController::runAction(QString, qint64)
 {
     co_return;
 }
 
-QCoro::Task<void> RemittListController::_statusChange(QString path, QString confirmMessage, QString successMsg)
+QCoro::Task<void> RemittListController::statusChange(QString path, QString confirmMessage, QString successMsg)
 {
     QPointer<RemittListController> self(this);
     const AppLocalizations &t = AppLocalizations::of();

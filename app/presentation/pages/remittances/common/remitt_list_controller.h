@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/register/register_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -10,7 +10,6 @@
 
 #include <optional>
 
-class ServerListModel;
 class TextController;
 
 // A button under a register's card: what it says and the permission that
@@ -24,10 +23,10 @@ struct RemittRowAction
     bool danger = false;
 };
 
-// What the seven remittance registers share: the filter, the search (the
-// server pages nothing, so the rows sit in one list model), exports and the
-// row actions. Each register answers the properties below.
-class RemittListController : public PageController
+// What the seven remittance registers share on top of the register base: the
+// agent and text filters, the create route and the row actions. Each register
+// answers the properties below.
+class RemittListController : public RegisterController
 {
     Q_OBJECT
 public:
@@ -49,22 +48,13 @@ public:
     // The buttons of a row's card; none for a row without an id.
     virtual QList<RemittRowAction> rowActions(const QVariantMap &row) const;
 
-    bool loading() const { return m_loading; }
-    bool searching() const;
-    QString error() const;
-    const QList<QVariantMap> &rows() const;
-    ServerListModel *list() const { return m_list; }
     const QList<DebtorsLookupItem> &agents() const { return m_agents; }
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     std::optional<qint64> agentAid() const { return m_agentAid; }
     // The agent filter of the search whose rows are listed now.
     std::optional<qint64> searchedAgentAid() const { return m_searchedAgentAid; }
     // True while a row action runs; further presses are ignored meanwhile.
     bool acting() const { return m_acting; }
 
-    void setFromDate(const QString &date);
-    void setToDate(const QString &date);
     void setAgentAid(std::optional<qint64> aid);
 
     TextController *remitterController() const { return m_remitter; }
@@ -73,12 +63,9 @@ public:
     TextController *docNoController() const { return m_docNo; }
 
     QCoro::Task<void> bootstrap();
-    // Completes when the latest search's answer is in the list.
-    QCoro::Task<void> search();
     QString filterSummary() const;
     QCoro::Task<void> openCreate();
     virtual QCoro::Task<void> openRow(QVariantMap row);
-    QCoro::Task<void> exportList(int format);
     QCoro::Task<void> exportExcel() { return exportList(0); }
     QCoro::Task<void> exportPdf() { return exportList(1); }
     // Runs a card button: dimmed or hidden ones, and presses while another
@@ -98,34 +85,32 @@ public:
     // A whole number typed in a filter field; none when the text is not one.
     static std::optional<qint64> wholeNumber(const QString &text);
 
-signals:
-    // A voucher route closed (tests wait on it).
-    void voucherClosed();
-
 protected:
-    // The row action of the register, with the row's record id.
-    virtual QCoro::Task<void> _runAction(QString actionId, qint64 id);
-    // brid, the dates and the agent, each only when set.
-    QVariantMap _rangePayload() const;
-    // The range, currentPeriod and the text filters.
-    QVariantMap _commonPayload() const;
-    // A yes/no question, then postAction with {}.
-    QCoro::Task<void> _statusChange(QString path, QString confirmMessage, QString successMsg);
-    // Opens a route and searches again when it closes.
-    QCoro::Task<void> _openAndSearch(QString route, QVariantMap arguments);
-    virtual void _readRouteArguments() {}
+    QString searchPath() const override { return searchEndpoint(); }
+    QVariantMap searchBody() const override { return buildPayload(); }
+    QString exportPath() const override { return exportEndpoint().value_or(QString()); }
+    QString exportPrefix() const override { return exportFilePrefix(); }
+    void onSearching() override;
+    void onAnswered(bool failed) override;
 
-    bool m_loading = true;
+    // The row action of the register, with the row's record id.
+    virtual QCoro::Task<void> runAction(QString actionId, qint64 id);
+    // brid, the dates and the agent, each only when set.
+    QVariantMap rangePayload() const;
+    // The range, currentPeriod and the text filters.
+    QVariantMap commonPayload() const;
+    // A yes/no question, then postAction with {}.
+    QCoro::Task<void> statusChange(QString path, QString confirmMessage, QString successMsg);
+    virtual void readRouteArguments() {}
+
     bool m_acting = false;
     QList<DebtorsLookupItem> m_agents;
-    QString m_fromDate;
-    QString m_toDate;
     std::optional<qint64> m_agentAid;
     std::optional<qint64> m_searchedAgentAid;
-    quint64 m_searchSerial = 0;
+    // The agent of the search on its way.
+    std::optional<qint64> m_searchingAgentAid;
     TextController *m_remitter;
     TextController *m_beneficiary;
     TextController *m_reference;
     TextController *m_docNo;
-    ServerListModel *m_list;
 };

@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/remittance_rates_actions.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/register/register_header.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/system_text_field.h"
@@ -42,7 +43,7 @@ void RemittRateBatchesController::setNeedRebuyOnly(bool on)
 
 QVariantMap RemittRateBatchesController::buildPayload() const
 {
-    QVariantMap body = _rangePayload();
+    QVariantMap body = rangePayload();
     // Any whole number counts here, 0 and negatives included.
     if (const auto no = wholeNumber(m_listNo->text()))
         body.insert(QStringLiteral("listNo"), *no);
@@ -71,14 +72,16 @@ QCoro::Task<void> RemittRateBatchesController::openRow(QVariantMap row)
     if (!id)
         co_return;
     QPointer<RemittListController> self(this);
-    std::function<void()> refresh = [self] {
+    // Named first: a temporary inside the co_await would be destroyed twice.
+    std::function<void()> onDeleted = [self] {
         if (self)
             fireAndForget(self->search());
     };
-    co_await openRatesBatchDetailSheet(*id, receivedSide(), std::move(refresh));
+    auto sheet = openRatesBatchDetailSheet(*id, receivedSide(), std::move(onDeleted));
+    co_await std::move(sheet);
 }
 
-QCoro::Task<void> RemittRateBatchesController::_runAction(QString actionId, qint64 id)
+QCoro::Task<void> RemittRateBatchesController::runAction(QString actionId, qint64 id)
 {
     if (actionId == QLatin1String("deleteBatch"))
         co_await deleteBatch(id);
@@ -102,8 +105,8 @@ RemittListBodyParams remittAwaitingRatesParams(RemittAwaitingRatesController *co
     params.title = std::move(title);
     params.createCaption = std::move(createCaption);
     params.toolbarActions = [](RemittListController *base) -> QList<QWidget *> {
-        QToolButton *apply = remittBarButton(QStringLiteral("playlist_add_check"), AppLocalizations::of().remApplyRates(),
-                                             "remittApplyRates");
+        QToolButton *apply = registerHeaderButton(QStringLiteral("playlist_add_check"), AppLocalizations::of().remApplyRates(),
+                                             QStringLiteral("remittApplyRates"));
         QPointer<RemittAwaitingRatesController> c = static_cast<RemittAwaitingRatesController *>(base);
         QObject::connect(apply, &QToolButton::clicked, apply, [c] {
             if (c)

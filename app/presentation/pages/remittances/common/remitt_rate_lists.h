@@ -46,7 +46,7 @@ public:
 protected:
     virtual bool receivedSide() const = 0;
     virtual QString batchPath(qint64 id) const = 0;
-    QCoro::Task<void> _runAction(QString actionId, qint64 id) override;
+    QCoro::Task<void> runAction(QString actionId, qint64 id) override;
 
 private:
     TextController *m_listNo;

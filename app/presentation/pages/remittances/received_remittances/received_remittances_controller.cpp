@@ -12,7 +12,7 @@ void ReceivedRemittancesController::setUnexecutedOnly(bool on)
 
 QVariantMap ReceivedRemittancesController::buildPayload() const
 {
-    QVariantMap body = _commonPayload();
+    QVariantMap body = commonPayload();
     if (m_unexecutedOnly)
         body.insert(QStringLiteral("unexecutedOnly"), true);
     return body;
@@ -33,7 +33,7 @@ QList<RemittRowAction> ReceivedRemittancesController::rowActions(const QVariantM
     };
 }
 
-QCoro::Task<void> ReceivedRemittancesController::_runAction(QString actionId, qint64 id)
+QCoro::Task<void> ReceivedRemittancesController::runAction(QString actionId, qint64 id)
 {
     if (actionId == QLatin1String("pay"))
         co_await payRow(id);
@@ -50,25 +50,25 @@ QCoro::Task<void> ReceivedRemittancesController::_runAction(QString actionId, qi
 QCoro::Task<void> ReceivedRemittancesController::closeRow(qint64 id)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    return _statusChange(ApiEndpoints::remittReceiveClose(id), t.remCloseConfirm(), t.remClosed());
+    return statusChange(ApiEndpoints::remittReceiveClose(id), t.remCloseConfirm(), t.remClosed());
 }
 
 QCoro::Task<void> ReceivedRemittancesController::reopenRow(qint64 id)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    return _statusChange(ApiEndpoints::remittReceiveReopen(id), t.remReopenConfirm(), t.remReopened());
+    return statusChange(ApiEndpoints::remittReceiveReopen(id), t.remReopenConfirm(), t.remReopened());
 }
 
 QCoro::Task<void> ReceivedRemittancesController::rejectRow(qint64 id)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    return _statusChange(ApiEndpoints::remittReceiveReject(id), t.remRejectConfirm(), t.remRejected());
+    return statusChange(ApiEndpoints::remittReceiveReject(id), t.remRejectConfirm(), t.remRejected());
 }
 
 QCoro::Task<void> ReceivedRemittancesController::unrejectRow(qint64 id)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    return _statusChange(ApiEndpoints::remittReceiveUnreject(id), t.remUnrejectConfirm(), {});
+    return statusChange(ApiEndpoints::remittReceiveUnreject(id), t.remUnrejectConfirm(), {});
 }
 
 QCoro::Task<void> ReceivedRemittancesController::payRow(qint64 id)

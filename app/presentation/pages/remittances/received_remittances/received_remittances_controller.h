@@ -28,7 +28,7 @@ public:
     QCoro::Task<void> payRow(qint64 id);
 
 protected:
-    QCoro::Task<void> _runAction(QString actionId, qint64 id) override;
+    QCoro::Task<void> runAction(QString actionId, qint64 id) override;
 
 private:
     bool m_unexecutedOnly = false;

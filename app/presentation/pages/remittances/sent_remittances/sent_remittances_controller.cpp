@@ -16,7 +16,7 @@ SentRemittancesController::SentRemittancesController(QObject *parent)
 {
 }
 
-void SentRemittancesController::_readRouteArguments()
+void SentRemittancesController::readRouteArguments()
 {
     const QVariant raw = Router::instance().rawArguments();
     if (raw.typeId() != QMetaType::QVariantMap)
@@ -36,7 +36,7 @@ void SentRemittancesController::setReadyOnly(bool on)
 
 QVariantMap SentRemittancesController::buildPayload() const
 {
-    QVariantMap body = _commonPayload();
+    QVariantMap body = commonPayload();
     if (m_readyOnly)
         body.insert(QStringLiteral("readyOnly"), true);
     const QString fax = m_faxSecondId->text().trimmed();
@@ -58,7 +58,7 @@ QList<RemittRowAction> SentRemittancesController::rowActions(const QVariantMap &
     };
 }
 
-QCoro::Task<void> SentRemittancesController::_runAction(QString actionId, qint64 id)
+QCoro::Task<void> SentRemittancesController::runAction(QString actionId, qint64 id)
 {
     if (actionId == QLatin1String("close"))
         co_await closeRow(id);
@@ -71,19 +71,19 @@ QCoro::Task<void> SentRemittancesController::_runAction(QString actionId, qint64
 QCoro::Task<void> SentRemittancesController::closeRow(qint64 id)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    return _statusChange(ApiEndpoints::remittSendClose(id), t.remCloseConfirm(), t.remClosed());
+    return statusChange(ApiEndpoints::remittSendClose(id), t.remCloseConfirm(), t.remClosed());
 }
 
 QCoro::Task<void> SentRemittancesController::reopenRow(qint64 id)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    return _statusChange(ApiEndpoints::remittSendReopen(id), t.remReopenConfirm(), t.remReopened());
+    return statusChange(ApiEndpoints::remittSendReopen(id), t.remReopenConfirm(), t.remReopened());
 }
 
 QCoro::Task<void> SentRemittancesController::rejectRow(qint64 id)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    return _statusChange(ApiEndpoints::remittSendReject(id), t.remRejectConfirm(), t.remRejected());
+    return statusChange(ApiEndpoints::remittSendReject(id), t.remRejectConfirm(), t.remRejected());
 }
 
 QCoro::Task<void> SentRemittancesController::openReadyFaxes()

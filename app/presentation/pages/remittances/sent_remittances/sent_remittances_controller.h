@@ -32,8 +32,8 @@ public:
     QCoro::Task<void> rejectRow(qint64 id);
 
 protected:
-    QCoro::Task<void> _runAction(QString actionId, qint64 id) override;
-    void _readRouteArguments() override;
+    QCoro::Task<void> runAction(QString actionId, qint64 id) override;
+    void readRouteArguments() override;
 
 private:
     bool m_readyOnly = false;

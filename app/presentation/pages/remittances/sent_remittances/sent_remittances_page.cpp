@@ -3,6 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_controller.h"
+#include "presentation/shared/register/register_header.h"
 #include "presentation/widgets/system_switch_tile.h"
 #include "presentation/widgets/system_text_field.h"
 #include "presentation/widgets/text_controller.h"
@@ -27,8 +28,8 @@ RemittListBodyParams SentRemittancesPageParams(SentRemittancesController *contro
                 new SystemTextField(l.remFaxSecondId(), c->faxSecondIdController(), fax)};
     };
     params.toolbarActions = [](RemittListController *base) -> QList<QWidget *> {
-        QToolButton *faxes = remittBarButton(QStringLiteral("fax"), AppLocalizations::of().remReadyFaxes(),
-                                             "remittReadyFaxes");
+        QToolButton *faxes = registerHeaderButton(QStringLiteral("fax"), AppLocalizations::of().remReadyFaxes(),
+                                             QStringLiteral("remittReadyFaxes"));
         QPointer<SentRemittancesController> c = static_cast<SentRemittancesController *>(base);
         QObject::connect(faxes, &QToolButton::clicked, faxes, [c] {
             if (c)

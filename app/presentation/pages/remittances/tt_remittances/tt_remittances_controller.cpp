@@ -7,7 +7,7 @@
 
 QVariantMap TtRemittancesController::buildPayload() const
 {
-    QVariantMap body = _commonPayload();
+    QVariantMap body = commonPayload();
     // This register's server reads the beneficiary as "benefName".
     const QString beneficiary = m_beneficiary->text().trimmed();
     if (!beneficiary.isEmpty()) {
@@ -24,7 +24,7 @@ QList<RemittRowAction> TtRemittancesController::rowActions(const QVariantMap &ro
     return {{QStringLiteral("pay"), AppLocalizations::of().remPay(), permissionKey(), QStringLiteral("update")}};
 }
 
-QCoro::Task<void> TtRemittancesController::_runAction(QString actionId, qint64 id)
+QCoro::Task<void> TtRemittancesController::runAction(QString actionId, qint64 id)
 {
     if (actionId == QLatin1String("pay"))
         co_await payRow(id);

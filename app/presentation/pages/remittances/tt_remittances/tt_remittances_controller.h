@@ -21,5 +21,5 @@ public:
     QCoro::Task<void> payRow(qint64 id);
 
 protected:
-    QCoro::Task<void> _runAction(QString actionId, qint64 id) override;
+    QCoro::Task<void> runAction(QString actionId, qint64 id) override;
 };

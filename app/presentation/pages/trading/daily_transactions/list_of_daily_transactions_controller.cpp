@@ -10,6 +10,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/orders/orders_scope.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/permission_gate.h"
@@ -48,7 +49,7 @@ DebtorsLookupItem dtGroupItem(const QVariantMap &row)
 } // namespace
 
 ListOfDailyTransactionsController::ListOfDailyTransactionsController(QVariantMap routeArguments, QObject *parent)
-    : TradeRegisterController(parent)
+    : RegisterController(parent)
     , m_routeArguments(std::move(routeArguments))
     , m_remark(new TextController(this))
     , m_minAgainst(new TextController(this))
@@ -427,13 +428,12 @@ QString ListOfDailyTransactionsController::filterSummary(const AppLocalizations 
 
 void ListOfDailyTransactionsController::applyPreset(const QString &name)
 {
-    const QDate now = today();
     if (name == QLatin1String("today"))
-        setDates(now, now);
+        applyDatePreset(DatePreset::today);
     else if (name == QLatin1String("week"))
-        setDates(now.addDays(-6), now);
+        applyDatePreset(DatePreset::lastSevenDays);
     else if (name == QLatin1String("month"))
-        setDates(QDate(now.year(), now.month(), 1), now);
+        applyDatePreset(DatePreset::month);
 }
 
 bool ListOfDailyTransactionsController::isBuy(const QVariantMap &row)
@@ -479,9 +479,6 @@ void ListOfDailyTransactionsController::openTrade(const QVariantMap &row)
         Utils::showSnackBar(t.trNoTrades(), SnackBarType::warning);
         return;
     }
-    const qint64 regType = systemInt(row.value(QStringLiteral("regType"))).value_or(1);
-    const QString route = regType == 2    ? TradingRoutes::cashBuySell
-                          : regType == 70 ? TradingRoutes::doubleBuySell
-                                          : TradingRoutes::buySell;
-    Router::instance().toNamed(route, QVariantMap{{QStringLiteral("number"), id}});
+    const qint64 regType = systemInt(row.value(QStringLiteral("regType"))).value_or(VoucherTypes::trade);
+    Router::instance().toNamed(VoucherTypes::tradeOf(int(regType)).route, QVariantMap{{QStringLiteral("number"), id}});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/pages/trading/common/trade_register_controller.h"
+#include "presentation/shared/register/register_controller.h"
 
 #include <QSet>
 #include <QStringList>
@@ -27,7 +27,7 @@ struct DtGroup
 // The firm's trades of a date range, grouped by trade or counter currency
 // with signed nets, filtered on the server, exported, and with one saved
 // default state of its filters and display options.
-class ListOfDailyTransactionsController : public TradeRegisterController
+class ListOfDailyTransactionsController : public RegisterController
 {
     Q_OBJECT
 public:

@@ -4,8 +4,8 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
-#include "presentation/pages/trading/common/trade_register_details_sheet.h"
-#include "presentation/pages/trading/common/trade_register_frame.h"
+#include "presentation/shared/register/register_details_sheet.h"
+#include "presentation/shared/register/register_frame.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_model.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
@@ -97,13 +97,13 @@ ListOfDailyTransactionsPage::ListOfDailyTransactionsPage(ListOfDailyTransactions
     saveChip->setObjectName(QStringLiteral("dailySaveChip"));
     m_saveChip = saveChip;
 
-    TradeRegisterFrame::Parts parts;
+    RegisterFrame::Parts parts;
     parts.summary = [this] { return m_controller ? m_controller->filterSummary(AppLocalizations::of()) : QString(); };
     parts.filters = [this] { return buildFilters(); };
     parts.display = buildDisplayToolbar();
     parts.listArea = m_area;
     parts.leadingChips = {saveChip};
-    m_frame = new TradeRegisterFrame(c, std::move(parts));
+    m_frame = new RegisterFrame(c, std::move(parts));
 
     auto *bookmark = new QToolButton;
     bookmark->setObjectName(QStringLiteral("dailySaveAction"));
@@ -200,7 +200,7 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
     card.kind = RecordCard::Kind::card;
     card.title = QStringLiteral("#") + systemStr(trade.value(QStringLiteral("id"))) + QStringLiteral(" \u00B7 ")
         + (buy ? t.homeBuy() : t.homeSell());
-    card.subtitle = dtJoin({TradeRegisterController::shortDateTime(trade.value(QStringLiteral("dateTime"))),
+    card.subtitle = dtJoin({RegisterController::shortDateTime(trade.value(QStringLiteral("dateTime"))),
                             systemStr(trade.value(QStringLiteral("onAccountDetailName")))});
     card.amount = dtMoneyOf(trade.value(QStringLiteral("amount"))) + QLatin1Char(' ')
         + systemStr(trade.value(QStringLiteral("crySymbol")));
@@ -238,7 +238,7 @@ void ListOfDailyTransactionsPage::onTapped(int row)
         openRowDetails(m_controller->rows().value(entry.row));
 }
 
-TradeRegisterDetailsSheet *ListOfDailyTransactionsPage::openRowDetails(const QVariantMap &row)
+RegisterDetailsSheet *ListOfDailyTransactionsPage::openRowDetails(const QVariantMap &row)
 {
     const AppLocalizations &t = AppLocalizations::of();
     const DtController *c = m_controller;
@@ -249,36 +249,36 @@ TradeRegisterDetailsSheet *ListOfDailyTransactionsPage::openRowDetails(const QVa
     const bool buy = DtController::isBuy(row);
     const QVariant base = row.value(QStringLiteral("baseMount")).isNull() ? row.value(QStringLiteral("baseAmount"))
                                                                           : row.value(QStringLiteral("baseMount"));
-    QList<TradeDetailLine> lines{
-        {TradeDetailLine::Kind::line, t.homeAccount(), text("onAccountDetailName")},
-        {TradeDetailLine::Kind::line, t.homeAmount(), money("amount") + QLatin1Char(' ') + text("crySymbol"), true},
-        {TradeDetailLine::Kind::line, t.homeRate(), c->displayRate(row).value_or(QString()), true},
-        {TradeDetailLine::Kind::line, t.dtAgainstAmount(), money("againstAmount") + QLatin1Char(' ') + text("againstCry"),
+    QList<RegisterDetailLine> lines{
+        {RegisterDetailLine::Kind::line, t.homeAccount(), text("onAccountDetailName")},
+        {RegisterDetailLine::Kind::line, t.homeAmount(), money("amount") + QLatin1Char(' ') + text("crySymbol"), true},
+        {RegisterDetailLine::Kind::line, t.homeRate(), c->displayRate(row).value_or(QString()), true},
+        {RegisterDetailLine::Kind::line, t.dtAgainstAmount(), money("againstAmount") + QLatin1Char(' ') + text("againstCry"),
          true},
-        {TradeDetailLine::Kind::line, t.dtBaseAmount(), dtMoneyOf(base), true},
-        {TradeDetailLine::Kind::line, t.dtCharge(), money("charge"), true},
-        {TradeDetailLine::Kind::line, t.dtCommission(), money("commission"), true},
-        {TradeDetailLine::Kind::line, t.dtPayType(), DtController::payLabel(t, systemInt(row.value(QStringLiteral("payType"))))},
-        {TradeDetailLine::Kind::line, t.dtReceiveType(),
+        {RegisterDetailLine::Kind::line, t.dtBaseAmount(), dtMoneyOf(base), true},
+        {RegisterDetailLine::Kind::line, t.dtCharge(), money("charge"), true},
+        {RegisterDetailLine::Kind::line, t.dtCommission(), money("commission"), true},
+        {RegisterDetailLine::Kind::line, t.dtPayType(), DtController::payLabel(t, systemInt(row.value(QStringLiteral("payType"))))},
+        {RegisterDetailLine::Kind::line, t.dtReceiveType(),
          DtController::receiveLabel(t, systemInt(row.value(QStringLiteral("receiveType"))))},
-        {TradeDetailLine::Kind::line, t.dtDependency(),
+        {RegisterDetailLine::Kind::line, t.dtDependency(),
          DtController::hasDependency(row) ? t.dtHasDependency() : t.dtNoDependency()},
-        {TradeDetailLine::Kind::line, t.dtCustomerGroup(), text("category")},
-        {TradeDetailLine::Kind::line, t.dtAccountCode(), text("accountNumber")},
-        {TradeDetailLine::Kind::line, t.trUser(), text("user")},
-        {TradeDetailLine::Kind::line, t.homeDescription(), text("description")},
-        {TradeDetailLine::Kind::line, t.dtOkey(), text("okey")},
-        {TradeDetailLine::Kind::line, t.dtIdType(), text("idType")},
-        {TradeDetailLine::Kind::line, t.dtIdNumber(), text("idCode")},
-        {TradeDetailLine::Kind::line, t.dtIssuedFrom(), text("countryName")},
-        {TradeDetailLine::Kind::line, t.address(), text("address")},
-        {TradeDetailLine::Kind::line, t.address(), dtJoin({text("currentCityName"), text("currentCountryName")})},
-        {TradeDetailLine::Kind::line, t.nationality(), text("nationalityCountryName")},
-        {TradeDetailLine::Kind::line, t.dcBirthDate(), text("birthDate")},
-        {TradeDetailLine::Kind::line, t.email(), text("email")},
-        {TradeDetailLine::Kind::line, t.mobile(), text("mobile")},
+        {RegisterDetailLine::Kind::line, t.dtCustomerGroup(), text("category")},
+        {RegisterDetailLine::Kind::line, t.dtAccountCode(), text("accountNumber")},
+        {RegisterDetailLine::Kind::line, t.trUser(), text("user")},
+        {RegisterDetailLine::Kind::line, t.homeDescription(), text("description")},
+        {RegisterDetailLine::Kind::line, t.dtOkey(), text("okey")},
+        {RegisterDetailLine::Kind::line, t.dtIdType(), text("idType")},
+        {RegisterDetailLine::Kind::line, t.dtIdNumber(), text("idCode")},
+        {RegisterDetailLine::Kind::line, t.dtIssuedFrom(), text("countryName")},
+        {RegisterDetailLine::Kind::line, t.address(), text("address")},
+        {RegisterDetailLine::Kind::line, t.address(), dtJoin({text("currentCityName"), text("currentCountryName")})},
+        {RegisterDetailLine::Kind::line, t.nationality(), text("nationalityCountryName")},
+        {RegisterDetailLine::Kind::line, t.dcBirthDate(), text("birthDate")},
+        {RegisterDetailLine::Kind::line, t.email(), text("email")},
+        {RegisterDetailLine::Kind::line, t.mobile(), text("mobile")},
     };
-    auto *sheet = new TradeRegisterDetailsSheet(t.dtRowDetails() + QStringLiteral(" \u00B7 #") + text("id"),
+    auto *sheet = new RegisterDetailsSheet(t.dtRowDetails() + QStringLiteral(" \u00B7 #") + text("id"),
                                                 buy ? t.homeBuy() : t.homeSell(), lines, 0.85, kitContextWindow());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     const qint64 accountId = DtController::accountIdOf(row);
@@ -368,7 +368,7 @@ QWidget *ListOfDailyTransactionsPage::buildFilters()
     if (!c)
         return body;
 
-    column->addWidget(tradeRegisterPresets({{QStringLiteral("today"), t.today()},
+    column->addWidget(registerPresets({{QStringLiteral("today"), t.today()},
                                             {QStringLiteral("week"), t.tfRangeWeek()},
                                             {QStringLiteral("month"), t.trThisMonth()}},
                                            [c](const QString &name) {
@@ -465,18 +465,18 @@ QWidget *ListOfDailyTransactionsPage::buildFilters()
                         (c.data()->*setter)(id);
                 };
             };
-            col->addWidget(tradeRegisterSelect(l.homeCurrency(), c->currencies(), c->cry(), set(&DtController::setCry)));
-            col->addWidget(tradeRegisterSelect(l.homeAgainstCurrency(), c->currencies(), c->againstCry(),
+            col->addWidget(registerSelect(l.homeCurrency(), c->currencies(), c->cry(), set(&DtController::setCry)));
+            col->addWidget(registerSelect(l.homeAgainstCurrency(), c->currencies(), c->againstCry(),
                                                set(&DtController::setAgainstCry)));
-            col->addWidget(tradeRegisterSelect(l.homeCustomer(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {
+            col->addWidget(registerSelect(l.homeCustomer(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {
                 if (c)
                     c->setAid(id);
             }));
-            col->addWidget(tradeRegisterSelect(l.trUser(), c->users(), c->userId(), [c](std::optional<qint64> id) {
+            col->addWidget(registerSelect(l.trUser(), c->users(), c->userId(), [c](std::optional<qint64> id) {
                 if (c)
                     c->setUserId(id);
             }));
-            col->addWidget(tradeRegisterSelect(l.dtCustomerGroup(), c->groups(), c->groupId(),
+            col->addWidget(registerSelect(l.dtCustomerGroup(), c->groups(), c->groupId(),
                                                set(&DtController::setGroupId)));
             return box;
         });

@@ -13,8 +13,8 @@ class QAbstractButton;
 class RecordCardsModel;
 class RecordListArea;
 class SystemPageScaffold;
-class TradeRegisterDetailsSheet;
-class TradeRegisterFrame;
+class RegisterDetailsSheet;
+class RegisterFrame;
 
 // The daily-transactions register: filters, grouping and display switches,
 // the trades grouped by currency with their nets, the grand totals, and the
@@ -26,7 +26,7 @@ public:
     explicit ListOfDailyTransactionsPage(ListOfDailyTransactionsController *controller, QWidget *parent = nullptr);
 
     ListOfDailyTransactionsController *controller() const { return m_controller; }
-    TradeRegisterFrame *frame() const { return m_frame; }
+    RegisterFrame *frame() const { return m_frame; }
     RecordListArea *listArea() const { return m_area; }
     ListOfDailyTransactionsModel *entries() const { return m_entries; }
     RecordCardsModel *cards() const { return m_cards; }
@@ -38,7 +38,7 @@ public:
     // How one list row reads.
     RecordCard cardAt(int row) const;
     // The details of one trade in a sheet (non-blocking); the sheet shown.
-    TradeRegisterDetailsSheet *openRowDetails(const QVariantMap &row);
+    RegisterDetailsSheet *openRowDetails(const QVariantMap &row);
 
 private:
     void render();
@@ -50,7 +50,7 @@ private:
     ListOfDailyTransactionsModel *m_entries = nullptr;
     RecordCardsModel *m_cards = nullptr;
     RecordListArea *m_area = nullptr;
-    TradeRegisterFrame *m_frame = nullptr;
+    RegisterFrame *m_frame = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     QAbstractButton *m_byTrade = nullptr;
     QAbstractButton *m_byCounter = nullptr;

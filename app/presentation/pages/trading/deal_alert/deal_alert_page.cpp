@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
 #include "presentation/pages/trading/deal_alert/item_deal.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
@@ -30,14 +30,13 @@ namespace {
 struct DeskQuickNew
 {
     QString (AppLocalizations::*label)() const;
-    const char *key;
-    QString route;
+    VoucherTypes::Code type;
 };
 
 const DeskQuickNew kDeskQuickNew[] = {
-    {&AppLocalizations::homeSell, "sell", TradingRoutes::buySell},
-    {&AppLocalizations::homeCashBuySell, "cashSell", TradingRoutes::cashBuySell},
-    {&AppLocalizations::homeDoubleBuySell, "doubleBuyingAndSelling", TradingRoutes::doubleBuySell},
+    {&AppLocalizations::homeSell, VoucherTypes::trade},
+    {&AppLocalizations::homeCashBuySell, VoucherTypes::cashTrade},
+    {&AppLocalizations::homeDoubleBuySell, VoucherTypes::doubleBuySell},
 };
 
 int deskMenuLevel(const QString &key)
@@ -62,11 +61,7 @@ QPushButton *deskQuickButton(const QString &label)
 
 QString deskDealRoute(const DealsData &deal)
 {
-    if (deal.regType == 2)
-        return TradingRoutes::cashBuySell;
-    if (deal.regType == 70)
-        return TradingRoutes::doubleBuySell;
-    return TradingRoutes::buySell;
+    return VoucherTypes::tradeOf(int(deal.regType.value_or(VoucherTypes::trade))).route;
 }
 } // namespace
 
@@ -150,11 +145,12 @@ QWidget *DealAlertPage::buildQuickBar()
     buttons->setContentsMargins(12, 8, 12, 8);
     buttons->setSpacing(8);
     for (const DeskQuickNew &quick : kDeskQuickNew) {
-        const QString key = QString::fromLatin1(quick.key);
+        const VoucherType type = *VoucherTypes::find(quick.type);
+        const QString key = type.permission;
         if (!_canSee(key))
             continue;
         QPushButton *button = deskQuickButton((loc.*quick.label)());
-        const QString route = quick.route;
+        const QString route = type.route;
         connect(button, &QPushButton::clicked, this, [route, key] { _openCreate(route, key); });
         buttons->addWidget(button);
         m_quickButtons << button;

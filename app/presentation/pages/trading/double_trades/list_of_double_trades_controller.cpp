@@ -9,6 +9,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/orders/orders_scope.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -18,7 +19,7 @@
 #include <algorithm>
 
 ListOfDoubleTradesController::ListOfDoubleTradesController(QObject *parent)
-    : TradeRegisterController(parent)
+    : RegisterController(parent)
 {
 }
 
@@ -130,18 +131,17 @@ QString ListOfDoubleTradesController::filterSummary() const
 
 void ListOfDoubleTradesController::applyPreset(const QString &name)
 {
-    const QDate now = today();
-    if (name == QLatin1String("today")) {
-        setDates(now, now);
-    } else if (name == QLatin1String("yesterday")) {
-        setDates(now.addDays(-1), now.addDays(-1));
-    } else if (name == QLatin1String("week")) {
+    static const QList<QPair<QString, DatePreset>> presets{
+        {QStringLiteral("today"), DatePreset::today},
+        {QStringLiteral("yesterday"), DatePreset::yesterday},
         // The week starts on Saturday.
-        setDates(now.addDays(-((now.dayOfWeek() + 1) % 7)), now);
-    } else if (name == QLatin1String("month")) {
-        setDates(QDate(now.year(), now.month(), 1), now);
-    } else if (name == QLatin1String("last30")) {
-        setDates(now.addDays(-30), now);
+        {QStringLiteral("week"), DatePreset::weekFromSaturday},
+        {QStringLiteral("month"), DatePreset::month},
+        {QStringLiteral("last30"), DatePreset::lastThirtyDays},
+    };
+    for (const auto &[key, preset] : presets) {
+        if (name == key)
+            applyDatePreset(preset);
     }
 }
 
@@ -170,5 +170,5 @@ void ListOfDoubleTradesController::openTrade(qint64 id)
         Utils::showSnackBar(AppLocalizations::of().ldbNoViewPermission(), SnackBarType::warning);
         return;
     }
-    Router::instance().toNamed(TradingRoutes::doubleBuySell, QVariantMap{{QStringLiteral("number"), id}});
+    Router::instance().toNamed(VoucherTypes::find(VoucherTypes::doubleTrade)->route, QVariantMap{{QStringLiteral("number"), id}});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/pages/trading/common/trade_register_controller.h"
+#include "presentation/shared/register/register_controller.h"
 
 #include <QHash>
 #include <QPair>
@@ -10,7 +10,7 @@ class AppLocalizations;
 // The double trades of a date range, for one account and one registering user
 // when chosen, with the net profit per profit currency; one row may be
 // selected and opened.
-class ListOfDoubleTradesController : public TradeRegisterController
+class ListOfDoubleTradesController : public RegisterController
 {
     Q_OBJECT
 public:

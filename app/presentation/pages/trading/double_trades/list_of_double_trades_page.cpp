@@ -5,8 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
-#include "presentation/pages/trading/common/trade_register_details_sheet.h"
-#include "presentation/pages/trading/common/trade_register_frame.h"
+#include "presentation/shared/register/register_details_sheet.h"
+#include "presentation/shared/register/register_frame.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/shared/debtors/debtors_shared.h"
@@ -38,7 +38,7 @@ QString ldbMoneyOf(const QVariant &value)
 
 double ldbNumberOf(const QVariant &value)
 {
-    return TradeRegisterController::numberOf(value);
+    return RegisterController::numberOf(value);
 }
 
 QString ldbJoin(const QStringList &parts)
@@ -137,13 +137,13 @@ ListOfDoubleTradesPage::ListOfDoubleTradesPage(ListOfDoubleTradesController *con
     viewChip->setObjectName(QStringLiteral("ldbViewChip"));
     m_viewChip = viewChip;
 
-    TradeRegisterFrame::Parts parts;
+    RegisterFrame::Parts parts;
     parts.summary = [this] { return m_controller ? m_controller->filterSummary() : QString(); };
     parts.filters = [this] { return buildFilters(); };
     parts.display = m_rollup;
     parts.listArea = m_area;
     parts.leadingChips = {viewChip};
-    m_frame = new TradeRegisterFrame(c, std::move(parts));
+    m_frame = new RegisterFrame(c, std::move(parts));
 
     QPointer<ListOfDoubleTradesPage> self(this);
     m_scaffold = new SystemPageScaffold(t.homeDoubleTrades(), m_frame, {}, [self]() -> QCoro::Task<void> {
@@ -215,7 +215,7 @@ RecordCard ListOfDoubleTradesPage::cardAt(int row) const
         currency = text("saleCrySymbol");
     card.kind = RecordCard::Kind::card;
     card.title = QStringLiteral("#") + QString::number(id) + QStringLiteral(" \u00B7 ") + currency;
-    card.subtitle = ldbJoin({TradeRegisterController::shortDateTime(trade.value(QStringLiteral("dateTime"))),
+    card.subtitle = ldbJoin({RegisterController::shortDateTime(trade.value(QStringLiteral("dateTime"))),
                              text("user")});
     const double net = ldbNumberOf(trade.value(QStringLiteral("ttNetProfit")));
     card.amount = dcMoney(net) + QLatin1Char(' ') + text("profitCry");
@@ -247,7 +247,7 @@ void ListOfDoubleTradesPage::onTapped(int row)
     openRowDetails(trade);
 }
 
-TradeRegisterDetailsSheet *ListOfDoubleTradesPage::openRowDetails(const QVariantMap &row)
+RegisterDetailsSheet *ListOfDoubleTradesPage::openRowDetails(const QVariantMap &row)
 {
     if (!m_controller)
         return nullptr;
@@ -257,7 +257,7 @@ TradeRegisterDetailsSheet *ListOfDoubleTradesPage::openRowDetails(const QVariant
     const auto signedTone = [&row](const char *key) {
         return ldbNumberOf(row.value(QString::fromLatin1(key))) < 0 ? dcDebitColor : dcCreditColor;
     };
-    using Line = TradeDetailLine;
+    using Line = RegisterDetailLine;
     const QString profitCry = text("profitCry");
     const QList<Line> lines{
         Line::heading(t.ldbBuyFrom()),
@@ -283,10 +283,10 @@ TradeRegisterDetailsSheet *ListOfDoubleTradesPage::openRowDetails(const QVariant
         {Line::Kind::line, t.ldbOtherCharge() + QStringLiteral(" (") + t.homeBuy() + QLatin1Char(')'),
          money("otherBuyCharge"), true},
         {Line::Kind::line, t.homeDescription(), text("remark")},
-        {Line::Kind::line, t.homeDate(), TradeRegisterController::shortDateTime(row.value(QStringLiteral("dateTime")), 19)},
+        {Line::Kind::line, t.homeDate(), RegisterController::shortDateTime(row.value(QStringLiteral("dateTime")), 19)},
     };
     const qint64 id = LdbController::idOf(row);
-    auto *sheet = new TradeRegisterDetailsSheet(t.ldbRowDetails() + QStringLiteral(" \u00B7 #") + QString::number(id),
+    auto *sheet = new RegisterDetailsSheet(t.ldbRowDetails() + QStringLiteral(" \u00B7 #") + QString::number(id),
                                                 text("user"), lines, 0.88, kitContextWindow());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     const QStringList sellerTitles{t.ldbSeller1(), t.ldbSeller2(), t.ldbSeller3()};
@@ -340,7 +340,7 @@ QWidget *ListOfDoubleTradesPage::buildFilters()
     column->setSpacing(10);
     if (!c)
         return body;
-    column->addWidget(tradeRegisterPresets({{QStringLiteral("today"), t.today()},
+    column->addWidget(registerPresets({{QStringLiteral("today"), t.today()},
                                             {QStringLiteral("yesterday"), t.trYesterday()},
                                             {QStringLiteral("week"), t.ldbThisWeek()},
                                             {QStringLiteral("month"), t.trThisMonth()},
@@ -380,7 +380,7 @@ QWidget *ListOfDoubleTradesPage::buildFilters()
             auto *box = new QWidget;
             auto *row = new QHBoxLayout(box);
             row->setContentsMargins(0, 0, 0, 0);
-            row->addWidget(tradeRegisterSelect(l.homeCustomer(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {
+            row->addWidget(registerSelect(l.homeCustomer(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {
                 if (c)
                     c->setAid(id);
             }), 1);
@@ -394,7 +394,7 @@ QWidget *ListOfDoubleTradesPage::buildFilters()
         });
         const QString userKey = QStringLiteral("%1/%2").arg(c->userId().value_or(0)).arg(c->users().size());
         user->show(userKey, [c] {
-            return tradeRegisterSelect(AppLocalizations::of().trUser(), c->users(), c->userId(),
+            return registerSelect(AppLocalizations::of().trUser(), c->users(), c->userId(),
                                        [c](std::optional<qint64> id) {
                                            if (c)
                                                c->setUserId(id);

@@ -12,8 +12,8 @@ class QLabel;
 class RecordCardsModel;
 class RecordListArea;
 class SystemPageScaffold;
-class TradeRegisterDetailsSheet;
-class TradeRegisterFrame;
+class RegisterDetailsSheet;
+class RegisterFrame;
 
 // One currency of the profit roll-up: its flag when it has one, the code and
 // the summed net profit, tinted green when not negative, red otherwise.
@@ -43,7 +43,7 @@ public:
     explicit ListOfDoubleTradesPage(ListOfDoubleTradesController *controller, QWidget *parent = nullptr);
 
     ListOfDoubleTradesController *controller() const { return m_controller; }
-    TradeRegisterFrame *frame() const { return m_frame; }
+    RegisterFrame *frame() const { return m_frame; }
     RecordListArea *listArea() const { return m_area; }
     RecordCardsModel *cards() const { return m_cards; }
     QWidget *viewChip() const { return m_viewChip; }
@@ -51,7 +51,7 @@ public:
     QList<LdbProfitFlagChip *> profitChips() const;
 
     RecordCard cardAt(int row) const;
-    TradeRegisterDetailsSheet *openRowDetails(const QVariantMap &row);
+    RegisterDetailsSheet *openRowDetails(const QVariantMap &row);
 
 private:
     void render();
@@ -62,7 +62,7 @@ private:
     QPointer<ListOfDoubleTradesController> m_controller;
     RecordCardsModel *m_cards = nullptr;
     RecordListArea *m_area = nullptr;
-    TradeRegisterFrame *m_frame = nullptr;
+    RegisterFrame *m_frame = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     QFrame *m_rollup = nullptr;
     QWidget *m_rollupChips = nullptr;

@@ -16,11 +16,11 @@ class QVBoxLayout;
 
 // One entry of a register row's details: a label and its value, a heading or
 // a divider.
-struct TradeDetailLine
+struct RegisterDetailLine
 {
     enum class Kind { line, heading, divider };
 
-    TradeDetailLine(Kind kind, QString label, QString value = {}, bool leftToRight = false,
+    RegisterDetailLine(Kind kind, QString label, QString value = {}, bool leftToRight = false,
                     std::optional<QColor> color = std::nullopt)
         : kind(kind)
         , label(std::move(label))
@@ -36,19 +36,19 @@ struct TradeDetailLine
     bool leftToRight = false;
     std::optional<QColor> color = std::nullopt;
 
-    static TradeDetailLine heading(const QString &text) { return {Kind::heading, text, {}}; }
-    static TradeDetailLine divider() { return {Kind::divider, {}, {}}; }
+    static RegisterDetailLine heading(const QString &text) { return {Kind::heading, text, {}}; }
+    static RegisterDetailLine divider() { return {Kind::divider, {}, {}}; }
 };
 
 // The details of one register row in a bottom sheet: a bold title and a
 // muted subtitle, the label-value lines (a blank or "—" value is left out),
 // blocks the page adds under them, and at the foot the gated button that
 // opens the row's voucher.
-class TradeRegisterDetailsSheet : public BottomSheet
+class RegisterDetailsSheet : public BottomSheet
 {
     Q_OBJECT
 public:
-    TradeRegisterDetailsSheet(const QString &title, const QString &subtitle, const QList<TradeDetailLine> &lines,
+    RegisterDetailsSheet(const QString &title, const QString &subtitle, const QList<RegisterDetailLine> &lines,
                               double heightFactor, QWidget *parent = nullptr);
 
     // A block under the lines (a balance card, a seller box).

@@ -14,11 +14,13 @@
 #include <functional>
 #include <optional>
 
-// What the trade registers share: a date range, account and user filters, one
-// search whose rows sit in the kit's list model, and the server's exports of
-// the same filter. A search overtaken by a newer one is dropped; searching
-// ends with the latest.
-class TradeRegisterController : public PageController
+// What every register shares: a date range (with its presets), account and
+// user filters, one search whose rows sit in the kit's list model (a search
+// overtaken by a newer one is dropped; searching ends with the latest), the
+// per-currency totals some registers load before their rows, the server's
+// exports of the same filter (one at a time), and opening a row's voucher,
+// by route or by voucher type, with a search again when it closes.
+class RegisterController : public PageController
 {
     Q_OBJECT
 public:
@@ -27,7 +29,10 @@ public:
     static void setClock(Clock clock);
     static QDate today();
 
-    explicit TradeRegisterController(QObject *parent = nullptr);
+    // The ranges a filter sheet offers, each ending today.
+    enum class DatePreset { today, yesterday, lastSevenDays, weekFromSaturday, month, lastThirtyDays };
+
+    explicit RegisterController(QObject *parent = nullptr);
 
     bool loading() const { return m_loading; }
     bool searching() const { return m_searching; }
@@ -36,6 +41,8 @@ public:
 
     ServerListModel *list() const { return m_list; }
     const QList<QVariantMap> &rows() const { return m_list->rows(); }
+    // The totals of the last search, for registers with a totals path.
+    const QList<QVariantMap> &totals() const { return m_totals; }
 
     const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
     const QList<DebtorsLookupItem> &users() const { return m_users; }
@@ -44,6 +51,7 @@ public:
     QString toDate() const { return m_toDate; }
     void setFromDate(const QString &date);
     void setToDate(const QString &date);
+    void applyDatePreset(DatePreset preset);
     std::optional<qint64> aid() const { return m_aid; }
     std::optional<qint64> userId() const { return m_userId; }
     void setAid(std::optional<qint64> aid);
@@ -53,26 +61,51 @@ public:
     QCoro::Task<void> search();
     // 0 spreadsheet, 1 PDF: the current filter, searched or not, posted to
     // the export path; the file goes to the share sheet. A second export
-    // while one runs does nothing.
+    // while one runs does nothing; a register without an export path has none.
     QCoro::Task<void> exportList(int format);
     QCoro::Task<void> reloadAccounts();
+
+    // Opens a route on top of the register and searches again when it leaves
+    // the stack; false when the route did not open.
+    QCoro::Task<bool> openVoucher(QString route, QVariantMap arguments);
+    // The voucher of a type code (the voucher-type table) with {"number": id};
+    // false for an unknown type, an id below 1 or a route that did not open.
+    QCoro::Task<bool> openVoucherType(int typeCode, qint64 id);
 
     // The first 16 (or n) characters of a server date-time, "T" made a blank.
     static QString shortDateTime(const QVariant &value, int length = 16);
     // A number, or a numeric text with "," separators; 0 when unreadable.
     static double numberOf(const QVariant &value);
 
+signals:
+    // A voucher opened from the register left the stack.
+    void voucherClosed();
+
 protected:
     virtual QString searchPath() const = 0;
     virtual QVariantMap searchBody() const = 0;
-    virtual QString exportPath() const = 0;
-    virtual QString exportPrefix() const = 0;
+    // Empty: the register has no exports.
+    virtual QString exportPath() const { return {}; }
+    virtual QString exportPrefix() const { return {}; }
+    // Empty: no totals; else GET before each search's rows.
+    virtual QString totalsPath() const { return {}; }
+    // A search starts (the body is read right after).
+    virtual void onSearching() {}
     // A search's answer was taken: rows() hold it, or error() says why not.
     virtual void onAnswered(bool failed) { Q_UNUSED(failed); }
 
     void setLoading(bool loading);
     void setError(const QString &error);
     void setDates(const QDate &from, const QDate &to);
+    // Sets a field and says so, when it changed.
+    template<typename T>
+    void change(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit changed();
+    }
 
     QList<DebtorsLookupItem> m_accounts;
     QList<DebtorsLookupItem> m_users;
@@ -82,10 +115,11 @@ protected:
     QString m_toDate;
 
 private:
-    QCoro::Task<ListAnswer> _find() const;
+    QCoro::Task<ListAnswer> fetch(LatestAnswer::Ticket ticket, QString path, QVariantMap body);
 
     ServerListModel *m_list;
     LatestAnswer m_search;
+    QList<QVariantMap> m_totals;
     bool m_loading = true;
     bool m_searching = false;
     bool m_exporting = false;

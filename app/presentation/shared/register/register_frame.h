@@ -18,13 +18,13 @@ class QLabel;
 class QStackedWidget;
 class RecordListArea;
 class SystemLoadingBody;
-class TradeRegisterController;
+class RegisterController;
 
 // The body of a trade register page: the filter toolbar, an optional display
 // bar, the list area (the loading body while the controller starts) and the
 // action bar with the record count, the page's own chips and the two exports.
 // While an export runs, the export chips ignore taps.
-class TradeRegisterFrame : public QWidget
+class RegisterFrame : public QWidget
 {
     Q_OBJECT
 public:
@@ -38,7 +38,7 @@ public:
         QList<QWidget *> leadingChips;
     };
 
-    TradeRegisterFrame(TradeRegisterController *controller, Parts parts, QWidget *parent = nullptr);
+    RegisterFrame(RegisterController *controller, Parts parts, QWidget *parent = nullptr);
 
     DebtorsFilterToolbar *toolbar() const { return m_toolbar; }
     DebtorsActionBar *actionBar() const { return m_actionBar; }
@@ -52,7 +52,7 @@ public:
     void render();
 
 private:
-    QPointer<TradeRegisterController> m_controller;
+    QPointer<RegisterController> m_controller;
     std::function<QString()> m_summary;
     DebtorsFilterToolbar *m_toolbar;
     QStackedWidget *m_stack;
@@ -66,8 +66,8 @@ private:
 
 // A clearable searchable select over lookup items, showing the item whose id
 // is value; a choice gives its id, clearing gives none.
-QWidget *tradeRegisterSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+QWidget *registerSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
                              std::function<void(std::optional<qint64>)> onChosen);
 // The filter sheet's row of date presets: one chip per (name, label).
-QWidget *tradeRegisterPresets(const QList<QPair<QString, QString>> &presets,
+QWidget *registerPresets(const QList<QPair<QString, QString>> &presets,
                               std::function<void(const QString &)> onPreset);

@@ -1,8 +1,8 @@
-#include "presentation/pages/trading/common/trade_register_frame.h"
+#include "presentation/shared/register/register_frame.h"
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/trading/common/trade_register_controller.h"
+#include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/debtors/debtors_action_bar.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/widgets/app_icons.h"
@@ -18,7 +18,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-TradeRegisterFrame::TradeRegisterFrame(TradeRegisterController *controller, Parts parts, QWidget *parent)
+RegisterFrame::RegisterFrame(RegisterController *controller, Parts parts, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_summary(std::move(parts.summary))
@@ -29,7 +29,7 @@ TradeRegisterFrame::TradeRegisterFrame(TradeRegisterController *controller, Part
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    QPointer<TradeRegisterController> c(controller);
+    QPointer<RegisterController> c(controller);
     const auto runSearch = [c] {
         if (c)
             fireAndForget(c->search());
@@ -67,20 +67,20 @@ TradeRegisterFrame::TradeRegisterFrame(TradeRegisterController *controller, Part
     column->addWidget(m_actionBar);
 
     if (controller)
-        connect(controller, &PageController::changed, this, &TradeRegisterFrame::render);
+        connect(controller, &PageController::changed, this, &RegisterFrame::render);
     render();
 }
 
-bool TradeRegisterFrame::showsStartLoading() const
+bool RegisterFrame::showsStartLoading() const
 {
     return m_stack->currentWidget() == m_loading;
 }
 
-void TradeRegisterFrame::render()
+void RegisterFrame::render()
 {
     if (!m_controller)
         return;
-    const TradeRegisterController *c = m_controller;
+    const RegisterController *c = m_controller;
     if (m_summary)
         m_toolbar->setSummary(m_summary());
     m_toolbar->setLoading(c->searching() || c->loading());
@@ -99,7 +99,7 @@ void TradeRegisterFrame::render()
         m_listArea->showState(none ? ServerListModel::State::empty : ServerListModel::State::rows);
 }
 
-QWidget *tradeRegisterSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+QWidget *registerSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
                              std::function<void(std::optional<qint64>)> onChosen)
 {
     QVariantList ids;
@@ -117,11 +117,11 @@ QWidget *tradeRegisterSelect(const QString &label, const QList<DebtorsLookupItem
         {.enabled = true, .allowClear = true});
 }
 
-QWidget *tradeRegisterPresets(const QList<QPair<QString, QString>> &presets,
+QWidget *registerPresets(const QList<QPair<QString, QString>> &presets,
                               std::function<void(const QString &)> onPreset)
 {
     auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("tradeRegisterPresets"));
+    box->setObjectName(QStringLiteral("registerPresets"));
     auto *flow = new FlowLayout(8, 8, box);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const auto &[name, label] : presets) {

@@ -1,4 +1,4 @@
-#include "presentation/pages/trading/common/trade_register_details_sheet.h"
+#include "presentation/shared/register/register_details_sheet.h"
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -24,8 +24,8 @@ QLabel *detailText(const QString &text, QWidget *parent)
 }
 } // namespace
 
-TradeRegisterDetailsSheet::TradeRegisterDetailsSheet(const QString &title, const QString &subtitle,
-                                                     const QList<TradeDetailLine> &lines, double heightFactor,
+RegisterDetailsSheet::RegisterDetailsSheet(const QString &title, const QString &subtitle,
+                                                     const QList<RegisterDetailLine> &lines, double heightFactor,
                                                      QWidget *parent)
     : BottomSheet(heightFactor, parent)
 {
@@ -55,15 +55,15 @@ TradeRegisterDetailsSheet::TradeRegisterDetailsSheet(const QString &title, const
     m_lines = new QVBoxLayout(content);
     m_lines->setContentsMargins(16, 0, 16, 8);
     m_lines->setSpacing(6);
-    for (const TradeDetailLine &line : lines) {
-        if (line.kind == TradeDetailLine::Kind::divider) {
+    for (const RegisterDetailLine &line : lines) {
+        if (line.kind == RegisterDetailLine::Kind::divider) {
             auto *rule = new QFrame(content);
             rule->setFrameShape(QFrame::HLine);
             rule->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::paleGrey)));
             m_lines->addWidget(rule);
             continue;
         }
-        if (line.kind == TradeDetailLine::Kind::heading) {
+        if (line.kind == RegisterDetailLine::Kind::heading) {
             auto *heading = new QLabel(line.label, content);
             QFont font = heading->font();
             font.setBold(true);
@@ -100,19 +100,19 @@ TradeRegisterDetailsSheet::TradeRegisterDetailsSheet(const QString &title, const
     body()->addLayout(m_foot);
 }
 
-bool TradeRegisterDetailsSheet::isBlank(const QString &value)
+bool RegisterDetailsSheet::isBlank(const QString &value)
 {
     const QString text = value.trimmed();
     return text.isEmpty() || text == QStringLiteral("\u2014");
 }
 
-void TradeRegisterDetailsSheet::addBlock(QWidget *block)
+void RegisterDetailsSheet::addBlock(QWidget *block)
 {
     // Before the closing stretch.
     m_lines->insertWidget(m_lines->count() - 1, block);
 }
 
-void TradeRegisterDetailsSheet::setViewButton(const QString &label, const QString &resource, const QString &action,
+void RegisterDetailsSheet::setViewButton(const QString &label, const QString &resource, const QString &action,
                                               std::function<void()> onTap)
 {
     m_viewButton = new QPushButton(AppIcons::icon(QStringLiteral("receipt_long"), AppColors::white), label);
@@ -130,7 +130,7 @@ void TradeRegisterDetailsSheet::setViewButton(const QString &label, const QStrin
     m_foot->addWidget(m_gate);
 }
 
-QStringList TradeRegisterDetailsSheet::shownLines() const
+QStringList RegisterDetailsSheet::shownLines() const
 {
     QStringList out;
     for (const auto &[label, value] : m_shown)
@@ -138,7 +138,7 @@ QStringList TradeRegisterDetailsSheet::shownLines() const
     return out;
 }
 
-QString TradeRegisterDetailsSheet::valueOf(const QString &label) const
+QString RegisterDetailsSheet::valueOf(const QString &label) const
 {
     for (const auto &[name, value] : m_shown) {
         if (name == label)

@@ -1,0 +1,221 @@
+#include "presentation/shared/register/register_controller.h"
+
+#include "core/async/async_bell.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/json/system_map.h"
+#include "core/navigation/router.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/register/voucher_types.h"
+#include "presentation/widgets/utils.h"
+#include "utils/download_manager.h"
+
+#include <QCoroSignal>
+#include <QPointer>
+
+namespace {
+RegisterController::Clock &registerClock()
+{
+    static RegisterController::Clock clock;
+    return clock;
+}
+} // namespace
+
+void RegisterController::setClock(Clock clock)
+{
+    registerClock() = std::move(clock);
+}
+
+QDate RegisterController::today()
+{
+    const Clock &clock = registerClock();
+    return clock ? clock() : QDate::currentDate();
+}
+
+RegisterController::RegisterController(QObject *parent)
+    : PageController(parent)
+    , m_list(new ServerListModel(this))
+{
+    m_list->setErrorFallback(QStringLiteral("Error"));
+}
+
+void RegisterController::setFromDate(const QString &date)
+{
+    change(m_fromDate, date);
+}
+
+void RegisterController::setToDate(const QString &date)
+{
+    change(m_toDate, date);
+}
+
+void RegisterController::applyDatePreset(DatePreset preset)
+{
+    const QDate now = today();
+    switch (preset) {
+    case DatePreset::today:
+        setDates(now, now);
+        break;
+    case DatePreset::yesterday:
+        setDates(now.addDays(-1), now.addDays(-1));
+        break;
+    case DatePreset::lastSevenDays:
+        setDates(now.addDays(-6), now);
+        break;
+    case DatePreset::weekFromSaturday:
+        setDates(now.addDays(-((now.dayOfWeek() + 1) % 7)), now);
+        break;
+    case DatePreset::month:
+        setDates(QDate(now.year(), now.month(), 1), now);
+        break;
+    case DatePreset::lastThirtyDays:
+        setDates(now.addDays(-30), now);
+        break;
+    }
+}
+
+void RegisterController::setAid(std::optional<qint64> aid)
+{
+    change(m_aid, aid);
+}
+
+void RegisterController::setUserId(std::optional<qint64> userId)
+{
+    change(m_userId, userId);
+}
+
+void RegisterController::setLoading(bool loading)
+{
+    change(m_loading, loading);
+}
+
+void RegisterController::setError(const QString &error)
+{
+    change(m_error, error);
+}
+
+void RegisterController::setDates(const QDate &from, const QDate &to)
+{
+    m_fromDate = CalendarPrefs::toApiDate(from);
+    m_toDate = CalendarPrefs::toApiDate(to);
+    emit changed();
+}
+
+QCoro::Task<ListAnswer> RegisterController::fetch(LatestAnswer::Ticket ticket, QString path, QVariantMap body)
+{
+    QPointer<RegisterController> self(this);
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString totals = totalsPath();
+    if (!totals.isEmpty()) {
+        ApiResult<QVariant> answer = co_await repository->get(totals);
+        if (!self || !m_search.isLatest(ticket))
+            co_return ListAnswer(QList<QVariantMap>{});
+        // A failed totals request keeps the totals on screen.
+        if (!answer.isFailure()) {
+            m_totals = systemNormalizeMapList(std::move(answer.value()));
+            emit changed();
+        }
+    }
+    ApiResult<QVariant> result = co_await repository->postRows(std::move(path), body);
+    co_return ServerListModel::answerOf(std::move(result),
+                                        [](QVariant value) { return systemNormalizeMapList(std::move(value)); });
+}
+
+QCoro::Task<void> RegisterController::search()
+{
+    QPointer<RegisterController> self(this);
+    const LatestAnswer::Ticket ticket = m_search.next();
+    onSearching();
+    // The filter as it is when the search starts, not when it answers.
+    m_list->setFetch([self, ticket, path = searchPath(), body = searchBody()]() -> QCoro::Task<ListAnswer> {
+        if (!self)
+            return []() -> QCoro::Task<ListAnswer> { co_return ListAnswer(QList<QVariantMap>{}); }();
+        return self->fetch(ticket, path, body);
+    });
+    m_searching = true;
+    m_error.clear();
+    emit changed();
+    QCoro::Task<void> load = m_list->load();
+    co_await std::move(load);
+    if (!self || !m_search.isLatest(ticket))
+        co_return;
+    const bool failed = m_list->state() == ServerListModel::State::error;
+    m_error = failed ? m_list->error() : QString();
+    onAnswered(failed);
+    m_searching = false;
+    emit changed();
+}
+
+QCoro::Task<void> RegisterController::exportList(int format)
+{
+    const QString path = exportPath();
+    if (m_exporting || path.isEmpty())
+        co_return;
+    QPointer<RegisterController> self(this);
+    const AppLocalizations &t = AppLocalizations::of();
+    m_exporting = true;
+    emit changed();
+    auto download = DownloadManager::downloadBanksListExport(path, exportPrefix(), format, searchBody());
+    const std::optional<QString> file = co_await std::move(download);
+    if (self) {
+        m_exporting = false;
+        emit self->changed();
+    }
+    co_await Utils::shareExport(file, t);
+}
+
+QCoro::Task<void> RegisterController::reloadAccounts()
+{
+    QPointer<RegisterController> self(this);
+    auto load = CashChequeScope::loadAccounts();
+    QList<DebtorsLookupItem> accounts = co_await std::move(load);
+    if (!self)
+        co_return;
+    m_accounts = std::move(accounts);
+    emit changed();
+}
+
+QCoro::Task<bool> RegisterController::openVoucher(QString route, QVariantMap arguments)
+{
+    QPointer<RegisterController> self(this);
+    // Rung when the page leaves the stack, however it goes.
+    auto closed = std::make_shared<AsyncBell>();
+    auto done = std::make_shared<bool>(false);
+    const QVariant routeArguments = arguments.isEmpty() ? QVariant() : QVariant(arguments);
+    const bool opened = Router::instance().toNamed(route, routeArguments, [closed, done](const QVariant &) {
+        *done = true;
+        closed->ring();
+    });
+    if (!opened)
+        co_return false;
+    if (!*done)
+        co_await qCoro(closed.get(), &AsyncBell::rung);
+    if (!self)
+        co_return true;
+    emit voucherClosed();
+    co_await search();
+    co_return true;
+}
+
+QCoro::Task<bool> RegisterController::openVoucherType(int typeCode, qint64 id)
+{
+    const std::optional<VoucherType> type = VoucherTypes::find(typeCode);
+    if (!type || id <= 0)
+        co_return false;
+    QVariantMap arguments{{QStringLiteral("number"), id}};
+    auto open = openVoucher(type->route, std::move(arguments));
+    co_return co_await std::move(open);
+}
+
+QString RegisterController::shortDateTime(const QVariant &value, int length)
+{
+    return systemStr(value).left(length).replace(QLatin1Char('T'), QLatin1Char(' '));
+}
+
+double RegisterController::numberOf(const QVariant &value)
+{
+    const QVariant number = systemNum(value);
+    return number.isValid() ? number.toDouble() : 0.0;
+}
