@@ -27,8 +27,6 @@
 #include <memory>
 
 namespace {
-constexpr auto api = &VoucherBarHarness::api;
-
 FakeReply jsonText(const QByteArray &body, int status = 200)
 {
     return FakeReply::raw(body, status, "application/json");

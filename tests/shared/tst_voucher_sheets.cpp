@@ -31,8 +31,6 @@
 #include <memory>
 
 namespace {
-constexpr auto api = &VoucherBarHarness::api;
-
 QJsonArray rowsOf(const char *json)
 {
     return QJsonDocument::fromJson(json).array();

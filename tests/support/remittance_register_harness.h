@@ -14,11 +14,6 @@
 #include <QLocale>
 
 namespace remitt_test {
-inline QString api(const QString &path)
-{
-    return VoucherBarHarness::api(path);
-}
-
 // The seven register searches; a catch-all route would shadow the paths a
 // test serves after it.
 inline void serveRegisterSearches(FakeServer &server, const QJsonArray &rows)

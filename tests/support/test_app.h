@@ -3,6 +3,7 @@
 // A filled container over fake plug-ins and a loopback fake server, for tests
 // of the App core. Header-only: the support library does not link the App.
 
+#include "api_path.h"
 #include "core/container/get_it.h"
 #include "core/network/http_client.h"
 #include "core/session/session_store.h"
@@ -65,7 +66,7 @@ struct TestApp
     ~TestApp() { getIt.reset(); }
 
     // The API base address of the fake server.
-    QString apiBase() const { return server.baseUrl().toString() + QStringLiteral("/api/v1"); }
+    QString apiBase() const { return server.baseUrl().toString() + api(""); }
 
     std::shared_ptr<SessionStore> session() { return getIt.get<SessionStore>(); }
 

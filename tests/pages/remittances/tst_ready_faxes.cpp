@@ -22,8 +22,6 @@
 #include <QtTest>
 
 namespace {
-using remitt_test::api;
-
 const QJsonArray kAgents{QJsonObject{{"agentAid", 5}, {"agentName", "Sarraf"}, {"count", 3}},
                          QJsonObject{{"agentAid", 6}, {"name", "Hawala"}, {"remittCount", "2"}},
                          QJsonObject{{"agentAid", 7}}};

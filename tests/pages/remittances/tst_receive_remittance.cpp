@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-using rm_fixture::api;
 using rm_fixture::currencyRows;
 using rm_fixture::pageButton;
 

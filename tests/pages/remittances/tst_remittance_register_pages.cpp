@@ -29,7 +29,6 @@
 #include <QtTest>
 
 namespace {
-using remitt_test::api;
 using remitt_test::serveRegisterSearches;
 
 RemittListBody *makePage(const QString &kind)

@@ -27,7 +27,6 @@
 #include <functional>
 
 namespace {
-using remitt_test::api;
 using remitt_test::serveRegisterSearches;
 
 RemittListController *makeRegister(const QString &kind)

@@ -32,11 +32,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 const QString kSearch = QStringLiteral("/sale-buys/search/daily-transactions");
 
 QJsonArray dailyRows()

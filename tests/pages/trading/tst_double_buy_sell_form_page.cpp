@@ -32,11 +32,6 @@
 namespace {
 const QString route = QStringLiteral("/ops/double_buy_sell");
 
-QString api(const QString &path)
-{
-    return TradePageHarness::api(path);
-}
-
 QJsonObject dualRecord(int id, int locked = 0)
 {
     return QJsonObject{{"id", id},

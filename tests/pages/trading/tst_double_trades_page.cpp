@@ -30,11 +30,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 const QString kDual = QStringLiteral("/sale-buys/search/dual-transactions");
 
 QJsonObject dualRow()
