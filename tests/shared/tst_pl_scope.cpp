@@ -311,7 +311,7 @@ void TstPlScope::openVoucherWaitsForThePage()
     QCoro::Task<void> task = run(&finished, &answer);
     QCOMPARE(router.currentRoute(), QStringLiteral("/ops/double_buy_sell"));
     QCOMPARE(router.arguments(), (QVariantMap{{"number", qint64(42)}}));
-    QTest::qWait(20);
+    QVERIFY(eventBarrier());
     QVERIFY(!finished); // still open
     router.back();
     TestApp::run(std::move(task));

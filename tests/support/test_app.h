@@ -9,6 +9,7 @@
 #include "core/session/session_store.h"
 #include "di/injection.h"
 #include "dialog_answer.h"
+#include "event_barrier.h"
 #include "fake_plugins.h"
 #include "fake_server.h"
 #include "plugin_registry.h"
@@ -186,6 +187,20 @@ struct TestApp
     static QNetworkAccessManager *network()
     {
         return getIt.get<HttpClient>()->findChild<QNetworkAccessManager *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    // Lets the posted work run, then makes a round trip to the fake server
+    // through the App's network manager: a request the App sent before has
+    // reached the server by the time this returns true.
+    [[nodiscard]] bool requestBarrier(int timeoutMs = 5000)
+    {
+        if (!eventBarrier(timeoutMs))
+            return false;
+        QNetworkReply *reply = network()->get(QNetworkRequest(server.baseUrl().resolved(QUrl(FakeServer::barrierPath()))));
+        const bool answered = QTest::qWaitFor([reply] { return reply->isFinished(); }, timeoutMs)
+                              && reply->error() == QNetworkReply::NoError;
+        reply->deleteLater();
+        return answered;
     }
 
     // A signed-in session against the fake server.

@@ -39,7 +39,8 @@ QCoro::Task<int> askNobody(bool waitFirst)
 // Waits for a signal that never comes.
 QCoro::Task<void> waitForNothing(QObject *never)
 {
-    co_await qCoro(never, &QObject::objectNameChanged);
+    auto renamed = qCoro(never, &QObject::objectNameChanged);
+    co_await std::move(renamed);
 }
 } // namespace
 

@@ -212,7 +212,7 @@ void TstReadyFaxes::dismissingOpensNothing()
     tap(sheet, 0);
     QTest::keyClick(sheet, Qt::Key_Escape);
     QTRY_VERIFY(!sheet_test::isOpen<ReadyFaxesSheet>());
-    QTest::qWait(50);
+    QVERIFY(eventBarrier());
     QVERIFY(m_opened.isEmpty());
 }
 

@@ -351,7 +351,7 @@ void TstRemittanceRegisters::statusChanges()
     if (status == 200)
         QTRY_COMPARE(server.count("POST", api(c->searchEndpoint())), searches + 1);
     else {
-        QTest::qWait(50);
+        QVERIFY(h.app->requestBarrier());
         QCOMPARE(server.count("POST", api(c->searchEndpoint())), searches);
     }
     QVERIFY(!c->acting());

@@ -151,7 +151,7 @@ void TestPanelWebView::init()
 void TestPanelWebView::cleanup()
 {
     router.offAllNamed(QStringLiteral("/login"));
-    QTest::qWait(50);
+    QVERIFY(eventBarrier());
 }
 
 void TestPanelWebView::cleanupTestCase()
@@ -321,7 +321,8 @@ void TestPanelWebView::otherOriginCallsChangeNothing()
     js(view(), call);
     QTRY_COMPARE_WITH_TIMEOUT(js(view(), QStringLiteral("window.__answers.join(',')")).toString(),
                               QStringLiteral("null,null"), kWait);
-    QTest::qWait(g_timings.cashClearLimit.count() + 200);
+    // Both were refused: an accepted end would have started the exit at once.
+    QVERIFY(app->requestBarrier());
     QCOMPARE(downloads(), QStringList());
     QVERIFY(!controller()->exiting());
     QCOMPARE(router.currentRoute(), QStringLiteral("/panel_webview"));
@@ -363,7 +364,8 @@ void TestPanelWebView::panelSignOutReturnsToLoginOnce()
     QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), QStringLiteral("/login"), kWait);
     const qint64 bound = (g_timings.cashClearLimit + g_timings.logoutLimit + g_timings.sessionClearLimit).count();
     QVERIFY2(clock.elapsed() < bound + 3000, qPrintable(QString::number(clock.elapsed())));
-    QTest::qWait(500);
+    // A second exit would sign out through the App's client again.
+    QVERIFY(app->requestBarrier());
     int toLogin = 0;
     for (const QList<QVariant> &change : routes)
         toLogin += change.value(0).toString() == QLatin1String("/login") ? 1 : 0;
