@@ -95,8 +95,8 @@ QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome
 
 // Watches a task for `limit`: when the limit is reached first, closes the
 // open modal dialogs (adding what it closed to `closed`) and ends the spin.
-// Started before the task, so a dialog opened before its first suspension is
-// covered too.
+// Tasks start eagerly: a dialog the task opens before its first suspension
+// runs before TestApp::run is entered, so only dialogs after it are covered.
 template<typename T>
 class Watch
 {

@@ -21,16 +21,14 @@ QCoro::Task<int> answerAfter(std::chrono::milliseconds wait, int answer)
     co_return answer;
 }
 
-// Asks a question nobody answers, at once or after a wait, as a controller
-// that confirms before it writes does.
-QCoro::Task<int> askNobody(bool waitFirst)
+// Asks a question nobody answers after a wait, as a controller that looks
+// something up and then confirms before it writes does.
+QCoro::Task<int> askNobody()
 {
-    if (waitFirst) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(10ms);
-        co_await timer;
-    }
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(10ms);
+    co_await timer;
     QDialog question;
     question.setWindowTitle(QStringLiteral("Delete?"));
     co_return question.exec();
@@ -49,7 +47,6 @@ class TstTestApp : public QObject
     Q_OBJECT
 private slots:
     void runGivesTheTaskResult();
-    void unansweredDialogEndsTheWaitAtTheDeadline_data();
     void unansweredDialogEndsTheWaitAtTheDeadline();
     void stuckTaskEndsTheWaitAfterTheDeadline();
 
@@ -63,20 +60,12 @@ void TstTestApp::runGivesTheTaskResult()
     QCOMPARE(TestApp::run(answerAfter(10ms, 42)), 42);
 }
 
-void TstTestApp::unansweredDialogEndsTheWaitAtTheDeadline_data()
-{
-    QTest::addColumn<bool>("waitFirst");
-    QTest::newRow("opened at once") << false;
-    QTest::newRow("opened after a wait") << true;
-}
-
 void TstTestApp::unansweredDialogEndsTheWaitAtTheDeadline()
 {
-    QFETCH(bool, waitFirst);
     QElapsedTimer clock;
     clock.start();
     QEXPECT_FAIL("", "nobody answers the dialog, so the wait fails at its deadline", Continue);
-    const int answer = TestApp::run(askNobody(waitFirst), 100ms);
+    const int answer = TestApp::run(askNobody(), 100ms);
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(answer, int(QDialog::Rejected));
     QVERIFY(!QApplication::activeModalWidget());
