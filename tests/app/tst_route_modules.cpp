@@ -58,7 +58,7 @@ void TestRouteModules::signInAndSignOutLoadNoModule()
 {
     QVERIFY(Router::instance().offAllNamed(ShellRoutes::splash));
     QVERIFY(Router::instance().offAllNamed(ShellRoutes::login));
-    QTest::qWait(0);
+    QVERIFY(eventBarrier());
     // Signing out clears the panel's data: with no panel yet there is none,
     // and the engine is not loaded for it.
     auto *webView = AppPlugins::get<LoadableWebViewPlugin>();

@@ -4,6 +4,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/session/session_store.h"
+#include "event_barrier.h"
 #include "fake_plugins.h"
 #include "kovra_app_controller.h"
 #include "l10n/localization_scope.h"
@@ -174,7 +175,7 @@ void TestStartup::runsTheStepsInOrder()
     QCOMPARE(Router::instance().stack()->parentWidget(), rootView);
     // Applying the stored language before the first page leaves nothing to rebuild.
     QPointer<QWidget> firstPage = Router::instance().currentPage();
-    QTest::qWait(20);
+    QVERIFY(eventBarrier());
     QCOMPARE(Router::instance().currentPage(), firstPage.data());
     QCOMPARE(window->windowTitle(), QStringLiteral("Norvalt"));
     QVERIFY(windowManager->visible && windowManager->focused);

@@ -21,11 +21,6 @@
 #include <memory>
 
 namespace {
-QString api(const char *path)
-{
-    return QStringLiteral("/api/v1") + QLatin1String(path);
-}
-
 QJsonValue J(const char *json)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(json);

@@ -214,7 +214,7 @@ void TstOrdersScope::timeFieldCancelAndDisabled()
                     false);
     off.show();
     QTest::mouseClick(off.box(), Qt::LeftButton);
-    QTest::qWait(100);
+    QVERIFY(eventBarrier());
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != QStringLiteral("timePickerDialog") || !w->isVisible());
     QVERIFY(reported.isEmpty());

@@ -321,7 +321,7 @@ void TstPlScope::openVoucherWaitsForThePage()
     QCoro::Task<void> task = run(&finished, &answer);
     QCOMPARE(router.currentRoute(), TradingRoutes::doubleBuySell);
     QCOMPARE(router.arguments(), (QVariantMap{{"number", qint64(42)}}));
-    QTest::qWait(20);
+    QVERIFY(eventBarrier());
     QVERIFY(!finished); // still open
     router.back();
     TestApp::run(std::move(task));

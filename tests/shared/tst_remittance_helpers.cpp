@@ -16,11 +16,6 @@
 #include <QTest>
 
 namespace {
-QString api(const char *p)
-{
-    return QStringLiteral("/api/v1") + QLatin1String(p);
-}
-
 FakeReply jsonReply(const char *json, int status = 200)
 {
     return FakeReply::raw(json, status, "application/json");

@@ -10,11 +10,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 QStringList labels(const QList<DebtorsLookupItem> &items)
 {
     QStringList out;

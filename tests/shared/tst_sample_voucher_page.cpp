@@ -37,11 +37,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 constexpr int kRegType = 5;
 
 // Holds the voucher on screen; the page only shows it.

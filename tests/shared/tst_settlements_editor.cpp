@@ -20,11 +20,6 @@
 #include <QTest>
 
 namespace {
-QString api(const char *p)
-{
-    return QStringLiteral("/api/v1") + QLatin1String(p);
-}
-
 FakeReply jsonReply(const char *json)
 {
     return FakeReply::raw(json, 200, "application/json");

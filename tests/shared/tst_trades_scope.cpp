@@ -18,13 +18,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-} // namespace
-
 class TstTradesScope : public QObject
 {
     Q_OBJECT

@@ -27,8 +27,6 @@
 #include <memory>
 
 namespace {
-constexpr auto api = &VoucherBarHarness::api;
-
 FakeReply jsonText(const QByteArray &body, int status = 200)
 {
     return FakeReply::raw(body, status, "application/json");
@@ -307,7 +305,7 @@ void TstVoucherChromeBar::attachmentsButtonFollowsPermission()
     if (usable) {
         QVERIFY(sheet_test::waitFor<TitledSheet>());
     } else {
-        QTest::qWait(100);
+        QVERIFY(h.app->requestBarrier());
         QVERIFY(!sheet_test::isOpen<TitledSheet>());
         QCOMPARE(h.app->server.count("GET", api(QStringLiteral("/cdn/list"))), 0);
     }
@@ -344,7 +342,7 @@ void TstVoucherChromeBar::registrantAskedOncePerDocument()
     bar->setParams(params);
     params.loading = false;
     bar->setParams(params);
-    QTest::qWait(50);
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("GET", path15), 1);
 
     // Another voucher clears the name at once, then shows its own.
@@ -370,7 +368,7 @@ void TstVoucherChromeBar::registrantAskedOncePerDocument()
     QTRY_COMPARE(h.app->server.count("GET", path17), 1);
     bar->setParams(params);
     chip->controller()->setDocument(6, 17);
-    QTest::qWait(50);
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("GET", path17), 1);
     QVERIFY(!chip->registrant());
     QVERIFY(!chip->isVisible());
@@ -395,7 +393,7 @@ void TstVoucherChromeBar::registrantSkipsUnsavedDocuments()
     DocumentRegistrantController registrant;
     registrant.setDocument(regType, documentId.isValid() ? std::optional<qint64>(documentId.toLongLong())
                                                          : std::nullopt);
-    QTest::qWait(50);
+    QVERIFY(h.app->requestBarrier());
     QVERIFY(h.app->server.requests().isEmpty());
     QVERIFY(!registrant.registrant());
     QCOMPARE(registrant.loadedKey(), QString());

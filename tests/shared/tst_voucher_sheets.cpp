@@ -31,8 +31,6 @@
 #include <memory>
 
 namespace {
-constexpr auto api = &VoucherBarHarness::api;
-
 QJsonArray rowsOf(const char *json)
 {
     return QJsonDocument::fromJson(json).array();
@@ -183,7 +181,7 @@ void TstVoucherSheets::searchNumberFilter()
     // Typing, the dates and the switch do not search by themselves.
     QTest::keyClicks(sheet->numberField()->lineEdit(), typed);
     sheet->controller()->setCurrentPeriodOnly(false);
-    QTest::qWait(50);
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("GET", path), 1);
 
     QTest::mouseClick(sheet->showButton(), Qt::LeftButton);
@@ -221,7 +219,7 @@ void TstVoucherSheets::searchRowsAndChoice()
 
     // A row without an id ignores taps.
     sheet_test::tapRow(sheet->listArea(), 2);
-    QTest::qWait(50);
+    QVERIFY(eventBarrier());
     QVERIFY(sheet->isVisible());
     QCOMPARE(h.loads, 0);
 
@@ -311,7 +309,7 @@ void TstVoucherSheets::attachmentsListAndKeys()
 
     // A row without an id cannot be removed.
     sheet_test::tapRowAction(sheet->listArea(), 2);
-    QTest::qWait(50);
+    QVERIFY(eventBarrier());
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
 
     // Closing without any change still tells the form once.
@@ -331,9 +329,10 @@ void TstVoucherSheets::attachmentRemovalAsksFirst()
     QVERIFY(sheet);
 
     // Cancel sends nothing.
-    sheet_test::answerConfirm(false);
+    const auto cancelled = sheet_test::answerConfirm(false);
     sheet_test::tapRowAction(sheet->listArea(), 0);
-    QTest::qWait(150);
+    QTRY_VERIFY(*cancelled);
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.requests().size(), 1);
     QCOMPARE(h.changes, 0);
 
@@ -380,7 +379,7 @@ void TstVoucherSheets::attachmentUploadSendsTheFile()
     // A picker closed without a choice changes nothing.
     h.app->plugins.filePicker->nextAnswer = {};
     QTest::mouseClick(sheet->attachButton(), Qt::LeftButton);
-    QTest::qWait(50);
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("POST", attach), 0);
 
     h.app->server.setRoute("GET", list, FakeReply::json(rowsOf(R"([{"id": "n1", "name": "receipt.txt"}])")));
@@ -574,7 +573,7 @@ void TstVoucherSheets::transactionsSheetShowsRows()
     QCOMPARE(area->cards()->card(1).amount, QStringLiteral("0"));
     // Rows do not react to taps.
     sheet_test::tapRow(area, 0);
-    QTest::qWait(50);
+    QVERIFY(eventBarrier());
     QVERIFY(sheet->isVisible());
     QTest::keyClick(sheet, Qt::Key_Escape);
     QTRY_VERIFY(done->done);

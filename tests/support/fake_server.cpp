@@ -291,6 +291,10 @@ std::shared_ptr<FakeHold::State> FakeServer::holdFor(const RecordedRequest &requ
 
 bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    if (request.url().path() == barrierPath()) {
+        send(socket, FakeReply::raw({}, 200), "GET", barrierPath());
+        return true;
+    }
     RecordedRequest rec;
     const QMetaEnum methods = QMetaEnum::fromType<QHttpServerRequest::Method>();
     rec.method = QByteArray(methods.valueToKey(int(request.method()))).toUpper();

@@ -91,6 +91,9 @@ public:
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:<port>"
     QUrl baseUrl() const;
+    // Requests to this path are answered at once and not recorded: a test
+    // sends one behind the client's own requests as a barrier.
+    static QString barrierPath() { return QStringLiteral("/test-barrier"); }
 
     // The standing answer for method and path ("*" as method matches any;
     // a path ending in "*" matches by prefix).

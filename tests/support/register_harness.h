@@ -15,11 +15,6 @@
 #include <QLocale>
 
 namespace register_test {
-inline QString api(const QString &path)
-{
-    return VoucherBarHarness::api(path);
-}
-
 // Each search path answers rows; a catch-all route would shadow the paths a
 // test serves after it.
 inline void serveSearches(FakeServer &server, const QStringList &paths, const QJsonArray &rows)

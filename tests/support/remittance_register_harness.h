@@ -5,7 +5,6 @@
 #include "register_harness.h"
 
 namespace remitt_test {
-using register_test::api;
 using register_test::finish;
 using register_test::start;
 using register_test::tidy;

@@ -20,11 +20,6 @@
 #include <optional>
 
 namespace rm_fixture {
-inline QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 inline QJsonArray currencyRows(const QList<int> &ids)
 {
     QJsonArray rows;
@@ -73,7 +68,6 @@ struct RemittVoucherFixture
     Controller *openPage(const QJsonArray &currencies, const QJsonArray &rates, std::optional<qint64> number,
                          const QJsonArray &agents, const std::optional<QJsonArray> &customers = std::nullopt)
     {
-        using rm_fixture::api;
         FakeServer &server = h.app->server;
         server.setRoute("GET", api(QStringLiteral("/currencies")), FakeReply::json(currencies));
         if (customers)

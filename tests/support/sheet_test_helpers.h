@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace sheet_test {
 
@@ -19,16 +20,19 @@ namespace sheet_test {
 template<typename T>
 T *waitFor(int timeoutMs = 3000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
-                return found;
-        }
-        QTest::qWait(10);
-    } while (clock.elapsed() < timeoutMs);
-    return nullptr;
+    T *found = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&found] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *shown = qobject_cast<T *>(w); shown && shown->isVisible()) {
+                    found = shown;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return shown ? found : nullptr;
 }
 
 template<typename T>
@@ -69,13 +73,18 @@ inline void tapRowAction(RecordListArea *area, int row)
     QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, icon.center());
 }
 
-// Answers the next yes/no question once it shows.
-inline void answerConfirm(bool yes)
+// Answers the next yes/no question once it shows; the flag turns true once
+// it was answered.
+inline std::shared_ptr<bool> answerConfirm(bool yes)
 {
-    QTimer::singleShot(0, [yes] {
-        if (ConfirmDialog *d = waitFor<ConfirmDialog>())
+    auto answered = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [yes, answered] {
+        if (ConfirmDialog *d = waitFor<ConfirmDialog>()) {
             QTest::mouseClick(yes ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
+            *answered = true;
+        }
     });
+    return answered;
 }
 
 } // namespace sheet_test

@@ -27,8 +27,6 @@ struct VoucherBarHarness
     std::unique_ptr<QSignalSpy> snackSpy;
     QPointer<BanksVoucherChromeBar> bar;
 
-    static QString api(const QString &path) { return QStringLiteral("/api/v1") + path; }
-
     void start()
     {
         app = std::make_unique<TestApp>();

@@ -18,11 +18,6 @@
 #include <memory>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);

@@ -453,7 +453,7 @@ void TstAboutPages::deletionRequestOpensMailAndSendsNothing()
              QByteArray("mailto:security@example.com?subject=Account%20deletion%20request"));
     QCOMPARE(router.currentRoute(), AboutRoutes::deleteAccount);
     QCOMPARE(router.currentPage(), page);
-    QTest::qWait(50);
+    QVERIFY(app->requestBarrier());
     QVERIFY(app->server.requests().isEmpty());
 }
 

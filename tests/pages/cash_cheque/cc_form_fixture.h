@@ -20,11 +20,6 @@
 #include <memory>
 
 namespace cc_test {
-inline QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 inline const QDateTime kNow(QDate(2025, 1, 2), QTime(9, 8, 7));
 
 inline FakeReply jsonText(const QByteArray &body, int status = 200)

@@ -22,11 +22,6 @@
 #include <memory>
 
 namespace register_test {
-inline QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 // The 17th of a month, so the month's range is the 1st to the 17th.
 inline const QDateTime kNow(QDate(2025, 3, 17), QTime(9, 30, 0));
 

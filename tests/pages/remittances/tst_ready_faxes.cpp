@@ -23,8 +23,6 @@
 #include <QtTest>
 
 namespace {
-using remitt_test::api;
-
 const QJsonArray kAgents{QJsonObject{{"agentAid", 5}, {"agentName", "Sarraf"}, {"count", 3}},
                          QJsonObject{{"agentAid", 6}, {"name", "Hawala"}, {"remittCount", "2"}},
                          QJsonObject{{"agentAid", 7}}};
@@ -215,7 +213,7 @@ void TstReadyFaxes::dismissingOpensNothing()
     tap(sheet, 0);
     QTest::keyClick(sheet, Qt::Key_Escape);
     QTRY_VERIFY(!sheet_test::isOpen<ReadyFaxesSheet>());
-    QTest::qWait(50);
+    QVERIFY(eventBarrier());
     QVERIFY(m_opened.isEmpty());
 }
 

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-using rm_fixture::api;
 using rm_fixture::currencyRows;
 using rm_fixture::pageButton;
 
@@ -301,7 +300,7 @@ void TstReceiveRemittance::deleteAsksAndSendsOnce()
     sheet_test::answerConfirm(false);
     QTest::mouseClick(remove, Qt::LeftButton);
     QTRY_VERIFY(!sheet_test::isOpen<ConfirmDialog>());
-    QTest::qWait(50);
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("DELETE", path), 0);
 
     h.app->server.setRoute("DELETE", path, FakeReply::json(QJsonObject{}));

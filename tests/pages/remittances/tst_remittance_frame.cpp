@@ -34,11 +34,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 template<typename T>
 struct Outcome
 {

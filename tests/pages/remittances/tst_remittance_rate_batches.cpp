@@ -21,7 +21,6 @@
 #include <QtTest>
 
 namespace {
-using remitt_test::api;
 using remitt_test::serveRegisterSearches;
 } // namespace
 

@@ -52,7 +52,6 @@
 #include <QtTest>
 
 namespace {
-using remitt_test::api;
 using remitt_test::serveRegisterSearches;
 
 // The register's page with a controller registered as its route's binding
@@ -228,7 +227,7 @@ void TstRemittanceRegisterPages::createButtonFollowsThePermission()
     QCOMPARE(gate->isVisible(), level < 2);
     if (level == 1) {
         QTest::mouseClick(gate->child(), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(eventBarrier());
         QVERIFY(m_opened.isEmpty());
     }
     // The empty list's button is not gated.
@@ -287,7 +286,7 @@ void TstRemittanceRegisterPages::cardButtonsFollowThePermissions()
     const QRect reject = list->buttonRect(0, QStringLiteral("reject"));
     QVERIFY(reject.isValid());
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, reject.center());
-    QTest::qWait(50);
+    QVERIFY(eventBarrier());
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
 }
 
@@ -338,7 +337,7 @@ void TstRemittanceRegisterPages::tappingACardOpensTheVoucherAndSearchesAgain()
     const int searches = server.count("POST", api(c->searchEndpoint()));
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->cardRect(0).topLeft() + QPoint(20, 12));
     if (route.isEmpty()) {
-        QTest::qWait(50);
+        QVERIFY(eventBarrier());
         QVERIFY(m_opened.isEmpty());
         QVERIFY(!sheet_test::isOpen<QDialog>());
         return;

@@ -25,13 +25,6 @@
 #include <QJsonObject>
 #include <QtTest>
 
-namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-} // namespace
-
 class TstRemittanceRegisterRoutes : public QObject
 {
     Q_OBJECT

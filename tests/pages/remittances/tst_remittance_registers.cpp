@@ -27,7 +27,6 @@
 #include <functional>
 
 namespace {
-using remitt_test::api;
 using remitt_test::serveRegisterSearches;
 
 RemittListController *makeRegister(const QString &kind)
@@ -352,7 +351,7 @@ void TstRemittanceRegisters::statusChanges()
     if (status == 200)
         QTRY_COMPARE(server.count("POST", api(c->searchEndpoint())), searches + 1);
     else {
-        QTest::qWait(50);
+        QVERIFY(h.app->requestBarrier());
         QCOMPARE(server.count("POST", api(c->searchEndpoint())), searches);
     }
     QVERIFY(!c->acting());

@@ -23,13 +23,6 @@
 #include <QScrollArea>
 #include <QtTest>
 
-namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-} // namespace
-
 class TstRemittanceRoutes : public QObject
 {
     Q_OBJECT

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-using rm_fixture::api;
 using rm_fixture::currencyRows;
 
 namespace {

@@ -20,7 +20,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-using rm_fixture::api;
 using rm_fixture::currencyRows;
 
 namespace {

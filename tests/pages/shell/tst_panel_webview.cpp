@@ -161,7 +161,7 @@ void TestPanelWebView::init()
 void TestPanelWebView::cleanup()
 {
     router.offAllNamed(ShellRoutes::login);
-    QTest::qWait(50);
+    QVERIFY(eventBarrier());
 }
 
 void TestPanelWebView::cleanupTestCase()
@@ -330,7 +330,8 @@ void TestPanelWebView::otherOriginCallsChangeNothing()
     js(view(), call);
     QTRY_COMPARE_WITH_TIMEOUT(js(view(), QStringLiteral("window.__answers.join(',')")).toString(),
                               QStringLiteral("null,null"), kWait);
-    QTest::qWait(g_timings.cashClearLimit.count() + 200);
+    // Both were refused: an accepted end would have started the exit at once.
+    QVERIFY(app->requestBarrier());
     QCOMPARE(downloads(), QStringList());
     QVERIFY(!controller()->exiting());
     QCOMPARE(router.currentRoute(), ShellRoutes::panelWebview);
@@ -372,7 +373,8 @@ void TestPanelWebView::panelSignOutReturnsToLoginOnce()
     QTRY_COMPARE_WITH_TIMEOUT(router.currentRoute(), ShellRoutes::login, kWait);
     const qint64 bound = (g_timings.cashClearLimit + g_timings.logoutLimit + g_timings.sessionClearLimit).count();
     QVERIFY2(clock.elapsed() < bound + 3000, qPrintable(QString::number(clock.elapsed())));
-    QTest::qWait(500);
+    // A second exit would sign out through the App's client again.
+    QVERIFY(app->requestBarrier());
     int toLogin = 0;
     for (const QList<QVariant> &change : routes)
         toLogin += change.value(0).toString() == ShellRoutes::login ? 1 : 0;

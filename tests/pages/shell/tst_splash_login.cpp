@@ -11,6 +11,7 @@
 #include "presentation/pages/shell/shell_routes.h"
 #include "presentation/pages/shell/splash/colorize_text.h"
 #include "presentation/pages/shell/splash/splash_page.h"
+#include "presentation/pages/shell/splash/splash_page_controller.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/system_text_field.h"
@@ -226,16 +227,19 @@ void TestSplashLogin::splashWithoutSessionOpensSignInWithoutRequests()
     startApp();
     QCOMPARE(Router::instance().currentRoute(), ShellRoutes::splash);
     QVERIFY(qobject_cast<SplashPage *>(Router::instance().currentPage()));
-    // Keys and clicks during the wait change nothing.
+    // Keys and clicks during the wait change nothing: the route first
+    // changes when the splash delay is over (timers may run a little early).
+    qint64 leftAt = -1;
+    const QMetaObject::Connection leaving = connect(&Router::instance(), &Router::routeChanged, this, [&] {
+        if (leftAt < 0)
+            leftAt = clock.elapsed();
+    });
     QTest::keyClick(Router::instance().currentPage(), Qt::Key_Return);
     QTest::mouseClick(Router::instance().currentPage(), Qt::LeftButton);
-    QTest::qWait(800);
-    // A loaded machine can overrun the wait past the splash delay: only a look
-    // taken inside the delay says anything.
-    if (clock.elapsed() < 1150)
-        QCOMPARE(Router::instance().currentRoute(), ShellRoutes::splash);
-
-    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::login, 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::login,
+                              SplashPageController::kDelayMs + 1500);
+    disconnect(leaving);
+    QVERIFY2(leftAt >= SplashPageController::kDelayMs * 9 / 10, qPrintable(QString::number(leftAt)));
     QCOMPARE(Router::instance().history(), QStringList{ShellRoutes::login});
     QVERIFY(qobject_cast<LoginPage *>(Router::instance().currentPage()));
     QVERIFY(app->server.requests().isEmpty());
@@ -525,7 +529,7 @@ void TestSplashLogin::validationMessages()
     }
     if (!snack.isEmpty())
         QTRY_COMPARE(snackText(), snack);
-    QTest::qWait(50);
+    QVERIFY(app->requestBarrier());
     QVERIFY(app->server.requests().isEmpty());
     QVERIFY(!ControllerRegistry::instance().find<LoginPageController>()->busy());
     QCOMPARE(Router::instance().currentRoute(), ShellRoutes::login);

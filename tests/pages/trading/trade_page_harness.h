@@ -31,8 +31,6 @@ struct TradePageHarness
     QWidget root;
     std::unique_ptr<QSignalSpy> snackSpy;
 
-    static QString api(const QString &path) { return QStringLiteral("/api/v1") + path; }
-
     void start()
     {
         app = std::make_unique<TestApp>();

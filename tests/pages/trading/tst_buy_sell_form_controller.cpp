@@ -28,11 +28,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 const AppLocalizations &l10n()
 {
     return AppLocalizations::of();

@@ -25,11 +25,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return TradePageHarness::api(path);
-}
-
 QJsonObject tradeRecord(int id, QJsonValue refresnceType = QJsonValue::Null)
 {
     return QJsonObject{{"id", id},

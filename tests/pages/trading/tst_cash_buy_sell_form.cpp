@@ -17,11 +17,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return TradePageHarness::api(path);
-}
-
 const AppLocalizations &l10n()
 {
     return AppLocalizations::of();

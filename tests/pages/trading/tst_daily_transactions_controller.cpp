@@ -21,11 +21,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 const QString kSearch = QStringLiteral("/sale-buys/search/daily-transactions");
 const QDate kToday(2024, 5, 15);
 

@@ -33,11 +33,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 const QString kSearch = QStringLiteral("/sale-buys/search/daily-transactions");
 
 QJsonArray dailyRows()

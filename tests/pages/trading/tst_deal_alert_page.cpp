@@ -99,7 +99,7 @@ private slots:
     void init()
     {
         h.reset();
-        h.app->server.setRoute("POST", h.api(u"/sale-buys/search/daily-transactions"_s), FakeReply::json(deskRows(3)));
+        h.app->server.setRoute("POST", api(u"/sale-buys/search/daily-transactions"_s), FakeReply::json(deskRows(3)));
     }
     void cleanupTestCase() { h.tearDown(); }
 
@@ -253,7 +253,7 @@ private slots:
         QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
         QCOMPARE(h.app->plugins.shareSheet->calls.first().text,
                  ItemDeal::buildDealShareText(page->controller()->deals().at(1), loc()));
-        h.app->server.setRoute("GET", h.api(u"/sale-buys/2"_s),
+        h.app->server.setRoute("GET", api(u"/sale-buys/2"_s),
                                FakeReply::json(QJsonObject{{"id", 2}, {"amount", 250}, {"rate", 60000},
                                                            {"crySymbol", "USD"}, {"againstCry", "TMN"}}));
         QVERIFY(clickCardButton(page, 1, u"refresh"_s));

@@ -33,11 +33,6 @@
 namespace {
 const QString route = TradingRoutes::doubleBuySell;
 
-QString api(const QString &path)
-{
-    return TradePageHarness::api(path);
-}
-
 QJsonObject dualRecord(int id, int locked = 0)
 {
     return QJsonObject{{"id", id},

@@ -19,11 +19,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 const QString kDual = QStringLiteral("/sale-buys/search/dual-transactions");
 
 using Controller = ListOfDoubleTradesController;

@@ -15,6 +15,7 @@
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/network_image_cache.h"
 #include "presentation/widgets/permission_gate.h"
 #include "presentation/widgets/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
@@ -31,11 +32,6 @@
 #include <QtTest>
 
 namespace {
-QString api(const QString &path)
-{
-    return QStringLiteral("/api/v1") + path;
-}
-
 const QString kDual = QStringLiteral("/sale-buys/search/dual-transactions");
 
 QJsonObject dualRow()
@@ -157,7 +153,7 @@ void TstDoubleTradesPage::failedFlagLeavesCodeAndAmount()
     QTRY_COMPARE(m_app->server.count("GET", "/flags/4.png"), 1);
     // No bearer token goes with a picture.
     QVERIFY(m_app->server.requests("GET", "/flags/4.png").first().header("authorization").isEmpty());
-    QTest::qWait(0);
+    QTRY_VERIFY(NetworkImageCache::instance()->isKnown(m_app->server.baseUrl().toString() + "/flags/4.png"));
     QVERIFY(!chip->flag()->isVisibleTo(chip));
     QCOMPARE(chip->codeLabel()->text(), QString("USD"));
     QVERIFY(chip->amountLabel()->text().contains("12.5"));
