@@ -7,7 +7,7 @@
 #include "presentation/pages/shell/shell_routes.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
 

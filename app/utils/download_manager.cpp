@@ -148,7 +148,7 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadBanksListExport(QSt
     const QString name = stampedName(prefix, exportExtension(format));
     const QByteArray method = "POST";
     const std::optional<QVariant> body = QVariant(payload);
-    co_return co_await _fetchAndSave(method, path, query, body, name);
+    co_return co_await fetchAndSave(method, path, query, body, name);
 }
 
 QCoro::Task<std::optional<QString>> DownloadManager::downloadTransactionsExport(QVariantMap payload, int format,
@@ -163,7 +163,7 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadTransactionsExport(
     const QString path = QStringLiteral("/exports/transactions");
     const QByteArray method = "POST";
     const std::optional<QVariant> body = QVariant(payload);
-    co_return co_await _fetchAndSave(method, path, query, body, name);
+    co_return co_await fetchAndSave(method, path, query, body, name);
 }
 
 QCoro::Task<std::optional<QString>> DownloadManager::downloadGetBlob(QString path, QString fileName,
@@ -173,7 +173,7 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadGetBlob(QString pat
     const QString name = stampedName(fileName, extension);
     const QByteArray method = "GET";
     const std::optional<QVariant> noBody;
-    co_return co_await _fetchAndSave(method, path, cleaned, noBody, name);
+    co_return co_await fetchAndSave(method, path, cleaned, noBody, name);
 }
 
 QCoro::Task<std::optional<QString>> DownloadManager::downloadBankCashBalancesExcel(int branchId)
@@ -189,7 +189,7 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadBankCashBalancesExc
     const QString path = QStringLiteral("/exports/ledgers/subsidiaries/detail");
     const QByteArray method = "GET";
     const std::optional<QVariant> noBody;
-    co_return co_await _fetchAndSave(method, path, cleaned, noBody, name);
+    co_return co_await fetchAndSave(method, path, cleaned, noBody, name);
 }
 
 QCoro::Task<std::optional<QString>> DownloadManager::downloadDebtorCreditorReport(DebtorsAndCreditorsRequest request,
@@ -206,10 +206,10 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadDebtorCreditorRepor
                                  : QStringLiteral("/exports/debtors-creditors");
     const QByteArray method = "GET";
     const std::optional<QVariant> noBody;
-    co_return co_await _fetchAndSave(method, path, cleaned, noBody, name);
+    co_return co_await fetchAndSave(method, path, cleaned, noBody, name);
 }
 
-QCoro::Task<std::optional<QString>> DownloadManager::_fetchAndSave(QByteArray method, QString path,
+QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray method, QString path,
                                                                   QVariantMap query,
                                                                   std::optional<QVariant> body,
                                                                   QString fileName)

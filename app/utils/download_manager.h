@@ -47,7 +47,7 @@ public:
     static QString exportExtension(int format);
 
 private:
-    static QCoro::Task<std::optional<QString>> _fetchAndSave(QByteArray method, QString path,
+    static QCoro::Task<std::optional<QString>> fetchAndSave(QByteArray method, QString path,
                                                              QVariantMap query,
                                                              std::optional<QVariant> body,
                                                              QString fileName);

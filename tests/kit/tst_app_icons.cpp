@@ -4,11 +4,11 @@
 #include "presentation/pages/shell/profile/system_menu_catalog.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
-#include "presentation/widgets/dashboard_menu_filter.h"
-#include "presentation/widgets/dashboard_menu_grid.h"
-#include "presentation/widgets/dashboard_menu_model.h"
-#include "presentation/widgets/dashboard_menu_view.h"
-#include "presentation/widgets/dashboard_tile_delegate.h"
+#include "presentation/widgets/menu/dashboard_menu_filter.h"
+#include "presentation/widgets/menu/dashboard_menu_grid.h"
+#include "presentation/widgets/menu/dashboard_menu_model.h"
+#include "presentation/widgets/menu/dashboard_menu_view.h"
+#include "presentation/widgets/menu/dashboard_tile_delegate.h"
 
 #include <QLineEdit>
 #include <QSet>

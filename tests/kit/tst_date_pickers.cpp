@@ -1,9 +1,9 @@
 #include "core/calendar/jalali_date.h"
 #include "core/container/get_it.h"
 #include "fake_plugins.h"
-#include "presentation/widgets/date_dialog.h"
-#include "presentation/widgets/date_pickers.h"
-#include "presentation/widgets/jalali_date_dialog.h"
+#include "presentation/widgets/sheets/date_dialog.h"
+#include "presentation/widgets/fields/date_pickers.h"
+#include "presentation/widgets/sheets/jalali_date_dialog.h"
 
 #include <QCalendarWidget>
 #include <QCoro/QCoroTask>

@@ -1,9 +1,9 @@
-#include "presentation/widgets/ops_choice_bar.h"
-#include "presentation/widgets/ops_field_pair.h"
-#include "presentation/widgets/ops_form_section.h"
-#include "presentation/widgets/ops_form_shell.h"
-#include "presentation/widgets/ops_mobile.h"
-#include "presentation/widgets/ops_rate_sign_bar.h"
+#include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
+#include "presentation/widgets/page/ops_form_section.h"
+#include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/fields/ops_mobile.h"
+#include "presentation/widgets/fields/ops_rate_sign_bar.h"
 
 #include <QtTest>
 

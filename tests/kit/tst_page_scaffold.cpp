@@ -1,13 +1,13 @@
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/app_scaffold.h"
-#include "presentation/widgets/custom_app_bar.h"
-#include "presentation/widgets/item_shimmer.h"
-#include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/system_confirm.h"
-#include "presentation/widgets/system_empty_body.h"
-#include "presentation/widgets/system_error_body.h"
-#include "presentation/widgets/system_loading_body.h"
-#include "presentation/widgets/system_page_scaffold.h"
+#include "presentation/widgets/page/app_scaffold.h"
+#include "presentation/widgets/page/custom_app_bar.h"
+#include "presentation/widgets/overlays/item_shimmer.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/page/system_empty_body.h"
+#include "presentation/widgets/page/system_error_body.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QCoro/QCoroTimer>
 #include <QtTest>

@@ -2,8 +2,8 @@
 #include "core/container/get_it.h"
 #include "fake_plugins.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/show_forbidden_snack.h"
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/show_forbidden_snack.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/toggle_switch.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
 #include "test_app.h"
 #include "utils/safe_files.h"
 

@@ -3,7 +3,7 @@
 #include "data/data_source/system/system_remote_data_source.h"
 #include "data/repository/system_repository_impl.h"
 #include "l10n/app_localizations.h"
-#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "dialog_answer.h"
 #include "test_app.h"
 

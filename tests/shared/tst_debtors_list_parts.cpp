@@ -7,10 +7,10 @@
 #include "presentation/shared/debtors/debtors_show_button.h"
 
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/activity_indicator.h"
-#include "presentation/widgets/bottom_sheet.h"
-#include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
+#include "presentation/widgets/sheets/bottom_sheet.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QAbstractButton>
 #include <QLabel>

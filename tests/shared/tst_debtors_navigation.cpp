@@ -6,7 +6,7 @@
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
 #include "test_app.h"

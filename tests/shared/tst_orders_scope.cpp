@@ -5,7 +5,7 @@
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
-#include "presentation/widgets/flag_controller.h"
+#include "presentation/widgets/fields/flag_controller.h"
 #include "dialog_answer.h"
 #include "test_app.h"
 

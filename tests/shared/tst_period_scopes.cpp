@@ -8,7 +8,7 @@
 #include "presentation/shared/customers/cust_card.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
-#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "routes/app_pages.h"
 #include "test_app.h"
 #include "utils/current_period_cache.h"

@@ -22,7 +22,7 @@
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
 #include "test_app.h"

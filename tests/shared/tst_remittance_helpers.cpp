@@ -3,8 +3,8 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/transfers/transfers_chrome.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/system_confirm.h"
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 #include "test_app.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "core/calendar/calendar_prefs.h"
 #include "presentation/shared/remittances/remittance_line_form.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QDate>
 #include <QTest>

@@ -4,9 +4,9 @@
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/shared/remittances/rm_card.h"
-#include "presentation/widgets/search_select_sheet.h"
-#include "presentation/widgets/system_search_select.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/sheets/search_select_sheet.h"
+#include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "test_app.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "presentation/shared/trades/trade_pickers.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"

@@ -8,7 +8,7 @@
 #include "core/navigation/router.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/page/permission_gate.h"
 #include "voucher_bar_harness.h"
 
 #include <QJsonArray>

@@ -4,8 +4,8 @@
 
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/system_confirm.h"
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QApplication>
 #include <QListView>

@@ -4,8 +4,8 @@
 // form's side (number field, load, new, attachment changes) counted.
 
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
-#include "presentation/widgets/snack_bar_host.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"

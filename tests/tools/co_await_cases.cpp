@@ -29,7 +29,7 @@ QCoro::Task<void> faults(Repository *repository)
     co_await CcActionSheet::choose(header, QString(), entries); // fault: QString
     co_await post(path, QJsonObject{{"a", 1}}); // fault: braced temporary
     co_await postAction(std::move(path), {}, std::move(message)); // fault: braced temporary
-    co_await _openAndSearch(*route, {}); // fault: braced temporary
+    co_await openAndSearch(*route, {}); // fault: braced temporary
     co_await run([p = QPointer(this)] { p->go(); }); // fault: lambda
     co_await showDateDialog(context, initial, [&picked](const QDate &d) { picked = d; }); // fault: lambda
     co_await watch(QPointer<Page>(this)); // fault: QPointer

@@ -1,5 +1,5 @@
 #include "core/network/http_client.h"
-#include "presentation/widgets/download_progress_strip.h"
+#include "presentation/widgets/overlays/download_progress_strip.h"
 #include "test_app.h"
 #include "utils/download_activity.h"
 #include "utils/download_manager.h"

@@ -2,7 +2,7 @@
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/system_field_style.h"
+#include "presentation/widgets/fields/system_field_style.h"
 
 #include <QApplication>
 #include <QFile>

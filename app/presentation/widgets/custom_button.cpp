@@ -2,7 +2,7 @@
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

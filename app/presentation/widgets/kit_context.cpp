@@ -1,6 +1,6 @@
 #include "presentation/widgets/kit_context.h"
 
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -5,8 +5,8 @@
 #include "core/container/get_it.h"
 #include "l10n/app_localizations.h"
 #include "package_info_plugin.h"
-#include "presentation/widgets/download_progress_strip.h"
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/download_progress_strip.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "share_sheet_plugin.h"
 
 #include <QDateTime>

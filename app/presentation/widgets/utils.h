@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/snack_bar_type.h"
+#include "presentation/widgets/overlays/snack_bar_type.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -4,7 +4,7 @@
 // root and its snack bar host, a clean signed-in fake server per case, the
 // snack log, and a form opened with its page on a fixed clock.
 
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"

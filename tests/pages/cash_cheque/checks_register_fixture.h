@@ -6,7 +6,7 @@
 
 #include "core/container/get_it.h"
 #include "core/permissions/permission_service.h"
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"

@@ -23,7 +23,7 @@
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_page.h"
 #include "presentation/pages/shell/shell_routes.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
-#include "presentation/widgets/system_tile.h"
+#include "presentation/widgets/page/system_tile.h"
 #include "test_app.h"
 
 #include <QJsonArray>

@@ -8,8 +8,8 @@
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_page.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/system_text_field.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "remittance_voucher_fixture.h"
 
 #include <QJsonArray>

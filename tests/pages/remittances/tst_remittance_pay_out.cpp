@@ -9,7 +9,7 @@
 #include "presentation/pages/remittances/tt_remittances/tt_remittances_controller.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "remittance_register_harness.h"
 #include "voucher_bar_harness.h"
 

@@ -10,7 +10,7 @@
 #include "presentation/pages/remittances/received_rates_remittances/received_rates_remittances_controller.h"
 #include "presentation/pages/remittances/receiving_remittances/receiving_remittances_controller.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "remittance_register_harness.h"
 #include "voucher_bar_harness.h"
 

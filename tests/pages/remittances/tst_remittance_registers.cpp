@@ -13,8 +13,8 @@
 #include "presentation/pages/remittances/tt_remittances/tt_remittances_controller.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "remittance_register_harness.h"
 #include "voucher_bar_harness.h"
 

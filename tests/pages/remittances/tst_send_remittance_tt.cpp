@@ -8,8 +8,8 @@
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"
 #include "presentation/shared/remittances/remitt_picker_sheet.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
-#include "presentation/widgets/system_text_field.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "remittance_voucher_fixture.h"
 
 #include <QJsonArray>

@@ -7,7 +7,7 @@
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
 #include "presentation/pages/shell/shell_routes.h"
-#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "routes/route_module.h"
 #include "dialog_answer.h"
 #include "test_app.h"

@@ -13,8 +13,8 @@
 #include "presentation/pages/shell/splash/splash_page.h"
 #include "presentation/pages/shell/splash/splash_page_controller.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/snack_bar_host.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/utils.h"
 #include "test_app.h"
 

@@ -9,7 +9,7 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/shared/customers/customers_scope.h"
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "test_app.h"
 #include "utils/current_period_cache.h"

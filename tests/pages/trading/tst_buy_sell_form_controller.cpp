@@ -14,7 +14,7 @@
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_controller.h"
 #include "presentation/pages/trading/common/trade_calculators.h"
 #include "presentation/pages/trading/trading_routes.h"
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"

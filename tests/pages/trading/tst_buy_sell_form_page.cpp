@@ -14,9 +14,9 @@
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/ops_choice_bar.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/toggle_switch.h"
+#include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
 #include "trade_page_harness.h"
 
 #include <QGraphicsOpacityEffect>

@@ -10,8 +10,8 @@
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/toggle_switch.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
 #include "trade_page_harness.h"
 
 #include <QtTest>

@@ -7,9 +7,9 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/trading_routes.h"
-#include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/snack_bar_host.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "test_app.h"
 

@@ -3,8 +3,8 @@
 #include "domain/usecase/deals/deals_usecases.h"
 #include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
 #include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/snack_bar_host.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
 #include "test_app.h"

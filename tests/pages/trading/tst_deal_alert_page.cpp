@@ -4,7 +4,7 @@
 #include "presentation/pages/trading/deal_alert/item_deal.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/custom_text_field.h"
+#include "presentation/widgets/fields/custom_text_field.h"
 #include "presentation/widgets/list/record_list_area.h"
 
 #include "trade_page_harness.h"

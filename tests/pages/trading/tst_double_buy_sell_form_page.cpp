@@ -18,11 +18,11 @@
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/ops_choice_bar.h"
-#include "presentation/widgets/system_accordion.h"
-#include "presentation/widgets/system_confirm.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/toggle_switch.h"
+#include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/page/system_accordion.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
 #include "trade_page_harness.h"
 
 #include <QGraphicsOpacityEffect>

@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "toman_balance_harness.h"
 
 #include <QtTest>

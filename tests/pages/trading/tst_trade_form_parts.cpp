@@ -9,7 +9,7 @@
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/page/permission_gate.h"
 #include "test_app.h"
 
 #include <QAction>

@@ -10,8 +10,8 @@
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/toggle_switch.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
 #include "trade_page_harness.h"
 
 #include <QGuiApplication>

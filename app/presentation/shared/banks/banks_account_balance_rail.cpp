@@ -4,13 +4,13 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/model_rows_column.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/network_image_cache.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/toggle_switch.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
 
 #include <QBuffer>
 #include <QDateTime>

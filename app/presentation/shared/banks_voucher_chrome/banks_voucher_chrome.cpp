@@ -83,15 +83,15 @@ QCoro::Task<void> BanksVoucherChrome::openAttachments(std::function<void()> onAt
 
 QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::pickPayCheque(std::optional<qint64> bankAid)
 {
-    return _pickCheque(new ChequePickerController(ChequePickerController::Kind::pay, bankAid));
+    return pickCheque(new ChequePickerController(ChequePickerController::Kind::pay, bankAid));
 }
 
 QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::pickReceiveCheque()
 {
-    return _pickCheque(new ChequePickerController(ChequePickerController::Kind::receive));
+    return pickCheque(new ChequePickerController(ChequePickerController::Kind::receive));
 }
 
-QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::_pickCheque(ChequePickerController *controller)
+QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::pickCheque(ChequePickerController *controller)
 {
     QPointer<ChequePickerSheet> sheet = new ChequePickerSheet(controller, kitContextWindow());
     // The list is fetched before the sheet opens.

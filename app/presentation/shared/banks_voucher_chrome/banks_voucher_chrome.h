@@ -47,5 +47,5 @@ public:
     static QString amountLine(const QVariantMap &row);
 
 private:
-    static QCoro::Task<std::optional<QVariantMap>> _pickCheque(ChequePickerController *controller);
+    static QCoro::Task<std::optional<QVariantMap>> pickCheque(ChequePickerController *controller);
 };

@@ -4,13 +4,13 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/system_text_field.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -66,7 +66,7 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     numberOptions.keyboardType = SystemTextField::KeyboardType::number;
     numberOptions.textDirection = Qt::LeftToRight;
     numberOptions.onSubmitted = [this] {
-        _dropFocus();
+        dropFocus();
         m_controller->loadAction();
     };
     m_number = new SystemTextField(l.bkVoucherNo(), m_controller->params().numberController, numberOptions, this);
@@ -119,23 +119,23 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
 
     BanksVoucherChromeBarController *c = m_controller;
     connect(m_load, &QPushButton::clicked, c, [c] {
-        _dropFocus();
+        dropFocus();
         c->loadAction();
     });
     connect(m_new, &QPushButton::clicked, c, [c] {
-        _dropFocus();
+        dropFocus();
         c->newAction();
     });
     connect(m_search, &QPushButton::clicked, c, [c] {
-        _dropFocus();
+        dropFocus();
         fireAndForget(c->searchAction());
     });
     connect(m_previous, &QToolButton::clicked, c, [c] {
-        _dropFocus();
+        dropFocus();
         fireAndForget(c->stepAction(false));
     });
     connect(m_next, &QToolButton::clicked, c, [c] {
-        _dropFocus();
+        dropFocus();
         fireAndForget(c->stepAction(true));
     });
     connect(m_edit, &QPushButton::clicked, c, [c] {
@@ -144,14 +144,14 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     });
     connect(c, &BanksVoucherChromeBarController::changed, this, [this] {
         if (m_controller->params().permissionKey != m_builtKey)
-            _buildAttachments();
+            buildAttachments();
         render();
     });
-    _buildAttachments();
+    buildAttachments();
     render();
 }
 
-void BanksVoucherChromeBar::_buildAttachments()
+void BanksVoucherChromeBar::buildAttachments()
 {
     // The gate owns the button it wraps.
     if (m_gate)
@@ -173,7 +173,7 @@ void BanksVoucherChromeBar::_buildAttachments()
     m_attachments->installEventFilter(this);
     BanksVoucherChromeBarController *c = m_controller;
     connect(m_attachments, &QToolButton::clicked, c, [c] {
-        _dropFocus();
+        dropFocus();
         fireAndForget(c->attachmentsAction());
     });
     if (params.permissionKey) {
@@ -196,7 +196,7 @@ void BanksVoucherChromeBar::render()
     m_badge->setVisible(count >= 1);
     m_badge->setText(QString::number(count));
     m_badge->adjustSize();
-    _placeBadge();
+    placeBadge();
 
     m_edit->setVisible(params.readOnly && bool(params.onEditUnlock));
     m_readOnlyHint->setVisible(params.readOnly);
@@ -213,18 +213,18 @@ void BanksVoucherChromeBar::render()
 bool BanksVoucherChromeBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_attachments && event->type() == QEvent::Resize)
-        _placeBadge();
+        placeBadge();
     return QWidget::eventFilter(watched, event);
 }
 
 // The badge sits on the clip's top end corner.
-void BanksVoucherChromeBar::_placeBadge()
+void BanksVoucherChromeBar::placeBadge()
 {
     const int x = layoutDirection() == Qt::RightToLeft ? 0 : qMax(0, m_attachments->width() - m_badge->width());
     m_badge->move(x, 0);
 }
 
-void BanksVoucherChromeBar::_dropFocus()
+void BanksVoucherChromeBar::dropFocus()
 {
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();

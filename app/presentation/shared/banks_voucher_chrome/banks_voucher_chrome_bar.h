@@ -55,9 +55,9 @@ protected:
 
 private:
     void render();
-    void _placeBadge();
-    void _buildAttachments();
-    static void _dropFocus();
+    void placeBadge();
+    void buildAttachments();
+    static void dropFocus();
 
     BanksVoucherChromeBarController *m_controller;
     std::optional<QString> m_builtKey;

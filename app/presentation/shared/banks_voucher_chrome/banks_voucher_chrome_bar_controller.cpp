@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
 #include "presentation/shared/banks_voucher_chrome/document_registrant_controller.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
 #include <QPointer>
@@ -25,7 +25,7 @@ void BanksVoucherChromeBarController::setParams(Params params)
     emit changed();
 }
 
-std::optional<qint64> BanksVoucherChromeBarController::_typedNumber() const
+std::optional<qint64> BanksVoucherChromeBarController::typedNumber() const
 {
     if (!m_params.numberController)
         return std::nullopt;
@@ -34,7 +34,7 @@ std::optional<qint64> BanksVoucherChromeBarController::_typedNumber() const
 
 void BanksVoucherChromeBarController::loadAction()
 {
-    const std::optional<qint64> number = _typedNumber();
+    const std::optional<qint64> number = typedNumber();
     if (!number || *number < 1) {
         Utils::showSnackBar(AppLocalizations::of().bkEnterVoucherNo(), SnackBarType::info);
         return;
@@ -76,7 +76,7 @@ QCoro::Task<void> BanksVoucherChromeBarController::stepAction(bool next)
     auto lease = BusyLease::take(this, m_stepping);
     if (!lease)
         co_return;
-    const qint64 start = m_params.currentId ? *m_params.currentId : _typedNumber().value_or(0);
+    const qint64 start = m_params.currentId ? *m_params.currentId : typedNumber().value_or(0);
     const int regType = m_params.regType;
     const VoucherNavigation result = co_await BanksVoucherChrome::navigate(start, next, regType);
     if (!self)
@@ -97,7 +97,7 @@ QCoro::Task<void> BanksVoucherChromeBarController::stepAction(bool next)
 
 QCoro::Task<void> BanksVoucherChromeBarController::attachmentsAction()
 {
-    const std::optional<qint64> id = m_params.currentId ? m_params.currentId : _typedNumber();
+    const std::optional<qint64> id = m_params.currentId ? m_params.currentId : typedNumber();
     if (!id || *id <= 0) {
         Utils::showSnackBar(AppLocalizations::of().bkSelectDocumentFirst(), SnackBarType::info);
         co_return;

@@ -55,7 +55,7 @@ signals:
 
 private:
     // The number field read as a whole number.
-    std::optional<qint64> _typedNumber() const;
+    std::optional<qint64> typedNumber() const;
 
     Params m_params;
     bool m_stepping = false;

@@ -3,7 +3,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 ChequePickerController::ChequePickerController(Kind kind, std::optional<qint64> bankAid, QObject *parent)
     : QObject(parent)
@@ -15,7 +15,7 @@ ChequePickerController::ChequePickerController(Kind kind, std::optional<qint64> 
     connect(m_list, &ServerListModel::stateChanged, this, &ChequePickerController::changed);
 }
 
-QCoro::Task<std::optional<qint64>> ChequePickerController::_chequeBookId() const
+QCoro::Task<std::optional<qint64>> ChequePickerController::chosenChequeBookId() const
 {
     if (!m_bankAid)
         co_return std::nullopt;
@@ -40,7 +40,7 @@ QCoro::Task<ListAnswer> ChequePickerController::_find() const
     if (m_kind == Kind::pay) {
         path = QStringLiteral("/pay-cheques/search");
         body.insert(QStringLiteral("passStatus"), 0);
-        const std::optional<qint64> bookId = co_await _chequeBookId();
+        const std::optional<qint64> bookId = co_await chosenChequeBookId();
         if (bookId)
             body.insert(QStringLiteral("chequeBookId"), *bookId);
     } else {

@@ -39,7 +39,7 @@ signals:
 
 private:
     // The id of the first cheque book of the chosen bank account, if any.
-    QCoro::Task<std::optional<qint64>> _chequeBookId() const;
+    QCoro::Task<std::optional<qint64>> chosenChequeBookId() const;
     QCoro::Task<ListAnswer> _find() const;
 
     Kind m_kind;

@@ -22,7 +22,7 @@ void DocumentRegistrantController::setDocument(int regType, std::optional<qint64
         const bool had = !m_loadedKey.isEmpty() || m_registrant;
         m_loadedKey.clear();
         if (had)
-            _setRegistrant(std::nullopt);
+            setRegistrant(std::nullopt);
         return;
     }
     const QString key = QString::number(regType) + u':' + QString::number(id);
@@ -30,11 +30,11 @@ void DocumentRegistrantController::setDocument(int regType, std::optional<qint64
     if (key == m_loadedKey)
         return;
     m_loadedKey = key;
-    _setRegistrant(std::nullopt);
-    fireAndForget(_fetch(key, regType, id));
+    setRegistrant(std::nullopt);
+    fireAndForget(fetch(key, regType, id));
 }
 
-QCoro::Task<void> DocumentRegistrantController::_fetch(QString key, int regType, qint64 documentId)
+QCoro::Task<void> DocumentRegistrantController::fetch(QString key, int regType, qint64 documentId)
 {
     QPointer<DocumentRegistrantController> self(this);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
@@ -44,14 +44,14 @@ QCoro::Task<void> DocumentRegistrantController::_fetch(QString key, int regType,
     if (!self || m_loadedKey != key)
         co_return;
     if (result.isFailure()) {
-        _setRegistrant(std::nullopt);
+        setRegistrant(std::nullopt);
         co_return;
     }
     const QString name = systemStr(repository->asMap(result.value()).value(QStringLiteral("userName")));
-    _setRegistrant(name.isEmpty() ? std::nullopt : std::optional<QString>(name));
+    setRegistrant(name.isEmpty() ? std::nullopt : std::optional<QString>(name));
 }
 
-void DocumentRegistrantController::_setRegistrant(std::optional<QString> name)
+void DocumentRegistrantController::setRegistrant(std::optional<QString> name)
 {
     m_registrant = std::move(name);
     emit registrantChanged();

@@ -24,8 +24,8 @@ signals:
     void registrantChanged();
 
 private:
-    QCoro::Task<void> _fetch(QString key, int regType, qint64 documentId);
-    void _setRegistrant(std::optional<QString> name);
+    QCoro::Task<void> fetch(QString key, int regType, qint64 documentId);
+    void setRegistrant(std::optional<QString> name);
 
     int m_regType = 0;
     std::optional<qint64> m_documentId;

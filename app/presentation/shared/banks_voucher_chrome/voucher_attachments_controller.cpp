@@ -23,7 +23,7 @@ VoucherAttachmentsController::VoucherAttachmentsController(qint64 regId, int reg
     , m_regType(regType)
     , m_sanadId(sanadId)
     , m_onAttachmentsChanged(std::move(onAttachmentsChanged))
-    , m_list(new ServerListModel([this] { return _list(); }, QStringLiteral("Error"), this))
+    , m_list(new ServerListModel([this] { return fetchList(); }, QStringLiteral("Error"), this))
 {
     connect(m_list, &ServerListModel::stateChanged, this, &VoucherAttachmentsController::changed);
 }
@@ -58,13 +58,13 @@ QString VoucherAttachmentsController::fileKey(const QVariantMap &row)
     return systemStr(row.value(QStringLiteral("id")));
 }
 
-void VoucherAttachmentsController::_notifyChanged()
+void VoucherAttachmentsController::notifyChanged()
 {
     if (m_onAttachmentsChanged)
         m_onAttachmentsChanged();
 }
 
-QCoro::Task<ListAnswer> VoucherAttachmentsController::_list() const
+QCoro::Task<ListAnswer> VoucherAttachmentsController::fetchList() const
 {
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/cdn/list");
@@ -109,7 +109,7 @@ QCoro::Task<void> VoucherAttachmentsController::upload()
                             SnackBarType::error);
         co_return;
     }
-    _notifyChanged();
+    notifyChanged();
     lease->release();
     co_await reload();
 }
@@ -137,6 +137,6 @@ QCoro::Task<void> VoucherAttachmentsController::remove(QString fileId)
                             SnackBarType::error);
         co_return;
     }
-    _notifyChanged();
+    notifyChanged();
     co_await reload();
 }

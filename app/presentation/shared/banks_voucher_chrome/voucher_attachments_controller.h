@@ -48,8 +48,8 @@ signals:
     void changed();
 
 private:
-    void _notifyChanged();
-    QCoro::Task<ListAnswer> _list() const;
+    void notifyChanged();
+    QCoro::Task<ListAnswer> fetchList() const;
 
     qint64 m_regId;
     int m_regType;

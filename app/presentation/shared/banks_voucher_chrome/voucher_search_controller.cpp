@@ -5,7 +5,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 
 VoucherSearchController::VoucherSearchController(int regType, QDate today, QObject *parent)

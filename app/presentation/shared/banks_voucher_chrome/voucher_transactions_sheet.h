@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/widgets/list/record_cards_model.h"
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 
 class RecordListArea;
 

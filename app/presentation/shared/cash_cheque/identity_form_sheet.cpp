@@ -5,8 +5,8 @@
 #include "presentation/shared/cash_cheque/identity_form_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/system_dropdown.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/system_dropdown.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 IdentityPickerController::IdentityPickerController(QObject *parent)
     : QObject(parent)

@@ -9,7 +9,7 @@
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

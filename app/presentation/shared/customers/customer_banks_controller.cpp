@@ -7,11 +7,11 @@
 CustomerBanksController::CustomerBanksController(qint64 aid, QObject *parent)
     : QObject(parent)
     , m_aid(aid)
-    , m_list(new ServerListModel([this] { return _fetch(); }, QStringLiteral("Error"), this))
+    , m_list(new ServerListModel([this] { return fetch(); }, QStringLiteral("Error"), this))
 {
 }
 
-QCoro::Task<ListAnswer> CustomerBanksController::_fetch() const
+QCoro::Task<ListAnswer> CustomerBanksController::fetch() const
 {
     // Read before the wait: the controller may be gone when the answer comes.
     const qint64 aid = m_aid;

@@ -19,7 +19,7 @@ public:
     QCoro::Task<void> load() { return m_list->load(); }
 
 private:
-    QCoro::Task<ListAnswer> _fetch() const;
+    QCoro::Task<ListAnswer> fetch() const;
 
     qint64 m_aid;
     ServerListModel *m_list;

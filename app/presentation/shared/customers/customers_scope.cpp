@@ -6,7 +6,7 @@
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "utils/current_period_cache.h"
 
 #include <QPushButton>

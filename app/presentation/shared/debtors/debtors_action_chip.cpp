@@ -2,7 +2,7 @@
 
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/page/permission_gate.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/shared/debtors/debtors_show_button.h"
-#include "presentation/widgets/bottom_sheet.h"
+#include "presentation/widgets/sheets/bottom_sheet.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <functional>
 

@@ -9,7 +9,7 @@
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/shared/system_lookup_loader.h"
-#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 #include "share_sheet_plugin.h"
 #include "utils/safe_files.h"

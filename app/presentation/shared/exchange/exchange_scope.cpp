@@ -21,15 +21,15 @@ int ExchangeScope::brid()
 
 QCoro::Task<QList<DebtorsLookupItem>> ExchangeScope::loadCountries()
 {
-    return _loadPlaces(QStringLiteral("/counteries"));
+    return loadPlaces(QStringLiteral("/counteries"));
 }
 
 QCoro::Task<QList<DebtorsLookupItem>> ExchangeScope::loadCities()
 {
-    return _loadPlaces(QStringLiteral("/countery-cities"));
+    return loadPlaces(QStringLiteral("/countery-cities"));
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> ExchangeScope::_loadPlaces(QString path)
+QCoro::Task<QList<DebtorsLookupItem>> ExchangeScope::loadPlaces(QString path)
 {
     return systemLoadLookups(std::move(path), [](const QVariantMap &row) {
         DebtorsLookupItem item;

@@ -26,5 +26,5 @@ public:
     static QCoro::Task<QList<DebtorsLookupItem>> loadCities();
 
 private:
-    static QCoro::Task<QList<DebtorsLookupItem>> _loadPlaces(QString path);
+    static QCoro::Task<QList<DebtorsLookupItem>> loadPlaces(QString path);
 };

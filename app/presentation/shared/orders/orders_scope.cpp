@@ -3,7 +3,7 @@
 #include "core/json/system_map.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/shared/system_lookup_loader.h"
-#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/page/permission_gate.h"
 
 DebtorsLookupItem OrdersScope::payStepItem(const QVariantMap &row)
 {

@@ -12,7 +12,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/system_lookup_loader.h"
-#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 #include "utils/current_period_cache.h"
 #include "utils/download_manager.h"

@@ -4,7 +4,7 @@
 #include "presentation/resource/app_dimens.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/page/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

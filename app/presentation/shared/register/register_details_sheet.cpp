@@ -3,7 +3,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/page/permission_gate.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

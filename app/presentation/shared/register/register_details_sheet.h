@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/bottom_sheet.h"
+#include "presentation/widgets/sheets/bottom_sheet.h"
 
 #include <QColor>
 #include <QList>

@@ -6,10 +6,10 @@
 #include "presentation/shared/debtors/debtors_action_bar.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/system_loading_body.h"
-#include "presentation/widgets/system_search_select.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/theme/app_colors.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

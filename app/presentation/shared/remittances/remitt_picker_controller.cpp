@@ -4,7 +4,7 @@
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/list/record_cards_model.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 
 namespace {

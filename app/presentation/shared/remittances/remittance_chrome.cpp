@@ -12,8 +12,8 @@
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/text_controller.h"
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 

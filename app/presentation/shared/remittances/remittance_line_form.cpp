@@ -2,7 +2,7 @@
 
 #include "core/calendar/calendar_prefs.h"
 #include "core/json/system_map.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QDate>
 

@@ -7,9 +7,9 @@
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
-#include "presentation/widgets/system_section_header.h"
+#include "presentation/widgets/page/system_section_header.h"
 
 #include <QLabel>
 #include <QPushButton>

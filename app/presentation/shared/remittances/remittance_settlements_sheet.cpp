@@ -6,13 +6,13 @@
 #include "presentation/shared/remittances/remittance_ops_forms.h"
 #include "presentation/shared/remittances/rm_card.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/model_rows_column.h"
-#include "presentation/widgets/system_section_header.h"
+#include "presentation/widgets/page/system_section_header.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

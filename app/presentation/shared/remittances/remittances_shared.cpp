@@ -12,7 +12,7 @@
 #include "presentation/shared/system_labels.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDateTime>

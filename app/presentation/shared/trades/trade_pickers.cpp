@@ -12,8 +12,8 @@
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/system_text_field.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

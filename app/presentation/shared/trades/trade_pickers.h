@@ -2,7 +2,7 @@
 
 #include "presentation/shared/remittances/remittance_default_rate.h"
 #include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

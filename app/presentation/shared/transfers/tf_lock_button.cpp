@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/flag_controller.h"
+#include "presentation/widgets/fields/flag_controller.h"
 
 TfLockButton::TfLockButton(const AppLocalizations &loc, FlagController *locked, QWidget *parent)
     : QToolButton(parent)

@@ -1,8 +1,8 @@
 #include "presentation/shared/transfers/tf_time_field.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/widgets/system_field_style.h"
-#include "presentation/widgets/system_picker_box.h"
+#include "presentation/widgets/fields/system_field_style.h"
+#include "presentation/widgets/fields/system_picker_box.h"
 
 #include <QCoroSignal>
 #include <QDialog>

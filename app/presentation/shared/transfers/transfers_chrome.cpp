@@ -4,7 +4,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 
 QCoro::Task<bool> TransfersChrome::confirmIfDuplicateTxn(const AppLocalizations &t, QString txnNumber,
                                                          std::optional<qint64> docId, int regType)

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
 

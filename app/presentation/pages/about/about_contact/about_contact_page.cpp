@@ -7,8 +7,8 @@
 #include "presentation/pages/about/common/about_links.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/system_text_field.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/flow_layout.h"
-#include "presentation/widgets/system_page_scaffold.h"
+#include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/pages/about/common/about_copy.h"
-#include "presentation/widgets/system_accordion.h"
+#include "presentation/widgets/page/system_accordion.h"
 
 #include <QFrame>
 #include <QLabel>

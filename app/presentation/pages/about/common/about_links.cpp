@@ -2,7 +2,7 @@
 
 #include "core/container/app_plugins.h"
 #include "l10n/app_localizations.h"
-#include "presentation/widgets/snack_bar_host.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "url_launcher_plugin.h"
 
 #include <QWidget>

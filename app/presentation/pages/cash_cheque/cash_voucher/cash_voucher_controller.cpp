@@ -8,7 +8,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 CcVoucherKind CashVoucherController::kindOf(Direction direction)
 {
@@ -45,22 +45,22 @@ QString CashVoucherController::accountKey() const
 
 void CashVoucherController::setAccountAid(std::optional<qint64> aid)
 {
-    _change(m_accountAid, aid);
+    assign(m_accountAid, aid);
 }
 
 void CashVoucherController::setCashAid(std::optional<qint64> aid)
 {
-    _change(m_cashAid, aid);
+    assign(m_cashAid, aid);
 }
 
 void CashVoucherController::setDone(bool done)
 {
-    _change(m_done, done);
+    assign(m_done, done);
 }
 
 void CashVoucherController::setDate(const QString &apiDate)
 {
-    _change(m_date, apiDate);
+    assign(m_date, apiDate);
 }
 
 void CashVoucherController::onClose()
@@ -70,7 +70,7 @@ void CashVoucherController::onClose()
     CcVoucherFormController::onClose();
 }
 
-QCoro::Task<void> CashVoucherController::_loadLookups()
+QCoro::Task<void> CashVoucherController::loadLookups()
 {
     QPointer<CashVoucherController> self(this);
     // All three in flight at once, taken in a fixed order.
@@ -96,11 +96,11 @@ void CashVoucherController::_applyRecord(const QVariantMap &record)
     m_cashAid = systemInt(record.value(QStringLiteral("cashAid")));
     m_done = systemInt(record.value(QStringLiteral("done"))).value_or(0) != 0;
     m_remark->setText(systemStr(record.value(QStringLiteral("remark"))));
-    m_date = _recordDate(record, dateKeys);
-    _applyCommon(record, nameKeys, QString());
+    m_date = recordDate(record, dateKeys);
+    applyCommon(record, nameKeys, QString());
 }
 
-void CashVoucherController::_clearOwnFields()
+void CashVoucherController::clearOwnFields()
 {
     m_accountAid.reset();
     m_cashAid.reset();
@@ -109,7 +109,7 @@ void CashVoucherController::_clearOwnFields()
         m_remark->clear();
 }
 
-void CashVoucherController::_resetDates()
+void CashVoucherController::resetDates()
 {
     m_date = today();
 }

@@ -39,11 +39,11 @@ public:
     QVariantMap payload() const { return _payload(); }
 
 protected:
-    std::optional<qint64> _ownAccountAid() const override { return m_accountAid; }
-    QCoro::Task<void> _loadLookups() override;
+    std::optional<qint64> ownAccountAid() const override { return m_accountAid; }
+    QCoro::Task<void> loadLookups() override;
     void _applyRecord(const QVariantMap &record) override;
-    void _clearOwnFields() override;
-    void _resetDates() override;
+    void clearOwnFields() override;
+    void resetDates() override;
     QVariantMap _payload() const override;
     std::optional<QString> _validate() const override;
 

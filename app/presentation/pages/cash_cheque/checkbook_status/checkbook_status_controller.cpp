@@ -15,7 +15,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDebug>
@@ -43,8 +43,8 @@ CheckbookStatusController::CheckbookStatusController(QObject *parent)
     , m_entries(new RowListModel<Entry>(this))
 {
     m_list->setErrorFallback(QStringLiteral("Error"));
-    m_list->setFetch([this] { return _fetchBooks(); });
-    connect(m_list, &ServerListModel::answered, this, &CheckbookStatusController::_rebuildEntries);
+    m_list->setFetch([this] { return fetchBooks(); });
+    connect(m_list, &ServerListModel::answered, this, &CheckbookStatusController::rebuildEntries);
 }
 
 CheckbookStatusController::~CheckbookStatusController() = default;
@@ -65,11 +65,11 @@ void CheckbookStatusController::toggleBook(const QVariantMap &book)
 {
     const std::optional<qint64> id = bookId(book);
     m_expandedBookId = (id && m_expandedBookId == id) ? std::nullopt : id;
-    _rebuildEntries();
+    rebuildEntries();
     emit changed();
 }
 
-void CheckbookStatusController::_rebuildEntries()
+void CheckbookStatusController::rebuildEntries()
 {
     QList<Entry> rows;
     for (const QVariantMap &book : m_list->rows()) {
@@ -83,7 +83,7 @@ void CheckbookStatusController::_rebuildEntries()
     m_entries->setRows(std::move(rows));
 }
 
-QCoro::Task<ListAnswer> CheckbookStatusController::_fetchBooks()
+QCoro::Task<ListAnswer> CheckbookStatusController::fetchBooks()
 {
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/cheque-books/search");

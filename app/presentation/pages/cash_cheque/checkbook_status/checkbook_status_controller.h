@@ -92,9 +92,9 @@ public:
     void openBankChecks();
 
 private:
-    QCoro::Task<ApiResult<QList<QVariantMap>>> _fetchBooks();
+    QCoro::Task<ApiResult<QList<QVariantMap>>> fetchBooks();
     QCoro::Task<void> _patch(QString path);
-    void _rebuildEntries();
+    void rebuildEntries();
 
     bool m_loading = true;
     bool m_busy = false;

@@ -11,9 +11,9 @@
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/system_loading_body.h"
-#include "presentation/widgets/system_page_scaffold.h"
-#include "presentation/widgets/system_search_select.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/fields/system_search_select.h"
 
 #include <QStackedWidget>
 #include <QToolButton>

@@ -13,8 +13,8 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 
@@ -45,7 +45,7 @@ ChecksIssuedController::ChecksIssuedController(std::optional<qint64> accountId, 
     , m_chequeNumber(new TextController(this))
 {
     m_list->setErrorFallback(QStringLiteral("Error"));
-    m_list->setFetch([this] { return _fetchRows(); });
+    m_list->setFetch([this] { return fetchRows(); });
 }
 
 ChecksIssuedController::~ChecksIssuedController() = default;
@@ -60,13 +60,13 @@ QList<QVariantMap> ChecksIssuedController::rows() const
     return m_list->rows();
 }
 
-void ChecksIssuedController::setFromDate(const QString &apiDate) { _change(m_fromDate, apiDate); }
-void ChecksIssuedController::setToDate(const QString &apiDate) { _change(m_toDate, apiDate); }
-void ChecksIssuedController::setPassDateBefore(const QString &apiDate) { _change(m_passDateBefore, apiDate); }
-void ChecksIssuedController::setDebitAid(std::optional<qint64> aid) { _change(m_debitAid, aid); }
-void ChecksIssuedController::setCry(std::optional<qint64> cry) { _change(m_cry, cry); }
-void ChecksIssuedController::setPassStatus(std::optional<qint64> status) { _change(m_passStatus, status); }
-void ChecksIssuedController::setChequeBookId(std::optional<qint64> id) { _change(m_chequeBookId, id); }
+void ChecksIssuedController::setFromDate(const QString &apiDate) { assign(m_fromDate, apiDate); }
+void ChecksIssuedController::setToDate(const QString &apiDate) { assign(m_toDate, apiDate); }
+void ChecksIssuedController::setPassDateBefore(const QString &apiDate) { assign(m_passDateBefore, apiDate); }
+void ChecksIssuedController::setDebitAid(std::optional<qint64> aid) { assign(m_debitAid, aid); }
+void ChecksIssuedController::setCry(std::optional<qint64> cry) { assign(m_cry, cry); }
+void ChecksIssuedController::setPassStatus(std::optional<qint64> status) { assign(m_passStatus, status); }
+void ChecksIssuedController::setChequeBookId(std::optional<qint64> id) { assign(m_chequeBookId, id); }
 
 void ChecksIssuedController::onInit()
 {
@@ -144,7 +144,7 @@ QCoro::Task<void> ChecksIssuedController::search()
     emit changed();
 }
 
-QCoro::Task<ApiResult<QList<QVariantMap>>> ChecksIssuedController::_fetchRows()
+QCoro::Task<ApiResult<QList<QVariantMap>>> ChecksIssuedController::fetchRows()
 {
     QPointer<ChecksIssuedController> self(this);
     const LatestAnswer::Ticket ticket = m_searchTicket;
@@ -342,15 +342,15 @@ void ChecksIssuedController::openVoucher(const QVariantMap &row)
 {
     const std::optional<qint64> id = systemInt(row.value(QStringLiteral("id")));
     if (id)
-        _openPayCheque({{QStringLiteral("number"), *id}});
+        openPayCheque({{QStringLiteral("number"), *id}});
 }
 
 void ChecksIssuedController::openNewCheque()
 {
-    _openPayCheque({});
+    openPayCheque({});
 }
 
-void ChecksIssuedController::_openPayCheque(const QVariantMap &arguments)
+void ChecksIssuedController::openPayCheque(const QVariantMap &arguments)
 {
     QPointer<ChecksIssuedController> self(this);
     Router::instance().toNamed(kPayChequeRoute, arguments, [self](const QVariant &) {
@@ -361,15 +361,15 @@ void ChecksIssuedController::_openPayCheque(const QVariantMap &arguments)
 
 QCoro::Task<void> ChecksIssuedController::exportExcel()
 {
-    return _export(0);
+    return exportAs(0);
 }
 
 QCoro::Task<void> ChecksIssuedController::exportPdf()
 {
-    return _export(1);
+    return exportAs(1);
 }
 
-QCoro::Task<void> ChecksIssuedController::_export(int format)
+QCoro::Task<void> ChecksIssuedController::exportAs(int format)
 {
     const AppLocalizations &t = AppLocalizations::of();
     const QString path = QStringLiteral("/exports/pay-cheques");

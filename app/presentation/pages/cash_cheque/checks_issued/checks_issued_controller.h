@@ -5,7 +5,7 @@
 #include "core/network/api_result.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/cash_cheque/common/cc_sheet_action.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -114,17 +114,17 @@ public:
     static QString historyDate(const QVariantMap &entry);
 
 private:
-    QCoro::Task<ApiResult<QList<QVariantMap>>> _fetchRows();
-    QCoro::Task<void> _export(int format);
-    void _openPayCheque(const QVariantMap &arguments);
-    void _notify() { emit changed(); }
+    QCoro::Task<ApiResult<QList<QVariantMap>>> fetchRows();
+    QCoro::Task<void> exportAs(int format);
+    void openPayCheque(const QVariantMap &arguments);
+    void notify() { emit changed(); }
     template<typename T>
-    void _change(T &field, const T &value)
+    void assign(T &field, const T &value)
     {
         if (field == value)
             return;
         field = value;
-        _notify();
+        notify();
     }
 
     std::optional<qint64> m_accountId;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/api_result.h"
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QList>
 #include <QVariantMap>

@@ -3,7 +3,7 @@
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/shared/cash_cheque/cc_location_item.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QPointer>
 

@@ -7,12 +7,12 @@
 #include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
-#include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/system_date_field.h"
-#include "presentation/widgets/system_search_select.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/system_text_field.h"
-#include "presentation/widgets/tab_order_chain.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -54,19 +54,19 @@ RecordCard ChecksReceivedPage::cardOf(const QVariantMap &row)
     return card;
 }
 
-void ChecksReceivedPage::_newVoucher()
+void ChecksReceivedPage::newVoucher()
 {
     if (m_controller)
         m_controller->newCheque();
 }
 
-void ChecksReceivedPage::_rowTapped(const QVariantMap &row)
+void ChecksReceivedPage::openRow(const QVariantMap &row)
 {
     if (m_controller)
         fireAndForget(m_controller->showActions(row, window()));
 }
 
-QWidget *ChecksReceivedPage::_filterFields(CcRegisterFilterSheet *sheet)
+QWidget *ChecksReceivedPage::filterFields(CcRegisterFilterSheet *sheet)
 {
     const AppLocalizations &loc = AppLocalizations::of();
     ChecksReceivedController *c = m_controller;
@@ -106,11 +106,11 @@ QWidget *ChecksReceivedPage::_filterFields(CcRegisterFilterSheet *sheet)
 
     m_pendingSlot = new CcWidgetSlot(fields);
     column->addWidget(m_pendingSlot);
-    _renderFilterFields();
+    renderFilterFields();
     return fields;
 }
 
-void ChecksReceivedPage::_renderFilterFields()
+void ChecksReceivedPage::renderFilterFields()
 {
     if (!m_fields || !m_controller)
         return;

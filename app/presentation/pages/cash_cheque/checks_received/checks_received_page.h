@@ -22,10 +22,10 @@ public:
     static RecordCard cardOf(const QVariantMap &row);
 
 protected:
-    QWidget *_filterFields(CcRegisterFilterSheet *sheet) override;
-    void _newVoucher() override;
-    void _rowTapped(const QVariantMap &row) override;
-    void _renderFilterFields() override;
+    QWidget *filterFields(CcRegisterFilterSheet *sheet) override;
+    void newVoucher() override;
+    void openRow(const QVariantMap &row) override;
+    void renderFilterFields() override;
 
 private:
     QPointer<ChecksReceivedController> m_controller;

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/widgets/kit_context.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>

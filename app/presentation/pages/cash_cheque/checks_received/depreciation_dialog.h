@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/system_search_select.h"
+#include "presentation/widgets/fields/system_search_select.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QCoro/QCoroTask>
 

@@ -7,13 +7,13 @@
 #include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/system_loading_body.h"
-#include "presentation/widgets/system_page_scaffold.h"
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -30,7 +30,7 @@ CcRegisterPage::CcRegisterPage(CcChequeRegisterController *controller, CcRegiste
     QList<QWidget *> actions;
     if (m_spec.canCreate) {
         m_new = registerHeaderButton(QStringLiteral("add"), m_spec.newTooltip, QStringLiteral("ccRegisterNew"), true);
-        connect(m_new, &QToolButton::clicked, this, [this] { _newVoucher(); });
+        connect(m_new, &QToolButton::clicked, this, [this] { newVoucher(); });
         actions << m_new;
     }
     m_filter = registerHeaderButton(QStringLiteral("filter_list"), loc.dcFilters(), QStringLiteral("ccRegisterFilter"), true);
@@ -66,7 +66,7 @@ CcRegisterPage::CcRegisterPage(CcChequeRegisterController *controller, CcRegiste
     m_stack->addWidget(m_content);
     connect(m_list, &RecordListArea::rowTapped, this, [this](int row) {
         if (m_controller && row >= 0 && row < m_controller->rows().size())
-            _rowTapped(m_controller->rows().at(row));
+            openRow(m_controller->rows().at(row));
     });
     connect(m_list, &RecordListArea::retryRequested, this, [guard] {
         if (guard)
@@ -101,7 +101,7 @@ void CcRegisterPage::render()
         return;
     m_stack->setCurrentWidget(m_controller->loading() ? m_loadingBody : m_content);
     renderBalances();
-    _renderFilterFields();
+    renderFilterFields();
 }
 
 void CcRegisterPage::renderBalances()
@@ -135,7 +135,7 @@ CcRegisterFilterSheet *CcRegisterPage::openFilterSheet()
     auto *column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(_filterFields(sheet));
+    column->addWidget(filterFields(sheet));
     column->addStretch(1);
     m_sheet = sheet;
     fireAndForget(runFilterSheet(sheet));

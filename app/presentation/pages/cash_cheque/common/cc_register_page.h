@@ -60,11 +60,11 @@ protected:
     CcRegisterPage(CcChequeRegisterController *controller, CcRegisterPageSpec spec, QWidget *parent = nullptr);
 
     // The register's own fields of the filter sheet; sets the first one.
-    virtual QWidget *_filterFields(CcRegisterFilterSheet *sheet) = 0;
-    virtual void _newVoucher() = 0;
-    virtual void _rowTapped(const QVariantMap &row) = 0;
+    virtual QWidget *filterFields(CcRegisterFilterSheet *sheet) = 0;
+    virtual void newVoucher() = 0;
+    virtual void openRow(const QVariantMap &row) = 0;
     // The filter fields follow the controller while the sheet is open.
-    virtual void _renderFilterFields() {}
+    virtual void renderFilterFields() {}
 
 private:
     void render();

@@ -12,7 +12,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDebug>
@@ -32,7 +32,7 @@ CcVoucherFormController::CcVoucherFormController(CcVoucherKind kind, std::option
 {
     // The net amount follows every keystroke in the three amounts.
     for (TextController *field : {m_amount.data(), m_expense.data(), m_revenue.data()})
-        connect(field, &TextController::textChanged, this, &CcVoucherFormController::_bumpRevision);
+        connect(field, &TextController::textChanged, this, &CcVoucherFormController::bumpRevision);
 }
 
 CcVoucherFormController::~CcVoucherFormController() = default;
@@ -63,7 +63,7 @@ QString CcVoucherFormController::currencyLabel() const
 
 std::optional<QString> CcVoucherFormController::accountName() const
 {
-    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, _ownAccountAid()))
+    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, ownAccountAid()))
         return item->label;
     return std::nullopt;
 }
@@ -108,13 +108,13 @@ void CcVoucherFormController::unlockEdit()
     emit changed();
 }
 
-void CcVoucherFormController::_setErrorText(const QString &text)
+void CcVoucherFormController::setErrorText(const QString &text)
 {
     m_errorText = text;
     emit changed();
 }
 
-void CcVoucherFormController::_bumpRevision()
+void CcVoucherFormController::bumpRevision()
 {
     ++m_revision;
     emit changed();
@@ -123,7 +123,7 @@ void CcVoucherFormController::_bumpRevision()
 void CcVoucherFormController::onInit()
 {
     PageController::onInit();
-    _resetDates();
+    resetDates();
     fireAndForget(_bootstrap());
 }
 
@@ -144,7 +144,7 @@ QCoro::Task<void> CcVoucherFormController::_bootstrap()
     m_errorText.clear();
     emit changed();
     try {
-        co_await _loadLookups();
+        co_await loadLookups();
         if (!self)
             co_return;
         const std::optional<qint64> number = initialNumber ? initialNumber : ccInitialVoucherArg();
@@ -196,7 +196,7 @@ QCoro::Task<void> CcVoucherFormController::loadVoucher()
     emit changed();
 }
 
-void CcVoucherFormController::_applyCommon(const QVariantMap &record, const QStringList &identityNameKeys,
+void CcVoucherFormController::applyCommon(const QVariantMap &record, const QStringList &identityNameKeys,
                                            const QString &noName)
 {
     static const QStringList idKeys{QStringLiteral("id"), QStringLiteral("number")};
@@ -217,7 +217,7 @@ void CcVoucherFormController::_applyCommon(const QVariantMap &record, const QStr
     m_readOnly = true;
 }
 
-QString CcVoucherFormController::_recordDate(const QVariantMap &record, const QStringList &keys) const
+QString CcVoucherFormController::recordDate(const QVariantMap &record, const QStringList &keys) const
 {
     for (const QString &key : keys) {
         const QString text = systemStr(record.value(key));
@@ -246,13 +246,13 @@ void CcVoucherFormController::newVoucher()
         if (field)
             field->clear();
     }
-    _resetDates();
-    _clearOwnFields();
+    resetDates();
+    clearOwnFields();
     m_errorText.clear();
     emit changed();
 }
 
-std::optional<QString> CcVoucherFormController::_refusal() const
+std::optional<QString> CcVoucherFormController::saveRefusal() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (m_id && m_locked)
@@ -262,7 +262,7 @@ std::optional<QString> CcVoucherFormController::_refusal() const
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> CcVoucherFormController::_afterSave(qint64)
+QCoro::Task<std::optional<QString>> CcVoucherFormController::afterSave(qint64)
 {
     co_return std::nullopt;
 }
@@ -271,12 +271,12 @@ QCoro::Task<void> CcVoucherFormController::save()
 {
     if (m_saving)
         co_return;
-    if (const std::optional<QString> refusal = _refusal()) {
-        _setErrorText(*refusal);
+    if (const std::optional<QString> refusal = saveRefusal()) {
+        setErrorText(*refusal);
         co_return;
     }
     if (const std::optional<QString> missing = _validate()) {
-        _setErrorText(*missing);
+        setErrorText(*missing);
         co_return;
     }
     QPointer<CcVoucherFormController> self(this);
@@ -298,7 +298,7 @@ QCoro::Task<void> CcVoucherFormController::save()
     const AppLocalizations &loc = AppLocalizations::of();
     if (result.isFailure()) {
         lease->release();
-        _setErrorText(result.error().messageOr(loc.homeCreateFailed()));
+        setErrorText(result.error().messageOr(loc.homeCreateFailed()));
         co_return;
     }
     std::optional<qint64> savedId = m_id;
@@ -311,7 +311,7 @@ QCoro::Task<void> CcVoucherFormController::save()
     }
     std::optional<QString> stepFailure;
     if (savedId) {
-        QCoro::Task<std::optional<QString>> step = _afterSave(*savedId);
+        QCoro::Task<std::optional<QString>> step = afterSave(*savedId);
         stepFailure = co_await std::move(step);
         if (!self)
             co_return;

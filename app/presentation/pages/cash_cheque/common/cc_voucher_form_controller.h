@@ -3,7 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -105,37 +105,37 @@ public:
 
 protected:
     // The form's start-up lookups, started together and awaited in order.
-    virtual QCoro::Task<void> _loadLookups() = 0;
+    virtual QCoro::Task<void> loadLookups() = 0;
     virtual void _applyRecord(const QVariantMap &record) = 0;
     // The form's own fields back to a new voucher (the common ones are done).
-    virtual void _clearOwnFields() = 0;
+    virtual void clearOwnFields() = 0;
     // The form's own dates to today.
-    virtual void _resetDates() = 0;
+    virtual void resetDates() = 0;
     virtual QVariantMap _payload() const = 0;
     // Why the voucher may not be saved now (locked, read-only, not pending).
-    virtual std::optional<QString> _refusal() const;
+    virtual std::optional<QString> saveRefusal() const;
     virtual std::optional<QString> _validate() const = 0;
     // A step after a successful save; a failure text, or none.
-    virtual QCoro::Task<std::optional<QString>> _afterSave(qint64 id);
+    virtual QCoro::Task<std::optional<QString>> afterSave(qint64 id);
 
     // The fields every form reads alike.
-    void _applyCommon(const QVariantMap &record, const QStringList &identityNameKeys, const QString &noName);
+    void applyCommon(const QVariantMap &record, const QStringList &identityNameKeys, const QString &noName);
     // The first ten characters of the first key's text (a shorter text whole); today when none.
-    QString _recordDate(const QVariantMap &record, const QStringList &keys) const;
-    void _setErrorText(const QString &text);
-    void _bumpRevision();
-    void _notify() { emit changed(); }
+    QString recordDate(const QVariantMap &record, const QStringList &keys) const;
+    void setErrorText(const QString &text);
+    void bumpRevision();
+    void notify() { emit changed(); }
     // Sets a field and tells the page, unless it holds that value already.
     template<typename T>
-    void _change(T &field, const T &value)
+    void assign(T &field, const T &value)
     {
         if (field == value)
             return;
         field = value;
-        _notify();
+        notify();
     }
     // The form's own account: credited or debited.
-    virtual std::optional<qint64> _ownAccountAid() const = 0;
+    virtual std::optional<qint64> ownAccountAid() const = 0;
 
     QList<DebtorsLookupItem> m_currencies;
     QList<DebtorsLookupItem> m_accounts;

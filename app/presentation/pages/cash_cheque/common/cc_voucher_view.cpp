@@ -4,9 +4,9 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_form_controller.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/text_controller.h"
-#include "presentation/widgets/toggle_switch.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/fields/toggle_switch.h"
 
 #include <QPointer>
 

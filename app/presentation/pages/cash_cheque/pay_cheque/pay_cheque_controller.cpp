@@ -8,7 +8,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 PayChequeController::PayChequeController(std::optional<qint64> initial, QObject *parent)
     : CcVoucherFormController({10, QStringLiteral("payCheck"), QStringLiteral("/pay-cheques"),
@@ -31,24 +31,24 @@ QString PayChequeController::leafButtonText() const
 
 void PayChequeController::setDebitAid(std::optional<qint64> aid)
 {
-    _change(m_debitAid, aid);
+    assign(m_debitAid, aid);
 }
 
 void PayChequeController::setDone(bool done)
 {
-    _change(m_done, done);
+    assign(m_done, done);
 }
 
 void PayChequeController::setIssueDate(const QString &apiDate)
 {
     m_issueDate = apiDate;
-    _notify();
+    notify();
 }
 
 void PayChequeController::setPassDate(const QString &apiDate)
 {
     m_passDate = apiDate;
-    _notify();
+    notify();
 }
 
 void PayChequeController::applyLeaf(qint64 bookId, const QString &bookName, qint64 chequeNumber)
@@ -56,7 +56,7 @@ void PayChequeController::applyLeaf(qint64 bookId, const QString &bookName, qint
     m_chequeBookId = bookId;
     m_chequeBookName = bookName;
     m_chequeNumber = chequeNumber;
-    _notify();
+    notify();
 }
 
 QCoro::Task<void> PayChequeController::pickChequeBook()
@@ -77,7 +77,7 @@ void PayChequeController::onClose()
     CcVoucherFormController::onClose();
 }
 
-QCoro::Task<void> PayChequeController::_loadLookups()
+QCoro::Task<void> PayChequeController::loadLookups()
 {
     QPointer<PayChequeController> self(this);
     QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
@@ -103,13 +103,13 @@ void PayChequeController::_applyRecord(const QVariantMap &record)
     m_done = systemInt(record.value(QStringLiteral("done"))).value_or(0) != 0;
     m_dearer->setText(systemStr(record.value(QStringLiteral("dearer"))));
     m_description->setText(systemStr(record.value(QStringLiteral("description"))));
-    m_issueDate = _recordDate(record, issueKeys);
-    m_passDate = _recordDate(record, passKeys);
+    m_issueDate = recordDate(record, issueKeys);
+    m_passDate = recordDate(record, passKeys);
     m_passStatus = systemInt(record.value(QStringLiteral("passStatus"))).value_or(0);
-    _applyCommon(record, nameKeys, QString());
+    applyCommon(record, nameKeys, QString());
 }
 
-void PayChequeController::_clearOwnFields()
+void PayChequeController::clearOwnFields()
 {
     m_debitAid.reset();
     m_chequeBookId.reset();
@@ -123,7 +123,7 @@ void PayChequeController::_clearOwnFields()
     }
 }
 
-void PayChequeController::_resetDates()
+void PayChequeController::resetDates()
 {
     m_issueDate = today();
     m_passDate = today();
@@ -154,7 +154,7 @@ QVariantMap PayChequeController::_payload() const
     };
 }
 
-std::optional<QString> PayChequeController::_refusal() const
+std::optional<QString> PayChequeController::saveRefusal() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (id() && !canEdit())

@@ -11,7 +11,7 @@
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 ReceiveChequeController::ReceiveChequeController(std::optional<qint64> initial, QObject *parent)
     : CcVoucherFormController({7, QStringLiteral("receiveCheck"), QStringLiteral("/receive-cheques"),
@@ -28,7 +28,7 @@ ReceiveChequeController::ReceiveChequeController(std::optional<qint64> initial, 
 {
 }
 
-QList<TextController *> ReceiveChequeController::_ownTexts() const
+QList<TextController *> ReceiveChequeController::ownTexts() const
 {
     return {m_chequeNumber.data(), m_accountNumber.data(), m_accountOwner.data(), m_bankName.data(),
             m_branch.data(),       m_branchCode.data(),    m_issuedFor.data(),    m_passDesc.data()};
@@ -36,32 +36,32 @@ QList<TextController *> ReceiveChequeController::_ownTexts() const
 
 void ReceiveChequeController::setCreditAid(std::optional<qint64> aid)
 {
-    _change(m_creditAid, aid);
+    assign(m_creditAid, aid);
 }
 
 void ReceiveChequeController::setInAccount(bool on)
 {
     m_inAccount = on;
-    _notify();
+    notify();
 }
 
 void ReceiveChequeController::setDate(const QString &apiDate)
 {
     m_date = apiDate;
-    _notify();
+    notify();
 }
 
 void ReceiveChequeController::setPassDate(const QString &apiDate)
 {
     m_passDate = apiDate;
-    _notify();
+    notify();
 }
 
 void ReceiveChequeController::onLocationChanged(const std::optional<CcLocationItem> &location)
 {
     m_locationAid = location ? std::optional<qint64>(location->locationAid) : std::nullopt;
     m_locationType = location ? std::optional<qint64>(location->locationType) : std::nullopt;
-    _notify();
+    notify();
 }
 
 void ReceiveChequeController::onLocalBankChanged(std::optional<qint64> localBankId)
@@ -69,7 +69,7 @@ void ReceiveChequeController::onLocalBankChanged(std::optional<qint64> localBank
     m_localBankId = localBankId;
     if (const std::optional<DebtorsLookupItem> bank = BanksScope::findLookup(m_localBanks, localBankId))
         m_bankName->setText(bank->label);
-    _notify();
+    notify();
 }
 
 void ReceiveChequeController::applyCustomerBank(const QVariantMap &bank)
@@ -89,7 +89,7 @@ void ReceiveChequeController::applyCustomerBank(const QVariantMap &bank)
     const std::optional<qint64> localId = systemInt(systemFirstPresent(bank, idKeys));
     if (BanksScope::findLookup(m_localBanks, localId)) {
         m_localBankId = localId;
-        _notify();
+        notify();
         return;
     }
     // Otherwise the first local bank whose name holds the stored one, or is held by it.
@@ -104,7 +104,7 @@ void ReceiveChequeController::applyCustomerBank(const QVariantMap &bank)
             }
         }
     }
-    _notify();
+    notify();
 }
 
 QCoro::Task<void> ReceiveChequeController::fillFromCustomerBank(QWidget *context)
@@ -120,14 +120,14 @@ QCoro::Task<void> ReceiveChequeController::fillFromCustomerBank(QWidget *context
 
 void ReceiveChequeController::onClose()
 {
-    for (TextController *field : _ownTexts()) {
+    for (TextController *field : ownTexts()) {
         if (field)
             field->deleteLater();
     }
     CcVoucherFormController::onClose();
 }
 
-QCoro::Task<void> ReceiveChequeController::_loadLookups()
+QCoro::Task<void> ReceiveChequeController::loadLookups()
 {
     QPointer<ReceiveChequeController> self(this);
     QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
@@ -173,12 +173,12 @@ void ReceiveChequeController::_applyRecord(const QVariantMap &record)
     m_branchCode->setText(text("branchcode", "branchCode"));
     m_issuedFor->setText(text("issusedFor", "issuedFor"));
     m_passDesc->setText(text("passDesc"));
-    m_date = _recordDate(record, dateKeys);
-    m_passDate = _recordDate(record, passKeys);
-    _applyCommon(record, nameKeys, QStringLiteral("\u2014"));
+    m_date = recordDate(record, dateKeys);
+    m_passDate = recordDate(record, passKeys);
+    applyCommon(record, nameKeys, QStringLiteral("\u2014"));
 }
 
-void ReceiveChequeController::_clearOwnFields()
+void ReceiveChequeController::clearOwnFields()
 {
     m_status = 0;
     m_creditAid.reset();
@@ -186,13 +186,13 @@ void ReceiveChequeController::_clearOwnFields()
     m_locationAid.reset();
     m_locationType.reset();
     m_inAccount = true;
-    for (TextController *field : _ownTexts()) {
+    for (TextController *field : ownTexts()) {
         if (field)
             field->clear();
     }
 }
 
-void ReceiveChequeController::_resetDates()
+void ReceiveChequeController::resetDates()
 {
     m_date = today();
     m_passDate = today();
@@ -230,7 +230,7 @@ QVariantMap ReceiveChequeController::_payload() const
     return body;
 }
 
-std::optional<QString> ReceiveChequeController::_refusal() const
+std::optional<QString> ReceiveChequeController::saveRefusal() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (id() && locked())
@@ -272,7 +272,7 @@ std::optional<QString> ReceiveChequeController::_validate() const
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> ReceiveChequeController::_afterSave(qint64 id)
+QCoro::Task<std::optional<QString>> ReceiveChequeController::afterSave(qint64 id)
 {
     if (!m_locationAid || !m_locationType)
         co_return std::nullopt;

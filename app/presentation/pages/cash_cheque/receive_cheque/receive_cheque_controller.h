@@ -50,18 +50,18 @@ public:
     QVariantMap payload() const { return _payload(); }
 
 protected:
-    std::optional<qint64> _ownAccountAid() const override { return m_creditAid; }
-    QCoro::Task<void> _loadLookups() override;
+    std::optional<qint64> ownAccountAid() const override { return m_creditAid; }
+    QCoro::Task<void> loadLookups() override;
     void _applyRecord(const QVariantMap &record) override;
-    void _clearOwnFields() override;
-    void _resetDates() override;
+    void clearOwnFields() override;
+    void resetDates() override;
     QVariantMap _payload() const override;
-    std::optional<QString> _refusal() const override;
+    std::optional<QString> saveRefusal() const override;
     std::optional<QString> _validate() const override;
-    QCoro::Task<std::optional<QString>> _afterSave(qint64 id) override;
+    QCoro::Task<std::optional<QString>> afterSave(qint64 id) override;
 
 private:
-    QList<TextController *> _ownTexts() const;
+    QList<TextController *> ownTexts() const;
 
     qint64 m_status = 0;
     QList<DebtorsLookupItem> m_localBanks;

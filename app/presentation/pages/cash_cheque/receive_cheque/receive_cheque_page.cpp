@@ -10,11 +10,11 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
-#include "presentation/widgets/ops_field_pair.h"
-#include "presentation/widgets/system_search_select.h"
-#include "presentation/widgets/system_section_header.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
+#include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/page/system_section_header.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

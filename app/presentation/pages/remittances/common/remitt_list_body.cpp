@@ -15,12 +15,12 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/system_date_field.h"
-#include "presentation/widgets/system_loading_body.h"
-#include "presentation/widgets/system_page_scaffold.h"
-#include "presentation/widgets/system_search_select.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QMenu>
 #include <QStackedWidget>

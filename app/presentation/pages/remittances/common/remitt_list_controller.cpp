@@ -11,8 +11,8 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 

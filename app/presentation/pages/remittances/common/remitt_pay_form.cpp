@@ -3,7 +3,7 @@
 #include "core/json/system_map.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 RemittPayForm::RemittPayForm(QList<DebtorsLookupItem> currencies, QList<DebtorsLookupItem> accounts,
                              QString payDate, QObject *parent)

@@ -18,10 +18,10 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/system_date_field.h"
-#include "presentation/widgets/system_dropdown.h"
-#include "presentation/widgets/system_search_select.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_dropdown.h"
+#include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/utils.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/pages/remittances/common/remitt_pay_form.h"
-#include "presentation/widgets/titled_sheet.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

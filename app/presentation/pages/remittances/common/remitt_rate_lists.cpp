@@ -7,9 +7,9 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/register/register_header.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/system_text_field.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
 #include <QPointer>

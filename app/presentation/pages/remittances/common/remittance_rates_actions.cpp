@@ -17,10 +17,10 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/system_dropdown.h"
-#include "presentation/widgets/system_search_select.h"
-#include "presentation/widgets/system_text_field.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/system_dropdown.h"
+#include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
 #include <QLabel>

@@ -5,11 +5,11 @@
 #include "presentation/shared/banks_voucher_chrome/document_registrant_controller.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>

@@ -8,7 +8,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
 #include <QPointer>
@@ -45,7 +45,7 @@ void RemittVoucherController::onClose()
     m_docLoad.invalidate();
 }
 
-void RemittVoucherController::_setError(const QString &error)
+void RemittVoucherController::setError(const QString &error)
 {
     m_error = error;
     emit changed();
@@ -75,7 +75,7 @@ std::optional<QString> RemittVoucherController::datePart(const QVariant &value)
     return text.left(10);
 }
 
-QCoro::Task<std::function<void()>> RemittVoucherController::_loadExtraLookups()
+QCoro::Task<std::function<void()>> RemittVoucherController::loadExtraLookups()
 {
     co_return std::function<void()>();
 }
@@ -89,7 +89,7 @@ QCoro::Task<void> RemittVoucherController::_bootstrap()
     try {
         // Started together, awaited together.
         auto currencies = RemittScope::loadCurrencies();
-        auto extra = _loadExtraLookups();
+        auto extra = loadExtraLookups();
         auto agents = RemittScope::loadAgents();
         auto cities = RemittScope::loadCities();
         auto rates = RemittScope::loadDefaultRates();
@@ -117,14 +117,14 @@ QCoro::Task<void> RemittVoucherController::_bootstrap()
             if (!m_currencies.isEmpty()) {
                 m_cry = m_currencies.size() >= 2 ? m_currencies.at(1).id : m_currencies.at(0).id;
                 m_againstCry = m_currencies.at(0).id;
-                _followNewCurrencies();
+                followNewCurrencies();
             }
             applyDefaultRates();
         }
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        _logBootstrapFailure(e.what());
+        logBootstrapFailure(e.what());
         m_error = QString::fromUtf8(e.what());
     }
     m_loading = false;
@@ -139,10 +139,10 @@ QCoro::Task<void> RemittVoucherController::loadDoc()
         Utils::showSnackBar(AppLocalizations::of().bkEnterVoucherNo(), SnackBarType::info);
         co_return;
     }
-    co_await _fetchDoc(number);
+    co_await fetchDoc(number);
 }
 
-QCoro::Task<void> RemittVoucherController::_fetchDoc(qint64 number)
+QCoro::Task<void> RemittVoucherController::fetchDoc(qint64 number)
 {
     QPointer<RemittVoucherController> self(this);
     const LatestAnswer::Ticket ticket = m_docLoad.next();
@@ -195,7 +195,7 @@ void RemittVoucherController::_applyRecord(const QVariantMap &record)
     m_commission->setText(systemStr(money(QStringLiteral("commission"))));
     const QString baseRate = systemStr(money(baseRateKey()));
     m_againstBaseRate->setText(baseRate.isEmpty() ? m_rate->text() : baseRate);
-    _applyOwnFields(record, block);
+    applyOwnFields(record, block);
 
     m_date = datePart(systemFirstPresent(record, {QStringLiteral("date"), QStringLiteral("datetime"), dateFallbackKey()}))
                  .value_or(remToday());
@@ -214,12 +214,12 @@ void RemittVoucherController::newDoc()
     m_agentAid.reset();
     m_identityId.reset();
     m_locked = 0;
-    _resetOwnFields();
+    resetOwnFields();
     m_cry = m_currencies.size() >= 2 ? std::optional<qint64>(m_currencies.at(1).id)
             : m_currencies.isEmpty() ? std::nullopt
                                      : std::optional<qint64>(m_currencies.at(0).id);
     m_againstCry = m_currencies.isEmpty() ? std::nullopt : std::optional<qint64>(m_currencies.at(0).id);
-    _followNewCurrencies();
+    followNewCurrencies();
     m_sign = 0;
     m_date = remToday();
     m_valueDate = m_date;
@@ -235,9 +235,9 @@ void RemittVoucherController::newDoc()
 std::optional<QString> RemittVoucherController::validate(const AppLocalizations &t) const
 {
     const auto blank = [](TextController *field) { return field->text().trimmed().isEmpty(); };
-    if (_agentRequired() && !m_agentAid)
+    if (agentRequired() && !m_agentAid)
         return t.remAgent();
-    if (std::optional<QString> message = _validateOwnFields(t))
+    if (std::optional<QString> message = validateOwnFields(t))
         return message;
     if (blank(m_amount))
         return t.homeAmount();
@@ -250,7 +250,7 @@ std::optional<QString> RemittVoucherController::validate(const AppLocalizations 
     return std::nullopt;
 }
 
-QVariantMap RemittVoucherController::_moneyPayload() const
+QVariantMap RemittVoucherController::moneyPayload() const
 {
     const QVariant rate = remReadNumber(m_rate->text());
     QVariant baseRate = remReadNumber(m_againstBaseRate->text());
@@ -271,15 +271,15 @@ QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
     if (m_saving)
         co_return;
     if (!canEdit()) {
-        _setError(lockedMessage(t));
+        setError(lockedMessage(t));
         co_return;
     }
     if (m_readOnly) {
-        _setError(t.bkReadonly());
+        setError(t.bkReadonly());
         co_return;
     }
     if (const std::optional<QString> message = validate(t)) {
-        _setError(*message);
+        setError(*message);
         co_return;
     }
     QPointer<RemittVoucherController> self(this);
@@ -296,7 +296,7 @@ QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
         co_return;
     lease->release();
     if (result.isFailure()) {
-        _setError(result.error().messageOr(t.homeCreateFailed()));
+        setError(result.error().messageOr(t.homeCreateFailed()));
         co_return;
     }
     RemittScope::showSaved(t);

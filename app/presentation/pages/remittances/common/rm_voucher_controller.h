@@ -105,23 +105,23 @@ protected:
     virtual QString lockedMessage(const AppLocalizations &t) const = 0;
     // Lookups only one voucher needs: started with the others, and what the
     // returned step stores is kept only once every lookup has answered.
-    virtual QCoro::Task<std::function<void()>> _loadExtraLookups();
-    virtual void _logBootstrapFailure(const char *what) const = 0;
+    virtual QCoro::Task<std::function<void()>> loadExtraLookups();
+    virtual void logBootstrapFailure(const char *what) const = 0;
     // The subclass's own fields: from a record (after the shared fields and
     // the money block, which they may override), cleared for a new voucher,
     // and checked between the agent and the money block.
-    virtual void _applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) = 0;
-    virtual void _resetOwnFields() = 0;
-    virtual std::optional<QString> _validateOwnFields(const AppLocalizations &t) const = 0;
+    virtual void applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) = 0;
+    virtual void resetOwnFields() = 0;
+    virtual std::optional<QString> validateOwnFields(const AppLocalizations &t) const = 0;
     // Whether a voucher needs an agent to be saved.
-    virtual bool _agentRequired() const { return true; }
+    virtual bool agentRequired() const { return true; }
     // Runs once a new voucher's currencies are chosen, before the default rates.
-    virtual void _followNewCurrencies() {}
+    virtual void followNewCurrencies() {}
     virtual void _recomputeTotal() = 0;
 
     // The money block as sent: amount, currencies, sign, rates, charge, commission.
-    QVariantMap _moneyPayload() const;
-    void _setError(const QString &error);
+    QVariantMap moneyPayload() const;
+    void setError(const QString &error);
 
     // The first non-blank text of the row's keys; none when all are blank.
     static std::optional<QString> firstText(const QVariantMap &row, const QStringList &keys);
@@ -170,6 +170,6 @@ protected:
 
 private:
     QCoro::Task<void> _bootstrap();
-    QCoro::Task<void> _fetchDoc(qint64 number);
+    QCoro::Task<void> fetchDoc(qint64 number);
     void _applyRecord(const QVariantMap &record);
 };

@@ -6,9 +6,9 @@
 #include "presentation/pages/remittances/common/rm_form_slot.h"
 #include "presentation/pages/remittances/common/rm_voucher_controller.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/system_date_field.h"
-#include "presentation/widgets/system_section_header.h"
-#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/page/system_section_header.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/system_dropdown.h"
-#include "presentation/widgets/system_search_select.h"
-#include "presentation/widgets/system_section_header.h"
+#include "presentation/widgets/fields/system_dropdown.h"
+#include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/page/system_section_header.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -7,7 +7,7 @@
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/system_page_scaffold.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QPointer>
 #include <QPushButton>

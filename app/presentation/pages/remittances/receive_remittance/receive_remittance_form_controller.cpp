@@ -7,7 +7,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -87,7 +87,7 @@ QString ReceiveRemittanceFormController::lockedMessage(const AppLocalizations &t
     return m_locked == 1 ? t.remLocked() : m_sold == 1 ? t.remSold() : t.remPaidBanner();
 }
 
-void ReceiveRemittanceFormController::_logBootstrapFailure(const char *what) const
+void ReceiveRemittanceFormController::logBootstrapFailure(const char *what) const
 {
     qCWarning(lcReceiveRemittance).noquote() << "ReceiveRemittance bootstrap failed: " << what;
 }
@@ -154,7 +154,7 @@ QCoro::Task<void> ReceiveRemittanceFormController::onAgentChanged(std::optional<
     m_remitId->setText(QString::number(nextRemitNumber(result.value())));
 }
 
-void ReceiveRemittanceFormController::_applyOwnFields(const QVariantMap &record, const QVariantMap &)
+void ReceiveRemittanceFormController::applyOwnFields(const QVariantMap &record, const QVariantMap &)
 {
     m_lastNumber.invalidate();
     const QList<std::pair<const char *, TextController *>> texts{
@@ -170,7 +170,7 @@ void ReceiveRemittanceFormController::_applyOwnFields(const QVariantMap &record,
     m_payGenSanad = systemInt(record.value(QStringLiteral("payGenSanad")));
 }
 
-void ReceiveRemittanceFormController::_resetOwnFields()
+void ReceiveRemittanceFormController::resetOwnFields()
 {
     m_lastNumber.invalidate();
     m_cityId.reset();
@@ -182,7 +182,7 @@ void ReceiveRemittanceFormController::_resetOwnFields()
         field->clear();
 }
 
-std::optional<QString> ReceiveRemittanceFormController::_validateOwnFields(const AppLocalizations &t) const
+std::optional<QString> ReceiveRemittanceFormController::validateOwnFields(const AppLocalizations &t) const
 {
     if (m_remitId->text().trimmed().isEmpty())
         return t.remRemitId();
@@ -221,7 +221,7 @@ QVariantMap ReceiveRemittanceFormController::payload() const
     if (m_identityId)
         body.insert(QStringLiteral("identityId"), *m_identityId);
     body.insert(remDateFields(m_date));
-    body.insert(QStringLiteral("buyVoucher"), _moneyPayload());
+    body.insert(QStringLiteral("buyVoucher"), moneyPayload());
     return body;
 }
 

@@ -52,10 +52,10 @@ protected:
     QString baseRateKey() const override;
     QString dateFallbackKey() const override;
     QString lockedMessage(const AppLocalizations &t) const override;
-    void _logBootstrapFailure(const char *what) const override;
-    void _applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) override;
-    void _resetOwnFields() override;
-    std::optional<QString> _validateOwnFields(const AppLocalizations &t) const override;
+    void logBootstrapFailure(const char *what) const override;
+    void applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) override;
+    void resetOwnFields() override;
+    std::optional<QString> validateOwnFields(const AppLocalizations &t) const override;
     void _recomputeTotal() override;
 
 private:

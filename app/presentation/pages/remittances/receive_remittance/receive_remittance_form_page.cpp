@@ -8,10 +8,10 @@
 #include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
-#include "presentation/widgets/ops_field_pair.h"
-#include "presentation/widgets/system_loading_body.h"
-#include "presentation/widgets/system_page_scaffold.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/received_remittances/received_remittances_controller.h"
-#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 
 namespace {
 RemittListBodyParams ReceivedRemittancesPageParams(ReceivedRemittancesController *controller)

@@ -9,7 +9,7 @@
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -65,14 +65,14 @@ QString SendRemittanceFormController::lockedMessage(const AppLocalizations &t) c
     return t.remLocked();
 }
 
-QCoro::Task<std::function<void()>> SendRemittanceFormController::_loadExtraLookups()
+QCoro::Task<std::function<void()>> SendRemittanceFormController::loadExtraLookups()
 {
     QList<DebtorsLookupItem> items = co_await RemittScope::loadCustomers();
     // Stored by the caller only while this controller lives.
     co_return [this, items = std::move(items)]() mutable { m_customers = std::move(items); };
 }
 
-void SendRemittanceFormController::_logBootstrapFailure(const char *what) const
+void SendRemittanceFormController::logBootstrapFailure(const char *what) const
 {
     qCWarning(lcSendRemittance).noquote() << "SendRemittance bootstrap failed: " << what;
 }
@@ -124,7 +124,7 @@ void SendRemittanceFormController::_recomputeTotal()
     emit changed();
 }
 
-void SendRemittanceFormController::_applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock)
+void SendRemittanceFormController::applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock)
 {
     m_debitAid = systemInt(record.value(QStringLiteral("debitAid")));
     m_cityId = systemInt(record.value(QStringLiteral("cityId"))).value_or(kDefaultCityId);
@@ -149,7 +149,7 @@ void SendRemittanceFormController::_applyOwnFields(const QVariantMap &record, co
     m_settlement->refresh();
 }
 
-void SendRemittanceFormController::_resetOwnFields()
+void SendRemittanceFormController::resetOwnFields()
 {
     m_debitAid.reset();
     m_cityId = kDefaultCityId;
@@ -163,7 +163,7 @@ void SendRemittanceFormController::_resetOwnFields()
     m_target = 0;
 }
 
-std::optional<QString> SendRemittanceFormController::_validateOwnFields(const AppLocalizations &t) const
+std::optional<QString> SendRemittanceFormController::validateOwnFields(const AppLocalizations &t) const
 {
     if (!m_debitAid)
         return t.homeCustomer();
@@ -192,7 +192,7 @@ QVariantMap SendRemittanceFormController::payload() const
     }
     body.insert(remDateFields(m_date));
 
-    QVariantMap saleVoucher = _moneyPayload();
+    QVariantMap saleVoucher = moneyPayload();
     saleVoucher.insert(QStringLiteral("paymentReceiveDetail"), m_settlement->value.toJson(false));
     body.insert(QStringLiteral("saleVoucher"), saleVoucher);
     return body;
@@ -239,7 +239,7 @@ QCoro::Task<void> SendRemittanceFormController::saveDetailsOnly(const AppLocaliz
         co_return;
     lease->release();
     if (result.isFailure()) {
-        _setError(result.error().messageOr(t.homeCreateFailed()));
+        setError(result.error().messageOr(t.homeCreateFailed()));
         co_return;
     }
     RemittScope::showSaved(t);

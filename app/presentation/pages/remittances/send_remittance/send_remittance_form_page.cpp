@@ -10,11 +10,11 @@
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
-#include "presentation/widgets/ops_field_pair.h"
-#include "presentation/widgets/system_loading_body.h"
-#include "presentation/widgets/system_page_scaffold.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QLabel>
 #include <QLineEdit>

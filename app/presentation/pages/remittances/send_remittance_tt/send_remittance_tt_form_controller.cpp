@@ -7,7 +7,7 @@
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -100,7 +100,7 @@ QString SendRemittanceTtFormController::lockedMessage(const AppLocalizations &t)
     return m_locked == 1 ? t.remLocked() : t.remPaidBanner();
 }
 
-QCoro::Task<std::function<void()>> SendRemittanceTtFormController::_loadExtraLookups()
+QCoro::Task<std::function<void()>> SendRemittanceTtFormController::loadExtraLookups()
 {
     auto customers = RemittScope::loadCustomers();
     auto countries = RemittChrome::loadCountries();
@@ -113,7 +113,7 @@ QCoro::Task<std::function<void()>> SendRemittanceTtFormController::_loadExtraLoo
     };
 }
 
-void SendRemittanceTtFormController::_logBootstrapFailure(const char *what) const
+void SendRemittanceTtFormController::logBootstrapFailure(const char *what) const
 {
     qCWarning(lcSendRemittanceTt).noquote() << "SendRemittanceTt bootstrap failed: " << what;
 }
@@ -153,7 +153,7 @@ void SendRemittanceTtFormController::_recomputeTotal()
     emit changed();
 }
 
-void SendRemittanceTtFormController::_followNewCurrencies()
+void SendRemittanceTtFormController::followNewCurrencies()
 {
     m_agentBuyCry = m_cry;
     m_agentBuyAgainstCry = m_againstCry;
@@ -179,7 +179,7 @@ void SendRemittanceTtFormController::onAgainstCurrencyChanged(std::optional<qint
     applyDefaultRates();
 }
 
-void SendRemittanceTtFormController::_applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock)
+void SendRemittanceTtFormController::applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock)
 {
     m_aid = systemInt(record.value(QStringLiteral("aid")));
     for (const RemittTtTextField &field : remittTtTextFields())
@@ -216,10 +216,10 @@ void SendRemittanceTtFormController::_applyOwnFields(const QVariantMap &record, 
     m_settlement->value = RemittSettlementDetail::fromJson(detail.toMap(), false);
     m_settlement->refresh();
 
-    _applyAgentBuyBlock(record.value(QStringLiteral("agentBuyVoucher")));
+    applyAgentBuyBlock(record.value(QStringLiteral("agentBuyVoucher")));
 }
 
-void SendRemittanceTtFormController::_applyAgentBuyBlock(const QVariant &value)
+void SendRemittanceTtFormController::applyAgentBuyBlock(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QVariantMap) {
         for (TextController *field : {m_agentBuyAmount, m_agentBuyRate, m_agentBuyAgainstBaseRate, m_agentBuyCharge})
@@ -247,7 +247,7 @@ void SendRemittanceTtFormController::_applyAgentBuyBlock(const QVariant &value)
         m_agentBuyChargeCry = m_agentBuyCry;
 }
 
-void SendRemittanceTtFormController::_resetOwnFields()
+void SendRemittanceTtFormController::resetOwnFields()
 {
     m_aid.reset();
     m_benefCityId.reset();
@@ -271,7 +271,7 @@ void SendRemittanceTtFormController::_resetOwnFields()
     m_target = 0;
 }
 
-std::optional<QString> SendRemittanceTtFormController::_validateOwnFields(const AppLocalizations &t) const
+std::optional<QString> SendRemittanceTtFormController::validateOwnFields(const AppLocalizations &t) const
 {
     if (!m_aid)
         return t.homeCustomer();
@@ -301,16 +301,16 @@ QVariantMap SendRemittanceTtFormController::payload() const
     }
     body.insert(remDateFields(m_date));
 
-    QVariantMap saleVoucher = _moneyPayload();
+    QVariantMap saleVoucher = moneyPayload();
     saleVoucher.insert(QStringLiteral("chargeCry"), idValue(m_chargeCry ? m_chargeCry : m_againstCry));
     saleVoucher.insert(QStringLiteral("paymentReceiveDetail"), m_settlement->value.toJson(false));
     body.insert(QStringLiteral("saleVoucher"), saleVoucher);
     if (m_agentAid && remReadDouble(m_agentBuyAmount->text()) > 0)
-        body.insert(QStringLiteral("agentBuyVoucher"), _agentBuyPayload());
+        body.insert(QStringLiteral("agentBuyVoucher"), agentBuyPayload());
     return body;
 }
 
-QVariantMap SendRemittanceTtFormController::_agentBuyPayload() const
+QVariantMap SendRemittanceTtFormController::agentBuyPayload() const
 {
     const std::optional<qint64> cry = m_agentBuyCry ? m_agentBuyCry : m_cry;
     return {{QStringLiteral("amount"), remReadDouble(m_agentBuyAmount->text())},
@@ -433,7 +433,7 @@ QCoro::Task<void> SendRemittanceTtFormController::pickHistory(const AppLocalizat
         applyHistoryRow(*row);
 }
 
-void SendRemittanceTtFormController::_fillTexts(const QVariantMap &row,
+void SendRemittanceTtFormController::fillTexts(const QVariantMap &row,
                                                 std::array<const char *, 2> RemittTtTextField::*keys)
 {
     for (const RemittTtTextField &field : remittTtTextFields()) {
@@ -451,7 +451,7 @@ void SendRemittanceTtFormController::_fillTexts(const QVariantMap &row,
 
 void SendRemittanceTtFormController::applyHistoryRow(const QVariantMap &row)
 {
-    _fillTexts(row, &RemittTtTextField::historyKeys);
+    fillTexts(row, &RemittTtTextField::historyKeys);
     if (const std::optional<qint64> city = systemInt(ttRead(row, "benefCityId", "cityId")))
         m_benefCityId = city;
     if (const std::optional<qint64> identity = systemInt(row.value(QStringLiteral("identityId"))))
@@ -462,7 +462,7 @@ void SendRemittanceTtFormController::applyHistoryRow(const QVariantMap &row)
 void SendRemittanceTtFormController::applyIdentityRow(const QVariantMap &row)
 {
     m_identityId = systemInt(row.value(QStringLiteral("id")));
-    _fillTexts(row, &RemittTtTextField::identityKeys);
+    fillTexts(row, &RemittTtTextField::identityKeys);
     if (const std::optional<qint64> type = systemInt(row.value(QStringLiteral("idType"))))
         m_idType = int(*type);
     if (const std::optional<qint64> country = systemInt(ttRead(row, "nationality", "nationalityId")))

@@ -84,20 +84,20 @@ protected:
     QString baseRateKey() const override;
     QString dateFallbackKey() const override;
     QString lockedMessage(const AppLocalizations &t) const override;
-    QCoro::Task<std::function<void()>> _loadExtraLookups() override;
-    void _logBootstrapFailure(const char *what) const override;
-    void _applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) override;
-    void _resetOwnFields() override;
-    std::optional<QString> _validateOwnFields(const AppLocalizations &t) const override;
-    bool _agentRequired() const override { return false; }
-    void _followNewCurrencies() override;
+    QCoro::Task<std::function<void()>> loadExtraLookups() override;
+    void logBootstrapFailure(const char *what) const override;
+    void applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) override;
+    void resetOwnFields() override;
+    std::optional<QString> validateOwnFields(const AppLocalizations &t) const override;
+    bool agentRequired() const override { return false; }
+    void followNewCurrencies() override;
     void _recomputeTotal() override;
 
 private:
-    void _applyAgentBuyBlock(const QVariant &value);
-    QVariantMap _agentBuyPayload() const;
+    void applyAgentBuyBlock(const QVariant &value);
+    QVariantMap agentBuyPayload() const;
     // Fills each text the row gives from the keys that the picker column names.
-    void _fillTexts(const QVariantMap &row, std::array<const char *, 2> RemittTtTextField::*keys);
+    void fillTexts(const QVariantMap &row, std::array<const char *, 2> RemittTtTextField::*keys);
 
     QList<DebtorsLookupItem> m_customers;
     QList<DebtorsLookupItem> m_countries;

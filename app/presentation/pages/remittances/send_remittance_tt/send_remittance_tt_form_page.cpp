@@ -13,14 +13,14 @@
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/ops_field_pair.h"
-#include "presentation/widgets/system_date_field.h"
-#include "presentation/widgets/system_dropdown.h"
-#include "presentation/widgets/system_loading_body.h"
-#include "presentation/widgets/system_page_scaffold.h"
-#include "presentation/widgets/system_section_header.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_dropdown.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/page/system_section_header.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QPointer>
 

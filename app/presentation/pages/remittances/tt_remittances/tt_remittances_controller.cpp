@@ -3,7 +3,7 @@
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/remitt_pay_sheets.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 QVariantMap TtRemittancesController::buildPayload() const
 {

@@ -8,7 +8,7 @@
 #include "presentation/pages/shell/home/home_menu_catalog.h"
 #include "presentation/pages/shell/home/home_page_controller.h"
 #include "presentation/pages/shell/profile/profile_page_controller.h"
-#include "presentation/widgets/dashboard_menu_view.h"
+#include "presentation/widgets/menu/dashboard_menu_view.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDebug>

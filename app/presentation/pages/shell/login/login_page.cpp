@@ -6,7 +6,7 @@
 #include "presentation/pages/shell/splash/splash_page.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/navigation/page_controller.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/shell/more/about_menu_catalog.h"
-#include "presentation/widgets/dashboard_menu_view.h"
+#include "presentation/widgets/menu/dashboard_menu_view.h"
 
 #include <QVBoxLayout>
 

@@ -8,8 +8,8 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/resource/app_dimens.h"
-#include "presentation/widgets/system_page_scaffold.h"
-#include "presentation/widgets/system_tile.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/page/system_tile.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -8,7 +8,7 @@
 #include "core/session/session_store.h"
 #include "domain/usecase/auth/auth_usecases.h"
 #include "presentation/pages/shell/shell_routes.h"
-#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "standard_folders_plugin.h"
 #include "url_launcher_plugin.h"

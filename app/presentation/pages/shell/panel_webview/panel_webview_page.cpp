@@ -2,7 +2,7 @@
 
 #include "core/container/app_plugins.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
-#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/custom_button.h"
 #include "web_view_plugin.h"
 

@@ -5,8 +5,8 @@
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/shell/profile/profile_page_controller.h"
-#include "presentation/widgets/activity_indicator.h"
-#include "presentation/widgets/dashboard_menu_view.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
+#include "presentation/widgets/menu/dashboard_menu_view.h"
 
 #include <QLabel>
 #include <QStackedWidget>

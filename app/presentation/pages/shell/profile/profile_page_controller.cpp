@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/shell/shell_routes.h"
 #include "presentation/pages/system/system_routes.h"
-#include "presentation/widgets/system_confirm.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "utils/cash_account_resolver.h"
 #include "utils/profile_loader.h"
@@ -117,7 +117,7 @@ QCoro::Task<void> ProfilePageController::onMenuTap(SystemMenuItem item)
     }
 }
 
-QCoro::Task<void> ProfilePageController::_clearCashAccountBounded()
+QCoro::Task<void> ProfilePageController::clearCashAccountBounded()
 {
     auto *signal = new StepDone;
     QPointer<StepDone> guard(signal);
@@ -154,7 +154,7 @@ QCoro::Task<void> ProfilePageController::logout()
 
     // Sign-out always ends on the sign-in page: a failing or hanging local
     // clean-up must not keep the user inside.
-    co_await _clearCashAccountBounded();
+    co_await clearCashAccountBounded();
     try {
         const std::shared_ptr<LogoutUseCase> useCase = m_logout;
         co_await useCase->call();

@@ -42,7 +42,7 @@ public:
     QCoro::Task<void> logout();
 
 private:
-    QCoro::Task<void> _clearCashAccountBounded();
+    QCoro::Task<void> clearCashAccountBounded();
 
     std::shared_ptr<GetProfileUseCase> m_getProfile;
     std::shared_ptr<LogoutUseCase> m_logout;

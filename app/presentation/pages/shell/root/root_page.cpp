@@ -2,7 +2,7 @@
 
 #include "presentation/pages/shell/root/root_page_controller.h"
 #include "presentation/resource/app_dimens.h"
-#include "presentation/widgets/app_scaffold.h"
+#include "presentation/widgets/page/app_scaffold.h"
 #include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "presentation/pages/shell/splash/splash_page_controller.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 
 #include <QLabel>
 #include <QLocale>

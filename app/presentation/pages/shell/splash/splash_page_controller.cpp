@@ -20,7 +20,7 @@ void SplashPageController::onInit()
 {
     PageController::onInit();
     const bool signedIn = Router::instance().arguments().value(QString::fromLatin1(kSignedInArg)).toBool();
-    fireAndForget(signedIn ? _loadProfileThenOpen() : _bootstrap());
+    fireAndForget(signedIn ? loadProfileThenOpen() : _bootstrap());
 }
 
 QCoro::Task<void> SplashPageController::_bootstrap()
@@ -45,7 +45,7 @@ QCoro::Task<void> SplashPageController::_bootstrap()
     if (!self)
         co_return;
     if (renewed) {
-        co_await _openStartRoute();
+        co_await openStartRoute();
         co_return;
     }
     co_await session->clearSessionKeepCredentials();
@@ -54,17 +54,17 @@ QCoro::Task<void> SplashPageController::_bootstrap()
     router.offAllNamed(ShellRoutes::login);
 }
 
-QCoro::Task<void> SplashPageController::_openStartRoute()
+QCoro::Task<void> SplashPageController::openStartRoute()
 {
     const StartRoute start = StartRoute::current();
     if (!start.isNative(ShellRoutes::panelWebview)) {
         Router::instance().offAllNamed(start.target(ShellRoutes::panelWebview));
         co_return;
     }
-    co_await _loadProfileThenOpen();
+    co_await loadProfileThenOpen();
 }
 
-QCoro::Task<void> SplashPageController::_loadProfileThenOpen()
+QCoro::Task<void> SplashPageController::loadProfileThenOpen()
 {
     if (m_loadingProfile)
         co_return;
@@ -97,5 +97,5 @@ QCoro::Task<void> SplashPageController::_loadProfileThenOpen()
 void SplashPageController::retryProfile()
 {
     if (!m_loadingProfile)
-        fireAndForget(_loadProfileThenOpen());
+        fireAndForget(loadProfileThenOpen());
 }

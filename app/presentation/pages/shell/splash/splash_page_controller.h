@@ -32,8 +32,8 @@ public:
     void retryProfile();
 
 private:
-    QCoro::Task<void> _openStartRoute();
-    QCoro::Task<void> _loadProfileThenOpen();
+    QCoro::Task<void> openStartRoute();
+    QCoro::Task<void> loadProfileThenOpen();
 
     bool m_loadingProfile = false;
     bool m_profileFailed = false;

@@ -169,12 +169,12 @@ QList<DebtorsLookupItem> BuySellFormController::currencyItems() const
     return items;
 }
 
-void BuySellFormController::_touch()
+void BuySellFormController::touch()
 {
     emit changed();
 }
 
-void BuySellFormController::_setError(const QString &text)
+void BuySellFormController::setError(const QString &text)
 {
     m_error = text;
     emit changed();
@@ -183,49 +183,49 @@ void BuySellFormController::_setError(const QString &text)
 void BuySellFormController::setAid(std::optional<qint64> aid)
 {
     m_aid = aid;
-    _touch();
+    touch();
 }
 
 void BuySellFormController::setIsPending(bool value)
 {
     m_isPending = value;
-    _touch();
+    touch();
 }
 
 void BuySellFormController::setIsOwner(bool value)
 {
     m_isOwner = value;
-    _touch();
+    touch();
 }
 
 void BuySellFormController::setOpenNewAfterSave(bool value)
 {
     m_openNewAfterSave = value;
-    _touch();
+    touch();
 }
 
 void BuySellFormController::setLockAccount(bool value)
 {
     m_lockAccount = value;
-    _touch();
+    touch();
 }
 
 void BuySellFormController::setLockCurrency(bool value)
 {
     m_lockCurrency = value;
-    _touch();
+    touch();
 }
 
 void BuySellFormController::setDate(const QString &apiDate)
 {
     m_date = apiDate;
-    _touch();
+    touch();
 }
 
 void BuySellFormController::setTime(const QString &time)
 {
     m_time = time;
-    _touch();
+    touch();
 }
 
 void BuySellFormController::unlock()
@@ -233,7 +233,7 @@ void BuySellFormController::unlock()
     if (!canUnlock())
         return;
     m_locked = false;
-    _touch();
+    touch();
 }
 
 // ---- numbers of the boxes
@@ -394,7 +394,7 @@ void BuySellFormController::computePayableReceived()
     }
 }
 
-const RemittDefaultRate *BuySellFormController::_rateRowOf(qint64 currency) const
+const RemittDefaultRate *BuySellFormController::rateRowOf(qint64 currency) const
 {
     const RemittDefaultRate *first = nullptr;
     for (const RemittDefaultRate &row : m_defaultRates) {
@@ -414,7 +414,7 @@ std::optional<double> BuySellFormController::_refRate(std::optional<qint64> curr
         return std::nullopt;
     if (currency == TradesScope::baseCurrencyId())
         return 1.0;
-    const RemittDefaultRate *row = _rateRowOf(*currency);
+    const RemittDefaultRate *row = rateRowOf(*currency);
     if (!row)
         return std::nullopt;
     double rate = row->midRate;
@@ -590,7 +590,7 @@ QCoro::Task<void> BuySellFormController::pickBeneficiary(const AppLocalizations 
     if (!self || !picked)
         co_return;
     m_beneficiaryId = systemInt(picked->value(QStringLiteral("id")));
-    const QList<TextController *> boxes = _beneficiaryBoxes();
+    const QList<TextController *> boxes = beneficiaryBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         boxes.at(i)->setText(systemStr(picked->value(buySellBeneficiaryKeys().at(i))));
     emit changed();
@@ -678,7 +678,7 @@ void BuySellFormController::_patch(const QVariantMap &record)
     m_isOwner = systemInt(record.value(QStringLiteral("isOwner"))).value_or(0) != 0;
     m_beneficiaryId = systemInt(record.value(QStringLiteral("beneficiaryId")));
     const QVariantMap beneficiary = record.value(QStringLiteral("beneficiary")).toMap();
-    const QList<TextController *> boxes = _beneficiaryBoxes();
+    const QList<TextController *> boxes = beneficiaryBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         boxes.at(i)->setText(systemStr(beneficiary.value(buySellBeneficiaryKeys().at(i))));
     receiveDetail->value =
@@ -740,7 +740,7 @@ std::optional<QString> BuySellFormController::validateExtra(const AppLocalizatio
     return std::nullopt;
 }
 
-QList<TextController *> BuySellFormController::_beneficiaryBoxes() const
+QList<TextController *> BuySellFormController::beneficiaryBoxes() const
 {
     return {benefNameCtrl,     benefIdCodeCtrl,   benefPhoneCtrl,     benefAddressCtrl,    benefBankAcNoCtrl,
             benefBankCardCtrl, benefBankNameCtrl, benefBankSwiftCtrl, benefBankAddressCtrl};
@@ -750,7 +750,7 @@ QVariantMap BuySellFormController::_beneficiaryPayload() const
 {
     if (benefNameCtrl->text().trimmed().isEmpty())
         return {};
-    const QList<TextController *> boxes = _beneficiaryBoxes();
+    const QList<TextController *> boxes = beneficiaryBoxes();
     QVariantMap beneficiary;
     for (int i = 0; i < boxes.size(); ++i)
         beneficiary.insert(buySellBeneficiaryKeys().at(i), boxes.at(i)->text().trimmed());
@@ -832,11 +832,11 @@ QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
         co_return;
     }
     if (m_locked) {
-        _setError(l10n.bkReadonly());
+        setError(l10n.bkReadonly());
         co_return;
     }
     if (const std::optional<QString> message = validate(l10n)) {
-        _setError(*message);
+        setError(*message);
         Utils::showSnackBar(*message, SnackBarType::error);
         co_return;
     }
@@ -857,7 +857,7 @@ QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
         co_return;
     lease->release();
     if (result.isFailure()) {
-        _setError(result.error().messageOr(l10n.homeCreateFailed()));
+        setError(result.error().messageOr(l10n.homeCreateFailed()));
         co_return;
     }
     ++m_saveCount;
@@ -953,7 +953,7 @@ void BuySellFormController::newVoucher()
     recompute();
 }
 
-QStringList BuySellFormController::_printColumns(const AppLocalizations &l10n) const
+QStringList BuySellFormController::printColumns(const AppLocalizations &l10n) const
 {
     const std::optional<TradeCurrency> currency = TradesScope::findCurrency(m_currencies, m_cry);
     const std::optional<TradeCurrency> against = TradesScope::findCurrency(m_currencies, m_againstCry);
@@ -969,7 +969,7 @@ QStringList BuySellFormController::_printColumns(const AppLocalizations &l10n) c
     };
 }
 
-QStringList BuySellFormController::_printRow() const
+QStringList BuySellFormController::printRow() const
 {
     const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(m_accounts, m_aid);
     return {
@@ -995,8 +995,8 @@ QCoro::Task<void> BuySellFormController::printVoucher(const AppLocalizations &l1
         co_return;
     const QString title = (m_tradeType == 0 ? l10n.homeSell() : l10n.homeBuy()) + QStringLiteral(" - ")
                           + QString::number(*m_voucherId);
-    const QStringList columns = _printColumns(l10n);
+    const QStringList columns = printColumns(l10n);
     QList<QStringList> rows;
-    rows.append(_printRow());
+    rows.append(printRow());
     co_await PlScope::printTable(columns, rows, title);
 }

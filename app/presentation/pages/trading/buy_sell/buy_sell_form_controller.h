@@ -6,7 +6,7 @@
 #include "presentation/shared/remittances/remittance_default_rate.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/trades/trades_shared.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -185,7 +185,7 @@ protected:
     double _commissionPrcnt() const;
     double _chargePrcnt() const;
     std::optional<double> _refRate(std::optional<qint64> currency) const;
-    const RemittDefaultRate *_rateRowOf(qint64 currency) const;
+    const RemittDefaultRate *rateRowOf(qint64 currency) const;
     void _syncSwapedRateFromAgainst();
     void _syncSwapedAgainstFromRate();
     void _autoSign();
@@ -193,11 +193,11 @@ protected:
     void _patch(const QVariantMap &record);
     QCoro::Task<void> _resolveIdentityLabel();
     QVariantMap _beneficiaryPayload() const;
-    QList<TextController *> _beneficiaryBoxes() const;
-    QStringList _printColumns(const AppLocalizations &l10n) const;
-    QStringList _printRow() const;
-    void _setError(const QString &text);
-    void _touch();
+    QList<TextController *> beneficiaryBoxes() const;
+    QStringList printColumns(const AppLocalizations &l10n) const;
+    QStringList printRow() const;
+    void setError(const QString &text);
+    void touch();
 
     bool m_loading = true;
     bool m_saving = false;

@@ -67,7 +67,7 @@ void CashBuySellFormController::autofillBaseMount()
     const std::optional<qint64> currency = m_tradeType == 1 ? m_againstCry : m_cry;
     if (!currency)
         return;
-    const RemittDefaultRate *row = _rateRowOf(*currency);
+    const RemittDefaultRate *row = rateRowOf(*currency);
     if (!row)
         return;
     double rate = row->buyRate;

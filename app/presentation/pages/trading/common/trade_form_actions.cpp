@@ -2,10 +2,10 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/activity_indicator.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/page/permission_gate.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -5,9 +5,9 @@
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
-#include "presentation/widgets/flag_controller.h"
-#include "presentation/widgets/ops_rate_sign_bar.h"
-#include "presentation/widgets/system_search_select.h"
+#include "presentation/widgets/fields/flag_controller.h"
+#include "presentation/widgets/fields/ops_rate_sign_bar.h"
+#include "presentation/widgets/fields/system_search_select.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -3,8 +3,8 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
-#include "presentation/widgets/system_accordion.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/page/system_accordion.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QPointer>
 #include <QPushButton>

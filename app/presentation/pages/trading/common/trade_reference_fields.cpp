@@ -5,7 +5,7 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/trades/trades_shared.h"
-#include "presentation/widgets/system_accordion.h"
+#include "presentation/widgets/page/system_accordion.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/system_switch_tile.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 
 #include <QLabel>
 #include <QPushButton>

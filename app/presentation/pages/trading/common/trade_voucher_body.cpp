@@ -20,13 +20,13 @@
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/flag_controller.h"
-#include "presentation/widgets/ops_choice_bar.h"
-#include "presentation/widgets/ops_form_section.h"
-#include "presentation/widgets/ops_form_shell.h"
-#include "presentation/widgets/system_date_field.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/flag_controller.h"
+#include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/page/ops_form_section.h"
+#include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

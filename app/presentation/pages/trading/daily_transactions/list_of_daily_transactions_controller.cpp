@@ -13,8 +13,8 @@
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/shared/trades/trades_shared.h"
-#include "presentation/widgets/permission_gate.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "settings_store_plugin.h"
 

@@ -17,12 +17,12 @@
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/ops_field_pair.h"
-#include "presentation/widgets/system_date_field.h"
-#include "presentation/widgets/system_dropdown.h"
-#include "presentation/widgets/system_page_scaffold.h"
-#include "presentation/widgets/system_switch_tile.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_dropdown.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

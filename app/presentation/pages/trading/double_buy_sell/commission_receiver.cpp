@@ -7,8 +7,8 @@
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/widgets/flow_layout.h"
-#include "presentation/widgets/system_accordion.h"
+#include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/page/system_accordion.h"
 
 #include <QVBoxLayout>
 

@@ -94,7 +94,7 @@ QCoro::Task<void> DoubleBuySellFormController::bootstrap()
     m_currencies = std::move(loadedCurrencies);
     m_accounts = std::move(loadedAccounts);
     if (!m_currencies.isEmpty()) {
-        _chooseFirstCurrencies();
+        chooseFirstCurrencies();
         if (!m_saleChargeDiscountCry)
             m_saleChargeDiscountCry = m_againstCry;
         if (!m_buyChargeDiscountCry)
@@ -155,7 +155,7 @@ double DoubleBuySellFormController::beneficiaryMargin(int n) const
     return n >= 1 && n <= intermediaries ? m_beneficiaryMargin.at(n - 1) : 0.0;
 }
 
-void DoubleBuySellFormController::_setError(const QString &text)
+void DoubleBuySellFormController::setError(const QString &text)
 {
     m_error = text;
     emit changed();
@@ -200,11 +200,11 @@ void DoubleBuySellFormController::setMidCryAlreadyPaid(bool value)
     m_midCryAlreadyPaid = value;
     // The traded currency is settled elsewhere: its two settlements go.
     if (value)
-        _clearDetails();
+        clearDetails();
     emit changed();
 }
 
-void DoubleBuySellFormController::_clearDetails()
+void DoubleBuySellFormController::clearDetails()
 {
     salePay->value = RemittSettlementDetail();
     buyReceive->value = RemittSettlementDetail();
@@ -251,7 +251,7 @@ double DoubleBuySellFormController::_amount() const
     return tradeParseDouble(amountCtrl->text());
 }
 
-double DoubleBuySellFormController::_price(double rate) const
+double DoubleBuySellFormController::priceOf(double rate) const
 {
     const double amount = _amount();
     if (amount == 0.0 || rate == 0.0)
@@ -261,8 +261,8 @@ double DoubleBuySellFormController::_price(double rate) const
 
 void DoubleBuySellFormController::recompute()
 {
-    m_saleBase = _price(tradeParseDouble(saleRateCtrl->text()));
-    m_buyBase = _price(tradeParseDouble(buyRateCtrl->text()));
+    m_saleBase = priceOf(tradeParseDouble(saleRateCtrl->text()));
+    m_buyBase = priceOf(tradeParseDouble(buyRateCtrl->text()));
     // Each intermediary earns against the nearest priced step before it; one
     // without a rate is skipped, not counted as a price of 0.
     double previous = m_saleBase;
@@ -273,7 +273,7 @@ void DoubleBuySellFormController::recompute()
             m_beneficiaryMargin[i] = 0.0;
             continue;
         }
-        const double total = _price(rate);
+        const double total = priceOf(rate);
         m_beneficiaryTotal[i] = total;
         m_beneficiaryMargin[i] = m_rateType == 1 ? total - previous : previous - total;
         previous = total;
@@ -315,7 +315,7 @@ double DoubleBuySellFormController::netProfitLoss() const
     return m_saleBase - m_buyBase - totalCommission() + totalDiscount();
 }
 
-void DoubleBuySellFormController::_chooseFirstCurrencies()
+void DoubleBuySellFormController::chooseFirstCurrencies()
 {
     if (m_currencies.isEmpty()) {
         m_cry.reset();
@@ -509,7 +509,7 @@ std::optional<QString> DoubleBuySellFormController::validate(const AppLocalizati
 QVariantMap DoubleBuySellFormController::buildPayload()
 {
     if (m_midCryAlreadyPaid)
-        _clearDetails();
+        clearDetails();
     // Type codes follow the lines; the details on screen keep them.
     saleReceive->value.receiveType = saleReceive->value.detectedReceiveType();
     buyReceive->value.receiveType = buyReceive->value.detectedReceiveType();
@@ -572,11 +572,11 @@ QCoro::Task<void> DoubleBuySellFormController::save(const AppLocalizations &l10n
         co_return;
     }
     if (m_readOnly) {
-        _setError(l10n.bkReadonly());
+        setError(l10n.bkReadonly());
         co_return;
     }
     if (const std::optional<QString> message = validate(l10n)) {
-        _setError(*message);
+        setError(*message);
         Utils::showSnackBar(*message, SnackBarType::error);
         co_return;
     }
@@ -598,7 +598,7 @@ QCoro::Task<void> DoubleBuySellFormController::save(const AppLocalizations &l10n
         co_return;
     lease->release();
     if (result.isFailure()) {
-        _setError(result.error().messageOr(l10n.homeCreateFailed()));
+        setError(result.error().messageOr(l10n.homeCreateFailed()));
         co_return;
     }
     ++m_saveCount;
@@ -644,7 +644,7 @@ QCoro::Task<void> DoubleBuySellFormController::deleteRecord(const AppLocalizatio
     newVoucher();
 }
 
-QList<TextController *> DoubleBuySellFormController::_boxes() const
+QList<TextController *> DoubleBuySellFormController::allBoxes() const
 {
     return {amountCtrl,           saleRateCtrl,         buyRateCtrl,          saleChargeCtrl, saleDiscountCtrl,
             buyChargeCtrl,        buyDiscountCtrl,      beneficiary1RateCtrl, beneficiary2RateCtrl,
@@ -665,14 +665,14 @@ void DoubleBuySellFormController::newVoucher()
     m_saleAccount.reset();
     m_buyAccount.reset();
     if (!m_lockCurrency)
-        _chooseFirstCurrencies();
+        chooseFirstCurrencies();
     m_beneficiaryAid.fill(std::nullopt);
     m_rateType = 0;
     m_saleChargeDiscountCry = m_againstCry;
     m_buyChargeDiscountCry = m_againstCry;
     m_midCryAlreadyPaid = false;
     m_attachmentCount = 0;
-    for (TextController *box : _boxes())
+    for (TextController *box : allBoxes())
         box->clear();
     for (RemittSettlementDetailObs *detail : {saleReceive, salePay, buyReceive, buyPay}) {
         detail->value = RemittSettlementDetail();

@@ -5,7 +5,7 @@
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/trades/trades_shared.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -135,14 +135,14 @@ public:
 
 private:
     double _amount() const;
-    double _price(double rate) const;
-    QList<TextController *> _boxes() const;
-    void _chooseFirstCurrencies();
+    double priceOf(double rate) const;
+    QList<TextController *> allBoxes() const;
+    void chooseFirstCurrencies();
     void _autoSign();
     void _applyPrefill();
     void _patch(const QVariantMap &record);
-    void _clearDetails();
-    void _setError(const QString &text);
+    void clearDetails();
+    void setError(const QString &text);
 
     bool m_loading = true;
     bool m_saving = false;

@@ -4,9 +4,9 @@
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_body.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
-#include "presentation/widgets/system_loading_body.h"
-#include "presentation/widgets/system_page_scaffold.h"
-#include "presentation/widgets/system_text_field.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/fields/system_text_field.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>

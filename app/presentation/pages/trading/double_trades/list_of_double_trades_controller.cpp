@@ -11,7 +11,7 @@
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/trades/trades_shared.h"
-#include "presentation/widgets/permission_gate.h"
+#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
 #include <QPointer>

@@ -13,14 +13,14 @@
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/network_image_cache.h"
-#include "presentation/widgets/system_date_field.h"
-#include "presentation/widgets/system_page_scaffold.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/trades/trades_shared.h"
-#include "presentation/widgets/text_controller.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
 #include <QPointer>
@@ -309,7 +309,7 @@ double TomanBalancePageController::creditorsTotal() const
     return sum;
 }
 
-bool TomanBalancePageController::_selectedIsBase() const
+bool TomanBalancePageController::selectedIsBase() const
 {
     return m_selectedCurrencyId && m_baseCurrencyId && *m_selectedCurrencyId == *m_baseCurrencyId;
 }
@@ -328,7 +328,7 @@ const RemittDefaultRate *TomanBalancePageController::_rateRowFor(qint64 currency
     return first;
 }
 
-double TomanBalancePageController::_rowRate(const RemittDefaultRate &row)
+double TomanBalancePageController::rowRate(const RemittDefaultRate &row)
 {
     if (row.midRate > 0)
         return row.midRate;
@@ -341,12 +341,12 @@ std::optional<double> TomanBalancePageController::referenceRate() const
 {
     if (!m_selectedCurrencyId)
         return std::nullopt;
-    if (_selectedIsBase())
+    if (selectedIsBase())
         return 1.0;
     const RemittDefaultRate *row = _rateRowFor(*m_selectedCurrencyId);
     if (!row)
         return std::nullopt;
-    const double rate = _rowRate(*row);
+    const double rate = rowRate(*row);
     if (!(rate > 0))
         return std::nullopt;
     return row->sign == 1 ? 1.0 / rate : rate;
@@ -356,12 +356,12 @@ double TomanBalancePageController::totalAtReference() const
 {
     if (!m_selectedCurrencyId)
         return 0.0;
-    if (_selectedIsBase())
+    if (selectedIsBase())
         return grandTotal();
     const RemittDefaultRate *row = _rateRowFor(*m_selectedCurrencyId);
     if (!row)
         return 0.0;
-    const double rate = _rowRate(*row);
+    const double rate = rowRate(*row);
     if (!(rate > 0))
         return 0.0;
     return row->sign == 1 ? grandTotal() / rate : grandTotal() * rate;

@@ -117,8 +117,8 @@ private:
     static QList<TbAccount> _parseDetailList(const QVariant &list, qint64 ledgerId, qint64 subsidiaryId);
     const RemittDefaultRate *_rateRowFor(qint64 currencyId) const;
     // The row's rate: mid, else buy, else sell.
-    static double _rowRate(const RemittDefaultRate &row);
-    bool _selectedIsBase() const;
+    static double rowRate(const RemittDefaultRate &row);
+    bool selectedIsBase() const;
 
     bool m_loading = false;
     QString m_error;

@@ -1,0 +1,51 @@
+#include "presentation/widgets/fields/system_date_field.h"
+
+#include "core/calendar/calendar_prefs.h"
+#include "presentation/widgets/fields/date_pickers.h"
+#include "presentation/widgets/fields/system_field_style.h"
+#include "presentation/widgets/fields/system_picker_box.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+SystemDateField::SystemDateField(const QString &label, const QString &value, OnChanged onChanged, bool enabled,
+                                 QWidget *parent)
+    : QWidget(parent)
+    , m_apiValue(value)
+    , m_onChanged(std::move(onChanged))
+    , m_enabled(enabled)
+{
+    setObjectName(QStringLiteral("systemDateField"));
+    auto *column = SystemFieldStyle::fieldColumn(this);
+    column->addWidget(SystemFieldStyle::makeLabel(label, false, this));
+    // The user reads the chosen calendar; the form keeps the server's form.
+    auto *box = new SystemPickerBox(value.isEmpty() ? QString() : CalendarPrefs::displayApiDate(value),
+                                    QStringLiteral("calendar_today_outlined"), enabled, this);
+    box->setObjectName(QStringLiteral("dateBox"));
+    box->valueLabel()->setObjectName(QStringLiteral("dateValue"));
+    m_box = box;
+    m_value = box->valueLabel();
+    connect(box, &SystemPickerBox::activated, this, [this] { pick(); });
+    column->addWidget(m_box);
+}
+
+QDate SystemDateField::initialDate() const
+{
+    const auto parsed = CalendarPrefs::parseApiDate(m_apiValue);
+    return parsed ? parsed->date() : QDate::currentDate();
+}
+
+QCoro::Task<void> SystemDateField::pick()
+{
+    if (!m_enabled || m_picking)
+        co_return;
+    QPointer<SystemDateField> self(this);
+    m_picking = true;
+    const std::optional<QDate> picked = co_await pickPreferredDate(this, initialDate());
+    if (!self)
+        co_return;
+    m_picking = false;
+    if (picked && m_onChanged)
+        m_onChanged(CalendarPrefs::toApiDate(*picked));
+}

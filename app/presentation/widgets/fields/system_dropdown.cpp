@@ -1,0 +1,43 @@
+#include "presentation/widgets/fields/system_dropdown.h"
+
+#include "presentation/widgets/fields/system_field_style.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+SystemDropdown::SystemDropdown(const QString &label, const QVariant &value, const QVariantList &items,
+                               OnChanged onChanged, ItemLabel itemLabel, QWidget *parent)
+    : QWidget(parent)
+    , m_items(items)
+    , m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("systemDropdown"));
+    auto *column = SystemFieldStyle::fieldColumn(this);
+    m_label = SystemFieldStyle::makeLabel(label, false, this);
+    column->addWidget(m_label);
+    m_combo = new QComboBox(this);
+    m_combo->setPlaceholderText(label);
+    QFont itemFont = m_combo->font();
+    itemFont.setPixelSize(15);
+    itemFont.setWeight(QFont::DemiBold);
+    m_combo->view()->setFont(itemFont);
+    m_combo->view()->setTextElideMode(Qt::ElideRight);
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(6);
+    for (const QVariant &item : m_items)
+        m_combo->addItem(itemLabel ? itemLabel(item) : item.toString());
+    // A value that is none of the items counts as nothing selected.
+    m_combo->setCurrentIndex(m_items.indexOf(value));
+    column->addWidget(m_combo);
+    connect(m_combo, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < m_items.size() && m_onChanged)
+            m_onChanged(m_items.at(index));
+    });
+}
+
+int SystemDropdown::selectedIndex() const
+{
+    return m_combo->currentIndex();
+}

@@ -1,0 +1,116 @@
+#include "presentation/widgets/fields/system_search_select.h"
+
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/sheets/search_select_sheet.h"
+#include "presentation/widgets/fields/system_field_style.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+// At most two lines, the rest elided.
+QString twoLines(const QString &text, const QFont &font, int width)
+{
+    const QFontMetrics fm(font);
+    if (width <= 0 || fm.horizontalAdvance(text) <= 2 * width)
+        return text;
+    return fm.elidedText(text, Qt::ElideRight, 2 * width - fm.averageCharWidth() * 2);
+}
+} // namespace
+
+SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &value, const QVariantList &items,
+                                       ItemLabel itemLabel, OnChanged onChanged, Options options,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , m_labelText(label)
+    , m_current(value)
+    , m_items(items)
+    , m_itemLabel(std::move(itemLabel))
+    , m_onChanged(std::move(onChanged))
+    , m_options(options)
+{
+    setObjectName(QStringLiteral("systemSearchSelect"));
+    auto *column = SystemFieldStyle::fieldColumn(this);
+    column->addWidget(SystemFieldStyle::makeLabel(label, false, this));
+
+    m_box = new QWidget(this);
+    m_box->setObjectName(QStringLiteral("searchSelectBox"));
+    m_box->setProperty("kitField", QStringLiteral("box"));
+    m_box->setAttribute(Qt::WA_StyledBackground);
+    m_box->setFocusPolicy(Qt::StrongFocus);
+    m_box->setCursor(Qt::PointingHandCursor);
+    m_box->setEnabled(m_options.enabled);
+    auto *row = new QHBoxLayout(m_box);
+    // Style-sheet padding does not reach the layout of a plain widget: the box
+    // keeps the text fields' inner space itself.
+    row->setContentsMargins(14, 14, 14, 14);
+    const QString shown = m_current.isValid() && m_itemLabel ? m_itemLabel(m_current) : QString();
+    const bool empty = shown.isEmpty();
+    m_value = new QLabel(empty ? QStringLiteral("—") : shown, m_box);
+    m_value->setObjectName(QStringLiteral("selectValue"));
+    m_value->setProperty("kitText", QStringLiteral("selectValue"));
+    m_value->setProperty("empty", empty);
+    m_value->setWordWrap(true);
+    m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_value, 1);
+    m_chevron = new QLabel(m_box);
+    m_chevron->setObjectName(QStringLiteral("chevron"));
+    m_chevron->setPixmap(AppIcons::icon(QStringLiteral("expand_more"),
+                                        m_options.enabled ? AppColors::darkGrey : AppColors::lightSlate)
+                             .pixmap(QSize(22, 22), devicePixelRatioF()));
+    m_chevron->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    row->addWidget(m_chevron);
+    column->addWidget(m_box);
+    m_box->installEventFilter(this);
+    if (!empty)
+        m_value->setText(twoLines(shown, m_value->font(), 240));
+}
+
+SearchSelectSheet *SystemSearchSelect::openSheet()
+{
+    if (!m_options.enabled)
+        return nullptr;
+    QWidget *host = kitContextWindow();
+    auto *sheet = new SearchSelectSheet(m_labelText, m_items, m_current, m_itemLabel, m_options.allowClear,
+                                        host ? host : window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<SystemSearchSelect> self(this);
+    connect(sheet, &QDialog::finished, this, [self, sheet](int code) {
+        if (!self || code != QDialog::Accepted)
+            return;
+        const QVariant result = sheet->result();
+        if (!self->m_onChanged)
+            return;
+        if (result.typeId() == QMetaType::QString
+            && result.toString() == QLatin1String(SearchSelectSheet::kClearResult))
+            self->m_onChanged(std::nullopt);
+        else
+            self->m_onChanged(result);
+    });
+    sheet->open();
+    return sheet;
+}
+
+bool SystemSearchSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            openSheet();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                openSheet();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,26 @@
+#include "presentation/widgets/fields/system_switch_tile.h"
+
+#include "presentation/widgets/fields/toggle_switch.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+SystemSwitchTile::SystemSwitchTile(const QString &title, bool value, std::function<void(bool)> onChanged,
+                                   QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("systemSwitchTile"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(title, this);
+    label->setProperty("kitText", QStringLiteral("body"));
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    m_switch = new ToggleSwitch(this);
+    m_switch->setChecked(value);
+    row->addWidget(m_switch);
+    connect(m_switch, &ToggleSwitch::toggled, this, [cb = std::move(onChanged)](bool on) {
+        if (cb)
+            cb(on);
+    });
+}

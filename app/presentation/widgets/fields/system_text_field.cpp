@@ -1,0 +1,89 @@
+#include "presentation/widgets/fields/system_text_field.h"
+
+#include "presentation/widgets/fields/system_field_style.h"
+#include "presentation/widgets/fields/text_controller.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+SystemTextField::SystemTextField(const QString &label, TextController *controller, Options options,
+                                 QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_options(std::move(options))
+    , m_keyboard(m_options.keyboardType.value_or(m_options.maxLines > 1 ? KeyboardType::multiline
+                                                                        : KeyboardType::text))
+{
+    setObjectName(QStringLiteral("systemTextField"));
+    auto *column = SystemFieldStyle::fieldColumn(this);
+    // Required only marks the label; checks belong to the form.
+    m_label = SystemFieldStyle::makeLabel(label, m_options.required, this);
+    column->addWidget(m_label);
+
+    const QString initial = m_controller ? m_controller->text() : QString();
+    const auto input = SystemFieldStyle::inputText();
+    if (m_options.maxLines > 1) {
+        m_multi = new QPlainTextEdit(this);
+        m_multi->setPlainText(initial);
+        const int lineHeight = QFontMetrics(input.font).lineSpacing();
+        m_multi->setFixedHeight(int(lineHeight * 1.25 * m_options.maxLines) + 28);
+        connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
+            QString text = m_multi->toPlainText();
+            if (m_options.maxLength && text.size() > *m_options.maxLength) {
+                // Stops input at the limit; no counter is shown.
+                text.truncate(*m_options.maxLength);
+                const QSignalBlocker block(m_multi);
+                m_multi->setPlainText(text);
+                m_multi->moveCursor(QTextCursor::End);
+            }
+            fromEditor(text);
+        });
+    } else {
+        m_line = new QLineEdit(this);
+        m_line->setText(initial);
+        if (m_options.obscureText)
+            m_line->setEchoMode(QLineEdit::Password);
+        if (m_options.maxLength)
+            m_line->setMaxLength(*m_options.maxLength);
+        if (m_keyboard == KeyboardType::number)
+            m_line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(m_line, &QLineEdit::textEdited, this, &SystemTextField::fromEditor);
+        connect(m_line, &QLineEdit::returnPressed, this, [this] {
+            if (m_options.onSubmitted)
+                m_options.onSubmitted();
+        });
+    }
+    QWidget *edit = editor();
+    edit->setFont(input.font);
+    edit->setEnabled(m_options.enabled);
+    // Numbers and codes read left to right inside right-to-left pages.
+    if (m_options.textDirection)
+        edit->setLayoutDirection(*m_options.textDirection);
+    column->addWidget(edit);
+
+    if (m_controller) {
+        connect(m_controller, &TextController::textChanged, this, [this](const QString &text) {
+            if (m_line && m_line->text() != text)
+                m_line->setText(text);
+            if (m_multi && m_multi->toPlainText() != text) {
+                const QSignalBlocker block(m_multi);
+                m_multi->setPlainText(text);
+            }
+        });
+    }
+}
+
+QWidget *SystemTextField::editor() const
+{
+    return m_line ? static_cast<QWidget *>(m_line) : static_cast<QWidget *>(m_multi);
+}
+
+void SystemTextField::fromEditor(const QString &text)
+{
+    if (m_controller)
+        m_controller->setText(text);
+    if (m_options.onChanged)
+        m_options.onChanged(text);
+}

@@ -1,0 +1,35 @@
+#include "presentation/widgets/page/ops_form_section.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QVBoxLayout>
+
+OpsFormSection::OpsFormSection(const QString &title, const QList<QWidget *> &children, QWidget *parent)
+    : QWidget(parent)
+    , m_card(new QFrame(this))
+{
+    setObjectName(QStringLiteral("opsFormSection"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 16);
+    outer->addWidget(m_card);
+
+    m_card->setObjectName(QStringLiteral("opsFormSectionCard"));
+    m_card->setProperty("kitCard", QStringLiteral("section"));
+    auto *shadow = new QGraphicsDropShadowEffect(m_card);
+    shadow->setBlurRadius(8);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 8));
+    m_card->setGraphicsEffect(shadow);
+    auto *column = new QVBoxLayout(m_card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    auto *titleLabel = new QLabel(title, m_card);
+    titleLabel->setObjectName(QStringLiteral("sectionTitle"));
+    titleLabel->setProperty("kitText", QStringLiteral("sectionHeader"));
+    titleLabel->setWordWrap(true);
+    column->addWidget(titleLabel);
+    column->addSpacing(16);
+    for (QWidget *child : children)
+        column->addWidget(child);
+}

@@ -1,0 +1,13 @@
+#include "presentation/widgets/page/system_section_header.h"
+
+#include "presentation/resource/app_dimens.h"
+
+SystemSectionHeader::SystemSectionHeader(const QString &title, QWidget *parent)
+    : QLabel(title, parent)
+{
+    setObjectName(QStringLiteral("systemSectionHeader"));
+    setProperty("kitText", QStringLiteral("sectionHeader"));
+    setWordWrap(true);
+    const AppDimens &d = AppDimens::current();
+    setContentsMargins(0, qRound(d.space8), 0, qRound(d.space16));
+}

@@ -1,0 +1,141 @@
+#include "presentation/widgets/sheets/search_select_sheet.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/sheets/bottom_sheet.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SearchSelectSheet::SearchSelectSheet(const QString &title, const QVariantList &items,
+                                     const QVariant &current, ItemLabel itemLabel, bool allowClear,
+                                     QWidget *parent)
+    : QDialog(parent)
+    , m_items(items)
+    , m_current(current)
+    , m_itemLabel(std::move(itemLabel))
+{
+    setObjectName(QStringLiteral("searchSelectSheet"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setModal(true);
+    setStyleSheet(QStringLiteral("QDialog#searchSelectSheet { background: white; border-top-left-radius: 18px;"
+                                 " border-top-right-radius: 18px; }"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 8, 16, 12);
+
+    auto *handle = new QFrame(this);
+    handle->setFixedSize(40, 4);
+    handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppColors::css(AppColors::paleGrey)));
+    column->addWidget(handle, 0, Qt::AlignHCenter);
+
+    auto *titleLabel = new QLabel(title, this);
+    titleLabel->setObjectName(QStringLiteral("sheetTitle"));
+    titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 17px; font-weight: 800;")
+                                  .arg(AppColors::css(AppColors::darkText)));
+    column->addWidget(titleLabel);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("sheetSearch"));
+    m_search->setPlaceholderText(AppLocalizations::of().search());
+    m_search->setClearButtonEnabled(false);
+    column->addWidget(m_search);
+
+    if (allowClear) {
+        m_clear = new QPushButton(AppIcons::icon(QStringLiteral("close"), AppColors::primaryBlue), AppLocalizations::of().dcClear(), this);
+        m_clear->setObjectName(QStringLiteral("sheetClear"));
+        m_clear->setProperty("kitButton", QStringLiteral("text"));
+        column->addWidget(m_clear, 0, Qt::AlignLeading);
+        connect(m_clear, &QPushButton::clicked, this, [this] {
+            m_result = QString::fromLatin1(kClearResult);
+            accept();
+        });
+    }
+    auto *divider = new QFrame(this);
+    divider->setProperty("kitDivider", true);
+    column->addWidget(divider);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("sheetList"));
+    m_list->setStyleSheet(QStringLiteral("QListWidget { border: none; background: white; }"
+                                         " QListWidget::item { border-bottom: 1px solid %1; padding: 10px 4px; }")
+                              .arg(AppColors::css(AppColors::outlineVariant)));
+    column->addWidget(m_list, 1);
+    m_empty = new QLabel(AppLocalizations::of().emptyList(), this);
+    m_empty->setObjectName(QStringLiteral("sheetEmpty"));
+    m_empty->setProperty("kitText", QStringLiteral("muted"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_empty, 1);
+
+    m_cancel = new QPushButton(AppLocalizations::of().cancel(), this);
+    m_cancel->setObjectName(QStringLiteral("sheetCancel"));
+    m_cancel->setProperty("kitButton", QStringLiteral("outlined"));
+    column->addWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(m_search, &QLineEdit::textChanged, this, &SearchSelectSheet::refilter);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        m_result = m_items.value(item->data(Qt::UserRole).toInt());
+        accept();
+    });
+    refilter();
+    m_search->setFocus();
+}
+
+bool SearchSelectSheet::passes(const QString &label, const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return true;
+    return label.toLower().contains(typed.toLower());
+}
+
+void SearchSelectSheet::refilter()
+{
+    m_list->clear();
+    const QString typed = m_search->text();
+    for (int i = 0; i < m_items.size(); ++i) {
+        const QString label = m_itemLabel ? m_itemLabel(m_items.at(i)) : m_items.at(i).toString();
+        if (!passes(label, typed))
+            continue;
+        auto *row = new QListWidgetItem(label, m_list);
+        row->setData(Qt::UserRole, i);
+        QFont f = row->font();
+        f.setPixelSize(15);
+        const bool isCurrent = m_current.isValid() && m_items.at(i) == m_current;
+        f.setWeight(isCurrent ? QFont::ExtraBold : QFont::DemiBold);
+        row->setFont(f);
+        if (isCurrent) {
+            row->setIcon(AppIcons::icon(QStringLiteral("check"), AppColors::primaryBlue));
+            row->setForeground(AppColors::color(AppColors::darkText));
+            row->setBackground(AppColors::withOpacity(AppColors::lightBlue, 0.08));
+        }
+    }
+    const bool none = m_list->count() == 0;
+    m_list->setVisible(!none);
+    m_empty->setVisible(none);
+}
+
+QStringList SearchSelectSheet::visibleLabels() const
+{
+    QStringList out;
+    for (int i = 0; i < m_list->count(); ++i) {
+        const int index = m_list->item(i)->data(Qt::UserRole).toInt();
+        out << (m_itemLabel ? m_itemLabel(m_items.at(index)) : m_items.at(index).toString());
+    }
+    return out;
+}
+
+void SearchSelectSheet::showEvent(QShowEvent *event)
+{
+    anchor();
+    QDialog::showEvent(event);
+}
+
+void SearchSelectSheet::anchor()
+{
+    BottomSheet::anchorToWindowBottom(this, 0.78);
+}

@@ -1,0 +1,39 @@
+#include "presentation/widgets/sheets/titled_sheet.h"
+
+#include "presentation/theme/app_colors.h"
+
+#include <QCoro/QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+TitledSheet::TitledSheet(const QString &title, double heightFactor, QWidget *parent)
+    : BottomSheet(heightFactor, parent)
+{
+    setStyleSheet(QStringLiteral("BottomSheet { background: %1; border-top-left-radius: 16px;"
+                                 " border-top-right-radius: 16px; }")
+                      .arg(AppColors::css(AppColors::white)));
+    m_header = new QHBoxLayout;
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("sheetTitle"));
+    m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 800;")
+                               .arg(AppColors::css(AppColors::darkText)));
+    m_header->addWidget(m_title, 1);
+    body()->addLayout(m_header);
+    m_content = new QVBoxLayout;
+    m_content->setContentsMargins(0, 0, 0, 0);
+    body()->addLayout(m_content, 1);
+}
+
+QCoro::Task<int> TitledSheet::run(TitledSheet *sheet)
+{
+    QPointer<TitledSheet> guard(sheet);
+    sheet->open();
+    // Deleted only after the answer arrived: a delete on close would drop
+    // the queued resume of this coroutine.
+    const int result = co_await qCoro(sheet, &QDialog::finished);
+    if (guard)
+        guard->deleteLater();
+    co_return result;
+}
