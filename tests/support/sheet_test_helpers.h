@@ -3,11 +3,16 @@
 // Finding and driving the kit's sheets and dialogs in widget tests.
 
 #include "presentation/widgets/list/record_card_delegate.h"
+#include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
 #include <QListView>
 #include <QTest>
 
@@ -71,6 +76,38 @@ inline void tapRowAction(RecordListArea *area, int row)
 {
     const QRect icon = RecordCardDelegate::endIconRect(rowRect(area, row), area->view()->layoutDirection());
     QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, icon.center());
+}
+
+// The search select under root whose caption reads label.
+inline SystemSearchSelect *searchSelect(QWidget *root, const QString &label)
+{
+    for (SystemSearchSelect *select : root->findChildren<SystemSearchSelect *>()) {
+        for (QLabel *caption : select->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            if (caption->text() == label)
+                return select;
+        }
+    }
+    return nullptr;
+}
+
+// Presses the select's box, then the row of its sheet that reads text; true
+// once the sheet closed on that row.
+inline bool choose(SystemSearchSelect *select, const QString &text)
+{
+    if (!select)
+        return false;
+    QTest::mouseClick(select->box(), Qt::LeftButton);
+    QPointer<SearchSelectSheet> sheet = waitFor<SearchSelectSheet>();
+    if (!sheet)
+        return false;
+    for (int i = 0; i < sheet->list()->count(); ++i) {
+        QListWidgetItem *item = sheet->list()->item(i);
+        if (item->text() == text) {
+            QTest::mouseClick(sheet->list()->viewport(), Qt::LeftButton, {}, sheet->list()->visualItemRect(item).center());
+            return QTest::qWaitFor([sheet] { return !sheet || !sheet->isVisible(); });
+        }
+    }
+    return false;
 }
 
 // Answers the next yes/no question once it shows; the flag turns true once

@@ -16,6 +16,7 @@
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -103,6 +104,8 @@ private slots:
     void sheetDropsBlankLinesAndShowsBalanceWithAccount();
     void viewButtonFollowsItsLevel_data();
     void viewButtonFollowsItsLevel();
+    void filtersPressedInTheSheetReachTheSearch_data();
+    void filtersPressedInTheSheetReachTheSearch();
     void exportChipsIgnoreTapsWhileExporting();
     void exportsReachTheShareSheet_data();
     void exportsReachTheShareSheet();
@@ -118,6 +121,12 @@ private:
             return nullptr;
         QCoreApplication::processEvents();
         return page;
+    }
+    // Taps the card of the first row (#11) and gives the details sheet it opens.
+    static RegisterDetailsSheet *tapFirstTrade(ListOfDailyTransactionsPage *page)
+    {
+        tap(page, 3);
+        return sheet_test::waitFor<RegisterDetailsSheet>();
     }
     static QList<ListOfDailyTransactionsModel::Entry::Kind> kinds(ListOfDailyTransactionsPage *page)
     {
@@ -196,7 +205,9 @@ void TstDailyTransactionsPage::collapsedGroupOpensAfterSearch()
     QVERIFY(page->cardAt(2).collapsed);
     QVERIFY(page->cardAt(2).subtitle.isEmpty());
     QVERIFY(!sheet_test::isOpen<RegisterDetailsSheet>());
-    TestApp::run(page->controller()->search());
+    QTest::mouseClick(page->frame()->toolbar()->showButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", api(kSearch)), 2);
+    QTRY_VERIFY(!page->controller()->searching());
     QCOMPARE(kinds(page).size(), 6);
     QVERIFY(!page->cardAt(2).collapsed);
 }
@@ -230,7 +241,7 @@ void TstDailyTransactionsPage::hideRateOneDropsTheRateLine()
     QVERIFY(page->controller()->hideRateOne());
     QCOMPARE(page->cards()->card(3).lines.first().label, t.dtAgainstAmount() + " (IRR)");
     QCOMPARE(page->cards()->card(4).lines.first().value, QString("1.5"));
-    RegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    RegisterDetailsSheet *sheet = tapFirstTrade(page);
     QVERIFY(sheet);
     QVERIFY(sheet->valueOf(t.homeRate()).isEmpty());
 }
@@ -282,13 +293,58 @@ void TstDailyTransactionsPage::viewButtonFollowsItsLevel()
     });
     ListOfDailyTransactionsPage *page = open();
     QVERIFY(page);
-    RegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    RegisterDetailsSheet *sheet = tapFirstTrade(page);
     QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
     QVERIFY(sheet->viewGate());
     QCOMPARE(sheet->viewButton()->isVisibleTo(sheet), visible);
     if (visible)
         QTest::mouseClick(sheet->viewButton(), Qt::LeftButton);
     QTRY_COMPARE(Router::instance().currentRoute(), route);
+}
+
+void TstDailyTransactionsPage::filtersPressedInTheSheetReachTheSearch_data()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("id");
+    QTest::newRow("today, customer") << "today" << "2024-05-15" << t.homeCustomer() << "Karim" << "aid" << 31;
+    QTest::newRow("week, user") << "week" << "2024-05-09" << t.trUser() << "Sara" << "userId" << 5;
+    QTest::newRow("month, currency") << "month" << "2024-05-01" << t.homeCurrency() << "USD" << "cry" << 2;
+    QTest::newRow("month, against currency") << "month" << "2024-05-01" << t.homeAgainstCurrency() << "USD"
+                                             << "againstCry" << 2;
+}
+
+void TstDailyTransactionsPage::filtersPressedInTheSheetReachTheSearch()
+{
+    QFETCH(QString, preset);
+    QFETCH(QString, from);
+    QFETCH(QString, select);
+    QFETCH(QString, choice);
+    QFETCH(QString, key);
+    QFETCH(int, id);
+    m_app->server.setRoute("GET", api("/branches/users"),
+                           FakeReply::json(QJsonArray{QJsonObject{{"id", 5}, {"fullName", "Sara"}}}));
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
+    QWidget *filters = toolbar->sheet();
+    auto *chip = filters->findChild<QPushButton *>("preset_" + preset);
+    QVERIFY(chip);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    QVERIFY(sheet_test::choose(sheet_test::searchSelect(filters, select), choice));
+    QTRY_COMPARE(sheet_test::searchSelect(filters, select)->valueLabel()->text(), choice);
+    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", api(kSearch)), 2);
+    const QJsonObject body = m_app->server.requests("POST", api(kSearch)).last().json().toObject();
+    QCOMPARE(body.value("fromDate").toString(), from);
+    QCOMPARE(body.value("toDate").toString(), QString("2024-05-15"));
+    QCOMPARE(body.value(key), QJsonValue(id));
 }
 
 void TstDailyTransactionsPage::exportChipsIgnoreTapsWhileExporting()
@@ -346,7 +402,7 @@ void TstDailyTransactionsPage::readsInPersian()
     QCOMPARE(page->cardAt(3).title, "#11 \u00B7 " + t.homeBuy());
     // Amounts and rates read left to right.
     QVERIFY(page->cardAt(3).lines.first().leftToRight);
-    RegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    RegisterDetailsSheet *sheet = tapFirstTrade(page);
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), t.dtRowDetails() + " \u00B7 #11");
 }

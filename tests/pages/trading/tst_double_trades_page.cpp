@@ -13,6 +13,7 @@
 #include "presentation/pages/trading/double_trades/list_of_double_trades_page.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/network_image_cache.h"
@@ -69,7 +70,7 @@ private slots:
         m_app->plugins.shareSheet->calls.clear();
         FakeServer &s = m_app->server;
         s.setRoute("GET", api("/ac-tables"), FakeReply::json(QJsonArray{QJsonObject{{"id", 31}, {"name", "Karim"}}}));
-        s.setRoute("GET", api("/branches/users"), FakeReply::json(QJsonArray{}));
+        s.setRoute("GET", api("/branches/users"), FakeReply::json(QJsonArray{QJsonObject{{"id", 5}, {"fullName", "Sara"}}}));
         s.setRoute("GET", api("/currencies"),
                    FakeReply::json(QJsonArray{QJsonObject{{"id", 2}, {"symbol", "USD"}, {"flagId", 4}}}));
         s.setRoute("GET", "/flags/4.png", FakeReply::raw("missing", 404));
@@ -97,7 +98,10 @@ private slots:
     void sheetLinesAndSellerBlocks();
     void viewButtonFollowsItsLevel_data();
     void viewButtonFollowsItsLevel();
-    void printReachesTheShareSheet();
+    void filtersPressedInTheSheetReachTheSearch_data();
+    void filtersPressedInTheSheetReachTheSearch();
+    void exportsReachTheShareSheet_data();
+    void exportsReachTheShareSheet();
     void readsInPersian();
 
 private:
@@ -199,7 +203,8 @@ void TstDoubleTradesPage::sheetLinesAndSellerBlocks()
     ListOfDoubleTradesPage *page = open();
     QVERIFY(page);
     const AppLocalizations &t = AppLocalizations::of();
-    RegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    tap(page, 0);
+    auto *sheet = sheet_test::waitFor<RegisterDetailsSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), t.ldbRowDetails() + " \u00B7 #21");
     QCOMPARE(sheet->valueOf(t.homeDate()), QString("2024-05-01 09:30:15"));
@@ -230,7 +235,8 @@ void TstDoubleTradesPage::viewButtonFollowsItsLevel()
     });
     ListOfDoubleTradesPage *page = open();
     QVERIFY(page);
-    RegisterDetailsSheet *sheet = page->openRowDetails(page->controller()->rows().first());
+    tap(page, 0);
+    auto *sheet = sheet_test::waitFor<RegisterDetailsSheet>();
     QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
     QCOMPARE(sheet->viewButton()->isVisibleTo(sheet), visible);
     if (visible)
@@ -238,15 +244,69 @@ void TstDoubleTradesPage::viewButtonFollowsItsLevel()
     QTRY_COMPARE(Router::instance().currentRoute(), route);
 }
 
-void TstDoubleTradesPage::printReachesTheShareSheet()
+void TstDoubleTradesPage::filtersPressedInTheSheetReachTheSearch_data()
 {
+    const AppLocalizations &t = AppLocalizations::of();
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("id");
+    QTest::newRow("today, customer") << "today" << "2024-05-15" << t.homeCustomer() << "Karim" << "aid" << 31;
+    QTest::newRow("week, user") << "week" << "2024-05-11" << t.trUser() << "Sara" << "userId" << 5;
+    QTest::newRow("month, customer") << "month" << "2024-05-01" << t.homeCustomer() << "Karim" << "aid" << 31;
+}
+
+void TstDoubleTradesPage::filtersPressedInTheSheetReachTheSearch()
+{
+    QFETCH(QString, preset);
+    QFETCH(QString, from);
+    QFETCH(QString, select);
+    QFETCH(QString, choice);
+    QFETCH(QString, key);
+    QFETCH(int, id);
+    ListOfDoubleTradesPage *page = open();
+    QVERIFY(page);
+    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
+    QWidget *filters = toolbar->sheet();
+    auto *chip = filters->findChild<QPushButton *>("preset_" + preset);
+    QVERIFY(chip);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    QVERIFY(sheet_test::choose(sheet_test::searchSelect(filters, select), choice));
+    QTRY_COMPARE(sheet_test::searchSelect(filters, select)->valueLabel()->text(), choice);
+    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", api(kDual)), 2);
+    const QJsonObject body = m_app->server.requests("POST", api(kDual)).last().json().toObject();
+    QCOMPARE(body.size(), 3);
+    QCOMPARE(body.value("fromDate").toString(), from);
+    QCOMPARE(body.value("toDate").toString(), QString("2024-05-15"));
+    QCOMPARE(body.value(key), QJsonValue(id));
+}
+
+void TstDoubleTradesPage::exportsReachTheShareSheet_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("excel") << 0 << "^dual_trades_\\d{13}\\.xlsx$";
+    QTest::newRow("print") << 1 << "^dual_trades_\\d{13}\\.pdf$";
+}
+
+void TstDoubleTradesPage::exportsReachTheShareSheet()
+{
+    QFETCH(int, chip);
+    QFETCH(QString, pattern);
     m_app->server.setRoute("POST", api("/exports/dual-trades"), FakeReply::raw("%PDF", 200, "application/pdf"));
     ListOfDoubleTradesPage *page = open();
     QVERIFY(page);
-    QTest::mouseClick(page->frame()->printChip()->button(), Qt::LeftButton);
+    DebtorsActionChip *target = chip == 0 ? page->frame()->excelChip() : page->frame()->printChip();
+    QTest::mouseClick(target->button(), Qt::LeftButton);
     QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    QCOMPARE(m_app->server.count("POST", api("/exports/dual-trades")), 1);
     const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
-    QVERIFY2(QRegularExpression("^dual_trades_\\d{13}\\.pdf$").match(file).hasMatch(), qPrintable(file));
+    QVERIFY2(QRegularExpression(pattern).match(file).hasMatch(), qPrintable(file));
 }
 
 void TstDoubleTradesPage::readsInPersian()
