@@ -153,7 +153,7 @@ void TstChecksIssued::cleanup()
 bool TstChecksIssued::open(std::optional<qint64> accountId)
 {
     m_controller = new ChecksIssuedController(accountId);
-    m_controller->setClock([] { return kIssuedToday; });
+    m_controller->setClock([] { return QDateTime(kIssuedToday, QTime(12, 0)); });
     m_controller->onInit();
     return QTest::qWaitFor([this] { return !m_controller->loading() && !m_controller->busy(); });
 }
@@ -161,7 +161,7 @@ bool TstChecksIssued::open(std::optional<qint64> accountId)
 bool TstChecksIssued::openPage()
 {
     m_controller = new ChecksIssuedController(std::nullopt);
-    m_controller->setClock([] { return kIssuedToday; });
+    m_controller->setClock([] { return QDateTime(kIssuedToday, QTime(12, 0)); });
     m_page = new ChecksIssuedPage(m_controller, &m_root);
     m_root.layout()->addWidget(m_page);
     m_page->show();

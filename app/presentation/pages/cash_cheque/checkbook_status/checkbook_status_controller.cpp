@@ -2,9 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
-#include "core/navigation/router.h"
 #include "core/network/api_endpoints.h"
-#include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
@@ -12,7 +10,6 @@
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -38,21 +35,13 @@ DebtorsLookupItem checkbookAccountItem(const BankAccountRow &row)
 } // namespace
 
 CheckbookStatusController::CheckbookStatusController(QObject *parent)
-    : PageController(parent)
-    , m_list(new ServerListModel(this))
+    : RegisterController(parent)
     , m_entries(new RowListModel<Entry>(this))
 {
-    m_list->setErrorFallback(QStringLiteral("Error"));
-    m_list->setFetch([this] { return fetchBooks(); });
-    connect(m_list, &ServerListModel::answered, this, &CheckbookStatusController::rebuildEntries);
+    connect(list(), &ServerListModel::answered, this, &CheckbookStatusController::rebuildEntries);
 }
 
 CheckbookStatusController::~CheckbookStatusController() = default;
-
-QList<QVariantMap> CheckbookStatusController::books() const
-{
-    return m_list->rows();
-}
 
 void CheckbookStatusController::chooseBankAccount(std::optional<qint64> aid)
 {
@@ -72,7 +61,7 @@ void CheckbookStatusController::toggleBook(const QVariantMap &book)
 void CheckbookStatusController::rebuildEntries()
 {
     QList<Entry> rows;
-    for (const QVariantMap &book : m_list->rows()) {
+    for (const QVariantMap &book : books()) {
         rows << Entry{Entry::Kind::book, book, {}};
         const std::optional<qint64> id = bookId(book);
         if (!id || id != m_expandedBookId)
@@ -83,14 +72,14 @@ void CheckbookStatusController::rebuildEntries()
     m_entries->setRows(std::move(rows));
 }
 
-QCoro::Task<ListAnswer> CheckbookStatusController::fetchBooks()
+QString CheckbookStatusController::searchPath() const
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = QStringLiteral("/cheque-books/search");
-    const QVariantMap body{{QStringLiteral("bankAid"), m_bankAid ? QVariant(*m_bankAid) : QVariant()}};
-    ApiResult<QVariant> result = co_await repository->post(path, body);
-    co_return ServerListModel::answerOf(std::move(result),
-                                        [](QVariant body) { return systemNormalizeMapList(std::move(body)); });
+    return QStringLiteral("/cheque-books/search");
+}
+
+QVariantMap CheckbookStatusController::searchBody() const
+{
+    return {{QStringLiteral("bankAid"), m_bankAid ? QVariant(*m_bankAid) : QVariant()}};
 }
 
 void CheckbookStatusController::onInit()
@@ -102,8 +91,7 @@ void CheckbookStatusController::onInit()
 QCoro::Task<void> CheckbookStatusController::bootstrap()
 {
     QPointer<CheckbookStatusController> self(this);
-    m_loading = true;
-    emit changed();
+    setLoading(true);
     try {
         const QList<BankAccountRow> banks = co_await BanksScope::loadBanks();
         if (!self)
@@ -119,29 +107,13 @@ QCoro::Task<void> CheckbookStatusController::bootstrap()
             co_return;
         const QString text = QString::fromUtf8(error.what());
         qDebug().noquote() << QStringLiteral("CheckbookStatus bootstrap failed: ") + text;
-        m_errorText = text;
+        setError(text);
     }
     if (!self)
         co_return;
-    m_loading = false;
-    emit changed();
-    if (m_errorText.isEmpty())
+    setLoading(false);
+    if (error().isEmpty())
         co_await search();
-}
-
-QCoro::Task<void> CheckbookStatusController::search()
-{
-    QPointer<CheckbookStatusController> self(this);
-    const LatestAnswer::Ticket ticket = m_searches.next();
-    m_busy = true;
-    m_errorText.clear();
-    emit changed();
-    co_await m_list->load();
-    if (!self || !m_searches.isLatest(ticket))
-        co_return;
-    m_errorText = m_list->state() == ServerListModel::State::error ? m_list->error() : QString();
-    m_busy = false;
-    emit changed();
 }
 
 QList<QVariantMap> CheckbookStatusController::sheetsOf(const QVariantMap &book)
@@ -309,21 +281,12 @@ QCoro::Task<void> CheckbookStatusController::_patch(QString path)
 void CheckbookStatusController::openVoucher(const QVariantMap &leaf)
 {
     const std::optional<qint64> voucher = systemInt(leaf.value(QStringLiteral("payChequeId")));
-    if (!voucher)
-        return;
-    QPointer<CheckbookStatusController> self(this);
-    Router::instance().toNamed(CashChequeRoutes::payCheque, QVariantMap{{QStringLiteral("number"), *voucher}},
-                               [self](const QVariant &) {
-                                   if (self)
-                                       fireAndForget(self->search());
-                               });
+    if (voucher)
+        fireAndForget(RegisterController::openVoucher(CashChequeRoutes::payCheque,
+                                                      {{QStringLiteral("number"), *voucher}}));
 }
 
 void CheckbookStatusController::openBankChecks()
 {
-    QPointer<CheckbookStatusController> self(this);
-    Router::instance().toNamed(AccountsRoutes::bankChecks, {}, [self](const QVariant &) {
-        if (self)
-            fireAndForget(self->search());
-    });
+    fireAndForget(RegisterController::openVoucher(AccountsRoutes::bankChecks, {}));
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
-#include "core/network/api_result.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/cash_cheque/common/cc_sheet_action.h"
+#include "presentation/shared/register/register_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -14,12 +12,10 @@
 
 #include <optional>
 
-class ServerListModel;
-
 // The cheque books of one of the firm's bank accounts with every leaf and its
 // state: cancelling and restoring leaves, finishing books, opening the
 // voucher that used a leaf.
-class CheckbookStatusController : public PageController
+class CheckbookStatusController : public RegisterController
 {
     Q_OBJECT
 public:
@@ -36,12 +32,11 @@ public:
     explicit CheckbookStatusController(QObject *parent = nullptr);
     ~CheckbookStatusController() override;
 
-    bool loading() const { return m_loading; }
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
-    // The books of the last search, with its loading, error and empty states.
-    ServerListModel *list() const { return m_list; }
-    QList<QVariantMap> books() const;
+    bool busy() const { return searching(); }
+    QString errorText() const { return error(); }
+    // The books of the last search (list() holds them with its loading,
+    // error and empty states).
+    const QList<QVariantMap> &books() const { return rows(); }
     // The books, the open one followed by its leaves.
     RowListModel<Entry> *entries() const { return m_entries; }
     const QList<DebtorsLookupItem> &bankAccounts() const { return m_bankAccounts; }
@@ -55,8 +50,6 @@ public:
 
     void onInit() override;
     QCoro::Task<void> bootstrap();
-    // A newer search drops the answer of an older one.
-    QCoro::Task<void> search();
 
     static QList<QVariantMap> sheetsOf(const QVariantMap &book);
     static bool isFinished(const QVariantMap &book);
@@ -91,20 +84,18 @@ public:
     void openVoucher(const QVariantMap &leaf);
     void openBankChecks();
 
+protected:
+    QString searchPath() const override;
+    QVariantMap searchBody() const override;
+
 private:
-    QCoro::Task<ApiResult<QList<QVariantMap>>> fetchBooks();
     QCoro::Task<void> _patch(QString path);
     void rebuildEntries();
 
-    bool m_loading = true;
-    bool m_busy = false;
-    QString m_errorText;
-    ServerListModel *m_list;
     RowListModel<Entry> *m_entries;
     QList<DebtorsLookupItem> m_bankAccounts;
     std::optional<qint64> m_bankAid;
     std::optional<qint64> m_expandedBookId;
-    LatestAnswer m_searches;
 };
 
 Q_DECLARE_METATYPE(CheckbookStatusController::Entry)

@@ -1,26 +1,16 @@
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
 
 #include "core/calendar/calendar_prefs.h"
-#include "core/error_hooks.h"
 #include "core/json/system_map.h"
-#include "core/navigation/router.h"
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
-#include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
-#include "presentation/widgets/utils.h"
-#include "utils/download_manager.h"
-
-#include <QDebug>
-
-#include <exception>
 
 namespace {
 const QString kIssuedResource = QStringLiteral("checksIssued");
@@ -38,130 +28,58 @@ DebtorsLookupItem issuedBookItem(const QVariantMap &row)
 } // namespace
 
 ChecksIssuedController::ChecksIssuedController(std::optional<qint64> accountId, QObject *parent)
-    : PageController(parent)
-    , m_accountId(accountId)
-    , m_clock([] { return QDate::currentDate(); })
-    , m_list(new ServerListModel(this))
+    : CcChequeRegisterController(CcRegisterKind{QStringLiteral("/pay-cheques/balances"),
+                                                QStringLiteral("/pay-cheques/search"),
+                                                QStringLiteral("/exports/pay-cheques"),
+                                                QStringLiteral("pay-cheques"), QStringLiteral("ChecksIssued")},
+                                 accountId, parent)
     , m_chequeNumber(new TextController(this))
 {
-    m_list->setErrorFallback(QStringLiteral("Error"));
-    m_list->setFetch([this] { return fetchRows(); });
 }
 
 ChecksIssuedController::~ChecksIssuedController() = default;
 
-QString ChecksIssuedController::today() const
-{
-    return CalendarPrefs::toApiDate(m_clock());
-}
+void ChecksIssuedController::setDebitAid(std::optional<qint64> aid) { change(m_debitAid, aid); }
+void ChecksIssuedController::setCry(std::optional<qint64> cry) { change(m_cry, cry); }
+void ChecksIssuedController::setPassStatus(std::optional<qint64> status) { change(m_passStatus, status); }
+void ChecksIssuedController::setChequeBookId(std::optional<qint64> id) { change(m_chequeBookId, id); }
 
-QList<QVariantMap> ChecksIssuedController::rows() const
+void ChecksIssuedController::applyAccount(qint64 accountId)
 {
-    return m_list->rows();
-}
-
-void ChecksIssuedController::setFromDate(const QString &apiDate) { assign(m_fromDate, apiDate); }
-void ChecksIssuedController::setToDate(const QString &apiDate) { assign(m_toDate, apiDate); }
-void ChecksIssuedController::setPassDateBefore(const QString &apiDate) { assign(m_passDateBefore, apiDate); }
-void ChecksIssuedController::setDebitAid(std::optional<qint64> aid) { assign(m_debitAid, aid); }
-void ChecksIssuedController::setCry(std::optional<qint64> cry) { assign(m_cry, cry); }
-void ChecksIssuedController::setPassStatus(std::optional<qint64> status) { assign(m_passStatus, status); }
-void ChecksIssuedController::setChequeBookId(std::optional<qint64> id) { assign(m_chequeBookId, id); }
-
-void ChecksIssuedController::onInit()
-{
-    PageController::onInit();
-    const QDate now = m_clock();
-    m_fromDate = CalendarPrefs::toApiDate(QDate(now.year(), now.month(), 1));
-    m_toDate = CalendarPrefs::toApiDate(now);
-    if (m_accountId && *m_accountId > 0)
-        m_debitAid = m_accountId;
-    fireAndForget(bootstrap());
+    m_debitAid = accountId;
 }
 
 void ChecksIssuedController::onClose()
 {
     if (m_chequeNumber)
         m_chequeNumber->deleteLater();
-    PageController::onClose();
+    CcChequeRegisterController::onClose();
 }
 
-QCoro::Task<void> ChecksIssuedController::bootstrap()
+QCoro::Task<void> ChecksIssuedController::loadLookups()
 {
     QPointer<ChecksIssuedController> self(this);
-    m_loading = true;
-    emit changed();
-    try {
-        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-        // Asked together, taken in order.
-        QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-        QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
-        QCoro::Task<ApiResult<QVariant>> books =
-            repository->post(QStringLiteral("/cheque-books/search"), QVariantMap{{QStringLiteral("bankAid"), QVariant()}});
-        QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-        QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
-        const ApiResult<QVariant> bookRows = co_await std::move(books);
-        if (!self)
-            co_return;
-        m_currencies = std::move(currencyItems);
-        m_accounts = std::move(accountItems);
-        m_chequeBooks.clear();
-        if (bookRows.isSuccess()) {
-            for (const QVariantMap &row : repository->asMapList(bookRows.value())) {
-                const DebtorsLookupItem item = issuedBookItem(row);
-                if (item.id != 0)
-                    m_chequeBooks << item;
-            }
-        }
-    } catch (const std::exception &error) {
-        if (!self)
-            co_return;
-        const QString text = QString::fromUtf8(error.what());
-        qDebug().noquote() << QStringLiteral("ChecksIssued bootstrap failed: ") + text;
-        m_errorText = text;
-    }
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    // Asked together, taken in order.
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<ApiResult<QVariant>> books =
+        repository->post(QStringLiteral("/cheque-books/search"), QVariantMap{{QStringLiteral("bankAid"), QVariant()}});
+    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    const ApiResult<QVariant> bookRows = co_await std::move(books);
     if (!self)
         co_return;
-    m_loading = false;
-    emit changed();
-    if (m_errorText.isEmpty())
-        co_await search();
-}
-
-QCoro::Task<void> ChecksIssuedController::search()
-{
-    QPointer<ChecksIssuedController> self(this);
-    const LatestAnswer::Ticket ticket = m_searches.next();
-    m_searchTicket = ticket;
-    m_busy = true;
-    m_errorText.clear();
-    emit changed();
-    co_await m_list->load();
-    if (!self || !m_searches.isLatest(ticket))
-        co_return;
-    m_errorText = m_list->state() == ServerListModel::State::error ? m_list->error() : QString();
-    m_busy = false;
-    emit changed();
-}
-
-QCoro::Task<ApiResult<QList<QVariantMap>>> ChecksIssuedController::fetchRows()
-{
-    QPointer<ChecksIssuedController> self(this);
-    const LatestAnswer::Ticket ticket = m_searchTicket;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString totalsPath = QStringLiteral("/pay-cheques/balances");
-    const QString searchPath = QStringLiteral("/pay-cheques/search");
-    const ApiResult<QVariant> totals = co_await repository->get(totalsPath);
-    if (!self || !m_searches.isLatest(ticket))
-        co_return ApiResult<QList<QVariantMap>>(ErrorResponse());
-    // A failed totals request keeps the totals shown.
-    if (totals.isSuccess()) {
-        m_balances = repository->asMapList(totals.value());
-        emit changed();
+    m_currencies = std::move(currencyItems);
+    m_accounts = std::move(accountItems);
+    m_chequeBooks.clear();
+    if (bookRows.isSuccess()) {
+        for (const QVariantMap &row : repository->asMapList(bookRows.value())) {
+            const DebtorsLookupItem item = issuedBookItem(row);
+            if (item.id != 0)
+                m_chequeBooks << item;
+        }
     }
-    ApiResult<QVariant> found = co_await repository->postRows(searchPath, buildPayload());
-    co_return ServerListModel::answerOf(std::move(found),
-                                        [repository](QVariant body) { return repository->asMapList(std::move(body)); });
 }
 
 QVariantMap ChecksIssuedController::buildPayload() const
@@ -177,7 +95,7 @@ QVariantMap ChecksIssuedController::buildPayload() const
     };
     addText("fromDate", m_fromDate);
     addText("toDate", m_toDate);
-    addText("passDateBefore", m_passDateBefore);
+    addText("passDateBefore", passDateBefore());
     addId("debitAid", m_debitAid);
     addId("cry", m_cry);
     addId("passStatus", m_passStatus);
@@ -210,30 +128,24 @@ QString ChecksIssuedController::filterSummary() const
     }
     if (m_passStatus)
         parts << CashChequeScope::payPassStatusLabel(loc, m_passStatus);
-    if (!m_passDateBefore.isEmpty())
-        parts << loc.ccDueBefore() + QLatin1Char(' ') + shownDate(m_passDateBefore);
+    if (!passDateBefore().isEmpty())
+        parts << loc.ccDueBefore() + QLatin1Char(' ') + shownDate(passDateBefore());
     return parts.isEmpty() ? loc.ccAll() : parts.join(QStringLiteral(" · "));
 }
 
-void ChecksIssuedController::clearFilters()
+void ChecksIssuedController::clearOwnFilters()
 {
-    m_fromDate.clear();
-    m_toDate.clear();
-    m_passDateBefore.clear();
     m_debitAid.reset();
     m_cry.reset();
     m_passStatus.reset();
     m_chequeBookId.reset();
     if (m_chequeNumber)
         m_chequeNumber->clear();
-    emit changed();
 }
 
-void ChecksIssuedController::setDueToday()
+void ChecksIssuedController::applyDueToday()
 {
-    m_passDateBefore = today();
     m_passStatus = 0;
-    emit changed();
 }
 
 QString ChecksIssuedController::actionsHeader(const QVariantMap &row) const
@@ -312,16 +224,10 @@ QCoro::Task<void> ChecksIssuedController::runAction(QVariantMap row, QString act
 
 QCoro::Task<bool> ChecksIssuedController::patchStatus(QString path, bool isReversal)
 {
-    QPointer<ChecksIssuedController> self(this);
     QVariantMap body;
     if (isReversal)
         body.insert(QStringLiteral("isReversal"), true);
-    const bool taken = co_await ccPatchAndReport(std::move(path), std::move(body));
-    if (!taken)
-        co_return false;
-    if (self)
-        co_await search();
-    co_return true;
+    return patchAction(std::move(path), std::move(body));
 }
 
 QCoro::Task<std::optional<ChecksIssuedController::HistoryAnswer>> ChecksIssuedController::loadHistory(QVariantMap row)
@@ -342,40 +248,12 @@ void ChecksIssuedController::openVoucher(const QVariantMap &row)
 {
     const std::optional<qint64> id = systemInt(row.value(QStringLiteral("id")));
     if (id)
-        openPayCheque({{QStringLiteral("number"), *id}});
+        openVoucherRoute(kPayChequeRoute, {{QStringLiteral("number"), *id}});
 }
 
 void ChecksIssuedController::openNewCheque()
 {
-    openPayCheque({});
-}
-
-void ChecksIssuedController::openPayCheque(const QVariantMap &arguments)
-{
-    QPointer<ChecksIssuedController> self(this);
-    Router::instance().toNamed(kPayChequeRoute, arguments, [self](const QVariant &) {
-        if (self)
-            fireAndForget(self->search());
-    });
-}
-
-QCoro::Task<void> ChecksIssuedController::exportExcel()
-{
-    return exportAs(0);
-}
-
-QCoro::Task<void> ChecksIssuedController::exportPdf()
-{
-    return exportAs(1);
-}
-
-QCoro::Task<void> ChecksIssuedController::exportAs(int format)
-{
-    const AppLocalizations &t = AppLocalizations::of();
-    const QString path = QStringLiteral("/exports/pay-cheques");
-    const QString prefix = QStringLiteral("pay-cheques");
-    co_await Utils::shareExport(co_await DownloadManager::downloadBanksListExport(path, prefix, format, buildPayload()),
-                                t);
+    openVoucherRoute(kPayChequeRoute, {});
 }
 
 qint64 ChecksIssuedController::passStatusOf(const QVariantMap &row)
@@ -385,8 +263,7 @@ qint64 ChecksIssuedController::passStatusOf(const QVariantMap &row)
 
 double ChecksIssuedController::amountOf(const QVariant &value)
 {
-    const QVariant number = systemNum(value);
-    return number.isValid() ? number.toDouble() : 0.0;
+    return numberOf(value);
 }
 
 QString ChecksIssuedController::balanceText(const QVariantMap &balance)

@@ -1,58 +1,37 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
 #include "core/network/api_result.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_sheet_action.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
-#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
-#include <utility>
 #include <optional>
+#include <utility>
 
 class AppLocalizations;
-class ServerListModel;
 
 // The register of the cheques the firm wrote from its own cheque books: the
 // filter, the per-currency totals, the rows, each cheque's status changes and
 // history, and the exports.
-class ChecksIssuedController : public PageController
+class ChecksIssuedController : public CcChequeRegisterController
 {
     Q_OBJECT
 public:
-    using Clock = std::function<QDate()>;
     using HistoryAnswer = ApiResult<QList<QVariantMap>>;
 
     explicit ChecksIssuedController(std::optional<qint64> accountId, QObject *parent = nullptr);
     ~ChecksIssuedController() override;
 
-    // "Today" of the date filters; set before onInit.
-    void setClock(Clock clock) { m_clock = std::move(clock); }
-    QString today() const;
-
-    std::optional<qint64> accountId() const { return m_accountId; }
-    bool loading() const { return m_loading; }
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
-    // The rows of the last search, with its loading, error and empty states.
-    ServerListModel *list() const { return m_list; }
-    QList<QVariantMap> rows() const;
-    const QList<QVariantMap> &balances() const { return m_balances; }
     const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
     const QList<DebtorsLookupItem> &chequeBooks() const { return m_chequeBooks; }
 
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
-    QString passDateBefore() const { return m_passDateBefore; }
     std::optional<qint64> debitAid() const { return m_debitAid; }
     std::optional<qint64> cry() const { return m_cry; }
     std::optional<qint64> passStatus() const { return m_passStatus; }
@@ -60,26 +39,16 @@ public:
     TextController *chequeNumberController() const { return m_chequeNumber; }
 
     // Filter changes take effect at once; nothing is searched until asked.
-    void setFromDate(const QString &apiDate);
-    void setToDate(const QString &apiDate);
-    void setPassDateBefore(const QString &apiDate);
     void setDebitAid(std::optional<qint64> aid);
     void setCry(std::optional<qint64> cry);
     void setPassStatus(std::optional<qint64> status);
     void setChequeBookId(std::optional<qint64> id);
 
-    void onInit() override;
     void onClose() override;
 
-    QCoro::Task<void> bootstrap();
-    // Totals, then rows; a newer search drops the answers of an older one.
-    QCoro::Task<void> search();
-    QVariantMap buildPayload() const;
+    QVariantMap buildPayload() const override;
     // The filters in force, for the filter bar: "All" when none.
     QString filterSummary() const;
-    void clearFilters();
-    // The cheques still pending that are due by today; the other filters stay.
-    void setDueToday();
 
     // The header line of a row's action sheet, and the entries under it; none
     // when the row's id is not an integer.
@@ -97,8 +66,6 @@ public:
     QCoro::Task<std::optional<HistoryAnswer>> loadHistory(QVariantMap row);
     void openVoucher(const QVariantMap &row);
     void openNewCheque();
-    QCoro::Task<void> exportExcel();
-    QCoro::Task<void> exportPdf();
 
     // Readings of the server's rows.
     static qint64 passStatusOf(const QVariantMap &row);
@@ -113,38 +80,18 @@ public:
     // The first ten characters of a history entry's time (a shorter text whole).
     static QString historyDate(const QVariantMap &entry);
 
-private:
-    QCoro::Task<ApiResult<QList<QVariantMap>>> fetchRows();
-    QCoro::Task<void> exportAs(int format);
-    void openPayCheque(const QVariantMap &arguments);
-    void notify() { emit changed(); }
-    template<typename T>
-    void assign(T &field, const T &value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        notify();
-    }
+protected:
+    QCoro::Task<void> loadLookups() override;
+    void applyAccount(qint64 accountId) override;
+    void clearOwnFilters() override;
+    void applyDueToday() override;
 
-    std::optional<qint64> m_accountId;
-    Clock m_clock;
-    bool m_loading = true;
-    bool m_busy = false;
-    QString m_errorText;
-    ServerListModel *m_list;
-    QList<QVariantMap> m_balances;
+private:
     QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_accounts;
     QList<DebtorsLookupItem> m_chequeBooks;
-    QString m_fromDate;
-    QString m_toDate;
-    QString m_passDateBefore;
     std::optional<qint64> m_debitAid;
     std::optional<qint64> m_cry;
     std::optional<qint64> m_passStatus;
     std::optional<qint64> m_chequeBookId;
     QPointer<TextController> m_chequeNumber;
-    LatestAnswer m_searches;
-    LatestAnswer::Ticket m_searchTicket = 0;
 };

@@ -8,6 +8,7 @@
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
@@ -27,7 +28,6 @@
 #include "presentation/widgets/fields/system_text_field.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -125,18 +125,7 @@ void ChecksIssuedPage::build()
         actions << m_add;
     }
     m_export = issuedHeaderButton(QStringLiteral("checksIssuedExport"), QStringLiteral("download"), this);
-    m_export->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(m_export);
-    QAction *excel = menu->addAction(loc.dcExportExcel());
-    excel->setData(QStringLiteral("xlsx"));
-    QAction *pdf = menu->addAction(loc.dcExportPdf());
-    pdf->setData(QStringLiteral("pdf"));
-    connect(menu, &QMenu::triggered, this, [c](QAction *chosen) {
-        if (!c)
-            return;
-        fireAndForget(chosen->data().toString() == QLatin1String("pdf") ? c->exportPdf() : c->exportExcel());
-    });
-    m_export->setMenu(menu);
+    addRegisterExportMenu(m_export, c, loc.dcExportExcel(), loc.dcExportPdf());
     actions << m_export;
 
     m_scaffold = new SystemPageScaffold(loc.homeChecksIssued(), m_stack, actions, [c]() -> QCoro::Task<void> {
