@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "core/container/app_plugins.h"
 #include "core/container/get_it.h"
+#include "core/error_hooks.h"
 #include "core/navigation/router.h"
 #include "core/network/http_client.h"
 #include "core/session/session_store.h"
@@ -627,7 +628,7 @@ bool PanelWebViewController::_saveBase64File(const QString &base64, const QStrin
             name += u'.' + SafeFiles::baseName(part);
     }
     if (!isOpenableDocument(name)) {
-        askThenSave(name, *decoded, scriptOrigin());
+        fireAndForget(askThenSave(name, *decoded, scriptOrigin()));
         return true;
     }
     if (!writeAndAnnounce(name, *decoded, true)) {
@@ -637,13 +638,18 @@ bool PanelWebViewController::_saveBase64File(const QString &base64, const QStrin
     return true;
 }
 
-QCoro::Task<void> PanelWebViewController::askThenSave(QString name, QByteArray bytes, QString origin)
+QCoro::Task<bool> PanelWebViewController::askToSave(QString name, QString origin)
 {
-    QPointer<PanelWebViewController> self(this);
     const AppLocalizations &t = AppLocalizations::of();
     const QString title = t.panelSaveFileTitle();
     const QString message = t.panelSaveFileAsk(name, origin);
-    const bool save = co_await systemConfirm(title, message);
+    co_return co_await systemConfirm(title, message);
+}
+
+QCoro::Task<void> PanelWebViewController::askThenSave(QString name, QByteArray bytes, QString origin)
+{
+    QPointer<PanelWebViewController> self(this);
+    const bool save = co_await askToSave(name, origin);
     if (!self)
         co_return;
     // Saved only: a file the user was asked about never opens by itself.
@@ -672,12 +678,10 @@ QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView 
     const bool sameOrigin = _isSameOrigin(url);
     if (!sameOrigin || !isOpenableDocument(name)) {
         QPointer<PanelWebViewController> self(this);
-        const AppLocalizations &t = AppLocalizations::of();
-        const QString title = t.panelSaveFileTitle();
-        const QString message = t.panelSaveFileAsk(name, url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery
-                                                                       | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-                                                             .toString());
-        const bool save = co_await systemConfirm(title, message);
+        const QString origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                            | QUrl::RemoveUserInfo)
+                                   .toString();
+        const bool save = co_await askToSave(name, origin);
         if (!self)
             co_return;
         if (!save) {

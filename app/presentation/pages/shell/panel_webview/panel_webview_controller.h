@@ -132,6 +132,8 @@ private:
     void _installLogoutHooks(QWebEngineView *controller);
     void _installDesktopBridges(QWebEngineView *controller);
     bool _saveBase64File(const QString &base64, const QString &filename, const QString &mime);
+    // Whether to save a file that is not a document of the tenant origin.
+    QCoro::Task<bool> askToSave(QString name, QString origin);
     // Asks before saving a file outside the document kinds; saved, never opened.
     QCoro::Task<void> askThenSave(QString name, QByteArray bytes, QString origin);
     QString _downloadDir() const;
