@@ -6,22 +6,48 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <dlfcn.h>
 
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+
 namespace {
-// Qt WebEngine shares OpenGL contexts with the window; when it comes with a
-// module loaded after the application object exists, this must already be
-// set. Set while the App library loads, before any main() runs.
+QOpenGLContext *sharedOpenGLContext = nullptr;
+
+void releaseSharedOpenGLContext()
+{
+    if (QOpenGLContext::globalShareContext() == sharedOpenGLContext)
+        qt_gl_set_global_share_context(nullptr);
+    delete sharedOpenGLContext;
+    sharedOpenGLContext = nullptr;
+}
+
+// Qt WebEngine draws through an OpenGL context shared with the windows'. It
+// is made here, just before the panel's module loads, as Qt WebEngine makes
+// it when it is loaded after the application object: asking for it at start
+// (Qt::AA_ShareOpenGLContexts) would load the GL driver on every start, and
+// most runs never open the panel. No window draws with OpenGL before the
+// panel, so none misses the sharing.
 void shareOpenGLContextsForWebEngine()
 {
+    if (QOpenGLContext::globalShareContext() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    sharedOpenGLContext = new QOpenGLContext;
+    sharedOpenGLContext->setFormat(QSurfaceFormat::defaultFormat());
+    // Without OpenGL the context stays invalid and the engine draws in software.
+    sharedOpenGLContext->create();
+    qAddPostRoutine(releaseSharedOpenGLContext);
+    qt_gl_set_global_share_context(sharedOpenGLContext);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
-Q_CONSTRUCTOR_FUNCTION(shareOpenGLContextsForWebEngine)
 
 // Runs the binding of the module's entry, loading the module first.
 class ModuleRouteBinding : public Binding
@@ -88,14 +114,15 @@ private:
 };
 } // namespace
 
-LoadableRoutes::LoadableRoutes(const char *fileName, const char *unavailableTitle)
-    : m_fileName(fileName), m_unavailableTitle(unavailableTitle)
+LoadableRoutes::LoadableRoutes(const char *fileName, const char *unavailableTitle, void (*beforeLoad)())
+    : m_fileName(fileName), m_unavailableTitle(unavailableTitle), m_beforeLoad(beforeLoad)
 {
 }
 
 LoadableRoutes &LoadableRoutes::webPanel()
 {
-    static LoadableRoutes routes(NORVALT_WEB_PANEL_FILE, "Could not open the accounting panel.");
+    static LoadableRoutes routes(NORVALT_WEB_PANEL_FILE, "Could not open the accounting panel.",
+                                  shareOpenGLContextsForWebEngine);
     return routes;
 }
 
@@ -118,6 +145,8 @@ RouteModule *LoadableRoutes::load()
 {
     if (m_module)
         return m_module;
+    if (m_beforeLoad)
+        m_beforeLoad();
     QPluginLoader loader(filePath());
     QObject *root = loader.instance();
     auto *module = qobject_cast<RouteModule *>(root);

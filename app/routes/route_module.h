@@ -46,10 +46,12 @@ public:
     const RouteEntry *entry(const QString &name);
 
 private:
-    LoadableRoutes(const char *fileName, const char *unavailableTitle);
+    // beforeLoad: what the module needs of the application before it loads.
+    LoadableRoutes(const char *fileName, const char *unavailableTitle, void (*beforeLoad)() = nullptr);
 
     const char *m_fileName;
     const char *m_unavailableTitle;
+    void (*m_beforeLoad)() = nullptr;
     RouteModule *m_module = nullptr;
     QList<RouteEntry> m_routes;
     QString m_error;

@@ -8,6 +8,7 @@
 #include "test_app.h"
 
 #include <QFile>
+#include <QOpenGLContext>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -44,7 +45,9 @@ void TestRouteModules::initTestCase()
     app = std::make_unique<TestApp>();
     attachAppRoutes(root, QSize(1024, 700));
     root.show();
-    QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    // No OpenGL at start: the shared context comes with the panel.
+    QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    QVERIFY(!QOpenGLContext::globalShareContext());
 }
 
 void TestRouteModules::cleanupTestCase()
@@ -69,6 +72,7 @@ void TestRouteModules::signInAndSignOutLoadNoModule()
     QVERIFY(!LoadableRoutes::featurePages().isLoaded());
     QVERIFY(!mapped("libQt6WebEngineCore"));
     QVERIFY(!mapped("libNorvaltPages"));
+    QVERIFY(!QOpenGLContext::globalShareContext());
 }
 
 void TestRouteModules::featureRouteLoadsThePagesModule()
@@ -88,6 +92,9 @@ void TestRouteModules::panelRouteLoadsTheModuleAndTheEngine()
     QVERIFY(Router::instance().currentPage()->inherits("PanelWebViewPage"));
     QVERIFY(AppPlugins::get<LoadableWebViewPlugin>()->hasImplementation());
     QVERIFY(mapped("libQt6WebEngineCore"));
+    // Qt WebEngine found the shared context made before it loaded.
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    QVERIFY(QOpenGLContext::globalShareContext());
     // A second visit keeps the one module.
     QVERIFY(Router::instance().offAllNamed(ShellRoutes::login));
     QVERIFY(Router::instance().offAllNamed(ShellRoutes::panelWebview));
