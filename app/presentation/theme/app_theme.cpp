@@ -7,39 +7,41 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QTimer>
 
 namespace {
 const char *kFaFamily = "peydaFa";
 const char *kEnFamily = "peydaEn";
 const char *kFontDir = "/usr/share/fonts/truetype/noto/";
 
-// The family as the system's font list has it; else the family the files
-// declare, loaded from those present (a font folder the system does not
-// index). Loading files the system already knows costs a parse of every face
-// at start-up.
-QString loadFamily(const QString &family, const QStringList &files)
+struct FontFace
 {
-    if (QFontDatabase::hasFamily(family))
-        return family;
-    QString declared;
-    for (const QString &file : files) {
-        const QString path = QString::fromLatin1(kFontDir) + file;
-        if (!QFile::exists(path))
-            continue;
-        const QStringList families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
-        if (declared.isEmpty() && !families.isEmpty())
-            declared = families.first();
+    const char *family;
+    const char *files[2];
+};
+// The faces behind the two names, in the order they are tried.
+const FontFace kNaskh{"Noto Naskh Arabic", {"NotoNaskhArabic-Regular.ttf", "NotoNaskhArabic-Bold.ttf"}};
+const FontFace kSansArabic{"Noto Sans Arabic", {"NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"}};
+const FontFace kSans{"Noto Sans", {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"}};
+
+// A family the system does not list, loaded from its files where they lie in
+// a font folder the system does not index.
+void loadMissingFamily(const FontFace &face)
+{
+    if (QFontDatabase::hasFamily(QString::fromLatin1(face.family)))
+        return;
+    for (const char *file : face.files) {
+        const QString path = QString::fromLatin1(kFontDir) + QString::fromLatin1(file);
+        if (QFile::exists(path))
+            QFontDatabase::addApplicationFont(path);
     }
-    return declared;
 }
 
-void alias(const char *name, const QString &target, const QString &fallback)
+void alias(const char *name, std::initializer_list<const FontFace *> faces)
 {
     QStringList subs;
-    if (!target.isEmpty())
-        subs << target;
-    if (!fallback.isEmpty())
-        subs << fallback;
+    for (const FontFace *face : faces)
+        subs << QString::fromLatin1(face->family);
     // Without the font files the system's default family draws the text.
     subs << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     QFont::insertSubstitutions(QString::fromLatin1(name), subs);
@@ -78,17 +80,20 @@ void AppThemes::registerFonts()
     if (done)
         return;
     done = true;
-    const QString naskh = loadFamily(QStringLiteral("Noto Naskh Arabic"),
-                                     {QStringLiteral("NotoNaskhArabic-Regular.ttf"),
-                                      QStringLiteral("NotoNaskhArabic-Bold.ttf")});
-    const QString sansArabic = loadFamily(QStringLiteral("Noto Sans Arabic"),
-                                          {QStringLiteral("NotoSansArabic-Regular.ttf"),
-                                           QStringLiteral("NotoSansArabic-Bold.ttf")});
-    const QString sans = loadFamily(QStringLiteral("Noto Sans"), {QStringLiteral("NotoSans-Regular.ttf"),
-                                                                  QStringLiteral("NotoSans-Bold.ttf")});
+    // The names resolve to the first family of their list that the system
+    // has: asking the system which it has would read the whole font list
+    // before the first frame.
     // Persian text falls back to Latin glyphs of Noto Sans, Latin text to Arabic ones.
-    alias(kFaFamily, !naskh.isEmpty() ? naskh : sansArabic, sans);
-    alias(kEnFamily, sans, !sansArabic.isEmpty() ? sansArabic : naskh);
+    alias(kFaFamily, {&kNaskh, &kSansArabic, &kSans});
+    alias(kEnFamily, {&kSans, &kSansArabic, &kNaskh});
+    // Faces only present as files are looked for once the event loop runs,
+    // after the first frame has read the font list anyway.
+    if (!QCoreApplication::instance())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        for (const FontFace *face : {&kNaskh, &kSansArabic, &kSans})
+            loadMissingFamily(*face);
+    });
 }
 
 QString AppThemes::_getFontFamily(const QLocale &locale)
