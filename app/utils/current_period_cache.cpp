@@ -33,7 +33,7 @@ QCoro::Task<qint64> CurrentPeriodCache::fetch()
     // Held across the wait: the container may be reset meanwhile (tests).
     const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
     const QString path = QStringLiteral("/periods");
-    const ApiResult<QVariant> result = co_await repository->get(path);
+    const ApiResult<QVariant> result = co_await repository->getRows(path);
     if (result.isFailure())
         co_return 1;
     co_return fromRows(repository->asMapList(result.value()));

@@ -10,7 +10,7 @@ QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
 {
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
-    ApiResult<QVariant> result = co_await repository->get(path, query);
+    ApiResult<QVariant> result = co_await repository->getRows(path, query);
     QList<DebtorsLookupItem> items;
     if (result.isFailure())
         co_return items;

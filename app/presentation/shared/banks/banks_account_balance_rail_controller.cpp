@@ -143,7 +143,7 @@ QCoro::Task<void> BanksAccountBalanceRailController::load()
 
     const QString balancePath = QStringLiteral("/trans/search/account-balance");
     const QVariant body = QVariantMap{{QStringLiteral("aId"), aId}, {QStringLiteral("brid"), brid}};
-    ApiResult<QVariant> answer = co_await repository->post(balancePath, body);
+    ApiResult<QVariant> answer = co_await repository->postRows(balancePath, body);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     if (answer.isFailure()) {

@@ -13,7 +13,7 @@ QCoro::Task<BanksLoadResult> BanksScope::loadBanksOrError()
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
     const QString path = QStringLiteral("/banks");
-    ApiResult<QVariant> result = co_await repository->get(path);
+    ApiResult<QVariant> result = co_await repository->getRows(path);
     BanksLoadResult out;
     if (result.isFailure()) {
         out.error = result.error().messageOr(QStringLiteral("Error"));

@@ -22,7 +22,7 @@ QCoro::Task<std::optional<qint64>> ChequePickerController::chosenChequeBookId() 
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/cheque-books/search");
     const QVariantMap body{{QStringLiteral("bankAid"), *m_bankAid}};
-    ApiResult<QVariant> result = co_await repository->post(path, body);
+    ApiResult<QVariant> result = co_await repository->postRows(path, body);
     // A failed look-up widens the search to every pending cheque of the branch.
     if (result.isFailure())
         co_return std::nullopt;
@@ -51,7 +51,7 @@ QCoro::Task<ListAnswer> ChequePickerController::_find() const
             body.insert(QStringLiteral("number"), number);
     }
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    ApiResult<QVariant> result = co_await repository->post(path, body);
+    ApiResult<QVariant> result = co_await repository->postRows(path, body);
     co_return ServerListModel::answerOf(std::move(result),
                                         [](QVariant reply) { return systemNormalizeMapList(std::move(reply)); });
 }

@@ -49,7 +49,7 @@ QCoro::Task<std::optional<CcChequeLeafChoice>> CashChequeChrome::pickChequeLeaf(
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/cheque-books/search");
     const QVariantMap body{{QStringLiteral("bankAid"), QVariant()}};
-    const ApiResult<QVariant> result = co_await repository->post(path, body);
+    const ApiResult<QVariant> result = co_await repository->postRows(path, body);
     QList<QVariantMap> books;
     QString error;
     if (result.isFailure())

@@ -114,7 +114,7 @@ QCoro::Task<QList<CcLocationItem>> CashChequeScope::loadLocations()
 {
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/receive-cheques/locations");
-    const ApiResult<QVariant> result = co_await repository->get(path);
+    const ApiResult<QVariant> result = co_await repository->getRows(path);
     QList<CcLocationItem> items;
     if (result.isFailure())
         co_return items;

@@ -17,7 +17,7 @@ QCoro::Task<ListAnswer> CustomerBanksController::fetch() const
     const qint64 aid = m_aid;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/customer-banks");
-    ApiResult<QVariant> result = co_await repository->get(path);
+    ApiResult<QVariant> result = co_await repository->getRows(path);
     co_return ServerListModel::answerOf(std::move(result), [aid](QVariant body) {
         QList<QVariantMap> mine;
         for (QVariantMap &row : systemNormalizeMapList(std::move(body))) {

@@ -109,7 +109,7 @@ QCoro::Task<ListAnswer> RegisterController::fetch(LatestAnswer::Ticket ticket, Q
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString totals = totalsPath();
     if (!totals.isEmpty()) {
-        ApiResult<QVariant> answer = co_await repository->get(totals);
+        ApiResult<QVariant> answer = co_await repository->getRows(totals);
         if (!self || !m_search.isLatest(ticket))
             co_return ListAnswer(QList<QVariantMap>{});
         // A failed totals request keeps the totals on screen.

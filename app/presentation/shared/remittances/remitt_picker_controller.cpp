@@ -86,9 +86,9 @@ QCoro::Task<ListAnswer> RemittPickerController::_find() const
     // Read before the wait: the controller may be gone when the answer comes.
     const Kind kind = m_kind;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = m_kind == Kind::history ? repository->post(m_path, historyBody())
+    QCoro::Task<ApiResult<QVariant>> request = m_kind == Kind::history ? repository->postRows(m_path, historyBody())
                                                : m_kind == Kind::identity ? repository->get(m_path, identityQuery())
-                                                                          : repository->get(m_path);
+                                                                          : repository->getRows(m_path);
     ApiResult<QVariant> result = co_await std::move(request);
     if (kind == Kind::identity)
         co_return ServerListModel::answerOf(std::move(result), &RemittPickerController::identityRows);

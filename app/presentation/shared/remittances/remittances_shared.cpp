@@ -34,7 +34,7 @@ QCoro::Task<QList<QVariantMap>> fetchRows(bool post, QString path, QVariantMap p
 {
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = post ? repository->post(path, payload) : repository->get(path, payload);
+    QCoro::Task<ApiResult<QVariant>> request = post ? repository->postRows(path, payload) : repository->getRows(path, payload);
     ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure())
         co_return QList<QVariantMap>();

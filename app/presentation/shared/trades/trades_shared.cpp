@@ -51,7 +51,7 @@ QCoro::Task<QList<TradeCurrency>> TradesScope::loadCurrencies()
 {
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/currencies");
-    const ApiResult<QVariant> result = co_await repository->get(path);
+    const ApiResult<QVariant> result = co_await repository->getRows(path);
     QList<TradeCurrency> out;
     if (result.isFailure())
         co_return out;

@@ -15,7 +15,7 @@ QCoro::Task<bool> TransfersChrome::confirmIfDuplicateTxn(const AppLocalizations 
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QVariantMap body{{QStringLiteral("transactionNumber"), number}};
     const QString path = QStringLiteral("/account-transfer-orders/search/numbers");
-    auto request = repository->post(path, body);
+    auto request = repository->postRows(path, body);
     ApiResult<QVariant> result = co_await std::move(request);
     // A failed check must not block the save.
     if (result.isFailure())

@@ -64,7 +64,7 @@ QCoro::Task<void> ChecksIssuedController::loadLookups()
     QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
     QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
     QCoro::Task<ApiResult<QVariant>> books =
-        repository->post(QStringLiteral("/cheque-books/search"), QVariantMap{{QStringLiteral("bankAid"), QVariant()}});
+        repository->postRows(QStringLiteral("/cheque-books/search"), QVariantMap{{QStringLiteral("bankAid"), QVariant()}});
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
     QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
     const ApiResult<QVariant> bookRows = co_await std::move(books);
@@ -238,7 +238,7 @@ QCoro::Task<std::optional<ChecksIssuedController::HistoryAnswer>> ChecksIssuedCo
         co_return std::nullopt;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = ApiEndpoints::payChequeHistory(*id, *number);
-    ApiResult<QVariant> result = co_await repository->get(path);
+    ApiResult<QVariant> result = co_await repository->getRows(path);
     if (result.isFailure())
         co_return HistoryAnswer(result.error());
     co_return HistoryAnswer(repository->asMapList(std::move(result.value())));

@@ -116,7 +116,7 @@ QCoro::Task<bool> CcChequeRegisterController::patchAction(QString path, QVariant
 QCoro::Task<CcHistoryAnswer> CcChequeRegisterController::loadHistory(QString path)
 {
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    ApiResult<QVariant> result = co_await repository->get(std::move(path));
+    ApiResult<QVariant> result = co_await repository->getRows(std::move(path));
     CcHistoryAnswer answer;
     if (result.isFailure())
         answer.error = result.error().messageOr(QStringLiteral("Error"));

@@ -99,7 +99,7 @@ QCoro::Task<void> TomanBalancePageController::_loadCustomers(qint64 periodId)
     QVariantMap query = tbBaseQuery(periodId);
     query.insert(QStringLiteral("ledgerId"), 32);
     query.insert(QStringLiteral("subsidiaryIds"), QStringLiteral("1"));
-    const ApiResult<QVariant> result = co_await ExchangeScope::system()->get(kTbDetailPath, query);
+    const ApiResult<QVariant> result = co_await ExchangeScope::system()->getRows(kTbDetailPath, query);
     if (!self)
         co_return;
     if (result.isFailure()) {
@@ -118,7 +118,7 @@ QCoro::Task<void> TomanBalancePageController::_loadBanksAndCashes(qint64 periodI
     query.insert(QStringLiteral("ledgerId"), 21);
     query.insert(QStringLiteral("subsidiaryIds"), QStringLiteral("1,2,3,4"));
     query.insert(QStringLiteral("groupBy"), QStringLiteral("subsidiary"));
-    const ApiResult<QVariant> result = co_await ExchangeScope::system()->get(kTbDetailPath, query);
+    const ApiResult<QVariant> result = co_await ExchangeScope::system()->getRows(kTbDetailPath, query);
     if (!self)
         co_return;
     m_bankAccounts.clear();
