@@ -7,6 +7,7 @@
 #include "settings_store_plugin.h"
 
 #include <QCoroNetworkReply>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -15,6 +16,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <limits>
 
 namespace {
 QByteArray canonical(const QByteArray &name)
@@ -347,74 +350,98 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         bool tooLarge = false;
     } watch;
     const qint64 limit = m_options.maxReplyBytes > 0 ? m_options.maxReplyBytes : replyLimit();
-    QTimer overall;
-    overall.setSingleShot(true);
-    QObject::connect(&overall, &QTimer::timeout, reply, [&] {
-        watch.timedOut = Kind::ReceiveTimeout;
-        watch.pastDeadline = true;
-        reply->abort();
+    const auto phaseLimit = [this](Phase phase) {
+        const auto ms = phase == Phase::Connect ? m_options.connectTimeout
+                      : phase == Phase::Send    ? m_options.sendTimeout
+                                                : m_options.receiveTimeout;
+        return qint64(ms.count());
+    };
+    // One timer watches the phase's time-out and the exchange's deadline.
+    // Progress within a phase only restarts the clock of the last activity;
+    // when the timer fires it waits out what is left from there, so a chunk
+    // costs no timer restart.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QElapsedTimer activity;
+    activity.start();
+    const auto schedule = [&](qint64 phaseLeft) {
+        qint64 wait = phaseLeft;
+        if (!deadline.isForever()) {
+            const qint64 left = std::max<qint64>(deadline.remainingTime(), 0);
+            wait = wait < 0 ? left : std::min(wait, left);
+        }
+        if (wait < 0)
+            timer.stop();
+        else
+            timer.start(int(std::min<qint64>(wait, std::numeric_limits<int>::max())));
+    };
+    const auto arm = [&](Phase phase) {
+        activity.restart();
+        if (phase == watch.phase && timer.isActive())
+            return;
+        watch.phase = phase;
+        const qint64 ms = phaseLimit(phase);
+        schedule(ms > 0 ? ms : -1);
+    };
+    QObject::connect(&timer, &QTimer::timeout, reply, [&] {
+        if (deadline.hasExpired()) {
+            watch.timedOut = Kind::ReceiveTimeout;
+            watch.pastDeadline = true;
+            reply->abort();
+            return;
+        }
+        const qint64 ms = phaseLimit(watch.phase);
+        const qint64 left = ms > 0 ? ms - activity.elapsed() : -1;
+        if (ms > 0 && left <= 0) {
+            watch.timedOut = watch.phase == Phase::Connect ? Kind::ConnectTimeout
+                           : watch.phase == Phase::Send    ? Kind::SendTimeout
+                                                           : Kind::ReceiveTimeout;
+            reply->abort();
+            return;
+        }
+        schedule(left);
     });
-    if (!deadline.isForever())
-        overall.start(std::max<qint64>(deadline.remainingTime(), 0));
-    // Stops a reply that announces or sends more than the limit.
-    auto checkSize = [&](qint64 received) {
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (watch.tooLarge || (received <= limit && (!announced.isValid() || announced.toLongLong() <= limit)))
+    const auto stopTooLarge = [&] {
+        if (watch.tooLarge)
             return;
         watch.tooLarge = true;
         reply->abort();
     };
-    QTimer timer;
-    timer.setSingleShot(true);
-    auto arm = [&](Phase phase) {
-        watch.phase = phase;
-        const auto limit = phase == Phase::Connect ? m_options.connectTimeout
-                         : phase == Phase::Send    ? m_options.sendTimeout
-                                                   : m_options.receiveTimeout;
-        if (limit.count() > 0)
-            timer.start(limit);
-        else
-            timer.stop();
-    };
-    QObject::connect(&timer, &QTimer::timeout, reply, [&] {
-        watch.timedOut = watch.phase == Phase::Connect ? Kind::ConnectTimeout
-                       : watch.phase == Phase::Send    ? Kind::SendTimeout
-                                                       : Kind::ReceiveTimeout;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sentBytes, qint64 total) {
-        if (sentBytes <= 0)
-            return;
-        watch.sent = true;
-        arm(total > 0 && sentBytes < total ? Phase::Send : Phase::Receive);
-    });
+    if (hasBody) {
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sentBytes, qint64 total) {
+            if (sentBytes <= 0)
+                return;
+            watch.sent = true;
+            arm(total > 0 && sentBytes < total ? Phase::Send : Phase::Receive);
+        });
+    }
     QObject::connect(reply, &QNetworkReply::requestSent, reply, [&] {
         watch.sent = true;
         arm(Phase::Receive);
     });
-    auto onData = [&] {
+    // Stops a reply that announces more than the limit.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
         watch.sent = true;
         arm(Phase::Receive);
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-        onData();
-        checkSize(0);
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > limit)
+            stopTooLarge();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
-        onData();
-        checkSize(received);
-    });
-    if (request.onDownloadProgress) {
-        const auto report = request.onDownloadProgress;
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [report](qint64 received, qint64 total) { report(received, total); });
-    }
-    Q_UNUSED(hasBody);
-    arm(Phase::Connect);
+    // Once per chunk: the bytes so far and the announced total against the limit.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [&, report = request.onDownloadProgress](qint64 received, qint64 total) {
+                         watch.sent = true;
+                         arm(Phase::Receive);
+                         if (received > limit || total > limit)
+                             stopTooLarge();
+                         if (report)
+                             report(received, total);
+                     });
+    watch.phase = Phase::Connect;
+    schedule(phaseLimit(Phase::Connect) > 0 ? phaseLimit(Phase::Connect) : -1);
 
     co_await qCoro(reply).waitForFinished();
     timer.stop();
-    overall.stop();
 
     HttpOutcome outcome;
     HttpFailure failure;
