@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 class FirstPaint : public QObject
@@ -21,7 +22,9 @@ public:
             QTimer::singleShot(0, [] {
                 std::printf("FIRST_FRAME rss_kib=%ld\n", residentKiB());
                 std::fflush(stdout);
-                QCoreApplication::exit(0);
+                // Ends at once: the teardown is not measured, nor counted
+                // under callgrind.
+                std::_Exit(0);
             });
         }
         return false;

@@ -1,123 +1,64 @@
-// Start-up against a bare Qt Widgets window in its own program (bare_window,
-// built beside this benchmark), each in a fresh process: time from process
-// start to the first painted frame, and resident memory once the client's
-// sign-in page has painted (the bare window's at its first frame).
+// Start-up of the shipped program (Norvalt) against a bare Qt Widgets window
+// in a program of its own (bare_window), each in a fresh process, the two
+// alternating: time from process start to the first painted frame (the
+// client's splash page), and resident memory once the client's sign-in page
+// has painted (the bare window's at its first frame). Both run offscreen and
+// on an X display: the one in DISPLAY, else an Xvfb server started for the
+// run (skipped when there is no Xvfb; scripts/bench installs it).
 //
-//   bench_startup [runs] [program] runs both, alternating, and prints medians;
-//                                 program: another baseline that prints
-//                                 "FIRST_FRAME rss_kib=<n>"
-//   bench_startup --child app     one client start-up
+//   bench_startup [runs]
+//
+// Where a loaded machine makes the times too noisy, the instructions each side
+// executes up to its first frame are counted too, under callgrind (when
+// valgrind is installed): one run each, the same from run to run.
+//
+// The client reports its frames through startup_probe, preloaded into it; it
+// starts with an empty home folder, so with no saved session the splash leads
+// to the sign-in page.
 
-#include "core/navigation/router.h"
-#include "fake_plugins.h"
-#include "main.h"
-#include "presentation/pages/shell/shell_routes.h"
-#include "qt/qt_screen_query_plugin.h"
-#include "qt/qt_window_manager_plugin.h"
-#include "resident_memory.h"
-
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMainWindow>
 #include <QProcess>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
-bool mapped(const QByteArray &library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
-
-// Runs `then` once the watched widget has painted.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(std::function<void()> then) : m_then(std::move(then)) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, m_then);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_then;
-};
-
-int runApp(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QMainWindow window;
-    auto *rootView = new QWidget(&window);
-    new QVBoxLayout(rootView);
-    window.setCentralWidget(rootView);
-    window.resize(1024, 700);
-
-    // In-memory stores, the real window and screen plug-ins. With no saved
-    // session the splash leads to the sign-in page.
-    FakePlugins plugins;
-    PluginRegistry registry;
-    plugins.registerAll(registry);
-    registry.registerPlugin(std::make_shared<QtScreenQueryPlugin>());
-    registry.registerPlugin(std::make_shared<QtWindowManagerPlugin>(&window));
-
-    PaintWatch firstFrame([] {
-        std::fputs("FIRST_FRAME\n", stdout);
-        std::fflush(stdout);
-    });
-    PaintWatch signIn([] {
-        std::printf("SIGN_IN rss_kib=%ld modules=%d\n", residentKiB(),
-                    int(mapped("libQt6WebEngineCore") || mapped("libNorvaltPages") || mapped("libNorvaltWebPanel")));
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
-    QObject::connect(&Router::instance(), &Router::routeChanged, &app, [&](const QString &name) {
-        QWidget *page = Router::instance().currentPage();
-        if (!page)
-            return;
-        if (name == ShellRoutes::splash)
-            page->installEventFilter(&firstFrame);
-        else if (name == ShellRoutes::login)
-            page->installEventFilter(&signIn);
-    });
-    window.show();
-    QTimer::singleShot(0, &window, [&] { appMain(registry, rootView); });
-    return app.exec();
-}
-
 struct ChildRun
 {
     double firstFrameMs = 0;
     long rssKiB = 0;
     bool modules = false;
+    bool gl = false;
+    bool ok = false;
 };
 
-long readRss(const QByteArray &line)
+long readField(const QByteArray &line, const QByteArray &field)
 {
-    const int at = line.indexOf("rss_kib=");
-    return at < 0 ? 0 : line.mid(at + 8).split(' ').value(0).trimmed().toLong();
+    const int at = line.indexOf(field + '=');
+    return at < 0 ? 0 : line.mid(at + field.size() + 1).split(' ').value(0).trimmed().toLong();
 }
 
 // Times the first frame; with waitForSignIn also reads the sign-in line.
-ChildRun runChild(const QString &program, const QStringList &arguments, bool waitForSignIn)
+ChildRun runChild(const QString &program, const QProcessEnvironment &environment, bool waitForSignIn)
 {
     ChildRun run;
     QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
     clock.start();
-    child.start(program, arguments);
+    child.start(program, {});
     QByteArray out;
     bool framed = false;
     while (child.waitForReadyRead(30000)) {
-        out += child.readAll();
+        out += child.readAllStandardOutput();
         if (!framed && out.contains("FIRST_FRAME")) {
             run.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
             framed = true;
@@ -125,65 +66,183 @@ ChildRun runChild(const QString &program, const QStringList &arguments, bool wai
         if (framed && (!waitForSignIn || out.contains("SIGN_IN")))
             break;
     }
+    const QByteArray marker = waitForSignIn ? "SIGN_IN" : "FIRST_FRAME";
     for (const QByteArray &line : out.split('\n')) {
-        if (line.startsWith(waitForSignIn ? "SIGN_IN" : "FIRST_FRAME")) {
-            run.rssKiB = readRss(line);
-            run.modules = line.contains("modules=1");
-        }
+        if (!line.startsWith(marker))
+            continue;
+        run.rssKiB = readField(line, "rss_kib");
+        run.modules = readField(line, "modules") != 0;
+        run.gl = readField(line, "gl") != 0;
+        run.ok = framed;
     }
-    child.waitForFinished(10000);
+    if (!child.waitForFinished(10000)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    if (!run.ok)
+        std::fprintf(stderr, "%s gave no frame: %s\n", qPrintable(program), child.readAllStandardError().constData());
     return run;
 }
 
 double median(std::vector<double> values)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// An Xvfb server for the run, on a display number it picks itself.
+class VirtualDisplay
+{
+public:
+    ~VirtualDisplay()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(3000))
+                m_server.kill();
+            m_server.waitForFinished();
+        }
+    }
+
+    std::optional<QString> start()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return std::nullopt;
+        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+            number += m_server.readAllStandardOutput();
+        if (!number.contains('\n'))
+            return std::nullopt;
+        return QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    }
+
+private:
+    QProcess m_server;
+};
+
+// Instructions executed up to the first frame, counted by callgrind; 0 when
+// valgrind is missing or the run gave no frame.
+double countInstructions(const QString &valgrind, const QString &program, QProcessEnvironment environment)
+{
+    environment.insert(QStringLiteral("STARTUP_PROBE_FIRST_FRAME_ONLY"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(valgrind, {QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=/dev/null"), program});
+    if (!child.waitForFinished(300000)) {
+        child.kill();
+        child.waitForFinished();
+        return 0;
+    }
+    if (!child.readAllStandardOutput().contains("FIRST_FRAME"))
+        return 0;
+    const QByteArray log = child.readAllStandardError();
+    const int at = log.indexOf("Collected : ");
+    return at < 0 ? 0 : log.mid(at + 12).split('\n').value(0).trimmed().toDouble();
+}
+
+// Runs both programs in turn and prints the medians and ratios.
+void compare(const char *title, const QString &client, const QString &baseline, const QString &probe,
+             QProcessEnvironment environment, int runs)
+{
+    QTemporaryDir home;
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    QProcessEnvironment clientEnvironment = environment;
+    clientEnvironment.insert(QStringLiteral("LD_PRELOAD"), probe);
+
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    double bareInstructions = 0;
+    double clientInstructions = 0;
+    if (!valgrind.isEmpty()) {
+        bareInstructions = countInstructions(valgrind, baseline, environment);
+        clientInstructions = countInstructions(valgrind, client, clientEnvironment);
+    }
+
+    runChild(baseline, environment, false); // warm the file cache
+    runChild(client, clientEnvironment, true);
+    std::vector<double> bareMs, bareRss, clientMs, clientRss, timeRatios, memoryRatios;
+    bool modules = false;
+    bool gl = false;
+    for (int i = 0; i < runs; ++i) {
+        const ChildRun bare = runChild(baseline, environment, false);
+        const ChildRun run = runChild(client, clientEnvironment, true);
+        if (!bare.ok || !run.ok)
+            continue;
+        bareMs.push_back(bare.firstFrameMs);
+        bareRss.push_back(double(bare.rssKiB));
+        clientMs.push_back(run.firstFrameMs);
+        clientRss.push_back(double(run.rssKiB));
+        modules = modules || run.modules;
+        gl = gl || run.gl;
+        // Pair by pair, so a drift in the machine's speed cancels out.
+        timeRatios.push_back(run.firstFrameMs / bare.firstFrameMs);
+        if (bare.rssKiB > 0)
+            memoryRatios.push_back(double(run.rssKiB) / double(bare.rssKiB));
+    }
+    std::printf("%s, %zu of %d runs:\n"
+                "  bare Qt Widgets window: first frame %.1f ms, resident %.1f MiB (medians)\n"
+                "  Norvalt: first frame %.1f ms; resident at the sign-in page %.1f MiB (medians)\n"
+                "  loaded by the sign-in page: a module (web panel, Qt WebEngine, feature pages) %s,"
+                " an OpenGL driver %s\n"
+                "  start-up ratio: %.2f (median of the pairs' ratios; goal <= 1.50)\n"
+                "  memory ratio: %.2f (median of the pairs' ratios; goal <= 2.00)\n",
+                title, timeRatios.size(), runs, median(bareMs), median(bareRss) / 1024, median(clientMs),
+                median(clientRss) / 1024, modules ? "yes" : "no", gl ? "yes" : "no", median(timeRatios),
+                median(memoryRatios));
+    if (bareInstructions > 0 && clientInstructions > 0) {
+        std::printf("  instructions to the first frame (callgrind): bare %.1f M, Norvalt %.1f M, ratio %.2f\n",
+                    bareInstructions / 1e6, clientInstructions / 1e6, clientInstructions / bareInstructions);
+    } else {
+        std::printf("  instructions to the first frame: not counted (valgrind %s)\n",
+                    valgrind.isEmpty() ? "not installed" : "gave no count");
+    }
+    std::fflush(stdout);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
-        return runApp(argc, argv);
-
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
-    const QString self = QCoreApplication::applicationFilePath();
-    const QString baseline =
-        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QCoreApplication::applicationDirPath() + "/bare_window";
-    const QStringList clientArgs{QStringLiteral("--child"), QStringLiteral("app")};
-    runChild(baseline, {}, false); // warm the file cache
-    runChild(self, clientArgs, true);
-    std::vector<double> bareMs, bareRss, clientMs, clientRss, timeRatios, memoryRatios;
-    bool modules = false;
-    for (int i = 0; i < runs; ++i) {
-        const ChildRun bare = runChild(baseline, {}, false);
-        const ChildRun client = runChild(self, clientArgs, true);
-        bareMs.push_back(bare.firstFrameMs);
-        bareRss.push_back(double(bare.rssKiB));
-        clientMs.push_back(client.firstFrameMs);
-        clientRss.push_back(double(client.rssKiB));
-        modules = modules || client.modules;
-        // Pair by pair, so a drift in the machine's speed cancels out.
-        timeRatios.push_back(client.firstFrameMs / bare.firstFrameMs);
-        if (bare.rssKiB > 0)
-            memoryRatios.push_back(double(client.rssKiB) / double(bare.rssKiB));
+    const QDir here(QCoreApplication::applicationDirPath());
+    const QString baseline = here.filePath(QStringLiteral("bare_window"));
+    const QString probe = QStringLiteral(NORVALT_STARTUP_PROBE);
+    const QString client = QStringLiteral(NORVALT_PROGRAM);
+    for (const QString &file : {baseline, probe, client}) {
+        if (!QFile::exists(file)) {
+            std::fprintf(stderr, "missing %s: build the bench_startup target\n", qPrintable(file));
+            return 1;
+        }
     }
-    const double bm = median(bareMs), cm = median(clientMs);
-    const double br = median(bareRss) / 1024, cr = median(clientRss) / 1024;
-    std::printf("runs: %d\n"
-                "bare Qt Widgets window (%s): first frame %.1f ms, resident %.1f MiB (medians)\n"
-                "client: first frame %.1f ms; resident at the sign-in page %.1f MiB (medians); "
-                "a module (web panel, Qt WebEngine, feature pages) loaded by then: %s\n"
-                "start-up ratio: %.2f (median of the pairs' ratios; goal <= 1.50)\n"
-                "memory ratio: %.2f (median of the pairs' ratios; goal <= 2.00)\n",
-                runs, qPrintable(baseline), bm, br, cm, cr, modules ? "yes" : "no", median(timeRatios),
-                memoryRatios.empty() ? 0.0 : median(memoryRatios));
+
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    compare("offscreen", client, baseline, probe, offscreen, runs);
+
+    VirtualDisplay xvfb;
+    QString display = qEnvironmentVariable("DISPLAY");
+    const char *where = "X display (DISPLAY)";
+    if (display.isEmpty()) {
+        const std::optional<QString> started = xvfb.start();
+        if (!started) {
+            std::printf("X display: skipped (no DISPLAY and no Xvfb; scripts/bench installs it)\n");
+            return 0;
+        }
+        display = *started;
+        where = "X display (Xvfb)";
+    }
+    QProcessEnvironment x11 = QProcessEnvironment::systemEnvironment();
+    x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    x11.insert(QStringLiteral("DISPLAY"), display);
+    compare(where, client, baseline, probe, x11, runs);
     return 0;
 }

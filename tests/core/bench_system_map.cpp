@@ -1,7 +1,8 @@
 // What a page waits for on a 50,000-row statement-like reply: from the bytes
-// to normalised rows it can read, with the one-pass decoder, beside
-// QJsonDocument::fromJson alone and the old path (fromJson, toVariant,
-// systemNormalizeMapList). Best of several rounds in one run; freeing is timed
+// to normalised rows it can read, with the one-pass decoder (what getRows and
+// postRows hand on), beside QJsonDocument::fromJson alone, the get()/post()
+// path read through asMapList (the reply decoded with its keys as sent, then
+// renamed) and the old path (fromJson, toVariant, systemNormalizeMapList). Best of several rounds in one run; freeing is timed
 // apart and also counted. Also times reading the rows with the value helpers.
 #include "core/json/json_reply_decoder.h"
 #include "core/json/system_map.h"
@@ -113,19 +114,28 @@ int main(int argc, char **argv)
              {}, [&] { oldRows = {}; }};
     Step oldFree{[&] { oldRows = {}; },
                  [&] { oldRows = systemNormalizeMapList(QJsonDocument::fromJson(bytes).toVariant()); }};
+    // get() or post(), then asMapList: decoded with the keys as sent, renamed after.
+    QList<QVariantMap> twoPassRows;
+    Step twoPass{[&] {
+                     twoPassRows = systemNormalizeMapList(jsonDecodeReply(bytes));
+                     checksum += touch(twoPassRows);
+                 },
+                 {}, [&] { twoPassRows = {}; }};
     // The raw reply as the HTTP client decodes it, keys as sent.
     QVariant raw;
     Step rawDecode{[&] { raw = jsonDecodeReply(bytes); }, {}, [&] { raw = {}; }};
     Step rawOld{[&] { raw = jsonDecodeReplyWithQt(bytes); }, {}, [&] { raw = {}; }};
-    runRounds({&parse, &parseFree, &decode, &decodeFree, &old, &oldFree, &rawDecode, &rawOld});
+    runRounds({&parse, &parseFree, &decode, &decodeFree, &twoPass, &old, &oldFree, &rawDecode, &rawOld});
     const double parseMs = parse.best, parseFreeMs = parseFree.best;
     const double decodeMs = decode.best, decodeFreeMs = decodeFree.best;
     const double oldMs = old.best, oldFreeMs = oldFree.best;
+    const double twoPassMs = twoPass.best;
     const double rawMs = rawDecode.best, oldRawMs = rawOld.best;
 
     rows = jsonDecodeRows(bytes);
     oldRows = systemNormalizeMapList(QJsonDocument::fromJson(bytes).toVariant());
-    if (rows != oldRows || rows.size() != kRows) {
+    twoPassRows = systemNormalizeMapList(jsonDecodeReply(bytes));
+    if (rows != oldRows || rows != twoPassRows || rows.size() != kRows) {
         out << "the two paths disagree\n";
         return 1;
     }
@@ -162,13 +172,16 @@ int main(int argc, char **argv)
     out << "QJsonDocument::fromJson alone: " << parseMs << " ms, freeing its document: " << parseFreeMs << " ms\n";
     out << "one-pass decoder, bytes to normalised rows read: " << decodeMs << " ms, freeing: " << decodeFreeMs
         << " ms\n";
+    out << "get()/post() then asMapList, read: " << twoPassMs << " ms\n";
     out << "old path (fromJson, toVariant, normalise) read: " << oldMs << " ms, freeing: " << oldFreeMs << " ms\n";
     out << "raw reply (keys as sent): decoder " << rawMs << " ms, fromJson + toVariant " << oldRawMs << " ms\n";
     out << "reading the rows with the helpers: " << readMs << " ms\n";
     const double ready = decodeMs / parseMs;
     const double withFree = (decodeMs + decodeFreeMs) / (parseMs + parseFreeMs);
-    out << "records ready / fromJson: " << ratio(decodeMs, parseMs) << " (goal <= 1.00x: "
-        << verdict(ready, 1.0) << ")\n";
+    out << "records ready / fromJson: " << ratio(decodeMs, parseMs) << " (goal <= 0.70x: "
+        << verdict(ready, 0.7) << ")\n";
+    out << "get()/post() then asMapList / fromJson: " << ratio(twoPassMs, parseMs)
+        << " (the list replies' call sites read through getRows/postRows instead)\n";
     out << "decode + free / fromJson + free: " << ratio(decodeMs + decodeFreeMs, parseMs + parseFreeMs)
         << " (goal <= 1.50x: " << verdict(withFree, 1.5) << ")\n";
     out << "old path / fromJson: " << ratio(oldMs, parseMs) << ", with freeing: "

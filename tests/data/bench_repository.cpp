@@ -1,5 +1,11 @@
 // Per-request overhead of SystemRepository.get against a bare QNetworkAccessManager get,
-// both on loopback against the fake server in the same run.
+// both on loopback against the fake server in a process of its own (this program
+// started again with --server), so the server's work does not count on either
+// side. The two sides run in alternating blocks; the ratio is the median of the
+// blocks' ratios, so a drift in the machine's speed cancels out.
+//
+//   bench_repository [rounds] [blocks]
+#include "api_path.h"
 #include "domain/repository/system_repository.h"
 #include "test_app.h"
 
@@ -9,27 +15,68 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
-int main(int argc, char *argv[])
+namespace {
+// The server side: answers the rows route until it is ended.
+int runServer(int argc, char *argv[])
 {
-    QCoreApplication qapp(argc, argv);
-    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
-    TestApp app;
-    app.signIn();
+    QCoreApplication app(argc, argv);
+    FakeServer server;
+    if (!server.listenLocal())
+        return 1;
     QJsonArray rows;
     for (int i = 0; i < 20; ++i)
         rows.append(QJsonObject{{"id", i}, {"name", QStringLiteral("row %1").arg(i)}, {"amount", 12.5 * i}});
-    app.server.setRoute("GET", QStringLiteral("/api/v1/rows"), FakeReply::json(QJsonObject{{"data", rows}}));
+    server.setRoute("GET", api("/rows"), FakeReply::json(QJsonObject{{"data", rows}}));
+    std::printf("PORT %d\n", int(server.port()));
+    std::fflush(stdout);
+    return app.exec();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--server") == 0)
+        return runServer(argc, argv);
+
+    QCoreApplication qapp(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 2000;
+    const int blocks = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 10;
+    const int perBlock = std::max(1, rounds / blocks);
+
+    QProcess serverProcess;
+    serverProcess.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--server")});
+    QByteArray announced;
+    while (!announced.contains('\n') && serverProcess.waitForReadyRead(10000))
+        announced += serverProcess.readAllStandardOutput();
+    if (!announced.startsWith("PORT ")) {
+        std::fprintf(stderr, "the fake server did not start\n");
+        return 1;
+    }
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(announced.mid(5).trimmed().toInt());
+
+    TestApp app;
+    TestApp::run(app.session()->saveSession(QStringLiteral("A1"), base + api(""), QStringLiteral("R1"),
+                                            SessionUser{7, QStringLiteral("ali"), {}, 3}));
     auto repo = getIt.get<SystemRepository>();
     QNetworkAccessManager nam;
-    const QUrl url(app.apiBase() + QStringLiteral("/rows"));
+    const QUrl url(base + api("/rows"));
 
-    auto bare = [&]() -> QCoro::Task<qint64> {
+    auto bare = [&](int count) -> QCoro::Task<qint64> {
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < rounds; ++i) {
+        for (int i = 0; i < count; ++i) {
             QNetworkRequest request(url);
             request.setRawHeader("Authorization", "Bearer A1");
             std::unique_ptr<QNetworkReply> reply(nam.get(request));
@@ -39,23 +86,33 @@ int main(int argc, char *argv[])
         }
         co_return t.nsecsElapsed();
     };
-    auto viaRepository = [&]() -> QCoro::Task<qint64> {
+    auto viaRepository = [&](int count) -> QCoro::Task<qint64> {
         QElapsedTimer t;
         t.start();
         const QString path = QStringLiteral("/rows");
-        for (int i = 0; i < rounds; ++i) {
+        for (int i = 0; i < count; ++i) {
             const auto result = co_await repo->get(path);
             Q_UNUSED(result);
         }
         co_return t.nsecsElapsed();
     };
-    // Warm both paths, then measure alternately.
-    QCoro::waitFor(bare());
-    QCoro::waitFor(viaRepository());
-    const double bareNs = double(QCoro::waitFor(bare())) / rounds;
-    const double repoNs = double(QCoro::waitFor(viaRepository())) / rounds;
-    std::printf("bare QNetworkAccessManager get: %.1f us/request\n", bareNs / 1000.0);
-    std::printf("SystemRepository.get:           %.1f us/request\n", repoNs / 1000.0);
-    std::printf("ratio: %.2f\n", repoNs / bareNs);
+    // Warm both paths (connections, parsers), then alternate.
+    QCoro::waitFor(bare(perBlock));
+    QCoro::waitFor(viaRepository(perBlock));
+    std::vector<double> bareUs, repoUs, ratios;
+    for (int block = 0; block < blocks; ++block) {
+        const double bareNs = double(QCoro::waitFor(bare(perBlock))) / perBlock;
+        const double repoNs = double(QCoro::waitFor(viaRepository(perBlock))) / perBlock;
+        bareUs.push_back(bareNs / 1000.0);
+        repoUs.push_back(repoNs / 1000.0);
+        ratios.push_back(repoNs / bareNs);
+    }
+    serverProcess.kill();
+    serverProcess.waitForFinished();
+
+    std::printf("%d blocks of %d requests each side, the fake server in its own process\n", blocks, perBlock);
+    std::printf("bare QNetworkAccessManager get: %.1f us/request (median)\n", median(bareUs));
+    std::printf("SystemRepository.get:           %.1f us/request (median)\n", median(repoUs));
+    std::printf("ratio: %.2f (median of the blocks' ratios; goal <= 1.10)\n", median(ratios));
     return 0;
 }
