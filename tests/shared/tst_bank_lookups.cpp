@@ -39,6 +39,7 @@ public:
     FailingRepository(ErrorResponse error, std::shared_ptr<SystemRemoteDataSource> remote)
         : SystemRepositoryImpl(std::move(remote)), m_error(std::move(error)) {}
     QCoro::Task<ApiResult<QVariant>> get(QString, QVariantMap) override { co_return m_error; }
+    QCoro::Task<ApiResult<QVariant>> getRows(QString, QVariantMap) override { co_return m_error; }
 
 private:
     ErrorResponse m_error;
