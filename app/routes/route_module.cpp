@@ -46,6 +46,9 @@ void shareOpenGLContextsForWebEngine()
     sharedOpenGLContext->create();
     qAddPostRoutine(releaseSharedOpenGLContext);
     qt_gl_set_global_share_context(sharedOpenGLContext);
+    // For the classes that ask for sharing by the attribute. Qt warns that it
+    // comes after the application object; Qt WebEngine sets it the same way
+    // when it is loaded late.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
