@@ -1,3 +1,4 @@
+#include "presentation/widgets/plain_label.h"
 #include "routes/placeholder_page.h"
 
 #include <QJsonDocument>
@@ -13,19 +14,17 @@ PlaceholderPage::PlaceholderPage(const QString &routeName, const QVariantMap &ar
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
 
-    auto *name = new QLabel(routeName, this);
+    auto *name = new PlainLabel(routeName, this);
     name->setObjectName(QStringLiteral("routeName"));
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
     // A route name is a path and reads left to right in every language.
     name->setLayoutDirection(Qt::LeftToRight);
-    name->setTextFormat(Qt::PlainText);
     layout->addWidget(name);
 
-    auto *args = new QLabel(describe(arguments), this);
+    auto *args = new PlainLabel(describe(arguments), this);
     args->setObjectName(QStringLiteral("routeArguments"));
-    args->setTextFormat(Qt::PlainText);
     args->setTextInteractionFlags(Qt::TextSelectableByMouse);
     args->setWordWrap(true);
     layout->addWidget(args);

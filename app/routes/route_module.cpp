@@ -3,6 +3,7 @@
 #include "core/navigation/binding.h"
 #include "core/navigation/router.h"
 #include "presentation/pages/shell/shell_routes.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -81,15 +82,14 @@ public:
         // A fixed width lets the wrapped lines take the height they need.
         column->setFixedWidth(360);
         auto *layout = new QVBoxLayout(column);
-        auto *heading = new QLabel(title, column);
+        auto *heading = new PlainLabel(title, column);
         heading->setAlignment(Qt::AlignCenter);
         heading->setWordWrap(true);
-        auto *text = new QLabel(detail, column);
+        auto *text = new PlainLabel(detail, column);
         text->setObjectName(QStringLiteral("moduleMissingDetail"));
         text->setProperty("kitText", QStringLiteral("slate"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
-        text->setTextFormat(Qt::PlainText);
         m_back = new QPushButton(QStringLiteral("Back to login"), column);
         m_back->setObjectName(QStringLiteral("panelBackToLogin"));
         m_back->setProperty("kitButton", QStringLiteral("filled"));

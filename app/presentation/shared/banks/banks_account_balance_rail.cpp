@@ -11,6 +11,7 @@
 #include "presentation/widgets/network_image_cache.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -264,18 +265,18 @@ QFrame *divider(QWidget *parent)
 }
 
 // A one-line label that cuts its text with an ellipsis.
-class ElidedLabel : public QLabel
+class ElidedLabel : public PlainLabel
 {
 public:
     explicit ElidedLabel(QWidget *parent)
-        : QLabel(parent)
+        : PlainLabel(parent)
     {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     void setFullText(const QString &text)
     {
         m_full = text;
-        setToolTip(text);
+        setToolTip(plainToolTip(text));
         elide();
     }
     QString fullText() const { return m_full; }
@@ -336,7 +337,7 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     header->setSpacing(6);
     auto *heading = new QVBoxLayout;
     heading->setSpacing(0);
-    m_title = new QLabel(m_options.title.value_or(l10n.dcAccountBalance()), m_header);
+    m_title = new PlainLabel(m_options.title.value_or(l10n.dcAccountBalance()), m_header);
     m_title->setFont(sized(font(), 13, QFont::ExtraBold));
     m_accountName = new ElidedLabel(m_header);
     m_accountName->setFont(sized(font(), 11, QFont::Normal));
@@ -346,11 +347,11 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     header->addLayout(heading, 1);
     m_spinner = new ActivityIndicator(8, m_header);
     header->addWidget(m_spinner);
-    m_total = new QLabel(m_header);
+    m_total = new PlainLabel(m_header);
     m_total->setFont(sized(font(), 14, QFont::ExtraBold));
-    m_side = new QLabel(m_header);
+    m_side = new PlainLabel(m_header);
     m_side->setFont(sized(font(), 11, QFont::Normal));
-    m_baseSymbol = new QLabel(m_header);
+    m_baseSymbol = new PlainLabel(m_header);
     m_baseSymbol->setFont(sized(font(), 11, QFont::Bold));
     m_baseSymbol->setStyleSheet(colorCss(slate()));
     header->addWidget(m_total);
@@ -358,7 +359,7 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     header->addWidget(m_baseSymbol);
     m_shareButton = iconButton(m_header, QStringLiteral("share"), l10n.stShareBalance());
     m_refreshButton = iconButton(m_header, QStringLiteral("refresh"), l10n.retry());
-    m_expandIcon = new QLabel(m_header);
+    m_expandIcon = new PlainLabel(m_header);
     m_statementButton = iconButton(m_header, QStringLiteral("receipt_long_outlined"), l10n.dcDetails());
     header->addWidget(m_shareButton);
     header->addWidget(m_refreshButton);
@@ -387,7 +388,7 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
             controller->setShowAmountInBase(on);
     }, m_body);
     m_baseTileLabel = m_baseTile->findChild<QLabel *>();
-    m_error = new QLabel(m_body);
+    m_error = new PlainLabel(m_body);
     m_error->setWordWrap(true);
     m_error->setStyleSheet(colorCss(AppColors::color(AppColors::red)));
     body->addWidget(m_hideZeroTile);
@@ -406,9 +407,9 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
     line->addWidget(new LogoView(m_capture));
-    m_captureName = new QLabel(m_capture);
+    m_captureName = new PlainLabel(m_capture);
     m_captureName->setFont(sized(font(), 13, QFont::ExtraBold));
-    m_captureTime = new QLabel(m_capture);
+    m_captureTime = new PlainLabel(m_capture);
     m_captureTime->setFont(sized(font(), 10, QFont::Normal));
     m_captureTime->setStyleSheet(colorCss(slate()));
     line->addWidget(m_captureName, 1);
@@ -416,7 +417,7 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     capture->addLayout(line);
     m_lines = lineColumn(m_lineModel, m_capture);
     capture->addWidget(m_lines);
-    m_empty = new QLabel(l10n.emptyList(), m_capture);
+    m_empty = new PlainLabel(l10n.emptyList(), m_capture);
     m_empty->setStyleSheet(colorCss(slate()));
     capture->addWidget(m_empty);
     m_totalDivider = divider(m_capture);

@@ -11,6 +11,7 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -104,12 +105,12 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
         flow->addWidget(w);
     column->addWidget(actions);
 
-    m_readOnlyHint = new QLabel(l.bkReadonly(), this);
+    m_readOnlyHint = new PlainLabel(l.bkReadonly(), this);
     m_readOnlyHint->setObjectName(QStringLiteral("readOnlyHint"));
     m_readOnlyHint->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(AppColors::css(AppColors::mutedGrey)));
     column->addWidget(m_readOnlyHint);
 
-    m_currentLine = new QLabel(this);
+    m_currentLine = new PlainLabel(this);
     m_currentLine->setObjectName(QStringLiteral("currentVoucherLine"));
     m_currentLine->setStyleSheet(QStringLiteral("font-weight: 700;"));
     column->addWidget(m_currentLine);
@@ -163,7 +164,7 @@ void BanksVoucherChromeBar::buildAttachments()
     m_builtKey = params.permissionKey;
     m_attachments = iconButton(QStringLiteral("attach_file"), AppLocalizations::of().bkAttachments(),
                                "attachmentsButton", nullptr);
-    m_badge = new QLabel(m_attachments);
+    m_badge = new PlainLabel(m_attachments);
     m_badge->setObjectName(QStringLiteral("attachmentsBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px;"

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks_voucher_chrome/document_registrant_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +42,7 @@ void DocumentRegistrantChip::render()
         const QString slate = AppColors::css(AppColors::slate700);
         m_label->setText(QStringLiteral("<span style=\"color:%1; font-weight:600;\">%2: </span><b>%3</b>")
                              .arg(slate, caption.toHtmlEscaped(), name->toHtmlEscaped()));
-        setToolTip(caption + QStringLiteral(": ") + *name);
+        setToolTip(plainToolTip(caption + QStringLiteral(": ") + *name));
         setVisible(true);
     } else {
         m_label->clear();

@@ -12,6 +12,7 @@
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -63,7 +64,7 @@ VoucherSearchSheet::VoucherSearchSheet(VoucherSearchController *controller, QWid
     controller->setParent(this);
     const AppLocalizations &l = AppLocalizations::of();
 
-    auto *hint = new QLabel(l.bkSearchHint(), this);
+    auto *hint = new PlainLabel(l.bkSearchHint(), this);
     hint->setObjectName(QStringLiteral("searchHint"));
     hint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::slate700)));
     hint->setWordWrap(true);

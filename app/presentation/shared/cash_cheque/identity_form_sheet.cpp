@@ -7,6 +7,7 @@
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -42,7 +43,7 @@ IdentityFormSheet::IdentityFormSheet(const AppLocalizations &loc, QWidget *paren
     column->addWidget(new SystemTextField(loc.ccIdentityTel(), m_controller->tel(), phone, form));
     column->addWidget(new SystemTextField(loc.ccIdentityAddress(), m_controller->address(), form));
 
-    m_error = new QLabel(form);
+    m_error = new PlainLabel(form);
     m_error->setObjectName(QStringLiteral("identityFormError"));
     m_error->setWordWrap(true);
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));

@@ -6,6 +6,7 @@
 #include "presentation/shared/customers/customer_banks_controller.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/utils.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ CustomerBanksSheet::CustomerBanksSheet(const QString &accountName, qint64 aid, b
     setObjectName(QStringLiteral("customerBanksSheet"));
     const AppLocalizations &loc = AppLocalizations::of();
     if (!accountName.isEmpty()) {
-        auto *name = new QLabel(accountName, this);
+        auto *name = new PlainLabel(accountName, this);
         name->setObjectName(QStringLiteral("customerBanksAccount"));
         content()->addWidget(name);
     }

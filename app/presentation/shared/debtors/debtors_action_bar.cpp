@@ -1,6 +1,7 @@
 #include "presentation/shared/debtors/debtors_action_bar.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -50,7 +51,7 @@ DebtorsActionBar::DebtorsActionBar(const QList<QWidget *> &actions, std::optiona
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(8);
     if (title) {
-        auto *label = new QLabel(*title, this);
+        auto *label = new PlainLabel(*title, this);
         label->setObjectName(QStringLiteral("debtorsActionBarTitle"));
         QFont font = label->font();
         font.setPixelSize(12);

@@ -3,6 +3,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,13 +48,13 @@ DebtorsActionChip::DebtorsActionChip(const QString &label, const QIcon &icon, st
         auto *column = new QVBoxLayout(button);
         column->setContentsMargins(0, 2, 0, 2);
         column->setSpacing(2);
-        auto *tile = new QLabel(button);
+        auto *tile = new PlainLabel(button);
         tile->setFixedSize(36, 36);
         tile->setAlignment(Qt::AlignCenter);
         tile->setPixmap(icon.pixmap(18, 18));
         tile->setStyleSheet(tileStyle);
         column->addWidget(tile, 0, Qt::AlignHCenter);
-        auto *text = new QLabel(button);
+        auto *text = new PlainLabel(button);
         text->setObjectName(QStringLiteral("debtorsActionChipLabel"));
         QFont font = text->font();
         font.setPixelSize(10);

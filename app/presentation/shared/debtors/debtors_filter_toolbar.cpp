@@ -5,6 +5,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QHBoxLayout>
@@ -40,23 +41,23 @@ DebtorsFilterToolbar::DebtorsFilterToolbar(const QString &summary, SheetBody she
     auto *inner = new QHBoxLayout(m_box);
     inner->setContentsMargins(12, 4, 12, 4);
     inner->setSpacing(8);
-    auto *tune = new QLabel(m_box);
+    auto *tune = new PlainLabel(m_box);
     tune->setPixmap(AppIcons::icon(QStringLiteral("tune"), AppColors::slate700).pixmap(QSize(20, 20), devicePixelRatioF()));
     inner->addWidget(tune);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(0);
-    auto *title = new QLabel(AppLocalizations::of().dcFilters(), m_box);
+    auto *title = new PlainLabel(AppLocalizations::of().dcFilters(), m_box);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     texts->addWidget(title);
-    m_summary = new QLabel(m_box);
+    m_summary = new PlainLabel(m_box);
     m_summary->setObjectName(QStringLiteral("debtorsFilterSummary"));
     m_summary->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::mutedGrey)));
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_summary);
     inner->addLayout(texts, 1);
-    auto *expand = new QLabel(m_box);
+    auto *expand = new PlainLabel(m_box);
     expand->setPixmap(AppIcons::icon(QStringLiteral("expand_more"), AppColors::slate700).pixmap(QSize(16, 16), devicePixelRatioF()));
     inner->addWidget(expand);
     for (QWidget *w : {static_cast<QWidget *>(tune), static_cast<QWidget *>(title),
@@ -78,7 +79,7 @@ DebtorsFilterToolbar::DebtorsFilterToolbar(const QString &summary, SheetBody she
 void DebtorsFilterToolbar::setSummary(const QString &summary)
 {
     m_summaryText = summary;
-    m_summary->setToolTip(summary);
+    m_summary->setToolTip(plainToolTip(summary));
     elideSummary();
 }
 

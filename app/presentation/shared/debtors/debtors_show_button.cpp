@@ -4,6 +4,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ DebtorsShowButton::DebtorsShowButton(std::function<void()> onPressed, bool loadi
     row->setSpacing(8);
     row->addStretch(1);
     if (shape == Shape::wide) {
-        m_icon = new QLabel(m_button);
+        m_icon = new PlainLabel(m_button);
         m_icon->setPixmap(AppIcons::icon(QStringLiteral("search"), AppColors::white).pixmap(QSize(18, 18), devicePixelRatioF()));
         row->addWidget(m_icon);
     }
@@ -42,7 +43,7 @@ DebtorsShowButton::DebtorsShowButton(std::function<void()> onPressed, bool loadi
     m_spinner->setColor(Qt::white);
     m_spinner->hide();
     row->addWidget(m_spinner);
-    m_text = new QLabel(AppLocalizations::of().dcShow(), m_button);
+    m_text = new PlainLabel(AppLocalizations::of().dcShow(), m_button);
     QFont font = m_text->font();
     font.setBold(true);
     m_text->setFont(font);

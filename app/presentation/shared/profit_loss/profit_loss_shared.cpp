@@ -5,6 +5,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,9 +30,8 @@ QColor plAmountColor(std::optional<double> value)
 
 QWidget *plCountChip(const AppLocalizations &loc, int count)
 {
-    auto *chip = new QLabel(loc.plRecordsCount(count));
+    auto *chip = new PlainLabel(loc.plRecordsCount(count));
     chip->setObjectName(QStringLiteral("plCountChip"));
-    chip->setTextFormat(Qt::PlainText);
     chip->setStyleSheet(QStringLiteral("QLabel#plCountChip { background: %1; border: 1px solid %2; border-radius: 20px;"
                                        " padding: 6px 12px; font-size: 13px; font-weight: 600; color: %3; }")
                             .arg(AppColors::css(AppColors::mutedGrey, 0.08), AppColors::css(AppColors::mutedGrey, 0.25),

@@ -4,6 +4,7 @@
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ constexpr int kDetailLabelWidth = 120;
 
 QLabel *detailText(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new PlainLabel(text, parent);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -33,7 +34,7 @@ RegisterDetailsSheet::RegisterDetailsSheet(const QString &title, const QString &
     auto *head = new QVBoxLayout();
     head->setContentsMargins(16, 0, 16, 8);
     head->setSpacing(2);
-    m_title = new QLabel(title, this);
+    m_title = new PlainLabel(title, this);
     m_title->setObjectName(QStringLiteral("tradeDetailsTitle"));
     QFont bold = m_title->font();
     bold.setBold(true);
@@ -41,7 +42,7 @@ RegisterDetailsSheet::RegisterDetailsSheet(const QString &title, const QString &
     m_title->setFont(bold);
     head->addWidget(m_title);
     if (!subtitle.trimmed().isEmpty()) {
-        auto *sub = new QLabel(subtitle, this);
+        auto *sub = new PlainLabel(subtitle, this);
         sub->setObjectName(QStringLiteral("tradeDetailsSubtitle"));
         sub->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::mutedGrey)));
         head->addWidget(sub);
@@ -64,7 +65,7 @@ RegisterDetailsSheet::RegisterDetailsSheet(const QString &title, const QString &
             continue;
         }
         if (line.kind == RegisterDetailLine::Kind::heading) {
-            auto *heading = new QLabel(line.label, content);
+            auto *heading = new PlainLabel(line.label, content);
             QFont font = heading->font();
             font.setBold(true);
             heading->setFont(font);

@@ -15,6 +15,7 @@
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -303,7 +304,7 @@ void RemittOpsForm::addRemittanceFields(QVBoxLayout *column)
             subtitle = systemStr(row.value(QStringLiteral("beneficiary")));
         QLabel *check = nullptr;
         if (form->selectedRemitt && row.value(QStringLiteral("id")) == selectedId) {
-            check = new QLabel;
+            check = new PlainLabel;
             check->setObjectName(QStringLiteral("selectedMark"));
             check->setPixmap(AppIcons::icon(QStringLiteral("check"), AppColors::primaryBlue).pixmap(QSize(18, 18)));
         }

@@ -13,6 +13,7 @@
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/model_rows_column.h"
 #include "presentation/widgets/page/system_section_header.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,10 +56,9 @@ QString addLabel(const AppLocalizations &t, RemittSettleTab tab)
 
 QLabel *remSummaryChip(const QString &text, QWidget *parent)
 {
-    auto *chip = new QLabel(text, parent);
+    auto *chip = new PlainLabel(text, parent);
     chip->setObjectName(QStringLiteral("remSummaryChip"));
     chip->setLayoutDirection(Qt::LeftToRight);
-    chip->setTextFormat(Qt::PlainText);
     chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 4px 10px;"
                                        " font-size: 12px; font-weight: 700;")
                             .arg(AppColors::css(AppColors::primaryBlue, 0.12), AppColors::css(AppColors::primaryBlue)));

@@ -12,6 +12,7 @@
 #include "presentation/shared/system_labels.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
@@ -245,7 +246,7 @@ QString remRateText(double rate)
 
 QWidget *remStatusBanner(const QString &text)
 {
-    auto *banner = new QLabel(text);
+    auto *banner = new PlainLabel(text);
     banner->setObjectName(QStringLiteral("remStatusBanner"));
     banner->setWordWrap(true);
     banner->setStyleSheet(QStringLiteral("QLabel#remStatusBanner { color: %1; background: %2; border: 1px solid %3;"
@@ -385,11 +386,11 @@ QWidget *remLine(const QString &label, const QString &value, std::optional<Qt::L
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(8);
-    auto *labelView = new QLabel(label, row);
+    auto *labelView = new PlainLabel(label, row);
     labelView->setObjectName(QStringLiteral("remLineLabel"));
     labelView->setWordWrap(true);
     labelView->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::mutedGrey)));
-    auto *valueView = new QLabel(value, row);
+    auto *valueView = new PlainLabel(value, row);
     valueView->setObjectName(QStringLiteral("remLineValue"));
     valueView->setWordWrap(true);
     valueView->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;")

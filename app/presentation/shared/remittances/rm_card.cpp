@@ -1,6 +1,7 @@
 #include "presentation/shared/remittances/rm_card.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ RmCard::RmCard(const QString &title, const QString &subtitle, const QList<QWidge
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(2);
     auto *top = new QHBoxLayout;
-    m_title = new QLabel(title, this);
+    m_title = new PlainLabel(title, this);
     m_title->setObjectName(QStringLiteral("rmCardTitle"));
     m_title->setLayoutDirection(Qt::LeftToRight);
     m_title->setWordWrap(true);
@@ -58,7 +59,7 @@ void RmCard::setSubtitle(const QString &subtitle)
         return;
     }
     if (!m_subtitle) {
-        m_subtitle = new QLabel(this);
+        m_subtitle = new PlainLabel(this);
         m_subtitle->setObjectName(QStringLiteral("rmCardSubtitle"));
         m_subtitle->setWordWrap(true);
         m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::mutedGrey)));

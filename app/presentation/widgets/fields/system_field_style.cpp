@@ -2,6 +2,7 @@
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -58,7 +59,7 @@ SystemFieldStyle::TextStyle SystemFieldStyle::selectValue(bool isEmpty)
 
 QLabel *SystemFieldStyle::makeLabel(const QString &text, bool required, QWidget *parent)
 {
-    auto *label = new QLabel(required ? text + QStringLiteral(" *") : text, parent);
+    auto *label = new PlainLabel(required ? text + QStringLiteral(" *") : text, parent);
     label->setObjectName(QStringLiteral("fieldLabel"));
     label->setProperty("kitText", QStringLiteral("fieldLabel"));
     label->setWordWrap(true);

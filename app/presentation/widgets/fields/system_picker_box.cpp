@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,12 +22,11 @@ SystemPickerBox::SystemPickerBox(const QString &text, const QString &icon, bool 
     // keeps the text fields' inner space itself.
     row->setContentsMargins(14, 14, 14, 14);
     const bool empty = text.isEmpty();
-    m_value = new QLabel(empty ? QStringLiteral("—") : text, this);
+    m_value = new PlainLabel(empty ? QStringLiteral("—") : text, this);
     m_value->setProperty("kitText", QStringLiteral("selectValue"));
     m_value->setProperty("empty", empty);
-    m_value->setTextFormat(Qt::PlainText);
     row->addWidget(m_value, 1);
-    auto *mark = new QLabel(this);
+    auto *mark = new PlainLabel(this);
     mark->setObjectName(QStringLiteral("pickerIcon"));
     mark->setPixmap(AppIcons::icon(icon, AppColors::darkGrey).pixmap(QSize(20, 20), devicePixelRatioF()));
     mark->setStyleSheet(QStringLiteral("border: none; background: transparent;"));

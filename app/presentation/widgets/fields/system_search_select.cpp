@@ -3,6 +3,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/fields/system_field_style.h"
 
@@ -52,14 +53,14 @@ SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &val
     row->setContentsMargins(14, 14, 14, 14);
     const QString shown = m_current.isValid() && m_itemLabel ? m_itemLabel(m_current) : QString();
     const bool empty = shown.isEmpty();
-    m_value = new QLabel(empty ? QStringLiteral("—") : shown, m_box);
+    m_value = new PlainLabel(empty ? QStringLiteral("—") : shown, m_box);
     m_value->setObjectName(QStringLiteral("selectValue"));
     m_value->setProperty("kitText", QStringLiteral("selectValue"));
     m_value->setProperty("empty", empty);
     m_value->setWordWrap(true);
     m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_value, 1);
-    m_chevron = new QLabel(m_box);
+    m_chevron = new PlainLabel(m_box);
     m_chevron->setObjectName(QStringLiteral("chevron"));
     m_chevron->setPixmap(AppIcons::icon(QStringLiteral("expand_more"),
                                         m_options.enabled ? AppColors::darkGrey : AppColors::lightSlate)

@@ -1,6 +1,7 @@
 #include "presentation/widgets/fields/system_switch_tile.h"
 
 #include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,7 @@ SystemSwitchTile::SystemSwitchTile(const QString &title, bool value, std::functi
     setObjectName(QStringLiteral("systemSwitchTile"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(title, this);
+    auto *label = new PlainLabel(title, this);
     label->setProperty("kitText", QStringLiteral("body"));
     label->setWordWrap(true);
     row->addWidget(label, 1);

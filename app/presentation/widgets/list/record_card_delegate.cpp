@@ -4,6 +4,7 @@
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -384,7 +385,7 @@ bool RecordCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, c
         for (const RecordCardButton &button : card.buttons) {
             if (!button.tooltip.isEmpty()
                 && buttonRect(card, button.id, option.rect, option.direction, option.font).contains(event->pos())) {
-                QToolTip::showText(event->globalPos(), button.tooltip, view);
+                QToolTip::showText(event->globalPos(), plainToolTip(button.tooltip), view);
                 return true;
             }
         }

@@ -1,5 +1,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 
+#include "presentation/widgets/plain_label.h"
+
 RecordCardsModel::RecordCardsModel(QAbstractItemModel *source, Formatter formatter, QObject *parent)
     : QIdentityProxyModel(parent)
     , m_source(source)
@@ -88,7 +90,8 @@ QVariant RecordCardsModel::data(const QModelIndex &index, int role) const
             parts << c.amount;
         if (!c.subtitle.isEmpty())
             parts << c.subtitle;
-        return parts.join(u'\n');
+        const QString text = parts.join(u'\n');
+        return role == Qt::ToolTipRole ? plainToolTip(text) : text;
     }
     default:
         return QIdentityProxyModel::data(index, role);

@@ -5,6 +5,7 @@
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -58,7 +59,7 @@ void RecordListArea::build(const QString &emptyText, bool rowLook, bool redError
     centre->addWidget(new ActivityIndicator(rowLook ? 12 : 16, m_loading), 0, Qt::AlignCenter);
     addWidget(m_loading);
 
-    m_error = new QLabel(this);
+    m_error = new PlainLabel(this);
     m_error->setObjectName(rowLook ? QStringLiteral("sheetError") : QStringLiteral("recordListError"));
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
@@ -97,7 +98,7 @@ void RecordListArea::build(const QString &emptyText, bool rowLook, bool redError
     m_view->viewport()->installEventFilter(this);
     addWidget(m_view);
 
-    m_empty = new QLabel(emptyText, this);
+    m_empty = new PlainLabel(emptyText, this);
     m_empty->setObjectName(rowLook ? QStringLiteral("sheetEmpty") : QStringLiteral("recordListEmpty"));
     m_empty->setProperty("kitText", QStringLiteral("muted"));
     m_empty->setAlignment(Qt::AlignCenter);

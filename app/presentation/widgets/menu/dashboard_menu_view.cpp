@@ -6,6 +6,7 @@
 #include "presentation/widgets/menu/dashboard_menu_filter.h"
 #include "presentation/widgets/menu/dashboard_menu_grid.h"
 #include "presentation/widgets/menu/dashboard_menu_model.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QAction>
 #include <QLabel>
@@ -56,7 +57,7 @@ DashboardMenuView::DashboardMenuView(QList<DashboardMenuSection> sections, QStri
     m_grid = new DashboardMenuGrid(m_content);
     m_grid->setModel(m_filter);
     connect(m_grid, &DashboardMenuGrid::tileTapped, this, &DashboardMenuView::tap);
-    m_noMatch = new QLabel(noMatchText, m_content);
+    m_noMatch = new PlainLabel(noMatchText, m_content);
     m_noMatch->setObjectName(QStringLiteral("noMatch"));
     m_noMatch->setAlignment(Qt::AlignCenter);
     m_content->addWidget(m_grid);

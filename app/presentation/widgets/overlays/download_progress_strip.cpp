@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 #include "utils/download_activity.h"
 
 #include <QDateTime>
@@ -41,14 +42,13 @@ DownloadProgressStrip *DownloadProgressStrip::instance()
 
 DownloadProgressStrip::DownloadProgressStrip(QWidget *rootView)
     : RootOverlay(rootView)
-    , m_label(new QLabel(this))
+    , m_label(new PlainLabel(this))
     , m_bar(new QProgressBar(this))
     , m_delay(new QTimer(this))
 {
     setObjectName(QStringLiteral("downloadProgressStrip"));
     m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
                                .arg(AppColors::css(AppColors::darkText)));
-    m_label->setTextFormat(Qt::PlainText);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(6);
     auto *layout = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -47,13 +48,11 @@ SnackBarHost *SnackBarHost::instance()
 
 SnackBarHost::SnackBarHost(QWidget *rootView)
     : RootOverlay(rootView)
-    , m_label(new QLabel(this))
+    , m_label(new PlainLabel(this))
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("snackBarHost"));
     setAttribute(Qt::WA_StyledBackground, false);
-    // Messages often carry a server's text: never read it as markup.
-    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     // White on the coloured bar; a label paints no background or frame of its own.

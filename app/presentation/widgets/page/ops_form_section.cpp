@@ -1,4 +1,5 @@
 #include "presentation/widgets/page/ops_form_section.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -24,7 +25,7 @@ OpsFormSection::OpsFormSection(const QString &title, const QList<QWidget *> &chi
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
-    auto *titleLabel = new QLabel(title, m_card);
+    auto *titleLabel = new PlainLabel(title, m_card);
     titleLabel->setObjectName(QStringLiteral("sectionTitle"));
     titleLabel->setProperty("kitText", QStringLiteral("sectionHeader"));
     titleLabel->setWordWrap(true);

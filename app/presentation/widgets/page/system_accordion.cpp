@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,18 +27,18 @@ SystemAccordion::SystemAccordion(const QString &title, const QString &subtitle,
     auto *headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(12, 4, 12, 4);
     auto *texts = new QVBoxLayout;
-    auto *titleLabel = new QLabel(title, m_header);
+    auto *titleLabel = new PlainLabel(title, m_header);
     titleLabel->setProperty("kitText", QStringLiteral("title15"));
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto *sub = new QLabel(subtitle, m_header);
+        auto *sub = new PlainLabel(subtitle, m_header);
         sub->setProperty("kitText", QStringLiteral("subtitle12"));
         sub->setWordWrap(true);
         texts->addWidget(sub);
     }
     headerRow->addLayout(texts, 1);
-    m_chevron = new QLabel(m_header);
+    m_chevron = new PlainLabel(m_header);
     headerRow->addWidget(m_chevron);
     column->addWidget(m_header);
 

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -46,12 +47,11 @@ SystemEmptyBody::SystemEmptyBody(const QString &message, const QString &actionLa
     auto *column = new QVBoxLayout(content);
     const QScreen *screen = QGuiApplication::primaryScreen();
     column->addSpacing(int((screen ? screen->availableGeometry().height() : 800) * 0.22));
-    auto *icon = new QLabel(content);
+    auto *icon = new PlainLabel(content);
     icon->setObjectName(QStringLiteral("emptyIcon"));
     icon->setPixmap(inboxIcon(devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    m_message = new QLabel(message, content);
-    m_message->setTextFormat(Qt::PlainText);
+    m_message = new PlainLabel(message, content);
     m_message->setProperty("kitText", QStringLiteral("slate"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

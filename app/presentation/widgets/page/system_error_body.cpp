@@ -1,6 +1,7 @@
 #include "presentation/widgets/page/system_error_body.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,8 +26,7 @@ SystemErrorBody::SystemErrorBody(const QString &message, std::function<void()> o
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->addSpacing(screenHeight(this) / 4);
-    m_message = new QLabel(message, content);
-    m_message->setTextFormat(Qt::PlainText);
+    m_message = new PlainLabel(message, content);
     m_message->setProperty("kitText", QStringLiteral("slate"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

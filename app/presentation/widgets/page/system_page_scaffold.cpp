@@ -3,6 +3,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -32,7 +33,7 @@ QList<QWidget *> headerActions(QList<QWidget *> actions, bool withRefresh)
 
 QLabel *titleLabel(const QString &title)
 {
-    auto *label = new QLabel(title);
+    auto *label = new PlainLabel(title);
     label->setObjectName(QStringLiteral("pageTitle"));
     return label;
 }

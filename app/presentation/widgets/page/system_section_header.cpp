@@ -1,9 +1,10 @@
 #include "presentation/widgets/page/system_section_header.h"
 
 #include "presentation/resource/app_dimens.h"
+#include "presentation/widgets/plain_label.h"
 
 SystemSectionHeader::SystemSectionHeader(const QString &title, QWidget *parent)
-    : QLabel(title, parent)
+    : PlainLabel(title, parent)
 {
     setObjectName(QStringLiteral("systemSectionHeader"));
     setProperty("kitText", QStringLiteral("sectionHeader"));

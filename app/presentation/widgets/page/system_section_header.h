@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLabel>
+#include "presentation/widgets/plain_label.h"
 
 // A title between groups of fields.
-class SystemSectionHeader : public QLabel
+class SystemSectionHeader : public PlainLabel
 {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -22,11 +23,11 @@ SystemTile::SystemTile(const QString &title, const QString &trailingIcon, std::f
     const int inset = qRound(AppDimens::current().space16);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(inset, inset, inset, inset);
-    auto *label = new QLabel(title, this);
+    auto *label = new PlainLabel(title, this);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("font-weight: 600; font-size: %1px;").arg(qRound(AppDimens::current().text14)));
     row->addWidget(label, 1);
-    m_icon = new QLabel(this);
+    m_icon = new PlainLabel(this);
     m_icon->setObjectName(QStringLiteral("tileIcon"));
     const int side = qRound(AppDimens::current().icon24);
     m_icon->setFixedSize(side, side);

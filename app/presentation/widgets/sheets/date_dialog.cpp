@@ -1,6 +1,7 @@
 #include "presentation/widgets/sheets/date_dialog.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QCalendar>
 #include <QCalendarWidget>
@@ -80,7 +81,7 @@ DateDialog::DateDialog(const QDate &initial, QWidget *parent)
     weekdays->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px;").arg(AppColors::css(AppColors::cream)));
     auto *weekRow = new QHBoxLayout(weekdays);
     for (const char *letter : {"M", "T", "W", "T", "F", "S", "S"}) {
-        auto *l = new QLabel(QString::fromLatin1(letter), weekdays);
+        auto *l = new PlainLabel(QString::fromLatin1(letter), weekdays);
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; background: transparent;")
                              .arg(AppColors::css(AppColors::greyGreen)));
@@ -117,7 +118,7 @@ DateDialog::DateDialog(const QDate &initial, QWidget *parent)
     });
 
     auto *footerRow = new QHBoxLayout;
-    m_footer = new QLabel(this);
+    m_footer = new PlainLabel(this);
     m_footer->setObjectName(QStringLiteral("selectedDate"));
     m_footer->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppColors::css(AppColors::greyGreen)));
     footerRow->addWidget(m_footer, 1);

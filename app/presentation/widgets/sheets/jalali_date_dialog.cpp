@@ -1,6 +1,7 @@
 #include "presentation/widgets/sheets/jalali_date_dialog.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ JalaliDateDialog::JalaliDateDialog(const QDate &initial, QWidget *parent)
     setWindowTitle(AppLocalizations::of().sysCalendarJalali());
     setModal(true);
     auto *column = new QVBoxLayout(this);
-    auto *title = new QLabel(AppLocalizations::of().sysCalendarJalali(), this);
+    auto *title = new PlainLabel(AppLocalizations::of().sysCalendarJalali(), this);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
     column->addWidget(title);
     auto *row = new QHBoxLayout;

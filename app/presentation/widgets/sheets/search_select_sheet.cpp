@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 
 #include <QFrame>
@@ -33,7 +34,7 @@ SearchSelectSheet::SearchSelectSheet(const QString &title, const QVariantList &i
     handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppColors::css(AppColors::paleGrey)));
     column->addWidget(handle, 0, Qt::AlignHCenter);
 
-    auto *titleLabel = new QLabel(title, this);
+    auto *titleLabel = new PlainLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("sheetTitle"));
     titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 17px; font-weight: 800;")
                                   .arg(AppColors::css(AppColors::darkText)));
@@ -65,7 +66,7 @@ SearchSelectSheet::SearchSelectSheet(const QString &title, const QVariantList &i
                                          " QListWidget::item { border-bottom: 1px solid %1; padding: 10px 4px; }")
                               .arg(AppColors::css(AppColors::outlineVariant)));
     column->addWidget(m_list, 1);
-    m_empty = new QLabel(AppLocalizations::of().emptyList(), this);
+    m_empty = new PlainLabel(AppLocalizations::of().emptyList(), this);
     m_empty->setObjectName(QStringLiteral("sheetEmpty"));
     m_empty->setProperty("kitText", QStringLiteral("muted"));
     m_empty->setAlignment(Qt::AlignCenter);

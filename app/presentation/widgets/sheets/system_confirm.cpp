@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDialogButtonBox>
@@ -18,15 +19,13 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidg
     setModal(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 12);
-    auto *titleLabel = new QLabel(title, this);
+    auto *titleLabel = new PlainLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("confirmTitle"));
     titleLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
-    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
-    auto *messageLabel = new QLabel(message, this);
+    auto *messageLabel = new PlainLabel(message, this);
     messageLabel->setObjectName(QStringLiteral("confirmMessage"));
-    messageLabel->setTextFormat(Qt::PlainText);
     messageLabel->setWordWrap(true);
     column->addWidget(messageLabel);
     auto *buttons = new QHBoxLayout;

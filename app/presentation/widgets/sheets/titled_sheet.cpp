@@ -1,6 +1,7 @@
 #include "presentation/widgets/sheets/titled_sheet.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ TitledSheet::TitledSheet(const QString &title, double heightFactor, QWidget *par
                                  " border-top-right-radius: 16px; }")
                       .arg(AppColors::css(AppColors::white)));
     m_header = new QHBoxLayout;
-    m_title = new QLabel(title, this);
+    m_title = new PlainLabel(title, this);
     m_title->setObjectName(QStringLiteral("sheetTitle"));
     m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 800;")
                                .arg(AppColors::css(AppColors::darkText)));

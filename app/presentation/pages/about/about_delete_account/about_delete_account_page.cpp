@@ -8,6 +8,7 @@
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,7 +27,7 @@ QWidget *warningBox(const QString &text)
     auto *column = new QVBoxLayout(box);
     const int inset = qRound(AppDimens::current().space12);
     column->setContentsMargins(inset, inset, inset, inset);
-    auto *label = new QLabel(text, box);
+    auto *label = new PlainLabel(text, box);
     label->setObjectName(QStringLiteral("warningText"));
     label->setWordWrap(true);
     column->addWidget(label);

@@ -6,6 +6,7 @@
 #include "presentation/pages/about/common/about_links.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 
@@ -20,7 +21,7 @@ AboutUsPage::AboutUsPage(QWidget *parent)
     for (const QString &paragraph : copy.story)
         story << AboutBlocks::paragraph(paragraph);
 
-    auto *faqTitle = new QLabel(l10n.aboutFaqTitle());
+    auto *faqTitle = new PlainLabel(l10n.aboutFaqTitle());
     faqTitle->setObjectName(QStringLiteral("faqTitle"));
     faqTitle->setWordWrap(true);
     faqTitle->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 800;")

@@ -5,6 +5,7 @@
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ int px(double size)
 
 QLabel *styledLabel(const QString &text, const QString &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new PlainLabel(text, parent);
     label->setWordWrap(true);
     label->setStyleSheet(style);
     return label;
@@ -51,7 +52,7 @@ AboutHeroBlock::AboutHeroBlock(const QString &title, const QString &subtitle, co
     const int inset = px(d.space20);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(px(d.space8));
-    m_badge = new QLabel(badge, this);
+    m_badge = new PlainLabel(badge, this);
     m_badge->setObjectName(QStringLiteral("heroBadge"));
     m_badge->setStyleSheet(QStringLiteral("#heroBadge { background: rgba(255,255,255,46); border-radius: 10px;"
                                           " padding: 3px 10px; font-size: %1px; font-weight: 800; letter-spacing: 1.2px; }")
@@ -89,7 +90,7 @@ AboutStatStrip::AboutStatStrip(const QStringList &items, QWidget *parent)
     auto *flow = new FlowLayout(px(d.space8), px(d.space8), this);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString &text : items) {
-        auto *chip = new QLabel(text, this);
+        auto *chip = new PlainLabel(text, this);
         chip->setObjectName(QStringLiteral("statChip"));
         chip->setStyleSheet(QStringLiteral("#statChip { background: white; border: 1px solid %1; border-radius: 10px;"
                                            " padding: 6px 10px; color: %2; font-size: %3px; font-weight: 600; }")
@@ -244,7 +245,7 @@ AboutContactTile::AboutContactTile(const QString &icon, const QString &label, co
     const int inset = px(d.space12);
     row->setContentsMargins(inset, inset, inset, inset);
     row->setSpacing(px(d.space12));
-    auto *box = new QLabel(this);
+    auto *box = new PlainLabel(this);
     box->setObjectName(QStringLiteral("contactIcon"));
     box->setFixedSize(42, 42);
     box->setAlignment(Qt::AlignCenter);
@@ -265,7 +266,7 @@ AboutContactTile::AboutContactTile(const QString &icon, const QString &label, co
     valueLabel->setObjectName(QStringLiteral("contactValue"));
     texts->addWidget(valueLabel);
     row->addLayout(texts, 1);
-    auto *chevron = new QLabel(this);
+    auto *chevron = new PlainLabel(this);
     chevron->setObjectName(QStringLiteral("contactChevron"));
     // Forward: the chevron points to the end of the reading direction.
     chevron->setPixmap(AppIcons::icon(QStringLiteral("chevron_right"), AppColors::mutedGrey, layoutDirection())
@@ -292,9 +293,8 @@ namespace AboutBlocks {
 
 QLabel *paragraph(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PlainLabel(parent);
     label->setObjectName(QStringLiteral("aboutParagraph"));
-    label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);

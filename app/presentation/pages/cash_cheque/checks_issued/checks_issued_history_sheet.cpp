@@ -6,6 +6,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,7 +16,7 @@ ChecksIssuedHistorySheet::ChecksIssuedHistorySheet(const ApiResult<QList<QVarian
 {
     setObjectName(QStringLiteral("checksIssuedHistorySheet"));
     const AppLocalizations &loc = AppLocalizations::of();
-    m_message = new QLabel(this);
+    m_message = new PlainLabel(this);
     m_message->setObjectName(QStringLiteral("checksIssuedHistoryMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

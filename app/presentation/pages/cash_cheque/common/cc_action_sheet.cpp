@@ -3,6 +3,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -26,9 +27,8 @@ CcActionSheet::CcActionSheet(const QString &header, const QString &subtitle, con
     , m_actions(actions)
 {
     setObjectName(QStringLiteral("ccActionSheet"));
-    titleLabel()->setTextFormat(Qt::PlainText);
     titleLabel()->setWordWrap(true);
-    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle = new PlainLabel(subtitle, this);
     m_subtitle->setObjectName(QStringLiteral("ccActionSheetSubtitle"));
     // An amount and its currency code.
     m_subtitle->setLayoutDirection(Qt::LeftToRight);

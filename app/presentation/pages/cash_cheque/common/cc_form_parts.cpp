@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 
@@ -25,7 +26,7 @@ SystemSearchSelect *ccLookupSelect(const QString &label, std::optional<qint64> v
 
 QLabel *ccRedLine(const QString &objectName, bool small, QWidget *parent)
 {
-    auto *line = new QLabel(parent);
+    auto *line = new PlainLabel(parent);
     line->setObjectName(objectName);
     line->setWordWrap(true);
     QString css = QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red));

@@ -5,6 +5,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,13 +19,13 @@ CcNetAmountBanner::CcNetAmountBanner(const QString &amount, const QString &expen
                       .arg(AppColors::css(AppColors::primaryBlue, 0.08)));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
-    m_title = new QLabel(AppLocalizations::of().ccNetAmount(), this);
+    m_title = new PlainLabel(AppLocalizations::of().ccNetAmount(), this);
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
     row->addWidget(m_title);
     row->addStretch(1);
-    m_value = new QLabel(this);
+    m_value = new PlainLabel(this);
     m_value->setObjectName(QStringLiteral("ccNetAmountValue"));
     QFont heavy = m_value->font();
     heavy.setWeight(QFont::ExtraBold);

@@ -13,6 +13,7 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QLabel>
@@ -113,9 +114,8 @@ void CcRegisterPage::renderBalances()
     for (QLabel *chip : balanceChips())
         delete chip;
     for (const QVariantMap &balance : balances) {
-        auto *chip = new QLabel(m_spec.balanceText(balance), m_balancesBox);
+        auto *chip = new PlainLabel(m_spec.balanceText(balance), m_balancesBox);
         chip->setObjectName(QStringLiteral("ccBalanceChip"));
-        chip->setTextFormat(Qt::PlainText);
         chip->setLayoutDirection(Qt::LeftToRight);
         chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px;"
                                            " padding: 4px 10px; font-weight: 700; }")

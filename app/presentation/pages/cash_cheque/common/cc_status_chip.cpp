@@ -1,9 +1,10 @@
 #include "presentation/pages/cash_cheque/common/cc_status_chip.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 
 CcStatusChip::CcStatusChip(const QString &label, QWidget *parent)
-    : QLabel(label, parent)
+    : PlainLabel(label, parent)
 {
     setObjectName(QStringLiteral("ccStatusChip"));
     QFont f = font();

@@ -23,6 +23,7 @@
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ CcVoucherPage::CcVoucherPage(CcVoucherFormController *form, bool statusLine,
     m_bar = new BanksVoucherChromeBar(ccFrameParams(form), m_content);
     m_column->addWidget(m_bar);
     if (statusLine) {
-        m_status = new QLabel(m_content);
+        m_status = new PlainLabel(m_content);
         m_status->setObjectName(QStringLiteral("ccPassStatusLine"));
         QFont bold = m_status->font();
         bold.setBold(true);

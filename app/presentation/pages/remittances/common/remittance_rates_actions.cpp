@@ -21,6 +21,7 @@
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/utils.h"
 
 #include <QLabel>
@@ -36,14 +37,14 @@ QString ratesSignLabel(const AppLocalizations &t, int sign)
 
 QLabel *ratesHeading(const QString &text)
 {
-    auto *label = new QLabel(text);
+    auto *label = new PlainLabel(text);
     label->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px; margin-top: 8px;"));
     return label;
 }
 
 QLabel *ratesEmpty(const QString &text)
 {
-    auto *label = new QLabel(text);
+    auto *label = new PlainLabel(text);
     label->setObjectName(QStringLiteral("ratesEmpty"));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::mutedGrey)));
     return label;

@@ -10,6 +10,7 @@
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,7 +107,7 @@ RmFormChrome::RmFormChrome(Params params, QWidget *parent)
         flow->addWidget(w);
     column->addWidget(tools);
 
-    m_voucherLine = new QLabel(this);
+    m_voucherLine = new PlainLabel(this);
     m_voucherLine->setObjectName(QStringLiteral("remVoucherLine"));
     m_voucherLine->setStyleSheet(QStringLiteral("font-weight: 600;"));
     column->addWidget(m_voucherLine);
@@ -115,7 +116,7 @@ RmFormChrome::RmFormChrome(Params params, QWidget *parent)
     m_chip = new DocumentRegistrantChip(m_registrant, this);
     column->addWidget(m_chip);
 
-    m_readOnlyHint = new QLabel(t.bkReadonly(), this);
+    m_readOnlyHint = new PlainLabel(t.bkReadonly(), this);
     m_readOnlyHint->setObjectName(QStringLiteral("remReadOnlyHint"));
     m_readOnlyHint->setStyleSheet(
         QStringLiteral("color: %1; font-size: 11px;").arg(AppColors::css(AppColors::primaryBlue)));

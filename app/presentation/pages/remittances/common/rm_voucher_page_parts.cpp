@@ -9,6 +9,7 @@
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -79,7 +80,7 @@ RmFormSlot *rmAddOpenNewSlot(const RmVoucherFrame &frame)
 
 QLabel *rmAddIdentityLine(const RmVoucherFrame &frame)
 {
-    auto *line = new QLabel(frame.form);
+    auto *line = new PlainLabel(frame.form);
     line->setObjectName(QStringLiteral("identityLine"));
     line->setStyleSheet(QStringLiteral("font-weight: 600;"));
     frame.formColumn->addWidget(line);
@@ -89,7 +90,7 @@ QLabel *rmAddIdentityLine(const RmVoucherFrame &frame)
 void rmFinishVoucherFrame(const RmVoucherFrame &frame, QLabel **error, RmFormSlot **actions)
 {
     frame.column->addWidget(frame.form);
-    *error = new QLabel(frame.content);
+    *error = new PlainLabel(frame.content);
     (*error)->setObjectName(QStringLiteral("formError"));
     (*error)->setWordWrap(true);
     (*error)->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));

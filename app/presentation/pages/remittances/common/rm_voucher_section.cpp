@@ -10,6 +10,7 @@
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/page/system_section_header.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -83,7 +84,7 @@ RmVoucherSection::RmVoucherSection(Params params, QWidget *parent)
     m_commission->setObjectName(QStringLiteral("remCommissionField"));
     column->addWidget(m_commission);
 
-    m_total = new QLabel(this);
+    m_total = new PlainLabel(this);
     m_total->setObjectName(QStringLiteral("remTotalLine"));
     m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;")
                                .arg(AppColors::css(AppColors::primaryBlue)));

@@ -7,6 +7,7 @@
 #include "presentation/resource/app_dimens.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -77,7 +78,7 @@ LoginPage::LoginPage(LoginPageController *controller, QWidget *parent)
     column->setSpacing(qRound(dimens.space8));
     column->addStretch();
 
-    auto *title = new QLabel(SplashPage::productName(), columnWidget);
+    auto *title = new PlainLabel(SplashPage::productName(), columnWidget);
     title->setObjectName(QStringLiteral("loginTitle"));
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::Black);
@@ -87,7 +88,7 @@ LoginPage::LoginPage(LoginPageController *controller, QWidget *parent)
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
 
-    auto *subtitle = new QLabel(l10n.loginSubtitle(), columnWidget);
+    auto *subtitle = new PlainLabel(l10n.loginSubtitle(), columnWidget);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
     column->addWidget(subtitle);
@@ -202,7 +203,7 @@ void LoginPage::_decoration(SystemTextField *field, const QString &hint)
 
 QLabel *LoginPage::errorLabel(const QString &name)
 {
-    auto *label = new QLabel(this);
+    auto *label = new PlainLabel(this);
     label->setObjectName(name);
     label->setStyleSheet(QStringLiteral("color: #DC2626;"));
     label->setWordWrap(true);

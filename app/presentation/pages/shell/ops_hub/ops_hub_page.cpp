@@ -10,6 +10,7 @@
 #include "presentation/resource/app_dimens.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_tile.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -35,7 +36,7 @@ OpsHubPage::OpsHubPage(LocalizedText title, QList<OpsHubAction> actions, QWidget
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(gap, gap, gap, gap);
     column->setSpacing(0);
-    auto *hint = new QLabel(l10n.homeHubPickAction(), list);
+    auto *hint = new PlainLabel(l10n.homeHubPickAction(), list);
     hint->setObjectName(QStringLiteral("hubHint"));
     hint->setStyleSheet(QStringLiteral("color: #64748B;"));
     column->addWidget(hint);

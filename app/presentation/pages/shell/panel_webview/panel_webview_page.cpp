@@ -4,6 +4,7 @@
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/plain_label.h"
 #include "web_view_plugin.h"
 
 #include <QGridLayout>
@@ -130,10 +131,10 @@ _ErrorPane::_ErrorPane(std::function<void()> action, QWidget *parent)
     column->setMaximumWidth(360);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *icon = new QLabel(column);
+    auto *icon = new PlainLabel(column);
     icon->setPixmap(wirelessOffIcon(48));
     icon->setAlignment(Qt::AlignCenter);
-    auto *title = new QLabel(QStringLiteral("Could not open the accounting panel."), column);
+    auto *title = new PlainLabel(QStringLiteral("Could not open the accounting panel."), column);
     title->setObjectName(QStringLiteral("panelErrorTitle"));
     QFont font = title->font();
     font.setPixelSize(16);
@@ -141,7 +142,7 @@ _ErrorPane::_ErrorPane(std::function<void()> action, QWidget *parent)
     title->setFont(font);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    auto *text = new QLabel(QStringLiteral("Check your connection, then return to sign in."), column);
+    auto *text = new PlainLabel(QStringLiteral("Check your connection, then return to sign in."), column);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     auto *button = new CustomButton(ButtonType::greenFill, QStringLiteral("Back to login"), std::move(action),

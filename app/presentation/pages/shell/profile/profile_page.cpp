@@ -7,6 +7,7 @@
 #include "presentation/pages/shell/profile/profile_page_controller.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/menu/dashboard_menu_view.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -91,10 +92,10 @@ void ProfilePage::render()
         auto *header = new QWidget;
         auto *lines = new QVBoxLayout(header);
         lines->setContentsMargins(0, 0, 0, 0);
-        m_name = new QLabel(header);
+        m_name = new PlainLabel(header);
         m_name->setObjectName(QStringLiteral("profileName"));
         m_name->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
-        m_server = new QLabel(header);
+        m_server = new PlainLabel(header);
         m_server->setObjectName(QStringLiteral("profileServer"));
         lines->addWidget(m_name);
         lines->addWidget(m_server);

@@ -4,6 +4,7 @@
 #include "presentation/resource/app_dimens.h"
 #include "presentation/widgets/page/app_scaffold.h"
 #include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,7 +14,7 @@ RootPage::RootPage(RootPageController *controller, QWidget *parent)
     , m_controller(controller)
 {
     setObjectName(QStringLiteral("rootPage"));
-    m_title = new QLabel;
+    m_title = new PlainLabel;
     m_title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: %1px;")
                                .arg(qRound(AppDimens::current().text18)));
     m_nav = new CustomBottomNav;

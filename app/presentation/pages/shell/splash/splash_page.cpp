@@ -7,6 +7,7 @@
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -60,17 +61,16 @@ void SplashPage::buildFailure()
     m_failure->setFixedWidth(420);
     auto *failureColumn = new QVBoxLayout(m_failure);
     failureColumn->setSpacing(qRound(AppDimens::current().space8));
-    auto *failureTitle = new QLabel(l10n.startProfileFailed(), m_failure);
+    auto *failureTitle = new PlainLabel(l10n.startProfileFailed(), m_failure);
     failureTitle->setProperty("kitText", QStringLiteral("body"));
     failureTitle->setAlignment(Qt::AlignCenter);
     failureTitle->setWordWrap(true);
     failureColumn->addWidget(failureTitle);
-    m_failureMessage = new QLabel(m_failure);
+    m_failureMessage = new PlainLabel(m_failure);
     m_failureMessage->setObjectName(QStringLiteral("splashFailureMessage"));
     m_failureMessage->setProperty("kitText", QStringLiteral("slate"));
     m_failureMessage->setAlignment(Qt::AlignCenter);
     m_failureMessage->setWordWrap(true);
-    m_failureMessage->setTextFormat(Qt::PlainText);
     failureColumn->addWidget(m_failureMessage);
     m_retry = new QPushButton(l10n.retry(), m_failure);
     m_retry->setObjectName(QStringLiteral("retryButton"));

@@ -3,6 +3,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,11 +17,11 @@ TradeAmountBanner::TradeAmountBanner(const QString &label, double amount, bool e
                       .arg(AppColors::css(colour, 0.08)));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
-    auto *title = new QLabel(label, this);
+    auto *title = new PlainLabel(label, this);
     title->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(AppColors::css(colour)));
     row->addWidget(title);
     row->addStretch(1);
-    m_amount = new QLabel(this);
+    m_amount = new PlainLabel(this);
     m_amount->setObjectName(QStringLiteral("tradeAmountBannerValue"));
     m_amount->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(AppColors::css(colour)));
     row->addWidget(m_amount);

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -19,13 +20,13 @@ TradeKpiChip::TradeKpiChip(const QString &label, const QString &value, std::opti
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    m_label = new QLabel(label, this);
+    m_label = new PlainLabel(label, this);
     m_label->setWordWrap(true);
     m_label->setMaximumHeight(m_label->fontMetrics().lineSpacing() * 2 + 2);
     m_label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppColors::css(AppColors::slate700)));
     column->addWidget(m_label);
     // A figure reads left to right in every language.
-    m_value = new QLabel(ltrIsolate(value), this);
+    m_value = new PlainLabel(ltrIsolate(value), this);
     m_value->setStyleSheet(QStringLiteral("color: %1; font-weight: 800;").arg(AppColors::css(colour)));
     column->addWidget(m_value);
 }

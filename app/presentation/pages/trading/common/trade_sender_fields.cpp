@@ -7,6 +7,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,7 +26,7 @@ TradeSenderFields::TradeSenderFields(const AppLocalizations &loc, BuySellFormCon
     m_identity->setObjectName(QStringLiteral("tradeIdentity"));
     m_identity->setProperty("kitButton", QStringLiteral("outlined"));
     column->addWidget(m_identity);
-    m_details = new QLabel(this);
+    m_details = new PlainLabel(this);
     m_details->setWordWrap(true);
     column->addWidget(m_details);
     connect(m_identity, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->pickIdentity(m_loc)); });

@@ -27,6 +27,7 @@
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ QWidget *tradeColumn(const QList<QWidget *> &children)
 
 QLabel *tradeRedText(const QString &objectName, int pointSize = -1)
 {
-    auto *label = new QLabel;
+    auto *label = new PlainLabel;
     label->setObjectName(objectName);
     label->setWordWrap(true);
     QString css = QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red));

@@ -23,6 +23,7 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -283,7 +284,7 @@ RegisterDetailsSheet *ListOfDailyTransactionsPage::openRowDetails(const QVariant
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     const qint64 accountId = DtController::accountIdOf(row);
     if (accountId > 0) {
-        auto *heading = new QLabel(t.dcAccountBalance());
+        auto *heading = new PlainLabel(t.dcAccountBalance());
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);

@@ -26,6 +26,7 @@
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ QWidget *dualColumn(const QList<QWidget *> &children, int spacing = 10)
 
 QLabel *dualRedLine(const QString &objectName, int pointSize = -1)
 {
-    auto *label = new QLabel;
+    auto *label = new PlainLabel;
     label->setObjectName(objectName);
     label->setWordWrap(true);
     QString css = QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red));

@@ -21,6 +21,7 @@
 #include "presentation/widgets/network_image_cache.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,7 +66,7 @@ LdbProfitFlagChip::LdbProfitFlagChip(const QString &code, const QString &amount,
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(6);
     if (!flagUrl.isEmpty()) {
-        m_flag = new QLabel(this);
+        m_flag = new PlainLabel(this);
         m_flag->setObjectName(QStringLiteral("ldbProfitFlag"));
         m_flag->setFixedSize(24, 16);
         m_flag->hide();
@@ -82,12 +83,12 @@ LdbProfitFlagChip::LdbProfitFlagChip(const QString &code, const QString &amount,
     }
     auto *texts = new QVBoxLayout();
     texts->setSpacing(0);
-    m_code = new QLabel(code, this);
+    m_code = new PlainLabel(code, this);
     QFont small = m_code->font();
     small.setPixelSize(11);
     m_code->setFont(small);
     m_code->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
-    m_amount = new QLabel(ltrIsolate(amount), this);
+    m_amount = new PlainLabel(ltrIsolate(amount), this);
     m_amount->setObjectName(QStringLiteral("ldbProfitAmount"));
     m_amount->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppColors::css(tone)));
     texts->addWidget(m_code);
@@ -118,7 +119,7 @@ ListOfDoubleTradesPage::ListOfDoubleTradesPage(ListOfDoubleTradesController *con
                                 .arg(AppColors::css(AppColors::outlineVariant)));
     auto *rollupColumn = new QVBoxLayout(m_rollup);
     rollupColumn->setContentsMargins(12, 8, 12, 8);
-    auto *rollupTitle = new QLabel(t.trCurrencyProfit(), m_rollup);
+    auto *rollupTitle = new PlainLabel(t.trCurrencyProfit(), m_rollup);
     QFont bold = rollupTitle->font();
     bold.setBold(true);
     rollupTitle->setFont(bold);
@@ -300,7 +301,7 @@ RegisterDetailsSheet *ListOfDoubleTradesPage::openRowDetails(const QVariantMap &
                                  .arg(AppColors::css(AppColors::slate700, 0.06)));
         auto *grid = new QGridLayout(block);
         grid->setContentsMargins(10, 8, 10, 8);
-        auto *heading = new QLabel(sellerTitles.at(n - 1), block);
+        auto *heading = new PlainLabel(sellerTitles.at(n - 1), block);
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
@@ -311,11 +312,11 @@ RegisterDetailsSheet *ListOfDoubleTradesPage::openRowDetails(const QVariantMap &
             {t.trTotalCommission(),
              ltrIsolate(ldbMoneyOf(row.value(QStringLiteral("profitCurrencySeller%1").arg(n))))}};
         for (int i = 0; i < figures.size(); ++i) {
-            auto *label = new QLabel(figures.at(i).first, block);
+            auto *label = new PlainLabel(figures.at(i).first, block);
             label->setFixedWidth(120);
             label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::mutedGrey)));
             grid->addWidget(label, i + 1, 0);
-            grid->addWidget(new QLabel(figures.at(i).second, block), i + 1, 1);
+            grid->addWidget(new PlainLabel(figures.at(i).second, block), i + 1, 1);
         }
         sheet->addBlock(block);
     }

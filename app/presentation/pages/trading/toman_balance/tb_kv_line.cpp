@@ -1,6 +1,7 @@
 #include "presentation/pages/trading/toman_balance/tb_kv_line.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,17 +13,15 @@ TbKvLine::TbKvLine(bool bold, QWidget *parent)
     setObjectName(QStringLiteral("tbKvLine"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
-    m_label = new QLabel(this);
+    m_label = new PlainLabel(this);
     m_label->setObjectName(QStringLiteral("tbKvLabel"));
-    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: %2;")
                                .arg(AppColors::css(AppColors::darkGrey), m_bold ? QStringLiteral("700")
                                                                                : QStringLiteral("400")));
     row->addWidget(m_label, 1);
-    m_value = new QLabel(this);
+    m_value = new PlainLabel(this);
     m_value->setObjectName(QStringLiteral("tbKvValue"));
-    m_value->setTextFormat(Qt::PlainText);
     m_value->setLayoutDirection(Qt::LeftToRight);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(m_value);

@@ -17,6 +17,7 @@
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/plain_label.h"
 #include "utils/format_number.h"
 
 #include <QAction>
@@ -181,21 +182,18 @@ QWidget *TomanBalancePage::buildContent()
     auto *hero = new QVBoxLayout(m_hero);
     hero->setContentsMargins(16, 14, 16, 14);
     hero->setSpacing(4);
-    m_heroTitle = new QLabel(m_hero);
+    m_heroTitle = new PlainLabel(m_hero);
     m_heroTitle->setObjectName(QStringLiteral("tbHeroTitle"));
-    m_heroTitle->setTextFormat(Qt::PlainText);
     hero->addWidget(m_heroTitle);
-    m_heroAmount = new QLabel(m_hero);
+    m_heroAmount = new PlainLabel(m_hero);
     m_heroAmount->setObjectName(QStringLiteral("tbHeroAmount"));
-    m_heroAmount->setTextFormat(Qt::PlainText);
     m_heroAmount->setLayoutDirection(Qt::LeftToRight);
     // Reads left to right, but sits at the start of the card like its title.
     m_heroAmount->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
                                | (QGuiApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
     hero->addWidget(m_heroAmount);
-    m_heroSide = new QLabel(m_hero);
+    m_heroSide = new PlainLabel(m_hero);
     m_heroSide->setObjectName(QStringLiteral("tbHeroSide"));
-    m_heroSide->setTextFormat(Qt::PlainText);
     hero->addWidget(m_heroSide);
     column->addWidget(m_hero);
 
@@ -209,11 +207,11 @@ QWidget *TomanBalancePage::buildContent()
     column->addWidget(breakdown);
 
     QFrame *reference = tbCard(body);
-    auto *referenceTitle = new QLabel(l10n.tbAtReference(), reference);
+    auto *referenceTitle = new PlainLabel(l10n.tbAtReference(), reference);
     referenceTitle->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 800;")
                                       .arg(AppColors::css(AppColors::darkText)));
     reference->layout()->addWidget(referenceTitle);
-    m_noRate = new QLabel(l10n.tbNoRate(), reference);
+    m_noRate = new PlainLabel(l10n.tbNoRate(), reference);
     m_noRate->setObjectName(QStringLiteral("tbNoRate"));
     m_noRate->setWordWrap(true);
     m_noRate->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(AppColors::css(AppColors::mutedGrey)));
@@ -233,7 +231,7 @@ QWidget *TomanBalancePage::buildContent()
     }
     column->addWidget(side);
 
-    auto *heading = new QLabel(l10n.tbBreakdown(), body);
+    auto *heading = new PlainLabel(l10n.tbBreakdown(), body);
     heading->setStyleSheet(
         QStringLiteral("color: %1; font-size: 16px; font-weight: 800;").arg(AppColors::css(AppColors::darkText)));
     column->addWidget(heading);

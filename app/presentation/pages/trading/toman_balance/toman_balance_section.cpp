@@ -6,6 +6,7 @@
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/plain_label.h"
 #include "utils/format_number.h"
 
 #include <QHBoxLayout>
@@ -45,26 +46,23 @@ TomanBalanceSection::TomanBalanceSection(const QString &title, const QColor &col
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    auto *dot = new QLabel(this);
+    auto *dot = new PlainLabel(this);
     dot->setFixedSize(10, 10);
     dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(tbSectionColorCss(color)));
     header->addWidget(dot, 0, Qt::AlignVCenter);
-    m_title = new QLabel(this);
+    m_title = new PlainLabel(this);
     m_title->setObjectName(QStringLiteral("tbSectionTitle"));
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(
         QStringLiteral("color: %1; font-size: 15px; font-weight: 800;").arg(tbSectionColorCss(color)));
     header->addWidget(m_title, 1);
-    m_total = new QLabel(this);
+    m_total = new PlainLabel(this);
     m_total->setObjectName(QStringLiteral("tbSectionTotal"));
-    m_total->setTextFormat(Qt::PlainText);
     m_total->setLayoutDirection(Qt::LeftToRight);
     header->addWidget(m_total);
     column->addLayout(header);
 
-    m_empty = new QLabel(this);
+    m_empty = new PlainLabel(this);
     m_empty->setObjectName(QStringLiteral("tbSectionEmpty"));
-    m_empty->setTextFormat(Qt::PlainText);
     m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; padding: 8px 2px;")
                                .arg(AppColors::css(AppColors::mutedGrey)));
     column->addWidget(m_empty);
