@@ -79,9 +79,11 @@ QString TstVoucherDraft::typeThenLoseTheSession(const QString &amount)
     s.setRoute("POST", kRefresh, FakeReply::json(QJsonObject{}, 401));
     s.setRoute("POST", kLogout, FakeReply::json(QJsonObject{}));
     TradeFormPage *page = h.open(TradingRoutes::buySell);
-    if (!page)
+    if (!page || !TradePageHarness::choose(page->body()->accountSlot(), QStringLiteral("Karim"))
+        || !QTest::qWaitFor([page] { return page->controller()->aid().has_value(); }))
         return {};
     TradePageHarness::type(page->body()->rateFields()->amountField(), amount);
+    TradePageHarness::type(page->body()->rateFields()->rateField(), QStringLiteral("3"));
     const QString typed = page->controller()->amountCtrl->text();
     QTest::mouseClick(page->body()->actions()->saveButton()->button(), Qt::LeftButton);
     if (!QTest::qWaitFor([] { return Router::instance().currentRoute() == ShellRoutes::login; }))

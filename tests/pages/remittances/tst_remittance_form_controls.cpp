@@ -162,12 +162,15 @@ void TstRemittanceFormControls::sendBodyCarriesAgentAndCustomer()
     QVERIFY(c);
     auto *page = qobject_cast<SendRemittanceFormPage *>(Router::instance().currentPage());
     QVERIFY(page);
+    const QString agentLabel = t.remAgent() + QStringLiteral(" *");
+    const QString customerLabel = t.homeCustomer() + QStringLiteral(" *");
+    QTRY_VERIFY(shownSelect(page, agentLabel) && shownSelect(page, customerLabel));
     // The second of each list, so a first-row default cannot pass for a choice.
-    QVERIFY(sheet_test::choose(shownSelect(page, t.remAgent() + QStringLiteral(" *")), QStringLiteral("Pamir")));
+    QVERIFY(sheet_test::choose(shownSelect(page, agentLabel), QStringLiteral("Pamir")));
     QTRY_COMPARE(c->agentAid(), std::optional<qint64>(6));
     QVERIFY(c->customers().size() == 2);
-    QVERIFY(sheet_test::choose(shownSelect(page, t.homeCustomer() + QStringLiteral(" *")),
-                               c->customers().at(1).label));
+    QTRY_VERIFY(shownSelect(page, customerLabel));
+    QVERIFY(sheet_test::choose(shownSelect(page, customerLabel), c->customers().at(1).label));
     QTRY_COMPARE(c->debitAid(), std::optional<qint64>(1022));
     c->beneficiary()->setText(QStringLiteral("Mina"));
     type(page->voucherSection()->amountField(), QStringLiteral("1000"));

@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
+#include "presentation/pages/trading/common/trade_reference_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/pages/trading/double_buy_sell/commission_receiver.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_body.h"
@@ -49,10 +50,11 @@ SystemSearchSelect *shownSelect(QWidget *root, const QString &label)
     return nullptr;
 }
 
+// The bar is made again on each choice; the new one shows once the loop has run.
 bool pressChip(QWidget *root, int index)
 {
-    auto *bar = shown<OpsRateSignBar>(root);
-    if (!bar || index >= bar->chips().size())
+    OpsRateSignBar *bar = nullptr;
+    if (!QTest::qWaitFor([&] { return (bar = shown<OpsRateSignBar>(root)) != nullptr; }) || index >= bar->chips().size())
         return false;
     QTest::mouseClick(bar->chips().at(index), Qt::LeftButton);
     return true;
@@ -61,6 +63,23 @@ bool pressChip(QWidget *root, int index)
 QString shownText(const QString &value)
 {
     return QChar(0x2066) + value + QChar(0x2069);
+}
+
+// Account, amount 100 at rate 4, and a base rate where the form asks for one.
+bool fillTrade(TradeFormPage *page)
+{
+    TradeVoucherBody *body = page->body();
+    if (!page->controller()->aid() && !TradePageHarness::choose(body->accountSlot(), QStringLiteral("Karim")))
+        return false;
+    if (!QTest::qWaitFor([page] { return page->controller()->aid().has_value(); }))
+        return false;
+    TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("100"));
+    TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("4"));
+    // The cash variant books the against amount at a base rate of its own.
+    DebtorsNumberField *baseRate = body->referenceFields()->baseRateField();
+    if (baseRate->isEnabled() && baseRate->lineEdit()->text().isEmpty())
+        TradePageHarness::type(baseRate, QStringLiteral("1"));
+    return true;
 }
 
 QJsonObject lastBody(const FakeServer &server, const QString &path)
@@ -133,10 +152,7 @@ void TstTradeFormControls::signBarSetsTheSign()
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     BuySellFormController *c = page->controller();
-    if (!c->aid())
-        QVERIFY(TradePageHarness::choose(body->accountSlot(), QStringLiteral("Karim")));
-    TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("100"));
-    TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("4"));
+    QVERIFY(fillTrade(page));
     // Away from the first choice and back, so each chip is seen to act.
     QVERIFY(pressChip(body->rateFields(), 1 - chip));
     QTRY_COMPARE(c->sign(), 1 - chip);
@@ -176,7 +192,8 @@ void TstTradeFormControls::againstSelectSetsTheAgainstCurrency()
     QVERIFY(againstCry() != std::optional<qint64>(3));
     QVERIFY(sheet_test::choose(shownSelect(page, kAgainstLabel), QStringLiteral("EUR")));
     QTRY_COMPARE(againstCry(), std::optional<qint64>(3));
-    QTRY_COMPARE(shownSelect(page, kAgainstLabel)->valueLabel()->text(), QStringLiteral("EUR"));
+    QTRY_VERIFY(shownSelect(page, kAgainstLabel)
+                && shownSelect(page, kAgainstLabel)->valueLabel()->text() == QLatin1String("EUR"));
 }
 
 DoubleBuySellFormPage *TstTradeFormControls::openFilledDouble()
@@ -291,7 +308,8 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
     QFETCH(int, level);
     QStringList asked;
     PermissionGate::setLevelLookup([&asked, resource, level](const QString &r, const QString &action) {
-        if (action == QLatin1String("create"))
+        // The bar is first drawn before its form is known, under no resource.
+        if (action == QLatin1String("create") && !r.isEmpty())
             asked << r;
         return r == resource && action == QLatin1String("create") ? level : 0;
     });
@@ -313,10 +331,7 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
     } else {
         auto *trade = qobject_cast<TradeFormPage *>(page);
         QTRY_VERIFY(trade->body());
-        if (!trade->controller()->aid())
-            QVERIFY(TradePageHarness::choose(trade->body()->accountSlot(), QStringLiteral("Karim")));
-        TradePageHarness::type(trade->body()->rateFields()->amountField(), QStringLiteral("100"));
-        TradePageHarness::type(trade->body()->rateFields()->rateField(), QStringLiteral("4"));
+        QVERIFY(fillTrade(trade));
     }
     save = page->findChild<CustomButton *>(QStringLiteral("tradeSave"));
     QVERIFY(save);
