@@ -212,9 +212,8 @@ void TstCcVoucherControls::saveFollowsTheFormsPermission()
     CcVoucherPage *page = open(route);
     QVERIFY(page);
     QCOMPARE(QSet<QString>(asked.begin(), asked.end()), QSet<QString>{resource});
-    CustomButton *save = formButton("ccSave");
-    QVERIFY(save);
-    QCOMPARE(save->isVisibleTo(page), level != 2);
+    CustomButton *save = nullptr;
+    QTRY_VERIFY((save = formButton("ccSave")) && save->isVisibleTo(page) == (level != 2));
     if (level == 2)
         return;
     // An empty voucher: a press that reaches the form is answered by its first check.

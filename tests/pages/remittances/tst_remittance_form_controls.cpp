@@ -257,10 +257,21 @@ void TstRemittanceFormControls::saveFollowsTheFormsPermission()
     QTRY_VERIFY(page->findChild<CustomButton *>(QStringLiteral("ccSave")));
     QTRY_VERIFY(!asked.isEmpty());
     QCOMPARE(QSet<QString>(asked.begin(), asked.end()), QSet<QString>{resource});
-    CustomButton *save = page->findChild<CustomButton *>(QStringLiteral("ccSave"));
-    QCOMPARE(save->isVisibleTo(page), level != 2);
-    if (level == 2)
+    // The save bar is made again as the form settles: wait for the one in place.
+    const auto shownSave = [page]() -> CustomButton * {
+        for (CustomButton *button : page->findChildren<CustomButton *>(QStringLiteral("ccSave"))) {
+            if (button->isVisibleTo(page))
+                return button;
+        }
+        return nullptr;
+    };
+    if (level == 2) {
+        QVERIFY(m_app->requestBarrier());
+        QTRY_VERIFY(!shownSave());
         return;
+    }
+    QTRY_VERIFY(shownSave());
+    CustomButton *save = shownSave();
     auto *error = page->findChild<QLabel *>(QStringLiteral("formError"));
     QVERIFY(error);
     QCOMPARE(error->text(), QString());

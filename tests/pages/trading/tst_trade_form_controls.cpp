@@ -306,6 +306,8 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
     QFETCH(QString, resource);
     QFETCH(QString, createPath);
     QFETCH(int, level);
+    // The pages of the case before are gone before anything is asked.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList asked;
     PermissionGate::setLevelLookup([&asked, resource, level](const QString &r, const QString &action) {
         // The bar is first drawn before its form is known, under no resource.
@@ -333,9 +335,9 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
         QTRY_VERIFY(trade->body());
         QVERIFY(fillTrade(trade));
     }
-    save = page->findChild<CustomButton *>(QStringLiteral("tradeSave"));
-    QVERIFY(save);
-    QCOMPARE(save->isVisibleTo(page), level != 2);
+    // The save bar is made again as the form settles: wait for the one in place.
+    QTRY_VERIFY((save = page->findChild<CustomButton *>(QStringLiteral("tradeSave")))
+                && save->isVisibleTo(page) == (level != 2));
     if (level != 2)
         QTest::mouseClick(save->button(), Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());
