@@ -250,8 +250,10 @@ QCoro::Task<void> SessionStore::load()
 QCoro::Task<void> SessionStore::saveSession(QString accessTokenValue, QString baseUrlValue,
                                             QString refreshTokenValue, SessionUser userValue, bool renewal)
 {
-    if (!renewal)
+    if (!renewal) {
         ++m_generation;
+        m_drafts.signedIn(baseUrlValue, userValue.userid, userValue.loginname);
+    }
     accessToken = accessTokenValue;
     baseUrl = baseUrlValue;
     refreshToken = refreshTokenValue;
@@ -341,6 +343,7 @@ QCoro::Task<void> SessionStore::dropSavedCredentials()
 QCoro::Task<void> SessionStore::clear()
 {
     ++m_generation;
+    m_drafts.drop();
     baseUrl.reset();
     accessToken.reset();
     refreshToken.reset();

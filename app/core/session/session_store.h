@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/draft_keeper.h"
+
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QString>
@@ -69,6 +71,10 @@ public:
     // to leave a newer session alone.
     quint64 generation() const { return m_generation; }
 
+    // The voucher kept at a forced sign-out, in memory only: a sign-in of
+    // another user or a sign-out of one's own drops it.
+    DraftKeeper &drafts() { return m_drafts; }
+
     // A typed address with a scheme other than http or https.
     class UnsupportedScheme : public std::invalid_argument
     {
@@ -121,4 +127,5 @@ private:
     bool m_secureHung = false;
     bool m_unavailableNoticed = false;
     quint64 m_generation = 0;
+    DraftKeeper m_drafts;
 };

@@ -46,6 +46,7 @@ private slots:
     void checksInOrder_data();
     void checksInOrder();
     void createBodyAndLocation();
+    void saveAndEditByTheirButtons();
     void noLocationTypeNoPatch();
     void updateSendsTheLocationAgain();
     void failedLocationOnUpdate();
@@ -169,6 +170,38 @@ void TstReceiveCheque::createBodyAndLocation()
     QCOMPARE(m_controller->id(), std::optional<qint64>(41));
     QVERIFY(m_controller->readOnly());
     QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Saved successfully")});
+}
+
+void TstReceiveCheque::saveAndEditByTheirButtons()
+{
+    m_app->server.setRoute("POST", api(QStringLiteral("/receive-cheques")), jsonText("41"));
+    m_app->server.setRoute("PUT", api(QStringLiteral("/receive-cheques/41")), jsonText("{}"));
+    const auto pressSave = [this] {
+        auto *save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+        QVERIFY(save);
+        QTest::mouseClick(save->button(), Qt::LeftButton);
+    };
+    QVERIFY(open());
+    QTest::mouseClick(m_page->openNewSwitch()->toggle(), Qt::LeftButton);
+    QTRY_VERIFY(!m_controller->openNewAfterSave());
+    fill();
+    pressSave();
+    QTRY_COMPARE(m_app->server.count("POST", api(QStringLiteral("/receive-cheques"))), 1);
+    QTRY_COMPARE(m_controller->id(), std::optional<qint64>(41));
+    QTRY_VERIFY(m_controller->readOnly());
+    QVERIFY(!m_page->entryBlock()->isEnabled());
+
+    QVERIFY(m_page->bar()->editButton()->isVisible());
+    QTest::mouseClick(m_page->bar()->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(!m_controller->readOnly());
+    QVERIFY(m_page->entryBlock()->isEnabled());
+    m_controller->amountController()->setText(QStringLiteral("2,000"));
+    pressSave();
+    QTRY_COMPARE(m_app->server.count("PUT", api(QStringLiteral("/receive-cheques/41"))), 1);
+    QCOMPARE(m_app->server.requests("PUT", api(QStringLiteral("/receive-cheques/41"))).first().json().toObject()
+                 .value("amount").toInt(),
+             2000);
+    QCOMPARE(m_app->server.count("POST", api(QStringLiteral("/receive-cheques"))), 1);
 }
 
 void TstReceiveCheque::noLocationTypeNoPatch()

@@ -88,6 +88,9 @@ QCoro::Task<void> ErrorInterceptor::runForcedLogout()
     const QString refresh = m_session->refreshToken.value_or(QString()).trimmed();
     const QString base = m_session->baseUrl.value_or(QString()).trimmed();
     const QString access = m_session->accessToken.value_or(QString());
+    // Taken before anything is awaited: the form still shows what was typed.
+    if (m_session->user)
+        m_session->drafts().keep(base, m_session->user->userid, m_session->user->loginname);
     if (!refresh.isEmpty() && !base.isEmpty()) {
         HttpClientOptions options;
         options.baseUrl = base;
@@ -106,6 +109,7 @@ QCoro::Task<void> ErrorInterceptor::runForcedLogout()
     }
     // Someone signed in while the server was asked: that session stays.
     if (m_session->generation() != generation) {
+        m_session->drafts().drop();
         m_loggingOut = false;
         co_return;
     }

@@ -11,6 +11,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
@@ -124,6 +125,16 @@ void CcVoucherFormController::onInit()
 {
     PageController::onInit();
     resetDates();
+    VoucherDraft::attach(this, {.isNewEntry = [this] { return entryEnabled() && !isEdit(); },
+                                .values = [this] { return QVariantMap{{QStringLiteral("cry"), VoucherDraft::idValue(m_cry)}}; },
+                                .prepare =
+                                    [this](const QVariantMap &values) {
+                                        if (isEdit())
+                                            newVoucher();
+                                        setCry(VoucherDraft::idOf(values, QStringLiteral("cry")));
+                                    },
+                                .recompute = {},
+                                .numberField = m_number});
     fireAndForget(_bootstrap());
 }
 
@@ -164,6 +175,7 @@ QCoro::Task<void> CcVoucherFormController::_bootstrap()
     }
     if (!self)
         co_return;
+    VoucherDraft::restore(this);
     m_loading = false;
     emit changed();
 }

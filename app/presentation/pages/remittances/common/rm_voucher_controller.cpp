@@ -5,6 +5,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -36,6 +37,22 @@ void RemittVoucherController::onInit()
     m_valueDate = m_date;
     for (TextController *field : {m_amount, m_rate, m_charge, m_commission})
         connect(field, &TextController::textChanged, this, [this] { _recomputeTotal(); });
+    VoucherDraft::attach(this, {.isNewEntry = [this] { return !m_readOnly && !isEdit(); },
+                                .values = [this] {
+                                    return QVariantMap{{QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
+                                                       {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
+                                                       {QStringLiteral("sign"), m_sign}};
+                                },
+                                .prepare =
+                                    [this](const QVariantMap &values) {
+                                        if (isEdit())
+                                            newDoc();
+                                        onCurrencyChanged(VoucherDraft::idOf(values, QStringLiteral("cry")));
+                                        onAgainstCurrencyChanged(VoucherDraft::idOf(values, QStringLiteral("againstCry")));
+                                        onSignChanged(values.value(QStringLiteral("sign")).toInt());
+                                    },
+                                .recompute = [this] { _recomputeTotal(); },
+                                .numberField = m_number});
     fireAndForget(_bootstrap());
 }
 
@@ -127,6 +144,7 @@ QCoro::Task<void> RemittVoucherController::_bootstrap()
         logBootstrapFailure(e.what());
         m_error = QString::fromUtf8(e.what());
     }
+    VoucherDraft::restore(this);
     m_loading = false;
     emit changed();
 }

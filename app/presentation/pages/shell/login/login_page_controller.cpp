@@ -153,8 +153,9 @@ QCoro::Task<void> LoginPageController::submit()
         if (start.isNative(ShellRoutes::panelWebview))
             Router::instance().offAllNamed(ShellRoutes::splash,
                                            QVariantMap{{QString::fromLatin1(SplashPageController::kSignedInArg), true}});
-        else
-            Router::instance().offAllNamed(start.target(ShellRoutes::panelWebview));
+        else if (Router::instance().offAllNamed(start.target(ShellRoutes::panelWebview)))
+            // A voucher left by a forced sign-out comes back on top; the splash does it otherwise.
+            getIt.get<SessionStore>()->drafts().reopen();
         co_return;
     }
     // A blank message, or an error page's markup, falls back to the general text.

@@ -92,6 +92,8 @@ QCoro::Task<void> SplashPageController::loadProfileThenOpen()
     emit changed();
     const StartRoute start = StartRoute::current();
     Router::instance().offAllNamed(start.target(ShellRoutes::panelWebview), start.arguments);
+    // A voucher left by a forced sign-out comes back on top.
+    getIt.get<SessionStore>()->drafts().reopen();
 }
 
 void SplashPageController::retryProfile()

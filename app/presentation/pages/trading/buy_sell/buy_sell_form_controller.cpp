@@ -15,6 +15,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -102,6 +103,26 @@ void BuySellFormController::onInit()
 {
     m_date = buySellToday();
     m_time = tradeNowApiTime();
+    VoucherDraft::attach(this, {.isNewEntry = [this] { return !blocked() && !isEdit(); },
+                                .values = [this] {
+                                    return QVariantMap{{QStringLiteral("aid"), VoucherDraft::idValue(m_aid)},
+                                                       {QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
+                                                       {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
+                                                       {QStringLiteral("tradeType"), m_tradeType},
+                                                       {QStringLiteral("sign"), m_sign}};
+                                },
+                                .prepare =
+                                    [this](const QVariantMap &values) {
+                                        if (isEdit())
+                                            newVoucher();
+                                        setAid(VoucherDraft::idOf(values, QStringLiteral("aid")));
+                                        onCryChanged(VoucherDraft::idOf(values, QStringLiteral("cry")));
+                                        onAgainstCryChanged(VoucherDraft::idOf(values, QStringLiteral("againstCry")));
+                                        onTradeTypeChanged(values.value(QStringLiteral("tradeType")).toInt());
+                                        onSignChanged(values.value(QStringLiteral("sign")).toInt());
+                                    },
+                                .recompute = [this] { recompute(); },
+                                .numberField = numberCtrl});
     fireAndForget(bootstrap());
 }
 
@@ -151,6 +172,7 @@ QCoro::Task<void> BuySellFormController::bootstrap()
         if (!self)
             co_return;
     }
+    VoucherDraft::restore(this);
     m_loading = false;
     emit changed();
 }

@@ -11,6 +11,7 @@
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/widgets/utils.h"
@@ -69,6 +70,32 @@ void DoubleBuySellFormController::onInit()
 {
     m_date = dualToday();
     m_time = tradeNowApiTime();
+    VoucherDraft::attach(this, {.isNewEntry = [this] { return !blocked() && !isEdit(); },
+                                .values = [this] {
+                                    QVariantMap values{{QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
+                                                       {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
+                                                       {QStringLiteral("saleAccount"), VoucherDraft::idValue(m_saleAccount)},
+                                                       {QStringLiteral("buyAccount"), VoucherDraft::idValue(m_buyAccount)},
+                                                       {QStringLiteral("rateType"), m_rateType}};
+                                    for (int n = 1; n <= intermediaries; ++n)
+                                        values.insert(QStringLiteral("beneficiary%1").arg(n),
+                                                      VoucherDraft::idValue(beneficiaryAid(n)));
+                                    return values;
+                                },
+                                .prepare =
+                                    [this](const QVariantMap &values) {
+                                        if (isEdit())
+                                            newVoucher();
+                                        onCryChanged(VoucherDraft::idOf(values, QStringLiteral("cry")));
+                                        onAgainstCryChanged(VoucherDraft::idOf(values, QStringLiteral("againstCry")));
+                                        onRateTypeChanged(values.value(QStringLiteral("rateType")).toInt());
+                                        setSaleAccount(VoucherDraft::idOf(values, QStringLiteral("saleAccount")));
+                                        setBuyAccount(VoucherDraft::idOf(values, QStringLiteral("buyAccount")));
+                                        for (int n = 1; n <= intermediaries; ++n)
+                                            setBeneficiaryAid(n, VoucherDraft::idOf(values, QStringLiteral("beneficiary%1").arg(n)));
+                                    },
+                                .recompute = [this] { recompute(); },
+                                .numberField = numberCtrl});
     fireAndForget(bootstrap());
 }
 
@@ -113,6 +140,7 @@ QCoro::Task<void> DoubleBuySellFormController::bootstrap()
         if (!self)
             co_return;
     }
+    VoucherDraft::restore(this);
     m_loading = false;
     emit changed();
 }
