@@ -14,8 +14,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -23,12 +25,15 @@
 namespace {
 constexpr int kNearEndPx = 200;
 constexpr int kTableRowPadding = 8;
+constexpr int kTableCellInset = 6;
 constexpr int kTableColumnMin = 72;
 constexpr int kTableColumnMax = 320;
 constexpr int kTableFitRows = 40;
 
 // One height for every table row, so the table lays out without reading the
-// cards; a group's row in bold.
+// cards; a group's row in bold. A cell is one elided run of text (and a
+// group's icon) drawn here rather than through the style's text layout, so a
+// frame of scrolling stays short.
 class RecordTableRowDelegate : public QStyledItemDelegate
 {
 public:
@@ -41,6 +46,32 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + kTableRowPadding};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        painter->save();
+        if (cell.backgroundBrush.style() != Qt::NoBrush)
+            painter->fillRect(cell.rect, cell.backgroundBrush);
+        if (cell.state & QStyle::State_Selected)
+            painter->fillRect(cell.rect, cell.palette.brush(QPalette::Highlight));
+        const Qt::LayoutDirection direction = cell.direction;
+        QRect text = cell.rect.adjusted(kTableCellInset, 0, -kTableCellInset, 0);
+        if (!cell.icon.isNull()) {
+            const QRect icon = QStyle::alignedRect(direction, Qt::AlignLeft | Qt::AlignVCenter, cell.decorationSize, text);
+            cell.icon.paint(painter, icon);
+            if (direction == Qt::RightToLeft)
+                text.setRight(icon.left() - kTableCellInset);
+            else
+                text.setLeft(icon.right() + kTableCellInset);
+        }
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(QPalette::Text));
+        painter->drawText(text, int(QStyle::visualAlignment(direction, cell.displayAlignment)),
+                          cell.fontMetrics.elidedText(cell.text, Qt::ElideRight, text.width()));
+        painter->restore();
     }
 
 protected:
