@@ -428,7 +428,18 @@ bool RecordListArea::isShowingTable() const
 
 QRect RecordListArea::cardRect(int row) const
 {
-    return m_view->visualRect(m_cards->index(row));
+    const QModelIndex index = m_cards->index(row);
+    QRect rect = m_view->visualRect(index);
+    // A card laid out at a guessed height (not drawn since it changed) gets
+    // its own before it is measured.
+    m_cards->card(row);
+    QStyleOptionViewItem option;
+    option.font = m_view->font();
+    if (m_view->model() == m_cards && m_delegate->sizeHint(option, index).height() != rect.height()) {
+        static_cast<QAbstractItemView *>(m_view)->doItemsLayout();
+        rect = m_view->visualRect(index);
+    }
+    return rect;
 }
 
 QRect RecordListArea::buttonRect(int row, const QString &id) const
