@@ -1,22 +1,31 @@
-// Groups 20,000 daily trades and sums their nets, then opens the register's
-// page on the same rows and times its first paint. Prints milliseconds.
+// The daily register with 20,000 trades, on a desktop window (the table) and
+// on a narrow one (cards): search -> painted, regroup -> painted, a sort, and
+// a scroll from top to bottom with the time of each frame. Prints
+// milliseconds; the goals are 50 ms to the painted answer and 4 ms a frame.
 #include "app_routes.h"
-#include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
-#include "presentation/shared/register/register_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
 #include "presentation/pages/trading/trading_routes.h"
+#include "presentation/shared/register/register_controller.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
 #include "test_app.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QListView>
+#include <QScrollBar>
 #include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -43,6 +52,83 @@ QJsonArray benchRows()
     }
     return rows;
 }
+
+// Milliseconds from now until the records' view has painted once more.
+class PaintClock : public QObject
+{
+public:
+    explicit PaintClock(QWidget *viewport)
+        : m_viewport(viewport)
+    {
+        viewport->installEventFilter(this);
+    }
+
+    // Runs the event loop until the next paint of the viewport has ended.
+    double waitForPaint(const QElapsedTimer &since)
+    {
+        QEventLoop loop;
+        m_loop = &loop;
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_loop = nullptr;
+        return since.nsecsElapsed() / 1e6;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The paint runs once this returns; the loop ends right after it.
+        if (watched == m_viewport && event->type() == QEvent::Paint && m_loop)
+            QTimer::singleShot(0, m_loop, &QEventLoop::quit);
+        return false;
+    }
+
+private:
+    QWidget *m_viewport;
+    QEventLoop *m_loop = nullptr;
+};
+
+struct Frames
+{
+    QList<double> ms;
+    QString summary() const
+    {
+        QList<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const double mean = std::accumulate(sorted.cbegin(), sorted.cend(), 0.0) / qMax<qsizetype>(1, sorted.size());
+        const auto at = [&sorted](double q) { return sorted.value(qMin(sorted.size() - 1, qsizetype(q * sorted.size()))); };
+        return QStringLiteral("%1 frames, mean %2 ms, median %3, p95 %4, max %5")
+            .arg(sorted.size())
+            .arg(mean, 0, 'f', 2)
+            .arg(at(0.5), 0, 'f', 2)
+            .arg(at(0.95), 0, 'f', 2)
+            .arg(sorted.value(sorted.size() - 1), 0, 'f', 2);
+    }
+};
+
+// Scrolls the view from top to bottom by step pixels a frame; each frame is
+// the scroll and the window's repaint.
+Frames scrollThrough(QAbstractItemView *view, int step)
+{
+    Frames frames;
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setValue(0);
+    QApplication::processEvents();
+    while (bar->value() < bar->maximum()) {
+        QElapsedTimer frame;
+        frame.start();
+        bar->setValue(bar->value() + step);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        frames.ms << frame.nsecsElapsed() / 1e6;
+    }
+    return frames;
+}
+
+struct Look
+{
+    const char *name;
+    QSize size;
+};
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,39 +142,73 @@ int main(int argc, char **argv)
     for (const char *path : {"/ac-tables", "/currencies", "/branches/users", "/discounts"})
         s.setRoute("GET", api + QString::fromLatin1(path), FakeReply::json(QJsonArray{}));
     s.setRoute("POST", api + "/sale-buys/search/daily-transactions", FakeReply::json(benchRows()));
+    RegisterController::setClock([] { return QDate(2024, 5, 1); });
 
     QWidget root;
-    attachAppRoutes(root, QSize(1000, 900));
+    attachAppRoutes(root, QSize(1280, 800));
     root.show();
-    Router::instance().toNamed(TradingRoutes::dailyTransactions);
-    auto *page = qobject_cast<ListOfDailyTransactionsPage *>(Router::instance().currentPage());
-    if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }, 60000)) {
-        out << "the page did not load\n";
-        return 1;
-    }
-    ListOfDailyTransactionsController *c = page->controller();
 
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        const QList<DtGroup> groups = ListOfDailyTransactionsController::groupRows(c->rows(), QStringLiteral("cry"));
-        QList<int> all(c->rows().size());
-        std::iota(all.begin(), all.end(), 0);
-        const DtNets nets = ListOfDailyTransactionsController::netsFor(c->rows(), all);
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-        if (groups.isEmpty() || nets.amount == 0.12345)
+    for (const Look &look : {Look{"table, 1280x800", QSize(1280, 800)}, Look{"cards, 900x800", QSize(900, 800)}}) {
+        root.resize(look.size);
+        Router::instance().clear();
+        Router::instance().toNamed(TradingRoutes::dailyTransactions);
+        auto *page = qobject_cast<ListOfDailyTransactionsPage *>(Router::instance().currentPage());
+        if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }, 60000)) {
+            out << "the page did not load\n";
             return 1;
-    }
-    out << "grouping and nets of " << c->rows().size() << " rows: " << best << " ms\n";
+        }
+        QApplication::processEvents();
+        ListOfDailyTransactionsController *c = page->controller();
+        RecordListArea *area = page->listArea();
+        QAbstractItemView *view = area->isShowingTable() ? static_cast<QAbstractItemView *>(area->table())
+                                                         : static_cast<QAbstractItemView *>(area->view());
+        PaintClock clock(view->viewport());
+        out << "== " << look.name << " (" << c->rows().size() << " trades)\n";
 
-    // The first paint after the rows change: regroup, rebuild the entries, draw.
-    QListView *view = page->listArea()->view();
-    QElapsedTimer paint;
-    paint.start();
-    c->setGroupBasis(QStringLiteral("againstCry"));
-    view->viewport()->repaint();
-    out << "regroup and first paint of the list: " << paint.nsecsElapsed() / 1e6 << " ms\n";
+        // Search again: the request, the answer's 20,000 rows, grouping, the list, the paint.
+        double answered = 0;
+        double painted = 0;
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            QCoro::waitFor(c->search());
+            const double a = timer.nsecsElapsed() / 1e6;
+            const double p = clock.waitForPaint(timer);
+            if (round == 0 || p < painted) {
+                painted = p;
+                answered = a;
+            }
+        }
+        out << "search -> painted: " << painted << " ms (the answer in: " << answered
+            << " ms; answer -> painted: " << painted - answered << " ms)\n";
+
+        // Regroup: no request, the same rows grouped anew and painted.
+        double regroup = 1e300;
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            c->setGroupBasis(round % 2 ? QStringLiteral("cry") : QStringLiteral("againstCry"));
+            regroup = std::min(regroup, clock.waitForPaint(timer));
+        }
+        out << "regroup -> painted: " << regroup << " ms\n";
+
+        if (area->isShowingTable()) {
+            QTreeView *table = area->table();
+            const int amount = 2;
+            QElapsedTimer timer;
+            timer.start();
+            table->sortByColumn(amount, Qt::AscendingOrder);
+            out << "sort by the amount -> painted: " << clock.waitForPaint(timer) << " ms\n";
+            table->sortByColumn(-1, Qt::AscendingOrder);
+            QApplication::processEvents();
+            const int row = qMax(1, table->visualRect(table->model()->index(0, 0)).height());
+            out << "scroll, three rows a frame: " << scrollThrough(table, 3 * row).summary() << "\n";
+            out << "scroll, a page a frame: " << scrollThrough(table, table->viewport()->height()).summary() << "\n";
+        } else {
+            out << "scroll, a page a frame: " << scrollThrough(view, view->viewport()->height()).summary() << "\n";
+        }
+    }
     Router::instance().clear();
+    RegisterController::setClock({});
     return 0;
 }

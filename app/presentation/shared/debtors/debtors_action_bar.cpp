@@ -5,15 +5,51 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QtMath>
 
 namespace {
 constexpr int kFadeWidth = 28;
+constexpr int kShadowDepth = 10;
+
+// The bar's shadow over the list above it, drawn once per width: scrolling
+// the list repaints it from the cache instead of blurring the bar again, and
+// the bar itself is painted only where it was exposed.
+class ActionBarShadow : public QGraphicsEffect
+{
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    QRectF boundingRectFor(const QRectF &rect) const override { return rect.adjusted(0, -kShadowDepth, 0, 0); }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
+        const int width = qCeil(bounds.width());
+        if (m_shadow.width() != width) {
+            m_shadow = QPixmap(qMax(1, width), kShadowDepth);
+            m_shadow.fill(Qt::transparent);
+            QPainter shade(&m_shadow);
+            QLinearGradient gradient(0, 0, 0, kShadowDepth);
+            gradient.setColorAt(0, QColor(0, 0, 0, 0));
+            gradient.setColorAt(0.6, QColor(0, 0, 0, 14));
+            gradient.setColorAt(1, QColor(0, 0, 0, 40));
+            shade.fillRect(m_shadow.rect(), gradient);
+        }
+        painter->drawPixmap(QPointF(bounds.left(), bounds.top() - kShadowDepth), m_shadow);
+        drawSource(painter);
+    }
+
+private:
+    QPixmap m_shadow;
+};
 
 // White fading in towards the row's end edge.
 class EdgeFade : public QWidget
@@ -40,11 +76,7 @@ DebtorsActionBar::DebtorsActionBar(const QList<QWidget *> &actions, std::optiona
     setObjectName(QStringLiteral("debtorsActionBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#debtorsActionBar { background: white; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, -2);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(new ActionBarShadow(this));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto *row = new QHBoxLayout(this);

@@ -18,6 +18,11 @@ struct RecordCardLine
     QString value;
     bool leftToRight = false; // numbers, codes and dates read left to right
     CardTone tone = CardTone::neutral;
+    // The table's column for this line and the cell's text, where the label
+    // or value alone would not do: a label that names the row's currency
+    // would open a column per currency. Empty: the label, the value.
+    QString column = {};
+    QString cell = {};
 };
 
 // A small pill under the title: a status, a currency with its amount.

@@ -178,11 +178,39 @@ QColor RecordCardDelegate::toneColor(CardTone tone)
 
 QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const RecordCard card = m_model->card(index.row());
     if (m_look == Look::row)
-        return rowSizeHint(card, option);
-    const CardLayout l = layoutCard(card, QRect(0, 0, 400, 0), CardFonts(option.font));
-    return {200, l.height};
+        return rowSizeHint(m_model->card(index.row()), option);
+    return {200, cardHeight(index.row(), option.font)};
+}
+
+int RecordCardDelegate::cardHeight(int row, const QFont &font) const
+{
+    if (!m_model->hasCard(row)) {
+        const bool header = m_model->shapeOf(row) == RecordCardsModel::Shape::groupHeader;
+        if (m_guess[header] > 0 && font == m_heightFont)
+            return m_guess[header];
+    }
+    return heightOf(m_model->card(row), font);
+}
+
+int RecordCardDelegate::heightOf(const RecordCard &card, const QFont &font) const
+{
+    if (font != m_heightFont) {
+        m_heightFont = font;
+        m_heights.clear();
+        m_guess[0] = m_guess[1] = 0;
+    }
+    const bool header = card.kind == RecordCard::Kind::header;
+    // Chips and buttons sit in one row each, so these decide the height.
+    const quint32 shape = quint32(header) | quint32(!card.subtitle.isEmpty()) << 1
+        | quint32(!card.chips.isEmpty()) << 2 | quint32(!card.buttons.isEmpty()) << 3
+        | quint32(qMin<qsizetype>(card.lines.size(), 0xffff)) << 4;
+    auto it = m_heights.constFind(shape);
+    if (it == m_heights.constEnd())
+        it = m_heights.insert(shape, layoutCard(card, QRect(0, 0, 400, 0), CardFonts(font)).height);
+    if (m_guess[header] == 0)
+        m_guess[header] = *it;
+    return *it;
 }
 
 QRect RecordCardDelegate::buttonRect(const RecordCard &card, const QString &id, const QRect &rect,
@@ -198,7 +226,7 @@ QRect RecordCardDelegate::buttonRect(const RecordCard &card, const QString &id, 
 
 void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const RecordCard card = m_model->card(index.row());
+    const RecordCard &card = m_model->card(index.row());
     if (m_look == Look::row) {
         paintRow(painter, card, option);
         return;
@@ -209,6 +237,9 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const CardLayout l = layoutCard(card, r, fonts);
     const bool hover = card.tappable && (option.state & QStyle::State_MouseOver);
     const bool focused = option.state & QStyle::State_HasFocus;
+    // Laid out at a guessed height before it was read: the view lays out again.
+    if (heightOf(card, option.font) != r.height())
+        emit const_cast<RecordCardDelegate *>(this)->sizeHintChanged(index);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 

@@ -2,6 +2,8 @@
 
 #include "presentation/widgets/list/record_card.h"
 
+#include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 class RecordCardsModel;
@@ -9,7 +11,10 @@ class RecordCardsModel;
 // Draws record cards and group headers: the title with the amount at its end,
 // the subtitle, a row of chips, "label  value" lines and a row of buttons,
 // all mirrored in right-to-left languages. Heights follow the content, not the
-// width, so a long list lays out without measuring text per row.
+// width: one height per shape (kind, subtitle, chips, number of lines,
+// buttons), worked out once. A card not read yet counts the height of the first
+// card of its kind until it is drawn, so a long list lays out without reading
+// every card.
 //
 // The row look (sheets' lists) draws each card as one compact row instead: an
 // optional leading icon, the title over the subtitle, the amount and an end
@@ -50,10 +55,15 @@ signals:
     void endIconTriggered(int row);
 
 private:
+    int cardHeight(int row, const QFont &font) const;
+    int heightOf(const RecordCard &card, const QFont &font) const;
     QSize rowSizeHint(const RecordCard &card, const QStyleOptionViewItem &option) const;
     void paintRow(QPainter *painter, const RecordCard &card, const QStyleOptionViewItem &option) const;
 
     RecordCardsModel *m_model;
     Look m_look = Look::card;
     bool m_buttonPressed = false;
+    mutable QFont m_heightFont;
+    mutable QHash<quint32, int> m_heights; // by shape
+    mutable int m_guess[2] = {0, 0};       // the first card's height, the first header's
 };

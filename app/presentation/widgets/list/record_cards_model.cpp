@@ -40,17 +40,32 @@ QVariantMap RecordCardsModel::rowAt(int row) const
     return m_source->index(row, 0).data(RowListModel<QVariantMap>::RowRole).toMap();
 }
 
-RecordCard RecordCardsModel::card(int row) const
+const RecordCard &RecordCardsModel::card(int row) const
 {
+    static const RecordCard none;
     const int count = m_source ? m_source->rowCount() : 0;
     if (row < 0 || row >= count)
-        return {};
+        return none;
     if (m_cards.size() != count)
         m_cards.resize(count);
     std::optional<RecordCard> &card = m_cards[row];
     if (!card)
         card = m_formatter ? m_formatter(row) : RecordCard{};
     return *card;
+}
+
+bool RecordCardsModel::hasCard(int row) const
+{
+    return row >= 0 && row < m_cards.size() && m_cards.at(row).has_value()
+        && m_cards.size() == (m_source ? m_source->rowCount() : 0);
+}
+
+RecordCardsModel::Shape RecordCardsModel::shapeOf(int row) const
+{
+    if (!m_source)
+        return Shape::record;
+    const QVariant shape = m_source->index(row, 0).data(ShapeRole);
+    return shape.isValid() ? Shape(shape.toInt()) : Shape::record;
 }
 
 void RecordCardsModel::reformat()

@@ -21,10 +21,20 @@ public:
     // Reads a server row (a RowListModel<QVariantMap>'s) on its own.
     using RowFormatter = std::function<RecordCard(const QVariantMap &row)>;
 
+    // Where a source row sits in the table look, for sources with groups; a
+    // source answers ShapeRole with a Shape as int (no answer: a record). The
+    // table learns its groups from it without reading every card.
+    enum class Shape { record, groupHeader, standalone };
+    static constexpr int ShapeRole = Qt::UserRole + 65;
+
     RecordCardsModel(QAbstractItemModel *source, Formatter formatter, QObject *parent = nullptr);
     RecordCardsModel(RowListModel<QVariantMap> *source, RowFormatter formatter, QObject *parent = nullptr);
 
-    RecordCard card(int row) const;
+    // Valid until the rows change; copy it to keep it.
+    const RecordCard &card(int row) const;
+    // Whether the card of row was read already (and is kept).
+    bool hasCard(int row) const;
+    Shape shapeOf(int row) const;
     // The server row behind a card (a RowListModel<QVariantMap> source's).
     QVariantMap rowAt(int row) const;
 

@@ -5,20 +5,92 @@
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kNearEndPx = 200;
-}
+constexpr int kTableRowPadding = 8;
+constexpr int kTableCellInset = 6;
+constexpr int kTableColumnMin = 72;
+constexpr int kTableColumnMax = 320;
+constexpr int kTableFitRows = 40;
+
+// One height for every table row, so the table lays out without reading the
+// cards; a group's row in bold. A cell is one elided run of text (and a
+// group's icon) drawn here rather than through the style's text layout, so a
+// frame of scrolling stays short.
+class RecordTableRowDelegate : public QStyledItemDelegate
+{
+public:
+    RecordTableRowDelegate(RecordTableModel *model, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_model(model)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + kTableRowPadding};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        painter->save();
+        if (cell.backgroundBrush.style() != Qt::NoBrush)
+            painter->fillRect(cell.rect, cell.backgroundBrush);
+        if (cell.state & QStyle::State_Selected)
+            painter->fillRect(cell.rect, cell.palette.brush(QPalette::Highlight));
+        const Qt::LayoutDirection direction = cell.direction;
+        QRect text = cell.rect.adjusted(kTableCellInset, 0, -kTableCellInset, 0);
+        if (!cell.icon.isNull()) {
+            const QRect icon = QStyle::alignedRect(direction, Qt::AlignLeft | Qt::AlignVCenter, cell.decorationSize, text);
+            cell.icon.paint(painter, icon);
+            if (direction == Qt::RightToLeft)
+                text.setRight(icon.left() - kTableCellInset);
+            else
+                text.setLeft(icon.right() + kTableCellInset);
+        }
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(QPalette::Text));
+        painter->drawText(text, int(QStyle::visualAlignment(direction, cell.displayAlignment)),
+                          cell.fontMetrics.elidedText(cell.text, Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_model->isGroupRow(index)) {
+            option->font.setWeight(QFont::Bold);
+            option->fontMetrics = QFontMetrics(option->font);
+        }
+        // The cell's own colour stays on a selected row (its background is pale).
+        option->palette.setBrush(QPalette::HighlightedText, option->palette.brush(QPalette::Text));
+    }
+
+private:
+    RecordTableModel *m_model;
+};
+} // namespace
 
 RecordListArea::RecordListArea(ServerListModel *state, RecordCardsModel *cards, const QString &emptyText,
                                QWidget *parent)
@@ -97,6 +169,8 @@ void RecordListArea::build(const QString &emptyText, bool rowLook, bool redError
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     addWidget(m_view);
+    if (!rowLook)
+        buildTable();
 
     m_empty = new PlainLabel(emptyText, this);
     m_empty->setObjectName(rowLook ? QStringLiteral("sheetEmpty") : QStringLiteral("recordListEmpty"));
@@ -135,6 +209,142 @@ void RecordListArea::build(const QString &emptyText, bool rowLook, bool redError
     connect(m_cards, &QAbstractItemModel::modelReset, this, &RecordListArea::showCurrent);
     connect(m_cards, &QAbstractItemModel::layoutChanged, this, &RecordListArea::showCurrent);
     showCurrent();
+}
+
+void RecordListArea::buildTable()
+{
+    m_tableModel = new RecordTableModel(m_cards, this);
+    m_table = new QTreeView(this);
+    m_table->setObjectName(QStringLiteral("recordTable"));
+    m_table->setItemDelegate(new RecordTableRowDelegate(m_tableModel, m_table));
+    m_table->setUniformRowHeights(true);
+    m_table->setRootIsDecorated(false);
+    m_table->setItemsExpandable(false);
+    m_table->setExpandsOnDoubleClick(false);
+    m_table->setAllColumnsShowFocus(true);
+    m_table->setAlternatingRowColors(true);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_table->setFrameShape(QFrame::NoFrame);
+    QPalette palette = m_table->palette();
+    palette.setColor(QPalette::Base, RecordTableModel::rowBackground());
+    palette.setColor(QPalette::AlternateBase, RecordTableModel::alternateBackground());
+    palette.setColor(QPalette::Highlight, RecordTableModel::selectedBackground());
+    palette.setColor(QPalette::Text, RecordTableModel::toneColor(CardTone::neutral));
+    palette.setColor(QPalette::HighlightedText, RecordTableModel::toneColor(CardTone::neutral));
+    m_table->setPalette(palette);
+    QHeaderView *header = m_table->header();
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    header->setSortIndicatorClearable(true);
+    // No column sorts until one is chosen: the rows keep the owner's order.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->setSortingEnabled(true);
+    m_table->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
+    addWidget(m_table);
+
+    connect(m_table, &QTreeView::clicked, this, [this](const QModelIndex &index) { tapTableRow(index, true, false); });
+    connect(m_table, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex &index) { tapTableRow(index, false, true); });
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const int max = m_table->verticalScrollBar()->maximum();
+        if (max > 0 && value >= max - kNearEndPx)
+            emit nearEnd();
+    });
+    // Groups stay open: a group's records come and go with the owner's rows.
+    const auto openGroups = [this] {
+        if (m_tableModel->hasGroups())
+            m_table->expandAll();
+    };
+    connect(m_tableModel, &QAbstractItemModel::modelReset, this, openGroups);
+    connect(m_tableModel, &QAbstractItemModel::layoutChanged, this, openGroups);
+    connect(m_tableModel, &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex &, int first, int last) { fitColumns(first, last); });
+    connect(m_tableModel, &QAbstractItemModel::modelReset, this,
+            [this] { fitColumns(0, m_tableModel->columnCount() - 1); });
+}
+
+void RecordListArea::fitColumns(int first, int last)
+{
+    // From the heading and the first rows: the table never reads every card.
+    const QFontMetrics text(m_table->font());
+    QFont bold = m_table->font();
+    bold.setBold(true);
+    const QFontMetrics heading(bold);
+    const int rows = qMin(kTableFitRows, m_cards->rowCount());
+    for (int column = first; column <= last; ++column) {
+        int width = heading.horizontalAdvance(m_tableModel->headerData(column, Qt::Horizontal).toString()) + 32;
+        for (int row = 0; row < rows; ++row)
+            width = qMax(width, text.horizontalAdvance(m_tableModel->cellText(row, column)) + 24);
+        if (column == 0 && m_tableModel->hasGroups())
+            width += 28;
+        m_table->header()->resizeSection(column, qBound(kTableColumnMin, width, kTableColumnMax));
+    }
+}
+
+void RecordListArea::tapTableRow(const QModelIndex &index, bool groupRows, bool records)
+{
+    const int row = m_tableModel->sourceRow(index);
+    if (row < 0 || !m_cards->card(row).tappable)
+        return;
+    const bool group = m_tableModel->isGroupRow(index);
+    if ((group && groupRows) || (!group && records))
+        emit rowTapped(row);
+}
+
+void RecordListArea::resizeEvent(QResizeEvent *event)
+{
+    QStackedWidget::resizeEvent(event);
+    followWidth();
+}
+
+void RecordListArea::showEvent(QShowEvent *event)
+{
+    QStackedWidget::showEvent(event);
+    // The window may widen while the area keeps its width.
+    if (m_table && window() != this)
+        window()->installEventFilter(this);
+    followWidth();
+}
+
+void RecordListArea::followWidth()
+{
+    if (!m_table)
+        return;
+    const bool table = m_tableAllowed && !qobject_cast<QDialog *>(window()) && window()->width() >= tableFromWidth;
+    if (table == m_tableLook)
+        return;
+    m_tableLook = table;
+    // The look not shown lets go of the cards, so it neither lays them out
+    // nor follows their changes.
+    if (table) {
+        m_view->setModel(nullptr);
+        m_tableModel->setActive(true);
+        m_table->setModel(m_tableModel);
+        if (m_tableModel->hasGroups())
+            m_table->expandAll();
+    } else {
+        m_table->setModel(nullptr);
+        m_tableModel->setActive(false);
+        m_view->setModel(m_cards);
+    }
+    showCurrent();
+}
+
+void RecordListArea::setTableAllowed(bool allowed)
+{
+    m_tableAllowed = allowed;
+    followWidth();
+}
+
+QWidget *RecordListArea::records() const
+{
+    return m_tableLook ? static_cast<QWidget *>(m_table) : m_view;
 }
 
 QWidget *RecordListArea::centred(QWidget *content, QWidget *extra)
@@ -196,7 +406,7 @@ void RecordListArea::showCurrent()
         m_error->setText(error);
         setCurrentWidget(m_errorPage);
     } else if (m_cards->rowCount() > 0) {
-        setCurrentWidget(m_view);
+        setCurrentWidget(records());
     } else {
         setCurrentWidget(m_emptyPage);
     }
@@ -209,12 +419,28 @@ bool RecordListArea::isShowingLoading() const
 
 bool RecordListArea::isShowingCards() const
 {
-    return currentWidget() == m_view;
+    return currentWidget() == m_view || isShowingTable();
+}
+
+bool RecordListArea::isShowingTable() const
+{
+    return m_table && currentWidget() == m_table;
 }
 
 QRect RecordListArea::cardRect(int row) const
 {
-    return m_view->visualRect(m_cards->index(row));
+    const QModelIndex index = m_cards->index(row);
+    QRect rect = m_view->visualRect(index);
+    // A card laid out at a guessed height (not drawn since it changed) gets
+    // its own before it is measured.
+    m_cards->card(row);
+    QStyleOptionViewItem option;
+    option.font = m_view->font();
+    if (m_view->model() == m_cards && m_delegate->sizeHint(option, index).height() != rect.height()) {
+        static_cast<QAbstractItemView *>(m_view)->doItemsLayout();
+        rect = m_view->visualRect(index);
+    }
+    return rect;
 }
 
 QRect RecordListArea::buttonRect(int row, const QString &id) const
@@ -241,6 +467,30 @@ void RecordListArea::showButtonsMenu(int row, const QPoint &at)
 
 bool RecordListArea::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && watched == window() && watched != this) {
+        followWidth();
+        return false;
+    }
+    if (m_table && watched == m_table && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            tapTableRow(m_table->currentIndex(), true, true);
+            return true;
+        }
+    }
+    if (m_table && (watched == m_table || watched == m_table->viewport()) && event->type() == QEvent::ContextMenu) {
+        const auto *menu = static_cast<QContextMenuEvent *>(event);
+        const QModelIndex index = menu->reason() == QContextMenuEvent::Mouse ? m_table->indexAt(menu->pos())
+                                                                            : m_table->currentIndex();
+        const int row = m_tableModel->sourceRow(index);
+        if (row >= 0) {
+            const QPoint at = menu->reason() == QContextMenuEvent::Mouse
+                                  ? menu->globalPos()
+                                  : m_table->viewport()->mapToGlobal(m_table->visualRect(index).center());
+            showButtonsMenu(row, at);
+            return true;
+        }
+    }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QModelIndex current = m_view->currentIndex();

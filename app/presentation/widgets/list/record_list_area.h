@@ -9,7 +9,9 @@
 class QLabel;
 class QListView;
 class QPushButton;
+class QTreeView;
 class RecordCardDelegate;
+class RecordTableModel;
 
 // The body of a register: an activity indicator while its first rows load,
 // else the failure with a retry button, else its record cards (kept while a
@@ -19,6 +21,11 @@ class RecordCardDelegate;
 // Keyboard: Enter or Space on a card is a tap; the context-menu key (or a
 // right click) lists the card's buttons.
 //
+// In a window from tableFromWidth wide the records show as rows of a table
+// instead (RecordTableModel): resizable, sortable columns, groups as parent
+// rows; Enter or a double click on a record is its tap, a click on a group
+// row its tap, the context-menu key lists its buttons.
+//
 // A sheet's list is the same area with the row look: compact rows read from
 // the server rows through a row formatter, the activity indicator whenever a
 // load runs, the failure without a retry button.
@@ -26,6 +33,8 @@ class RecordListArea : public QStackedWidget
 {
     Q_OBJECT
 public:
+    static constexpr int tableFromWidth = 1100;
+
     // state may be null: the area then shows the cards, or the empty text,
     // unless the owner sets a state of its own with showState.
     RecordListArea(ServerListModel *state, RecordCardsModel *cards, const QString &emptyText,
@@ -37,6 +46,9 @@ public:
     RecordListArea(RecordCardsModel::RowFormatter formatter, const QString &emptyText, bool redError = true,
                    QWidget *parent = nullptr);
 
+    // Whether a wide window shows the table (on unless set off); a list in a
+    // sheet keeps its cards whatever the width.
+    void setTableAllowed(bool allowed);
     // A button under the empty text ("Create"); an empty text removes it.
     void setEmptyAction(const QString &text);
     void setEmptyText(const QString &text);
@@ -53,12 +65,17 @@ public:
     QVariantMap rowAt(int row) const { return m_cards->rowAt(row); }
     RecordCardsModel *cards() const { return m_cards; }
     QListView *view() const { return m_view; }
+    // The table of a wide window; null for a sheet's list.
+    QTreeView *table() const { return m_table; }
+    RecordTableModel *tableModel() const { return m_tableModel; }
     QLabel *errorLabel() const { return m_error; }
     QLabel *emptyLabel() const { return m_empty; }
     QPushButton *retryButton() const { return m_retry; }
     QPushButton *emptyActionButton() const { return m_emptyAction; }
     bool isShowingLoading() const;
+    // The records are on screen, as cards or as table rows.
     bool isShowingCards() const;
+    bool isShowingTable() const;
     // Where a card's button is drawn, in the view's viewport (for tests).
     QRect buttonRect(int row, const QString &id) const;
     // Where a card is drawn, in the view's viewport.
@@ -76,9 +93,16 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void build(const QString &emptyText, bool rowLook, bool redError);
+    void buildTable();
+    void followWidth();
+    void fitColumns(int first, int last);
+    void tapTableRow(const QModelIndex &index, bool groupRows, bool records);
+    QWidget *records() const;
     void showCurrent();
     void showButtonsMenu(int row, const QPoint &at);
     QWidget *centred(QWidget *content, QWidget *extra);
@@ -91,6 +115,8 @@ private:
     QLabel *m_error;
     QPushButton *m_retry;
     QListView *m_view;
+    QTreeView *m_table = nullptr;
+    RecordTableModel *m_tableModel = nullptr;
     QWidget *m_emptyPage;
     QLabel *m_empty;
     QPushButton *m_emptyAction;
@@ -98,4 +124,6 @@ private:
     QString m_ownError;
     bool m_rowLook = false;
     bool m_busy = false;
+    bool m_tableLook = false;
+    bool m_tableAllowed = true;
 };

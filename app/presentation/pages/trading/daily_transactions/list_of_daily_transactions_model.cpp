@@ -1,6 +1,7 @@
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_model.h"
 
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
+#include "presentation/widgets/list/record_cards_model.h"
 
 ListOfDailyTransactionsModel::ListOfDailyTransactionsModel(ListOfDailyTransactionsController *controller,
                                                            QObject *parent)
@@ -17,9 +18,18 @@ int ListOfDailyTransactionsModel::rowCount(const QModelIndex &parent) const
 
 QVariant ListOfDailyTransactionsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size() || role != Qt::DisplayRole || !m_controller)
+    if (!index.isValid() || index.row() >= m_entries.size() || !m_controller)
         return {};
     const Entry &entry = m_entries.at(index.row());
+    if (role == RecordCardsModel::ShapeRole) {
+        // The table look's groups: a header over its trades, the totals apart.
+        const RecordCardsModel::Shape shape = entry.kind == Entry::Kind::header ? RecordCardsModel::Shape::groupHeader
+            : entry.kind == Entry::Kind::totals                                 ? RecordCardsModel::Shape::standalone
+                                                                                : RecordCardsModel::Shape::record;
+        return int(shape);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
     const QList<DtGroup> &groups = m_controller->grouped();
     if (entry.kind == Entry::Kind::header && entry.group < groups.size())
         return groups.at(entry.group).key;

@@ -193,6 +193,12 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
                                             t.dtNetBase() + QStringLiteral(": ") + dcMoney(group.nets.base)}
                                     .join(QStringLiteral("   "));
             }
+            // The table shows them in the columns of what they sum, by sign
+            // (a header's card draws no lines).
+            card.lines.append(RecordCardLine{t.dtNetAgainst(), dcMoney(group.nets.against), true,
+                                             dtToneOf(group.nets.against), t.dtAgainstAmount(), {}});
+            card.lines.append(RecordCardLine{t.dtNetBase(), dcMoney(group.nets.base), true,
+                                             dtToneOf(group.nets.base), {}, {}});
         }
         return card;
     }
@@ -209,10 +215,12 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
     card.tappable = true;
     if (const std::optional<QString> rate = c->displayRate(trade))
         card.lines.append(RecordCardLine{t.homeRate(), *rate, true, CardTone::neutral});
-    card.lines.append(RecordCardLine{t.dtAgainstAmount() + QStringLiteral(" (")
-                                         + systemStr(trade.value(QStringLiteral("againstCry"))) + QLatin1Char(')'),
-                                     dtMoneyOf(trade.value(QStringLiteral("againstAmount"))), true,
-                                     CardTone::neutral});
+    const QString againstCry = systemStr(trade.value(QStringLiteral("againstCry")));
+    const QString againstAmount = dtMoneyOf(trade.value(QStringLiteral("againstAmount")));
+    // One table column for every counter currency, the code beside the amount.
+    card.lines.append(RecordCardLine{t.dtAgainstAmount() + QStringLiteral(" (") + againstCry + QLatin1Char(')'),
+                                     againstAmount, true, CardTone::neutral, t.dtAgainstAmount(),
+                                     againstAmount + QLatin1Char(' ') + againstCry});
     card.lines.append(RecordCardLine{t.dtPayType(), DtController::payLabel(t, systemInt(trade.value(QStringLiteral("payType")))),
                                      false, CardTone::neutral});
     card.lines.append(RecordCardLine{t.dtReceiveType(),

@@ -109,6 +109,8 @@ DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *paren
         });
         m_cards->setParent(this);
         m_listArea = new RecordListArea(m_controller->dealsModel(), m_cards, loc.emptyList());
+        // The deals' buttons are the desk's actions: cards at any width.
+        m_listArea->setTableAllowed(false);
         m_listArea->setEmptyAction(loc.retry());
         connect(m_listArea, &RecordListArea::emptyActionTriggered, this, [this] {
             if (m_controller)

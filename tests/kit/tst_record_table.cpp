@@ -1,0 +1,361 @@
+// The list base on a wide window: records as table rows (columns from the
+// cards' parts, groups as parent rows, sorting, taps, right to left, colours),
+// cards below the width; card heights without reading every card.
+
+#include "presentation/widgets/list/record_card_delegate.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
+#include "presentation/widgets/list/server_list_model.h"
+
+#include <QHeaderView>
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTreeView>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CardTone)
+
+namespace {
+using Shape = RecordCardsModel::Shape;
+
+// Rows that say where they sit: a group's header, a record, a total apart.
+class ShapedRows : public QAbstractListModel
+{
+public:
+    explicit ShapedRows(QList<Shape> shapes)
+        : m_shapes(std::move(shapes))
+    {
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_shapes.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == RecordCardsModel::ShapeRole && index.row() < m_shapes.size())
+            return int(m_shapes.at(index.row()));
+        return {};
+    }
+
+private:
+    QList<Shape> m_shapes;
+};
+
+QList<QVariantMap> numbered(int count)
+{
+    QList<QVariantMap> rows;
+    for (int i = 0; i < count; ++i)
+        rows << QVariantMap{{QStringLiteral("n"), i}};
+    return rows;
+}
+
+// The amounts of rows 0, 1, 2, ...: not in order, one negative.
+const QStringList kAmounts{QStringLiteral("1,250.50 USD"), QStringLiteral("99.00 USD"), QStringLiteral("-3.00 USD"),
+                           QStringLiteral("12,000.00 USD"), QStringLiteral("7.25 USD")};
+} // namespace
+
+class TstRecordTable : public QObject
+{
+    Q_OBJECT
+private:
+    ServerListModel *m_rows = nullptr;
+    RecordCardsModel *m_cards = nullptr;
+    RecordListArea *m_area = nullptr;
+    int m_formatted = 0;
+
+    RecordCard flatCard(int row)
+    {
+        ++m_formatted;
+        RecordCard card;
+        card.title = QStringLiteral("#%1").arg(row + 1);
+        card.subtitle = QStringLiteral("Customer %1").arg(row);
+        card.amount = kAmounts.value(row % kAmounts.size());
+        card.amountTone = row % 2 ? CardTone::negative : CardTone::positive;
+        card.chips << RecordCardChip{row % 3 ? QStringLiteral("Open") : QStringLiteral("Paid"), CardTone::info, {}, {}, false};
+        card.lines << RecordCardLine{QStringLiteral("Rate"), QStringLiteral("1.5"), true}
+                   << RecordCardLine{QStringLiteral("Against (EUR)"), QStringLiteral("40.00"), true, CardTone::neutral,
+                                     QStringLiteral("Against"), QStringLiteral("40.00 EUR")};
+        // A line that only a row far down has.
+        if (row == 900)
+            card.lines << RecordCardLine{QStringLiteral("Note"), QStringLiteral("late")};
+        card.buttons << RecordCardButton{QStringLiteral("open"), QStringLiteral("Open"), {}, true, CardTone::info, {}};
+        return card;
+    }
+
+    void openFlat(int count, QSize size)
+    {
+        m_rows = new ServerListModel;
+        m_cards = new RecordCardsModel(m_rows, [this](int row) { return flatCard(row); });
+        m_area = new RecordListArea(m_rows, m_cards, QStringLiteral("No items found"));
+        m_area->resize(size);
+        m_area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+        m_rows->showRows(numbered(count));
+        QCoreApplication::processEvents();
+    }
+
+    int columnOf(const QString &heading) const
+    {
+        RecordTableModel *model = m_area->tableModel();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString() == heading)
+                return c;
+        }
+        return -1;
+    }
+
+    QStringList column(int c, const QModelIndex &parent = {}) const
+    {
+        QStringList out;
+        RecordTableModel *model = m_area->tableModel();
+        for (int r = 0; r < model->rowCount(parent); ++r)
+            out << model->cellText(model->sourceRow(model->index(r, c, parent)), c);
+        return out;
+    }
+
+    QPoint centreOf(int sourceRow, int column = 0) const
+    {
+        QTreeView *table = m_area->table();
+        return table->visualRect(m_area->tableModel()->indexOfSource(sourceRow, column)).center();
+    }
+
+private slots:
+    void cleanup()
+    {
+        delete m_area;
+        delete m_cards;
+        delete m_rows;
+        m_area = nullptr;
+        m_cards = nullptr;
+        m_rows = nullptr;
+        m_formatted = 0;
+    }
+
+    void tableFromTheWidthCardsBelowIt()
+    {
+        openFlat(30, QSize(1280, 700));
+        QVERIFY(m_area->isShowingTable());
+        QVERIFY(m_area->isShowingCards());
+        QVERIFY(m_area->table()->isVisible());
+        QCOMPARE(m_area->table()->model()->rowCount(), 30);
+
+        m_area->resize(900, 700);
+        QTRY_VERIFY(!m_area->isShowingTable());
+        QVERIFY(m_area->isShowingCards());
+        QVERIFY(m_area->view()->isVisible());
+        QCOMPARE(m_area->view()->model()->rowCount(), 30);
+
+        m_area->resize(RecordListArea::tableFromWidth, 700);
+        QTRY_VERIFY(m_area->isShowingTable());
+    }
+
+    void columnsAreTheCardsParts()
+    {
+        openFlat(1000, QSize(1280, 700));
+        RecordTableModel *model = m_area->tableModel();
+        // Title, subtitle, amount, status, then a column per line.
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString());
+        QCOMPARE(model->cellText(0, 0), QStringLiteral("#1"));
+        QCOMPARE(model->cellText(0, 1), QStringLiteral("Customer 0"));
+        const int amount = columnOf(QStringLiteral("Amount"));
+        QCOMPARE(amount, 2);
+        QCOMPARE(model->cellText(3, amount), QStringLiteral("12,000.00 USD"));
+        QCOMPARE(model->cellText(0, columnOf(QStringLiteral("Status"))), QStringLiteral("Paid"));
+        QCOMPARE(model->cellText(0, columnOf(QStringLiteral("Rate"))), QStringLiteral("1.5"));
+        // A line whose label names the row's currency fills one column with its own cell text.
+        QCOMPARE(columnOf(QStringLiteral("Against (EUR)")), -1);
+        QCOMPARE(model->cellText(0, columnOf(QStringLiteral("Against"))), QStringLiteral("40.00 EUR"));
+        // Columns are resizable.
+        QCOMPARE(m_area->table()->header()->sectionResizeMode(0), QHeaderView::Interactive);
+
+        // A line first seen on a row drawn later brings its column then.
+        QCOMPARE(columnOf(QStringLiteral("Note")), -1);
+        m_area->table()->scrollTo(model->indexOfSource(900));
+        QTRY_VERIFY(columnOf(QStringLiteral("Note")) > 0);
+        QCOMPARE(model->cellText(900, columnOf(QStringLiteral("Note"))), QStringLiteral("late"));
+        QVERIFY(m_formatted < 1000);
+    }
+
+    void groupsAreParentRowsWithNetsBySign()
+    {
+        const QList<Shape> shapes{Shape::groupHeader, Shape::record, Shape::record, Shape::groupHeader,
+                                  Shape::record,      Shape::standalone};
+        ShapedRows rows(shapes);
+        RecordCardsModel cards(&rows, [&shapes](int row) {
+            RecordCard card;
+            if (shapes.at(row) == Shape::groupHeader) {
+                card.kind = RecordCard::Kind::header;
+                card.title = row == 0 ? QStringLiteral("USD") : QStringLiteral("EUR");
+                card.amount = row == 0 ? QStringLiteral("-50.00") : QStringLiteral("20.00");
+                card.amountTone = row == 0 ? CardTone::negative : CardTone::positive;
+                card.subtitle = QStringLiteral("Net against: 10.00");
+                card.lines << RecordCardLine{QStringLiteral("Net against"), QStringLiteral("10.00"), true,
+                                             CardTone::positive, QStringLiteral("Against"), {}};
+                return card;
+            }
+            card.title = QStringLiteral("#%1").arg(row);
+            card.amount = QStringLiteral("%1.00").arg(row * 10);
+            card.lines << RecordCardLine{QStringLiteral("Against"), QStringLiteral("%1").arg(row), true};
+            card.tappable = shapes.at(row) == Shape::record;
+            return card;
+        });
+        m_area = new RecordListArea(nullptr, &cards, QStringLiteral("None"));
+        m_area->showState(ServerListModel::State::rows);
+        m_area->resize(1200, 600);
+        m_area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+        QVERIFY(m_area->isShowingTable());
+        RecordTableModel *model = m_area->tableModel();
+        QVERIFY(model->hasGroups());
+        // Two groups and the total apart.
+        QCOMPARE(model->rowCount(), 3);
+        const QModelIndex usd = model->index(0, 0);
+        QVERIFY(model->isGroupRow(usd));
+        QCOMPARE(model->rowCount(usd), 2);
+        QCOMPARE(model->rowCount(model->index(1, 0)), 1);
+        QVERIFY(!model->isGroupRow(model->index(2, 0)));
+        QCOMPARE(model->sourceRow(model->index(2, 0)), 5);
+        QVERIFY(m_area->table()->isExpanded(usd));
+
+        // The nets in the columns of what they sum, coloured by sign.
+        const int amount = columnOf(QStringLiteral("Amount"));
+        const int against = columnOf(QStringLiteral("Against"));
+        QCOMPARE(model->index(0, amount).data(Qt::ForegroundRole).value<QColor>(),
+                 RecordTableModel::toneColor(CardTone::negative));
+        QCOMPARE(model->index(1, amount).data(Qt::ForegroundRole).value<QColor>(),
+                 RecordTableModel::toneColor(CardTone::positive));
+        QCOMPARE(model->index(0, against).data(Qt::DisplayRole).toString().remove(QRegularExpression("[\\x{2066}-\\x{2069}]")),
+                 QStringLiteral("10.00"));
+        QCOMPARE(model->index(0, amount).data(Qt::BackgroundRole).value<QColor>(), RecordTableModel::groupBackground());
+        // A header's lines stand for its subtitle.
+        for (int c = 0; c < model->columnCount(); ++c)
+            QVERIFY(!model->cellText(0, c).startsWith(QStringLiteral("Net against")));
+
+        // Sorting keeps groups together: records within their group.
+        m_area->table()->sortByColumn(amount, Qt::DescendingOrder);
+        QCOMPARE(model->sourceRow(model->index(0, 0)), 5);
+        QCOMPARE(model->sourceRow(model->index(1, 0)), 3);
+        QCOMPARE(model->sourceRow(model->index(0, 0, model->index(1, 0))), 4);
+        QCOMPARE(model->sourceRow(model->index(2, 0)), 0);
+        QCOMPARE(model->sourceRow(model->index(0, 0, model->index(2, 0))), 2);
+        QCOMPARE(model->sourceRow(model->index(1, 0, model->index(2, 0))), 1);
+
+        // A click on a group's row is its tap; on a record only Enter or a double click.
+        QSignalSpy taps(m_area, &RecordListArea::rowTapped);
+        QTest::mouseClick(m_area->table()->viewport(), Qt::LeftButton, {}, centreOf(3));
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(taps.takeFirst().at(0).toInt(), 3);
+        delete m_area;
+        m_area = nullptr;
+    }
+
+    void sortingByAColumn()
+    {
+        openFlat(5, QSize(1280, 600));
+        QHeaderView *header = m_area->table()->header();
+        const int amount = columnOf(QStringLiteral("Amount"));
+        const QPoint section(header->sectionViewportPosition(amount) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section);
+        QCOMPARE(header->sortIndicatorSection(), amount);
+        // By the number, not the text.
+        const QStringList ascending{QStringLiteral("-3.00 USD"), QStringLiteral("7.25 USD"), QStringLiteral("99.00 USD"),
+                                    QStringLiteral("1,250.50 USD"), QStringLiteral("12,000.00 USD")};
+        QCOMPARE(column(amount), ascending);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section);
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(column(amount), descending);
+        // Texts in the locale's order.
+        m_area->table()->sortByColumn(columnOf(QStringLiteral("Status")), Qt::AscendingOrder);
+        QCOMPARE(column(columnOf(QStringLiteral("Status"))).first(), QStringLiteral("Open"));
+        // Back to the owner's order.
+        m_area->table()->sortByColumn(-1, Qt::AscendingOrder);
+        QCOMPARE(column(0), (QStringList{"#1", "#2", "#3", "#4", "#5"}));
+    }
+
+    void enterAndDoubleClickTapARecord()
+    {
+        openFlat(10, QSize(1280, 600));
+        QTreeView *table = m_area->table();
+        QSignalSpy taps(m_area, &RecordListArea::rowTapped);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centreOf(2));
+        QCOMPARE(taps.size(), 0);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centreOf(2));
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(taps.takeFirst().at(0).toInt(), 2);
+
+        table->setFocus();
+        table->setCurrentIndex(m_area->tableModel()->indexOfSource(4));
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(taps.takeFirst().at(0).toInt(), 4);
+
+        // Sorted, a row still taps its own record.
+        table->sortByColumn(columnOf(QStringLiteral("Amount")), Qt::AscendingOrder);
+        const QModelIndex first = m_area->tableModel()->index(0, 0);
+        const int source = m_area->tableModel()->sourceRow(first);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(taps.takeFirst().at(0).toInt(), source);
+        QCOMPARE(m_cards->card(source).amount, QStringLiteral("-3.00 USD"));
+    }
+
+    void columnsRunRightToLeft()
+    {
+        openFlat(10, QSize(1280, 600));
+        m_area->setLayoutDirection(Qt::RightToLeft);
+        QTreeView *table = m_area->table();
+        QCOMPARE(table->layoutDirection(), Qt::RightToLeft);
+        QHeaderView *header = table->header();
+        // The first column at the right edge, the next to its left.
+        QVERIFY(header->sectionViewportPosition(0) > header->sectionViewportPosition(1));
+        const QRect title = table->visualRect(m_area->tableModel()->indexOfSource(0, 0));
+        const QRect subtitle = table->visualRect(m_area->tableModel()->indexOfSource(0, 1));
+        QVERIFY(title.left() > subtitle.left());
+        QVERIFY(title.right() >= table->viewport()->width() - 2);
+    }
+
+    void coloursReadOnEveryRow_data()
+    {
+        QTest::addColumn<CardTone>("tone");
+        QTest::newRow("neutral") << CardTone::neutral;
+        QTest::newRow("positive") << CardTone::positive;
+        QTest::newRow("negative") << CardTone::negative;
+        QTest::newRow("warning") << CardTone::warning;
+        QTest::newRow("info") << CardTone::info;
+        QTest::newRow("muted") << CardTone::muted;
+    }
+    void coloursReadOnEveryRow()
+    {
+        QFETCH(CardTone, tone);
+        const QColor text = RecordTableModel::toneColor(tone);
+        for (const QColor &background : {RecordTableModel::rowBackground(), RecordTableModel::alternateBackground(),
+                                         RecordTableModel::groupBackground(), RecordTableModel::selectedBackground()})
+            QVERIFY2(RecordTableModel::contrast(text, background) >= 4.5,
+                     qPrintable(text.name() + " on " + background.name()));
+        // Still the theme's colour, darker at most.
+        QVERIFY(qAbs(text.hslHue() - RecordCardDelegate::toneColor(tone).hslHue()) <= 2);
+        QVERIFY(text.lightness() <= RecordCardDelegate::toneColor(tone).lightness());
+    }
+
+    void cardsLayOutWithoutReadingEveryCard()
+    {
+        openFlat(2000, QSize(420, 700));
+        QVERIFY(!m_area->isShowingTable());
+        QListView *view = m_area->view();
+        QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
+        // Only the cards drawn (and the first, to learn its height) are read.
+        QVERIFY2(m_formatted < 40, qPrintable(QString::number(m_formatted)));
+        const int height = view->visualRect(m_cards->index(0)).height();
+        QVERIFY(height > 0);
+        QCOMPARE(view->visualRect(m_cards->index(1999)).height(), height);
+
+        // A card of another shape gets its own height once it is drawn.
+        view->scrollTo(m_cards->index(900));
+        QTRY_VERIFY(view->visualRect(m_cards->index(900)).height() > height);
+        QCOMPARE(view->visualRect(m_cards->index(901)).height(), height);
+        QVERIFY(m_formatted < 100);
+    }
+};
+
+QTEST_MAIN(TstRecordTable)
+#include "tst_record_table.moc"

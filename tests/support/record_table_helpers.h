@@ -1,0 +1,33 @@
+#pragma once
+
+// Reading a register's table as a user sees it: the records fully in view.
+// Header-only: the support library does not link the App.
+
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
+
+#include <QTreeView>
+
+namespace table_test {
+// The record rows (not group rows) drawn whole in the table's viewport.
+inline int recordsInView(RecordListArea *area)
+{
+    QTreeView *table = area->table();
+    const int bottom = table->viewport()->height();
+    int records = 0;
+    for (QModelIndex row = table->indexAt(QPoint(table->viewport()->width() / 2, 1)); row.isValid();
+         row = table->indexBelow(row)) {
+        if (table->visualRect(row).bottom() >= bottom)
+            break;
+        if (!area->tableModel()->isGroupRow(row))
+            ++records;
+    }
+    return records;
+}
+
+// The table row of the owner's row (its cards model's row).
+inline QRect rowRect(RecordListArea *area, int sourceRow)
+{
+    return area->table()->visualRect(area->tableModel()->indexOfSource(sourceRow));
+}
+} // namespace table_test
