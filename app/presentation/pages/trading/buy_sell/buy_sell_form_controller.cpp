@@ -601,6 +601,9 @@ QCoro::Task<void> BuySellFormController::pickBeneficiary(const AppLocalizations 
 QCoro::Task<void> BuySellFormController::loadVoucher()
 {
     QPointer<BuySellFormController> self(this);
+    // The voucher being saved or deleted stays until the server answers.
+    if (m_life.busy())
+        co_return;
     bool ok = false;
     const qint64 id = numberCtrl->text().trimmed().toLongLong(&ok);
     if (!ok || id < 1) {
@@ -620,6 +623,7 @@ QCoro::Task<void> BuySellFormController::loadVoucher()
         m_error = result.error().messageOr(QStringLiteral("Error"));
         Utils::showSnackBar(m_error, SnackBarType::error);
     } else {
+        m_life.moveOn();
         _patch(repository->asMap(result.value()));
         co_await ensureLoadedAccount();
         if (!self || !m_voucherLoad.isLatest(ticket))
@@ -825,7 +829,7 @@ QString BuySellFormController::updatePath(qint64 id) const
 QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
 {
     QPointer<BuySellFormController> self(this);
-    if (m_saving)
+    if (m_life.busy())
         co_return;
     if (isDualLeg()) {
         Utils::showSnackBar(l10n.trLockedDualLeg(), SnackBarType::error);
@@ -840,11 +844,23 @@ QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
         Utils::showSnackBar(*message, SnackBarType::error);
         co_return;
     }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
+    auto lease = m_life.takeSave(this, [this] { emit changed(); });
     if (!lease)
         co_return;
-    m_error.clear();
     const bool isNew = !m_voucherId;
+    if (isNew) {
+        QCoro::Task<UnansweredCreateAnswer> asked = m_life.confirmCreate(this, regType());
+        const UnansweredCreateAnswer answer = co_await std::move(asked);
+        if (!self)
+            co_return;
+        if (!answer.saveAgain) {
+            lease->release();
+            openFound(answer.found);
+            co_return;
+        }
+    }
+    m_error.clear();
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const QVariantMap body = buildPayload();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     // One wait per branch: a conditional around two waits miscompiles here.
@@ -857,10 +873,21 @@ QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
         co_return;
     lease->release();
     if (result.isFailure()) {
-        setError(result.error().messageOr(l10n.homeCreateFailed()));
+        const QString failure = m_life.noteSaveFailure(isNew, result.error())
+                                    ? l10n.voucherCreateUnanswered()
+                                    : result.error().messageOr(l10n.homeCreateFailed());
+        if (m_life.stillShows(ticket))
+            setError(failure);
+        else
+            Utils::showSnackBar(failure, SnackBarType::error);
         co_return;
     }
     ++m_saveCount;
+    // The answer belongs to the voucher it saved; the form shows another now.
+    if (!m_life.stillShows(ticket)) {
+        Utils::showSnackBar(isNew ? l10n.homeCreated() : l10n.infoUpdated(), SnackBarType::success);
+        co_return;
+    }
     if (isNew) {
         const std::optional<qint64> id = tradeCreatedId(result.value(), *repository);
         m_voucherId = id;
@@ -883,29 +910,39 @@ QCoro::Task<void> BuySellFormController::deleteRecord(const AppLocalizations &l1
     QPointer<BuySellFormController> self(this);
     if (!m_voucherId || isDualLeg())
         co_return;
-    auto lease = BusyLease::take(this, m_deleting);
+    if (m_life.busy())
+        co_return;
+    auto lease = m_life.takeDelete(this, [this] { emit changed(); });
     if (!lease)
         co_return;
     const qint64 id = *m_voucherId;
     const bool confirmed = co_await BanksScope::confirmDelete(l10n);
     if (!self || !confirmed)
         co_return;
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->delete_(ApiEndpoints::saleBuyById(id));
+    const QString path = ApiEndpoints::saleBuyById(id);
+    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
+    const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
+    lease->release();
     if (result.isFailure()) {
         Utils::showSnackBar(result.error().messageOr(l10n.homeCreateFailed()), SnackBarType::error);
         co_return;
     }
     Utils::showSnackBar(l10n.bkDeleted(), SnackBarType::success);
-    newVoucher();
+    if (m_life.stillShows(ticket))
+        newVoucher();
 }
 
 void BuySellFormController::newVoucher()
 {
+    if (m_life.busy())
+        return;
     // A load still on its way must not refill the fresh voucher.
     m_voucherLoad.invalidate();
+    m_life.moveOn();
     m_loadingVoucher = false;
     m_keepStoredFees = false;
     m_voucherId.reset();
@@ -999,4 +1036,14 @@ QCoro::Task<void> BuySellFormController::printVoucher(const AppLocalizations &l1
     QList<QStringList> rows;
     rows.append(printRow());
     co_await PlScope::printTable(columns, rows, title);
+}
+
+void BuySellFormController::openFound(std::optional<qint64> id)
+{
+    // Looked for: the user decides from what the search showed.
+    emit changed();
+    if (!id)
+        return;
+    numberCtrl->setText(QString::number(*id));
+    fireAndForget(loadVoucher());
 }
