@@ -270,29 +270,28 @@ bool BuySellFormController::baseMountLocked() const
     return base && m_cry == base;
 }
 
+TradeReference BuySellFormController::reference() const
+{
+    const std::optional<qint64> base = TradesScope::baseCurrencyId();
+    const TradeBaseSide side = base && m_cry == base          ? TradeBaseSide::currency
+                               : base && m_againstCry == base ? TradeBaseSide::against
+                                                              : TradeBaseSide::none;
+    return tradeReference(side, tradeParseDouble(baseMountCtrl->text()), _amount(), _swapedRate());
+}
+
 double BuySellFormController::totalReference() const
 {
-    const double b = tradeParseDouble(baseMountCtrl->text());
-    if (b <= 0)
-        return 0.0;
-    const std::optional<qint64> base = TradesScope::baseCurrencyId();
-    if (base && m_cry == base)
-        return _amount();
-    if (base && m_againstCry == base)
-        return _swapedRate();
-    return b * _swapedRate();
+    return reference().total;
 }
 
 double BuySellFormController::rateToReference() const
 {
-    const double amount = _amount();
-    return amount <= 0 ? 0.0 : totalReference() / amount;
+    return reference().rate;
 }
 
 double BuySellFormController::rateToReference2() const
 {
-    const double r = rateToReference();
-    return r == 0.0 ? 0.0 : 1.0 / r;
+    return reference().inverse;
 }
 
 // ---- calculation
@@ -313,28 +312,13 @@ void BuySellFormController::_autoSign()
 
 void BuySellFormController::_syncSwapedRateFromAgainst()
 {
-    const double a = _amount();
-    const double r = _swapedAgainst();
-    double against = 0.0;
-    if (a != 0.0 && r != 0.0)
-        against = m_sign == 1 ? a / r : a * r;
-    if (roundsAgainstAmount())
-        against = tradeRoundHalfAway(against);
+    const double against = tradeAgainstAmount(m_sign, _amount(), _swapedAgainst(), roundsAgainstAmount());
     swapedRateCtrl->setText(tradeNumText(against));
 }
 
 void BuySellFormController::_syncSwapedAgainstFromRate()
 {
-    const double x = _swapedRate();
-    const double a = _amount();
-    double rate = 0.0;
-    if (a != 0.0) {
-        if (m_sign != 1)
-            rate = x / a;
-        else
-            rate = x == 0.0 ? 0.0 : a / x;
-    }
-    rateCtrl->setText(tradeNumText(rate));
+    rateCtrl->setText(tradeNumText(tradeRateOf(m_sign, _amount(), _swapedRate())));
 }
 
 void BuySellFormController::readFeesFromCtrls()
@@ -383,15 +367,10 @@ void BuySellFormController::recompute()
 
 void BuySellFormController::computePayableReceived()
 {
-    const double amount = _amount();
-    const double against = _swapedRate();
-    if (m_tradeType == 1) {
-        m_received = amount + m_charge - m_discountRc;
-        m_payable = against - m_commission + m_discountPy;
-    } else {
-        m_received = against + m_charge - m_discountRc;
-        m_payable = amount - m_commission + m_discountPy;
-    }
+    const TradeFees fees{m_charge, m_discountRc, m_commission, m_discountPy};
+    const TradeSettlement settlement = tradeSettlement(m_tradeType, _amount(), _swapedRate(), fees);
+    m_received = settlement.received;
+    m_payable = settlement.payable;
 }
 
 const RemittDefaultRate *BuySellFormController::rateRowOf(qint64 currency) const

@@ -2,6 +2,7 @@
 
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
+#include "presentation/pages/trading/common/trade_calculators.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
@@ -109,6 +110,8 @@ public:
     double payable() const { return m_payable; }
     double received() const { return m_received; }
 
+    // The trade in the reference currency, from the base-rate box.
+    TradeReference reference() const;
     double totalReference() const;
     double rateToReference() const;
     double rateToReference2() const;

@@ -7,6 +7,7 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/trading/common/trade_calculators.h"
 #include "presentation/pages/trading/common/trade_route_args.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
@@ -253,10 +254,7 @@ double DoubleBuySellFormController::_amount() const
 
 double DoubleBuySellFormController::priceOf(double rate) const
 {
-    const double amount = _amount();
-    if (amount == 0.0 || rate == 0.0)
-        return 0.0;
-    return m_rateType == 1 ? amount / rate : amount * rate;
+    return tradeAgainstAmount(m_rateType, _amount(), rate);
 }
 
 void DoubleBuySellFormController::recompute()
