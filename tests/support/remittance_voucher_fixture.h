@@ -5,14 +5,20 @@
 // registered controller, and the teardown between cases.
 
 #include "core/navigation/controller_registry.h"
+#include "presentation/pages/remittances/common/rm_form_slot.h"
+#include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/system_dropdown.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "voucher_bar_harness.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QComboBox>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QtTest>
@@ -33,6 +39,33 @@ inline QPushButton *pageButton(QWidget *page, const char *name)
 {
     auto *button = page->findChild<CustomButton *>(QLatin1String(name));
     return button ? button->button() : nullptr;
+}
+
+// Types the text into the field as a user would, over what it holds.
+inline void typeInto(SystemTextField *field, const QString &text)
+{
+    QLineEdit *edit = field->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Chooses "÷ Divide" (down from "× Multiply") in the money block's sign dropdown.
+inline void chooseDivide(RmVoucherSection *section)
+{
+    auto *dropdown = qobject_cast<SystemDropdown *>(section->signSlot()->content());
+    QVERIFY(dropdown);
+    QComboBox *combo = dropdown->comboBox();
+    QCOMPARE(combo->currentIndex(), 0);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentIndex(), 1);
+}
+
+// Amount 2000 at rate 5, no fees, typed into the money block.
+inline void typeAmountAndRate(RmVoucherSection *section)
+{
+    typeInto(section->amountField(), QStringLiteral("2000"));
+    typeInto(section->rateField(), QStringLiteral("5"));
 }
 } // namespace rm_fixture
 

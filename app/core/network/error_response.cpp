@@ -124,6 +124,13 @@ std::optional<QString> ErrorResponse::_extractMessageFromMap(const QVariantMap &
 
 ErrorResponse ErrorResponse::fromHttpFailure(const HttpFailure &failure)
 {
+    ErrorResponse r = readHttpFailure(failure);
+    r.sentWithoutAnswer = !failure.response && failure.requestSent;
+    return r;
+}
+
+ErrorResponse ErrorResponse::readHttpFailure(const HttpFailure &failure)
+{
     const std::optional<int> status = failure.response ? std::optional<int>(failure.response->status) : std::nullopt;
     const QString path = failure.request.path;
     const QString ownDescription = failure.description.isEmpty() ? QStringLiteral("Unknown error") : failure.description;

@@ -26,6 +26,9 @@ struct ErrorResponse
     std::optional<QString> timestamp;
     std::optional<QString> path;
     std::optional<ApiError> error;
+    // The request reached the server, or may have, and no status came back
+    // (time-out, dropped connection): a write may have been done all the same.
+    bool sentWithoutAnswer = false;
 
     // The message pages show, or fallback when the server gave none.
     QString messageOr(const QString &fallback) const;
@@ -41,4 +44,7 @@ struct ErrorResponse
     // A failure with a message of its own.
     static ErrorResponse withMessage(const QString &message, std::optional<int> status = std::nullopt,
                                      const QString &path = {});
+
+private:
+    static ErrorResponse readHttpFailure(const HttpFailure &failure);
 };

@@ -9,6 +9,7 @@
 #include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_page.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/banks_voucher_chrome/voucher_search_sheet.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/cash_cheque/identity_picker_sheet.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
@@ -89,6 +90,9 @@ private slots:
     void createAnswers();
     void createWithoutIdIsNotSentTwice();
     void failedSaveKeepsTheForm();
+    void saveKeepsTheFormOnItsVoucher();
+    void saveAnswerGoesToTheVoucherItSaved();
+    void unansweredCreateWaitsForTheUser();
     void payRecordDone_data();
     void payRecordDone();
     void staleLoadsAreDropped();
@@ -468,6 +472,139 @@ void TstCashVoucher::failedSaveKeepsTheForm()
     m_app->server.setRoute("POST", api(QStringLiteral("/receive-cashes")), jsonText("{}", 500));
     TestApp::run(m_controller->save());
     QCOMPARE(m_controller->errorText(), AppLocalizations::of().netServerStatus(500));
+}
+
+void TstCashVoucher::saveKeepsTheFormOnItsVoucher()
+{
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", api(QStringLiteral("/receive-cashes/40")), jsonText(R"({"id":40,"amount":"40"})"));
+    server.setRoute("POST", api(QStringLiteral("/receive-cashes")), jsonText(R"({"id":91})"));
+    QVERIFY(open(Direction::receive));
+    m_controller->setOpenNewAfterSave(false);
+    fillValid();
+    BanksVoucherChromeBar *bar = m_page->bar();
+    FakeHold saving = server.hold("POST", api(QStringLiteral("/receive-cashes")));
+    QTest::mouseClick(m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"))->button(),
+                      Qt::LeftButton);
+    QTRY_COMPARE(saving.caught(), 1);
+    QVERIFY(m_controller->busy());
+    // Nothing moves the form off the voucher being saved.
+    for (QWidget *control : std::initializer_list<QWidget *>{bar->numberField(), bar->loadButton(), bar->newButton(),
+                                                             bar->searchButton(), bar->previousButton(),
+                                                             bar->nextButton()})
+        QVERIFY2(!control->isEnabled(), control->objectName().toUtf8());
+    m_controller->numberController()->setText(QStringLiteral("40"));
+    QTest::mouseClick(bar->loadButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->newButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
+    bar->controller()->loadAction();
+    fireAndForget(m_controller->loadVoucher());
+    m_controller->newVoucher();
+    QCOMPARE(m_controller->amountController()->text(), QStringLiteral("1250.50"));
+    saving.release();
+    QTRY_COMPARE(m_controller->id(), std::optional<qint64>(91));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("GET", api(QStringLiteral("/receive-cashes/40"))), 0);
+    QCOMPARE(requestsUnder(QStringLiteral("/vouchers")), 0);
+    QVERIFY(bar->newButton()->isEnabled());
+    QVERIFY(m_controller->readOnly());
+}
+
+void TstCashVoucher::saveAnswerGoesToTheVoucherItSaved()
+{
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", api(QStringLiteral("/receive-cashes/40")),
+                    jsonText(R"({"id":40,"creditAid":1002,"cashAid":501,"cry":1,"amount":"40"})"));
+    server.setRoute("POST", api(QStringLiteral("/receive-cashes")), jsonText(R"({"id":92})"));
+    server.setRoute("PUT", api(QStringLiteral("/receive-cashes/40")), jsonText("true"));
+    QVERIFY(open(Direction::receive));
+    m_controller->setOpenNewAfterSave(false);
+    fillValid();
+    BanksVoucherChromeBar *bar = m_page->bar();
+    // A load on its way, then Save of the typed voucher.
+    FakeHold loading = server.hold("GET", api(QStringLiteral("/receive-cashes/40")));
+    FakeHold saving = server.hold("POST", api(QStringLiteral("/receive-cashes")));
+    QTest::keyClicks(bar->numberField()->lineEdit(), QStringLiteral("40"));
+    QTest::mouseClick(bar->loadButton(), Qt::LeftButton);
+    QTRY_COMPARE(loading.caught(), 1);
+    QTest::mouseClick(m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"))->button(),
+                      Qt::LeftButton);
+    QTRY_COMPARE(saving.caught(), 1);
+    QCOMPARE(server.requests("POST", api(QStringLiteral("/receive-cashes"))).first().json().toObject().value("amount"),
+             QJsonValue(1250.5));
+    loading.release();
+    QTRY_COMPARE(m_controller->id(), std::optional<qint64>(40));
+    saving.release();
+    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Saved successfully")});
+    // The created voucher's number never lands on the loaded one.
+    QCOMPARE(m_controller->id(), std::optional<qint64>(40));
+    QCOMPARE(m_controller->numberController()->text(), QStringLiteral("40"));
+    QCOMPARE(m_controller->amountController()->text(), QStringLiteral("40"));
+
+    QTest::mouseClick(bar->editButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"))->button(),
+                      Qt::LeftButton);
+    QTRY_COMPARE(server.count("PUT", api(QStringLiteral("/receive-cashes/40"))), 1);
+    QCOMPARE(server.count("PUT", api(QStringLiteral("/receive-cashes/92"))), 0);
+    QCOMPARE(server.requests("PUT", api(QStringLiteral("/receive-cashes/40"))).first().json().toObject().value("amount"),
+             QJsonValue(40));
+    QCOMPARE(server.count("POST", api(QStringLiteral("/receive-cashes"))), 1);
+}
+
+void TstCashVoucher::unansweredCreateWaitsForTheUser()
+{
+    FakeServer &server = m_app->server;
+    const QString create = api(QStringLiteral("/receive-cashes"));
+    server.setRoute("POST", create, FakeReply::dropConnection());
+    QVERIFY(open(Direction::receive));
+    m_controller->setOpenNewAfterSave(false);
+    fillValid();
+    const auto pressSave = [this] {
+        QTest::mouseClick(m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"))->button(),
+                          Qt::LeftButton);
+    };
+    FakeHold held = server.hold("POST", create);
+    pressSave();
+    QTRY_COMPARE(held.caught(), 1);
+    held.release();
+    QTRY_COMPARE(m_controller->errorText(), AppLocalizations::of().voucherCreateUnanswered());
+    QVERIFY(m_controller->createInDoubt());
+    QVERIFY(!m_controller->saving());
+    // Qt itself may resend once over the closed connection.
+    const int sent = server.count("POST", create);
+
+    // Save asks first; the search it offers sends nothing.
+    server.setRoute("POST", create, jsonText(R"({"id":93})"));
+    pressSave();
+    ConfirmDialog *ask = sheet_test::waitFor<ConfirmDialog>();
+    QVERIFY(ask);
+    QCOMPARE(ask->confirmButton()->text(), QStringLiteral("Save again"));
+    QCOMPARE(ask->cancelButton()->text(), QStringLiteral("Search"));
+    QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
+    VoucherSearchSheet *search = sheet_test::waitFor<VoucherSearchSheet>();
+    QVERIFY(search);
+    search->reject();
+    QTRY_VERIFY(!m_controller->saving());
+    QVERIFY(!m_controller->createInDoubt());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", create), sent);
+
+    // Once confirmed it goes, once.
+    server.setRoute("POST", create, FakeReply::dropConnection());
+    pressSave();
+    QTRY_VERIFY(m_controller->createInDoubt());
+    QTRY_VERIFY(!m_controller->saving());
+    const int resent = server.count("POST", create);
+    QVERIFY(resent > sent);
+    server.setRoute("POST", create, jsonText(R"({"id":93})"));
+    pressSave();
+    ask = sheet_test::waitFor<ConfirmDialog>();
+    QVERIFY(ask);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", create), resent);
+    QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_controller->id(), std::optional<qint64>(93));
+    QCOMPARE(server.count("POST", create), resent + 1);
 }
 
 void TstCashVoucher::payRecordDone_data()

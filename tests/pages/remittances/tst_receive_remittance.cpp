@@ -52,6 +52,7 @@ private slots:
     void refusalsNameTheReason();
     void recordDates();
     void createBodyAndOpenNewOff();
+    void divideChosenInTheDropdown();
     void createWithoutIdStaysReadOnly();
     void deleteAsksAndSendsOnce();
 
@@ -273,6 +274,33 @@ void TstReceiveRemittance::createBodyAndOpenNewOff()
                                                            {"charge", 0},
                                                            {"commission", 0}}}}));
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance saved")});
+}
+
+void TstReceiveRemittance::divideChosenInTheDropdown()
+{
+    h.app->server.setRoute("POST", api(QStringLiteral("/remitt-receives")), FakeReply::json(QJsonObject{{"id", 89}}));
+    ReceiveRemittanceFormController *c = open(currencyRows({1, 2}));
+    c->setOpenNewAfterSave(false);
+    fill(c);
+    RmVoucherSection *section = m_page->voucherSection();
+    rm_fixture::typeAmountAndRate(section);
+    QCOMPARE(c->total(), 10000.0);
+    rm_fixture::chooseDivide(section);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(c->sign(), 1);
+    QCOMPARE(c->total(), 400.0);
+    QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("Total: \u2066400\u2069"));
+    QTest::mouseClick(pageButton(m_page, "ccSave"), Qt::LeftButton);
+    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(89));
+    const QJsonObject money = h.app->server.requests("POST", api(QStringLiteral("/remitt-receives")))
+                                  .first()
+                                  .json()
+                                  .toObject()
+                                  .value("buyVoucher")
+                                  .toObject();
+    QCOMPARE(money.value("sign"), QJsonValue(1));
+    QCOMPARE(money.value("amount"), QJsonValue(2000));
 }
 
 void TstReceiveRemittance::createWithoutIdStaysReadOnly()

@@ -38,6 +38,7 @@ private slots:
     void payWithoutCurrencySendsNoAgainstCurrency();
     void payWithoutLineKeepsTheSheet();
     void dismissedSheetSendsNothing();
+    void refusedPayKeepsTheSheet();
     void paymentViewDate_data();
     void paymentViewDate();
     void deletePaymentClosesTheViewAndSearches();
@@ -226,6 +227,51 @@ void TstRemittancePayOut::dismissedSheetSendsNothing()
     TestApp::run(std::move(running));
     QCOMPARE(h.app->server.count("POST", api(QStringLiteral("/remitt-receives/41/pay"))), 0);
     QVERIFY(h.snacks().isEmpty());
+}
+
+void TstRemittancePayOut::refusedPayKeepsTheSheet()
+{
+    FakeServer &server = h.app->server;
+    const QString pay = api(QStringLiteral("/remitt-receives/41/pay"));
+    server.setRoute("GET", api(QStringLiteral("/remitt-receives/41/payment")), FakeReply::json(QJsonObject{}));
+    server.setRoute("POST", pay, FakeReply::json(QJsonObject{{"message", "Period closed"}}, 422));
+    auto *c = openReceived();
+    const int before = searches();
+    QCoro::Task<void> running = c->payRow(41);
+    RemittPaySheet *sheet = sheet_test::waitFor<RemittPaySheet>();
+    QVERIFY(sheet);
+    RemittPayForm *form = sheet->form();
+    form->rate()->setText(QStringLiteral("71.5"));
+    form->statusNote()->setText(QStringLiteral("at the counter"));
+    form->applyIdentity(QVariantMap{{"id", 12}, {"name", "Omid"}});
+    form->settlement()->value.payCashes << QVariantMap{{"cashId", 3}, {"amount", 900}};
+
+    // Busy while the payment is on its way: Escape does not close it.
+    FakeHold held = server.hold("POST", pay);
+    QTest::mouseClick(sheet->payButton(), Qt::LeftButton);
+    QTRY_COMPARE(held.caught(), 1);
+    QVERIFY(sheet->paying());
+    QVERIFY(!sheet->payButton()->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QVERIFY(sheet->isVisible());
+    held.release();
+    QTRY_VERIFY(h.snacks().contains(QStringLiteral("Period closed")));
+    QTRY_VERIFY(!sheet->paying());
+    QVERIFY(sheet->isVisible());
+    QVERIFY(sheet->payButton()->isEnabled());
+    QCOMPARE(form->rate()->text(), QStringLiteral("71.5"));
+    QCOMPARE(form->statusNote()->text(), QStringLiteral("at the counter"));
+    QCOMPARE(form->settlement()->value.lineCount(), 1);
+    QCOMPARE(sheet->identityButton()->text(), QStringLiteral("Identity: Omid"));
+    QCOMPARE(searches(), before);
+
+    // Taken on the second try: the sheet closes.
+    server.setRoute("POST", pay, FakeReply::json(QJsonObject{{"ok", true}}));
+    QTest::mouseClick(sheet->payButton(), Qt::LeftButton);
+    TestApp::run(std::move(running));
+    QCOMPARE(server.count("POST", pay), 2);
+    QVERIFY(!sheet_test::isOpen<RemittPaySheet>());
+    QTRY_VERIFY(h.snacks().contains(QStringLiteral("Remittance paid")));
 }
 
 void TstRemittancePayOut::paymentViewDate_data()

@@ -51,8 +51,10 @@ private slots:
     void lockedAndReadOnlyRefusals();
     void checksInOrder();
     void createBody();
+    void divideChosenInTheDropdown();
     void createWithOpenNewStartsAFreshVoucher();
     void createWithoutIdStaysReadOnly();
+    void saveAnswerGoesToTheVoucherItSaved();
     void loadReadsTheRecord();
     void loadOvertakenByNewIsDropped();
     void loadNeedsAVoucherNumber_data();
@@ -249,6 +251,33 @@ void TstSendRemittance::createBody()
     QCOMPARE(c->number()->text(), QStringLiteral("90"));
 }
 
+void TstSendRemittance::divideChosenInTheDropdown()
+{
+    h.app->server.setRoute("POST", api(QStringLiteral("/remitt-sends")), FakeReply::json(QJsonObject{{"id", 91}}));
+    SendRemittanceFormController *c = open(currencyRows({1, 2}));
+    c->setOpenNewAfterSave(false);
+    c->onAgentChanged(5);
+    c->onCustomerChanged(1021);
+    c->beneficiary()->setText(QStringLiteral("Mina"));
+    RmVoucherSection *section = m_page->voucherSection();
+    rm_fixture::typeAmountAndRate(section);
+    QCOMPARE(c->total(), 10000.0);
+    rm_fixture::chooseDivide(section);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(c->sign(), 1);
+    QCOMPARE(c->total(), 400.0);
+    QCOMPARE(c->target(), 400.0);
+    QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("Total: \u2066400\u2069"));
+    QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
+    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(91));
+    const QJsonObject body = h.app->server.requests("POST", api(QStringLiteral("/remitt-sends"))).first().json().toObject();
+    const QJsonObject sale = body.value("saleVoucher").toObject();
+    QCOMPARE(sale.value("sign"), QJsonValue(1));
+    QCOMPARE(sale.value("amount"), QJsonValue(2000));
+    QCOMPARE(sale.value("rate"), QJsonValue(5));
+}
+
 void TstSendRemittance::createWithOpenNewStartsAFreshVoucher()
 {
     h.app->server.setRoute("POST", api(QStringLiteral("/remitt-sends")), FakeReply::json(77));
@@ -294,6 +323,55 @@ void TstSendRemittance::createWithoutIdStaysReadOnly()
     QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
     QVERIFY(!c->readOnly());
     QVERIFY(c->editable());
+}
+
+void TstSendRemittance::saveAnswerGoesToTheVoucherItSaved()
+{
+    FakeServer &server = h.app->server;
+    const QString create = api(QStringLiteral("/remitt-sends"));
+    serveVoucher(QJsonObject{{"id", 40}, {"agentAid", 5}, {"debitAid", 1021}, {"beneficiary", "Sima"}, {"cry", 2},
+                             {"againstCry", 1}, {"amount", 40}, {"rate", 1}});
+    server.setRoute("POST", create, FakeReply::json(QJsonObject{{"id", 94}}));
+    server.setRoute("PUT", api(QStringLiteral("/remitt-sends/40")), FakeReply::json(QJsonObject{}));
+    SendRemittanceFormController *c = open(currencyRows({1, 2}));
+    c->setOpenNewAfterSave(false);
+    c->onAgentChanged(5);
+    c->onCustomerChanged(1021);
+    c->beneficiary()->setText(QStringLiteral("Mina"));
+    c->amount()->setText(QStringLiteral("10"));
+    c->rate()->setText(QStringLiteral("1"));
+    RmFormChrome *chrome = m_page->chrome();
+
+    // A load on its way, then Save of the typed voucher.
+    FakeHold loading = server.hold("GET", api(QStringLiteral("/remitt-sends/40")));
+    FakeHold saving = server.hold("POST", create);
+    QTest::keyClicks(chrome->numberField()->lineEdit(), QStringLiteral("40"));
+    QTest::mouseClick(chrome->searchButton(), Qt::LeftButton);
+    QTRY_COMPARE(loading.caught(), 1);
+    QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
+    QTRY_COMPARE(saving.caught(), 1);
+    QCOMPARE(server.requests("POST", create).first().json().toObject().value("beneficiary"), QJsonValue("Mina"));
+    // While it saves, nothing else is opened.
+    QVERIFY(!chrome->newButton()->isEnabled());
+    QVERIFY(!chrome->numberField()->isEnabled());
+    QTest::mouseClick(chrome->newButton(), Qt::LeftButton);
+    loading.release();
+    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(40));
+    saving.release();
+    QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance saved")});
+    QTRY_VERIFY(!c->saving());
+    QCOMPARE(c->voucherId(), std::optional<qint64>(40));
+    QCOMPARE(c->number()->text(), QStringLiteral("40"));
+    QCOMPARE(c->beneficiary()->text(), QStringLiteral("Sima"));
+    QVERIFY(chrome->newButton()->isEnabled());
+
+    QTest::mouseClick(chrome->editButton(), Qt::LeftButton);
+    QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
+    QTRY_COMPARE(server.count("PUT", api(QStringLiteral("/remitt-sends/40"))), 1);
+    QCOMPARE(server.count("PUT", api(QStringLiteral("/remitt-sends/94"))), 0);
+    QCOMPARE(server.requests("PUT", api(QStringLiteral("/remitt-sends/40"))).first().json().toObject().value("beneficiary"),
+             QJsonValue("Sima"));
+    QCOMPARE(server.count("POST", create), 1);
 }
 
 void TstSendRemittance::loadReadsTheRecord()

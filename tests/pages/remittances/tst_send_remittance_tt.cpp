@@ -58,6 +58,7 @@ private slots:
     void totals_data();
     void totals();
     void createBody();
+    void divideChosenInTheDropdown();
     void agentBuyBlock_data();
     void agentBuyBlock();
     void checksInOrder();
@@ -280,6 +281,29 @@ void TstSendRemittanceTt::createBody()
     QVERIFY(c->readOnly());
     QCOMPARE(c->number()->text(), QStringLiteral("90"));
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance saved")});
+}
+
+void TstSendRemittanceTt::divideChosenInTheDropdown()
+{
+    h.app->server.setRoute("POST", kCreate, FakeReply::json(QJsonObject{{"id", 92}}));
+    SendRemittanceTtFormController *c = open(currencyRows({1, 2}));
+    c->setOpenNewAfterSave(false);
+    fillRequired(c);
+    RmVoucherSection *section = m_page->voucherSection();
+    rm_fixture::typeAmountAndRate(section);
+    QCOMPARE(c->total(), 10000.0);
+    rm_fixture::chooseDivide(section);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(c->sign(), 1);
+    QCOMPARE(c->total(), 400.0);
+    QCOMPARE(c->target(), 400.0);
+    QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("Total: \u2066400\u2069"));
+    QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
+    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(92));
+    const QJsonObject sale = h.app->server.requests("POST", kCreate).first().json().toObject().value("saleVoucher").toObject();
+    QCOMPARE(sale.value("sign"), QJsonValue(1));
+    QCOMPARE(sale.value("amount"), QJsonValue(2000));
 }
 
 void TstSendRemittanceTt::agentBuyBlock_data()

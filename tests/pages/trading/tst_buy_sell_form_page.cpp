@@ -2,6 +2,7 @@
 // the fake server.
 
 #include "l10n/app_localizations.h"
+#include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
 #include "presentation/pages/trading/common/trade_fee_fields.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
@@ -13,7 +14,9 @@
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
+#include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
@@ -61,6 +64,8 @@ private slots:
     void doubleTradeLegStaysLocked();
     void tradeTypeSwapsSettlementCurrencies();
     void baseCurrencyRateFollowsTheRate();
+    void negativePercentagesAreDiscounts();
+    void unansweredCreateWaitsForTheUser();
 
 private:
     TradePageHarness h;
@@ -126,6 +131,80 @@ void TstBuySellFormPage::loadedVoucherIsInertUntilUnlocked()
     QCOMPARE(page->controller()->received(), 354.0);
     TradePageHarness::type(body->referenceFields()->baseRateField(), QStringLiteral("2"));
     QCOMPARE(body->referenceFields()->totalField()->lineEdit()->text(), QStringLiteral("350"));
+}
+
+void TstBuySellFormPage::negativePercentagesAreDiscounts()
+{
+    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    QVERIFY(page);
+    TradeVoucherBody *body = page->body();
+    BuySellFormController *c = page->controller();
+    TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("100"));
+    TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("4"));
+    const double against = tradeParseDouble(c->swapedRateCtrl->text());
+    QVERIFY(against > 0);
+
+    // A minus leads or goes nowhere.
+    DebtorsNumberField *commission = body->feeFields()->commissionPercentField();
+    TradePageHarness::type(commission, QStringLiteral("2-"));
+    QCOMPARE(commission->lineEdit()->text(), QStringLiteral("2"));
+    TradePageHarness::type(commission, QStringLiteral("-2"));
+    QCOMPARE(commission->lineEdit()->text(), QStringLiteral("-2"));
+    QCOMPARE(c->charge(), 0.0);
+    QCOMPARE(c->discountRc(), 0.02 * against);
+
+    TradePageHarness::type(body->feeFields()->chargePercentField(), QStringLiteral("-1"));
+    QCOMPARE(body->feeFields()->chargePercentField()->lineEdit()->text(), QStringLiteral("-1"));
+    QCOMPARE(c->commission(), 0.0);
+    QCOMPARE(c->discountPy(), 0.01 * 100);
+    // The fee boxes themselves stay unsigned.
+    TradePageHarness::type(body->feeFields()->chargeField(), QStringLiteral("-3"));
+    QCOMPARE(body->feeFields()->chargeField()->lineEdit()->text(), QStringLiteral("3"));
+}
+
+void TstBuySellFormPage::unansweredCreateWaitsForTheUser()
+{
+    FakeServer &server = h.app->server;
+    const QString create = api("/sale-buys");
+    server.setRoute("POST", create, FakeReply::dropConnection());
+    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    QVERIFY(page);
+    TradeVoucherBody *body = page->body();
+    BuySellFormController *c = page->controller();
+    QVERIFY(TradePageHarness::choose(body->accountSlot(), QStringLiteral("Karim")));
+    QTRY_COMPARE(c->aid(), std::optional<qint64>(31));
+    TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("100"));
+    TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("3.5"));
+
+    FakeHold held = server.hold("POST", create);
+    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(held.caught(), 1);
+    // The frame waits for the save.
+    QVERIFY(c->busy());
+    BanksVoucherChromeBar *bar = body->chromeBar();
+    QVERIFY(!bar->newButton()->isEnabled());
+    QVERIFY(!bar->previousButton()->isEnabled());
+    QTest::mouseClick(bar->newButton(), Qt::LeftButton);
+    QCOMPARE(c->amountCtrl->text(), QStringLiteral("100"));
+    held.release();
+    QTRY_COMPARE(c->error(), AppLocalizations::of().voucherCreateUnanswered());
+    QVERIFY(c->createInDoubt());
+    QVERIFY(bar->newButton()->isEnabled());
+    QCOMPARE(c->amountCtrl->text(), QStringLiteral("100"));
+    // Qt itself may resend once over the closed connection.
+    const int sent = server.count("POST", create);
+
+    // Nothing more goes until the user says to save again.
+    server.setRoute("POST", create, FakeReply::json(QJsonObject{{"id", 58}}));
+    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    ConfirmDialog *ask = sheet_test::waitFor<ConfirmDialog>();
+    QVERIFY(ask);
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(server.count("POST", create), sent);
+    QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(c->saveCount(), 1);
+    QCOMPARE(server.count("POST", create), sent + 1);
+    QVERIFY(!c->createInDoubt());
 }
 
 void TstBuySellFormPage::doubleTradeLegStaysLocked()

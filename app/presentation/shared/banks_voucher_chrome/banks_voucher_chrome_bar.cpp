@@ -192,6 +192,8 @@ void BanksVoucherChromeBar::render()
     const Params &params = m_controller->params();
     m_load->setVisible(!params.loading);
     m_indicator->setVisible(params.loading);
+    for (QWidget *navigation : std::initializer_list<QWidget *>{m_number, m_load, m_new, m_search, m_previous, m_next})
+        navigation->setEnabled(!params.busy);
 
     const int count = params.attachmentCount;
     m_badge->setVisible(count >= 1);

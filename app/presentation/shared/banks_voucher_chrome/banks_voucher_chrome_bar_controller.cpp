@@ -34,6 +34,8 @@ std::optional<qint64> BanksVoucherChromeBarController::typedNumber() const
 
 void BanksVoucherChromeBarController::loadAction()
 {
+    if (m_params.busy)
+        return;
     const std::optional<qint64> number = typedNumber();
     if (!number || *number < 1) {
         Utils::showSnackBar(AppLocalizations::of().bkEnterVoucherNo(), SnackBarType::info);
@@ -45,6 +47,8 @@ void BanksVoucherChromeBarController::loadAction()
 
 void BanksVoucherChromeBarController::newAction()
 {
+    if (m_params.busy)
+        return;
     if (m_params.numberController)
         m_params.numberController->clear();
     if (m_params.onNew)
@@ -54,9 +58,11 @@ void BanksVoucherChromeBarController::newAction()
 QCoro::Task<void> BanksVoucherChromeBarController::searchAction()
 {
     QPointer<BanksVoucherChromeBarController> self(this);
+    if (m_params.busy)
+        co_return;
     const int regType = m_params.regType;
     const std::optional<QVariantMap> row = co_await BanksVoucherChrome::searchDocument(regType);
-    if (!self || !row)
+    if (!self || !row || m_params.busy)
         co_return;
     const std::optional<qint64> id = BanksVoucherChrome::extractVoucherId(*row);
     if (!id || *id < 1) {
@@ -72,6 +78,8 @@ QCoro::Task<void> BanksVoucherChromeBarController::searchAction()
 QCoro::Task<void> BanksVoucherChromeBarController::stepAction(bool next)
 {
     QPointer<BanksVoucherChromeBarController> self(this);
+    if (m_params.busy)
+        co_return;
     // One step at a time: a second press would load whichever answer came last.
     auto lease = BusyLease::take(this, m_stepping);
     if (!lease)
@@ -82,6 +90,9 @@ QCoro::Task<void> BanksVoucherChromeBarController::stepAction(bool next)
     if (!self)
         co_return;
     lease->release();
+    // A save began meanwhile: its voucher stays on the form.
+    if (m_params.busy)
+        co_return;
     if (result.id) {
         if (m_params.numberController)
             m_params.numberController->setText(QString::number(*result.id));

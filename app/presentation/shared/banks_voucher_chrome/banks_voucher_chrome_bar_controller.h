@@ -18,6 +18,8 @@ struct BanksVoucherChromeBarParams
     std::function<void()> onNew;
     int regType = 0;
     bool loading = false;
+    // A save or delete runs: the number, Load, New, Search and the steps wait.
+    bool busy = false;
     std::optional<qint64> currentId;
     std::optional<qint64> sanadId;
     bool readOnly = false;

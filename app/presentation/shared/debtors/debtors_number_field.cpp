@@ -25,3 +25,11 @@ DebtorsNumberField::DebtorsNumberField(const QString &label, TextController *con
     lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), lineEdit()));
 }
+
+void DebtorsNumberField::acceptLeadingMinus()
+{
+    const QValidator *old = lineEdit()->validator();
+    lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*")), lineEdit()));
+    delete old;
+}

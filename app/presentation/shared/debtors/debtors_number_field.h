@@ -13,4 +13,7 @@ public:
     DebtorsNumberField(const QString &label, TextController *controller,
                        std::function<void(const QString &)> onChanged, bool enabled = true,
                        QWidget *parent = nullptr);
+
+    // Also a leading minus: a percentage whose negative value is a discount.
+    void acceptLeadingMinus();
 };

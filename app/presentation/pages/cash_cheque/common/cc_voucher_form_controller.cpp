@@ -183,6 +183,9 @@ QCoro::Task<void> CcVoucherFormController::_bootstrap()
 QCoro::Task<void> CcVoucherFormController::loadVoucher()
 {
     QPointer<CcVoucherFormController> self(this);
+    // The voucher being saved or deleted stays until the server answers.
+    if (m_life.busy())
+        co_return;
     const std::optional<qint64> number = systemInt(m_number ? m_number->text().trimmed() : QString());
     if (!number || *number <= 0) {
         Utils::showSnackBar(AppLocalizations::of().bkEnterVoucherNo(), SnackBarType::info);
@@ -202,6 +205,7 @@ QCoro::Task<void> CcVoucherFormController::loadVoucher()
         m_errorText = result.error().messageOr(QStringLiteral("Error"));
         Utils::showSnackBar(m_errorText, SnackBarType::error);
     } else {
+        m_life.moveOn();
         _applyRecord(repository->asMap(result.value()));
     }
     m_loadingVoucher = false;
@@ -241,8 +245,11 @@ QString CcVoucherFormController::recordDate(const QVariantMap &record, const QSt
 
 void CcVoucherFormController::newVoucher()
 {
+    if (m_life.busy())
+        return;
     // A load still on its way no longer belongs on the form.
     m_loads.invalidate();
+    m_life.moveOn();
     m_loadingVoucher = false;
     m_id.reset();
     m_sanad.reset();
@@ -274,14 +281,14 @@ std::optional<QString> CcVoucherFormController::saveRefusal() const
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> CcVoucherFormController::afterSave(qint64)
+QCoro::Task<std::optional<QString>> CcVoucherFormController::afterSave(qint64, QVariant)
 {
     co_return std::nullopt;
 }
 
 QCoro::Task<void> CcVoucherFormController::save()
 {
-    if (m_saving)
+    if (m_life.busy())
         co_return;
     if (const std::optional<QString> refusal = saveRefusal()) {
         setErrorText(*refusal);
@@ -294,13 +301,26 @@ QCoro::Task<void> CcVoucherFormController::save()
     QPointer<CcVoucherFormController> self(this);
     // Held until the step after the save is done too: a second press in
     // between would send the voucher again.
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
+    auto lease = m_life.takeSave(this, [this] { emit changed(); });
     if (!lease)
         co_return;
+    const bool created = !m_id;
+    if (created) {
+        QCoro::Task<UnansweredCreateAnswer> asked = m_life.confirmCreate(this, m_kind.regType);
+        const UnansweredCreateAnswer answer = co_await std::move(asked);
+        if (!self)
+            co_return;
+        if (!answer.saveAgain) {
+            lease->release();
+            openFound(answer.found);
+            co_return;
+        }
+    }
     m_errorText.clear();
     emit changed();
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const QVariantMap body = _payload();
-    const bool created = !m_id;
+    const QVariant stepInput = afterSaveInput();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = created ? m_kind.collection : m_kind.byId(*m_id);
     QCoro::Task<ApiResult<QVariant>> request = created ? repository->post(path, body) : repository->put(path, body);
@@ -310,7 +330,13 @@ QCoro::Task<void> CcVoucherFormController::save()
     const AppLocalizations &loc = AppLocalizations::of();
     if (result.isFailure()) {
         lease->release();
-        setErrorText(result.error().messageOr(loc.homeCreateFailed()));
+        const QString failure = m_life.noteSaveFailure(created, result.error())
+                                    ? loc.voucherCreateUnanswered()
+                                    : result.error().messageOr(loc.homeCreateFailed());
+        if (m_life.stillShows(ticket))
+            setErrorText(failure);
+        else
+            Utils::showSnackBar(failure, SnackBarType::error);
         co_return;
     }
     std::optional<qint64> savedId = m_id;
@@ -323,7 +349,7 @@ QCoro::Task<void> CcVoucherFormController::save()
     }
     std::optional<QString> stepFailure;
     if (savedId) {
-        QCoro::Task<std::optional<QString>> step = afterSave(*savedId);
+        QCoro::Task<std::optional<QString>> step = afterSave(*savedId, stepInput);
         stepFailure = co_await std::move(step);
         if (!self)
             co_return;
@@ -333,13 +359,19 @@ QCoro::Task<void> CcVoucherFormController::save()
     const QString failureLine = stepFailure
         ? done + QStringLiteral(". ") + loc.ccChangeLocation() + QStringLiteral(": ") + *stepFailure
         : QString();
+    if (!stepFailure)
+        Utils::showSnackBar(done, SnackBarType::success);
+    // The answer belongs to the voucher it saved; the form shows another now.
+    if (!m_life.stillShows(ticket)) {
+        if (stepFailure)
+            Utils::showSnackBar(failureLine, SnackBarType::error);
+        co_return;
+    }
     if (created && savedId) {
         m_id = savedId;
         if (m_number)
             m_number->setText(QString::number(*savedId));
     }
-    if (!stepFailure)
-        Utils::showSnackBar(done, SnackBarType::success);
     if (created && m_openNewAfterSave) {
         // The fresh form has no error line, so the failed step speaks here.
         if (stepFailure)
@@ -355,12 +387,24 @@ QCoro::Task<void> CcVoucherFormController::save()
     emit changed();
 }
 
+void CcVoucherFormController::openFound(std::optional<qint64> id)
+{
+    // Looked for: the user decides from what the search showed.
+    emit changed();
+    if (!id || !m_number)
+        return;
+    m_number->setText(QString::number(*id));
+    fireAndForget(loadVoucher());
+}
+
 QCoro::Task<void> CcVoucherFormController::deleteRecord()
 {
     if (!m_id || !canEdit())
         co_return;
     QPointer<CcVoucherFormController> self(this);
-    auto lease = BusyLease::take(this, m_deleting, [this] { emit changed(); });
+    if (m_life.busy())
+        co_return;
+    auto lease = m_life.takeDelete(this, [this] { emit changed(); });
     if (!lease)
         co_return;
     const qint64 id = *m_id;
@@ -370,7 +414,9 @@ QCoro::Task<void> CcVoucherFormController::deleteRecord()
         co_return;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = m_kind.byId(id);
-    const ApiResult<QVariant> result = co_await repository->delete_(path);
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
+    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
+    const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     lease->release();
@@ -379,7 +425,8 @@ QCoro::Task<void> CcVoucherFormController::deleteRecord()
         co_return;
     }
     Utils::showSnackBar(loc.bkDeleted(), SnackBarType::success);
-    newVoucher();
+    if (m_life.stillShows(ticket))
+        newVoucher();
 }
 
 QCoro::Task<void> CcVoucherFormController::pickIdentity()

@@ -3,6 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
@@ -48,9 +49,12 @@ public:
     QString today() const;
 
     bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
+    bool saving() const { return m_life.saving(); }
     bool loadingVoucher() const { return m_loadingVoucher; }
-    bool deleting() const { return m_deleting; }
+    bool deleting() const { return m_life.deleting(); }
+    // A save or delete runs: the frame's navigation waits for it.
+    bool busy() const { return m_life.busy(); }
+    bool createInDoubt() const { return m_life.createInDoubt(); }
     QString errorText() const { return m_errorText; }
     const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
     const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
@@ -115,8 +119,11 @@ protected:
     // Why the voucher may not be saved now (locked, read-only, not pending).
     virtual std::optional<QString> saveRefusal() const;
     virtual std::optional<QString> _validate() const = 0;
+    // What the step after a save needs, copied before the request: the form
+    // may show another voucher by the time the answer comes.
+    virtual QVariant afterSaveInput() const { return {}; }
     // A step after a successful save; a failure text, or none.
-    virtual QCoro::Task<std::optional<QString>> afterSave(qint64 id);
+    virtual QCoro::Task<std::optional<QString>> afterSave(qint64 id, QVariant input);
 
     // The fields every form reads alike.
     void applyCommon(const QVariantMap &record, const QStringList &identityNameKeys, const QString &noName);
@@ -142,13 +149,14 @@ protected:
 
 private:
     QCoro::Task<void> _bootstrap();
+    // After the search a doubtful create offered: the chosen voucher, if any.
+    void openFound(std::optional<qint64> id);
 
     CcVoucherKind m_kind;
     Clock m_clock;
     bool m_loading = true;
-    bool m_saving = false;
+    VoucherLifeCycle m_life;
     bool m_loadingVoucher = false;
-    bool m_deleting = false;
     QString m_errorText;
     std::optional<qint64> m_id;
     std::optional<qint64> m_sanad;

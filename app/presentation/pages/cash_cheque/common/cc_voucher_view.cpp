@@ -25,6 +25,7 @@ BanksVoucherChromeBarParams ccFrameParams(CcVoucherFormController *c)
     };
     params.regType = c->kind().regType;
     params.loading = c->loadingVoucher();
+    params.busy = c->busy();
     params.currentId = c->id();
     params.sanadId = c->sanad();
     params.readOnly = c->readOnly();

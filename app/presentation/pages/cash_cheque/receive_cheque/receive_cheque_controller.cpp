@@ -272,10 +272,10 @@ std::optional<QString> ReceiveChequeController::_validate() const
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> ReceiveChequeController::afterSave(qint64 id)
+QVariant ReceiveChequeController::afterSaveInput() const
 {
     if (!m_locationAid || !m_locationType)
-        co_return std::nullopt;
+        return {};
     QString name;
     for (const CcLocationItem &item : m_locations) {
         if (item.locationAid == *m_locationAid) {
@@ -283,13 +283,22 @@ QCoro::Task<std::optional<QString>> ReceiveChequeController::afterSave(qint64 id
             break;
         }
     }
-    const QVariantMap body{{QStringLiteral("receiveChequeId"), id},
-                           {QStringLiteral("locationAid"), *m_locationAid},
-                           {QStringLiteral("locationType"), *m_locationType},
-                           {QStringLiteral("locationName"), name}};
+    return QVariantMap{{QStringLiteral("locationAid"), *m_locationAid},
+                       {QStringLiteral("locationType"), *m_locationType},
+                       {QStringLiteral("locationName"), name}};
+}
+
+QCoro::Task<std::optional<QString>> ReceiveChequeController::afterSave(qint64 id, QVariant input)
+{
+    if (!input.isValid())
+        co_return std::nullopt;
+    // The location chosen when Save was pressed, whatever the form shows now.
+    QVariantMap body{{QStringLiteral("receiveChequeId"), id}};
+    body.insert(input.toMap());
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/receive-cheques/change-location");
-    const ApiResult<QVariant> result = co_await repository->patch(path, body);
+    QCoro::Task<ApiResult<QVariant>> request = repository->patch(path, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure())
         co_return result.error().messageOr(AppLocalizations::of().homeCreateFailed());
     co_return std::nullopt;

@@ -58,7 +58,8 @@ protected:
     QVariantMap _payload() const override;
     std::optional<QString> saveRefusal() const override;
     std::optional<QString> _validate() const override;
-    QCoro::Task<std::optional<QString>> afterSave(qint64 id) override;
+    QVariant afterSaveInput() const override;
+    QCoro::Task<std::optional<QString>> afterSave(qint64 id, QVariant input) override;
 
 private:
     QList<TextController *> ownTexts() const;

@@ -228,17 +228,24 @@ QCoro::Task<bool> RemittListController::deletePayment(QString undoPath)
 
 QCoro::Task<void> RemittListController::postAction(QString path, QVariantMap body, QString successMsg)
 {
+    QCoro::Task<bool> sent = sendAction(std::move(path), std::move(body), std::move(successMsg));
+    co_await std::move(sent);
+}
+
+QCoro::Task<bool> RemittListController::sendAction(QString path, QVariantMap body, QString successMsg)
+{
     QPointer<RemittListController> self(this);
     const AppLocalizations &t = AppLocalizations::of();
     const QString failed = t.homeCreateFailed();
     const QString success = successMsg.isEmpty() ? t.remSaveSuccess() : successMsg;
     ApiResult<QVariant> result = co_await ExchangeScope::system()->post(std::move(path), body);
     if (!self)
-        co_return;
+        co_return false;
     if (result.isFailure()) {
         Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
-        co_return;
+        co_return false;
     }
     Utils::showSnackBar(success, SnackBarType::success);
     fireAndForget(search());
+    co_return true;
 }

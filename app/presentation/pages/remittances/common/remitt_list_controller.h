@@ -75,6 +75,8 @@ public:
     // POSTs body to path; success shows successMsg ("Remittance saved" when
     // empty) and searches again, failure the server's message.
     QCoro::Task<void> postAction(QString path, QVariantMap body = {}, QString successMsg = {});
+    // The same post; true when the server took it.
+    QCoro::Task<bool> sendAction(QString path, QVariantMap body, QString successMsg = {});
     // Asks, then deletes a remittance's payment and searches again; true once deleted.
     QCoro::Task<bool> deletePayment(QString undoPath);
 

@@ -42,6 +42,15 @@ QVariantList remittLookupItems(const QList<DebtorsLookupItem> &items)
         out << item.id;
     return out;
 }
+
+QCoro::Task<bool> remittSendPayment(QPointer<RemittListController> controller, QString path, QVariantMap body,
+                                    QString paid)
+{
+    if (!controller)
+        co_return false;
+    QCoro::Task<bool> sent = controller->sendAction(std::move(path), std::move(body), std::move(paid));
+    co_return co_await std::move(sent);
+}
 } // namespace
 
 RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, QWidget *parent)
@@ -53,6 +62,7 @@ RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, Q
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *inner = new QWidget;
+    m_fields = inner;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(10);
@@ -132,7 +142,39 @@ void RemittPaySheet::pay()
         Utils::showSnackBar(AppLocalizations::of().remSettlementRequired(), SnackBarType::error);
         return;
     }
-    accept();
+    if (!m_submit) {
+        accept();
+        return;
+    }
+    fireAndForget(submit());
+}
+
+QCoro::Task<void> RemittPaySheet::submit()
+{
+    QPointer<RemittPaySheet> self(this);
+    auto lease = BusyLease::take(this, m_paying, [this] { showPaying(); });
+    if (!lease || !m_form)
+        co_return;
+    QCoro::Task<bool> sent = m_submit(m_form->body());
+    const bool done = co_await std::move(sent);
+    if (!self)
+        co_return;
+    lease->release();
+    if (done)
+        accept();
+}
+
+void RemittPaySheet::showPaying()
+{
+    // Nothing typed changes, and nothing closes the sheet, while the payment is on its way.
+    m_fields->setEnabled(!m_paying);
+}
+
+void RemittPaySheet::reject()
+{
+    if (m_paying)
+        return;
+    TitledSheet::reject();
 }
 
 RemittPaymentViewSheet::RemittPaymentViewSheet(const AppLocalizations &t, RemittListController *controller,
@@ -218,10 +260,11 @@ QCoro::Task<void> remittPayOut(RemittListController *controller, qint64 id, QStr
     if (!self)
         co_return;
     auto *form = new RemittPayForm(std::move(currencies), std::move(accounts), remToday());
-    const int answer = co_await TitledSheet::run(new RemittPaySheet(t, form));
-    const QVariantMap body = form->body();
+    auto *sheet = new RemittPaySheet(t, form);
+    sheet->setSubmit([self, payPath, paid = t.remPaid()](QVariantMap body) {
+        return remittSendPayment(self, payPath, std::move(body), paid);
+    });
+    QCoro::Task<int> shown = TitledSheet::run(sheet);
+    co_await std::move(shown);
     form->deleteLater();
-    if (!self || answer != QDialog::Accepted)
-        co_return;
-    co_await controller->postAction(payPath, body, t.remPaid());
 }

@@ -13,14 +13,23 @@ class QPushButton;
 class RemittListController;
 class RemittSettlementsSection;
 
-// The pay-out sheet of a received or TT remittance. Pay closes it with
-// Accepted only when the settlement has a line; otherwise it says so and
-// keeps everything typed.
+// The pay-out sheet of a received or TT remittance. Pay needs a settlement
+// line; it sends the payment and stays open and busy until the server
+// answers, closing with Accepted on success only, so a refusal keeps
+// everything typed.
 class RemittPaySheet : public TitledSheet
 {
     Q_OBJECT
 public:
+    // Sends the form's body; true when the server took it.
+    using Submit = std::function<QCoro::Task<bool>(QVariantMap body)>;
+
     RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, QWidget *parent = nullptr);
+
+    // None: Pay closes with Accepted and the caller sends.
+    void setSubmit(Submit submit) { m_submit = std::move(submit); }
+    bool paying() const { return m_paying; }
+    void reject() override;
 
     RemittPayForm *form() const { return m_form; }
     QPushButton *identityButton() const { return m_identity; }
@@ -31,12 +40,17 @@ public:
 
 private:
     QCoro::Task<void> pickIdentity();
+    QCoro::Task<void> submit();
     void showIdentity();
+    void showPaying();
 
     QPointer<RemittPayForm> m_form;
+    QWidget *m_fields;
     QPushButton *m_identity;
     CustomButton *m_pay;
     RemittSettlementsSection *m_section;
+    Submit m_submit;
+    bool m_paying = false;
 };
 
 // The payment of a paid remittance, with the button that deletes it.

@@ -132,8 +132,12 @@ RmFormChrome::RmFormChrome(Params params, QWidget *parent)
         if (action)
             action();
     };
-    connect(m_search, &QPushButton::clicked, this, [this, run] { run(m_params.onLoad); });
-    connect(m_new, &QPushButton::clicked, this, [this, run] { run(m_params.onNew); });
+    const auto navigate = [this, run](const std::function<void()> &action) {
+        if (!m_params.busy)
+            run(action);
+    };
+    connect(m_search, &QPushButton::clicked, this, [this, navigate] { navigate(m_params.onLoad); });
+    connect(m_new, &QPushButton::clicked, this, [this, navigate] { navigate(m_params.onNew); });
     connect(m_edit, &QPushButton::clicked, this, [this, run] { run(m_params.onEdit); });
     connect(m_history, &QToolButton::clicked, this, [this, run] { run(m_params.onHistory); });
     connect(m_identity, &QToolButton::clicked, this, [this, run] { run(m_params.onIdentity); });
@@ -157,7 +161,9 @@ void RmFormChrome::render()
 {
     const AppLocalizations &t = AppLocalizations::of();
     const Params &p = m_params;
-    m_search->setEnabled(!p.loading);
+    m_search->setEnabled(!p.loading && !p.busy);
+    m_new->setEnabled(!p.busy);
+    m_number->setEnabled(!p.busy);
     m_search->setIcon(p.loading ? QIcon() : AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue));
     m_indicator->setVisible(p.loading);
     m_edit->setVisible(p.readOnly && p.editable);

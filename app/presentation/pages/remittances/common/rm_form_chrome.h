@@ -23,6 +23,8 @@ struct RmFormChromeParams
     std::function<void()> onLoad;
     std::function<void()> onNew;
     bool loading = false;
+    // A save or delete runs: the number, search and New wait for it.
+    bool busy = false;
     std::optional<qint64> voucherId;
     bool readOnly = false;
     std::function<void()> onEdit;

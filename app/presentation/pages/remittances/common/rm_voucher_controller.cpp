@@ -151,6 +151,9 @@ QCoro::Task<void> RemittVoucherController::_bootstrap()
 
 QCoro::Task<void> RemittVoucherController::loadDoc()
 {
+    // The voucher being saved or deleted stays until the server answers.
+    if (m_life.busy())
+        co_return;
     bool ok = false;
     const qint64 number = m_number->text().trimmed().toLongLong(&ok);
     if (!ok || number <= 0) {
@@ -173,10 +176,12 @@ QCoro::Task<void> RemittVoucherController::fetchDoc(qint64 number)
     if (!self || !m_docLoad.isLatest(ticket))
         co_return;
     m_loadingDoc = false;
-    if (result.isFailure())
+    if (result.isFailure()) {
         m_error = result.error().messageOr(QStringLiteral("Load failed"));
-    else
+    } else {
+        m_life.moveOn();
         _applyRecord(repository->asMap(result.value()));
+    }
     emit changed();
 }
 
@@ -224,7 +229,10 @@ void RemittVoucherController::_applyRecord(const QVariantMap &record)
 
 void RemittVoucherController::newDoc()
 {
+    if (m_life.busy())
+        return;
     m_docLoad.invalidate();
+    m_life.moveOn();
     m_loadingDoc = false;
     m_savedWithoutId = false;
     m_voucherId.reset();
@@ -286,7 +294,7 @@ QVariantMap RemittVoucherController::moneyPayload() const
 
 QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
 {
-    if (m_saving)
+    if (m_life.busy())
         co_return;
     if (!canEdit()) {
         setError(lockedMessage(t));
@@ -301,11 +309,23 @@ QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
         co_return;
     }
     QPointer<RemittVoucherController> self(this);
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
+    auto lease = m_life.takeSave(this, [this] { emit changed(); });
     if (!lease)
         co_return;
-    m_error.clear();
     const bool creating = !m_voucherId;
+    if (creating) {
+        QCoro::Task<UnansweredCreateAnswer> asked = m_life.confirmCreate(this, regType());
+        const UnansweredCreateAnswer answer = co_await std::move(asked);
+        if (!self)
+            co_return;
+        if (!answer.saveAgain) {
+            lease->release();
+            openFound(answer.found);
+            co_return;
+        }
+    }
+    m_error.clear();
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const QVariantMap body = payload();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     auto request = creating ? repository->post(createPath(), body) : repository->put(docPath(*m_voucherId), body);
@@ -314,10 +334,19 @@ QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
         co_return;
     lease->release();
     if (result.isFailure()) {
-        setError(result.error().messageOr(t.homeCreateFailed()));
+        const QString failure = m_life.noteSaveFailure(creating, result.error())
+                                    ? t.voucherCreateUnanswered()
+                                    : result.error().messageOr(t.homeCreateFailed());
+        if (m_life.stillShows(ticket))
+            setError(failure);
+        else
+            Utils::showSnackBar(failure, SnackBarType::error);
         co_return;
     }
     RemittScope::showSaved(t);
+    // The answer belongs to the voucher it saved; the form shows another now.
+    if (!m_life.stillShows(ticket))
+        co_return;
     if (creating) {
         std::optional<qint64> id = systemInt(result.value());
         if (!id)
@@ -338,28 +367,42 @@ QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
     emit changed();
 }
 
+void RemittVoucherController::openFound(std::optional<qint64> id)
+{
+    // Looked for: the user decides from what the search showed.
+    emit changed();
+    if (!id)
+        return;
+    m_number->setText(QString::number(*id));
+    fireAndForget(loadDoc());
+}
+
 QCoro::Task<void> RemittVoucherController::deleteRecord(const AppLocalizations &t)
 {
-    if (!m_voucherId)
+    if (!m_voucherId || m_life.busy())
         co_return;
     QPointer<RemittVoucherController> self(this);
-    auto lease = BusyLease::take(this, m_deleting);
+    auto lease = m_life.takeDelete(this, [this] { emit changed(); });
     if (!lease)
         co_return;
     const qint64 id = *m_voucherId;
     const bool yes = co_await RemittScope::confirmAction(t.confirm(), t.remDeleteConfirm());
     if (!self || !yes)
         co_return;
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    ApiResult<QVariant> result = co_await repository->delete_(docPath(id));
+    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(docPath(id));
+    ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
+    lease->release();
     if (result.isFailure()) {
         Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
         co_return;
     }
     Utils::showSnackBar(t.remDeleted(), SnackBarType::success);
-    newDoc();
+    if (m_life.stillShows(ticket))
+        newDoc();
 }
 
 void RemittVoucherController::onCurrencyChanged(std::optional<qint64> id)

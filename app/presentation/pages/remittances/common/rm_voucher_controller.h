@@ -4,6 +4,7 @@
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
+#include "presentation/shared/voucher/voucher_life_cycle.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -31,7 +32,10 @@ public:
     void onClose() override;
 
     bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
+    bool saving() const { return m_life.saving(); }
+    // A save or delete runs: the header bar's navigation waits for it.
+    bool busy() const { return m_life.busy(); }
+    bool createInDoubt() const { return m_life.createInDoubt(); }
     bool loadingDoc() const { return m_loadingDoc; }
     QString error() const { return m_error; }
     const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
@@ -133,8 +137,7 @@ protected:
 
     std::optional<qint64> m_initialNumber;
     bool m_loading = true;
-    bool m_saving = false;
-    bool m_deleting = false;
+    VoucherLifeCycle m_life;
     bool m_loadingDoc = false;
     QString m_error;
     QList<DebtorsLookupItem> m_currencies;
@@ -172,4 +175,6 @@ private:
     QCoro::Task<void> _bootstrap();
     QCoro::Task<void> fetchDoc(qint64 number);
     void _applyRecord(const QVariantMap &record);
+    // After the search a doubtful create offered: the chosen voucher, if any.
+    void openFound(std::optional<qint64> id);
 };

@@ -59,14 +59,9 @@ RmVoucherFrame rmBuildVoucherFrame(const QString &namePrefix, const QString &tit
 RmVoucherSection *rmAddVoucherSection(const RmVoucherFrame &frame, RemittVoucherController *c,
                                       const QString &againstBaseLabel)
 {
-    RmVoucherSectionParams section;
-    section.againstBaseRate = c->againstBaseRate();
-    section.amount = c->amount();
-    section.charge = c->charge();
-    section.commission = c->commission();
-    section.rate = c->rate();
-    section.againstBaseLabel = againstBaseLabel;
-    auto *voucher = new RmVoucherSection(section, frame.form);
+    // Built with the handlers too: a select built now keeps the handlers it
+    // was built with until its value changes.
+    auto *voucher = new RmVoucherSection(rmVoucherSectionParams(c, againstBaseLabel), frame.form);
     frame.formColumn->addWidget(voucher);
     return voucher;
 }
@@ -113,6 +108,7 @@ RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c)
             ctl->newDoc();
     };
     chrome.loading = c->loadingDoc();
+    chrome.busy = c->busy();
     chrome.voucherId = c->voucherId();
     chrome.readOnly = c->readOnly();
     chrome.onEdit = [ctl] {

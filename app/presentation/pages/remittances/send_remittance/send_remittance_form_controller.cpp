@@ -10,6 +10,7 @@
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/utils.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -214,7 +215,7 @@ QVariantMap SendRemittanceFormController::detailsPayload() const
 
 QCoro::Task<void> SendRemittanceFormController::save(const AppLocalizations &t)
 {
-    if (m_saving)
+    if (m_life.busy())
         co_return;
     if (detailsOnly()) {
         co_await saveDetailsOnly(t);
@@ -228,16 +229,25 @@ QCoro::Task<void> SendRemittanceFormController::saveDetailsOnly(const AppLocaliz
     if (!m_voucherId)
         co_return;
     QPointer<SendRemittanceFormController> self(this);
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
+    auto lease = m_life.takeSave(this, [this] { emit changed(); });
     if (!lease)
         co_return;
     m_error.clear();
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = ApiEndpoints::remittSendDetails(*m_voucherId);
-    ApiResult<QVariant> result = co_await repository->patch(path, detailsPayload());
+    QCoro::Task<ApiResult<QVariant>> request = repository->patch(path, detailsPayload());
+    ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     lease->release();
+    if (!m_life.stillShows(ticket)) {
+        if (result.isFailure())
+            Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
+        else
+            RemittScope::showSaved(t);
+        co_return;
+    }
     if (result.isFailure()) {
         setError(result.error().messageOr(t.homeCreateFailed()));
         co_return;

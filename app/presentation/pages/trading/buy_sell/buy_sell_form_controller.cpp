@@ -292,29 +292,28 @@ bool BuySellFormController::baseMountLocked() const
     return base && m_cry == base;
 }
 
+TradeReference BuySellFormController::reference() const
+{
+    const std::optional<qint64> base = TradesScope::baseCurrencyId();
+    const TradeBaseSide side = base && m_cry == base          ? TradeBaseSide::currency
+                               : base && m_againstCry == base ? TradeBaseSide::against
+                                                              : TradeBaseSide::none;
+    return tradeReference(side, tradeParseDouble(baseMountCtrl->text()), _amount(), _swapedRate());
+}
+
 double BuySellFormController::totalReference() const
 {
-    const double b = tradeParseDouble(baseMountCtrl->text());
-    if (b <= 0)
-        return 0.0;
-    const std::optional<qint64> base = TradesScope::baseCurrencyId();
-    if (base && m_cry == base)
-        return _amount();
-    if (base && m_againstCry == base)
-        return _swapedRate();
-    return b * _swapedRate();
+    return reference().total;
 }
 
 double BuySellFormController::rateToReference() const
 {
-    const double amount = _amount();
-    return amount <= 0 ? 0.0 : totalReference() / amount;
+    return reference().rate;
 }
 
 double BuySellFormController::rateToReference2() const
 {
-    const double r = rateToReference();
-    return r == 0.0 ? 0.0 : 1.0 / r;
+    return reference().inverse;
 }
 
 // ---- calculation
@@ -335,28 +334,13 @@ void BuySellFormController::_autoSign()
 
 void BuySellFormController::_syncSwapedRateFromAgainst()
 {
-    const double a = _amount();
-    const double r = _swapedAgainst();
-    double against = 0.0;
-    if (a != 0.0 && r != 0.0)
-        against = m_sign == 1 ? a / r : a * r;
-    if (roundsAgainstAmount())
-        against = tradeRoundHalfAway(against);
+    const double against = tradeAgainstAmount(m_sign, _amount(), _swapedAgainst(), roundsAgainstAmount());
     swapedRateCtrl->setText(tradeNumText(against));
 }
 
 void BuySellFormController::_syncSwapedAgainstFromRate()
 {
-    const double x = _swapedRate();
-    const double a = _amount();
-    double rate = 0.0;
-    if (a != 0.0) {
-        if (m_sign != 1)
-            rate = x / a;
-        else
-            rate = x == 0.0 ? 0.0 : a / x;
-    }
-    rateCtrl->setText(tradeNumText(rate));
+    rateCtrl->setText(tradeNumText(tradeRateOf(m_sign, _amount(), _swapedRate())));
 }
 
 void BuySellFormController::readFeesFromCtrls()
@@ -405,15 +389,10 @@ void BuySellFormController::recompute()
 
 void BuySellFormController::computePayableReceived()
 {
-    const double amount = _amount();
-    const double against = _swapedRate();
-    if (m_tradeType == 1) {
-        m_received = amount + m_charge - m_discountRc;
-        m_payable = against - m_commission + m_discountPy;
-    } else {
-        m_received = against + m_charge - m_discountRc;
-        m_payable = amount - m_commission + m_discountPy;
-    }
+    const TradeFees fees{m_charge, m_discountRc, m_commission, m_discountPy};
+    const TradeSettlement settlement = tradeSettlement(m_tradeType, _amount(), _swapedRate(), fees);
+    m_received = settlement.received;
+    m_payable = settlement.payable;
 }
 
 const RemittDefaultRate *BuySellFormController::rateRowOf(qint64 currency) const
@@ -623,6 +602,9 @@ QCoro::Task<void> BuySellFormController::pickBeneficiary(const AppLocalizations 
 QCoro::Task<void> BuySellFormController::loadVoucher()
 {
     QPointer<BuySellFormController> self(this);
+    // The voucher being saved or deleted stays until the server answers.
+    if (m_life.busy())
+        co_return;
     bool ok = false;
     const qint64 id = numberCtrl->text().trimmed().toLongLong(&ok);
     if (!ok || id < 1) {
@@ -642,6 +624,7 @@ QCoro::Task<void> BuySellFormController::loadVoucher()
         m_error = result.error().messageOr(QStringLiteral("Error"));
         Utils::showSnackBar(m_error, SnackBarType::error);
     } else {
+        m_life.moveOn();
         _patch(repository->asMap(result.value()));
         co_await ensureLoadedAccount();
         if (!self || !m_voucherLoad.isLatest(ticket))
@@ -847,7 +830,7 @@ QString BuySellFormController::updatePath(qint64 id) const
 QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
 {
     QPointer<BuySellFormController> self(this);
-    if (m_saving)
+    if (m_life.busy())
         co_return;
     if (isDualLeg()) {
         Utils::showSnackBar(l10n.trLockedDualLeg(), SnackBarType::error);
@@ -862,11 +845,23 @@ QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
         Utils::showSnackBar(*message, SnackBarType::error);
         co_return;
     }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
+    auto lease = m_life.takeSave(this, [this] { emit changed(); });
     if (!lease)
         co_return;
-    m_error.clear();
     const bool isNew = !m_voucherId;
+    if (isNew) {
+        QCoro::Task<UnansweredCreateAnswer> asked = m_life.confirmCreate(this, regType());
+        const UnansweredCreateAnswer answer = co_await std::move(asked);
+        if (!self)
+            co_return;
+        if (!answer.saveAgain) {
+            lease->release();
+            openFound(answer.found);
+            co_return;
+        }
+    }
+    m_error.clear();
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const QVariantMap body = buildPayload();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     // One wait per branch: a conditional around two waits miscompiles here.
@@ -879,10 +874,21 @@ QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
         co_return;
     lease->release();
     if (result.isFailure()) {
-        setError(result.error().messageOr(l10n.homeCreateFailed()));
+        const QString failure = m_life.noteSaveFailure(isNew, result.error())
+                                    ? l10n.voucherCreateUnanswered()
+                                    : result.error().messageOr(l10n.homeCreateFailed());
+        if (m_life.stillShows(ticket))
+            setError(failure);
+        else
+            Utils::showSnackBar(failure, SnackBarType::error);
         co_return;
     }
     ++m_saveCount;
+    // The answer belongs to the voucher it saved; the form shows another now.
+    if (!m_life.stillShows(ticket)) {
+        Utils::showSnackBar(isNew ? l10n.homeCreated() : l10n.infoUpdated(), SnackBarType::success);
+        co_return;
+    }
     if (isNew) {
         const std::optional<qint64> id = tradeCreatedId(result.value(), *repository);
         m_voucherId = id;
@@ -905,29 +911,39 @@ QCoro::Task<void> BuySellFormController::deleteRecord(const AppLocalizations &l1
     QPointer<BuySellFormController> self(this);
     if (!m_voucherId || isDualLeg())
         co_return;
-    auto lease = BusyLease::take(this, m_deleting);
+    if (m_life.busy())
+        co_return;
+    auto lease = m_life.takeDelete(this, [this] { emit changed(); });
     if (!lease)
         co_return;
     const qint64 id = *m_voucherId;
     const bool confirmed = co_await BanksScope::confirmDelete(l10n);
     if (!self || !confirmed)
         co_return;
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->delete_(ApiEndpoints::saleBuyById(id));
+    const QString path = ApiEndpoints::saleBuyById(id);
+    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
+    const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
+    lease->release();
     if (result.isFailure()) {
         Utils::showSnackBar(result.error().messageOr(l10n.homeCreateFailed()), SnackBarType::error);
         co_return;
     }
     Utils::showSnackBar(l10n.bkDeleted(), SnackBarType::success);
-    newVoucher();
+    if (m_life.stillShows(ticket))
+        newVoucher();
 }
 
 void BuySellFormController::newVoucher()
 {
+    if (m_life.busy())
+        return;
     // A load still on its way must not refill the fresh voucher.
     m_voucherLoad.invalidate();
+    m_life.moveOn();
     m_loadingVoucher = false;
     m_keepStoredFees = false;
     m_voucherId.reset();
@@ -1021,4 +1037,14 @@ QCoro::Task<void> BuySellFormController::printVoucher(const AppLocalizations &l1
     QList<QStringList> rows;
     rows.append(printRow());
     co_await PlScope::printTable(columns, rows, title);
+}
+
+void BuySellFormController::openFound(std::optional<qint64> id)
+{
+    // Looked for: the user decides from what the search showed.
+    emit changed();
+    if (!id)
+        return;
+    numberCtrl->setText(QString::number(*id));
+    fireAndForget(loadVoucher());
 }

@@ -2,6 +2,8 @@
 
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
+#include "presentation/pages/trading/common/trade_calculators.h"
+#include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
@@ -68,7 +70,10 @@ public:
     virtual bool isCashVariant() const { return false; }
 
     bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
+    bool saving() const { return m_life.saving(); }
+    // A save or delete runs: the frame's navigation waits for it.
+    bool busy() const { return m_life.busy(); }
+    bool createInDoubt() const { return m_life.createInDoubt(); }
     bool loadingVoucher() const { return m_loadingVoucher; }
     QString error() const { return m_error; }
     const QList<TradeCurrency> &currencies() const { return m_currencies; }
@@ -105,6 +110,8 @@ public:
     double payable() const { return m_payable; }
     double received() const { return m_received; }
 
+    // The trade in the reference currency, from the base-rate box.
+    TradeReference reference() const;
     double totalReference() const;
     double rateToReference() const;
     double rateToReference2() const;
@@ -167,6 +174,8 @@ public:
     QCoro::Task<void> bootstrap();
 
 protected:
+    // After the search a doubtful create offered: the chosen voucher, if any.
+    void openFound(std::optional<qint64> id);
     // The variant's differences.
     virtual QCoro::Task<QList<DebtorsLookupItem>> loadAccountList();
     virtual bool ownerByDefault() const { return false; }
@@ -200,9 +209,8 @@ protected:
     void touch();
 
     bool m_loading = true;
-    bool m_saving = false;
+    VoucherLifeCycle m_life;
     bool m_loadingVoucher = false;
-    bool m_deleting = false;
     bool m_printing = false;
     QString m_error;
     QList<TradeCurrency> m_currencies;

@@ -25,6 +25,9 @@ TradeFeeFields::TradeFeeFields(const AppLocalizations &loc, BuySellFormControlle
     if (withPercentages) {
         m_commissionPrcnt = new DebtorsNumberField(loc.trCommissionPercent(), controller->commissionPrcntCtrl, recompute);
         m_chargePrcnt = new DebtorsNumberField(loc.trChargePercent(), controller->chargePrcntCtrl, recompute);
+        // A negative percentage turns its fee into a discount.
+        for (DebtorsNumberField *percentage : {m_commissionPrcnt, m_chargePrcnt})
+            percentage->acceptLeadingMinus();
         fields << m_commissionPrcnt << m_chargePrcnt;
     }
     m_charge = new DebtorsNumberField(loc.trCommissionPlus(), controller->chargeCtrl, feeChanged);

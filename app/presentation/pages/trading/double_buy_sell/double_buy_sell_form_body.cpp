@@ -271,7 +271,8 @@ void DoubleBuySellFormBody::render()
         if (guard)
             guard->newVoucher();
     };
-    bar.regType = 70;
+    bar.regType = DoubleBuySellFormController::regType();
+    bar.busy = c->busy();
     bar.loading = c->loadingVoucher();
     bar.currentId = c->voucherId();
     bar.sanadId = c->genSanad();

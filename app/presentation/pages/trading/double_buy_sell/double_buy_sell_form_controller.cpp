@@ -7,6 +7,7 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/trading/common/trade_calculators.h"
 #include "presentation/pages/trading/common/trade_route_args.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
@@ -281,10 +282,7 @@ double DoubleBuySellFormController::_amount() const
 
 double DoubleBuySellFormController::priceOf(double rate) const
 {
-    const double amount = _amount();
-    if (amount == 0.0 || rate == 0.0)
-        return 0.0;
-    return m_rateType == 1 ? amount / rate : amount * rate;
+    return tradeAgainstAmount(m_rateType, _amount(), rate);
 }
 
 void DoubleBuySellFormController::recompute()
@@ -424,6 +422,9 @@ QCoro::Task<void> DoubleBuySellFormController::reloadAccounts()
 QCoro::Task<void> DoubleBuySellFormController::loadVoucher()
 {
     QPointer<DoubleBuySellFormController> self(this);
+    // The voucher being saved or deleted stays until the server answers.
+    if (m_life.busy())
+        co_return;
     bool ok = false;
     const qint64 id = numberCtrl->text().trimmed().toLongLong(&ok);
     if (!ok || id < 1) {
@@ -443,6 +444,7 @@ QCoro::Task<void> DoubleBuySellFormController::loadVoucher()
         m_error = result.error().messageOr(QStringLiteral("Error"));
         Utils::showSnackBar(m_error, SnackBarType::error);
     } else {
+        m_life.moveOn();
         _patch(repository->asMap(result.value()));
     }
     m_loadingVoucher = false;
@@ -593,7 +595,7 @@ QVariantMap DoubleBuySellFormController::buildPayload()
 QCoro::Task<void> DoubleBuySellFormController::save(const AppLocalizations &l10n)
 {
     QPointer<DoubleBuySellFormController> self(this);
-    if (m_saving)
+    if (m_life.busy())
         co_return;
     if (m_locked) {
         Utils::showSnackBar(l10n.trLockedDualLeg(), SnackBarType::error);
@@ -608,11 +610,23 @@ QCoro::Task<void> DoubleBuySellFormController::save(const AppLocalizations &l10n
         Utils::showSnackBar(*message, SnackBarType::error);
         co_return;
     }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
+    auto lease = m_life.takeSave(this, [this] { emit changed(); });
     if (!lease)
         co_return;
-    m_error.clear();
     const bool isNew = !m_voucherId;
+    if (isNew) {
+        QCoro::Task<UnansweredCreateAnswer> asked = m_life.confirmCreate(this, regType());
+        const UnansweredCreateAnswer answer = co_await std::move(asked);
+        if (!self)
+            co_return;
+        if (!answer.saveAgain) {
+            lease->release();
+            openFound(answer.found);
+            co_return;
+        }
+    }
+    m_error.clear();
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const QVariantMap body = buildPayload();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     // One wait per branch: a conditional around two waits miscompiles here.
@@ -626,10 +640,21 @@ QCoro::Task<void> DoubleBuySellFormController::save(const AppLocalizations &l10n
         co_return;
     lease->release();
     if (result.isFailure()) {
-        setError(result.error().messageOr(l10n.homeCreateFailed()));
+        const QString failure = m_life.noteSaveFailure(isNew, result.error())
+                                    ? l10n.voucherCreateUnanswered()
+                                    : result.error().messageOr(l10n.homeCreateFailed());
+        if (m_life.stillShows(ticket))
+            setError(failure);
+        else
+            Utils::showSnackBar(failure, SnackBarType::error);
         co_return;
     }
     ++m_saveCount;
+    // The answer belongs to the voucher it saved; the form shows another now.
+    if (!m_life.stillShows(ticket)) {
+        Utils::showSnackBar(isNew ? l10n.homeCreated() : l10n.infoUpdated(), SnackBarType::success);
+        co_return;
+    }
     if (isNew) {
         const std::optional<qint64> id = tradeCreatedId(result.value(), *repository);
         m_voucherId = id;
@@ -653,23 +678,30 @@ QCoro::Task<void> DoubleBuySellFormController::deleteRecord(const AppLocalizatio
     QPointer<DoubleBuySellFormController> self(this);
     if (!m_voucherId || m_locked)
         co_return;
-    auto lease = BusyLease::take(this, m_deleting);
+    if (m_life.busy())
+        co_return;
+    auto lease = m_life.takeDelete(this, [this] { emit changed(); });
     if (!lease)
         co_return;
     const qint64 id = *m_voucherId;
     const bool confirmed = co_await BanksScope::confirmDelete(l10n);
     if (!self || !confirmed)
         co_return;
+    const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->delete_(ApiEndpoints::saleBuyDualById(id));
+    const QString path = ApiEndpoints::saleBuyDualById(id);
+    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
+    const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
+    lease->release();
     if (result.isFailure()) {
         Utils::showSnackBar(result.error().messageOr(l10n.homeCreateFailed()), SnackBarType::error);
         co_return;
     }
     Utils::showSnackBar(l10n.bkDeleted(), SnackBarType::success);
-    newVoucher();
+    if (m_life.stillShows(ticket))
+        newVoucher();
 }
 
 QList<TextController *> DoubleBuySellFormController::allBoxes() const
@@ -681,8 +713,11 @@ QList<TextController *> DoubleBuySellFormController::allBoxes() const
 
 void DoubleBuySellFormController::newVoucher()
 {
+    if (m_life.busy())
+        return;
     // A load still on its way must not refill the fresh voucher.
     m_voucherLoad.invalidate();
+    m_life.moveOn();
     m_loadingVoucher = false;
     m_voucherId.reset();
     m_genSanad.reset();
@@ -748,4 +783,14 @@ QCoro::Task<void> DoubleBuySellFormController::printVoucher(const AppLocalizatio
     });
     const QString title = l10n.homeDoubleBuySell() + QStringLiteral(" - ") + QString::number(*m_voucherId);
     co_await PlScope::printTable(columns, rows, title);
+}
+
+void DoubleBuySellFormController::openFound(std::optional<qint64> id)
+{
+    // Looked for: the user decides from what the search showed.
+    emit changed();
+    if (!id)
+        return;
+    numberCtrl->setText(QString::number(*id));
+    fireAndForget(loadVoucher());
 }

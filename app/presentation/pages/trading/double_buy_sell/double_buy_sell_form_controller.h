@@ -2,6 +2,7 @@
 
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
+#include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/trades/trades_shared.h"
@@ -54,7 +55,10 @@ public:
     RemittSettlementDetailObs *const buyPay;
 
     bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
+    bool saving() const { return m_life.saving(); }
+    // A save or delete runs: the frame's navigation waits for it.
+    bool busy() const { return m_life.busy(); }
+    bool createInDoubt() const { return m_life.createInDoubt(); }
     bool loadingVoucher() const { return m_loadingVoucher; }
     QString error() const { return m_error; }
     const QList<TradeCurrency> &currencies() const { return m_currencies; }
@@ -133,7 +137,12 @@ public:
     // The start-up run; done when its loads have been applied.
     QCoro::Task<void> bootstrap();
 
+    // The voucher type of the double trade.
+    static constexpr int regType() { return 70; }
+
 private:
+    // After the search a doubtful create offered: the chosen voucher, if any.
+    void openFound(std::optional<qint64> id);
     double _amount() const;
     double priceOf(double rate) const;
     QList<TextController *> allBoxes() const;
@@ -145,9 +154,8 @@ private:
     void setError(const QString &text);
 
     bool m_loading = true;
-    bool m_saving = false;
+    VoucherLifeCycle m_life;
     bool m_loadingVoucher = false;
-    bool m_deleting = false;
     bool m_printing = false;
     QString m_error;
     QList<TradeCurrency> m_currencies;

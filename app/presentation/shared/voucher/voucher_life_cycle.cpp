@@ -1,0 +1,46 @@
+#include "presentation/shared/voucher/voucher_life_cycle.h"
+
+#include "core/network/error_response.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+bool VoucherLifeCycle::noteSaveFailure(bool created, const ErrorResponse &error)
+{
+    if (created && !error.statusCode && error.sentWithoutAnswer)
+        m_createInDoubt = true;
+    return m_createInDoubt;
+}
+
+QCoro::Task<UnansweredCreateAnswer> VoucherLifeCycle::confirmCreate(QObject *owner, int regType)
+{
+    UnansweredCreateAnswer answer;
+    answer.saveAgain = true;
+    if (!m_createInDoubt)
+        co_return answer;
+    // The life cycle lives in its owner: touched again only while it does.
+    const QPointer<QObject> guard(owner);
+    const AppLocalizations &loc = AppLocalizations::of();
+    auto *dialog = new ConfirmDialog(loc.voucherSaveAgainTitle(), loc.voucherSaveAgainQuestion());
+    dialog->setObjectName(QStringLiteral("unansweredCreateDialog"));
+    dialog->confirmButton()->setText(loc.voucherSaveAgain());
+    dialog->cancelButton()->setText(loc.search());
+    QCoro::Task<bool> asked = systemConfirm(dialog);
+    answer.saveAgain = co_await std::move(asked);
+    if (!guard)
+        co_return answer;
+    m_createInDoubt = false;
+    if (answer.saveAgain)
+        co_return answer;
+    QCoro::Task<std::optional<QVariantMap>> search = BanksVoucherChrome::searchDocument(regType);
+    const std::optional<QVariantMap> row = co_await std::move(search);
+    if (row) {
+        const std::optional<qint64> id = BanksVoucherChrome::extractVoucherId(*row);
+        if (id && *id >= 1)
+            answer.found = id;
+    }
+    co_return answer;
+}
