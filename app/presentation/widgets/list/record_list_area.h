@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include <functional>
+
 class QLabel;
+class QLineEdit;
 class QListView;
 class QPushButton;
 class RecordCardDelegate;
@@ -57,6 +60,13 @@ public:
     QLabel *emptyLabel() const { return m_empty; }
     QPushButton *retryButton() const { return m_retry; }
     QPushButton *emptyActionButton() const { return m_emptyAction; }
+    // A search box above the list leads into it: Down moves to the first row,
+    // Up from the first row goes back, typing in the list types in the box,
+    // and typing in the box drops the highlight. Enter in the box takes the
+    // highlighted row, else runs search.
+    void attachSearchBox(QLineEdit *box, std::function<void()> search);
+    // The row the keyboard is on; -1 when none.
+    int highlightedRow() const;
     bool isShowingLoading() const;
     bool isShowingCards() const;
     // Where a card's button is drawn, in the view's viewport (for tests).
@@ -98,4 +108,6 @@ private:
     QString m_ownError;
     bool m_rowLook = false;
     bool m_busy = false;
+    QPointer<QLineEdit> m_searchBox;
+    std::function<void()> m_search;
 };
