@@ -12,6 +12,8 @@ class CustomButton;
 class QPushButton;
 class RemittListController;
 class RemittSettlementsSection;
+class SystemDateField;
+class SystemSearchSelect;
 
 // The pay-out sheet of a received or TT remittance. Pay closes it with
 // Accepted only when the settlement has a line; otherwise it says so and
@@ -24,6 +26,8 @@ public:
 
     RemittPayForm *form() const { return m_form; }
     QPushButton *identityButton() const { return m_identity; }
+    SystemDateField *payDateField() const { return m_payDate; }
+    SystemSearchSelect *againstCurrencySelect() const { return m_againstCry; }
     QPushButton *payButton() const;
     RemittSettlementsSection *settlementSection() const { return m_section; }
 
@@ -32,8 +36,12 @@ public:
 private:
     QCoro::Task<void> pickIdentity();
     void showIdentity();
+    // The chosen values, as the form holds them now.
+    void showChoices();
 
     QPointer<RemittPayForm> m_form;
+    SystemDateField *m_payDate;
+    SystemSearchSelect *m_againstCry;
     QPushButton *m_identity;
     CustomButton *m_pay;
     RemittSettlementsSection *m_section;
