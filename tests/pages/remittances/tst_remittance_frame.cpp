@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
+#include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"

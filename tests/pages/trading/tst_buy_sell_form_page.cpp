@@ -152,8 +152,8 @@ void TstBuySellFormPage::tradeTypeSwapsSettlementCurrencies()
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     const auto defaults = [body] {
-        auto *receive = qobject_cast<RemittSettlementsSection *>(body->receiveSettlements()->current());
-        auto *pay = qobject_cast<RemittSettlementsSection *>(body->paySettlements()->current());
+        RemittSettlementsSection *receive = body->receiveSettlements();
+        RemittSettlementsSection *pay = body->paySettlements();
         return QList<std::optional<qint64>>{receive ? receive->defaultCurrencyId() : std::nullopt,
                                             pay ? pay->defaultCurrencyId() : std::nullopt};
     };

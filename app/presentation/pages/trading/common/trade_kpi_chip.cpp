@@ -32,5 +32,5 @@ TradeKpiChip::TradeKpiChip(const QString &label, const QString &value, std::opti
 
 void TradeKpiChip::setValue(const QString &value)
 {
-    m_value->setText(value);
+    m_value->setText(ltrIsolate(value));
 }
