@@ -224,6 +224,15 @@ QString AppThemes::styleSheet()
                         "QPushButton[kitChip=\"true\"]:disabled { color: %7; }\n")
              .arg(C::css(C::white), C::css(C::darkText), C::css(C::paleGrey), px(d.text12),
                   C::css(C::lightBlue, 0.2), C::css(C::primaryBlue), C::css(C::darkText, 0.45));
+    // The keyboard focus on chips, text buttons and switches drawn as check boxes.
+    s += QStringLiteral("QPushButton[kitChip=\"true\"]:focus { outline: none; border: 2px dashed %1; }\n"
+                        "QPushButton[kitButton=\"text\"]:focus { outline: none; border: 2px solid %1;"
+                        " border-radius: 8px; padding: 6px 10px; }\n"
+                        "QCheckBox[kitSwitch=\"true\"]:focus { outline: none; border: 2px solid %1;"
+                        " border-radius: 12px; }\n"
+                        "QWidget#accordionHeader { border: 2px solid transparent; border-radius: 12px; }\n"
+                        "QWidget#accordionHeader:focus { border: 2px solid %1; }\n")
+             .arg(C::css(C::primaryBlue));
     // Cards and tiles.
     s += QStringLiteral("QFrame[kitCard=\"tile\"] { background: %1; border: 1px solid %2; border-radius: %3; }\n"
                         "QFrame[kitCard=\"section\"] { background: %1; border: 1px solid %4; border-radius: 14px; }\n"

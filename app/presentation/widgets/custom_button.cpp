@@ -2,6 +2,7 @@
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@ CustomButton::CustomButton(ButtonType type, const QString &label, std::function<
     , m_label(label)
     , m_onPressed(std::move(onPressed))
 {
+    KeyboardConventions::ensureInstalled();
     setObjectName(QStringLiteral("customButton"));
     const AppDimens &d = AppDimens::current();
     auto *column = new QVBoxLayout(this);

@@ -5,7 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
-#include "presentation/pages/remittances/common/rm_form_slot.h"
+#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"
 #include "presentation/shared/banks_voucher_chrome/voucher_attachments_sheet.h"
@@ -277,11 +278,8 @@ void TstRemittanceFrame::voucherSectionShowsItsValues()
     auto *section = new RmVoucherSection(params, &h.root);
     m_page = section;
     section->show();
-    const auto shown = [](RmFormSlot *slot) {
-        return static_cast<SystemSearchSelect *>(slot->content())->valueLabel()->text();
-    };
-    QCOMPARE(shown(section->currencySlot()), QStringLiteral("\u2014"));
-    QCOMPARE(shown(section->againstCurrencySlot()), QStringLiteral("EUR"));
+    QCOMPARE(section->currencySelect()->valueLabel()->text(), QStringLiteral("\u2014"));
+    QCOMPARE(section->againstCurrencySelect()->valueLabel()->text(), QStringLiteral("EUR"));
     QCOMPARE(section->totalLine()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
              QStringLiteral("Total: 1,234.568"));
     QCOMPARE(section->againstBaseField()->label()->text(), QStringLiteral("Against base rate"));

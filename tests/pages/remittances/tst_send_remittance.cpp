@@ -4,7 +4,6 @@
 #include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
-#include "presentation/pages/remittances/common/rm_form_slot.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"

@@ -10,6 +10,9 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
 #include "presentation/pages/trading/common/trade_form_page.h"
 #include "presentation/pages/trading/common/trade_rebuild_slot.h"
+#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
@@ -111,7 +114,11 @@ struct TradePageHarness
     // Picks the row of the select's sheet that reads text.
     static bool choose(TradeRebuildSlot *slot, const QString &text)
     {
-        auto *select = qobject_cast<SystemSearchSelect *>(slot->current());
+        return choose(qobject_cast<SystemSearchSelect *>(slot->current()), text);
+    }
+
+    static bool choose(SystemSearchSelect *select, const QString &text)
+    {
         if (!select)
             return false;
         SearchSelectSheet *sheet = select->openSheet();

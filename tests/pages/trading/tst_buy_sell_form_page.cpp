@@ -83,13 +83,13 @@ void TstBuySellFormPage::railFollowsTheAccountAndEachSave()
     QVERIFY(!body->balanceRail()->isVisible());
     QCOMPARE(h.balanceRequests(), 0);
 
-    QVERIFY(TradePageHarness::choose(body->accountSlot(), QStringLiteral("Karim")));
+    QVERIFY(TradePageHarness::choose(body->accountSelect(), QStringLiteral("Karim")));
     QTRY_COMPARE(page->controller()->aid(), std::optional<qint64>(31));
     QTRY_VERIFY(body->balanceRail()->isVisible());
     QTRY_COMPARE(h.balanceRequests(), 1);
 
     // Keep the saved voucher on screen, then save twice.
-    auto *openNew = qobject_cast<SystemSwitchTile *>(body->openNewSlot()->current());
+    auto *openNew = body->openNewSwitch();
     QVERIFY(openNew);
     QTest::mouseClick(openNew->toggle(), Qt::LeftButton);
     QTRY_VERIFY(!page->controller()->openNewAfterSave());
@@ -231,14 +231,14 @@ void TstBuySellFormPage::tradeTypeSwapsSettlementCurrencies()
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     const auto defaults = [body] {
-        auto *receive = qobject_cast<RemittSettlementsSection *>(body->receiveSettlements()->current());
-        auto *pay = qobject_cast<RemittSettlementsSection *>(body->paySettlements()->current());
+        RemittSettlementsSection *receive = body->receiveSettlements();
+        RemittSettlementsSection *pay = body->paySettlements();
         return QList<std::optional<qint64>>{receive ? receive->defaultCurrencyId() : std::nullopt,
                                             pay ? pay->defaultCurrencyId() : std::nullopt};
     };
     // Selling: the firm receives the against currency and pays the currency.
     QCOMPARE(defaults(), (QList<std::optional<qint64>>{2, 1}));
-    auto *choice = qobject_cast<OpsChoiceBar *>(body->tradeTypeSlot()->current());
+    auto *choice = body->tradeTypeBar();
     QVERIFY(choice);
     QTest::mouseClick(choice->chips().at(1), Qt::LeftButton);
     QTRY_COMPARE(page->controller()->tradeType(), 1);
@@ -257,7 +257,7 @@ void TstBuySellFormPage::baseCurrencyRateFollowsTheRate()
     QCOMPARE(body->referenceFields()->baseRateField()->lineEdit()->text(), QStringLiteral("3.25"));
     QCOMPARE(body->referenceFields()->totalField()->lineEdit()->text(), QStringLiteral("1000"));
     // Another currency frees the box again.
-    QVERIFY(TradePageHarness::choose(body->rateFields()->currencySlot(), QStringLiteral("USD")));
+    QVERIFY(TradePageHarness::choose(body->rateFields()->currencySelect(), QStringLiteral("USD")));
     QTRY_VERIFY(body->referenceFields()->baseRateField()->isEnabled());
 }
 

@@ -67,7 +67,7 @@ void TstCashBuySellForm::newVoucherOnTheFirstBoxOnOwnBehalf()
     QVERIFY(page);
     QCOMPARE(page->controller()->aid(), std::optional<qint64>(51));
     TradeVoucherBody *body = page->body();
-    auto *owner = qobject_cast<SystemSwitchTile *>(body->senderFields()->ownerSlot()->current());
+    auto *owner = body->senderFields()->ownerSwitch();
     QVERIFY(owner);
     QVERIFY(owner->toggle()->isChecked());
     // Neither percentages nor settlement lines in this variant.

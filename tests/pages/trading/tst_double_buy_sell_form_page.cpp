@@ -122,8 +122,8 @@ void TstDoubleBuySellFormPage::loadingUntilBothListsArrive()
     DoubleBuySellFormBody *body = page->body();
     QVERIFY(body);
     QTRY_COMPARE(body->window()->focusWidget(), body->chromeBar()->numberField()->lineEdit());
-    auto *cry = qobject_cast<SystemSearchSelect *>(body->currencySlot()->current());
-    auto *against = qobject_cast<SystemSearchSelect *>(body->againstSlot()->current());
+    SystemSearchSelect *cry = body->currencySelect();
+    SystemSearchSelect *against = body->againstSelect();
     QVERIFY(cry && against);
     QCOMPARE(cry->valueLabel()->text(), QStringLiteral("IRR"));
     QCOMPARE(against->valueLabel()->text(), QStringLiteral("USD"));
@@ -260,7 +260,7 @@ void TstDoubleBuySellFormPage::intermediarySwitchDropsTwoSettlements()
     QVERIFY(body->saleLeg().pay->isVisible());
     QVERIFY(body->buyLeg().receive->isVisible());
     const auto pressSwitch = [body] {
-        auto *tile = qobject_cast<SystemSwitchTile *>(body->midCrySlot()->current());
+        SystemSwitchTile *tile = body->midCrySwitch();
         QVERIFY(tile);
         QTest::mouseClick(tile->toggle(), Qt::LeftButton);
     };
@@ -278,7 +278,7 @@ void TstDoubleBuySellFormPage::intermediarySwitchDropsTwoSettlements()
     QTRY_VERIFY(body->saleLeg().pay->isVisible());
     QVERIFY(body->buyLeg().receive->isVisible());
     QCOMPARE(c->salePay->value.lineCount() + c->buyReceive->value.lineCount(), 0);
-    auto *pay = qobject_cast<RemittSettlementsSection *>(body->saleLeg().pay->current());
+    RemittSettlementsSection *pay = body->saleLeg().pay;
     QVERIFY(pay);
     QCOMPARE(pay->defaultCurrencyId(), std::optional<qint64>(1));
 }
@@ -288,17 +288,14 @@ void TstDoubleBuySellFormPage::currencyLockLeavesFeeCurrencies()
     DoubleBuySellFormPage *page = open();
     QVERIFY(page);
     DoubleBuySellFormBody *body = page->body();
-    const auto boxEnabled = [](TradeRebuildSlot *slot) {
-        auto *select = qobject_cast<SystemSearchSelect *>(slot->current());
-        return select && select->box()->isEnabled();
-    };
-    QVERIFY(boxEnabled(body->currencySlot()));
+    const auto boxEnabled = [](SystemSearchSelect *select) { return select && select->box()->isEnabled(); };
+    QVERIFY(boxEnabled(body->currencySelect()));
     auto *lock = body->findChild<TfLockButton *>();
     QVERIFY(lock);
     QTest::mouseClick(lock, Qt::LeftButton);
     QTRY_VERIFY(page->controller()->lockCurrency());
-    QTRY_VERIFY(!boxEnabled(body->currencySlot()));
-    QVERIFY(!boxEnabled(body->againstSlot()));
+    QTRY_VERIFY(!boxEnabled(body->currencySelect()));
+    QVERIFY(!boxEnabled(body->againstSelect()));
     QVERIFY(boxEnabled(body->saleLeg().feeCurrency));
     QVERIFY(boxEnabled(body->buyLeg().feeCurrency));
 }

@@ -4,13 +4,13 @@
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "presentation/pages/debtors/debtors_routes.h"
-#include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/pages/trading/toman_balance/tb_kv_line.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_section.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -278,7 +278,7 @@ void TstTomanBalancePage::fortyOneLinesFoldAndUnfold()
     QCOMPARE(banksSection->moreButton()->text(), l10n.tbShowLess());
 
     // Another currency folds every section back.
-    auto *select = qobject_cast<SystemSearchSelect *>(page->currencySlot()->current());
+    SystemSearchSelect *select = page->currencySelect();
     QVERIFY(select);
     QCOMPARE(select->valueLabel()->text(), QStringLiteral("TMN"));
     SearchSelectSheet *sheet = select->openSheet();

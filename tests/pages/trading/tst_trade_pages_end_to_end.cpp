@@ -86,8 +86,8 @@ void TstTradePagesEndToEnd::voucherLifeCycle()
 
     // Make and save, keeping the voucher on screen.
     if (!cash)
-        QVERIFY(TradePageHarness::choose(body->accountSlot(), QStringLiteral("Karim")));
-    auto *openNew = qobject_cast<SystemSwitchTile *>(body->openNewSlot()->current());
+        QVERIFY(TradePageHarness::choose(body->accountSelect(), QStringLiteral("Karim")));
+    auto *openNew = body->openNewSwitch();
     QVERIFY(openNew);
     QTest::mouseClick(openNew->toggle(), Qt::LeftButton);
     QTRY_VERIFY(!page->controller()->openNewAfterSave());

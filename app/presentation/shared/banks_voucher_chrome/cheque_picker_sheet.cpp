@@ -10,6 +10,7 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/fields/system_text_field.h"
 
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +71,8 @@ ChequePickerSheet::ChequePickerSheet(ChequePickerController *controller, QWidget
     m_list = new RecordListArea(controller->model(), receive ? &ChequePickerSheet::receiveChequeRow : &ChequePickerSheet::payChequeRow,
                                l.emptyList(), false, this);
     content()->addWidget(m_list, 1);
+    if (m_number)
+        m_list->attachSearchBox(m_number->lineEdit(), [this] { fireAndForget(m_controller->search()); });
     connect(m_list, &RecordListArea::rowTapped, this, [this](int index) {
         const QVariantMap row = m_list->rowAt(index);
         m_chosen = row;

@@ -14,8 +14,6 @@
 
 CcAccountTools::CcAccountTools(std::optional<qint64> aid, std::optional<QString> accountName, QWidget *parent)
     : QToolButton(parent)
-    , m_aid(aid && *aid != 0 ? aid : std::nullopt)
-    , m_name(std::move(accountName))
     , m_menu(new QMenu(this))
 {
     const AppLocalizations &loc = AppLocalizations::of();
@@ -29,7 +27,16 @@ CcAccountTools::CcAccountTools(std::optional<qint64> aid, std::optional<QString>
                                  " padding: 4px 10px; background: transparent; }")
                       .arg(AppColors::css(AppColors::lightSlate)));
     setMenu(m_menu);
+    setAccount(aid, std::move(accountName));
+}
 
+void CcAccountTools::setAccount(std::optional<qint64> aid, std::optional<QString> accountName)
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    m_aid = aid && *aid != 0 ? aid : std::nullopt;
+    m_name = std::move(accountName);
+    m_menu->clear();
+    m_edit = nullptr;
     const bool chosen = m_aid.has_value();
     const auto meta = chosen ? std::optional<CcAccountMeta>(CashChequeScope::accountMeta().value(*m_aid))
                              : std::nullopt;

@@ -16,6 +16,9 @@ class CcAccountTools : public QToolButton
 public:
     CcAccountTools(std::optional<qint64> aid, std::optional<QString> accountName, QWidget *parent = nullptr);
 
+    // The account the menu acts on; the button itself stays.
+    void setAccount(std::optional<qint64> aid, std::optional<QString> accountName);
+
     QAction *statementAction() const { return m_statement; }
     QAction *balanceAction() const { return m_balance; }
     QAction *ratesAction() const { return m_rates; }

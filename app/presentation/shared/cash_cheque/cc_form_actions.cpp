@@ -13,23 +13,57 @@ CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resourc
                              std::function<void()> onSave, std::function<void()> onDelete, bool canDelete,
                              QWidget *parent)
     : QWidget(parent)
+    , m_loc(loc)
+    , m_resource(resource)
+    , m_onSave(std::move(onSave))
+    , m_onDelete(std::move(onDelete))
+    , m_saving(saving)
+    , m_isEdit(isEdit)
+    , m_canDelete(canDelete)
 {
     setObjectName(QStringLiteral("ccFormActions"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    if (saving) {
+    build();
+}
+
+void CcFormActions::setState(bool saving, bool isEdit, bool canDelete)
+{
+    if (saving == m_saving && isEdit == m_isEdit && canDelete == m_canDelete)
+        return;
+    m_saving = saving;
+    m_isEdit = isEdit;
+    m_canDelete = canDelete;
+    // The old buttons may be the ones whose press led here.
+    for (QWidget *old : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        layout()->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    build();
+}
+
+void CcFormActions::build()
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    const AppLocalizations &loc = m_loc;
+    const QString &resource = m_resource;
+    const bool isEdit = m_isEdit;
+    const std::function<void()> onSave = m_onSave;
+    const std::function<void()> onDelete = m_onDelete;
+    if (m_saving) {
         auto *spinner = new ActivityIndicator(12, this);
         spinner->setObjectName(QStringLiteral("ccSaving"));
         column->addWidget(spinner, 0, Qt::AlignCenter);
         return;
     }
-    auto *save = new CustomButton(ButtonType::greenFill, loc.homeSave(), std::move(onSave));
+    auto *save = new CustomButton(ButtonType::greenFill, loc.homeSave(), onSave);
     save->setObjectName(QStringLiteral("ccSave"));
     column->addWidget(new PermissionGate(resource, isEdit ? QStringLiteral("update") : QStringLiteral("create"),
                                          save, this));
-    if (isEdit && canDelete) {
-        auto *remove = new CustomButton(ButtonType::redOutline, loc.bkDeleteVoucher(), std::move(onDelete));
+    if (isEdit && m_canDelete) {
+        auto *remove = new CustomButton(ButtonType::redOutline, loc.bkDeleteVoucher(), onDelete);
         remove->button()->setIcon(AppIcons::icon(QStringLiteral("delete_outline"), AppColors::red));
         remove->setObjectName(QStringLiteral("ccDelete"));
         column->addWidget(new PermissionGate(resource, QStringLiteral("delete"), remove, this));

@@ -17,4 +17,19 @@ public:
     CcFormActions(const AppLocalizations &loc, const QString &resource, bool saving, bool isEdit,
                   std::function<void()> onSave, std::function<void()> onDelete, bool canDelete,
                   QWidget *parent = nullptr);
+
+    // Shows the buttons for a new state; the same state changes nothing, so
+    // the focus stays on a button while the form renders again.
+    void setState(bool saving, bool isEdit, bool canDelete);
+
+private:
+    void build();
+
+    const AppLocalizations &m_loc;
+    QString m_resource;
+    std::function<void()> m_onSave;
+    std::function<void()> m_onDelete;
+    bool m_saving;
+    bool m_isEdit;
+    bool m_canDelete;
 };

@@ -29,10 +29,12 @@ IdentityPickerSheet::IdentityPickerSheet(const AppLocalizations &loc, QWidget *p
 
     // Typing alone does not search: the button does.
     auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(new SystemTextField(loc.search(), m_controller->searchText(), this), 1);
+    m_searchField = new SystemTextField(loc.search(), m_controller->searchText(), this);
+    searchRow->addWidget(m_searchField, 1);
     m_searchButton = new QPushButton(AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue), QString(), this);
     m_searchButton->setObjectName(QStringLiteral("identitySearchButton"));
     m_searchButton->setToolTip(loc.search());
+    m_searchButton->setAccessibleName(loc.search());
     m_searchButton->setProperty("kitButton", QStringLiteral("text"));
     searchRow->addWidget(m_searchButton, 0, Qt::AlignBottom);
     content()->addLayout(searchRow);
@@ -52,6 +54,11 @@ IdentityPickerSheet::IdentityPickerSheet(const AppLocalizations &loc, QWidget *p
     m_list->setObjectName(QStringLiteral("identityList"));
     content()->addWidget(m_list, 1);
 
+    // Enter in the search box must reach neither button.
+    m_newButton->setAutoDefault(false);
+    m_searchButton->setAutoDefault(false);
+    // Enter in the box takes the highlighted row, else searches.
+    m_list->attachSearchBox(m_searchField->lineEdit(), [this] { fireAndForget(m_controller->search()); });
     connect(m_searchButton, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->search()); });
     connect(m_newButton, &QPushButton::clicked, this, [this] { fireAndForget(createNew()); });
     connect(m_list, &RecordListArea::rowTapped, this, [this](int row) { choose(m_list->rowAt(row)); });

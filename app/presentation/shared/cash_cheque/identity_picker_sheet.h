@@ -10,6 +10,7 @@ class AppLocalizations;
 class IdentityPickerController;
 class QPushButton;
 class RecordListArea;
+class SystemTextField;
 
 // The payer/receiver picker: search, pick a row, or create a new identity.
 class IdentityPickerSheet : public TitledSheet
@@ -26,6 +27,7 @@ public:
     QPushButton *newButton() const { return m_newButton; }
 
     void choose(const QVariantMap &identity);
+    SystemTextField *searchField() const { return m_searchField; }
 
 private:
     QCoro::Task<void> createNew();
@@ -35,5 +37,6 @@ private:
     std::optional<QVariantMap> m_picked;
     QPushButton *m_newButton;
     QPushButton *m_searchButton;
+    SystemTextField *m_searchField;
     RecordListArea *m_list;
 };

@@ -10,6 +10,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,12 +23,14 @@ RemittPickerSheet::RemittPickerSheet(const AppLocalizations &t, RemittPickerCont
     controller->setParent(this);
     using Kind = RemittPickerController::Kind;
     RecordCardsModel::RowFormatter formatter;
+    QLineEdit *searchBox = nullptr;
     switch (controller->kind()) {
     case Kind::identity: {
         // Typing alone does not search: the button does.
         auto *searchRow = new QHBoxLayout;
         auto *field = new SystemTextField(t.search(), controller->searchText(), this);
         field->setObjectName(QStringLiteral("identitySearchField"));
+        searchBox = field->lineEdit();
         searchRow->addWidget(field, 1);
         m_searchButton = new QPushButton(AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue), QString(), this);
         m_searchButton->setObjectName(QStringLiteral("pickerSearchButton"));
@@ -70,6 +73,9 @@ RemittPickerSheet::RemittPickerSheet(const AppLocalizations &t, RemittPickerCont
     m_list = new RecordListArea(controller->model(), formatter, t.emptyList(), true, this);
     m_list->setObjectName(QStringLiteral("pickerList"));
     content()->addWidget(m_list, 1);
+    // Enter in the search box takes the highlighted row, else searches.
+    if (searchBox)
+        m_list->attachSearchBox(searchBox, [this] { fireAndForget(m_controller->search()); });
 
     if (m_searchButton)
         connect(m_searchButton, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->search()); });

@@ -14,9 +14,11 @@
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/plain_label.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,6 +65,12 @@ void RemittOpsForm::rebuild()
 {
     if (!m_editor)
         return;
+    // The field that has the focus keeps it in the fields made anew.
+    QString focusedField;
+    for (QWidget *w = QApplication::focusWidget(); m_fields && w && w != m_fields; w = w->parentWidget()) {
+        if (w->parentWidget() == m_fields)
+            focusedField = w->objectName();
+    }
     // The old fields may be the sender of the change being handled.
     if (m_fields) {
         m_fields->hide();
@@ -82,6 +90,12 @@ void RemittOpsForm::rebuild()
     }
     m_root->addWidget(m_fields);
     m_fields->show();
+    // The new fields stand where the old ones were in the Tab order.
+    chainTabOrder(window());
+    if (!focusedField.isEmpty()) {
+        if (auto *field = m_fields->findChild<QWidget *>(focusedField, Qt::FindDirectChildrenOnly))
+            focusFirstIn(field);
+    }
 }
 
 void RemittOpsForm::addCurrencySelect(QVBoxLayout *column)

@@ -7,6 +7,7 @@
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/page/system_section_header.h"
@@ -43,10 +44,9 @@ RemittSettlementsSection::RemittSettlementsSection(RemittSettlementDetailObs *de
     flow->setContentsMargins(0, 4, 0, 4);
     m_settledChip = remSummaryChip({}, chips);
     flow->addWidget(m_settledChip);
-    if (m_target) {
-        m_targetChip = remSummaryChip({}, chips);
-        flow->addWidget(m_targetChip);
-    }
+    m_targetChip = remSummaryChip({}, chips);
+    m_targetChip->setVisible(m_target.has_value());
+    flow->addWidget(m_targetChip);
     m_countChip = remSummaryChip({}, chips);
     flow->addWidget(m_countChip);
     column->addWidget(chips);
@@ -61,6 +61,19 @@ RemittSettlementsSection::RemittSettlementsSection(RemittSettlementDetailObs *de
     refresh();
 }
 
+void RemittSettlementsSection::setContext(QList<DebtorsLookupItem> currencies, std::optional<double> target,
+                                          std::optional<qint64> defaultCurrencyId, QList<DebtorsLookupItem> accounts,
+                                          bool enabled)
+{
+    m_currencies = std::move(currencies);
+    m_target = target;
+    m_defaultCurrencyId = defaultCurrencyId;
+    m_accounts = std::move(accounts);
+    m_edit->setEnabled(enabled);
+    m_targetChip->setVisible(m_target.has_value());
+    refresh();
+}
+
 void RemittSettlementsSection::refresh()
 {
     if (!m_detail)
@@ -68,7 +81,7 @@ void RemittSettlementsSection::refresh()
     const AppLocalizations &t = AppLocalizations::of();
     const RemittSettlementDetail &detail = m_detail->value;
     m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + dcMoney(detail.settledTotal()));
-    if (m_targetChip)
+    if (m_target)
         m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + dcMoney(*m_target));
     m_countChip->setText(QString::number(detail.lineCount()));
 }
@@ -78,7 +91,7 @@ QStringList RemittSettlementsSection::chipTexts() const
     if (m_chips->isHidden())
         return {};
     QStringList texts{m_settledChip->text()};
-    if (m_targetChip)
+    if (m_target)
         texts << m_targetChip->text();
     texts << m_countChip->text();
     return texts;
@@ -94,7 +107,11 @@ QCoro::Task<void> RemittSettlementsSection::openEditor()
     m_sheet = sheet;
     auto editTask = RemittSettlementsSheet::edit(sheet);
     const std::optional<RemittSettlementDetail> saved = co_await std::move(editTask);
-    if (!self || !saved || !m_detail)
+    if (!self)
+        co_return;
+    // Back on the button that opened the editor, so Tab goes on from there.
+    KeyboardConventions::returnFocusTo(m_edit);
+    if (!saved || !m_detail)
         co_return;
     // The same detail object stays with the form.
     m_detail->value.assignFrom(*saved);

@@ -23,6 +23,10 @@ public:
                              std::optional<double> target, std::optional<qint64> defaultCurrencyId,
                              QList<DebtorsLookupItem> accounts, bool enabled, QWidget *parent = nullptr);
 
+    // What the lines are settled against, as the form shows it now.
+    void setContext(QList<DebtorsLookupItem> currencies, std::optional<double> target,
+                    std::optional<qint64> defaultCurrencyId, QList<DebtorsLookupItem> accounts, bool enabled);
+
     QPushButton *editButton() const { return m_edit; }
     // The currency a new line starts in.
     std::optional<qint64> defaultCurrencyId() const { return m_defaultCurrencyId; }

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/system_picker_box.h"
+#include "presentation/widgets/keyboard_conventions.h"
 
 #include <QCoroSignal>
 #include <QDialog>
@@ -27,10 +28,19 @@ TfTimeField::TfTimeField(const QString &label, const QString &value, OnChanged o
     box->setObjectName(QStringLiteral("timeBox"));
     box->valueLabel()->setObjectName(QStringLiteral("timeValue"));
     box->valueLabel()->setLayoutDirection(Qt::LeftToRight);
+    box->setAccessibleName(label);
     m_box = box;
     m_value = box->valueLabel();
     connect(box, &SystemPickerBox::activated, this, [this] { pick(); });
     column->addWidget(m_box);
+}
+
+void TfTimeField::setValue(const QString &time)
+{
+    if (time == m_time)
+        return;
+    m_time = time;
+    static_cast<SystemPickerBox *>(m_box)->setText(time);
 }
 
 QTime TfTimeField::initialTimeOf(const QString &value, const QTime &now)
@@ -66,8 +76,11 @@ QCoro::Task<void> TfTimeField::pick()
     if (!self)
         co_return;
     m_picking = false;
-    if (picked && m_onChanged)
-        m_onChanged(picked->toString(QStringLiteral("HH:mm")) + QStringLiteral(":00"));
+    KeyboardConventions::returnFocusTo(m_box);
+    if (picked && m_onChanged) {
+        const OnChanged onChanged = m_onChanged;
+        onChanged(picked->toString(QStringLiteral("HH:mm")) + QStringLiteral(":00"));
+    }
 }
 
 QCoro::Task<std::optional<QTime>> pickTime(QWidget *context, const QTime &initial)

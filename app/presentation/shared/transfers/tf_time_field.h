@@ -20,6 +20,9 @@ public:
     TfTimeField(const QString &label, const QString &value, OnChanged onChanged, bool enabled = true,
                 QWidget *parent = nullptr);
 
+    // The time shown (the callback is not called).
+    void setValue(const QString &time);
+
     QLabel *valueLabel() const { return m_value; }
     QWidget *box() const { return m_box; }
     // Where the picker starts: the value's hour and minute, else now.

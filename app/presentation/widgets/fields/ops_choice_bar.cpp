@@ -3,6 +3,7 @@
 #include "presentation/widgets/page/flow_layout.h"
 
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 OpsChoiceBar::OpsChoiceBar(const QList<Option> &options, const QVariant &selected,
@@ -21,16 +22,37 @@ OpsChoiceBar::OpsChoiceBar(const QList<Option> &options, const QVariant &selecte
         auto *chip = new QPushButton(option.first, chipsBox);
         chip->setObjectName(QStringLiteral("choiceChip"));
         chip->setProperty("kitChip", true);
-        const bool isSelected = selected.isValid() && option.second == selected;
-        chip->setProperty("selected", isSelected);
-        if (isSelected)
-            m_selected = i;
         chip->setCursor(reacts ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        chip->setCheckable(false);
         flow->addWidget(chip);
         m_chips << chip;
-        if (!reacts || isSelected)
+        m_values << option.second;
+        if (!reacts)
             continue;
-        connect(chip, &QPushButton::clicked, this, [onChanged, value = option.second] { onChanged(value); });
+        // The selected chip does nothing when pressed again.
+        connect(chip, &QPushButton::clicked, this, [this, i, onChanged, value = option.second] {
+            if (i != m_selected)
+                onChanged(value);
+        });
+    }
+    setSelected(selected);
+}
+
+void OpsChoiceBar::setSelected(const QVariant &selected)
+{
+    m_selected = -1;
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const bool isSelected = selected.isValid() && m_values.at(i) == selected;
+        if (isSelected)
+            m_selected = i;
+        QPushButton *chip = m_chips.at(i);
+        chip->setAccessibleDescription(isSelected ? QStringLiteral("✓") : QString());
+        const QVariant was = chip->property("selected");
+        if (was.isValid() && was.toBool() == isSelected)
+            continue;
+        chip->setProperty("selected", isSelected);
+        chip->style()->unpolish(chip);
+        chip->style()->polish(chip);
     }
 }
 

@@ -22,8 +22,11 @@ public:
     QList<QPushButton *> chips() const { return m_chips; }
     // The index of the selected chip; -1 when the value matches no option.
     int selectedIndex() const;
+    // The chip shown selected (the callback is not called).
+    void setSelected(const QVariant &selected);
 
 private:
     QList<QPushButton *> m_chips;
+    QList<QVariant> m_values;
     int m_selected = -1;
 };

@@ -4,6 +4,7 @@
 #include "presentation/widgets/fields/date_pickers.h"
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/system_picker_box.h"
+#include "presentation/widgets/keyboard_conventions.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -18,16 +19,34 @@ SystemDateField::SystemDateField(const QString &label, const QString &value, OnC
 {
     setObjectName(QStringLiteral("systemDateField"));
     auto *column = SystemFieldStyle::fieldColumn(this);
-    column->addWidget(SystemFieldStyle::makeLabel(label, false, this));
+    QLabel *caption = SystemFieldStyle::makeLabel(label, false, this);
+    column->addWidget(caption);
     // The user reads the chosen calendar; the form keeps the server's form.
     auto *box = new SystemPickerBox(value.isEmpty() ? QString() : CalendarPrefs::displayApiDate(value),
                                     QStringLiteral("calendar_today_outlined"), enabled, this);
     box->setObjectName(QStringLiteral("dateBox"));
     box->valueLabel()->setObjectName(QStringLiteral("dateValue"));
+    box->setAccessibleName(label);
+    caption->setBuddy(box);
+    m_picker = box;
     m_box = box;
     m_value = box->valueLabel();
     connect(box, &SystemPickerBox::activated, this, [this] { pick(); });
     column->addWidget(m_box);
+}
+
+void SystemDateField::setValue(const QString &apiDate)
+{
+    if (apiDate == m_apiValue)
+        return;
+    m_apiValue = apiDate;
+    m_picker->setText(apiDate.isEmpty() ? QString() : CalendarPrefs::displayApiDate(apiDate));
+}
+
+void SystemDateField::setEditable(bool enabled)
+{
+    m_enabled = enabled;
+    m_picker->setActive(enabled);
 }
 
 QDate SystemDateField::initialDate() const
@@ -46,6 +65,9 @@ QCoro::Task<void> SystemDateField::pick()
     if (!self)
         co_return;
     m_picking = false;
-    if (picked && m_onChanged)
-        m_onChanged(CalendarPrefs::toApiDate(*picked));
+    KeyboardConventions::returnFocusTo(m_box);
+    if (picked && m_onChanged) {
+        const OnChanged onChanged = m_onChanged;
+        onChanged(CalendarPrefs::toApiDate(*picked));
+    }
 }

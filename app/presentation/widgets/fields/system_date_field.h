@@ -18,6 +18,12 @@ public:
     SystemDateField(const QString &label, const QString &value, OnChanged onChanged, bool enabled = true,
                     QWidget *parent = nullptr);
 
+    // The date shown, in the server's form (the callback is not called).
+    void setValue(const QString &apiDate);
+    QString value() const { return m_apiValue; }
+    void setEditable(bool enabled);
+    void setOnChanged(OnChanged onChanged) { m_onChanged = std::move(onChanged); }
+
     QLabel *valueLabel() const { return m_value; }
     QWidget *box() const { return m_box; }
     // The date the picker opens at: the value, else today.
@@ -29,6 +35,7 @@ private:
     OnChanged m_onChanged;
     bool m_enabled;
     bool m_picking = false;
+    class SystemPickerBox *m_picker;
     QWidget *m_box;
     QLabel *m_value;
 };

@@ -19,12 +19,19 @@ public:
     SystemDropdown(const QString &label, const QVariant &value, const QVariantList &items,
                    OnChanged onChanged, ItemLabel itemLabel, QWidget *parent = nullptr);
 
+    // The value shown (the callback is not called); a value that is none of
+    // the items shows nothing selected.
+    void setValue(const QVariant &value);
+    void setItems(const QVariantList &items, const QVariant &value);
+    void setOnChanged(OnChanged onChanged) { m_onChanged = std::move(onChanged); }
+
     QComboBox *comboBox() const { return m_combo; }
     // The index of the value among the items; -1 when it is none of them.
     int selectedIndex() const;
 
 private:
     QVariantList m_items;
+    ItemLabel m_itemLabel;
     OnChanged m_onChanged;
     QLabel *m_label;
     QComboBox *m_combo;

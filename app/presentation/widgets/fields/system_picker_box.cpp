@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 
 SystemPickerBox::SystemPickerBox(const QString &text, const QString &icon, bool enabled, QWidget *parent)
     : QWidget(parent)
@@ -21,16 +22,34 @@ SystemPickerBox::SystemPickerBox(const QString &text, const QString &icon, bool 
     // Style-sheet padding does not reach the layout of a plain widget: the box
     // keeps the text fields' inner space itself.
     row->setContentsMargins(14, 14, 14, 14);
-    const bool empty = text.isEmpty();
-    m_value = new PlainLabel(empty ? QStringLiteral("—") : text, this);
+    m_value = new PlainLabel(this);
     m_value->setProperty("kitText", QStringLiteral("selectValue"));
-    m_value->setProperty("empty", empty);
     row->addWidget(m_value, 1);
+    setText(text);
     auto *mark = new PlainLabel(this);
     mark->setObjectName(QStringLiteral("pickerIcon"));
     mark->setPixmap(AppIcons::icon(icon, AppColors::darkGrey).pixmap(QSize(20, 20), devicePixelRatioF()));
     mark->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     row->addWidget(mark);
+}
+
+void SystemPickerBox::setText(const QString &text)
+{
+    const bool empty = text.isEmpty();
+    m_value->setText(empty ? QStringLiteral("—") : text);
+    setAccessibleDescription(text);
+    const QVariant was = m_value->property("empty");
+    if (was.isValid() && was.toBool() == empty)
+        return;
+    m_value->setProperty("empty", empty);
+    m_value->style()->unpolish(m_value);
+    m_value->style()->polish(m_value);
+}
+
+void SystemPickerBox::setActive(bool enabled)
+{
+    m_enabled = enabled;
+    setEnabled(enabled);
 }
 
 bool SystemPickerBox::event(QEvent *event)

@@ -14,6 +14,9 @@ public:
     SystemPickerBox(const QString &text, const QString &icon, bool enabled, QWidget *parent = nullptr);
 
     QLabel *valueLabel() const { return m_value; }
+    // The value shown; an empty text shows "—".
+    void setText(const QString &text);
+    void setActive(bool enabled);
 
 signals:
     void activated();

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,7 +40,8 @@ SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &val
 {
     setObjectName(QStringLiteral("systemSearchSelect"));
     auto *column = SystemFieldStyle::fieldColumn(this);
-    column->addWidget(SystemFieldStyle::makeLabel(label, false, this));
+    m_caption = SystemFieldStyle::makeLabel(label, false, this);
+    column->addWidget(m_caption);
 
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("searchSelectBox"));
@@ -46,31 +49,85 @@ SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &val
     m_box->setAttribute(Qt::WA_StyledBackground);
     m_box->setFocusPolicy(Qt::StrongFocus);
     m_box->setCursor(Qt::PointingHandCursor);
-    m_box->setEnabled(m_options.enabled);
+    m_box->setAccessibleName(label);
     auto *row = new QHBoxLayout(m_box);
     // Style-sheet padding does not reach the layout of a plain widget: the box
     // keeps the text fields' inner space itself.
     row->setContentsMargins(14, 14, 14, 14);
-    const QString shown = m_current.isValid() && m_itemLabel ? m_itemLabel(m_current) : QString();
-    const bool empty = shown.isEmpty();
-    m_value = new PlainLabel(empty ? QStringLiteral("—") : shown, m_box);
+    m_value = new PlainLabel(m_box);
     m_value->setObjectName(QStringLiteral("selectValue"));
     m_value->setProperty("kitText", QStringLiteral("selectValue"));
-    m_value->setProperty("empty", empty);
     m_value->setWordWrap(true);
     m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_value, 1);
     m_chevron = new PlainLabel(m_box);
     m_chevron->setObjectName(QStringLiteral("chevron"));
-    m_chevron->setPixmap(AppIcons::icon(QStringLiteral("expand_more"),
-                                        m_options.enabled ? AppColors::darkGrey : AppColors::lightSlate)
-                             .pixmap(QSize(22, 22), devicePixelRatioF()));
     m_chevron->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     row->addWidget(m_chevron);
     column->addWidget(m_box);
+    m_caption->setBuddy(m_box);
     m_box->installEventFilter(this);
-    if (!empty)
-        m_value->setText(twoLines(shown, m_value->font(), 240));
+    showEnabled();
+    showValue();
+}
+
+void SystemSearchSelect::setValue(const QVariant &value)
+{
+    if (value == m_current && value.isValid() == m_current.isValid())
+        return;
+    m_current = value;
+    showValue();
+}
+
+void SystemSearchSelect::setLabel(const QString &label)
+{
+    if (label == m_labelText)
+        return;
+    m_labelText = label;
+    m_caption->setText(label);
+    m_box->setAccessibleName(label);
+}
+
+void SystemSearchSelect::setItemLabel(ItemLabel itemLabel)
+{
+    m_itemLabel = std::move(itemLabel);
+    showValue();
+}
+
+void SystemSearchSelect::setItems(const QVariantList &items)
+{
+    m_items = items;
+    // A label may come from the items (a lookup shown by its id).
+    showValue();
+}
+
+void SystemSearchSelect::setOptions(Options options)
+{
+    if (options.enabled == m_options.enabled && options.allowClear == m_options.allowClear)
+        return;
+    m_options = options;
+    showEnabled();
+}
+
+void SystemSearchSelect::showEnabled()
+{
+    m_box->setEnabled(m_options.enabled);
+    m_chevron->setPixmap(AppIcons::icon(QStringLiteral("expand_more"),
+                                        m_options.enabled ? AppColors::darkGrey : AppColors::lightSlate)
+                             .pixmap(QSize(22, 22), devicePixelRatioF()));
+}
+
+void SystemSearchSelect::showValue()
+{
+    const QString shown = m_current.isValid() && m_itemLabel ? m_itemLabel(m_current) : QString();
+    const bool empty = shown.isEmpty();
+    m_value->setText(empty ? QStringLiteral("—") : twoLines(shown, m_value->font(), 240));
+    if (m_value->property("empty").toBool() != empty || !m_value->property("empty").isValid()) {
+        m_value->setProperty("empty", empty);
+        m_value->style()->unpolish(m_value);
+        m_value->style()->polish(m_value);
+    }
+    m_box->setAccessibleDescription(shown);
 }
 
 SearchSelectSheet *SystemSearchSelect::openSheet()
@@ -83,16 +140,19 @@ SearchSelectSheet *SystemSearchSelect::openSheet()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<SystemSearchSelect> self(this);
     connect(sheet, &QDialog::finished, this, [self, sheet](int code) {
-        if (!self || code != QDialog::Accepted)
+        if (!self)
+            return;
+        // Back to the box, so Tab goes on to the next field.
+        KeyboardConventions::returnFocusTo(self->m_box);
+        if (code != QDialog::Accepted || !self->m_onChanged)
             return;
         const QVariant result = sheet->result();
-        if (!self->m_onChanged)
-            return;
+        const OnChanged onChanged = self->m_onChanged;
         if (result.typeId() == QMetaType::QString
             && result.toString() == QLatin1String(SearchSelectSheet::kClearResult))
-            self->m_onChanged(std::nullopt);
+            onChanged(std::nullopt);
         else
-            self->m_onChanged(result);
+            onChanged(result);
     });
     sheet->open();
     return sheet;

@@ -15,7 +15,10 @@ struct SystemSearchSelectOptions
     bool allowClear = false;
 };
 
-// A long lookup: an outlined box that opens a searchable sheet.
+// A long lookup: an outlined box that opens a searchable sheet. Space or Enter
+// on the box opens it too; after the sheet closed the box has the focus again.
+// The page keeps one select and hands it new values and items: nothing is
+// rebuilt on a choice, so the focus and the Tab order stay.
 class SystemSearchSelect : public QWidget
 {
     Q_OBJECT
@@ -30,6 +33,18 @@ public:
                        ItemLabel itemLabel, OnChanged onChanged, Options options = {},
                        QWidget *parent = nullptr);
 
+    // The value shown (the callback is not called).
+    void setValue(const QVariant &value);
+    QVariant value() const { return m_current; }
+    void setItems(const QVariantList &items);
+    // Enabled or not, and whether the sheet offers to clear the value.
+    void setOptions(Options options);
+    Options options() const { return m_options; }
+    void setOnChanged(OnChanged onChanged) { m_onChanged = std::move(onChanged); }
+    void setItemLabel(ItemLabel itemLabel);
+    // The caption over the box (and the sheet's title).
+    void setLabel(const QString &label);
+
     QLabel *valueLabel() const { return m_value; }
     QLabel *chevron() const { return m_chevron; }
     QWidget *box() const { return m_box; }
@@ -41,6 +56,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showValue();
+    void showEnabled();
+
     QString m_labelText;
     QVariant m_current;
     QVariantList m_items;
@@ -50,4 +68,5 @@ private:
     QWidget *m_box;
     QLabel *m_value;
     QLabel *m_chevron;
+    QLabel *m_caption;
 };

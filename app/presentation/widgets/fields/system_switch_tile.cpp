@@ -19,9 +19,20 @@ SystemSwitchTile::SystemSwitchTile(const QString &title, bool value, std::functi
     row->addWidget(label, 1);
     m_switch = new ToggleSwitch(this);
     m_switch->setChecked(value);
+    m_switch->setAccessibleName(title);
+    label->setBuddy(m_switch);
     row->addWidget(m_switch);
-    connect(m_switch, &ToggleSwitch::toggled, this, [cb = std::move(onChanged)](bool on) {
-        if (cb)
+    connect(m_switch, &ToggleSwitch::toggled, this, [this, cb = std::move(onChanged)](bool on) {
+        if (cb && !m_quiet)
             cb(on);
     });
+}
+
+void SystemSwitchTile::setValue(bool value)
+{
+    if (m_switch->isChecked() == value)
+        return;
+    m_quiet = true;
+    m_switch->setChecked(value);
+    m_quiet = false;
 }

@@ -16,7 +16,10 @@ public:
                      QWidget *parent = nullptr);
 
     ToggleSwitch *toggle() const { return m_switch; }
+    // The state shown (the callback is not called).
+    void setValue(bool value);
 
 private:
     ToggleSwitch *m_switch;
+    bool m_quiet = false;
 };

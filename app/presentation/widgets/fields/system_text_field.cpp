@@ -3,6 +3,7 @@
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/text_controller.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +28,9 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
     if (m_options.maxLines > 1) {
         m_multi = new QPlainTextEdit(this);
         m_multi->setPlainText(initial);
+        // Tab goes on to the next field, as in every other box.
+        m_multi->setTabChangesFocus(true);
+        m_multi->installEventFilter(this);
         const int lineHeight = QFontMetrics(input.font).lineSpacing();
         m_multi->setFixedHeight(int(lineHeight * 1.25 * m_options.maxLines) + 28);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
@@ -58,6 +62,8 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
     QWidget *edit = editor();
     edit->setFont(input.font);
     edit->setEnabled(m_options.enabled);
+    edit->setAccessibleName(label);
+    m_label->setBuddy(edit);
     // Numbers and codes read left to right inside right-to-left pages.
     if (m_options.textDirection)
         edit->setLayoutDirection(*m_options.textDirection);
@@ -73,6 +79,26 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
             }
         });
     }
+}
+
+bool SystemTextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_multi && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto *press = static_cast<QKeyEvent *>(event);
+        const int key = press->key();
+        const bool newLine = (press->modifiers() & Qt::ControlModifier)
+                             && (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter);
+        if (newLine) {
+            // Taken before any shortcut of the window sees it.
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            m_multi->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *SystemTextField::editor() const

@@ -28,6 +28,7 @@ struct SystemTextFieldOptions
 };
 
 // The labelled outlined text field, bound two-way to a TextController.
+// Tab leaves a multi-line box too; Ctrl+Enter or Ctrl+Tab types a new line there.
 class SystemTextField : public QWidget
 {
     Q_OBJECT
@@ -46,6 +47,9 @@ public:
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *textEdit() const { return m_multi; }
     KeyboardType keyboardType() const { return m_keyboard; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fromEditor(const QString &text);

@@ -3,11 +3,13 @@
 #include "presentation/theme/app_colors.h"
 
 #include <QPainter>
+#include <QPen>
 
 ToggleSwitch::ToggleSwitch(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
 }
@@ -27,4 +29,12 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     const double x = atEnd ? width() - d - 4 : 4;
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(x, 4, d, d));
+    // The keyboard focus: a ring round the track.
+    if (hasFocus()) {
+        p.setOpacity(1.0);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(AppColors::color(AppColors::primaryBlue), 2));
+        const QRectF ring(1, 1, width() - 2, height() - 2);
+        p.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+    }
 }

@@ -464,6 +464,12 @@ void RecordCardDelegate::paintRow(QPainter *painter, const RecordCard &card, con
     painter->fillRect(r, Qt::white);
     if (card.tappable && (option.state & QStyle::State_MouseOver))
         painter->fillRect(r, AppColors::withOpacity(AppColors::lightBlue, 0.06));
+    // The row the keyboard is on (Enter takes it).
+    if (option.state & QStyle::State_HasFocus) {
+        painter->fillRect(r, AppColors::withOpacity(AppColors::lightBlue, 0.12));
+        painter->setPen(QPen(AppColors::color(AppColors::primaryBlue), 1, Qt::DotLine));
+        painter->drawRect(r.adjusted(1, 1, -2, -2));
+    }
 
     // Logical slots from the start edge to the end edge.
     int start = r.left() + kRowInset;

@@ -11,8 +11,10 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
@@ -465,6 +467,20 @@ void RecordListArea::showButtonsMenu(int row, const QPoint &at)
         emit rowButton(row, chosen->data().toString());
 }
 
+void RecordListArea::attachSearchBox(QLineEdit *box, std::function<void()> search)
+{
+    m_searchBox = box;
+    m_search = std::move(search);
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textEdited, this, [this] { m_view->setCurrentIndex(QModelIndex()); });
+}
+
+int RecordListArea::highlightedRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() && m_view->isVisibleTo(this) ? current.row() : -1;
+}
+
 bool RecordListArea::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == window() && watched != this) {
@@ -488,6 +504,38 @@ bool RecordListArea::eventFilter(QObject *watched, QEvent *event)
                                   ? menu->globalPos()
                                   : m_table->viewport()->mapToGlobal(m_table->visualRect(index).center());
             showButtonsMenu(row, at);
+            return true;
+        }
+    }
+    if (m_searchBox && watched == m_searchBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Handled here: the sheet's buttons never see it.
+            if (const int row = highlightedRow(); row >= 0 && m_cards->card(row).tappable)
+                emit rowTapped(row);
+            else if (m_search)
+                m_search();
+            return true;
+        }
+        if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && m_cards->rowCount() > 0 && isShowingCards()) {
+            m_view->setFocus(Qt::TabFocusReason);
+            m_view->setCurrentIndex(m_cards->index(0, 0));
+            return true;
+        }
+        return false;
+    }
+    if (m_searchBox && watched == m_view && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Up && m_view->currentIndex().row() <= 0) {
+            m_view->setCurrentIndex(QModelIndex());
+            m_searchBox->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+        const QString typed = key->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && typed != QLatin1String(" ")
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_searchBox->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(m_searchBox, event);
             return true;
         }
     }

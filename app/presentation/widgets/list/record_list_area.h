@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include <functional>
+
 class QLabel;
+class QLineEdit;
 class QListView;
 class QPushButton;
 class QTreeView;
@@ -72,6 +75,13 @@ public:
     QLabel *emptyLabel() const { return m_empty; }
     QPushButton *retryButton() const { return m_retry; }
     QPushButton *emptyActionButton() const { return m_emptyAction; }
+    // A search box above the list leads into it: Down moves to the first row,
+    // Up from the first row goes back, typing in the list types in the box,
+    // and typing in the box drops the highlight. Enter in the box takes the
+    // highlighted row, else runs search.
+    void attachSearchBox(QLineEdit *box, std::function<void()> search);
+    // The row the keyboard is on; -1 when none.
+    int highlightedRow() const;
     bool isShowingLoading() const;
     // The records are on screen, as cards or as table rows.
     bool isShowingCards() const;
@@ -126,4 +136,6 @@ private:
     bool m_busy = false;
     bool m_tableLook = false;
     bool m_tableAllowed = true;
+    QPointer<QLineEdit> m_searchBox;
+    std::function<void()> m_search;
 };

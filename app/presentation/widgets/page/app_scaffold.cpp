@@ -1,5 +1,6 @@
 #include "presentation/widgets/page/app_scaffold.h"
 
+#include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/page/custom_app_bar.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ AppScaffold::AppScaffold(QWidget *body, QWidget *title, const QList<QWidget *> &
     , m_appBar(new CustomAppBar(title, actions, showBackButton, this))
     , m_body(body ? body : new QWidget)
 {
+    KeyboardConventions::ensureInstalled();
     setObjectName(QStringLiteral("appScaffold"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

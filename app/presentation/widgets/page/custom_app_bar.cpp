@@ -1,6 +1,7 @@
 #include "presentation/widgets/page/custom_app_bar.h"
 
 #include "core/navigation/router.h"
+#include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 
@@ -24,6 +25,8 @@ CustomAppBar::CustomAppBar(QWidget *title, const QList<QWidget *> &actions, bool
     if (showBackButton) {
         m_back = new QToolButton(this);
         m_back->setObjectName(QStringLiteral("backButton"));
+        m_back->setToolTip(AppLocalizations::of().navigateBack());
+        m_back->setAccessibleName(AppLocalizations::of().navigateBack());
         m_back->setMinimumSize(40, 40);
         m_back->setAutoRaise(true);
         m_back->setIconSize(QSize(24, 24));

@@ -1,6 +1,8 @@
 #include "presentation/widgets/page/ops_form_shell.h"
 
 #include "presentation/widgets/fields/ops_mobile.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/keyboard_conventions.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +15,7 @@
 OpsFormShell::OpsFormShell(const QList<QWidget *> &children, QWidget *bottomBar, QWidget *parent)
     : QWidget(parent)
 {
+    KeyboardConventions::ensureInstalled();
     setObjectName(QStringLiteral("opsFormShell"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -23,6 +26,8 @@ OpsFormShell::OpsFormShell(const QList<QWidget *> &children, QWidget *bottomBar,
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No Tab stop of its own: it follows the focused field.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("opsFormContent"));
     auto *list = new QVBoxLayout(content);
@@ -51,6 +56,9 @@ OpsFormShell::OpsFormShell(const QList<QWidget *> &children, QWidget *bottomBar,
     if (bottomBar)
         bar->addWidget(bottomBar);
     column->addWidget(m_bottom);
+    // Tab follows the sections as they read, then the action bar; parts that
+    // show or come later are put in their place when the layout changes.
+    keepTabOrderFromLayout(this, {content, m_bottom});
 }
 
 bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)

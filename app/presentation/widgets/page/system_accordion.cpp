@@ -24,6 +24,8 @@ SystemAccordion::SystemAccordion(const QString &title, const QString &subtitle,
     m_header->setObjectName(QStringLiteral("accordionHeader"));
     m_header->setCursor(Qt::PointingHandCursor);
     m_header->setFocusPolicy(Qt::StrongFocus);
+    m_header->setAttribute(Qt::WA_StyledBackground);
+    m_header->setAccessibleName(title);
     auto *headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(12, 4, 12, 4);
     auto *texts = new QVBoxLayout;
@@ -67,7 +69,8 @@ bool SystemAccordion::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_header) {
         const bool key = event->type() == QEvent::KeyPress
                          && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
-                             || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return);
+                             || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
+                             || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
         if (event->type() == QEvent::MouseButtonRelease || key) {
             setExpanded(!m_expanded);
             return true;

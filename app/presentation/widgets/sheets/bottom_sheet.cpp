@@ -3,7 +3,10 @@
 #include "core/navigation/router.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/keyboard_conventions.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QVBoxLayout>
 
@@ -11,6 +14,7 @@ BottomSheet::BottomSheet(double heightFactor, QWidget *parent)
     : QDialog(parent)
     , m_heightFactor(heightFactor)
 {
+    KeyboardConventions::ensureInstalled();
     setObjectName(QStringLiteral("bottomSheet"));
     setWindowFlag(Qt::FramelessWindowHint);
     setModal(true);
@@ -34,8 +38,13 @@ void BottomSheet::showEvent(QShowEvent *event)
 {
     anchorToWindowBottom(this, m_heightFactor);
     QDialog::showEvent(event);
-    // A sheet with a form opens with the cursor in its first field.
-    Router::focusPage(this, focusWidget());
+    // Tab runs in reading order, and a sheet with a form opens with the
+    // cursor in its first field rather than on a button of its title row.
+    chainTabOrder(this);
+    QWidget *start = focusWidget();
+    if (!start || qobject_cast<QAbstractButton *>(start))
+        start = firstFieldInTabOrder(this);
+    Router::focusPage(this, start);
 }
 
 void BottomSheet::anchorToWindowBottom(QWidget *sheet, double heightFactor)

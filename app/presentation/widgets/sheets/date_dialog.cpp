@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/keyboard_conventions.h"
 
 #include <QCalendar>
 #include <QCalendarWidget>
@@ -44,6 +45,7 @@ QList<int> DateDialog::yearChoices(const QDate &today)
 DateDialog::DateDialog(const QDate &initial, QWidget *parent)
     : QDialog(parent)
 {
+    KeyboardConventions::ensureInstalled();
     setObjectName(QStringLiteral("dateDialog"));
     setModal(true);
     setStyleSheet(QStringLiteral("QDialog#dateDialog { background: white; border-radius: 18px; }"));
@@ -111,7 +113,11 @@ DateDialog::DateDialog(const QDate &initial, QWidget *parent)
     m_grid->setDateTextFormat(QDate::currentDate(), today);
     column->addWidget(m_grid);
     connect(m_grid, &QCalendarWidget::clicked, this, &DateDialog::select);
-    connect(m_grid, &QCalendarWidget::activated, this, &DateDialog::select);
+    // Enter on a day (or a double click) takes it.
+    connect(m_grid, &QCalendarWidget::activated, this, [this](const QDate &date) {
+        select(date);
+        apply();
+    });
     connect(m_grid, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
         m_state.displayedMonth = QDate(year, month, 1);
         refresh();

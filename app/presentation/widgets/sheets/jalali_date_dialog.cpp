@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/keyboard_conventions.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ JalaliDateDialog::JalaliDateDialog(const QDate &initial, QWidget *parent)
     : QDialog(parent)
     , m_selection(JalaliDate::fromGregorian(initial.isValid() ? initial : QDate::currentDate()))
 {
+    KeyboardConventions::ensureInstalled();
     setObjectName(QStringLiteral("jalaliDateDialog"));
     setWindowTitle(AppLocalizations::of().sysCalendarJalali());
     setModal(true);
@@ -52,6 +54,8 @@ JalaliDateDialog::JalaliDateDialog(const QDate &initial, QWidget *parent)
         buttons->addWidget(b);
     }
     column->addLayout(buttons);
+    // Enter in the day lists takes the date shown.
+    m_confirm->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_year, &QComboBox::activated, this, [this](int i) { chooseYear(m_year->itemData(i).toInt()); });

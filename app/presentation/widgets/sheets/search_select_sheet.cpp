@@ -4,9 +4,12 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 
+#include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +24,7 @@ SearchSelectSheet::SearchSelectSheet(const QString &title, const QVariantList &i
     , m_current(current)
     , m_itemLabel(std::move(itemLabel))
 {
+    KeyboardConventions::ensureInstalled();
     setObjectName(QStringLiteral("searchSelectSheet"));
     setWindowFlag(Qt::FramelessWindowHint);
     setModal(true);
@@ -50,6 +54,9 @@ SearchSelectSheet::SearchSelectSheet(const QString &title, const QVariantList &i
         m_clear = new QPushButton(AppIcons::icon(QStringLiteral("close"), AppColors::primaryBlue), AppLocalizations::of().dcClear(), this);
         m_clear->setObjectName(QStringLiteral("sheetClear"));
         m_clear->setProperty("kitButton", QStringLiteral("text"));
+        // Enter in the search box chooses a row; it never presses a button
+        // the focus is not on.
+        m_clear->setAutoDefault(false);
         column->addWidget(m_clear, 0, Qt::AlignLeading);
         connect(m_clear, &QPushButton::clicked, this, [this] {
             m_result = QString::fromLatin1(kClearResult);
@@ -75,16 +82,83 @@ SearchSelectSheet::SearchSelectSheet(const QString &title, const QVariantList &i
     m_cancel = new QPushButton(AppLocalizations::of().cancel(), this);
     m_cancel->setObjectName(QStringLiteral("sheetCancel"));
     m_cancel->setProperty("kitButton", QStringLiteral("outlined"));
+    m_cancel->setAutoDefault(false);
     column->addWidget(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(m_search, &QLineEdit::textChanged, this, &SearchSelectSheet::refilter);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        m_result = m_items.value(item->data(Qt::UserRole).toInt());
-        accept();
-    });
+    connect(m_list, &QListWidget::itemClicked, this, &SearchSelectSheet::take);
+    m_search->installEventFilter(this);
+    m_list->installEventFilter(this);
     refilter();
     m_search->setFocus();
+}
+
+void SearchSelectSheet::take(QListWidgetItem *row)
+{
+    if (!row || QDialog::result() == QDialog::Accepted)
+        return;
+    m_result = m_items.value(row->data(Qt::UserRole).toInt());
+    accept();
+}
+
+bool SearchSelectSheet::takeHighlighted()
+{
+    QListWidgetItem *row = m_list->currentItem();
+    if (row && !row->isSelected())
+        row = nullptr;
+    if (!row && m_list->count() == 1)
+        row = m_list->item(0);
+    if (!row)
+        return false;
+    take(row);
+    return true;
+}
+
+void SearchSelectSheet::enterList(int row)
+{
+    if (m_list->count() == 0)
+        return;
+    m_list->setFocus(Qt::TabFocusReason);
+    m_list->setCurrentRow(qBound(0, row, m_list->count() - 1));
+}
+
+bool SearchSelectSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || (watched != m_search && watched != m_list))
+        return QDialog::eventFilter(watched, event);
+    auto *press = static_cast<QKeyEvent *>(event);
+    const int key = press->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || (watched == m_list && key == Qt::Key_Space)) {
+        // Handled here either way: the event must not reach the dialog, whose
+        // default button would close the sheet with nothing chosen.
+        takeHighlighted();
+        return true;
+    }
+    if (watched == m_search) {
+        if (key == Qt::Key_Down || key == Qt::Key_PageDown) {
+            enterList(0);
+            return true;
+        }
+        if (key == Qt::Key_Up) {
+            enterList(m_list->count() - 1);
+            return true;
+        }
+        return false;
+    }
+    if (key == Qt::Key_Up && m_list->currentRow() <= 0) {
+        m_list->setCurrentRow(-1);
+        m_search->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    // Typing in the list goes on filtering.
+    const QString typed = press->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint() && !(press->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        m_search->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(m_search, event);
+        return true;
+    }
+    return false;
 }
 
 bool SearchSelectSheet::passes(const QString &label, const QString &typed)

@@ -8,10 +8,15 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // The searchable modal sheet of SystemSearchSelect, anchored to the bottom
 // of the window at 78 % of its height.
+//
+// Keyboard: typing filters; Down (or Up) moves from the search box into the
+// list and Up from its first row back; Enter takes the highlighted row, or the
+// only row left; Escape closes with nothing chosen.
 class SearchSelectSheet : public QDialog
 {
     Q_OBJECT
@@ -37,11 +42,18 @@ public:
     // lower-cased label contains it lower-cased, as typed.
     static bool passes(const QString &label, const QString &typed);
 
+    // Closes with the row under the list's highlight, else with the only row
+    // shown; false (and nothing happens) when neither is there.
+    bool takeHighlighted();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refilter();
+    void take(QListWidgetItem *row);
+    void enterList(int row);
     void anchor();
 
     QVariantList m_items;

@@ -1,6 +1,7 @@
 #include "presentation/widgets/sheets/system_confirm.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -14,6 +15,7 @@
 ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidget *parent)
     : QDialog(parent)
 {
+    KeyboardConventions::ensureInstalled();
     setObjectName(QStringLiteral("confirmDialog"));
     setWindowTitle(title);
     setModal(true);

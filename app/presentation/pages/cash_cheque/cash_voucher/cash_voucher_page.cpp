@@ -5,7 +5,7 @@
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_view.h"
-#include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
@@ -38,9 +38,12 @@ CashVoucherPage::CashVoucherPage(CashVoucherController *controller, QWidget *par
 
     contentColumn()->addWidget(new SystemSectionHeader(controller->title()));
     QVBoxLayout *entry = addEntryBlock();
-    entry->addWidget(m_accountSlot);
-    m_cashSlot = new CcWidgetSlot;
-    entry->addWidget(new OpsFieldPair(m_cashSlot, m_currencySlot));
+    entry->addWidget(m_accountSelect);
+    m_cash = newLookup(ccRequired(loc.homeCashAccount()), QStringLiteral("ccCashSelect"), [c](std::optional<qint64> id) {
+        if (c)
+            c->setCashAid(id);
+    });
+    entry->addWidget(new OpsFieldPair(m_cash, m_currencySelect));
 
     m_amount = new DebtorsNumberField(loc.homeAmount(), controller->amountController(), {}, true);
     entry->addWidget(m_amount);
@@ -49,8 +52,11 @@ CashVoucherPage::CashVoucherPage(CashVoucherController *controller, QWidget *par
     entry->addWidget(new OpsFieldPair(m_expense, m_revenue));
     entry->addWidget(m_banner);
 
-    m_dateSlot = new CcWidgetSlot;
-    entry->addWidget(m_dateSlot);
+    m_date = newDate(loc.homeDate(), QStringLiteral("ccDate"), [c](const QString &date) {
+        if (c)
+            c->setDate(date);
+    });
+    entry->addWidget(m_date);
     entry->addWidget(m_owner);
     entry->addWidget(m_identity, 0, Qt::AlignLeading);
     if (controller->isPay()) {
@@ -70,12 +76,12 @@ CashVoucherPage::CashVoucherPage(CashVoucherController *controller, QWidget *par
 
 SystemSearchSelect *CashVoucherPage::cashSelect() const
 {
-    return qobject_cast<SystemSearchSelect *>(m_cashSlot->current());
+    return m_cash;
 }
 
 SystemDateField *CashVoucherPage::dateField() const
 {
-    return qobject_cast<SystemDateField *>(m_dateSlot->current());
+    return m_date;
 }
 
 CcVoucherPage::Account CashVoucherPage::account() const
@@ -88,22 +94,10 @@ CcVoucherPage::Account CashVoucherPage::account() const
             }};
 }
 
-bool CashVoucherPage::renderOwn()
+void CashVoucherPage::renderOwn()
 {
     CashVoucherController *c = m_controller;
-    const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<CashVoucherController> guard = c;
-    bool rebuilt = m_cashSlot->present(ccSlotKey(c->cashAid(), c->cashes().size()), [c, guard, &loc] {
-        return ccLookupSelect(ccRequired(loc.homeCashAccount()), c->cashAid(), c->cashes(),
-                              [guard](std::optional<qint64> id) {
-                                  if (guard)
-                                      guard->setCashAid(id);
-                              });
-    });
-    rebuilt |= presentDate(m_dateSlot, loc.homeDate(), c->date(), [guard](const QString &date) {
-        if (guard)
-            guard->setDate(date);
-    });
+    m_cash->setLookup(c->cashes(), c->cashAid());
+    m_date->setValue(c->date());
     ccSetSwitch(doneSwitch(), c->done());
-    return rebuilt;
 }

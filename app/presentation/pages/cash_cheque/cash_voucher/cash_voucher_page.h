@@ -29,14 +29,14 @@ public:
 
 private:
     Account account() const override;
-    bool renderOwn() override;
+    void renderOwn() override;
 
     QPointer<CashVoucherController> m_controller;
-    CcWidgetSlot *m_cashSlot;
+    LookupSelect *m_cash;
     DebtorsNumberField *m_amount;
     DebtorsNumberField *m_expense;
     DebtorsNumberField *m_revenue;
-    CcWidgetSlot *m_dateSlot;
+    SystemDateField *m_date;
     SystemTextField *m_remark;
     SystemTextField *m_secret;
 };

@@ -1,5 +1,6 @@
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/plain_label.h"
@@ -10,18 +11,7 @@ SystemSearchSelect *ccLookupSelect(const QString &label, std::optional<qint64> v
                                    const QList<DebtorsLookupItem> &items,
                                    std::function<void(std::optional<qint64>)> onChanged)
 {
-    QVariantList ids;
-    QHash<qint64, QString> labels;
-    for (const DebtorsLookupItem &item : items) {
-        ids << item.id;
-        labels.insert(item.id, item.label);
-    }
-    return new SystemSearchSelect(
-        label, value ? QVariant(*value) : QVariant(), ids,
-        [labels](const QVariant &id) { return labels.value(id.toLongLong()); },
-        [cb = std::move(onChanged)](const std::optional<QVariant> &chosen) {
-            cb(chosen && chosen->isValid() ? std::optional<qint64>(chosen->toLongLong()) : std::nullopt);
-        });
+    return new LookupSelect(label, items, value, std::move(onChanged));
 }
 
 QLabel *ccRedLine(const QString &objectName, bool small, QWidget *parent)

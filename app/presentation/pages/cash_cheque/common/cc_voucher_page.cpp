@@ -4,14 +4,13 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_form_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_view.h"
-#include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/cash_cheque/cc_account_tools.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/ops_form_shell.h"
@@ -65,15 +64,18 @@ CcVoucherPage::CcVoucherPage(CcVoucherFormController *form, bool statusLine,
     m_column->addWidget(m_locked);
     m_rail = new BanksAccountBalanceRail(railOptions, m_content);
     m_column->addWidget(m_rail);
-    m_tools = new CcWidgetSlot(m_content);
+    m_tools = new CcAccountTools(std::nullopt, std::nullopt, m_content);
     auto *toolsRow = new QHBoxLayout;
     toolsRow->addStretch(1);
     toolsRow->addWidget(m_tools);
     m_column->addLayout(toolsRow);
 
-    // Placed by each form in its own rows.
-    m_accountSlot = new CcWidgetSlot;
-    m_currencySlot = new CcWidgetSlot;
+    // Placed by each form in its own rows; the account's label is the form's.
+    m_accountSelect = newLookup(QString(), QStringLiteral("ccAccountSelect"), {});
+    m_currencySelect = newLookup(loc.homeCurrency(), QStringLiteral("ccCurrencySelect"), [c](std::optional<qint64> id) {
+        if (c)
+            c->setCry(id);
+    });
     m_banner = new CcNetAmountBanner({}, {}, {}, form->kind().receive, {});
     m_owner = newSwitch(loc.ccPayerOwner(), true, QStringLiteral("ccOwnerSwitch"), [c](bool on) {
         if (c)
@@ -114,7 +116,7 @@ void CcVoucherPage::finish(const QString &title)
     bottomColumn->setContentsMargins(0, 0, 0, 0);
     m_error = ccRedLine(QStringLiteral("ccErrorLine"), false, bottom);
     bottomColumn->addWidget(m_error);
-    m_actions = new CcWidgetSlot(bottom);
+    m_actions = ccFormActions(m_form);
     bottomColumn->addWidget(m_actions);
 
     auto *shell = new OpsFormShell({m_content}, bottom);
@@ -150,7 +152,7 @@ bool CcVoucherPage::showsLoadingBody() const
 
 QWidget *CcVoucherPage::accountTools() const
 {
-    return m_tools->current();
+    return m_tools;
 }
 
 double CcVoucherPage::entryOpacity() const
@@ -160,17 +162,17 @@ double CcVoucherPage::entryOpacity() const
 
 SystemSearchSelect *CcVoucherPage::accountSelect() const
 {
-    return qobject_cast<SystemSearchSelect *>(m_accountSlot->current());
+    return m_accountSelect;
 }
 
 SystemSearchSelect *CcVoucherPage::currencySelect() const
 {
-    return qobject_cast<SystemSearchSelect *>(m_currencySlot->current());
+    return m_currencySelect;
 }
 
 CcFormActions *CcVoucherPage::formActions() const
 {
-    return m_actions ? qobject_cast<CcFormActions *>(m_actions->current()) : nullptr;
+    return m_actions;
 }
 
 void CcVoucherPage::renderStatus(const QString &label)
@@ -181,10 +183,20 @@ void CcVoucherPage::renderStatus(const QString &label)
     m_status->setText(AppLocalizations::of().ccPassStatus() + QStringLiteral(": ") + label);
 }
 
-bool CcVoucherPage::presentDate(CcWidgetSlot *slot, const QString &label, const QString &date,
-                                std::function<void(const QString &)> onChanged)
+SystemDateField *CcVoucherPage::newDate(const QString &label, const QString &objectName,
+                                        std::function<void(const QString &)> onChanged)
 {
-    return slot->present(date, [&label, &date, &onChanged] { return new SystemDateField(label, date, onChanged); });
+    auto *field = new SystemDateField(label, QString(), std::move(onChanged));
+    field->setObjectName(objectName);
+    return field;
+}
+
+LookupSelect *CcVoucherPage::newLookup(const QString &label, const QString &objectName,
+                                       std::function<void(std::optional<qint64>)> onChanged)
+{
+    auto *select = new LookupSelect(label, std::move(onChanged));
+    select->setObjectName(objectName);
+    return select;
 }
 
 void CcVoucherPage::render()
@@ -192,8 +204,6 @@ void CcVoucherPage::render()
     CcVoucherFormController *c = m_form;
     if (!c)
         return;
-    const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<CcVoucherFormController> guard = c;
     m_stack->setCurrentIndex(c->loading() ? 0 : 1);
     m_bar->setParams(ccFrameParams(c));
 
@@ -203,26 +213,23 @@ void CcVoucherPage::render()
     const std::optional<QString> name = own.name;
     m_rail->setAccount(aid && *aid > 0 ? aid : std::nullopt, name, 0);
 
-    bool rebuilt = false;
-    rebuilt |= m_tools->present(ccSlotKey(aid, 0) + name.value_or(QString()),
-                                [aid, name] { return new CcAccountTools(aid, name); });
+    const QString toolsKey = ccSlotKey(aid, 0) + name.value_or(QString());
+    if (toolsKey != m_toolsKey) {
+        m_toolsKey = toolsKey;
+        m_tools->setAccount(aid, name);
+    }
     const bool editable = c->entryEnabled();
     m_entry->setEnabled(editable);
     m_dim->setOpacity(editable ? 1.0 : 0.65);
 
-    rebuilt |= m_accountSlot->present(ccSlotKey(aid, c->accounts().size()), [c, &own] {
-        return ccLookupSelect(ccRequired(own.label), own.aid, c->accounts(), own.onChanged);
-    });
-    rebuilt |= m_currencySlot->present(ccSlotKey(c->cry(), c->currencies().size()), [c, guard, &loc] {
-        return ccLookupSelect(loc.homeCurrency(), c->cry(), c->currencies(), [guard](std::optional<qint64> id) {
-            if (guard)
-                guard->setCry(id);
-        });
-    });
+    m_accountSelect->setLabel(ccRequired(own.label));
+    m_accountSelect->setOnChosen(own.onChanged);
+    m_accountSelect->setLookup(c->accounts(), own.aid);
+    m_currencySelect->setLookup(c->currencies(), c->cry());
     m_banner->update(c->amountController()->text(), c->expenseController()->text(), c->revenueController()->text(),
                      c->kind().receive, c->currencyLabel());
 
-    rebuilt |= renderOwn();
+    renderOwn();
 
     ccSetSwitch(m_owner, c->isOwner() == 1);
     m_identity->setVisible(c->isOwner() == 0);
@@ -231,10 +238,8 @@ void CcVoucherPage::render()
 
     m_error->setText(c->errorText());
     m_error->setVisible(!c->errorText().isEmpty());
-    rebuilt |= m_actions->present(ccActionsKey(c), [c] { return ccFormActions(c); });
+    m_actions->setState(c->saving(), c->isEdit(), c->canEdit());
 
-    if (rebuilt)
-        chainTabOrder(this);
     if (!m_focused && !c->loading()) {
         m_focused = true;
         m_bar->numberField()->lineEdit()->setFocus(Qt::OtherFocusReason);

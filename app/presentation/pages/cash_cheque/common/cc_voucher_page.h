@@ -1,7 +1,5 @@
 #pragma once
 
-#include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +8,7 @@
 
 class BanksAccountBalanceRail;
 class BanksVoucherChromeBar;
+class CcAccountTools;
 class CcFormActions;
 class CcNetAmountBanner;
 class CcVoucherFormController;
@@ -18,6 +17,8 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class LookupSelect;
+class SystemDateField;
 class SystemPageScaffold;
 class SystemSearchSelect;
 class SystemSwitchTile;
@@ -78,16 +79,19 @@ protected:
         std::function<void(std::optional<qint64>)> onChanged;
     };
     virtual Account account() const = 0;
-    // The form's own fields and slots; true when a slot was built again.
-    virtual bool renderOwn() = 0;
+    // The form's own fields.
+    virtual void renderOwn() = 0;
     // Sets the status line to "<pass status>: <label>", shown while editing.
     void renderStatus(const QString &label);
-    // A date field in a slot, built again when the date changes.
-    static bool presentDate(CcWidgetSlot *slot, const QString &label, const QString &date,
-                            std::function<void(const QString &)> onChanged);
+    // A date field of the form.
+    static SystemDateField *newDate(const QString &label, const QString &objectName,
+                                    std::function<void(const QString &)> onChanged);
+    // A lookup select of the form, filled at each render.
+    static LookupSelect *newLookup(const QString &label, const QString &objectName,
+                                   std::function<void(std::optional<qint64>)> onChanged);
 
-    CcWidgetSlot *m_accountSlot;
-    CcWidgetSlot *m_currencySlot;
+    LookupSelect *m_accountSelect;
+    LookupSelect *m_currencySelect;
     CcNetAmountBanner *m_banner;
     SystemSwitchTile *m_owner;
     QPushButton *m_identity;
@@ -105,11 +109,12 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_locked;
     BanksAccountBalanceRail *m_rail;
-    CcWidgetSlot *m_tools;
+    CcAccountTools *m_tools;
     QWidget *m_entry = nullptr;
     QGraphicsOpacityEffect *m_dim = nullptr;
     SystemSwitchTile *m_done = nullptr;
     QLabel *m_error = nullptr;
-    CcWidgetSlot *m_actions = nullptr;
+    CcFormActions *m_actions = nullptr;
     bool m_focused = false;
+    QString m_toolsKey;
 };

@@ -54,11 +54,6 @@ CcFormActions *ccFormActions(CcVoucherFormController *c)
         c->canEdit());
 }
 
-QString ccActionsKey(const CcVoucherFormController *c)
-{
-    return QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->canEdit());
-}
-
 QString ccSlotKey(std::optional<qint64> value, qsizetype items)
 {
     return (value ? QString::number(*value) : QStringLiteral("-")) + QLatin1Char('|') + QString::number(items);

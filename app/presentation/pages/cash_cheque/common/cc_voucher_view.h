@@ -17,9 +17,7 @@ class SystemSwitchTile;
 BanksVoucherChromeBarParams ccFrameParams(CcVoucherFormController *controller);
 // Save and delete, behind the form's permission resource.
 CcFormActions *ccFormActions(CcVoucherFormController *controller);
-// Changes exactly when the save bar has to be built again.
-QString ccActionsKey(const CcVoucherFormController *controller);
-// The key of a select's slot: its value and how many items it offers.
+// What a select shows: its value and how many items it offers.
 QString ccSlotKey(std::optional<qint64> value, qsizetype items);
 // Sets a switch without telling its handler.
 void ccSetSwitch(SystemSwitchTile *tile, bool on);

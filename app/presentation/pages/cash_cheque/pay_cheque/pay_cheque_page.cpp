@@ -4,11 +4,12 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_view.h"
-#include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
+#include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_controller.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -27,7 +28,7 @@ PayChequePage::PayChequePage(PayChequeController *controller, QWidget *parent)
 
     contentColumn()->addWidget(new SystemSectionHeader(loc.homePayCheque()));
     QVBoxLayout *entry = addEntryBlock();
-    entry->addWidget(m_accountSlot);
+    entry->addWidget(m_accountSelect);
     m_leaf = new QPushButton;
     m_leaf->setObjectName(QStringLiteral("ccLeafButton"));
     m_leaf->setProperty("kitButton", QStringLiteral("text"));
@@ -36,16 +37,22 @@ PayChequePage::PayChequePage(PayChequeController *controller, QWidget *parent)
             fireAndForget(c->pickChequeBook());
     });
     entry->addWidget(m_leaf, 0, Qt::AlignLeading);
-    entry->addWidget(m_currencySlot);
+    entry->addWidget(m_currencySelect);
     m_amount = new DebtorsNumberField(loc.homeAmount(), controller->amountController(), {}, true);
     entry->addWidget(m_amount);
     m_expense = new DebtorsNumberField(loc.bkExpense(), controller->expenseController(), {}, true);
     m_revenue = new DebtorsNumberField(loc.bkRevenue(), controller->revenueController(), {}, true);
     entry->addWidget(new OpsFieldPair(m_expense, m_revenue));
     entry->addWidget(m_banner);
-    m_issueSlot = new CcWidgetSlot;
-    m_passSlot = new CcWidgetSlot;
-    entry->addWidget(new OpsFieldPair(m_issueSlot, m_passSlot));
+    m_issueDate = newDate(loc.homeIssueDate(), QStringLiteral("ccIssueDate"), [c](const QString &date) {
+        if (c)
+            c->setIssueDate(date);
+    });
+    m_passDate = newDate(loc.homeDueDate(), QStringLiteral("ccPassDate"), [c](const QString &date) {
+        if (c)
+            c->setPassDate(date);
+    });
+    entry->addWidget(new OpsFieldPair(m_issueDate, m_passDate));
     entry->addWidget(new OpsFieldPair(new SystemTextField(loc.ccDearer(), controller->dearerController()),
                                       new SystemTextField(loc.homeDescription(), controller->descriptionController())));
     entry->addWidget(m_owner);
@@ -71,21 +78,13 @@ CcVoucherPage::Account PayChequePage::account() const
             }};
 }
 
-bool PayChequePage::renderOwn()
+void PayChequePage::renderOwn()
 {
     PayChequeController *c = m_controller;
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<PayChequeController> guard = c;
     renderStatus(CashChequeScope::payPassStatusLabel(loc, c->passStatus()));
     m_leaf->setText(c->leafButtonText());
-    bool rebuilt = presentDate(m_issueSlot, loc.homeIssueDate(), c->issueDate(), [guard](const QString &date) {
-        if (guard)
-            guard->setIssueDate(date);
-    });
-    rebuilt |= presentDate(m_passSlot, loc.homeDueDate(), c->passDate(), [guard](const QString &date) {
-        if (guard)
-            guard->setPassDate(date);
-    });
+    m_issueDate->setValue(c->issueDate());
+    m_passDate->setValue(c->passDate());
     ccSetSwitch(doneSwitch(), c->done());
-    return rebuilt;
 }

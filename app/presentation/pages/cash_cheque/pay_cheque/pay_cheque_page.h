@@ -22,13 +22,13 @@ public:
 
 private:
     Account account() const override;
-    bool renderOwn() override;
+    void renderOwn() override;
 
     QPointer<PayChequeController> m_controller;
     QPushButton *m_leaf;
     DebtorsNumberField *m_amount;
     DebtorsNumberField *m_expense;
     DebtorsNumberField *m_revenue;
-    CcWidgetSlot *m_issueSlot;
-    CcWidgetSlot *m_passSlot;
+    SystemDateField *m_issueDate;
+    SystemDateField *m_passDate;
 };

@@ -5,7 +5,8 @@
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_view.h"
-#include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
+#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
@@ -68,30 +69,48 @@ ReceiveChequePage::ReceiveChequePage(ReceiveChequeController *controller, QWidge
         if (c)
             c->setInAccount(on);
     });
-    entry->addWidget(receiveChequeSection(loc.ccPayerSection(), {m_accountSlot, m_banks, m_owner, m_identity, m_inAccount}));
+    entry->addWidget(receiveChequeSection(loc.ccPayerSection(), {m_accountSelect, m_banks, m_owner, m_identity, m_inAccount}));
 
     // Cheque details.
     QList<QWidget *> details;
     details << new OpsFieldPair(receiveChequeField(loc.homeChequeNumber(), controller->chequeNumberController(), true, true),
                                 receiveChequeField(loc.ccAccountNumber(), controller->accountNumberController(), true, true));
     details << receiveChequeField(loc.ccAccountOwner(), controller->accountOwnerController(), false, false);
-    m_localBankSlot = new CcWidgetSlot;
+    m_localBank = newLookup(loc.bkLocalBanks(), QStringLiteral("ccLocalBankSelect"), [c](std::optional<qint64> id) {
+        if (c)
+            c->onLocalBankChanged(id);
+    });
     m_bankName = receiveChequeField(loc.ccBankName(), controller->bankNameController(), false, false);
-    details << new OpsFieldPair(m_localBankSlot, m_bankName);
+    details << new OpsFieldPair(m_localBank, m_bankName);
     details << new OpsFieldPair(receiveChequeField(loc.ccBranchName(), controller->branchController(), false, false),
                                 receiveChequeField(loc.ccBranchCode(), controller->branchCodeController(), false, true));
     details << receiveChequeField(loc.ccIssuedFor(), controller->issuedForController(), false, false);
-    details << m_currencySlot;
+    details << m_currencySelect;
     details << new DebtorsNumberField(loc.homeAmount(), controller->amountController(), {}, true);
     details << new OpsFieldPair(new DebtorsNumberField(loc.bkExpense(), controller->expenseController(), {}, true),
                                 new DebtorsNumberField(loc.bkRevenue(), controller->revenueController(), {}, true));
     details << m_banner;
-    m_dateSlot = new CcWidgetSlot;
-    m_passSlot = new CcWidgetSlot;
-    details << new OpsFieldPair(m_dateSlot, m_passSlot);
+    m_date = newDate(loc.homeDate(), QStringLiteral("ccDate"), [c](const QString &date) {
+        if (c)
+            c->setDate(date);
+    });
+    m_passDate = newDate(loc.homeDueDate(), QStringLiteral("ccPassDate"), [c](const QString &date) {
+        if (c)
+            c->setPassDate(date);
+    });
+    details << new OpsFieldPair(m_date, m_passDate);
     details << receiveChequeField(loc.ccPassDesc(), controller->passDescController(), false, false);
-    m_locationSlot = new CcWidgetSlot;
-    details << m_locationSlot;
+    m_location = newLookup(loc.ccChequeLocation(), QStringLiteral("ccLocationSelect"), [c](std::optional<qint64> id) {
+        if (!c)
+            return;
+        std::optional<CcLocationItem> chosen;
+        for (const CcLocationItem &item : c->locations()) {
+            if (id && item.locationAid == *id)
+                chosen = item;
+        }
+        c->onLocationChanged(chosen);
+    });
+    details << m_location;
     details << receiveChequeField(loc.bkSecretRemark(), controller->remarkSecretController(), false, false);
     details << m_openNew;
     entry->addWidget(receiveChequeSection(loc.ccChequeDetails(), details));
@@ -101,12 +120,12 @@ ReceiveChequePage::ReceiveChequePage(ReceiveChequeController *controller, QWidge
 
 SystemSearchSelect *ReceiveChequePage::localBankSelect() const
 {
-    return qobject_cast<SystemSearchSelect *>(m_localBankSlot->current());
+    return m_localBank;
 }
 
 SystemSearchSelect *ReceiveChequePage::locationSelect() const
 {
-    return qobject_cast<SystemSearchSelect *>(m_locationSlot->current());
+    return m_location;
 }
 
 CcVoucherPage::Account ReceiveChequePage::account() const
@@ -119,44 +138,19 @@ CcVoucherPage::Account ReceiveChequePage::account() const
             }};
 }
 
-bool ReceiveChequePage::renderOwn()
+void ReceiveChequePage::renderOwn()
 {
     ReceiveChequeController *c = m_controller;
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<ReceiveChequeController> guard = c;
     renderStatus(CashChequeScope::receiveStatusLabel(loc, c->status()));
     m_banks->setEnabled(c->creditAid().has_value());
     ccSetSwitch(m_inAccount, c->inAccount());
 
-    bool rebuilt = m_localBankSlot->present(ccSlotKey(c->localBankId(), c->localBanks().size()), [c, guard, &loc] {
-        return ccLookupSelect(loc.bkLocalBanks(), c->localBankId(), c->localBanks(),
-                              [guard](std::optional<qint64> id) {
-                                  if (guard)
-                                      guard->onLocalBankChanged(id);
-                              });
-    });
-    rebuilt |= presentDate(m_dateSlot, loc.homeDate(), c->date(), [guard](const QString &date) {
-        if (guard)
-            guard->setDate(date);
-    });
-    rebuilt |= presentDate(m_passSlot, loc.homeDueDate(), c->passDate(), [guard](const QString &date) {
-        if (guard)
-            guard->setPassDate(date);
-    });
-    rebuilt |= m_locationSlot->present(ccSlotKey(c->locationAid(), c->locations().size()), [c, guard, &loc] {
-        QList<DebtorsLookupItem> places;
-        for (const CcLocationItem &item : c->locations())
-            places << DebtorsLookupItem{item.locationAid, item.locationName, std::nullopt, false, std::nullopt};
-        return ccLookupSelect(loc.ccChequeLocation(), c->locationAid(), places, [guard](std::optional<qint64> id) {
-            if (!guard)
-                return;
-            std::optional<CcLocationItem> chosen;
-            for (const CcLocationItem &item : guard->locations()) {
-                if (id && item.locationAid == *id)
-                    chosen = item;
-            }
-            guard->onLocationChanged(chosen);
-        });
-    });
-    return rebuilt;
+    m_localBank->setLookup(c->localBanks(), c->localBankId());
+    m_date->setValue(c->date());
+    m_passDate->setValue(c->passDate());
+    QList<DebtorsLookupItem> places;
+    for (const CcLocationItem &item : c->locations())
+        places << DebtorsLookupItem{item.locationAid, item.locationName, std::nullopt, false, std::nullopt};
+    m_location->setLookup(places, c->locationAid());
 }

@@ -25,14 +25,14 @@ public:
 
 private:
     Account account() const override;
-    bool renderOwn() override;
+    void renderOwn() override;
 
     QPointer<ReceiveChequeController> m_controller;
     QPushButton *m_banks;
     SystemSwitchTile *m_inAccount;
-    CcWidgetSlot *m_localBankSlot;
+    LookupSelect *m_localBank;
     SystemTextField *m_bankName;
-    CcWidgetSlot *m_dateSlot;
-    CcWidgetSlot *m_passSlot;
-    CcWidgetSlot *m_locationSlot;
+    SystemDateField *m_date;
+    SystemDateField *m_passDate;
+    LookupSelect *m_location;
 };

@@ -67,14 +67,15 @@ RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, Q
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(10);
 
-    column->addWidget(new SystemDateField(t.remPayDate(), form->payDate(),
-                                          [form](const QString &date) { form->setPayDate(date); }));
+    m_payDate = new SystemDateField(t.remPayDate(), form->payDate(),
+                                    [form](const QString &date) { form->setPayDate(date); });
+    column->addWidget(m_payDate);
     column->addWidget(new SystemDropdown(
         t.remSign(), form->sign(), QVariantList{0, 1}, [form](const QVariant &v) { form->setSign(v.toInt()); },
         [](const QVariant &v) { return remittSignLabel(AppLocalizations::of(), v.toInt()); }));
     column->addWidget(new DebtorsNumberField(t.homeRate(), form->rate(), {}));
     const QList<DebtorsLookupItem> currencies = form->currencies();
-    column->addWidget(new SystemSearchSelect(
+    column->addWidget(m_againstCry = new SystemSearchSelect(
         t.homeAgainstCurrency(), form->againstCry() ? QVariant(*form->againstCry()) : QVariant(),
         remittLookupItems(currencies),
         [currencies](const QVariant &v) {
@@ -108,6 +109,15 @@ RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, Q
     content()->addWidget(scroll);
     showIdentity();
     connect(form, &RemittPayForm::changed, this, &RemittPaySheet::showIdentity);
+    connect(form, &RemittPayForm::changed, this, &RemittPaySheet::showChoices);
+}
+
+void RemittPaySheet::showChoices()
+{
+    if (!m_form)
+        return;
+    m_payDate->setValue(m_form->payDate());
+    m_againstCry->setValue(m_form->againstCry() ? QVariant(*m_form->againstCry()) : QVariant());
 }
 
 QPushButton *RemittPaySheet::payButton() const

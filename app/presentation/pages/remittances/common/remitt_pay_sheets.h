@@ -12,6 +12,8 @@ class CustomButton;
 class QPushButton;
 class RemittListController;
 class RemittSettlementsSection;
+class SystemDateField;
+class SystemSearchSelect;
 
 // The pay-out sheet of a received or TT remittance. Pay needs a settlement
 // line; it sends the payment and stays open and busy until the server
@@ -33,6 +35,8 @@ public:
 
     RemittPayForm *form() const { return m_form; }
     QPushButton *identityButton() const { return m_identity; }
+    SystemDateField *payDateField() const { return m_payDate; }
+    SystemSearchSelect *againstCurrencySelect() const { return m_againstCry; }
     QPushButton *payButton() const;
     RemittSettlementsSection *settlementSection() const { return m_section; }
 
@@ -43,9 +47,13 @@ private:
     QCoro::Task<void> submit();
     void showIdentity();
     void showPaying();
+    // The chosen values, as the form holds them now.
+    void showChoices();
 
     QPointer<RemittPayForm> m_form;
     QWidget *m_fields;
+    SystemDateField *m_payDate;
+    SystemSearchSelect *m_againstCry;
     QPushButton *m_identity;
     CustomButton *m_pay;
     RemittSettlementsSection *m_section;

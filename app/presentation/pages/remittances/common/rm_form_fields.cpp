@@ -27,21 +27,8 @@ SystemTextField *rmTextField(const QString &label, TextController *controller, R
     return field;
 }
 
-void rmChainTabOrder(QWidget *root)
-{
-    QWidget *previous = nullptr;
-    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
-    for (QWidget *w : widgets) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || w->isHidden() || !w->isVisibleTo(root))
-            continue;
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
-}
-
-QWidget *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
-                       std::function<void()> onSave, std::function<void()> onDelete)
+CcFormActions *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
+                             std::function<void()> onSave, std::function<void()> onDelete)
 {
     auto *actions = new CcFormActions(t, permissionKey, saving, isEdit, std::move(onSave), std::move(onDelete), true);
     actions->setObjectName(QStringLiteral("rmFormActions"));

@@ -5,6 +5,7 @@
 #include <functional>
 
 class AppLocalizations;
+class CcFormActions;
 class QWidget;
 class SystemTextField;
 class TextController;
@@ -21,14 +22,10 @@ enum class RmFieldKind {
 SystemTextField *rmTextField(const QString &label, TextController *controller, RmFieldKind kind = RmFieldKind::text,
                              QWidget *parent = nullptr);
 
-// Tab follows reading order: the focusable controls under root, depth first,
-// chained one after the other (rebuilt controls join the chain where they stand).
-void rmChainTabOrder(QWidget *root);
-
 // The action bar: Save (and Delete for a saved voucher) behind the user's
 // permission for the key; an indicator instead while saving.
-QWidget *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
-                       std::function<void()> onSave, std::function<void()> onDelete);
+CcFormActions *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
+                             std::function<void()> onSave, std::function<void()> onDelete);
 
 // "Identity: #12", the number left to right.
 QString rmIdentityLine(const AppLocalizations &t, qint64 identityId);

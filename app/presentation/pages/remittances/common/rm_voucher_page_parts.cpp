@@ -3,9 +3,11 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
-#include "presentation/pages/remittances/common/rm_form_slot.h"
 #include "presentation/pages/remittances/common/rm_voucher_controller.h"
+#include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -66,11 +68,36 @@ RmVoucherSection *rmAddVoucherSection(const RmVoucherFrame &frame, RemittVoucher
     return voucher;
 }
 
-RmFormSlot *rmAddOpenNewSlot(const RmVoucherFrame &frame)
+SystemSwitchTile *rmAddOpenNewSwitch(const RmVoucherFrame &frame, RemittVoucherController *c)
 {
-    auto *slot = new RmFormSlot(frame.form);
-    frame.formColumn->addWidget(slot);
-    return slot;
+    QPointer<RemittVoucherController> ctl(c);
+    auto *openNew = new SystemSwitchTile(AppLocalizations::of().bkOpenNewAfterSave(), c->openNewAfterSave(),
+                                         [ctl](bool on) {
+                                             if (ctl)
+                                                 ctl->setOpenNewAfterSave(on);
+                                         },
+                                         frame.form);
+    openNew->setObjectName(QStringLiteral("openNewSwitch"));
+    frame.formColumn->addWidget(openNew);
+    return openNew;
+}
+
+void rmAddVoucherDates(const RmVoucherFrame &frame, RemittVoucherController *c, SystemDateField **date,
+                       SystemDateField **valueDate)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QPointer<RemittVoucherController> ctl(c);
+    *date = new SystemDateField(t.homeDate(), c->date(), [ctl](const QString &text) {
+        if (ctl)
+            ctl->setDate(text);
+    });
+    (*date)->setObjectName(QStringLiteral("voucherDate"));
+    *valueDate = new SystemDateField(t.remValueDate(), c->valueDate(), [ctl](const QString &text) {
+        if (ctl)
+            ctl->setValueDate(text);
+    });
+    (*valueDate)->setObjectName(QStringLiteral("valueDate"));
+    frame.formColumn->addWidget(new OpsFieldPair(*date, *valueDate));
 }
 
 QLabel *rmAddIdentityLine(const RmVoucherFrame &frame)
@@ -82,7 +109,8 @@ QLabel *rmAddIdentityLine(const RmVoucherFrame &frame)
     return line;
 }
 
-void rmFinishVoucherFrame(const RmVoucherFrame &frame, QLabel **error, RmFormSlot **actions)
+void rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c, const QString &permissionKey,
+                          QLabel **error, CcFormActions **actions)
 {
     frame.column->addWidget(frame.form);
     *error = new PlainLabel(frame.content);
@@ -90,11 +118,14 @@ void rmFinishVoucherFrame(const RmVoucherFrame &frame, QLabel **error, RmFormSlo
     (*error)->setWordWrap(true);
     (*error)->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
     frame.column->addWidget(*error);
-    *actions = new RmFormSlot(frame.content);
-    (*actions)->setObjectName(QStringLiteral("actionsSlot"));
+    *actions = rmFormActions(
+        AppLocalizations::of(), permissionKey, c->saving(), c->isEdit(),
+        rmVoucherLater(c, [](RemittVoucherController *x) { return x->save(AppLocalizations::of()); }),
+        rmVoucherLater(c, [](RemittVoucherController *x) { return x->deleteRecord(AppLocalizations::of()); }));
     frame.column->addWidget(*actions);
     frame.column->addStretch(1);
     frame.scroll->setWidget(frame.content);
+    keepTabOrderFromLayout(frame.content);
 }
 
 RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c)
@@ -167,34 +198,16 @@ void rmShowIdentityLine(QLabel *line, RemittVoucherController *c, const AppLocal
         line->setText(rmIdentityLine(t, *c->identityId()));
 }
 
-void rmShowVoucherDates(RmFormSlot *date, RmFormSlot *valueDate, RemittVoucherController *c,
-                        const AppLocalizations &t)
+void rmShowVoucherDates(SystemDateField *date, SystemDateField *valueDate, RemittVoucherController *c)
 {
-    QPointer<RemittVoucherController> ctl(c);
-    date->show(c->date(), [&] {
-        return new SystemDateField(t.homeDate(), c->date(), [ctl](const QString &text) {
-            if (ctl)
-                ctl->setDate(text);
-        });
-    });
-    valueDate->show(c->valueDate(), [&] {
-        return new SystemDateField(t.remValueDate(), c->valueDate(), [ctl](const QString &text) {
-            if (ctl)
-                ctl->setValueDate(text);
-        });
-    });
+    date->setValue(c->date());
+    valueDate->setValue(c->valueDate());
 }
 
-void rmShowVoucherFooter(QWidget *form, RmFormSlot *openNew, QLabel *error, RmFormSlot *actions,
-                         RemittVoucherController *c, const QString &permissionKey, const AppLocalizations &t)
+void rmShowVoucherFooter(QWidget *form, SystemSwitchTile *openNew, QLabel *error, CcFormActions *actions,
+                         RemittVoucherController *c)
 {
-    QPointer<RemittVoucherController> ctl(c);
-    openNew->show(QString::number(int(c->openNewAfterSave())), [&] {
-        return new SystemSwitchTile(t.bkOpenNewAfterSave(), c->openNewAfterSave(), [ctl](bool on) {
-            if (ctl)
-                ctl->setOpenNewAfterSave(on);
-        });
-    });
+    openNew->setValue(c->openNewAfterSave());
 
     // A read-only voucher is dimmed and takes no input.
     form->setEnabled(!c->readOnly());
@@ -210,10 +223,5 @@ void rmShowVoucherFooter(QWidget *form, RmFormSlot *openNew, QLabel *error, RmFo
 
     error->setVisible(!c->error().isEmpty());
     error->setText(c->error());
-    actions->show(QStringLiteral("%1|%2").arg(int(c->saving())).arg(int(c->isEdit())), [&] {
-        return rmFormActions(
-            t, permissionKey, c->saving(), c->isEdit(),
-            rmVoucherLater(c, [](RemittVoucherController *x) { return x->save(AppLocalizations::of()); }),
-            rmVoucherLater(c, [](RemittVoucherController *x) { return x->deleteRecord(AppLocalizations::of()); }));
-    });
+    actions->setState(c->saving(), c->isEdit(), true);
 }

@@ -6,11 +6,13 @@
 #include <QString>
 
 class AppLocalizations;
+class CcFormActions;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class RemittVoucherController;
-class RmFormSlot;
+class SystemDateField;
+class SystemSwitchTile;
 
 // The frame both remittance vouchers are built in: a scroll area around a
 // column with the header bar, the title and the form.
@@ -29,20 +31,24 @@ RmVoucherFrame rmBuildVoucherFrame(const QString &namePrefix, const QString &tit
 // The money block, bound to the controller's fields, added to the form.
 RmVoucherSection *rmAddVoucherSection(const RmVoucherFrame &frame, RemittVoucherController *c,
                                       const QString &againstBaseLabel = {});
-// The "open new after save" slot at the end of the form.
-RmFormSlot *rmAddOpenNewSlot(const RmVoucherFrame &frame);
+// The "open new after save" switch at the end of the form.
+SystemSwitchTile *rmAddOpenNewSwitch(const RmVoucherFrame &frame, RemittVoucherController *c);
+// The voucher date and the value date, side by side in the form.
+void rmAddVoucherDates(const RmVoucherFrame &frame, RemittVoucherController *c, SystemDateField **date,
+                       SystemDateField **valueDate);
 // The identity line of the form.
 QLabel *rmAddIdentityLine(const RmVoucherFrame &frame);
-// Closes the frame: the form, the error line and the actions slot below it.
-void rmFinishVoucherFrame(const RmVoucherFrame &frame, QLabel **error, RmFormSlot **actions);
+// Closes the frame: the form, the error line and the actions below it; Tab
+// follows the frame's layout from then on.
+void rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c, const QString &permissionKey,
+                          QLabel **error, CcFormActions **actions);
 
 // The header bar's state and actions; the caller adds its banners.
 RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c);
 // The money block's state and the controller's handlers for it.
 RmVoucherSectionParams rmVoucherSectionParams(RemittVoucherController *c, const QString &againstBaseLabel = {});
 void rmShowIdentityLine(QLabel *line, RemittVoucherController *c, const AppLocalizations &t);
-void rmShowVoucherDates(RmFormSlot *date, RmFormSlot *valueDate, RemittVoucherController *c,
-                        const AppLocalizations &t);
+void rmShowVoucherDates(SystemDateField *date, SystemDateField *valueDate, RemittVoucherController *c);
 // Open-new switch, the read-only dimming of the form, the error line and the actions.
-void rmShowVoucherFooter(QWidget *form, RmFormSlot *openNew, QLabel *error, RmFormSlot *actions,
-                         RemittVoucherController *c, const QString &permissionKey, const AppLocalizations &t);
+void rmShowVoucherFooter(QWidget *form, SystemSwitchTile *openNew, QLabel *error, CcFormActions *actions,
+                         RemittVoucherController *c);

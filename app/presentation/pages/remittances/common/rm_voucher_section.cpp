@@ -1,9 +1,9 @@
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/pages/remittances/common/rm_form_slot.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/ltr_isolate.h"
@@ -15,34 +15,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QString rmSelectKey(std::optional<qint64> id, const QList<DebtorsLookupItem> &items)
+LookupSelect *rmLookupSelect(const QString &label, std::optional<qint64> id, const QList<DebtorsLookupItem> &items,
+                             std::function<void(std::optional<qint64>)> onChanged, bool allowClear)
 {
-    QString key = id ? QString::number(*id) : QStringLiteral("-");
-    for (const DebtorsLookupItem &item : items)
-        key += QLatin1Char('|') + QString::number(item.id) + QLatin1Char(':') + item.label;
-    return key;
-}
-
-QWidget *rmLookupSelect(const QString &label, std::optional<qint64> id, const QList<DebtorsLookupItem> &items,
-                          std::function<void(std::optional<qint64>)> onChanged, bool allowClear)
-{
-    QVariantList values;
-    QHash<qint64, QString> labels;
-    for (const DebtorsLookupItem &item : items) {
-        values << QVariant(item.id);
-        labels.insert(item.id, item.label);
-    }
-    // A value that is none of the items shows nothing.
-    const QVariant current = id && labels.contains(*id) ? QVariant(*id) : QVariant();
     SystemSearchSelect::Options options;
     options.allowClear = allowClear;
-    return new SystemSearchSelect(
-        label, current, values, [labels](const QVariant &v) { return labels.value(v.toLongLong()); },
-        [onChanged = std::move(onChanged)](const std::optional<QVariant> &v) {
-            if (onChanged)
-                onChanged(v ? std::optional<qint64>(v->toLongLong()) : std::nullopt);
-        },
-        options);
+    return new LookupSelect(label, items, id, std::move(onChanged), options);
 }
 
 RmVoucherSection::RmVoucherSection(Params params, QWidget *parent)
@@ -60,17 +38,19 @@ RmVoucherSection::RmVoucherSection(Params params, QWidget *parent)
     m_amount = new DebtorsNumberField(t.homeAmount() + star, m_params.amount, {}, true, this);
     m_amount->setObjectName(QStringLiteral("remAmountField"));
     column->addWidget(m_amount);
-    m_currency = new RmFormSlot(this);
-    m_currency->setObjectName(QStringLiteral("remCurrencySlot"));
+    m_currency = rmLookupSelect(t.homeCurrency() + star, m_params.cry, m_params.currencies, {});
+    m_currency->setObjectName(QStringLiteral("remCurrencySelect"));
     column->addWidget(m_currency);
-    m_sign = new RmFormSlot(this);
-    m_sign->setObjectName(QStringLiteral("remSignSlot"));
+    m_sign = new SystemDropdown(
+        t.remSign() + star, QVariant(m_params.sign), QVariantList{0, 1}, {},
+        [&t](const QVariant &v) { return v.toInt() == 1 ? t.remSignDivide() : t.remSignMultiply(); }, this);
+    m_sign->setObjectName(QStringLiteral("remSignDropdown"));
     column->addWidget(m_sign);
     m_rate = new DebtorsNumberField(t.homeRate() + star, m_params.rate, {}, true, this);
     m_rate->setObjectName(QStringLiteral("remRateField"));
     column->addWidget(m_rate);
-    m_againstCurrency = new RmFormSlot(this);
-    m_againstCurrency->setObjectName(QStringLiteral("remAgainstCurrencySlot"));
+    m_againstCurrency = rmLookupSelect(t.homeAgainstCurrency() + star, m_params.againstCry, m_params.currencies, {});
+    m_againstCurrency->setObjectName(QStringLiteral("remAgainstCurrencySelect"));
     column->addWidget(m_againstCurrency);
     const QString againstLabel =
         m_params.againstBaseLabel.isEmpty() ? t.remAgainstBaseRate() : m_params.againstBaseLabel;
@@ -101,25 +81,16 @@ void RmVoucherSection::setParams(Params params)
 void RmVoucherSection::render()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    const QString star = QStringLiteral(" *");
     const Params &p = m_params;
-    m_currency->show(rmSelectKey(p.cry, p.currencies), [&] {
-        return rmLookupSelect(t.homeCurrency() + star, p.cry, p.currencies, p.onCurrencyChanged);
+    m_currency->setLookup(p.currencies, p.cry);
+    m_currency->setOnChosen(p.onCurrencyChanged);
+    m_sign->setValue(QVariant(p.sign));
+    m_sign->setOnChanged([onSign = p.onSignChanged](const QVariant &v) {
+        if (v.isValid() && !v.isNull() && onSign)
+            onSign(v.toInt());
     });
-    m_sign->show(QString::number(p.sign), [&]() -> QWidget * {
-        const auto onSign = p.onSignChanged;
-        return new SystemDropdown(
-            t.remSign() + star, QVariant(p.sign), QVariantList{0, 1},
-            [onSign](const QVariant &v) {
-                if (v.isValid() && !v.isNull() && onSign)
-                    onSign(v.toInt());
-            },
-            [&t](const QVariant &v) { return v.toInt() == 1 ? t.remSignDivide() : t.remSignMultiply(); });
-    });
-    m_againstCurrency->show(rmSelectKey(p.againstCry, p.currencies), [&] {
-        return rmLookupSelect(t.homeAgainstCurrency() + star, p.againstCry, p.currencies,
-                                p.onAgainstCurrencyChanged);
-    });
+    m_againstCurrency->setLookup(p.currencies, p.againstCry);
+    m_againstCurrency->setOnChosen(p.onAgainstCurrencyChanged);
     // The amount reads left to right in every language.
     m_total->setText(t.remTotal() + QStringLiteral(": ") + ltrIsolate(dcMoney(p.total)));
 }

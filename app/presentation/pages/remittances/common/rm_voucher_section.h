@@ -8,8 +8,9 @@
 #include <functional>
 #include <optional>
 
+class LookupSelect;
 class QLabel;
-class RmFormSlot;
+class SystemDropdown;
 class SystemTextField;
 class TextController;
 
@@ -50,9 +51,9 @@ public:
     SystemTextField *againstBaseField() const { return m_againstBase; }
     SystemTextField *chargeField() const { return m_charge; }
     SystemTextField *commissionField() const { return m_commission; }
-    RmFormSlot *currencySlot() const { return m_currency; }
-    RmFormSlot *signSlot() const { return m_sign; }
-    RmFormSlot *againstCurrencySlot() const { return m_againstCurrency; }
+    LookupSelect *currencySelect() const { return m_currency; }
+    SystemDropdown *signDropdown() const { return m_sign; }
+    LookupSelect *againstCurrencySelect() const { return m_againstCurrency; }
     QLabel *totalLine() const { return m_total; }
 
 private:
@@ -60,10 +61,10 @@ private:
 
     Params m_params;
     SystemTextField *m_amount;
-    RmFormSlot *m_currency;
-    RmFormSlot *m_sign;
+    LookupSelect *m_currency;
+    SystemDropdown *m_sign;
     SystemTextField *m_rate;
-    RmFormSlot *m_againstCurrency;
+    LookupSelect *m_againstCurrency;
     SystemTextField *m_againstBase;
     SystemTextField *m_charge;
     SystemTextField *m_commission;
@@ -71,7 +72,5 @@ private:
 };
 
 // A lookup select of the remittance forms: empty when the id is not listed.
-QWidget *rmLookupSelect(const QString &label, std::optional<qint64> id, const QList<DebtorsLookupItem> &items,
-                          std::function<void(std::optional<qint64>)> onChanged, bool allowClear = false);
-// The key a select slot is rebuilt by.
-QString rmSelectKey(std::optional<qint64> id, const QList<DebtorsLookupItem> &items);
+LookupSelect *rmLookupSelect(const QString &label, std::optional<qint64> id, const QList<DebtorsLookupItem> &items,
+                             std::function<void(std::optional<qint64>)> onChanged, bool allowClear = false);

@@ -4,10 +4,10 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
-#include "presentation/pages/remittances/common/rm_form_slot.h"
 #include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
@@ -46,24 +46,38 @@ void ReceiveRemittanceFormPage::build()
     m_chrome = frame.chrome;
     m_form = frame.form;
     QVBoxLayout *form = frame.formColumn;
-    m_agent = new RmFormSlot(m_form);
-    m_agent->setObjectName(QStringLiteral("agentSlot"));
+    QPointer<ReceiveRemittanceFormController> ctl(c);
+    m_agent = rmLookupSelect(t.remAgent() + star, c->agentAid(), c->agents(), [ctl](std::optional<qint64> id) {
+        if (ctl)
+            fireAndForget(ctl->onAgentChanged(id));
+    });
+    m_agent->setObjectName(QStringLiteral("agentSelect"));
     auto *remitId = rmTextField(t.remRemitId() + star, c->remitId(), RmFieldKind::remitNumber);
     remitId->setObjectName(QStringLiteral("remitIdField"));
     form->addWidget(new OpsFieldPair(m_agent, remitId));
     form->addWidget(new OpsFieldPair(rmTextField(t.homeRemitter() + star, c->remitter()),
                                      rmTextField(t.homeBeneficiary(), c->beneficiary())));
     form->addWidget(rmTextField(t.remReference(), c->refrence()));
-    m_date = new RmFormSlot(m_form);
-    m_valueDate = new RmFormSlot(m_form);
-    form->addWidget(new OpsFieldPair(m_date, m_valueDate));
+    rmAddVoucherDates(frame, c, &m_date, &m_valueDate);
     form->addWidget(new OpsFieldPair(rmTextField(t.remPhone(), c->phone()), rmTextField(t.remAddress(), c->address())));
     form->addWidget(new OpsFieldPair(rmTextField(t.remRemitterPhone(), c->remitterPhone()),
                                      rmTextField(t.remRemitterAddress(), c->remitterAddress())));
-    m_city = new RmFormSlot(m_form);
-    m_city->setObjectName(QStringLiteral("citySlot"));
-    m_remitterCity = new RmFormSlot(m_form);
-    m_remitterCity->setObjectName(QStringLiteral("remitterCitySlot"));
+    m_city = rmLookupSelect(
+        t.remCity(), c->cityId(), c->cities(),
+        [ctl](std::optional<qint64> id) {
+            if (ctl)
+                ctl->setCityId(id);
+        },
+        true);
+    m_city->setObjectName(QStringLiteral("citySelect"));
+    m_remitterCity = rmLookupSelect(
+        t.remRemitterCity(), c->remitterCityId(), c->cities(),
+        [ctl](std::optional<qint64> id) {
+            if (ctl)
+                ctl->setRemitterCityId(id);
+        },
+        true);
+    m_remitterCity->setObjectName(QStringLiteral("remitterCitySelect"));
     form->addWidget(new OpsFieldPair(m_city, m_remitterCity));
     const QString remitterPostCode =
         t.remPostCode() + QStringLiteral(" (") + t.homeRemitter() + QLatin1Char(')');
@@ -78,8 +92,8 @@ void ReceiveRemittanceFormPage::build()
                                      rmTextField(t.remReasons(), c->reasons())));
     m_identity = rmAddIdentityLine(frame);
     m_voucher = rmAddVoucherSection(frame, c, t.remBaseBaseRate());
-    m_openNew = rmAddOpenNewSlot(frame);
-    rmFinishVoucherFrame(frame, &m_error, &m_actions);
+    m_openNew = rmAddOpenNewSwitch(frame, c);
+    rmFinishVoucherFrame(frame, c, QStringLiteral("receiveRemittance"), &m_error, &m_actions);
     m_scaffold->setBody(frame.scroll);
 }
 
@@ -92,8 +106,6 @@ void ReceiveRemittanceFormPage::render()
     if (first)
         build();
     const AppLocalizations &t = AppLocalizations::of();
-    const QString star = QStringLiteral(" *");
-    QPointer<ReceiveRemittanceFormController> ctl(c);
 
     RmFormChromeParams chrome = rmVoucherChromeParams(c);
     if (c->sold() == 1)
@@ -102,35 +114,13 @@ void ReceiveRemittanceFormPage::render()
         chrome.banners << t.remPaidBanner();
     m_chrome->setParams(chrome);
 
-    m_agent->show(rmSelectKey(c->agentAid(), c->agents()), [&] {
-        return rmLookupSelect(t.remAgent() + star, c->agentAid(), c->agents(), [ctl](std::optional<qint64> id) {
-            if (ctl)
-                fireAndForget(ctl->onAgentChanged(id));
-        });
-    });
-    rmShowVoucherDates(m_date, m_valueDate, c, t);
-    m_city->show(rmSelectKey(c->cityId(), c->cities()), [&] {
-        return rmLookupSelect(
-            t.remCity(), c->cityId(), c->cities(),
-            [ctl](std::optional<qint64> id) {
-                if (ctl)
-                    ctl->setCityId(id);
-            },
-            true);
-    });
-    m_remitterCity->show(rmSelectKey(c->remitterCityId(), c->cities()), [&] {
-        return rmLookupSelect(
-            t.remRemitterCity(), c->remitterCityId(), c->cities(),
-            [ctl](std::optional<qint64> id) {
-                if (ctl)
-                    ctl->setRemitterCityId(id);
-            },
-            true);
-    });
+    m_agent->setLookup(c->agents(), c->agentAid());
+    rmShowVoucherDates(m_date, m_valueDate, c);
+    m_city->setLookup(c->cities(), c->cityId());
+    m_remitterCity->setLookup(c->cities(), c->remitterCityId());
     rmShowIdentityLine(m_identity, c, t);
     m_voucher->setParams(rmVoucherSectionParams(c, t.remBaseBaseRate()));
-    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c, QStringLiteral("receiveRemittance"), t);
-    rmChainTabOrder(m_content);
+    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c);
     if (first && m_chrome->numberField()->lineEdit())
         m_chrome->numberField()->lineEdit()->setFocus();
 }

@@ -3,13 +3,16 @@
 #include <QPointer>
 #include <QWidget>
 
+class CcFormActions;
+class LookupSelect;
 class QLabel;
 class QScrollArea;
 class RmFormChrome;
-class RmFormSlot;
 class RmVoucherSection;
 class ReceiveRemittanceFormController;
+class SystemDateField;
 class SystemPageScaffold;
+class SystemSwitchTile;
 
 // The receive-remittance voucher: shows its controller's state and forwards the
 // user's actions. Takes the registered controller, or registers one.
@@ -23,8 +26,8 @@ public:
     RmFormChrome *chrome() const { return m_chrome; }
     QWidget *form() const { return m_form; }
     RmVoucherSection *voucherSection() const { return m_voucher; }
-    RmFormSlot *agentSlot() const { return m_agent; }
-    RmFormSlot *actionsSlot() const { return m_actions; }
+    LookupSelect *agentSelect() const { return m_agent; }
+    CcFormActions *actions() const { return m_actions; }
     QLabel *errorLine() const { return m_error; }
 
 private:
@@ -36,14 +39,14 @@ private:
     QWidget *m_content = nullptr;
     RmFormChrome *m_chrome = nullptr;
     QWidget *m_form = nullptr;
-    RmFormSlot *m_agent = nullptr;
-    RmFormSlot *m_city = nullptr;
-    RmFormSlot *m_remitterCity = nullptr;
+    LookupSelect *m_agent = nullptr;
+    LookupSelect *m_city = nullptr;
+    LookupSelect *m_remitterCity = nullptr;
     QLabel *m_identity = nullptr;
-    RmFormSlot *m_date = nullptr;
-    RmFormSlot *m_valueDate = nullptr;
+    SystemDateField *m_date = nullptr;
+    SystemDateField *m_valueDate = nullptr;
     RmVoucherSection *m_voucher = nullptr;
-    RmFormSlot *m_openNew = nullptr;
+    SystemSwitchTile *m_openNew = nullptr;
     QLabel *m_error = nullptr;
-    RmFormSlot *m_actions = nullptr;
+    CcFormActions *m_actions = nullptr;
 };

@@ -4,10 +4,10 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
-#include "presentation/pages/remittances/common/rm_form_slot.h"
 #include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
@@ -49,10 +49,17 @@ void SendRemittanceFormPage::build()
     m_chrome = frame.chrome;
     m_form = frame.form;
     QVBoxLayout *form = frame.formColumn;
-    m_agent = new RmFormSlot(m_form);
-    m_agent->setObjectName(QStringLiteral("agentSlot"));
-    m_customer = new RmFormSlot(m_form);
-    m_customer->setObjectName(QStringLiteral("customerSlot"));
+    QPointer<SendRemittanceFormController> ctl(c);
+    m_agent = rmLookupSelect(t.remAgent() + star, c->agentAid(), c->agents(), [ctl](std::optional<qint64> id) {
+        if (ctl)
+            ctl->onAgentChanged(id);
+    });
+    m_agent->setObjectName(QStringLiteral("agentSelect"));
+    m_customer = rmLookupSelect(t.homeCustomer() + star, c->debitAid(), c->customers(), [ctl](std::optional<qint64> id) {
+        if (ctl)
+            ctl->onCustomerChanged(id);
+    });
+    m_customer->setObjectName(QStringLiteral("customerSelect"));
     form->addWidget(new OpsFieldPair(m_agent, m_customer));
     form->addWidget(new OpsFieldPair(rmTextField(t.homeRemitter(), c->remitter()),
                                      rmTextField(t.homeBeneficiary() + star, c->beneficiary())));
@@ -61,15 +68,20 @@ void SendRemittanceFormPage::build()
     form->addWidget(new OpsFieldPair(rmTextField(t.remBenefBankAcHolder(), c->beneficiaryBankacc()),
                                      rmTextField(t.remPhone(), c->phone())));
     form->addWidget(rmTextField(t.remAddress(), c->address()));
-    m_city = new RmFormSlot(m_form);
-    m_city->setObjectName(QStringLiteral("citySlot"));
+    m_city = rmLookupSelect(t.remCity(), c->cityId(), c->cities(), [ctl](std::optional<qint64> id) {
+        if (ctl && id)
+            ctl->setCityId(*id);
+    });
+    m_city->setObjectName(QStringLiteral("citySelect"));
     form->addWidget(m_city);
-    m_owner = new RmFormSlot(m_form);
+    m_owner = new SystemSwitchTile(t.remIsOwner(), c->isOwner() == 1, [ctl](bool on) {
+        if (ctl)
+            ctl->setIsOwner(on);
+    });
+    m_owner->setObjectName(QStringLiteral("ownerSwitch"));
     form->addWidget(m_owner);
     m_identity = rmAddIdentityLine(frame);
-    m_date = new RmFormSlot(m_form);
-    m_valueDate = new RmFormSlot(m_form);
-    form->addWidget(new OpsFieldPair(m_date, m_valueDate));
+    rmAddVoucherDates(frame, c, &m_date, &m_valueDate);
     form->addWidget(new OpsFieldPair(rmTextField(t.remByOrder(), c->byOrder()),
                                      rmTextField(t.remReference(), c->refrence())));
     form->addWidget(rmTextField(t.remMoreDesc(), c->moreDesc()));
@@ -78,11 +90,11 @@ void SendRemittanceFormPage::build()
     form->addWidget(rmTextField(t.remReferenceId(), c->referenceId(), RmFieldKind::digits));
 
     m_voucher = rmAddVoucherSection(frame, c);
-    m_settlement = new RmFormSlot(m_form);
-    m_settlement->setObjectName(QStringLiteral("settlementSlot"));
+    m_settlement = new RemittSettlementsSection(c->settlement(), c->currencies(), false, c->target(), c->cry(),
+                                                c->customers(), !c->readOnly());
     form->addWidget(m_settlement);
-    m_openNew = rmAddOpenNewSlot(frame);
-    rmFinishVoucherFrame(frame, &m_error, &m_actions);
+    m_openNew = rmAddOpenNewSwitch(frame, c);
+    rmFinishVoucherFrame(frame, c, QStringLiteral("sendRemittance"), &m_error, &m_actions);
     m_scaffold->setBody(frame.scroll);
 }
 
@@ -95,53 +107,21 @@ void SendRemittanceFormPage::render()
     if (first)
         build();
     const AppLocalizations &t = AppLocalizations::of();
-    const QString star = QStringLiteral(" *");
-    QPointer<SendRemittanceFormController> ctl(c);
 
     RmFormChromeParams chrome = rmVoucherChromeParams(c);
     if (c->buyed() == 1)
         chrome.banners << t.remBuyed();
     m_chrome->setParams(chrome);
 
-    m_agent->show(rmSelectKey(c->agentAid(), c->agents()), [&] {
-        return rmLookupSelect(t.remAgent() + star, c->agentAid(), c->agents(), [ctl](std::optional<qint64> id) {
-            if (ctl)
-                ctl->onAgentChanged(id);
-        });
-    });
-    m_customer->show(rmSelectKey(c->debitAid(), c->customers()), [&] {
-        return rmLookupSelect(t.homeCustomer() + star, c->debitAid(), c->customers(),
-                              [ctl](std::optional<qint64> id) {
-                                  if (ctl)
-                                      ctl->onCustomerChanged(id);
-                              });
-    });
-    m_city->show(rmSelectKey(c->cityId(), c->cities()), [&] {
-        return rmLookupSelect(t.remCity(), c->cityId(), c->cities(), [ctl](std::optional<qint64> id) {
-            if (ctl && id)
-                ctl->setCityId(*id);
-        });
-    });
-    m_owner->show(QString::number(c->isOwner()), [&] {
-        return new SystemSwitchTile(t.remIsOwner(), c->isOwner() == 1, [ctl](bool on) {
-            if (ctl)
-                ctl->setIsOwner(on);
-        });
-    });
+    m_agent->setLookup(c->agents(), c->agentAid());
+    m_customer->setLookup(c->customers(), c->debitAid());
+    m_city->setLookup(c->cities(), c->cityId());
+    m_owner->setValue(c->isOwner() == 1);
     rmShowIdentityLine(m_identity, c, t);
-    rmShowVoucherDates(m_date, m_valueDate, c, t);
+    rmShowVoucherDates(m_date, m_valueDate, c);
     m_voucher->setParams(rmVoucherSectionParams(c));
-
-    const QString settlementKey = QStringLiteral("%1|%2|%3|%4")
-                                      .arg(rmSelectKey(c->cry(), c->currencies()), rmSelectKey({}, c->customers()))
-                                      .arg(c->target(), 0, 'g', 17)
-                                      .arg(int(c->readOnly()));
-    m_settlement->show(settlementKey, [&] {
-        return new RemittSettlementsSection(c->settlement(), c->currencies(), false, c->target(), c->cry(),
-                                            c->customers(), !c->readOnly());
-    });
-    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c, QStringLiteral("sendRemittance"), t);
-    rmChainTabOrder(m_content);
+    m_settlement->setContext(c->currencies(), c->target(), c->cry(), c->customers(), !c->readOnly());
+    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c);
     if (first && m_chrome->numberField()->lineEdit())
         m_chrome->numberField()->lineEdit()->setFocus();
 }

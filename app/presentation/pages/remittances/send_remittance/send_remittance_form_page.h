@@ -3,13 +3,17 @@
 #include <QPointer>
 #include <QWidget>
 
+class CcFormActions;
+class LookupSelect;
 class QLabel;
 class QScrollArea;
+class RemittSettlementsSection;
 class RmFormChrome;
-class RmFormSlot;
 class RmVoucherSection;
 class SendRemittanceFormController;
+class SystemDateField;
 class SystemPageScaffold;
+class SystemSwitchTile;
 
 // The send-remittance voucher: shows its controller's state and forwards the
 // user's actions. Takes the registered controller, or registers one.
@@ -23,10 +27,10 @@ public:
     RmFormChrome *chrome() const { return m_chrome; }
     QWidget *form() const { return m_form; }
     RmVoucherSection *voucherSection() const { return m_voucher; }
-    RmFormSlot *agentSlot() const { return m_agent; }
-    RmFormSlot *customerSlot() const { return m_customer; }
-    RmFormSlot *actionsSlot() const { return m_actions; }
-    RmFormSlot *settlementSlot() const { return m_settlement; }
+    LookupSelect *agentSelect() const { return m_agent; }
+    LookupSelect *customerSelect() const { return m_customer; }
+    CcFormActions *actions() const { return m_actions; }
+    RemittSettlementsSection *settlementSection() const { return m_settlement; }
     QLabel *errorLine() const { return m_error; }
 
 private:
@@ -38,16 +42,16 @@ private:
     QWidget *m_content = nullptr;
     RmFormChrome *m_chrome = nullptr;
     QWidget *m_form = nullptr;
-    RmFormSlot *m_agent = nullptr;
-    RmFormSlot *m_customer = nullptr;
-    RmFormSlot *m_city = nullptr;
-    RmFormSlot *m_owner = nullptr;
+    LookupSelect *m_agent = nullptr;
+    LookupSelect *m_customer = nullptr;
+    LookupSelect *m_city = nullptr;
+    SystemSwitchTile *m_owner = nullptr;
     QLabel *m_identity = nullptr;
-    RmFormSlot *m_date = nullptr;
-    RmFormSlot *m_valueDate = nullptr;
+    SystemDateField *m_date = nullptr;
+    SystemDateField *m_valueDate = nullptr;
     RmVoucherSection *m_voucher = nullptr;
-    RmFormSlot *m_settlement = nullptr;
-    RmFormSlot *m_openNew = nullptr;
+    RemittSettlementsSection *m_settlement = nullptr;
+    SystemSwitchTile *m_openNew = nullptr;
     QLabel *m_error = nullptr;
-    RmFormSlot *m_actions = nullptr;
+    CcFormActions *m_actions = nullptr;
 };

@@ -4,11 +4,11 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
-#include "presentation/pages/remittances/common/rm_form_slot.h"
 #include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
 #include "presentation/pages/remittances/send_remittance_tt/remitt_tt_text_field.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/theme/app_colors.h"
@@ -54,10 +54,26 @@ QToolButton *ttListButton(const QString &tooltip, const char *name)
     return button;
 }
 
-// A currency select that shows fallback while its own choice is empty.
-QString ttCurrencyKey(std::optional<qint64> id, std::optional<qint64> fallback, const QList<DebtorsLookupItem> &items)
+// A sign of the form: multiply or divide.
+SystemDropdown *ttSignDropdown(const QString &label, int sign, std::function<void(int)> onSign)
 {
-    return rmSelectKey(id ? id : fallback, items);
+    const AppLocalizations &t = AppLocalizations::of();
+    return new SystemDropdown(
+        label, QVariant(sign), QVariantList{0, 1},
+        [onSign = std::move(onSign)](const QVariant &v) {
+            if (v.isValid() && !v.isNull())
+                onSign(v.toInt());
+        },
+        [&t](const QVariant &v) { return v.toInt() == 1 ? t.remSignDivide() : t.remSignMultiply(); });
+}
+
+// A switch of the form bound to one of the controller's setters.
+template<typename Set>
+SystemSwitchTile *ttSwitch(const QString &title, const char *name, bool value, Set set)
+{
+    auto *tile = new SystemSwitchTile(title, value, std::move(set));
+    tile->setObjectName(QLatin1String(name));
+    return tile;
 }
 } // namespace
 
@@ -107,14 +123,23 @@ void SendRemittanceTtFormPage::build()
             form->addWidget(pending);
         pending = nullptr;
     };
-    const auto slot = [](const char *name) {
-        auto *s = new RmFormSlot;
-        s->setObjectName(QLatin1String(name));
-        return s;
+    // A lookup select bound to one of the controller's setters.
+    using Setter = void (SendRemittanceTtFormController::*)(std::optional<qint64>);
+    const auto select = [ctl](const QString &label, const char *name, Setter set, bool allowClear) {
+        LookupSelect *chosen = rmLookupSelect(
+            label, std::nullopt, {},
+            [ctl, set](std::optional<qint64> id) {
+                if (ctl)
+                    (ctl.data()->*set)(id);
+            },
+            allowClear);
+        chosen->setObjectName(QLatin1String(name));
+        return chosen;
     };
 
-    add(m_customer = slot("customerSlot"));
-    add(m_agent = slot("agentSlot"));
+    add(m_customer = select(t.homeCustomer() + QStringLiteral(" *"), "customerSelect",
+                            &SendRemittanceTtFormController::onCustomerChanged, false));
+    add(m_agent = select(t.remAgent(), "agentSelect", &SendRemittanceTtFormController::onAgentChanged, true));
     for (const RemittTtTextField &spec : remittTtTextFields()) {
         const QByteArray key(spec.key);
         SystemTextField::Options options;
@@ -142,42 +167,77 @@ void SendRemittanceTtFormPage::build()
         }
         // The controls that stand between the texts.
         if (key == "benefPhone") {
-            add(m_city = slot("citySlot"));
+            add(m_city = select(t.remCity(), "citySelect", &SendRemittanceTtFormController::setBenefCityId, true));
         } else if (key == "refrence") {
-            add(m_nationality = slot("nationalitySlot"));
+            add(m_nationality = select(t.remNationality(), "nationalitySelect",
+                                       &SendRemittanceTtFormController::setNationality, true));
         } else if (key == "idCode") {
-            add(m_idType = slot("idTypeSlot"));
+            // The document types have no names: the form shows their digits.
+            m_idType = new SystemDropdown(
+                t.remIdType(), QVariant(c->idType()), QVariantList{0, 1, 2},
+                [ctl](const QVariant &v) {
+                    if (ctl && v.isValid() && !v.isNull())
+                        ctl->setIdType(v.toInt());
+                },
+                [](const QVariant &v) { return QString::number(v.toInt()); });
+            m_idType->setObjectName(QStringLiteral("idTypeDropdown"));
+            add(m_idType);
         } else if (key == "vatTrnCode") {
             flush();
             m_identity = rmAddIdentityLine(frame);
         } else if (key == "fundSource") {
-            add(m_date = slot("dateSlot"));
+            m_date = new SystemDateField(t.homeDate(), c->date(), [ctl](const QString &text) {
+                if (ctl)
+                    ctl->setDate(text);
+            });
+            m_date->setObjectName(QStringLiteral("voucherDate"));
+            add(m_date);
         }
     }
     flush();
 
     m_voucher = rmAddVoucherSection(frame, c);
-    form->addWidget(m_chargeCry = slot("chargeCrySlot"));
-    form->addWidget(m_settlement = slot("settlementSlot"));
-    form->addWidget(m_isPayable = slot("isPayableSlot"));
-    form->addWidget(m_isOwner = slot("isOwnerSlot"));
-    form->addWidget(m_agentChanged = slot("agentChangedSlot"));
+    form->addWidget(m_chargeCry = select(t.remChargeCry(), "chargeCrySelect",
+                                         &SendRemittanceTtFormController::setChargeCry, false));
+    m_settlement = new RemittSettlementsSection(c->settlement(), c->currencies(), false, c->target(), c->cry(),
+                                                c->customers(), !c->readOnly());
+    form->addWidget(m_settlement);
+    form->addWidget(m_isPayable = ttSwitch(t.remIsPayable(), "isPayableSwitch", c->isPayable(), [ctl](bool on) {
+        if (ctl)
+            ctl->setIsPayable(on);
+    }));
+    form->addWidget(m_isOwner = ttSwitch(t.remIsOwner(), "isOwnerSwitch", c->isOwner() == 1, [ctl](bool on) {
+        if (ctl)
+            ctl->setIsOwner(on);
+    }));
+    form->addWidget(m_agentChanged =
+                        ttSwitch(t.remAgentChanged(), "agentChangedSwitch", c->agentChanged(), [ctl](bool on) {
+                            if (ctl)
+                                ctl->setAgentChanged(on);
+                        }));
 
     form->addWidget(new SystemSectionHeader(t.remAgentBuyVoucher()));
     auto *agentBuyAmount = rmTextField(t.homeAmount(), c->agentBuyAmount(), RmFieldKind::remitNumber);
     agentBuyAmount->setObjectName(QStringLiteral("agentBuyAmountField"));
     add(agentBuyAmount);
-    add(m_agentBuySign = slot("agentBuySignSlot"));
+    add(m_agentBuySign = ttSignDropdown(t.remSign(), c->agentBuySign(), [ctl](int sign) {
+        if (ctl)
+            ctl->setAgentBuySign(sign);
+    }));
+    m_agentBuySign->setObjectName(QStringLiteral("agentBuySignDropdown"));
     add(rmTextField(t.homeRate(), c->agentBuyRate(), RmFieldKind::remitNumber));
-    add(m_agentBuyCry = slot("agentBuyCrySlot"));
-    add(m_agentBuyAgainstCry = slot("agentBuyAgainstCrySlot"));
+    add(m_agentBuyCry = select(t.homeCurrency(), "agentBuyCrySelect", &SendRemittanceTtFormController::setAgentBuyCry,
+                               false));
+    add(m_agentBuyAgainstCry = select(t.homeAgainstCurrency(), "agentBuyAgainstCrySelect",
+                                      &SendRemittanceTtFormController::setAgentBuyAgainstCry, false));
     add(rmTextField(t.remAgainstBaseRate(), c->agentBuyAgainstBaseRate(), RmFieldKind::remitNumber));
     add(rmTextField(t.remCharge(), c->agentBuyCharge(), RmFieldKind::remitNumber));
-    add(m_agentBuyChargeCry = slot("agentBuyChargeCrySlot"));
+    add(m_agentBuyChargeCry = select(t.remCharge() + QStringLiteral(" / ") + t.homeCurrency(), "agentBuyChargeCrySelect",
+                                     &SendRemittanceTtFormController::setAgentBuyChargeCry, false));
     flush();
 
-    m_openNew = rmAddOpenNewSlot(frame);
-    rmFinishVoucherFrame(frame, &m_error, &m_actions);
+    m_openNew = rmAddOpenNewSwitch(frame, c);
+    rmFinishVoucherFrame(frame, c, QStringLiteral("sendRemittanceTt"), &m_error, &m_actions);
     m_scaffold->setBody(frame.scroll);
 }
 
@@ -190,7 +250,6 @@ void SendRemittanceTtFormPage::render()
     if (first)
         build();
     const AppLocalizations &t = AppLocalizations::of();
-    QPointer<SendRemittanceTtFormController> ctl(c);
 
     RmFormChromeParams chrome = rmVoucherChromeParams(c);
     chrome.onPrint = nullptr;
@@ -198,96 +257,24 @@ void SendRemittanceTtFormPage::render()
         chrome.banners << t.remPaidBanner();
     m_chrome->setParams(chrome);
 
-    m_customer->show(rmSelectKey(c->aid(), c->customers()), [&] {
-        return rmLookupSelect(t.homeCustomer() + QStringLiteral(" *"), c->aid(), c->customers(),
-                              [ctl](std::optional<qint64> id) {
-                                  if (ctl)
-                                      ctl->onCustomerChanged(id);
-                              });
-    });
-    m_agent->show(rmSelectKey(c->agentAid(), c->agents()), [&] {
-        return rmLookupSelect(
-            t.remAgent(), c->agentAid(), c->agents(),
-            [ctl](std::optional<qint64> id) {
-                if (ctl)
-                    ctl->onAgentChanged(id);
-            },
-            true);
-    });
-    m_city->show(rmSelectKey(c->benefCityId(), c->cities()), [&] {
-        return rmLookupSelect(
-            t.remCity(), c->benefCityId(), c->cities(),
-            [ctl](std::optional<qint64> id) {
-                if (ctl)
-                    ctl->setBenefCityId(id);
-            },
-            true);
-    });
-    m_nationality->show(rmSelectKey(c->nationality(), c->countries()), [&] {
-        return rmLookupSelect(
-            t.remNationality(), c->nationality(), c->countries(),
-            [ctl](std::optional<qint64> id) {
-                if (ctl)
-                    ctl->setNationality(id);
-            },
-            true);
-    });
-    m_idType->show(QString::number(c->idType()), [&]() -> QWidget * {
-        // The document types have no names: the form shows their digits.
-        return new SystemDropdown(
-            t.remIdType(), QVariant(c->idType()), QVariantList{0, 1, 2},
-            [ctl](const QVariant &v) {
-                if (ctl && v.isValid() && !v.isNull())
-                    ctl->setIdType(v.toInt());
-            },
-            [](const QVariant &v) { return QString::number(v.toInt()); });
-    });
+    m_customer->setLookup(c->customers(), c->aid());
+    m_agent->setLookup(c->agents(), c->agentAid());
+    m_city->setLookup(c->cities(), c->benefCityId());
+    m_nationality->setLookup(c->countries(), c->nationality());
+    m_idType->setValue(QVariant(c->idType()));
     rmShowIdentityLine(m_identity, c, t);
-    m_date->show(c->date(), [&] {
-        return new SystemDateField(t.homeDate(), c->date(), [ctl](const QString &text) {
-            if (ctl)
-                ctl->setDate(text);
-        });
-    });
+    m_date->setValue(c->date());
 
     m_voucher->setParams(rmVoucherSectionParams(c));
-    m_chargeCry->show(ttCurrencyKey(c->chargeCry(), c->againstCry(), c->currencies()), [&] {
-        return rmLookupSelect(t.remChargeCry(), c->chargeCry() ? c->chargeCry() : c->againstCry(), c->currencies(),
-                              [ctl](std::optional<qint64> id) {
-                                  if (ctl)
-                                      ctl->setChargeCry(id);
-                              });
-    });
-    const QString settlementKey = QStringLiteral("%1|%2|%3|%4")
-                                      .arg(rmSelectKey(c->cry(), c->currencies()), rmSelectKey({}, c->customers()))
-                                      .arg(c->target(), 0, 'g', 17)
-                                      .arg(int(c->readOnly()));
-    m_settlement->show(settlementKey, [&] {
-        return new RemittSettlementsSection(c->settlement(), c->currencies(), false, c->target(), c->cry(),
-                                            c->customers(), !c->readOnly());
-    });
-    m_isPayable->show(QString::number(int(c->isPayable())), [&] {
-        return new SystemSwitchTile(t.remIsPayable(), c->isPayable(), [ctl](bool on) {
-            if (ctl)
-                ctl->setIsPayable(on);
-        });
-    });
-    m_isOwner->show(QString::number(c->isOwner()), [&] {
-        return new SystemSwitchTile(t.remIsOwner(), c->isOwner() == 1, [ctl](bool on) {
-            if (ctl)
-                ctl->setIsOwner(on);
-        });
-    });
-    m_agentChanged->show(QString::number(int(c->agentChanged())), [&] {
-        return new SystemSwitchTile(t.remAgentChanged(), c->agentChanged(), [ctl](bool on) {
-            if (ctl)
-                ctl->setAgentChanged(on);
-        });
-    });
+    // A currency of its own shows the voucher's while it is not chosen.
+    m_chargeCry->setLookup(c->currencies(), c->chargeCry() ? c->chargeCry() : c->againstCry());
+    m_settlement->setContext(c->currencies(), c->target(), c->cry(), c->customers(), !c->readOnly());
+    m_isPayable->setValue(c->isPayable());
+    m_isOwner->setValue(c->isOwner() == 1);
+    m_agentChanged->setValue(c->agentChanged());
     renderAgentBuy();
 
-    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c, QStringLiteral("sendRemittanceTt"), t);
-    rmChainTabOrder(m_content);
+    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c);
     if (first && m_chrome->numberField()->lineEdit())
         m_chrome->numberField()->lineEdit()->setFocus();
 }
@@ -295,31 +282,10 @@ void SendRemittanceTtFormPage::render()
 void SendRemittanceTtFormPage::renderAgentBuy()
 {
     SendRemittanceTtFormController *c = m_controller;
-    const AppLocalizations &t = AppLocalizations::of();
-    QPointer<SendRemittanceTtFormController> ctl(c);
-    using Setter = void (SendRemittanceTtFormController::*)(std::optional<qint64>);
-    const auto currencySelect = [&](RmFormSlot *slot, const QString &label, std::optional<qint64> id,
-                                    std::optional<qint64> fallback, Setter set) {
-        slot->show(ttCurrencyKey(id, fallback, c->currencies()), [&] {
-            return rmLookupSelect(label, id ? id : fallback, c->currencies(), [ctl, set](std::optional<qint64> v) {
-                if (ctl)
-                    (ctl.data()->*set)(v);
-            });
-        });
-    };
-    m_agentBuySign->show(QString::number(c->agentBuySign()), [&]() -> QWidget * {
-        return new SystemDropdown(
-            t.remSign(), QVariant(c->agentBuySign()), QVariantList{0, 1},
-            [ctl](const QVariant &v) {
-                if (ctl && v.isValid() && !v.isNull())
-                    ctl->setAgentBuySign(v.toInt());
-            },
-            [&t](const QVariant &v) { return v.toInt() == 1 ? t.remSignDivide() : t.remSignMultiply(); });
-    });
-    currencySelect(m_agentBuyCry, t.homeCurrency(), c->agentBuyCry(), c->cry(),
-                   &SendRemittanceTtFormController::setAgentBuyCry);
-    currencySelect(m_agentBuyAgainstCry, t.homeAgainstCurrency(), c->agentBuyAgainstCry(), c->againstCry(),
-                   &SendRemittanceTtFormController::setAgentBuyAgainstCry);
-    currencySelect(m_agentBuyChargeCry, t.remCharge() + QStringLiteral(" / ") + t.homeCurrency(),
-                   c->agentBuyChargeCry(), c->cry(), &SendRemittanceTtFormController::setAgentBuyChargeCry);
+    // Each currency shows the voucher's while its own is not chosen.
+    const auto orVoucher = [](std::optional<qint64> id, std::optional<qint64> fallback) { return id ? id : fallback; };
+    m_agentBuySign->setValue(QVariant(c->agentBuySign()));
+    m_agentBuyCry->setLookup(c->currencies(), orVoucher(c->agentBuyCry(), c->cry()));
+    m_agentBuyAgainstCry->setLookup(c->currencies(), orVoucher(c->agentBuyAgainstCry(), c->againstCry()));
+    m_agentBuyChargeCry->setLookup(c->currencies(), orVoucher(c->agentBuyChargeCry(), c->cry()));
 }

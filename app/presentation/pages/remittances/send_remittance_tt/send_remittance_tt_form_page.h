@@ -4,13 +4,18 @@
 #include <QPointer>
 #include <QWidget>
 
+class CcFormActions;
+class LookupSelect;
 class QLabel;
 class QToolButton;
+class RemittSettlementsSection;
 class RmFormChrome;
-class RmFormSlot;
 class RmVoucherSection;
 class SendRemittanceTtFormController;
+class SystemDateField;
+class SystemDropdown;
 class SystemPageScaffold;
+class SystemSwitchTile;
 class SystemTextField;
 
 // The TT voucher: shows its controller's state and forwards the user's
@@ -29,10 +34,10 @@ public:
     SystemTextField *textField(const char *key) const { return m_fields.value(QByteArray(key)); }
     QToolButton *purposeButton() const { return m_purpose; }
     QToolButton *originButton() const { return m_origin; }
-    RmFormSlot *customerSlot() const { return m_customer; }
-    RmFormSlot *agentSlot() const { return m_agent; }
-    RmFormSlot *settlementSlot() const { return m_settlement; }
-    RmFormSlot *actionsSlot() const { return m_actions; }
+    LookupSelect *customerSelect() const { return m_customer; }
+    LookupSelect *agentSelect() const { return m_agent; }
+    RemittSettlementsSection *settlementSection() const { return m_settlement; }
+    CcFormActions *actions() const { return m_actions; }
     QLabel *errorLine() const { return m_error; }
 
 private:
@@ -48,24 +53,24 @@ private:
     QHash<QByteArray, SystemTextField *> m_fields;
     QToolButton *m_purpose = nullptr;
     QToolButton *m_origin = nullptr;
-    RmFormSlot *m_customer = nullptr;
-    RmFormSlot *m_agent = nullptr;
-    RmFormSlot *m_city = nullptr;
-    RmFormSlot *m_nationality = nullptr;
-    RmFormSlot *m_idType = nullptr;
+    LookupSelect *m_customer = nullptr;
+    LookupSelect *m_agent = nullptr;
+    LookupSelect *m_city = nullptr;
+    LookupSelect *m_nationality = nullptr;
+    SystemDropdown *m_idType = nullptr;
     QLabel *m_identity = nullptr;
-    RmFormSlot *m_date = nullptr;
+    SystemDateField *m_date = nullptr;
     RmVoucherSection *m_voucher = nullptr;
-    RmFormSlot *m_chargeCry = nullptr;
-    RmFormSlot *m_settlement = nullptr;
-    RmFormSlot *m_isPayable = nullptr;
-    RmFormSlot *m_isOwner = nullptr;
-    RmFormSlot *m_agentChanged = nullptr;
-    RmFormSlot *m_agentBuySign = nullptr;
-    RmFormSlot *m_agentBuyCry = nullptr;
-    RmFormSlot *m_agentBuyAgainstCry = nullptr;
-    RmFormSlot *m_agentBuyChargeCry = nullptr;
-    RmFormSlot *m_openNew = nullptr;
+    LookupSelect *m_chargeCry = nullptr;
+    RemittSettlementsSection *m_settlement = nullptr;
+    SystemSwitchTile *m_isPayable = nullptr;
+    SystemSwitchTile *m_isOwner = nullptr;
+    SystemSwitchTile *m_agentChanged = nullptr;
+    SystemDropdown *m_agentBuySign = nullptr;
+    LookupSelect *m_agentBuyCry = nullptr;
+    LookupSelect *m_agentBuyAgainstCry = nullptr;
+    LookupSelect *m_agentBuyChargeCry = nullptr;
+    SystemSwitchTile *m_openNew = nullptr;
     QLabel *m_error = nullptr;
-    RmFormSlot *m_actions = nullptr;
+    CcFormActions *m_actions = nullptr;
 };

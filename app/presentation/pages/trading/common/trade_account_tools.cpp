@@ -12,6 +12,7 @@
 TradeAccountTools::TradeAccountTools(std::optional<qint64> aid, std::optional<QString> accountName,
                                      std::function<void()> onCreated, QWidget *parent)
     : QToolButton(parent)
+    , m_onCreated(std::move(onCreated))
     , m_menu(new QMenu(this))
 {
     const AppLocalizations &loc = AppLocalizations::of();
@@ -25,7 +26,14 @@ TradeAccountTools::TradeAccountTools(std::optional<qint64> aid, std::optional<QS
                                  " background: transparent; }")
                       .arg(AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::primaryBlue, 0.35)));
     setMenu(m_menu);
+    setAccount(aid, accountName);
+}
 
+void TradeAccountTools::setAccount(std::optional<qint64> aid, std::optional<QString> accountName)
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    m_menu->clear();
+    m_edit = nullptr;
     const std::optional<qint64> account = aid && *aid != 0 ? aid : std::nullopt;
     const bool known = account && CashChequeScope::accountMeta().contains(*account);
     const CcAccountMeta meta = account ? CashChequeScope::accountMeta().value(*account) : CcAccountMeta{};
@@ -39,7 +47,7 @@ TradeAccountTools::TradeAccountTools(std::optional<qint64> aid, std::optional<QS
             DebtorsScope::openDetails(*account, accountName, meta.ledgerId, meta.subsidiaryId);
         });
     }
-    m_create = m_menu->addAction(loc.trCreateAccount(), this, [onCreated = std::move(onCreated)] {
+    m_create = m_menu->addAction(loc.trCreateAccount(), this, [onCreated = m_onCreated] {
         Router::instance().toNamed(AccountsRoutes::createCustomer, {}, [onCreated](const QVariant &) {
             if (onCreated)
                 onCreated();

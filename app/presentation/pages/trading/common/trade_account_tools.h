@@ -18,6 +18,9 @@ public:
     TradeAccountTools(std::optional<qint64> aid, std::optional<QString> accountName, std::function<void()> onCreated,
                       QWidget *parent = nullptr);
 
+    // The account the menu acts on; the button itself stays.
+    void setAccount(std::optional<qint64> aid, std::optional<QString> accountName);
+
     QMenu *actionsMenu() const { return m_menu; }
     QAction *statementAction() const { return m_statement; }
     // None without an account or for an account of unknown place.
@@ -25,6 +28,7 @@ public:
     QAction *createAction() const { return m_create; }
 
 private:
+    std::function<void()> m_onCreated;
     QMenu *m_menu;
     QAction *m_statement;
     QAction *m_edit = nullptr;

@@ -30,3 +30,8 @@ TradeKpiChip::TradeKpiChip(const QString &label, const QString &value, std::opti
     m_value->setStyleSheet(QStringLiteral("color: %1; font-weight: 800;").arg(AppColors::css(colour)));
     column->addWidget(m_value);
 }
+
+void TradeKpiChip::setValue(const QString &value)
+{
+    m_value->setText(ltrIsolate(value));
+}

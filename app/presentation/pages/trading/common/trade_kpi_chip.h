@@ -14,6 +14,8 @@ public:
     TradeKpiChip(const QString &label, const QString &value, std::optional<bool> positive,
                  QWidget *parent = nullptr);
 
+    void setValue(const QString &value);
+
     QLabel *labelText() const { return m_label; }
     QLabel *valueText() const { return m_value; }
     // None when neutral.

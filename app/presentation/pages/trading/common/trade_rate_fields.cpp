@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
-#include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/fields/ops_rate_sign_bar.h"
@@ -12,25 +12,20 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-QWidget *tradeLookupSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
-                           bool enabled, std::function<void(std::optional<qint64>)> onChosen, bool allowClear)
+LookupSelect *tradeLookupSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+                                bool enabled, std::function<void(std::optional<qint64>)> onChosen, bool allowClear)
 {
-    QVariantList ids;
-    QHash<qint64, QString> labels;
-    for (const DebtorsLookupItem &item : items) {
-        ids.append(item.id);
-        labels.insert(item.id, item.label);
-    }
-    const QVariant current = value && labels.contains(*value) ? QVariant(*value) : QVariant();
-    return new SystemSearchSelect(
-        label, current, ids, [labels](const QVariant &v) { return labels.value(v.toLongLong()); },
-        [onChosen = std::move(onChosen), allowClear](const std::optional<QVariant> &v) {
-            if (v)
-                onChosen(v->toLongLong());
-            else if (allowClear)
-                onChosen(std::nullopt);
-        },
-        {.enabled = enabled, .allowClear = allowClear});
+    return new LookupSelect(label, items, value, std::move(onChosen), {.enabled = enabled, .allowClear = allowClear});
+}
+
+void tradeShowLookup(LookupSelect *select, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+                     bool enabled)
+{
+    SystemSearchSelectOptions options;
+    options.enabled = enabled;
+    options.allowClear = select->options().allowClear;
+    select->setOptions(options);
+    select->setLookup(items, value);
 }
 
 QString tradeLookupKey(const QList<DebtorsLookupItem> &items, std::optional<qint64> value, bool enabled)
@@ -51,11 +46,15 @@ TradeRateFields::TradeRateFields(const AppLocalizations &loc, BuySellFormControl
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     auto *currencyRow = new QHBoxLayout;
-    m_cry = new TradeRebuildSlot(this);
+    m_cry = tradeLookupSelect(loc.homeCurrency() + QStringLiteral(" *"), {}, std::nullopt, true,
+                              [controller](std::optional<qint64> id) { controller->onCryChanged(id); });
+    m_cry->setObjectName(QStringLiteral("tradeCurrency"));
     currencyRow->addWidget(m_cry, 1);
     currencyRow->addWidget(new TfLockButton(loc, m_lock, this), 0, Qt::AlignBottom);
     column->addLayout(currencyRow);
-    m_against = new TradeRebuildSlot(this);
+    m_against = tradeLookupSelect(loc.homeAgainstCurrency() + QStringLiteral(" *"), {}, std::nullopt, true,
+                                  [controller](std::optional<qint64> id) { controller->onAgainstCryChanged(id); });
+    m_against->setObjectName(QStringLiteral("tradeAgainstCurrency"));
     column->addWidget(m_against);
     const auto amountChanged = [this](const QString &) { m_controller->onAmountChanged(); };
     m_amount = new DebtorsNumberField(loc.homeAmount() + QStringLiteral(" *"), controller->amountCtrl, amountChanged);
@@ -64,7 +63,7 @@ TradeRateFields::TradeRateFields(const AppLocalizations &loc, BuySellFormControl
     m_rate = new DebtorsNumberField(loc.homeRate() + QStringLiteral(" *"), controller->rateCtrl, amountChanged);
     m_rate->setObjectName(QStringLiteral("tradeRate"));
     column->addWidget(m_rate);
-    m_sign = new TradeRebuildSlot(this);
+    m_sign = new OpsRateSignBar(controller->sign(), [controller](int value) { controller->onSignChanged(value); });
     column->addWidget(m_sign);
     m_againstAmount = new DebtorsNumberField(loc.trAgainstAmount(), controller->swapedRateCtrl,
                                              [this](const QString &) { m_controller->onSwapedRateChanged(); });
@@ -82,14 +81,7 @@ void TradeRateFields::render()
     m_lock->setValue(c->lockCurrency());
     const QList<DebtorsLookupItem> items = c->currencyItems();
     const bool enabled = !c->lockCurrency();
-    m_cry->show(tradeLookupKey(items, c->cry(), enabled), [&] {
-        return tradeLookupSelect(m_loc.homeCurrency() + QStringLiteral(" *"), items, c->cry(), enabled,
-                                 [c](std::optional<qint64> id) { c->onCryChanged(id); });
-    });
-    m_against->show(tradeLookupKey(items, c->againstCry(), enabled), [&] {
-        return tradeLookupSelect(m_loc.homeAgainstCurrency() + QStringLiteral(" *"), items, c->againstCry(), enabled,
-                                 [c](std::optional<qint64> id) { c->onAgainstCryChanged(id); });
-    });
-    m_sign->show(QString::number(c->sign()),
-                 [c] { return new OpsRateSignBar(c->sign(), [c](int value) { c->onSignChanged(value); }); });
+    tradeShowLookup(m_cry, items, c->cry(), enabled);
+    tradeShowLookup(m_against, items, c->againstCry(), enabled);
+    m_sign->setSelected(c->sign());
 }

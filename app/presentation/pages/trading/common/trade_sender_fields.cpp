@@ -3,7 +3,6 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
-#include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -20,7 +19,9 @@ TradeSenderFields::TradeSenderFields(const AppLocalizations &loc, BuySellFormCon
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_owner = new TradeRebuildSlot(this);
+    m_owner = new SystemSwitchTile(loc.trIsOwner(), controller->isOwner(),
+                                   [controller](bool value) { controller->setIsOwner(value); }, this);
+    m_owner->setObjectName(QStringLiteral("tradeOwner"));
     column->addWidget(m_owner);
     m_identity = new QPushButton(this);
     m_identity->setObjectName(QStringLiteral("tradeIdentity"));
@@ -37,9 +38,7 @@ TradeSenderFields::TradeSenderFields(const AppLocalizations &loc, BuySellFormCon
 void TradeSenderFields::render()
 {
     BuySellFormController *c = m_controller;
-    m_owner->show(QString::number(c->isOwner()), [this, c] {
-        return new SystemSwitchTile(m_loc.trIsOwner(), c->isOwner(), [c](bool value) { c->setIsOwner(value); });
-    });
+    m_owner->setValue(c->isOwner());
     const QString label = c->identityLabel();
     m_identity->setText(label.isEmpty() ? m_loc.ccSelectIdentity() : label);
     m_details->setText(m_loc.trIdentityDetails() + QStringLiteral(": ") + label);

@@ -6,7 +6,7 @@ class AppLocalizations;
 class BuySellFormController;
 class QLabel;
 class QPushButton;
-class TradeRebuildSlot;
+class SystemSwitchTile;
 
 // Whose trade it is: on the holder's own behalf, and the payer/receiver identity.
 class TradeSenderFields : public QWidget
@@ -15,7 +15,7 @@ class TradeSenderFields : public QWidget
 public:
     TradeSenderFields(const AppLocalizations &loc, BuySellFormController *controller, QWidget *parent = nullptr);
 
-    TradeRebuildSlot *ownerSlot() const { return m_owner; }
+    SystemSwitchTile *ownerSwitch() const { return m_owner; }
     QPushButton *identityButton() const { return m_identity; }
     QLabel *detailsLine() const { return m_details; }
 
@@ -24,7 +24,7 @@ private:
 
     const AppLocalizations &m_loc;
     BuySellFormController *m_controller;
-    TradeRebuildSlot *m_owner;
+    SystemSwitchTile *m_owner;
     QPushButton *m_identity;
     QLabel *m_details;
 };

@@ -8,13 +8,13 @@
 #include "presentation/pages/trading/common/trade_fee_fields.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
-#include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/pages/trading/common/trade_receiver_fields.h"
 #include "presentation/pages/trading/common/trade_reference_fields.h"
 #include "presentation/pages/trading/common/trade_sender_fields.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
@@ -32,6 +32,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,10 +102,19 @@ QWidget *TradeVoucherBody::accountSection()
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    m_account = new TradeRebuildSlot(row);
+    const QPointer<BuySellFormController> guard(c);
+    m_account = tradeLookupSelect(m_accountTitle + QStringLiteral(" *"), {}, std::nullopt, true,
+                                  [guard](std::optional<qint64> id) {
+                                      if (guard)
+                                          guard->setAid(id);
+                                  });
+    m_account->setObjectName(QStringLiteral("tradeAccount"));
     line->addWidget(m_account, 1);
     line->addWidget(new TfLockButton(m_loc, lock, row), 0, Qt::AlignBottom);
-    m_tools = new TradeRebuildSlot;
+    m_tools = new TradeAccountTools(std::nullopt, std::nullopt, [guard] {
+        if (guard)
+            fireAndForget(guard->reloadAccounts());
+    });
     m_rail = new BanksAccountBalanceRail({.title = std::nullopt, .showStatement = true, .collapsible = true,
                                           .initiallyExpanded = false});
     m_rail->setObjectName(QStringLiteral("tradeBalanceRail"));
@@ -113,7 +123,13 @@ QWidget *TradeVoucherBody::accountSection()
 
 QWidget *TradeVoucherBody::tradeSection()
 {
-    m_tradeType = new TradeRebuildSlot;
+    const QPointer<BuySellFormController> guard(m_controller);
+    m_tradeType = new OpsChoiceBar({{m_loc.homeSell(), 0}, {m_loc.homeBuy(), 1}}, m_controller->tradeType(),
+                                   [guard](const QVariant &v) {
+                                       if (guard)
+                                           guard->onTradeTypeChanged(v.toInt());
+                                   });
+    m_tradeType->setObjectName(QStringLiteral("tradeTypeBar"));
     m_rates = new TradeRateFields(m_loc, m_controller);
     m_fees = new TradeFeeFields(m_loc, m_controller, !m_controller->isCashVariant());
     m_reference = new TradeReferenceFields(m_loc, m_controller);
@@ -125,8 +141,11 @@ QWidget *TradeVoucherBody::tradeSection()
 
 QWidget *TradeVoucherBody::settlementSection()
 {
-    m_receiveLines = new TradeRebuildSlot;
-    m_payLines = new TradeRebuildSlot;
+    BuySellFormController *c = m_controller;
+    m_receiveLines = new RemittSettlementsSection(c->receiveDetail, {}, false, c->received(), std::nullopt, {}, true);
+    m_receiveLines->setObjectName(QStringLiteral("tradeReceiveLines"));
+    m_payLines = new RemittSettlementsSection(c->payDetail, {}, true, c->payable(), std::nullopt, {}, true);
+    m_payLines->setObjectName(QStringLiteral("tradePayLines"));
     return new OpsFormSection(m_loc.remSettlements(), {m_receiveLines, m_payLines});
 }
 
@@ -140,18 +159,35 @@ QWidget *TradeVoucherBody::descriptionSection()
 {
     SystemTextFieldOptions twoLines;
     twoLines.maxLines = 2;
-    auto *description = new SystemTextField(m_loc.homeDescription(), m_controller->descriptionCtrl, twoLines);
-    auto *descriptionPublic =
+    m_description = new SystemTextField(m_loc.homeDescription(), m_controller->descriptionCtrl, twoLines);
+    m_descriptionPublic =
         new SystemTextField(m_loc.trDescriptionPublic(), m_controller->descriptionPublicCtrl, twoLines);
-    m_date = new TradeRebuildSlot;
-    m_time = new TradeRebuildSlot;
-    m_pending = new TradeRebuildSlot;
-    return new OpsFormSection(m_loc.homeDescription(), {description, descriptionPublic, m_date, m_time, m_pending});
+    const QPointer<BuySellFormController> guard(m_controller);
+    m_date = new SystemDateField(m_loc.homeDate(), m_controller->date(), [guard](const QString &date) {
+        if (guard)
+            guard->setDate(date);
+    });
+    m_time = new TfTimeField(m_loc.bkTime(), m_controller->time(), [guard](const QString &time) {
+        if (guard)
+            guard->setTime(time);
+    });
+    m_pending = new SystemSwitchTile(m_loc.trIsPending(), m_controller->isPending(), [guard](bool value) {
+        if (guard)
+            guard->setIsPending(value);
+    });
+    m_pending->setObjectName(QStringLiteral("tradePending"));
+    return new OpsFormSection(m_loc.homeDescription(),
+                              {m_description, m_descriptionPublic, m_date, m_time, m_pending});
 }
 
 QWidget *TradeVoucherBody::bottomBar()
 {
-    m_openNew = new TradeRebuildSlot;
+    const QPointer<BuySellFormController> guard(m_controller);
+    m_openNew = new SystemSwitchTile(m_loc.trOpenNewAfterSave(), m_controller->openNewAfterSave(), [guard](bool value) {
+        if (guard)
+            guard->setOpenNewAfterSave(value);
+    });
+    m_openNew->setObjectName(QStringLiteral("tradeOpenNew"));
     m_actions = new TradeFormActions(m_loc, {});
     return tradeColumn({m_openNew, m_actions});
 }
@@ -205,33 +241,20 @@ void TradeVoucherBody::render()
 
     // Account.
     const QList<DebtorsLookupItem> &accounts = c->accounts();
-    m_account->show(tradeLookupKey(accounts, c->aid(), !c->lockAccount()), [&] {
-        return tradeLookupSelect(m_accountTitle + QStringLiteral(" *"), accounts, c->aid(), !c->lockAccount(),
-                                 [guard](std::optional<qint64> id) {
-                                     if (guard)
-                                         guard->setAid(id);
-                                 });
-    });
+    tradeShowLookup(m_account, accounts, c->aid(), !c->lockAccount());
     const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(accounts, c->aid());
     const std::optional<QString> accountName = account ? std::optional<QString>(account->label) : std::nullopt;
-    m_tools->show(tradeLookupKey(accounts, c->aid(), true), [&] {
-        return new TradeAccountTools(c->aid(), accountName, [guard] {
-            if (guard)
-                fireAndForget(guard->reloadAccounts());
-        });
-    });
+    const QString toolsKey = tradeLookupKey(accounts, c->aid(), true);
+    if (toolsKey != m_toolsKey) {
+        m_toolsKey = toolsKey;
+        m_tools->setAccount(c->aid(), accountName);
+    }
     const bool chosen = c->aid().value_or(0) > 0;
     m_rail->setVisible(chosen);
     m_rail->setAccount(chosen ? c->aid() : std::nullopt, accountName, c->saveCount());
 
     // Trade.
-    m_tradeType->show(QString::number(c->tradeType()), [&] {
-        return new OpsChoiceBar({{loc.homeSell(), 0}, {loc.homeBuy(), 1}}, c->tradeType(),
-                                [guard](const QVariant &v) {
-                                    if (guard)
-                                        guard->onTradeTypeChanged(v.toInt());
-                                });
-    });
+    m_tradeType->setSelected(c->tradeType());
     m_received->setAmount(c->received());
     m_payable->setAmount(c->payable());
 
@@ -241,48 +264,20 @@ void TradeVoucherBody::render()
         const bool selling = c->tradeType() == 0;
         const std::optional<qint64> receiveCry = selling ? c->againstCry() : c->cry();
         const std::optional<qint64> payCry = selling ? c->cry() : c->againstCry();
-        const QString common = QStringLiteral("|%1|%2|%3").arg(c->blocked()).arg(currencies.size()).arg(accounts.size());
-        const auto cryKey = [](std::optional<qint64> id) { return id ? QString::number(*id) : QStringLiteral("-"); };
-        m_receiveLines->show(QString::number(c->received(), 'g', 17) + cryKey(receiveCry) + common, [&] {
-            return new RemittSettlementsSection(c->receiveDetail, currencies, false, c->received(), receiveCry,
-                                                accounts, !c->blocked());
-        });
-        m_payLines->show(QString::number(c->payable(), 'g', 17) + cryKey(payCry) + common, [&] {
-            return new RemittSettlementsSection(c->payDetail, currencies, true, c->payable(), payCry, accounts,
-                                                !c->blocked());
-        });
+        m_receiveLines->setContext(currencies, c->received(), receiveCry, accounts, !c->blocked());
+        m_payLines->setContext(currencies, c->payable(), payCry, accounts, !c->blocked());
     }
 
     // Description.
-    m_date->show(c->date(), [&] {
-        return new SystemDateField(loc.homeDate(), c->date(), [guard](const QString &date) {
-            if (guard)
-                guard->setDate(date);
-        });
-    });
-    m_time->show(c->time(), [&] {
-        return new TfTimeField(loc.bkTime(), c->time(), [guard](const QString &time) {
-            if (guard)
-                guard->setTime(time);
-        });
-    });
-    m_pending->show(QString::number(c->isPending()), [&] {
-        return new SystemSwitchTile(loc.trIsPending(), c->isPending(), [guard](bool value) {
-            if (guard)
-                guard->setIsPending(value);
-        });
-    });
+    m_date->setValue(c->date());
+    m_time->setValue(c->time());
+    m_pending->setValue(c->isPending());
 
     m_error->setText(c->error());
     m_error->setVisible(!c->error().isEmpty());
 
     // Bottom bar.
-    m_openNew->show(QString::number(c->openNewAfterSave()), [&] {
-        return new SystemSwitchTile(loc.trOpenNewAfterSave(), c->openNewAfterSave(), [guard](bool value) {
-            if (guard)
-                guard->setOpenNewAfterSave(value);
-        });
-    });
+    m_openNew->setValue(c->openNewAfterSave());
     const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->isDualLeg());
     if (actionsKey != m_actionsKey) {
         m_actionsKey = actionsKey;

@@ -8,21 +8,27 @@ class AppLocalizations;
 class BanksAccountBalanceRail;
 class BanksVoucherChromeBar;
 class BuySellFormController;
+class LookupSelect;
+class OpsChoiceBar;
 class OpsFormShell;
 class QLabel;
+class RemittSettlementsSection;
+class SystemDateField;
+class SystemSwitchTile;
+class SystemTextField;
+class TfTimeField;
 class TradeAccountTools;
 class TradeAmountBanner;
 class TradeFeeFields;
 class TradeFormActions;
 class TradeRateFields;
-class TradeRebuildSlot;
 class TradeReferenceFields;
 class TradeSenderFields;
 
 // The form of the buy/sell and cash buy/sell vouchers: the voucher frame,
 // the account with its balance, the trade, its settlement lines (not for
-// cash), the parties and the description, above a save bar. It follows its
-// controller and makes again only the parts whose state changed.
+// cash), the parties and the description, above a save bar. Its parts are
+// made once and follow the controller's state.
 class TradeVoucherBody : public QWidget
 {
     Q_OBJECT
@@ -42,22 +48,27 @@ public:
     BanksVoucherChromeBar *chromeBar() const { return m_bar; }
     QLabel *dualLegNotice() const { return m_legNotice; }
     QWidget *tradeBlocks() const { return m_blocks; }
-    TradeRebuildSlot *accountSlot() const { return m_account; }
-    TradeRebuildSlot *accountToolsSlot() const { return m_tools; }
+    LookupSelect *accountSelect() const { return m_account; }
+    TradeAccountTools *accountTools() const { return m_tools; }
     BanksAccountBalanceRail *balanceRail() const { return m_rail; }
-    TradeRebuildSlot *tradeTypeSlot() const { return m_tradeType; }
+    OpsChoiceBar *tradeTypeBar() const { return m_tradeType; }
     TradeRateFields *rateFields() const { return m_rates; }
     TradeFeeFields *feeFields() const { return m_fees; }
     TradeReferenceFields *referenceFields() const { return m_reference; }
     TradeAmountBanner *receivedBanner() const { return m_received; }
     TradeAmountBanner *payableBanner() const { return m_payable; }
     // None for the cash variant.
-    TradeRebuildSlot *receiveSettlements() const { return m_receiveLines; }
-    TradeRebuildSlot *paySettlements() const { return m_payLines; }
+    RemittSettlementsSection *receiveSettlements() const { return m_receiveLines; }
+    RemittSettlementsSection *paySettlements() const { return m_payLines; }
     TradeSenderFields *senderFields() const { return m_sender; }
     QLabel *errorLine() const { return m_error; }
     TradeFormActions *actions() const { return m_actions; }
-    TradeRebuildSlot *openNewSlot() const { return m_openNew; }
+    SystemTextField *descriptionField() const { return m_description; }
+    SystemTextField *descriptionPublicField() const { return m_descriptionPublic; }
+    SystemDateField *dateField() const { return m_date; }
+    TfTimeField *timeField() const { return m_time; }
+    SystemSwitchTile *pendingSwitch() const { return m_pending; }
+    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
 
 private:
     void render();
@@ -76,23 +87,26 @@ private:
     BanksVoucherChromeBar *m_bar = nullptr;
     QLabel *m_legNotice = nullptr;
     QWidget *m_blocks = nullptr;
-    TradeRebuildSlot *m_account = nullptr;
-    TradeRebuildSlot *m_tools = nullptr;
+    LookupSelect *m_account = nullptr;
+    TradeAccountTools *m_tools = nullptr;
     BanksAccountBalanceRail *m_rail = nullptr;
-    TradeRebuildSlot *m_tradeType = nullptr;
+    OpsChoiceBar *m_tradeType = nullptr;
     TradeRateFields *m_rates = nullptr;
     TradeFeeFields *m_fees = nullptr;
     TradeReferenceFields *m_reference = nullptr;
     TradeAmountBanner *m_received = nullptr;
     TradeAmountBanner *m_payable = nullptr;
-    TradeRebuildSlot *m_receiveLines = nullptr;
-    TradeRebuildSlot *m_payLines = nullptr;
+    RemittSettlementsSection *m_receiveLines = nullptr;
+    RemittSettlementsSection *m_payLines = nullptr;
     TradeSenderFields *m_sender = nullptr;
-    TradeRebuildSlot *m_date = nullptr;
-    TradeRebuildSlot *m_time = nullptr;
-    TradeRebuildSlot *m_pending = nullptr;
+    SystemTextField *m_description = nullptr;
+    SystemTextField *m_descriptionPublic = nullptr;
+    SystemDateField *m_date = nullptr;
+    TfTimeField *m_time = nullptr;
+    SystemSwitchTile *m_pending = nullptr;
     QLabel *m_error = nullptr;
     TradeFormActions *m_actions = nullptr;
-    TradeRebuildSlot *m_openNew = nullptr;
+    SystemSwitchTile *m_openNew = nullptr;
     QString m_actionsKey;
+    QString m_toolsKey;
 };

@@ -4,9 +4,9 @@
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
-#include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/page/system_accordion.h"
 
@@ -18,16 +18,32 @@ CommissionReceiver::CommissionReceiver(const AppLocalizations &loc, Params param
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("commissionReceiver%1").arg(m_params.number));
-    m_account = new TradeRebuildSlot;
-    m_tools = new TradeRebuildSlot;
+    const auto onChosen = m_params.onAccountChosen;
+    m_account = tradeLookupSelect(loc.trBeneficiary(), {}, std::nullopt, true,
+                                  [onChosen](std::optional<qint64> id) {
+                                      if (onChosen)
+                                          onChosen(id);
+                                  },
+                                  true);
+    const auto reload = m_params.onReloadAccounts;
+    m_tools = new TradeAccountTools(std::nullopt, std::nullopt, [reload] {
+        if (reload)
+            reload();
+    });
     const std::function<void()> recompute = m_params.onRecompute;
     m_rate = new DebtorsNumberField(loc.homeRate(), m_params.rateController, [recompute](const QString &) {
         if (recompute)
             recompute();
     });
-    m_figures = new TradeRebuildSlot;
+    auto *figures = new QWidget;
+    auto *flow = new FlowLayout(8, 8, figures);
+    flow->setContentsMargins(0, 0, 0, 0);
+    m_totalChip = new TradeKpiChip(m_loc.trTotalSale(), dcMoney(0), std::nullopt, figures);
+    m_marginChip = new TradeKpiChip(m_loc.trCommissionPlus(), dcMoney(0), std::nullopt, figures);
+    flow->addWidget(m_totalChip);
+    flow->addWidget(m_marginChip);
     m_accordion = new SystemAccordion(loc.trCommissionReceiver() + QStringLiteral(" ") + QString::number(m_params.number),
-                                      QString(), {m_account, m_tools, m_rate, m_figures}, false, this);
+                                      QString(), {m_account, m_tools, m_rate, figures}, false, this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_accordion);
@@ -36,37 +52,16 @@ CommissionReceiver::CommissionReceiver(const AppLocalizations &loc, Params param
 void CommissionReceiver::setState(std::optional<qint64> aid, double total, double margin,
                                   const QList<DebtorsLookupItem> &accounts)
 {
-    const auto onChosen = m_params.onAccountChosen;
-    m_account->show(tradeLookupKey(accounts, aid, true), [&] {
-        return tradeLookupSelect(m_loc.trBeneficiary(), accounts, aid, true,
-                                 [onChosen](std::optional<qint64> id) {
-                                     if (onChosen)
-                                         onChosen(id);
-                                 },
-                                 true);
-    });
+    tradeShowLookup(m_account, accounts, aid, true);
     const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(accounts, aid);
     const std::optional<QString> name = account ? std::optional<QString>(account->label) : std::nullopt;
-    const auto reload = m_params.onReloadAccounts;
-    m_tools->show(tradeLookupKey(accounts, aid, true), [&] {
-        return new TradeAccountTools(aid, name, [reload] {
-            if (reload)
-                reload();
-        });
-    });
-    const QString figuresKey = QString::number(total, 'g', 17) + u'|' + QString::number(margin, 'g', 17);
-    m_figures->show(figuresKey, [&] {
-        auto *box = new QWidget;
-        auto *flow = new FlowLayout(8, 8, box);
-        flow->setContentsMargins(0, 0, 0, 0);
-        auto *totalChip = new TradeKpiChip(m_loc.trTotalSale(), dcMoney(total), std::nullopt, box);
-        auto *marginChip = new TradeKpiChip(m_loc.trCommissionPlus(), dcMoney(margin), std::nullopt, box);
-        flow->addWidget(totalChip);
-        flow->addWidget(marginChip);
-        m_totalChip = totalChip;
-        m_marginChip = marginChip;
-        return box;
-    });
+    const QString toolsKey = tradeLookupKey(accounts, aid, true);
+    if (toolsKey != m_toolsKey) {
+        m_toolsKey = toolsKey;
+        m_tools->setAccount(aid, name);
+    }
+    m_totalChip->setValue(dcMoney(total));
+    m_marginChip->setValue(dcMoney(margin));
 }
 
 TradeKpiChip *CommissionReceiver::totalChip() const

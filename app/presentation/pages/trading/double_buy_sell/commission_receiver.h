@@ -13,8 +13,9 @@
 class AppLocalizations;
 class DebtorsNumberField;
 class SystemAccordion;
+class LookupSelect;
 class TextController;
-class TradeRebuildSlot;
+class TradeAccountTools;
 
 // One intermediary of a double trade, folded away at first: its account with
 // the account menu, its rate, and what it prices the amount at and earns.
@@ -38,7 +39,7 @@ public:
     void setState(std::optional<qint64> aid, double total, double margin, const QList<DebtorsLookupItem> &accounts);
 
     SystemAccordion *accordion() const { return m_accordion; }
-    TradeRebuildSlot *accountSlot() const { return m_account; }
+    LookupSelect *accountSelect() const { return m_account; }
     DebtorsNumberField *rateField() const { return m_rate; }
     TradeKpiChip *totalChip() const;
     TradeKpiChip *marginChip() const;
@@ -47,10 +48,10 @@ private:
     const AppLocalizations &m_loc;
     Params m_params;
     SystemAccordion *m_accordion;
-    TradeRebuildSlot *m_account;
-    TradeRebuildSlot *m_tools;
+    LookupSelect *m_account;
+    TradeAccountTools *m_tools;
+    QString m_toolsKey;
     DebtorsNumberField *m_rate;
-    TradeRebuildSlot *m_figures;
-    QPointer<TradeKpiChip> m_totalChip;
-    QPointer<TradeKpiChip> m_marginChip;
+    TradeKpiChip *m_totalChip;
+    TradeKpiChip *m_marginChip;
 };

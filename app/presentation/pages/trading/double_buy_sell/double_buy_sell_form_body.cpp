@@ -5,7 +5,6 @@
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
-#include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/pages/trading/double_buy_sell/commission_receiver.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
 #include "presentation/pages/trading/double_buy_sell/dual_kpi_strip.h"
@@ -13,6 +12,7 @@
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
@@ -25,7 +25,6 @@
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QGraphicsOpacityEffect>
@@ -56,11 +55,6 @@ QLabel *dualRedLine(const QString &objectName, int pointSize = -1)
         css += QStringLiteral(" font-size: %1pt;").arg(pointSize);
     label->setStyleSheet(css);
     return label;
-}
-
-QString dualIdKey(std::optional<qint64> id)
-{
-    return id ? QString::number(*id) : QStringLiteral("-");
 }
 } // namespace
 
@@ -123,18 +117,35 @@ QWidget *DoubleBuySellFormBody::currencyPart()
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    m_cry = new TradeRebuildSlot(row);
+    m_cry = tradeLookupSelect(m_loc.homeCurrency() + QStringLiteral(" *"), {}, std::nullopt, true,
+                              [guard](std::optional<qint64> id) {
+                                  if (guard)
+                                      guard->onCryChanged(id);
+                              });
+    m_cry->setObjectName(QStringLiteral("dualCurrency"));
     line->addWidget(m_cry, 1);
     line->addWidget(new TfLockButton(m_loc, m_lock, row), 0, Qt::AlignBottom);
-    m_against = new TradeRebuildSlot;
+    m_against = tradeLookupSelect(m_loc.homeAgainstCurrency() + QStringLiteral(" *"), {}, std::nullopt, true,
+                                  [guard](std::optional<qint64> id) {
+                                      if (guard)
+                                          guard->onAgainstCryChanged(id);
+                                  });
+    m_against->setObjectName(QStringLiteral("dualAgainstCurrency"));
     m_amount = new DebtorsNumberField(m_loc.homeAmount() + QStringLiteral(" *"), c->amountCtrl, [guard](const QString &) {
         if (guard)
             guard->recompute();
     });
     m_amount->setObjectName(QStringLiteral("dualAmount"));
-    m_rateType = new TradeRebuildSlot;
+    m_rateType = new OpsRateSignBar(c->rateType(), [guard](int value) {
+        if (guard)
+            guard->onRateTypeChanged(value);
+    });
     m_kpi = new DualKpiStrip(m_loc, c);
-    m_midCry = new TradeRebuildSlot;
+    m_midCry = new SystemSwitchTile(m_loc.trIntermediatePayment(), c->midCryAlreadyPaid(), [guard](bool value) {
+        if (guard)
+            guard->setMidCryAlreadyPaid(value);
+    });
+    m_midCry->setObjectName(QStringLiteral("dualMidCry"));
     return dualColumn({new SystemSectionHeader(m_loc.homeCurrency()), row, m_against, m_amount, m_rateType,
                        new OpsFormSection(m_loc.trDualSummary(), {m_kpi}), m_midCry});
 }
@@ -148,8 +159,20 @@ QWidget *DoubleBuySellFormBody::legPart(bool sale)
         if (guard)
             guard->recompute();
     };
-    leg.account = new TradeRebuildSlot;
-    leg.tools = new TradeRebuildSlot;
+    const QString accountLabel = (sale ? m_loc.trSaleAccount() : m_loc.trBuyAccount()) + QStringLiteral(" *");
+    leg.account = tradeLookupSelect(accountLabel, {}, std::nullopt, true, [guard, sale](std::optional<qint64> id) {
+        if (!guard)
+            return;
+        if (sale)
+            guard->setSaleAccount(id);
+        else
+            guard->setBuyAccount(id);
+    });
+    leg.account->setObjectName(sale ? QStringLiteral("dualSaleAccount") : QStringLiteral("dualBuyAccount"));
+    leg.tools = new TradeAccountTools(std::nullopt, std::nullopt, [guard] {
+        if (guard)
+            fireAndForget(guard->reloadAccounts());
+    });
     leg.rail = new BanksAccountBalanceRail(
         {.title = std::nullopt, .showStatement = true, .collapsible = true, .initiallyExpanded = false});
     leg.rail->setObjectName(sale ? QStringLiteral("dualSaleRail") : QStringLiteral("dualBuyRail"));
@@ -157,9 +180,19 @@ QWidget *DoubleBuySellFormBody::legPart(bool sale)
                                       sale ? c->saleRateCtrl : c->buyRateCtrl, recompute);
     leg.fee = new DebtorsNumberField(m_loc.trFee(), sale ? c->saleChargeCtrl : c->buyChargeCtrl, recompute);
     leg.expense = new DebtorsNumberField(m_loc.trExpense(), sale ? c->saleDiscountCtrl : c->buyDiscountCtrl, recompute);
-    leg.feeCurrency = new TradeRebuildSlot;
-    leg.receive = new TradeRebuildSlot;
-    leg.pay = new TradeRebuildSlot;
+    leg.feeCurrency = tradeLookupSelect(m_loc.homeCurrency(), {}, std::nullopt, true,
+                                        [guard, sale](std::optional<qint64> id) {
+                                            if (!guard)
+                                                return;
+                                            if (sale)
+                                                guard->setSaleChargeDiscountCry(id);
+                                            else
+                                                guard->setBuyChargeDiscountCry(id);
+                                        });
+    RemittSettlementDetailObs *receive = sale ? c->saleReceive : c->buyReceive;
+    RemittSettlementDetailObs *pay = sale ? c->salePay : c->buyPay;
+    leg.receive = new RemittSettlementsSection(receive, {}, false, 0.0, std::nullopt, {}, true);
+    leg.pay = new RemittSettlementsSection(pay, {}, true, 0.0, std::nullopt, {}, true);
     return dualColumn({new SystemSectionHeader(sale ? m_loc.trDualSaleLeg() : m_loc.trDualBuyLeg()),
                        leg.account,
                        leg.tools,
@@ -178,14 +211,26 @@ QWidget *DoubleBuySellFormBody::descriptionPart()
     twoLines.maxLines = 2;
     m_remark = new SystemTextField(m_loc.homeRemark(), m_controller->remarkCtrl, twoLines);
     auto *remark2 = new SystemTextField(m_loc.trDescriptionPublic(), m_controller->remark2Ctrl, twoLines);
-    m_date = new TradeRebuildSlot;
-    m_time = new TradeRebuildSlot;
+    const QPointer<DoubleBuySellFormController> guard(m_controller);
+    m_date = new SystemDateField(m_loc.homeDate(), m_controller->date(), [guard](const QString &date) {
+        if (guard)
+            guard->setDate(date);
+    });
+    m_time = new TfTimeField(m_loc.bkTime(), m_controller->time(), [guard](const QString &time) {
+        if (guard)
+            guard->setTime(time);
+    });
     return dualColumn({new SystemSectionHeader(m_loc.homeDescription()), m_remark, remark2, m_date, m_time});
 }
 
 QWidget *DoubleBuySellFormBody::bottomBar()
 {
-    m_openNew = new TradeRebuildSlot;
+    const QPointer<DoubleBuySellFormController> guard(m_controller);
+    m_openNew = new SystemSwitchTile(m_loc.trOpenNewAfterSave(), m_controller->openNewAfterSave(), [guard](bool value) {
+        if (guard)
+            guard->setOpenNewAfterSave(value);
+    });
+    m_openNew->setObjectName(QStringLiteral("dualOpenNew"));
     m_actions = new TradeFormActions(m_loc, {});
     return dualColumn({m_openNew, m_actions});
 }
@@ -193,63 +238,34 @@ QWidget *DoubleBuySellFormBody::bottomBar()
 void DoubleBuySellFormBody::renderLeg(bool sale)
 {
     DoubleBuySellFormController *c = m_controller;
-    const QPointer<DoubleBuySellFormController> guard(c);
     Leg &leg = sale ? m_sale : m_buy;
     const QList<DebtorsLookupItem> &accounts = c->accounts();
     const std::optional<qint64> aid = sale ? c->saleAccount() : c->buyAccount();
-    const QString accountLabel = (sale ? m_loc.trSaleAccount() : m_loc.trBuyAccount()) + QStringLiteral(" *");
-    leg.account->show(tradeLookupKey(accounts, aid, true), [&] {
-        return tradeLookupSelect(accountLabel, accounts, aid, true, [guard, sale](std::optional<qint64> id) {
-            if (!guard)
-                return;
-            if (sale)
-                guard->setSaleAccount(id);
-            else
-                guard->setBuyAccount(id);
-        });
-    });
+    tradeShowLookup(leg.account, accounts, aid, true);
     const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(accounts, aid);
     const std::optional<QString> name = account ? std::optional<QString>(account->label) : std::nullopt;
-    leg.tools->show(tradeLookupKey(accounts, aid, true), [&] {
-        return new TradeAccountTools(aid, name, [guard] {
-            if (guard)
-                fireAndForget(guard->reloadAccounts());
-        });
-    });
+    const QString toolsKey = tradeLookupKey(accounts, aid, true);
+    if (toolsKey != leg.toolsKey) {
+        leg.toolsKey = toolsKey;
+        leg.tools->setAccount(aid, name);
+    }
     const bool chosen = aid.value_or(0) > 0;
     leg.rail->setVisible(chosen);
     leg.rail->setAccount(chosen ? aid : std::nullopt, name, c->saveCount());
 
     const QList<DebtorsLookupItem> currencies = c->currencyItems();
-    const std::optional<qint64> feeCry = sale ? c->saleChargeDiscountCry() : c->buyChargeDiscountCry();
-    leg.feeCurrency->show(tradeLookupKey(currencies, feeCry, true), [&] {
-        return tradeLookupSelect(m_loc.homeCurrency(), currencies, feeCry, true, [guard, sale](std::optional<qint64> id) {
-            if (!guard)
-                return;
-            if (sale)
-                guard->setSaleChargeDiscountCry(id);
-            else
-                guard->setBuyChargeDiscountCry(id);
-        });
-    });
+    tradeShowLookup(leg.feeCurrency, currencies, sale ? c->saleChargeDiscountCry() : c->buyChargeDiscountCry(), true);
 
     // The against currency settles the priced total, the traded currency the amount.
     const bool enabled = !c->blocked();
     const double amount = tradeParseDouble(c->amountCtrl->text());
     const double total = sale ? c->totalSale() : c->totalBuy();
-    RemittSettlementDetailObs *receive = sale ? c->saleReceive : c->buyReceive;
-    RemittSettlementDetailObs *pay = sale ? c->salePay : c->buyPay;
     const double receiveTarget = sale ? total : amount;
     const double payTarget = sale ? amount : total;
     const std::optional<qint64> receiveCry = sale ? c->againstCry() : c->cry();
     const std::optional<qint64> payCry = sale ? c->cry() : c->againstCry();
-    const QString common = QStringLiteral("|%1|%2|%3").arg(enabled).arg(currencies.size()).arg(accounts.size());
-    leg.receive->show(QString::number(receiveTarget, 'g', 17) + dualIdKey(receiveCry) + common, [&] {
-        return new RemittSettlementsSection(receive, currencies, false, receiveTarget, receiveCry, accounts, enabled);
-    });
-    leg.pay->show(QString::number(payTarget, 'g', 17) + dualIdKey(payCry) + common, [&] {
-        return new RemittSettlementsSection(pay, currencies, true, payTarget, payCry, accounts, enabled);
-    });
+    leg.receive->setContext(currencies, receiveTarget, receiveCry, accounts, enabled);
+    leg.pay->setContext(currencies, payTarget, payCry, accounts, enabled);
     // The traded currency's own settlements go while it is paid outside the voucher.
     QWidget *midCrySection = sale ? leg.pay : leg.receive;
     midCrySection->setVisible(!c->midCryAlreadyPaid());
@@ -306,32 +322,10 @@ void DoubleBuySellFormBody::render()
     m_lock->setValue(c->lockCurrency());
     const QList<DebtorsLookupItem> currencies = c->currencyItems();
     const bool currencyFree = !c->lockCurrency();
-    m_cry->show(tradeLookupKey(currencies, c->cry(), currencyFree), [&] {
-        return tradeLookupSelect(loc.homeCurrency() + QStringLiteral(" *"), currencies, c->cry(), currencyFree,
-                                 [guard](std::optional<qint64> id) {
-                                     if (guard)
-                                         guard->onCryChanged(id);
-                                 });
-    });
-    m_against->show(tradeLookupKey(currencies, c->againstCry(), currencyFree), [&] {
-        return tradeLookupSelect(loc.homeAgainstCurrency() + QStringLiteral(" *"), currencies, c->againstCry(),
-                                 currencyFree, [guard](std::optional<qint64> id) {
-                                     if (guard)
-                                         guard->onAgainstCryChanged(id);
-                                 });
-    });
-    m_rateType->show(QString::number(c->rateType()), [&] {
-        return new OpsRateSignBar(c->rateType(), [guard](int value) {
-            if (guard)
-                guard->onRateTypeChanged(value);
-        });
-    });
-    m_midCry->show(QString::number(c->midCryAlreadyPaid()), [&] {
-        return new SystemSwitchTile(loc.trIntermediatePayment(), c->midCryAlreadyPaid(), [guard](bool value) {
-            if (guard)
-                guard->setMidCryAlreadyPaid(value);
-        });
-    });
+    tradeShowLookup(m_cry, currencies, c->cry(), currencyFree);
+    tradeShowLookup(m_against, currencies, c->againstCry(), currencyFree);
+    m_rateType->setSelected(c->rateType());
+    m_midCry->setValue(c->midCryAlreadyPaid());
 
     renderLeg(true);
     renderLeg(false);
@@ -340,29 +334,14 @@ void DoubleBuySellFormBody::render()
         m_receivers.at(n - 1)->setState(c->beneficiaryAid(n), c->beneficiaryTotal(n), c->beneficiaryMargin(n),
                                         c->accounts());
 
-    m_date->show(c->date(), [&] {
-        return new SystemDateField(loc.homeDate(), c->date(), [guard](const QString &date) {
-            if (guard)
-                guard->setDate(date);
-        });
-    });
-    m_time->show(c->time(), [&] {
-        return new TfTimeField(loc.bkTime(), c->time(), [guard](const QString &time) {
-            if (guard)
-                guard->setTime(time);
-        });
-    });
+    m_date->setValue(c->date());
+    m_time->setValue(c->time());
 
     m_error->setText(c->error());
     m_error->setVisible(!c->error().isEmpty());
 
     // Save bar: outside the dimmed part, so a shown voucher still answers.
-    m_openNew->show(QString::number(c->openNewAfterSave()), [&] {
-        return new SystemSwitchTile(loc.trOpenNewAfterSave(), c->openNewAfterSave(), [guard](bool value) {
-            if (guard)
-                guard->setOpenNewAfterSave(value);
-        });
-    });
+    m_openNew->setValue(c->openNewAfterSave());
     const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->locked());
     if (actionsKey != m_actionsKey) {
         m_actionsKey = actionsKey;
@@ -385,6 +364,4 @@ void DoubleBuySellFormBody::render()
         };
         m_actions->setParams(std::move(actions));
     }
-    // Rebuilt parts join the Tab chain where they stand.
-    chainTabOrder(this);
 }

@@ -2,12 +2,12 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/pages/trading/toman_balance/tb_kv_line.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_section.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -156,8 +156,15 @@ QWidget *TomanBalancePage::buildContent()
     m_progress->hide();
     column->addWidget(m_progress);
 
-    m_currencySlot = new TradeRebuildSlot(body);
-    column->addWidget(m_currencySlot);
+    QPointer<TomanBalancePageController> controller = m_controller;
+    m_currency = new LookupSelect(l10n.tbSelectCurrency(),
+                                  [controller](std::optional<qint64> id) {
+                                      if (controller && id)
+                                          controller->selectCurrency(*id);
+                                  },
+                                  {.enabled = true, .allowClear = false}, body);
+    m_currency->setObjectName(QStringLiteral("tbCurrency"));
+    column->addWidget(m_currency);
 
     if (m_controller) {
         SystemTextField::Options options;
@@ -278,35 +285,16 @@ void TomanBalancePage::render()
     m_stack->setCurrentWidget(m_content);
     m_progress->setVisible(c->loading());
 
-    QStringList key{QString::number(c->selectedCurrencyId().value_or(-1))};
-    for (const DebtorsLookupItem &currency : c->currencies())
-        key << QString::number(currency.id) + QLatin1Char(':') + currency.label;
-    QPointer<TomanBalancePageController> controller = m_controller;
-    m_currencySlot->show(key.join(QLatin1Char('|')), [c, controller]() -> QWidget * {
-        QVariantList ids;
-        QHash<qint64, QString> labels;
-        for (const DebtorsLookupItem &currency : c->currencies()) {
-            ids << QVariant(qlonglong(currency.id));
-            labels.insert(currency.id, currency.label);
-        }
-        const std::optional<DebtorsLookupItem> selected = c->selectedCurrency();
-        return new SystemSearchSelect(
-            AppLocalizations::of().tbSelectCurrency(), selected ? QVariant(qlonglong(selected->id)) : QVariant(), ids,
-            [labels](const QVariant &id) { return labels.value(id.toLongLong()); },
-            [controller](const std::optional<QVariant> &id) {
-                if (controller && id)
-                    controller->selectCurrency(id->toLongLong());
-            },
-            {.enabled = true, .allowClear = false});
-    });
+    const std::optional<DebtorsLookupItem> selected = c->selectedCurrency();
+    m_currency->setLookup(c->currencies(), selected ? std::optional<qint64>(selected->id) : std::nullopt);
     if (m_clearSearch)
         m_clearSearch->setVisible(!c->search().isEmpty());
 
     renderSummary();
     renderSections();
     // The page opens on its first field.
-    if (first && m_currencySlot->current())
-        m_currencySlot->current()->setFocus();
+    if (first)
+        m_currency->box()->setFocus();
 }
 
 void TomanBalancePage::renderSummary()

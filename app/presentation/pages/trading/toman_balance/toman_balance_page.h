@@ -16,7 +16,7 @@ class SystemTextField;
 class TomanBalancePageController;
 class TbKvLine;
 class TomanBalanceSection;
-class TradeRebuildSlot;
+class LookupSelect;
 
 // The balances of one currency across the branch's customers, bank accounts
 // and cash boxes: the net, a breakdown, the net at the reference rate, the
@@ -35,7 +35,7 @@ public:
     SystemErrorBody *errorBody() const;
     bool showsContent() const;
     QProgressBar *progress() const { return m_progress; }
-    TradeRebuildSlot *currencySlot() const { return m_currencySlot; }
+    LookupSelect *currencySelect() const { return m_currency; }
     SystemTextField *searchField() const { return m_search; }
     QLabel *heroTitle() const { return m_heroTitle; }
     QLabel *heroAmount() const { return m_heroAmount; }
@@ -62,7 +62,7 @@ private:
     SystemErrorBody *m_error = nullptr;
     QScrollArea *m_content;
     QProgressBar *m_progress = nullptr;
-    TradeRebuildSlot *m_currencySlot = nullptr;
+    LookupSelect *m_currency = nullptr;
     SystemTextField *m_search = nullptr;
     QAction *m_clearSearch = nullptr;
     QFrame *m_hero = nullptr;
