@@ -8,12 +8,12 @@
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_history_sheet.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
+#include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -91,7 +91,7 @@ private slots:
     void tappingARowRunsTheChosenAction();
     void historyFromTheSheet_data();
     void historyFromTheSheet();
-    void failedSearchShowsTheErrorBody();
+    void failedSearchShowsTheErrorInTheList();
 
 private:
     bool open(std::optional<qint64> accountId = std::nullopt);
@@ -513,7 +513,8 @@ void TstChecksIssued::failedExportSaysSo()
 void TstChecksIssued::pageShowsTotalsAndRows()
 {
     QVERIFY(openPage());
-    QCOMPARE(m_page->stack()->currentIndex(), 2);
+    QVERIFY(!m_page->frame()->showsStartLoading());
+    QVERIFY(m_page->listArea()->isShowingCards());
     const QList<QLabel *> chips = m_page->balanceChips();
     QCOMPARE(chips.size(), 1);
     QCOMPARE(chips.first()->text(), QStringLiteral("USD 1,500"));
@@ -620,18 +621,21 @@ void TstChecksIssued::historyFromTheSheet()
     }
 }
 
-void TstChecksIssued::failedSearchShowsTheErrorBody()
+void TstChecksIssued::failedSearchShowsTheErrorInTheList()
 {
     m_app->server.setRoute("POST", issuedApi(QStringLiteral("/pay-cheques/search")),
                            FakeReply::json(QJsonObject{{"message", "Search is down"}}, 500));
     QVERIFY(openPage());
-    QCOMPARE(m_page->stack()->currentWidget(), m_page->errorBody());
-    QCOMPARE(m_page->errorBody()->messageLabel()->text(), QStringLiteral("Search is down"));
+    QVERIFY(!m_page->frame()->showsStartLoading());
+    RecordListArea *area = m_page->listArea();
+    QVERIFY(area->errorLabel()->isVisible());
+    QCOMPARE(area->errorLabel()->text(), QStringLiteral("Search is down"));
     m_app->server.setRoute("POST", issuedApi(QStringLiteral("/pay-cheques/search")),
                            FakeReply::json(QJsonArray{QJsonObject{{"id", 7}, {"chequeNumber", 1203}}}));
-    QTest::mouseClick(m_page->errorBody()->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(area->retryButton(), Qt::LeftButton);
     QTRY_COMPARE(m_controller->rows().size(), 1);
-    QCOMPARE(m_page->stack()->currentIndex(), 2);
+    QVERIFY(area->isShowingCards());
+    QVERIFY(!area->errorLabel()->isVisible());
 }
 
 QTEST_MAIN(TstChecksIssued)
