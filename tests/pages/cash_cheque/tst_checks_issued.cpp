@@ -9,13 +9,16 @@
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/shared/register/register_frame.h"
+#include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/debtors/debtors_show_button.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
@@ -92,6 +95,10 @@ private slots:
     void historyFromTheSheet_data();
     void historyFromTheSheet();
     void failedSearchShowsTheErrorInTheList();
+    void filtersPressedInTheSheetReachTheSearch_data();
+    void filtersPressedInTheSheetReachTheSearch();
+    void exportMenuItemsShareTheFile_data();
+    void exportMenuItemsShareTheFile();
 
 private:
     bool open(std::optional<qint64> accountId = std::nullopt);
@@ -636,6 +643,84 @@ void TstChecksIssued::failedSearchShowsTheErrorInTheList()
     QTRY_COMPARE(m_controller->rows().size(), 1);
     QVERIFY(area->isShowingCards());
     QVERIFY(!area->errorLabel()->isVisible());
+}
+
+void TstChecksIssued::filtersPressedInTheSheetReachTheSearch_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("sent");
+    QTest::newRow("cheque number") << "number" << "chequeNumber" << QJsonValue("1203");
+    QTest::newRow("from date") << "from" << "fromDate" << QJsonValue("2025-03-05");
+    QTest::newRow("to date") << "to" << "toDate" << QJsonValue("2025-03-12");
+    QTest::newRow("debit account") << "account" << "debitAid" << QJsonValue(1001);
+    QTest::newRow("currency") << "currency" << "cry" << QJsonValue(3);
+    QTest::newRow("cheque book") << "book" << "chequeBookId" << QJsonValue(4);
+    QTest::newRow("pass status") << "status" << "passStatus" << QJsonValue(1);
+    QTest::newRow("due before") << "dueBefore" << "passDateBefore" << QJsonValue("2025-03-10");
+}
+
+void TstChecksIssued::filtersPressedInTheSheetReachTheSearch()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, sent);
+    const AppLocalizations &t = AppLocalizations::of();
+    QVERIFY(openPage());
+    DebtorsFilterToolbar *toolbar = m_page->filterToolbar();
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
+    QWidget *sheet = toolbar->sheet();
+    if (filter == QLatin1String("number")) {
+        auto *number = sheet->findChild<SystemTextField *>(QStringLiteral("checksIssuedChequeNumber"));
+        QVERIFY(number);
+        QTest::keyClicks(number->lineEdit(), QStringLiteral("1203"));
+    } else if (filter == QLatin1String("from")) {
+        QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(sheet, t.dcFromDate()), QDate(2025, 3, 5)));
+    } else if (filter == QLatin1String("to")) {
+        QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(sheet, t.dcToDate()), QDate(2025, 3, 12)));
+    } else if (filter == QLatin1String("dueBefore")) {
+        QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(sheet, t.ccDueBefore()),
+                                     QDate(2025, 3, 10)));
+    } else if (filter == QLatin1String("account")) {
+        QVERIFY(sheet_test::choose(sheet_test::searchSelect(sheet, t.homeDebitAccount()), QStringLiteral("Ali")));
+    } else if (filter == QLatin1String("currency")) {
+        QVERIFY(sheet_test::choose(sheet_test::searchSelect(sheet, t.homeCurrency()), QStringLiteral("AED")));
+    } else if (filter == QLatin1String("book")) {
+        QVERIFY(sheet_test::choose(sheet_test::searchSelect(sheet, t.ccSelectChequeBook()), QStringLiteral("Book A")));
+    } else if (filter == QLatin1String("status")) {
+        QVERIFY(sheet_test::chooseByKeys(sheet, t.ccPassStatus(), t.ccStatusPassed()));
+    }
+    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", issuedApi(QStringLiteral("/pay-cheques/search"))), 2);
+    QTRY_VERIFY(!m_controller->busy());
+    QCOMPARE(lastSearchBody().value(key), sent);
+}
+
+void TstChecksIssued::exportMenuItemsShareTheFile_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("format");
+    QTest::newRow("excel") << "xlsx" << 0;
+    QTest::newRow("pdf") << "pdf" << 1;
+}
+
+void TstChecksIssued::exportMenuItemsShareTheFile()
+{
+    QFETCH(QString, item);
+    QFETCH(int, format);
+    const QString path = issuedApi(QStringLiteral("/exports/pay-cheques"));
+    m_app->server.setRoute("POST", path, FakeReply::raw("%PDF-1.4 bytes", 200, "application/octet-stream"));
+    m_app->plugins.shareSheet->calls.clear();
+    QVERIFY(openPage());
+    QVERIFY(sheet_test::pressMenuItem(m_page->exportButton(), item));
+    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    const QList<RecordedRequest> sent = m_app->server.requests("POST", path);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().query.queryItemValue(QStringLiteral("format")), QString::number(format));
+    QCOMPARE(sent.first().json().toObject(), lastSearchBody());
+    const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.first()).fileName();
+    QVERIFY2(file.endsWith(QLatin1Char('.') + item), qPrintable(file));
 }
 
 QTEST_MAIN(TstChecksIssued)
