@@ -5,6 +5,7 @@
 // registered controller, and the teardown between cases.
 
 #include "core/navigation/controller_registry.h"
+#include "fixed_clock.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/custom_button.h"
 #include "voucher_bar_harness.h"
@@ -46,7 +47,7 @@ struct RemittVoucherFixture
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         h.start();
-        remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+        fixed_clock::set();
     }
 
     void closePage()
@@ -59,7 +60,7 @@ struct RemittVoucherFixture
 
     void tearDown()
     {
-        remSetClock({});
+        fixed_clock::clear();
         h.app.reset();
     }
 

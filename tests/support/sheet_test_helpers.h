@@ -30,33 +30,30 @@
 
 namespace sheet_test {
 
+// The visible top-level widget of type T now, if any.
+template<typename T>
+T *openNow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
 // The visible top-level widget of type T, waiting up to timeoutMs for it.
 template<typename T>
 T *waitFor(int timeoutMs = 3000)
 {
     T *found = nullptr;
-    const bool shown = QTest::qWaitFor(
-        [&found] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *shown = qobject_cast<T *>(w); shown && shown->isVisible()) {
-                    found = shown;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
+    const bool shown = QTest::qWaitFor([&found] { return (found = openNow<T>()) != nullptr; }, timeoutMs);
     return shown ? found : nullptr;
 }
 
 template<typename T>
 bool isOpen()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
-            return true;
-    }
-    return false;
+    return openNow<T>() != nullptr;
 }
 
 // Closes whatever sheet or dialog a test left open.

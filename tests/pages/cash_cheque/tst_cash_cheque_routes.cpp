@@ -297,7 +297,7 @@ void TstCashChequeRoutes::voucherTypeNavigation()
     QCOMPARE(openVoucherNumber(route), std::optional<qint64>(9));
     QVERIFY(showsItsPage(route, router.currentPage()));
     QVERIFY(router.back());
-    QVERIFY(QCoro::waitFor(std::move(opening)));
+    QVERIFY(task_wait::waitFor(std::move(opening)));
 }
 
 void TstCashChequeRoutes::issuedRegisterOpensTheVoucherAndSearchesOnReturn()

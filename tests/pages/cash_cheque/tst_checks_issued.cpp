@@ -247,7 +247,7 @@ void TstChecksIssued::clearFiltersThenShowSendsOnlyTheBranch()
     m_controller->setPassDateBefore(QStringLiteral("2025-03-10"));
     m_controller->chequeNumberController()->setText(QStringLiteral("12"));
     m_controller->clearFilters();
-    QCoro::waitFor(m_controller->search());
+    task_wait::waitFor(m_controller->search());
     QCOMPARE(lastSearchBody(), QJsonObject({{"brid", 3}}));
 }
 
@@ -256,7 +256,7 @@ void TstChecksIssued::dueTodayKeepsTheOtherFilters()
     QVERIFY(open());
     m_controller->setCry(3);
     m_controller->setDueToday();
-    QCoro::waitFor(m_controller->search());
+    task_wait::waitFor(m_controller->search());
     QCOMPARE(lastSearchBody(), QJsonObject({{"brid", 3}, {"fromDate", "2025-03-01"}, {"toDate", "2025-03-14"},
                                             {"passDateBefore", "2025-03-14"}, {"cry", 3}, {"passStatus", 0}}));
 }
@@ -275,7 +275,7 @@ void TstChecksIssued::chequeNumberIsTrimmed()
     QFETCH(QJsonValue, sent);
     QVERIFY(open());
     m_controller->chequeNumberController()->setText(typed);
-    QCoro::waitFor(m_controller->search());
+    task_wait::waitFor(m_controller->search());
     QCOMPARE(lastSearchBody().value(QStringLiteral("chequeNumber")), sent);
 }
 
@@ -317,11 +317,11 @@ void TstChecksIssued::newerSearchWins()
     auto older = m_controller->search();
     QTRY_COMPARE(held.caught(), 1);
     auto newer = m_controller->search();
-    QCoro::waitFor(std::move(newer));
+    task_wait::waitFor(std::move(newer));
     QCOMPARE(m_controller->rows().first().value("id").toInt(), 2);
     held.release();
     QVERIFY(watch.waitFor(issuedApi(QStringLiteral("/pay-cheques/search")), 2));
-    QCoro::waitFor(std::move(older));
+    task_wait::waitFor(std::move(older));
     QCOMPARE(m_controller->rows().size(), 1);
     QCOMPARE(m_controller->rows().first().value("id").toInt(), 2);
     QVERIFY(!m_controller->busy());
@@ -392,7 +392,7 @@ void TstChecksIssued::statusChanges()
     QFETCH(QJsonObject, body);
     QVERIFY(open());
     m_app->server.setRoute("PATCH", issuedApi(path), FakeReply::json(QJsonObject{{"ok", true}}));
-    QCoro::waitFor(m_controller->runAction({{"id", 7}, {"chequeNumber", 1203}}, action));
+    task_wait::waitFor(m_controller->runAction({{"id", 7}, {"chequeNumber", 1203}}, action));
     const QList<RecordedRequest> sent = m_app->server.requests("PATCH", issuedApi(path));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().json().toObject(), body);
@@ -407,7 +407,7 @@ void TstChecksIssued::refusedChangeKeepsTheRow()
     const QString path = issuedApi(QStringLiteral("/pay-cheques/7/change-status/passed"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"message", "Cheque is locked"}}, 400));
     const QVariantMap row = m_controller->rows().first();
-    QCoro::waitFor(m_controller->runAction(row, QStringLiteral("passed")));
+    task_wait::waitFor(m_controller->runAction(row, QStringLiteral("passed")));
     QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Cheque is locked")});
     QCOMPARE(m_app->server.count("POST", issuedApi(QStringLiteral("/pay-cheques/search"))), 1);
     QCOMPARE(ChecksIssuedController::passStatusOf(m_controller->rows().first()), 0);
@@ -442,14 +442,14 @@ void TstChecksIssued::history()
                                                                   {"status_datetime", "2025-03-02T10:00:00"},
                                                                   {"chequeStatus", 1}}}));
     ChecksIssuedController controller(std::nullopt);
-    const auto answer = QCoro::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", "1203"}}));
+    const auto answer = task_wait::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", "1203"}}));
     QVERIFY(answer && answer->isSuccess());
     QCOMPARE(answer->value().size(), 1);
     QCOMPARE(ChecksIssuedController::historyDate(answer->value().first()), QStringLiteral("2025-03-02"));
 
     m_app->server.setRoute("GET", issuedApi(QStringLiteral("/pay-cheques/7/1203/history")),
                            FakeReply::json(QJsonObject{{"message", "No history"}}, 404));
-    const auto failed = QCoro::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", 1203}}));
+    const auto failed = task_wait::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", 1203}}));
     QVERIFY(failed && failed->isFailure());
     QCOMPARE(failed->error().messageOr(QStringLiteral("Error")), QStringLiteral("No history"));
 }
@@ -457,8 +457,8 @@ void TstChecksIssued::history()
 void TstChecksIssued::historyNeedsWholeNumbers()
 {
     ChecksIssuedController controller(std::nullopt);
-    QVERIFY(!QCoro::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", "12a"}})));
-    QVERIFY(!QCoro::waitFor(controller.loadHistory({{"chequeNumber", 1203}})));
+    QVERIFY(!task_wait::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", "12a"}})));
+    QVERIFY(!task_wait::waitFor(controller.loadHistory({{"chequeNumber", 1203}})));
     QCOMPARE(m_app->server.requests().size(), 0);
 }
 
@@ -494,7 +494,7 @@ void TstChecksIssued::exportSharesTheFile()
                            FakeReply::raw("%PDF-1.4 bytes", 200, "application/octet-stream"));
     m_app->plugins.shareSheet->calls.clear();
     QVERIFY(open(40));
-    QCoro::waitFor(format == 1 ? m_controller->exportPdf() : m_controller->exportExcel());
+    task_wait::waitFor(format == 1 ? m_controller->exportPdf() : m_controller->exportExcel());
     const QList<RecordedRequest> sent = m_app->server.requests("POST", issuedApi(QStringLiteral("/exports/pay-cheques")));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().query.queryItemValue(QStringLiteral("format")), QString::number(format));
@@ -512,7 +512,7 @@ void TstChecksIssued::failedExportSaysSo()
                            FakeReply::json(QJsonObject{{"message", "no"}}, 400));
     m_app->plugins.shareSheet->calls.clear();
     QVERIFY(open());
-    QCoro::waitFor(m_controller->exportExcel());
+    task_wait::waitFor(m_controller->exportExcel());
     QTRY_VERIFY(snacks().contains(QStringLiteral("Export failed")));
     QCOMPARE(m_app->plugins.shareSheet->calls.size(), 0);
 }
