@@ -27,6 +27,7 @@
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
 #include "start_options.h"
+#include "task_wait.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -143,13 +144,13 @@ void TestStartRoute::cleanup()
 void TestStartRoute::storeSession()
 {
     SessionStore store(plugins->settings, plugins->secureStore);
-    QCoro::waitFor(store.saveSession(QStringLiteral("A1"), server->baseUrl().toString() + QStringLiteral("/api/v1"),
+    task_wait::waitFor(store.saveSession(QStringLiteral("A1"), server->baseUrl().toString() + QStringLiteral("/api/v1"),
                                      QStringLiteral("R1"), SessionUser{7, QStringLiteral("ali"), {}, 3}));
 }
 
 void TestStartRoute::start(StartOptions options)
 {
-    QCoro::waitFor(appMain(*registry, rootView, std::move(options)));
+    task_wait::waitFor(appMain(*registry, rootView, std::move(options)));
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }

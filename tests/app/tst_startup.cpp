@@ -12,6 +12,7 @@
 #include "presentation/pages/shell/shell_routes.h"
 #include "presentation/pages/system/system_routes.h"
 #include "presentation/theme/app_theme.h"
+#include "task_wait.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -138,7 +139,7 @@ void TestStartup::cleanup()
 
 void TestStartup::start(PluginRegistry &registry)
 {
-    QCoro::waitFor(appMain(registry, rootView));
+    task_wait::waitFor(appMain(registry, rootView));
 }
 
 QStringList TestStartup::linesTagged(const char *tag) const
@@ -289,7 +290,7 @@ void TestStartup::windowOptions()
     screens.displays << DisplayInfo{QStringLiteral("second"), QRect(1920, 0, 2560, 1440), secondVisible, 2.0};
     screens.cursor = pointer;
 
-    QCoro::waitFor(setUpWindow(windowManager, screens));
+    task_wait::waitFor(setUpWindow(windowManager, screens));
 
     QCOMPARE(windowManager.rect, QRect(position, QSize(1024, 700)));
     QCOMPARE(windowManager.minimum, QSize(1024, 700));

@@ -2,6 +2,7 @@
 #include "core/network/http_client.h"
 
 #include "fake_server.h"
+#include "task_wait.h"
 
 #include <QTest>
 
@@ -218,7 +219,7 @@ void TestApiEndpoints::textStaysOneSegmentOnTheWire()
     HttpClient client(options);
     HttpRequest request;
     request.path = path;
-    const HttpOutcome outcome = QCoro::waitFor(client.send(request));
+    const HttpOutcome outcome = task_wait::waitFor(client.send(request));
     QVERIFY(outcome.ok());
     const QList<RecordedRequest> seen = server.requests();
     QCOMPARE(seen.size(), 1);

@@ -143,13 +143,13 @@ void TestAuth::renewalWithNothingMakesNoRequest()
 void TestAuth::editedServerAddressGetsNoSecrets()
 {
     // Secrets saved for another server, then the stored address pointed at this one.
-    QCoro::waitFor(app->session()->saveSession("A1", "https://firm.test/api/v1", "R1", SessionUser{7, "u", {}, 1}));
-    QCoro::waitFor(app->session()->saveCredentials("u", "pw", true));
+    task_wait::waitFor(app->session()->saveSession("A1", "https://firm.test/api/v1", "R1", SessionUser{7, "u", {}, 1}));
+    task_wait::waitFor(app->session()->saveCredentials("u", "pw", true));
     app->plugins.settings->values.insert("accounting_base_url", app->apiBase());
     app->server.setRoute("POST", path("/auth/refresh"), FakeReply::json(loginReply("A2", "R2")));
     app->server.setRoute("POST", path("/auth/login"), FakeReply::json(loginReply("A2", "R2")));
 
-    QCoro::waitFor(app->session()->load());
+    task_wait::waitFor(app->session()->load());
     QVERIFY(!TestApp::run(getIt.get<SessionRenewalService>()->renew()));
     QCOMPARE(app->server.count("POST", path("/auth/refresh")), 0);
     QCOMPARE(app->server.count("POST", path("/auth/login")), 0);

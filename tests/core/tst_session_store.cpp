@@ -1,6 +1,7 @@
 // The session store over in-memory settings and secure stores.
 #include "core/session/session_store.h"
 #include "fake_plugins.h"
+#include "task_wait.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -48,7 +49,7 @@ void TestSessionStore::init()
 void TestSessionStore::emptyStoreLoadsToNothing()
 {
     auto store = makeStore();
-    QCoro::waitFor(store->load());
+    task_wait::waitFor(store->load());
     QVERIFY(!store->hasSession());
     QVERIFY(!store->hasRenewCredentials());
     QVERIFY(store->rememberMe);
@@ -59,11 +60,11 @@ void TestSessionStore::sessionSurvivesARestart()
 {
     {
         auto store = makeStore();
-        QCoro::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{5, "u", "Full", 2}));
-        QCoro::waitFor(store->saveCredentials("u", "pw", true));
+        task_wait::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{5, "u", "Full", 2}));
+        task_wait::waitFor(store->saveCredentials("u", "pw", true));
     }
     auto again = makeStore();
-    QCoro::waitFor(again->load());
+    task_wait::waitFor(again->load());
     QVERIFY(again->hasSession());
     QVERIFY(again->hasRenewCredentials());
     QCOMPARE(*again->accessToken, QStringLiteral("A"));
@@ -80,9 +81,9 @@ void TestSessionStore::sessionSurvivesARestart()
 void TestSessionStore::rememberMeOffKeepsCredentialsInMemoryOnly()
 {
     auto store = makeStore();
-    QCoro::waitFor(store->saveBaseUrl("https://x.test/api/v1"));
-    QCoro::waitFor(store->saveCredentials("u", "pw", true));
-    QCoro::waitFor(store->saveCredentials("u", "pw", false));
+    task_wait::waitFor(store->saveBaseUrl("https://x.test/api/v1"));
+    task_wait::waitFor(store->saveCredentials("u", "pw", true));
+    task_wait::waitFor(store->saveCredentials("u", "pw", false));
     QVERIFY(store->hasRenewCredentials());
     QCOMPARE(settings->values.value("remember_me").toBool(), false);
     QVERIFY(!settings->values.contains("norvalt_vault_saved_loginname"));
@@ -92,24 +93,24 @@ void TestSessionStore::rememberMeOffKeepsCredentialsInMemoryOnly()
 void TestSessionStore::storedPasswordNeedsRememberMe()
 {
     auto store = makeStore();
-    QCoro::waitFor(store->saveBaseUrl("https://x.test/api/v1"));
-    QCoro::waitFor(store->saveCredentials("u", "old", false));
-    QCoro::waitFor(store->updateStoredPassword("new"));
+    task_wait::waitFor(store->saveBaseUrl("https://x.test/api/v1"));
+    task_wait::waitFor(store->saveCredentials("u", "old", false));
+    task_wait::waitFor(store->updateStoredPassword("new"));
     QCOMPARE(*store->password, QStringLiteral("new"));
     QVERIFY(!secure->values.contains("norvalt_vault_saved_password"));
-    QCoro::waitFor(store->saveCredentials("u", "old", true));
-    QCoro::waitFor(store->updateStoredPassword("newer"));
+    task_wait::waitFor(store->saveCredentials("u", "old", true));
+    task_wait::waitFor(store->updateStoredPassword("newer"));
     QCOMPARE(secure->values.value("norvalt_vault_saved_password"), QStringLiteral("newer"));
 }
 
 void TestSessionStore::anotherServerDropsOldCredentials()
 {
     auto store = makeStore();
-    QCoro::waitFor(store->saveSession("A", "https://one.test/api/v1", "R", SessionUser{}));
-    QCoro::waitFor(store->saveCredentials("u", "pw", true));
-    QCoro::waitFor(store->saveBaseUrl("https://one.test/api/v1"));
+    task_wait::waitFor(store->saveSession("A", "https://one.test/api/v1", "R", SessionUser{}));
+    task_wait::waitFor(store->saveCredentials("u", "pw", true));
+    task_wait::waitFor(store->saveBaseUrl("https://one.test/api/v1"));
     QVERIFY(store->hasRenewCredentials()); // same server: kept
-    QCoro::waitFor(store->saveBaseUrl("https://two.test/api/v1"));
+    task_wait::waitFor(store->saveBaseUrl("https://two.test/api/v1"));
     QVERIFY(!store->hasRenewCredentials());
     QVERIFY(!store->hasSession());
     QVERIFY(secure->values.isEmpty());
@@ -132,15 +133,15 @@ void TestSessionStore::secretsStayWithTheirServer()
     QFETCH(bool, kept);
     {
         auto store = makeStore();
-        QCoro::waitFor(store->saveSession("A", "https://one.test/api/v1", "R", SessionUser{5, "u", {}, 1}));
-        QCoro::waitFor(store->saveCredentials("u", "pw", true));
+        task_wait::waitFor(store->saveSession("A", "https://one.test/api/v1", "R", SessionUser{5, "u", {}, 1}));
+        task_wait::waitFor(store->saveCredentials("u", "pw", true));
     }
     if (storedAddress.isEmpty())
         settings->values.remove("accounting_base_url");
     else
         settings->values.insert("accounting_base_url", storedAddress);
     auto again = makeStore();
-    QCoro::waitFor(again->load());
+    task_wait::waitFor(again->load());
     QCOMPARE(again->hasSession(), kept);
     QCOMPARE(again->hasRenewCredentials(), kept);
     QCOMPARE(again->password.has_value(), kept);
@@ -152,15 +153,15 @@ void TestSessionStore::secretsStayWithTheirServer()
 void TestSessionStore::clearForLogoutKeepsOnlyTheAddress()
 {
     auto store = makeStore();
-    QCoro::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{}));
-    QCoro::waitFor(store->saveCredentials("u", "pw", false));
-    QCoro::waitFor(store->clearForLogout());
+    task_wait::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{}));
+    task_wait::waitFor(store->saveCredentials("u", "pw", false));
+    task_wait::waitFor(store->clearForLogout());
     QCOMPARE(*store->baseUrl, QStringLiteral("https://x.test/api/v1"));
     QVERIFY(store->rememberMe);
     QVERIFY(!store->hasRenewCredentials());
     QCOMPARE(settings->values.value("accounting_base_url").toString(), QStringLiteral("https://x.test/api/v1"));
     QVERIFY(!settings->values.contains("remember_me"));
-    QCoro::waitFor(store->clear());
+    task_wait::waitFor(store->clear());
     QVERIFY(!settings->values.contains("accounting_base_url"));
 }
 
@@ -187,7 +188,7 @@ void TestSessionStore::damagedUserEntries()
     secure->values.insert("norvalt_vault_secrets_server", "https://x.test/api/v1");
     secure->values.insert("norvalt_vault_access_token", "A");
     auto store = makeStore();
-    QCoro::waitFor(store->load());
+    task_wait::waitFor(store->load());
     QCOMPARE(store->user.has_value(), hasUser);
     QCOMPARE(*store->accessToken, QStringLiteral("A"));
     if (hasUser) {
@@ -201,8 +202,8 @@ void TestSessionStore::noSecureStoreKeepsSecretsInMemoryOnly()
 {
     secure->available = false;
     auto store = makeStore();
-    QCoro::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{}));
-    QCoro::waitFor(store->saveCredentials("u", "pw", true));
+    task_wait::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{}));
+    task_wait::waitFor(store->saveCredentials("u", "pw", true));
     QVERIFY(store->hasSession());
     QVERIFY(store->secureStoreUnavailable());
     for (auto it = settings->values.cbegin(); it != settings->values.cend(); ++it)
@@ -214,31 +215,31 @@ void TestSessionStore::signOutThatCannotRemoveTokensStillSticks()
 {
     {
         auto store = makeStore();
-        QCoro::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{5, "u", {}, 2}));
-        QCoro::waitFor(store->saveCredentials("u", "pw", true));
+        task_wait::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{5, "u", {}, 2}));
+        task_wait::waitFor(store->saveCredentials("u", "pw", true));
         secure->removeFails = true;
-        QCoro::waitFor(store->clearForLogout());
+        task_wait::waitFor(store->clearForLogout());
         QVERIFY(!store->hasSession());
     }
     // The keyring still holds the tokens, yet the next start begins signed out.
     QVERIFY(secure->values.contains(QStringLiteral("norvalt_vault_refresh_token")));
     {
         auto next = makeStore();
-        QCoro::waitFor(next->load());
+        task_wait::waitFor(next->load());
         QVERIFY(!next->hasSession());
         QVERIFY(!next->accessToken && !next->refreshToken && !next->password);
     }
     // Once the keyring removes them, nothing is left over.
     secure->removeFails = false;
     auto later = makeStore();
-    QCoro::waitFor(later->load());
+    task_wait::waitFor(later->load());
     QVERIFY(!later->hasSession());
     QVERIFY(secure->values.isEmpty());
     QVERIFY(!settings->contains(QLatin1String(SessionStore::kStaleSecretsKey)));
     // A new sign-in is read back as usual.
-    QCoro::waitFor(later->saveSession("A2", "https://x.test/api/v1", "R2", SessionUser{}));
+    task_wait::waitFor(later->saveSession("A2", "https://x.test/api/v1", "R2", SessionUser{}));
     auto again = makeStore();
-    QCoro::waitFor(again->load());
+    task_wait::waitFor(again->load());
     QCOMPARE(again->refreshToken.value_or(QString()), QStringLiteral("R2"));
 }
 
@@ -250,7 +251,7 @@ void TestSessionStore::hungSecureStoreDoesNotHoldTheStart()
     store->secureStoreLimit = std::chrono::milliseconds(200);
     QElapsedTimer clock;
     clock.start();
-    QCoro::waitFor(store->load());
+    task_wait::waitFor(store->load());
     // One call waits out the limit; the rest are not asked at all.
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(secure->calls, 1);
@@ -258,7 +259,7 @@ void TestSessionStore::hungSecureStoreDoesNotHoldTheStart()
     QVERIFY(!store->hasSession());
     QCOMPARE(store->baseUrl.value_or(QString()), QStringLiteral("https://x.test/api/v1"));
     // Secrets of this run stay in memory, never in the settings.
-    QCoro::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{}));
+    task_wait::waitFor(store->saveSession("A", "https://x.test/api/v1", "R", SessionUser{}));
     QVERIFY(store->hasSession());
     QCOMPARE(secure->calls, 1);
     QVERIFY(store->claimUnavailableNotice());

@@ -85,7 +85,7 @@ private slots:
     void userWithoutBranchSendsBranchOne()
     {
         const SessionUser user = SessionUser::fromJson(QJsonObject{{"userid", 9}, {"loginname", "sara"}});
-        QCoro::waitFor(m_app->session()->saveSession(u"A1"_s, m_app->apiBase(), u"R1"_s, user));
+        task_wait::waitFor(m_app->session()->saveSession(u"A1"_s, m_app->apiBase(), u"R1"_s, user));
         QVERIFY(page(1).isSuccess());
         QCOMPARE(m_app->server.requests("POST", kDaily).first().json()["brid"].toInt(), 1);
     }

@@ -4,6 +4,7 @@
 #include "presentation/widgets/sheets/date_dialog.h"
 #include "presentation/widgets/fields/date_pickers.h"
 #include "presentation/widgets/sheets/jalali_date_dialog.h"
+#include "task_wait.h"
 
 #include <QCalendarWidget>
 #include <QCoro/QCoroTask>
@@ -16,21 +17,6 @@ QList<int> listValues(QComboBox *list)
     for (int i = 0; i < list->count(); ++i)
         out << list->itemData(i).toInt();
     return out;
-}
-
-// Runs action on the next modal dialog of type D once it is open.
-template<typename D>
-void whenOpen(std::function<void(D *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) {
-                action(d);
-                return;
-            }
-        }
-        QFAIL("dialog did not open");
-    });
 }
 } // namespace
 
@@ -115,26 +101,26 @@ private slots:
     void pickJalaliConfirmWithoutChange()
     {
         m_store->setValue(QStringLiteral("calendar_type"), 0);
-        whenOpen<JalaliDateDialog>([](JalaliDateDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
-        const auto picked = QCoro::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17)));
+        dialog_answer::whenShown<JalaliDateDialog>([](JalaliDateDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
+        const auto picked = task_wait::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17)));
         QCOMPARE(picked, std::optional<QDate>(QDate(2024, 5, 17)));
     }
 
     void pickJalaliEscapeGivesNone()
     {
         m_store->setValue(QStringLiteral("calendar_type"), 0);
-        whenOpen<JalaliDateDialog>([](JalaliDateDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
-        QVERIFY(!QCoro::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17))).has_value());
+        dialog_answer::whenShown<JalaliDateDialog>([](JalaliDateDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QVERIFY(!task_wait::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17))).has_value());
     }
 
     void pickGregorianApply()
     {
         m_store->setValue(QStringLiteral("calendar_type"), 1);
-        whenOpen<DateDialog>([](DateDialog *d) {
+        dialog_answer::whenShown<DateDialog>([](DateDialog *d) {
             d->select(QDate(2024, 5, 20));
             QTest::mouseClick(d->applyButton(), Qt::LeftButton);
         });
-        const auto picked = QCoro::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17)));
+        const auto picked = task_wait::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17)));
         QCOMPARE(picked, std::optional<QDate>(QDate(2024, 5, 20)));
     }
 
@@ -145,12 +131,12 @@ private slots:
         window.resize(800, 600);
         window.show();
         bool dimmed = false;
-        whenOpen<DateDialog>([&](DateDialog *d) {
+        dialog_answer::whenShown<DateDialog>([&](DateDialog *d) {
             auto *barrier = window.findChild<QWidget *>(QStringLiteral("dateDialogBarrier"));
             dimmed = barrier && barrier->isVisible() && barrier->geometry() == window.rect();
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        QVERIFY(!QCoro::waitFor(pickPreferredDate(&window, QDate(2024, 5, 17))).has_value());
+        QVERIFY(!task_wait::waitFor(pickPreferredDate(&window, QDate(2024, 5, 17))).has_value());
         QVERIFY(dimmed);
         QTRY_VERIFY(!window.findChild<QWidget *>(QStringLiteral("dateDialogBarrier")));
     }
@@ -170,8 +156,8 @@ private slots:
     void gregorianCancelGivesNone()
     {
         m_store->setValue(QStringLiteral("calendar_type"), 1);
-        whenOpen<DateDialog>([](DateDialog *d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); });
-        QVERIFY(!QCoro::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17))).has_value());
+        dialog_answer::whenShown<DateDialog>([](DateDialog *d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); });
+        QVERIFY(!task_wait::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17))).has_value());
     }
 
     void gregorianHeaderAndGrid()

@@ -8,24 +8,11 @@
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
+#include "task_wait.h"
 
 #include <QCoro/QCoroTimer>
 #include <QtTest>
 
-namespace {
-void onConfirmDialog(std::function<void(ConfirmDialog *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<ConfirmDialog *>(w); d && d->isVisible()) {
-                action(d);
-                return;
-            }
-        }
-        QFAIL("no confirmation open");
-    });
-}
-} // namespace
 
 class TstPageScaffold : public QObject
 {
@@ -47,7 +34,7 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(bool, answer);
-        onConfirmDialog([how](ConfirmDialog *d) {
+        dialog_answer::whenShown<ConfirmDialog>([how](ConfirmDialog *d) {
             QCOMPARE(d->findChild<QLabel *>(QStringLiteral("confirmTitle"))->text(), QStringLiteral("Delete?"));
             if (how == QLatin1String("confirm"))
                 QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
@@ -58,7 +45,7 @@ private slots:
             else
                 d->close();
         });
-        QCOMPARE(QCoro::waitFor(systemConfirm(QStringLiteral("Delete?"), QStringLiteral("It cannot be undone."))),
+        QCOMPARE(task_wait::waitFor(systemConfirm(QStringLiteral("Delete?"), QStringLiteral("It cannot be undone."))),
                  answer);
     }
 

@@ -3,6 +3,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
+#include "task_wait.h"
 
 #include <QHelpEvent>
 #include <QCoroSignal>
@@ -96,12 +97,12 @@ private slots:
         QVERIFY(m_rows->loading());
         QVERIFY(m_area->isShowingCards());
         held.ring();
-        QCoro::waitFor(std::move(later));
+        task_wait::waitFor(std::move(later));
         QVERIFY(m_area->emptyLabel()->isVisible());
         QCoro::Task<void> first = m_rows->load();
         QVERIFY(m_area->isShowingLoading());
         held.ring();
-        QCoro::waitFor(std::move(first));
+        task_wait::waitFor(std::move(first));
 
         m_rows->showRows(numbered(3));
         m_rows->showRows({});

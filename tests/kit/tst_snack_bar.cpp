@@ -5,6 +5,7 @@
 #include "presentation/widgets/overlays/show_forbidden_snack.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
+#include "task_wait.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -156,7 +157,7 @@ private slots:
         PluginRegistry registry;
         registry.registerPlugin(sheet);
         AppPlugins::install(&registry);
-        QCoro::waitFor(Utils::shareContent(QStringLiteral("USD 1,200")));
+        task_wait::waitFor(Utils::shareContent(QStringLiteral("USD 1,200")));
         AppPlugins::install(nullptr);
         QCOMPARE(sheet->calls.size(), 1);
         QCOMPARE(sheet->calls.constFirst().text, QStringLiteral("USD 1,200"));
@@ -166,12 +167,12 @@ private slots:
     void shareAndDeviceInfoWithoutPluginsComplete()
     {
         AppPlugins::install(nullptr);
-        QCoro::waitFor(Utils::shareContent(QStringLiteral("text")));
-        QCoro::waitFor(Utils::initDeviceInfo());
+        task_wait::waitFor(Utils::shareContent(QStringLiteral("text")));
+        task_wait::waitFor(Utils::initDeviceInfo());
         PluginRegistry registry;
         registry.registerPlugin(std::make_shared<FakePackageInfo>());
         AppPlugins::install(&registry);
-        QCoro::waitFor(Utils::initDeviceInfo());
+        task_wait::waitFor(Utils::initDeviceInfo());
         AppPlugins::install(nullptr);
     }
 

@@ -210,8 +210,8 @@ void TestBankLookups::aFailedLoadIsNotRemembered()
     app->server.clearRequests();
     auto first = BanksScope::loadBanks();
     auto second = BanksScope::loadBanks();
-    QCOMPARE(QCoro::waitFor(std::move(first)), Rows{bank(1, 0, "A")});
-    QCOMPARE(QCoro::waitFor(std::move(second)), Rows{bank(1, 0, "A")});
+    QCOMPARE(task_wait::waitFor(std::move(first)), Rows{bank(1, 0, "A")});
+    QCOMPARE(task_wait::waitFor(std::move(second)), Rows{bank(1, 0, "A")});
     QCOMPARE(app->server.count("GET", kBanks), 2);
 }
 

@@ -25,6 +25,7 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "routes/app_pages.h"
+#include "sheet_test_helpers.h"
 #include "test_app.h"
 
 #include <QAction>
@@ -397,18 +398,6 @@ void TstCashChequeScope::voucherDateFields()
     QCOMPARE(now.value("datetime").toString(), QStringLiteral("2024-05-01T") + now.value("time").toString());
 }
 
-namespace {
-template<typename Sheet>
-Sheet *openSheet()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *s = qobject_cast<Sheet *>(w); s && s->isVisible())
-            return s;
-    }
-    return nullptr;
-}
-} // namespace
-
 void TstCashChequeScope::pickIdentityFromTheSheet()
 {
     app->server.setRoute("GET", kIdentities, body(R"({"items":[{"id":1,"fullname":"Ali","tel":"07"},{"id":2,"fullname":"Sara"}]})"));
@@ -420,7 +409,7 @@ void TstCashChequeScope::pickIdentityFromTheSheet()
     };
     QCoro::Task<void> task = run(&picked, &done);
     IdentityPickerSheet *sheet = nullptr;
-    QTRY_VERIFY((sheet = openSheet<IdentityPickerSheet>()));
+    QTRY_VERIFY((sheet = sheet_test::openNow<IdentityPickerSheet>()));
     QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 2);
     // The first search ran without "q".
     QVERIFY(!app->server.requests("GET", kIdentities).first().query.hasQueryItem("q"));
@@ -445,7 +434,7 @@ void TstCashChequeScope::createIdentityFromTheSheet()
     };
     QCoro::Task<void> task = run(&created);
     IdentityFormSheet *sheet = nullptr;
-    QTRY_VERIFY((sheet = openSheet<IdentityFormSheet>()));
+    QTRY_VERIFY((sheet = sheet_test::openNow<IdentityFormSheet>()));
     QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
     QTRY_COMPARE(sheet->errorLabel()->text(), AppLocalizations::of().ccIdentityNameRequired());
     QVERIFY(sheet->errorLabel()->isVisible());
@@ -458,7 +447,7 @@ void TstCashChequeScope::createIdentityFromTheSheet()
 
     // Dismissed: nothing.
     QCoro::Task<void> again = run(&created);
-    QTRY_VERIFY((sheet = openSheet<IdentityFormSheet>()));
+    QTRY_VERIFY((sheet = sheet_test::openNow<IdentityFormSheet>()));
     sheet->reject();
     TestApp::run(std::move(again));
     QVERIFY(!created);

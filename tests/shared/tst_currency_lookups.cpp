@@ -212,8 +212,8 @@ void TestCurrencyLookups::aFailedLoadIsNotRemembered()
     app->server.clearRequests();
     auto first = DebtorsScope::loadCurrencies();
     auto second = DebtorsScope::loadCurrencies();
-    QCOMPARE(QCoro::waitFor(std::move(first)), kExpected);
-    QCOMPARE(QCoro::waitFor(std::move(second)), kExpected);
+    QCOMPARE(task_wait::waitFor(std::move(first)), kExpected);
+    QCOMPARE(task_wait::waitFor(std::move(second)), kExpected);
     QCOMPARE(app->server.count("GET", kCurrencies), 2);
 
     app->server.setRoute("GET", kCurrencies, body(R"([{"id":8,"symbol":"GBP"}])"));

@@ -281,7 +281,7 @@ void TestDebtorsNavigation::sharesATabSeparatedTable()
     app->plugins.shareSheet->answer = ShareSheetPlugin::ShareStatus::Success;
 
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    QCoro::waitFor(DebtorsScope::sharePrintTable(headers, rows, QStringLiteral("Balances")));
+    task_wait::waitFor(DebtorsScope::sharePrintTable(headers, rows, QStringLiteral("Balances")));
 
     QCOMPARE(app->plugins.shareSheet->calls.size(), 1);
     const QStringList paths = app->plugins.shareSheet->calls.first().paths;
@@ -323,7 +323,7 @@ void TestDebtorsNavigation::shareFailureShowsExportFailed()
     app->plugins.shareSheet->answer = ShareSheetPlugin::ShareStatus::Unavailable;
 
     // Ends normally: the failure is shown, not handed to the caller.
-    QCoro::waitFor(DebtorsScope::sharePrintTable({"A"}, {{"1"}}, QStringLiteral("T")));
+    task_wait::waitFor(DebtorsScope::sharePrintTable({"A"}, {{"1"}}, QStringLiteral("T")));
     app->plugins.folders->temporary = temporary;
     app->plugins.shareSheet->answer = ShareSheetPlugin::ShareStatus::Success;
 

@@ -9,6 +9,7 @@
 
 #include "fake_plugins.h"
 #include "fake_server.h"
+#include "task_wait.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -130,7 +131,7 @@ void TestExchangeScope::bridFollowsTheSession()
     user.userid = 8;
     user.loginname = QStringLiteral("teller");
     user.brid = 3;
-    QCoro::waitFor(session->saveSession(QStringLiteral("access"), QStringLiteral("https://x.test/api/v1"),
+    task_wait::waitFor(session->saveSession(QStringLiteral("access"), QStringLiteral("https://x.test/api/v1"),
                                         QStringLiteral("refresh"), user));
     QCOMPARE(ExchangeScope::brid(), 3);
 
@@ -138,7 +139,7 @@ void TestExchangeScope::bridFollowsTheSession()
     session->user = user;
     QCOMPARE(ExchangeScope::brid(), 5);
 
-    QCoro::waitFor(session->clear());
+    task_wait::waitFor(session->clear());
     QCOMPARE(ExchangeScope::brid(), 1);
     QCOMPARE(ExchangeScope::system(), std::static_pointer_cast<SystemRepository>(m_repo));
 }
@@ -176,20 +177,20 @@ void TestExchangeScope::loaders()
     m_repo->answers.insert(QStringLiteral("/counteries"), body);
     m_repo->answers.insert(QStringLiteral("/countery-cities"), body);
 
-    QCOMPARE(pairs(QCoro::waitFor(ExchangeScope::loadCountries())), expected);
-    QCOMPARE(pairs(QCoro::waitFor(ExchangeScope::loadCities())), expected);
+    QCOMPARE(pairs(task_wait::waitFor(ExchangeScope::loadCountries())), expected);
+    QCOMPARE(pairs(task_wait::waitFor(ExchangeScope::loadCities())), expected);
     QCOMPARE(m_repo->gets, (QStringList{"/counteries", "/countery-cities"}));
     QCOMPARE(m_repo->queries, (QList<QVariantMap>{{}, {}}));
 
     // Nothing is cached: a second call asks again.
-    QCoro::waitFor(ExchangeScope::loadCountries());
+    task_wait::waitFor(ExchangeScope::loadCountries());
     QCOMPARE(m_repo->gets.size(), 3);
 }
 
 void TestExchangeScope::failedLoadIsEmpty()
 {
-    QVERIFY(QCoro::waitFor(ExchangeScope::loadCountries()).isEmpty());
-    QVERIFY(QCoro::waitFor(ExchangeScope::loadCities()).isEmpty());
+    QVERIFY(task_wait::waitFor(ExchangeScope::loadCountries()).isEmpty());
+    QVERIFY(task_wait::waitFor(ExchangeScope::loadCities()).isEmpty());
     QCOMPARE(m_repo->gets.size(), 2);
 }
 
@@ -208,8 +209,8 @@ void TestExchangeScope::loadsThroughTheRealStack()
     // Both lists are loaded at once, as the exchange-company form does.
     auto countries = ExchangeScope::loadCountries();
     auto cities = ExchangeScope::loadCities();
-    QCOMPARE(pairs(QCoro::waitFor(std::move(countries))), (Items{{4, "Afghanistan"}, {9, "Iran"}}));
-    QCOMPARE(pairs(QCoro::waitFor(std::move(cities))), (Items{{11, "Kabul"}, {12, "Herat"}}));
+    QCOMPARE(pairs(task_wait::waitFor(std::move(countries))), (Items{{4, "Afghanistan"}, {9, "Iran"}}));
+    QCOMPARE(pairs(task_wait::waitFor(std::move(cities))), (Items{{11, "Kabul"}, {12, "Herat"}}));
     QCOMPARE(server.count("GET", QStringLiteral("/api/v1/counteries")), 1);
     QCOMPARE(server.count("GET", QStringLiteral("/api/v1/countery-cities")), 1);
     for (const RecordedRequest &r : server.requests())
@@ -232,7 +233,7 @@ void TestExchangeScope::realStackFailuresAreEmpty()
     QVERIFY(server.listenLocal());
     useRealStack(server);
     server.setRoute("GET", QStringLiteral("/api/v1/counteries"), reply);
-    QVERIFY(QCoro::waitFor(ExchangeScope::loadCountries()).isEmpty());
+    QVERIFY(task_wait::waitFor(ExchangeScope::loadCountries()).isEmpty());
     QVERIFY(server.count("GET", QStringLiteral("/api/v1/counteries")) >= 1);
 }
 

@@ -29,33 +29,6 @@ Items pairs(const QList<DebtorsLookupItem> &items)
         out.append({i.id, i.label});
     return out;
 }
-
-template<typename T>
-T *openTopLevel()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
-            return found;
-    }
-    return nullptr;
-}
-
-// Runs action on the first visible dialog of type T once it shows; records whether it did.
-template<typename T>
-void whenOpen(std::function<void(T *)> action, bool *seen)
-{
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [action, seen, poll](int left) {
-        if (T *dialog = openTopLevel<T>()) {
-            *seen = true;
-            action(dialog);
-            return;
-        }
-        if (left > 0)
-            QTimer::singleShot(20, [poll, left] { (*poll)(left - 1); });
-    };
-    QTimer::singleShot(20, [poll] { (*poll)(100); });
-}
 } // namespace
 
 Q_DECLARE_METATYPE(FakeReply)
@@ -194,12 +167,12 @@ private slots:
         app->server.setRoute("POST", api("/account-transfer-orders/search/numbers"), reply);
         bool seen = false;
         if (dialog) {
-            whenOpen<ConfirmDialog>(
-                [answer](ConfirmDialog *d) {
+            dialog_answer::whenShown<ConfirmDialog>(
+                [answer, &seen](ConfirmDialog *d) {
+                    seen = true;
                     QCOMPARE(d->findChild<QLabel *>("confirmTitle")->text(), AppLocalizations::of().tfDuplicateTxn());
                     QTest::mouseClick(answer ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
-                },
-                &seen);
+                });
         }
         const bool result =
             TestApp::run(TransfersChrome::confirmIfDuplicateTxn(AppLocalizations::of(), number, docId, 6));
@@ -217,16 +190,16 @@ private slots:
             {"id":3,"name":""},{"id":4,"cheque_book_name":"Book B"}])"));
         bool seen = false;
         QStringList shown;
-        whenOpen<TitledSheet>(
-            [&shown](TitledSheet *sheet) {
+        dialog_answer::whenShown<TitledSheet>(
+            [&shown, &seen](TitledSheet *sheet) {
+                seen = true;
                 auto *list = sheet->findChild<RecordListArea *>();
                 for (int row = 0; row < list->cards()->rowCount(); ++row)
                     shown << list->cards()->card(row).title;
                 QListView *view = list->view();
                 const QRect second = view->visualRect(list->cards()->index(1));
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
-            },
-            &seen);
+            });
         const std::optional<QVariantMap> chosen = TestApp::run(RemittChrome::pickChequeBook(AppLocalizations::of()));
         QVERIFY(seen);
         QCOMPARE(shown, (QStringList{"3", "Book B"}));
@@ -241,12 +214,12 @@ private slots:
         app->server.setRoute("POST", api("/cheque-books/search"), jsonReply(R"({"message":"No books today"})", 400));
         bool seen = false;
         QString error;
-        whenOpen<TitledSheet>(
-            [&error](TitledSheet *sheet) {
+        dialog_answer::whenShown<TitledSheet>(
+            [&error, &seen](TitledSheet *sheet) {
+                seen = true;
                 error = sheet->findChild<RecordListArea *>()->errorLabel()->text();
                 QTest::keyClick(sheet, Qt::Key_Escape);
-            },
-            &seen);
+            });
         const auto chosen = TestApp::run(RemittChrome::pickChequeBook(AppLocalizations::of()));
         QVERIFY(seen);
         QVERIFY(!chosen);

@@ -129,10 +129,10 @@ void TstTradesScope::currencyFlagUrl()
     QCOMPARE(TradesScope::currencyFlagUrl(std::nullopt), std::nullopt);
     QCOMPARE(TradesScope::currencyFlagUrl(5), std::optional<QString>(origin + "/flags/5.png"));
     // A trailing slash after the API path is dropped too.
-    QCoro::waitFor(m_app->session()->saveSession("A1", m_app->apiBase() + "/", "R1", SessionUser{7, "ali", {}, 3}));
+    task_wait::waitFor(m_app->session()->saveSession("A1", m_app->apiBase() + "/", "R1", SessionUser{7, "ali", {}, 3}));
     QCOMPARE(TradesScope::currencyFlagUrl(5), std::optional<QString>(origin + "/flags/5.png"));
     QCOMPARE(TradesScope::currencyFlagUrl(-2), std::optional<QString>(origin + "/flags/-2.png"));
-    QCoro::waitFor(m_app->session()->clear());
+    task_wait::waitFor(m_app->session()->clear());
     QCOMPARE(TradesScope::currencyFlagUrl(5), std::nullopt);
 }
 
@@ -220,7 +220,7 @@ void TstTradesScope::defaultRatePickerListsOneCurrency()
     QVERIFY(model->card(0).subtitle.contains(loc.trBuyRate() + ": 0 \u00B7 " + loc.trSaleRate() + ": 41.5"));
     QVERIFY(model->card(1).title.contains(QStringLiteral("41")));
     sheet_test::tapRow(sheet->listArea(), 1);
-    const std::optional<RemittDefaultRate> picked = QCoro::waitFor(std::move(picking));
+    const std::optional<RemittDefaultRate> picked = task_wait::waitFor(std::move(picking));
     QVERIFY(picked);
     QCOMPARE(picked->aid, 9);
 
@@ -230,7 +230,7 @@ void TstTradesScope::defaultRatePickerListsOneCurrency()
     QVERIFY(sheet);
     QVERIFY(sheet->listArea()->emptyLabel()->isVisible());
     QTest::keyClick(sheet, Qt::Key_Escape);
-    QCOMPARE(QCoro::waitFor(std::move(empty)), std::nullopt);
+    QCOMPARE(task_wait::waitFor(std::move(empty)), std::nullopt);
 }
 
 void TstTradesScope::beneficiaryPickerQueriesAndTitles()
@@ -266,7 +266,7 @@ void TstTradesScope::beneficiaryPickerQueriesAndTitles()
              QStringLiteral("Sa"));
     QTRY_VERIFY(!sheet->controller()->busy());
     sheet_test::tapRow(sheet->listArea(), 1);
-    const std::optional<QVariantMap> picked = QCoro::waitFor(std::move(picking));
+    const std::optional<QVariantMap> picked = task_wait::waitFor(std::move(picking));
     QVERIFY(picked);
     QCOMPARE(picked->value("name").toString(), QStringLiteral("Sara"));
 
@@ -280,7 +280,7 @@ void TstTradesScope::beneficiaryPickerQueriesAndTitles()
              QStringLiteral("31"));
     QCOMPARE(sheet->listArea()->errorLabel()->text(), QStringLiteral("No access"));
     QTest::keyClick(sheet, Qt::Key_Escape);
-    QCOMPARE(QCoro::waitFor(std::move(failing)), std::nullopt);
+    QCOMPARE(task_wait::waitFor(std::move(failing)), std::nullopt);
 }
 
 QTEST_MAIN(TstTradesScope)

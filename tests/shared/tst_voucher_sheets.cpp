@@ -142,7 +142,7 @@ void TstVoucherSheets::searchOpensOnTheCurrentMonth()
     const QString path = api(QStringLiteral("/vouchers/find"));
     h.app->server.setRoute("GET", path, FakeReply::json(QJsonArray{}));
     VoucherSearchController controller(7, QDate(2024, 3, 17));
-    QCoro::waitFor(controller.search());
+    task_wait::waitFor(controller.search());
     const QList<RecordedRequest> sent = h.app->server.requests("GET", path);
     QCOMPARE(sent.size(), 1);
     const QUrlQuery q = sent.first().query;

@@ -6,8 +6,7 @@
 
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
-#include "presentation/shared/register/register_controller.h"
-#include "presentation/shared/remittances/remittances_shared.h"
+#include "fixed_clock.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "voucher_bar_harness.h"
 
@@ -25,12 +24,11 @@ inline void serveSearches(FakeServer &server, const QStringList &paths, const QJ
 
 // The app up, numbers in en_US, the clock of registers and forms at
 // 2024-05-10 11:12:13.
-inline void start(VoucherBarHarness &h, QDateTime now = QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)))
+inline void start(VoucherBarHarness &h, QDateTime now = fixed_clock::defaultNow())
 {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     h.start();
-    remSetClock([now] { return now; });
-    RegisterController::setClock([now] { return now.date(); });
+    fixed_clock::set(now);
 }
 
 // After each case: no sheet, gate lookup, route or controller left over.
@@ -45,8 +43,7 @@ inline void tidy()
 
 inline void finish(VoucherBarHarness &h)
 {
-    remSetClock({});
-    RegisterController::setClock({});
+    fixed_clock::clear();
     h.app.reset();
 }
 } // namespace register_test

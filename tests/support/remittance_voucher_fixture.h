@@ -5,7 +5,7 @@
 // registered controller, and the teardown between cases.
 
 #include "core/navigation/controller_registry.h"
-#include "presentation/pages/remittances/common/rm_form_slot.h"
+#include "fixed_clock.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/custom_button.h"
@@ -79,7 +79,7 @@ struct RemittVoucherFixture
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         h.start();
-        remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+        fixed_clock::set();
     }
 
     void closePage()
@@ -92,7 +92,7 @@ struct RemittVoucherFixture
 
     void tearDown()
     {
-        remSetClock({});
+        fixed_clock::clear();
         h.app.reset();
     }
 

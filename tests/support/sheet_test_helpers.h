@@ -2,17 +2,26 @@
 
 // Finding and driving the kit's sheets and dialogs in widget tests.
 
+#include "core/calendar/jalali_date.h"
+#include "event_barrier.h"
 #include "presentation/widgets/list/record_card_delegate.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/sheets/jalali_date_dialog.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
+#include <QTimer>
+#include <QToolButton>
 #include <QListView>
 #include <QTest>
 
@@ -21,33 +30,30 @@
 
 namespace sheet_test {
 
+// The visible top-level widget of type T now, if any.
+template<typename T>
+T *openNow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
 // The visible top-level widget of type T, waiting up to timeoutMs for it.
 template<typename T>
 T *waitFor(int timeoutMs = 3000)
 {
     T *found = nullptr;
-    const bool shown = QTest::qWaitFor(
-        [&found] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *shown = qobject_cast<T *>(w); shown && shown->isVisible()) {
-                    found = shown;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
+    const bool shown = QTest::qWaitFor([&found] { return (found = openNow<T>()) != nullptr; }, timeoutMs);
     return shown ? found : nullptr;
 }
 
 template<typename T>
 bool isOpen()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
-            return true;
-    }
-    return false;
+    return openNow<T>() != nullptr;
 }
 
 // Closes whatever sheet or dialog a test left open.
@@ -78,16 +84,26 @@ inline void tapRowAction(RecordListArea *area, int row)
     QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, icon.center());
 }
 
-// The search select under root whose caption reads label.
-inline SystemSearchSelect *searchSelect(QWidget *root, const QString &label)
+// The field of type T under root whose caption reads label; a field being
+// replaced (hidden until it goes) is passed over.
+template<typename T>
+T *captioned(QWidget *root, const QString &label)
 {
-    for (SystemSearchSelect *select : root->findChildren<SystemSearchSelect *>()) {
-        for (QLabel *caption : select->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+    for (T *field : root->findChildren<T *>()) {
+        if (field->testAttribute(Qt::WA_WState_ExplicitShowHide) && field->isHidden())
+            continue;
+        for (QLabel *caption : field->template findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
             if (caption->text() == label)
-                return select;
+                return field;
         }
     }
     return nullptr;
+}
+
+// The search select under root whose caption reads label.
+inline SystemSearchSelect *searchSelect(QWidget *root, const QString &label)
+{
+    return captioned<SystemSearchSelect>(root, label);
 }
 
 // Presses the select's box, then the row of its sheet that reads text; true
@@ -122,6 +138,66 @@ inline std::shared_ptr<bool> answerConfirm(bool yes)
         }
     });
     return answered;
+}
+
+// Moves the dropdown captioned label under root down with the arrow key until
+// it reads text (the field may be made anew after each choice); true then.
+inline bool chooseByKeys(QWidget *root, const QString &label, const QString &text)
+{
+    for (int step = 0; step < 24; ++step) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SystemDropdown *dropdown = captioned<SystemDropdown>(root, label);
+        if (!dropdown)
+            return false;
+        if (dropdown->comboBox()->currentText() == text)
+            return true;
+        dropdown->comboBox()->setFocus();
+        QTest::keyClick(dropdown->comboBox(), Qt::Key_Down);
+    }
+    return false;
+}
+
+// Presses the date field's box, sets date in the date dialog and presses its
+// confirm button; true once the dialog closed and the field took the date
+// (its wait resumes from a queued call).
+inline bool pickDate(SystemDateField *field, const QDate &date)
+{
+    if (!field)
+        return false;
+    QTest::mouseClick(field->box(), Qt::LeftButton);
+    QPointer<JalaliDateDialog> dialog = waitFor<JalaliDateDialog>();
+    if (!dialog)
+        return false;
+    const JalaliDate day = JalaliDate::fromGregorian(date);
+    dialog->chooseYear(day.year);
+    dialog->chooseMonth(day.month);
+    dialog->chooseDay(day.day);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    return QTest::qWaitFor([dialog] { return !dialog || !dialog->isVisible(); }) && eventBarrier();
+}
+
+// Presses the button and, in the menu it pops up, the entry named name; true
+// when the entry was pressed.
+inline bool pressMenuItem(QToolButton *button, const QString &name)
+{
+    if (!button || !button->menu())
+        return false;
+    auto pressed = std::make_shared<bool>(false);
+    // The menu runs its own loop until it closes; the press comes from inside it.
+    QTimer::singleShot(0, button, [pressed, name] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *entry = menu->findChild<QAction *>(name);
+        if (!entry || !menu->actions().contains(entry)) {
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        *pressed = true;
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 3000) && *pressed;
 }
 
 } // namespace sheet_test

@@ -13,6 +13,7 @@
 #include "fake_plugins.h"
 #include "fake_server.h"
 #include "plugin_registry.h"
+#include "task_wait.h"
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
@@ -60,113 +61,13 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-// Runs a task to its end in a nested event loop, as QCoro::waitFor does, but
-// gives up at a deadline: a task stuck on a dialog nobody answers then fails
-// the test, naming the call that waited, instead of hanging the run. Open
-// modal dialogs are closed at the deadline so their exec() returns.
-namespace task_wait {
-
-// What TestApp::run allows a task unless told otherwise.
-inline constexpr std::chrono::milliseconds kDeadline{20000};
-// After the deadline, how long the task gets to wind up once its dialogs closed.
-inline constexpr std::chrono::milliseconds kWindUp{2000};
-
-template<typename T>
-struct Outcome
-{
-    bool done = false;
-    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
-    QPointer<QEventLoop> loop;
-};
-
-template<typename T>
-QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
-{
-    if constexpr (std::is_void_v<T>) {
-        co_await task;
-    } else {
-        T value = co_await task;
-        outcome->value.emplace(std::move(value));
-    }
-    outcome->done = true;
-    if (outcome->loop)
-        outcome->loop->quit();
-}
-
-// Watches a task for `limit`: when the limit is reached first, closes the
-// open modal dialogs (adding what it closed to `closed`) and ends the spin.
-// Tasks start eagerly: a dialog the task opens before its first suspension
-// runs before TestApp::run is entered, so only dialogs after it are covered.
-template<typename T>
-class Watch
-{
-public:
-    Watch(Outcome<T> &outcome, std::chrono::milliseconds limit, QStringList &closed) : m_outcome(outcome)
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, &closed] {
-            m_late = true;
-            closed << dialog_answer::closeModals();
-            if (m_outcome.loop)
-                m_outcome.loop->quit();
-        });
-        m_timer.start(limit);
-    }
-    // Spins until the task is done or the limit is reached; true when it was done in time.
-    bool spin()
-    {
-        if (!m_outcome.done && !m_late) {
-            QEventLoop loop;
-            m_outcome.loop = &loop;
-            loop.exec();
-            m_outcome.loop = nullptr;
-        }
-        return m_outcome.done && !m_late;
-    }
-
-private:
-    Outcome<T> &m_outcome;
-    QTimer m_timer;
-    bool m_late = false;
-};
-
-template<typename T>
-T run(QCoro::Task<T> task, std::chrono::milliseconds deadline, const std::source_location &where)
-{
-    auto outcome = std::make_shared<Outcome<T>>();
-    QStringList closed;
-    bool inTime = false;
-    {
-        Watch<T> watch(*outcome, deadline, closed);
-        // The driver is eager; a task that never ends leaves it detached,
-        // with the outcome kept alive by it.
-        QCoro::Task<void> driver = drive(std::move(task), outcome);
-        inTime = watch.spin();
-    }
-    if (!inTime) {
-        Watch<T> windUp(*outcome, kWindUp, closed);
-        const bool ended = windUp.spin() || outcome->done;
-        const QString message =
-            QStringLiteral("TestApp::run: the task awaited in %1 (line %2) did not end within %3 ms%4; %5")
-                .arg(QLatin1String(where.function_name()))
-                .arg(where.line())
-                .arg(deadline.count())
-                .arg(closed.isEmpty() ? QString()
-                                      : QStringLiteral(", closed %1").arg(closed.join(QStringLiteral(", "))))
-                .arg(ended ? QStringLiteral("it ended after that") : QStringLiteral("it is still waiting"));
-        QTest::qFail(qPrintable(message), where.file_name(), int(where.line()));
-    }
-    if constexpr (!std::is_void_v<T>)
-        return outcome->value ? std::move(*outcome->value) : T{};
-}
-
-} // namespace task_wait
-
 struct TestApp
 {
     FakeServer server;
     FakePlugins plugins;
     PluginRegistry registry;
+    // Fails the test at the deadline on a dialog no wait watches.
+    task_wait::ModalWatchdog watchdog;
 
     TestApp()
     {

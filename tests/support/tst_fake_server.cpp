@@ -1,4 +1,5 @@
 #include "fake_server.h"
+#include "task_wait.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
@@ -12,7 +13,7 @@ namespace {
 template<typename T>
 T runSync(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(std::move(task));
+    return task_wait::waitFor(std::move(task));
 }
 } // namespace
 

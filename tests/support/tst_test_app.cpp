@@ -1,5 +1,6 @@
 // TestApp::run waits for a task, and at its deadline fails the test and
-// closes the dialog the task is stuck on, instead of hanging the run.
+// closes the dialog the task is stuck on, instead of hanging the run; the
+// watchdog does the same for a dialog no wait watches.
 
 #include "test_app.h"
 
@@ -7,6 +8,7 @@
 #include <QCoro/QCoroTimer>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -34,6 +36,14 @@ QCoro::Task<int> askNobody()
     co_return question.exec();
 }
 
+// Asks at once, before its first suspension.
+QCoro::Task<int> askAtOnce()
+{
+    QDialog question;
+    question.setWindowTitle(QStringLiteral("Now?"));
+    co_return question.exec();
+}
+
 // Waits for a signal that never comes.
 QCoro::Task<void> waitForNothing(QObject *never)
 {
@@ -49,8 +59,18 @@ private slots:
     void runGivesTheTaskResult();
     void unansweredDialogEndsTheWaitAtTheDeadline();
     void stuckTaskEndsTheWaitAfterTheDeadline();
+    void watchdogClosesADialogOpenedBeforeTheFirstWait();
+    void watchdogClosesADialogOpenedByAClick();
+    void watchdogLeavesAnAnsweredDialog();
 
 private:
+    // Should the watchdog not act, this closes the dialogs so the case ends
+    // (and fails: the expected failure did not come).
+    static void closeLateIfNeeded(QObject *context)
+    {
+        QTimer::singleShot(5000, context, [] { dialog_answer::closeModals(); });
+    }
+
     // Never renamed: the stuck task stays parked on it.
     QObject m_never;
 };
@@ -78,6 +98,49 @@ void TstTestApp::stuckTaskEndsTheWaitAfterTheDeadline()
     QEXPECT_FAIL("", "the task never ends, so the wait fails at its deadline", Continue);
     TestApp::run(waitForNothing(&m_never), 100ms);
     QVERIFY2(clock.elapsed() < 100 + task_wait::kWindUp.count() + 3000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TstTestApp::watchdogClosesADialogOpenedBeforeTheFirstWait()
+{
+    task_wait::ModalWatchdog watchdog(100ms);
+    QObject context;
+    closeLateIfNeeded(&context);
+    QElapsedTimer clock;
+    clock.start();
+    QEXPECT_FAIL("", "nobody answers the dialog, so the watchdog fails the test at its deadline", Continue);
+    const int answer = TestApp::run(askAtOnce());
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(answer, int(QDialog::Rejected));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TstTestApp::watchdogClosesADialogOpenedByAClick()
+{
+    task_wait::ModalWatchdog watchdog(100ms);
+    QObject context;
+    closeLateIfNeeded(&context);
+    QPushButton button(QStringLiteral("Ask"));
+    int answer = -1;
+    connect(&button, &QPushButton::clicked, &button, [&answer] {
+        QDialog question;
+        answer = question.exec();
+    });
+    button.show();
+    QElapsedTimer clock;
+    clock.start();
+    QEXPECT_FAIL("", "nobody answers the dialog, so the watchdog fails the test at its deadline", Continue);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(answer, int(QDialog::Rejected));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TstTestApp::watchdogLeavesAnAnsweredDialog()
+{
+    task_wait::ModalWatchdog watchdog(300ms);
+    QDialog question;
+    QTimer::singleShot(100ms, &question, &QDialog::accept);
+    QCOMPARE(question.exec(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TstTestApp)

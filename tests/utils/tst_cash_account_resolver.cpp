@@ -1,5 +1,6 @@
 #include "core/container/get_it.h"
 #include "fake_plugins.h"
+#include "task_wait.h"
 #include "utils/cash_account_resolver.h"
 
 #include <QCoro/QCoroTask>
@@ -62,19 +63,19 @@ private slots:
     {
         UserProfileDto profile;
         profile.cashes = {cash(7, "Cash USD"), cash(9, "Cash irr")};
-        const auto stored = QCoro::waitFor(CashAccountResolver::persistFromProfile(profile));
+        const auto stored = task_wait::waitFor(CashAccountResolver::persistFromProfile(profile));
         QCOMPARE(stored, std::optional<int>(9));
         QCOMPARE(m_store->value(QStringLiteral("toman_cash_aid")).toInt(), 9);
 
         profile.cashes = {cash(0, "TMN")};
-        QCOMPARE(QCoro::waitFor(CashAccountResolver::persistFromProfile(profile)), std::optional<int>());
+        QCOMPARE(task_wait::waitFor(CashAccountResolver::persistFromProfile(profile)), std::optional<int>());
         QVERIFY(!m_store->contains(QStringLiteral("toman_cash_aid")));
     }
 
     void clearRemovesKey()
     {
         m_store->setValue(QStringLiteral("toman_cash_aid"), 5);
-        QCoro::waitFor(CashAccountResolver::clear());
+        task_wait::waitFor(CashAccountResolver::clear());
         QVERIFY(!m_store->contains(QStringLiteral("toman_cash_aid")));
     }
 };

@@ -8,17 +8,17 @@
 #include "core/navigation/router.h"
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
-#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_page.h"
-#include "presentation/pages/cash_cheque/cash_voucher/pay_cash_form_controller.h"
-#include "presentation/pages/cash_cheque/cash_voucher/receive_cash_form_controller.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_controller.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_page.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
 #include "presentation/pages/cash_cheque/checks_received/checks_received_controller.h"
 #include "presentation/pages/cash_cheque/checks_received/checks_received_page.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
+#include "presentation/pages/cash_cheque/pay_cash/pay_cash_form_controller.h"
 #include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_controller.h"
 #include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_page.h"
+#include "presentation/pages/cash_cheque/receive_cash/receive_cash_form_controller.h"
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_page.h"
 #include "presentation/pages/shell/shell_routes.h"
@@ -297,7 +297,7 @@ void TstCashChequeRoutes::voucherTypeNavigation()
     QCOMPARE(openVoucherNumber(route), std::optional<qint64>(9));
     QVERIFY(showsItsPage(route, router.currentPage()));
     QVERIFY(router.back());
-    QVERIFY(QCoro::waitFor(std::move(opening)));
+    QVERIFY(task_wait::waitFor(std::move(opening)));
 }
 
 void TstCashChequeRoutes::issuedRegisterOpensTheVoucherAndSearchesOnReturn()

@@ -324,7 +324,7 @@ void TstCheckbookStatus::leafChanges()
     QFETCH(QString, path);
     QVERIFY(open());
     m_app->server.setRoute("PATCH", bookApi(path), FakeReply::json(QJsonObject{{"ok", true}}));
-    QCoro::waitFor(m_controller->runLeafAction({{"id", 9}}, leaf, action));
+    task_wait::waitFor(m_controller->runLeafAction({{"id", 9}}, leaf, action));
     const QList<RecordedRequest> sent = m_app->server.requests("PATCH", bookApi(path));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().json(), QJsonValue(QJsonObject()));
@@ -346,7 +346,7 @@ void TstCheckbookStatus::finishAsksFirst()
     const QString path = bookApi(QStringLiteral("/cheque-books/9/mark-as-finished"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"ok", true}}));
     sheet_test::answerConfirm(yes);
-    QCoro::waitFor(m_controller->runBookAction({{"id", 9}, {"finished", 0}}, QStringLiteral("finish")));
+    task_wait::waitFor(m_controller->runBookAction({{"id", 9}, {"finished", 0}}, QStringLiteral("finish")));
     QCOMPARE(m_app->server.count("PATCH", path), yes ? 1 : 0);
 }
 
@@ -355,7 +355,7 @@ void TstCheckbookStatus::unfinishDoesNotAsk()
     QVERIFY(open());
     const QString path = bookApi(QStringLiteral("/cheque-books/10/mark-as-not-finished"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"ok", true}}));
-    QCoro::waitFor(m_controller->runBookAction({{"id", 10}, {"finished", true}}, QStringLiteral("unfinish")));
+    task_wait::waitFor(m_controller->runBookAction({{"id", 10}, {"finished", true}}, QStringLiteral("unfinish")));
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
     QCOMPARE(m_app->server.count("PATCH", path), 1);
     QCOMPARE(m_app->server.requests("PATCH", path).first().json(), QJsonValue(QJsonObject()));
@@ -366,11 +366,11 @@ void TstCheckbookStatus::refusedChangeDoesNotReload()
     QVERIFY(open());
     const QString path = bookApi(QStringLiteral("/cheque-books/9/cheque-sheet/1201/mark-as-canceled"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"message", "Leaf is issued"}}, 400));
-    QCoro::waitFor(m_controller->cancelSheet({{"id", 9}}, {{"chequeNumber", 1201}}));
+    task_wait::waitFor(m_controller->cancelSheet({{"id", 9}}, {{"chequeNumber", 1201}}));
     QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Leaf is issued")});
     QCOMPARE(m_app->server.count("POST", kBooksPath), 1);
     // Without a book id nothing is sent.
-    QCoro::waitFor(m_controller->cancelSheet({{"name", "x"}}, {{"chequeNumber", 1201}}));
+    task_wait::waitFor(m_controller->cancelSheet({{"name", "x"}}, {{"chequeNumber", 1201}}));
     QCOMPARE(m_app->server.count("PATCH", path), 1);
 }
 
@@ -384,7 +384,7 @@ void TstCheckbookStatus::openCardStaysOpenAfterAChange()
     QCOMPARE(m_controller->entries()->rowAt(1).kind, CheckbookStatusController::Entry::Kind::leaf);
     const QString path = bookApi(QStringLiteral("/cheque-books/9/cheque-sheet/1201/mark-as-canceled"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"ok", true}}));
-    QCoro::waitFor(m_controller->cancelSheet(m_controller->books().first(),
+    task_wait::waitFor(m_controller->cancelSheet(m_controller->books().first(),
                                              m_controller->entries()->rowAt(1).leaf));
     QCOMPARE(m_app->server.count("POST", kBooksPath), 2);
     QCOMPARE(m_controller->expandedBookId(), std::optional<qint64>(9));

@@ -8,14 +8,17 @@
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_history_sheet.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
+#include "presentation/shared/register/register_frame.h"
+#include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/debtors/debtors_show_button.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
@@ -91,7 +94,11 @@ private slots:
     void tappingARowRunsTheChosenAction();
     void historyFromTheSheet_data();
     void historyFromTheSheet();
-    void failedSearchShowsTheErrorBody();
+    void failedSearchShowsTheErrorInTheList();
+    void filtersPressedInTheSheetReachTheSearch_data();
+    void filtersPressedInTheSheetReachTheSearch();
+    void exportMenuItemsShareTheFile_data();
+    void exportMenuItemsShareTheFile();
 
 private:
     bool open(std::optional<qint64> accountId = std::nullopt);
@@ -240,7 +247,7 @@ void TstChecksIssued::clearFiltersThenShowSendsOnlyTheBranch()
     m_controller->setPassDateBefore(QStringLiteral("2025-03-10"));
     m_controller->chequeNumberController()->setText(QStringLiteral("12"));
     m_controller->clearFilters();
-    QCoro::waitFor(m_controller->search());
+    task_wait::waitFor(m_controller->search());
     QCOMPARE(lastSearchBody(), QJsonObject({{"brid", 3}}));
 }
 
@@ -249,7 +256,7 @@ void TstChecksIssued::dueTodayKeepsTheOtherFilters()
     QVERIFY(open());
     m_controller->setCry(3);
     m_controller->setDueToday();
-    QCoro::waitFor(m_controller->search());
+    task_wait::waitFor(m_controller->search());
     QCOMPARE(lastSearchBody(), QJsonObject({{"brid", 3}, {"fromDate", "2025-03-01"}, {"toDate", "2025-03-14"},
                                             {"passDateBefore", "2025-03-14"}, {"cry", 3}, {"passStatus", 0}}));
 }
@@ -268,7 +275,7 @@ void TstChecksIssued::chequeNumberIsTrimmed()
     QFETCH(QJsonValue, sent);
     QVERIFY(open());
     m_controller->chequeNumberController()->setText(typed);
-    QCoro::waitFor(m_controller->search());
+    task_wait::waitFor(m_controller->search());
     QCOMPARE(lastSearchBody().value(QStringLiteral("chequeNumber")), sent);
 }
 
@@ -310,11 +317,11 @@ void TstChecksIssued::newerSearchWins()
     auto older = m_controller->search();
     QTRY_COMPARE(held.caught(), 1);
     auto newer = m_controller->search();
-    QCoro::waitFor(std::move(newer));
+    task_wait::waitFor(std::move(newer));
     QCOMPARE(m_controller->rows().first().value("id").toInt(), 2);
     held.release();
     QVERIFY(watch.waitFor(issuedApi(QStringLiteral("/pay-cheques/search")), 2));
-    QCoro::waitFor(std::move(older));
+    task_wait::waitFor(std::move(older));
     QCOMPARE(m_controller->rows().size(), 1);
     QCOMPARE(m_controller->rows().first().value("id").toInt(), 2);
     QVERIFY(!m_controller->busy());
@@ -385,7 +392,7 @@ void TstChecksIssued::statusChanges()
     QFETCH(QJsonObject, body);
     QVERIFY(open());
     m_app->server.setRoute("PATCH", issuedApi(path), FakeReply::json(QJsonObject{{"ok", true}}));
-    QCoro::waitFor(m_controller->runAction({{"id", 7}, {"chequeNumber", 1203}}, action));
+    task_wait::waitFor(m_controller->runAction({{"id", 7}, {"chequeNumber", 1203}}, action));
     const QList<RecordedRequest> sent = m_app->server.requests("PATCH", issuedApi(path));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().json().toObject(), body);
@@ -400,7 +407,7 @@ void TstChecksIssued::refusedChangeKeepsTheRow()
     const QString path = issuedApi(QStringLiteral("/pay-cheques/7/change-status/passed"));
     m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"message", "Cheque is locked"}}, 400));
     const QVariantMap row = m_controller->rows().first();
-    QCoro::waitFor(m_controller->runAction(row, QStringLiteral("passed")));
+    task_wait::waitFor(m_controller->runAction(row, QStringLiteral("passed")));
     QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Cheque is locked")});
     QCOMPARE(m_app->server.count("POST", issuedApi(QStringLiteral("/pay-cheques/search"))), 1);
     QCOMPARE(ChecksIssuedController::passStatusOf(m_controller->rows().first()), 0);
@@ -435,14 +442,14 @@ void TstChecksIssued::history()
                                                                   {"status_datetime", "2025-03-02T10:00:00"},
                                                                   {"chequeStatus", 1}}}));
     ChecksIssuedController controller(std::nullopt);
-    const auto answer = QCoro::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", "1203"}}));
+    const auto answer = task_wait::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", "1203"}}));
     QVERIFY(answer && answer->isSuccess());
     QCOMPARE(answer->value().size(), 1);
     QCOMPARE(ChecksIssuedController::historyDate(answer->value().first()), QStringLiteral("2025-03-02"));
 
     m_app->server.setRoute("GET", issuedApi(QStringLiteral("/pay-cheques/7/1203/history")),
                            FakeReply::json(QJsonObject{{"message", "No history"}}, 404));
-    const auto failed = QCoro::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", 1203}}));
+    const auto failed = task_wait::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", 1203}}));
     QVERIFY(failed && failed->isFailure());
     QCOMPARE(failed->error().messageOr(QStringLiteral("Error")), QStringLiteral("No history"));
 }
@@ -450,8 +457,8 @@ void TstChecksIssued::history()
 void TstChecksIssued::historyNeedsWholeNumbers()
 {
     ChecksIssuedController controller(std::nullopt);
-    QVERIFY(!QCoro::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", "12a"}})));
-    QVERIFY(!QCoro::waitFor(controller.loadHistory({{"chequeNumber", 1203}})));
+    QVERIFY(!task_wait::waitFor(controller.loadHistory({{"id", 7}, {"chequeNumber", "12a"}})));
+    QVERIFY(!task_wait::waitFor(controller.loadHistory({{"chequeNumber", 1203}})));
     QCOMPARE(m_app->server.requests().size(), 0);
 }
 
@@ -487,7 +494,7 @@ void TstChecksIssued::exportSharesTheFile()
                            FakeReply::raw("%PDF-1.4 bytes", 200, "application/octet-stream"));
     m_app->plugins.shareSheet->calls.clear();
     QVERIFY(open(40));
-    QCoro::waitFor(format == 1 ? m_controller->exportPdf() : m_controller->exportExcel());
+    task_wait::waitFor(format == 1 ? m_controller->exportPdf() : m_controller->exportExcel());
     const QList<RecordedRequest> sent = m_app->server.requests("POST", issuedApi(QStringLiteral("/exports/pay-cheques")));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().query.queryItemValue(QStringLiteral("format")), QString::number(format));
@@ -505,7 +512,7 @@ void TstChecksIssued::failedExportSaysSo()
                            FakeReply::json(QJsonObject{{"message", "no"}}, 400));
     m_app->plugins.shareSheet->calls.clear();
     QVERIFY(open());
-    QCoro::waitFor(m_controller->exportExcel());
+    task_wait::waitFor(m_controller->exportExcel());
     QTRY_VERIFY(snacks().contains(QStringLiteral("Export failed")));
     QCOMPARE(m_app->plugins.shareSheet->calls.size(), 0);
 }
@@ -513,7 +520,8 @@ void TstChecksIssued::failedExportSaysSo()
 void TstChecksIssued::pageShowsTotalsAndRows()
 {
     QVERIFY(openPage());
-    QCOMPARE(m_page->stack()->currentIndex(), 2);
+    QVERIFY(!m_page->frame()->showsStartLoading());
+    QVERIFY(m_page->listArea()->isShowingCards());
     const QList<QLabel *> chips = m_page->balanceChips();
     QCOMPARE(chips.size(), 1);
     QCOMPARE(chips.first()->text(), QStringLiteral("USD 1,500"));
@@ -620,18 +628,99 @@ void TstChecksIssued::historyFromTheSheet()
     }
 }
 
-void TstChecksIssued::failedSearchShowsTheErrorBody()
+void TstChecksIssued::failedSearchShowsTheErrorInTheList()
 {
     m_app->server.setRoute("POST", issuedApi(QStringLiteral("/pay-cheques/search")),
                            FakeReply::json(QJsonObject{{"message", "Search is down"}}, 500));
     QVERIFY(openPage());
-    QCOMPARE(m_page->stack()->currentWidget(), m_page->errorBody());
-    QCOMPARE(m_page->errorBody()->messageLabel()->text(), QStringLiteral("Search is down"));
+    QVERIFY(!m_page->frame()->showsStartLoading());
+    RecordListArea *area = m_page->listArea();
+    QVERIFY(area->errorLabel()->isVisible());
+    QCOMPARE(area->errorLabel()->text(), QStringLiteral("Search is down"));
     m_app->server.setRoute("POST", issuedApi(QStringLiteral("/pay-cheques/search")),
                            FakeReply::json(QJsonArray{QJsonObject{{"id", 7}, {"chequeNumber", 1203}}}));
-    QTest::mouseClick(m_page->errorBody()->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(area->retryButton(), Qt::LeftButton);
     QTRY_COMPARE(m_controller->rows().size(), 1);
-    QCOMPARE(m_page->stack()->currentIndex(), 2);
+    QVERIFY(area->isShowingCards());
+    QVERIFY(!area->errorLabel()->isVisible());
+}
+
+void TstChecksIssued::filtersPressedInTheSheetReachTheSearch_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("sent");
+    QTest::newRow("cheque number") << "number" << "chequeNumber" << QJsonValue("1203");
+    QTest::newRow("from date") << "from" << "fromDate" << QJsonValue("2025-03-05");
+    QTest::newRow("to date") << "to" << "toDate" << QJsonValue("2025-03-12");
+    QTest::newRow("debit account") << "account" << "debitAid" << QJsonValue(1001);
+    QTest::newRow("currency") << "currency" << "cry" << QJsonValue(3);
+    QTest::newRow("cheque book") << "book" << "chequeBookId" << QJsonValue(4);
+    QTest::newRow("pass status") << "status" << "passStatus" << QJsonValue(1);
+    QTest::newRow("due before") << "dueBefore" << "passDateBefore" << QJsonValue("2025-03-10");
+}
+
+void TstChecksIssued::filtersPressedInTheSheetReachTheSearch()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, sent);
+    const AppLocalizations &t = AppLocalizations::of();
+    QVERIFY(openPage());
+    DebtorsFilterToolbar *toolbar = m_page->filterToolbar();
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
+    QWidget *sheet = toolbar->sheet();
+    if (filter == QLatin1String("number")) {
+        auto *number = sheet->findChild<SystemTextField *>(QStringLiteral("checksIssuedChequeNumber"));
+        QVERIFY(number);
+        QTest::keyClicks(number->lineEdit(), QStringLiteral("1203"));
+    } else if (filter == QLatin1String("from")) {
+        QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(sheet, t.dcFromDate()), QDate(2025, 3, 5)));
+    } else if (filter == QLatin1String("to")) {
+        QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(sheet, t.dcToDate()), QDate(2025, 3, 12)));
+    } else if (filter == QLatin1String("dueBefore")) {
+        QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(sheet, t.ccDueBefore()),
+                                     QDate(2025, 3, 10)));
+    } else if (filter == QLatin1String("account")) {
+        QVERIFY(sheet_test::choose(sheet_test::searchSelect(sheet, t.homeDebitAccount()), QStringLiteral("Ali")));
+    } else if (filter == QLatin1String("currency")) {
+        QVERIFY(sheet_test::choose(sheet_test::searchSelect(sheet, t.homeCurrency()), QStringLiteral("AED")));
+    } else if (filter == QLatin1String("book")) {
+        QVERIFY(sheet_test::choose(sheet_test::searchSelect(sheet, t.ccSelectChequeBook()), QStringLiteral("Book A")));
+    } else if (filter == QLatin1String("status")) {
+        QVERIFY(sheet_test::chooseByKeys(sheet, t.ccPassStatus(), t.ccStatusPassed()));
+    }
+    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", issuedApi(QStringLiteral("/pay-cheques/search"))), 2);
+    QTRY_VERIFY(!m_controller->busy());
+    QCOMPARE(lastSearchBody().value(key), sent);
+}
+
+void TstChecksIssued::exportMenuItemsShareTheFile_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("format");
+    QTest::newRow("excel") << "xlsx" << 0;
+    QTest::newRow("pdf") << "pdf" << 1;
+}
+
+void TstChecksIssued::exportMenuItemsShareTheFile()
+{
+    QFETCH(QString, item);
+    QFETCH(int, format);
+    const QString path = issuedApi(QStringLiteral("/exports/pay-cheques"));
+    m_app->server.setRoute("POST", path, FakeReply::raw("%PDF-1.4 bytes", 200, "application/octet-stream"));
+    m_app->plugins.shareSheet->calls.clear();
+    QVERIFY(openPage());
+    QVERIFY(sheet_test::pressMenuItem(m_page->exportButton(), item));
+    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    const QList<RecordedRequest> sent = m_app->server.requests("POST", path);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().query.queryItemValue(QStringLiteral("format")), QString::number(format));
+    QCOMPARE(sent.first().json().toObject(), lastSearchBody());
+    const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.first()).fileName();
+    QVERIFY2(file.endsWith(QLatin1Char('.') + item), qPrintable(file));
 }
 
 QTEST_MAIN(TstChecksIssued)

@@ -11,6 +11,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "remittance_voucher_fixture.h"
+#include "task_wait.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -151,7 +152,7 @@ void TstReceiveRemittance::lastNumberNotAskedForALoadedVoucher()
                            FakeReply::json(QJsonObject{{"id", 50}, {"agentAid", 6}, {"remitId", 7}}));
     ReceiveRemittanceFormController *c = open(currencyRows({1}), {}, 50);
     QCOMPARE(c->agentAid(), std::optional<qint64>(6));
-    QCoro::waitFor(c->onAgentChanged(5));
+    task_wait::waitFor(c->onAgentChanged(5));
     QCOMPARE(h.app->server.count("GET", api(kLastNumber)), 0);
     QCOMPARE(c->remitId()->text(), QStringLiteral("7"));
 }
@@ -168,7 +169,7 @@ void TstReceiveRemittance::lastNumberForAnotherAgentIsDropped()
         *done = true;
     }(c, firstDone));
     QTRY_COMPARE(late.caught(), 1);
-    QCoro::waitFor(c->onAgentChanged(6));
+    task_wait::waitFor(c->onAgentChanged(6));
     QCOMPARE(c->remitId()->text(), QStringLiteral("10"));
     // The late answer for agent 5 arrives and proposes nothing.
     late.release();
@@ -233,7 +234,7 @@ void TstReceiveRemittance::recordDates()
     QCOMPARE(c->valueDate(), QStringLiteral("2024-05-10"));
     QCOMPARE(c->rate()->text(), QStringLiteral("5"));
     c->number()->setText(QStringLiteral("63"));
-    QCoro::waitFor(c->loadDoc());
+    task_wait::waitFor(c->loadDoc());
     QCOMPARE(c->date(), QStringLiteral("2024-02-09"));
     QCOMPARE(c->valueDate(), QStringLiteral("2024-02-09"));
 }

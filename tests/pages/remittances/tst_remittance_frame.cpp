@@ -20,6 +20,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
+#include "task_wait.h"
 #include "voucher_bar_harness.h"
 
 #include <QDir>
@@ -304,7 +305,7 @@ void TstRemittanceFrame::identityPickerQuery()
     h.app->server.setRoute("GET", path, FakeReply::json(QJsonArray{}));
     RemittPickerController controller(RemittPickerController::Kind::identity, QStringLiteral("/pay-receiv-identities"));
     controller.searchText()->setText(typed);
-    QCoro::waitFor(controller.search());
+    task_wait::waitFor(controller.search());
     const QUrlQuery query = h.app->server.requests("GET", path).first().query;
     QCOMPARE(query.queryItemValue("page"), QStringLiteral("1"));
     QCOMPARE(query.queryItemValue("limit"), QStringLiteral("80"));
@@ -343,7 +344,7 @@ void TstRemittanceFrame::historyPickerBody()
     controller.remitter()->setText(remitter);
     controller.beneficiary()->setText(beneficiary);
     controller.setSearchAll(searchAll);
-    QCoro::waitFor(controller.search());
+    task_wait::waitFor(controller.search());
     QCOMPARE(h.app->server.requests("POST", path).first().json().toObject(), body);
 }
 
@@ -396,7 +397,7 @@ void TstRemittanceFrame::staleSearchIsDropped()
     RemittPickerController controller(RemittPickerController::Kind::identity, QStringLiteral("/pay-receiv-identities"));
     auto first = begin(controller.search());
     QTRY_COMPARE(late.caught(), 1);
-    QCoro::waitFor(controller.search());
+    task_wait::waitFor(controller.search());
     late.release();
     QTRY_VERIFY(first->done);
     QCOMPARE(controller.rows().size(), 1);
@@ -589,8 +590,8 @@ void TstRemittanceFrame::printingTwiceGivesTwoFiles()
     server.setRoute("GET", api(QStringLiteral("/remitt-sends/40/print")),
                     FakeReply::raw("<html>voucher</html>", 200, "text/html"));
     const AppLocalizations &t = AppLocalizations::of();
-    QCoro::waitFor(RemittChrome::printDoc(t, QStringLiteral("/remitt-sends/40/print")));
-    QCoro::waitFor(RemittChrome::printDoc(t, QStringLiteral("/remitt-sends/40/print")));
+    task_wait::waitFor(RemittChrome::printDoc(t, QStringLiteral("/remitt-sends/40/print")));
+    task_wait::waitFor(RemittChrome::printDoc(t, QStringLiteral("/remitt-sends/40/print")));
     const QList<FakeShareSheet::Call> calls = h.app->plugins.shareSheet->calls;
     QCOMPARE(calls.size(), 2);
     const QString first = calls.at(0).paths.value(0);
@@ -607,7 +608,7 @@ void TstRemittanceFrame::printingTwiceGivesTwoFiles()
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("File ready to share")});
 
     server.setRoute("GET", api(QStringLiteral("/remitt-sends/41/print")), FakeReply::json(QJsonObject{}, 404));
-    QCoro::waitFor(RemittChrome::printDoc(t, QStringLiteral("/remitt-sends/41/print")));
+    task_wait::waitFor(RemittChrome::printDoc(t, QStringLiteral("/remitt-sends/41/print")));
     QTRY_COMPARE(h.snacks().last(), QStringLiteral("Export failed"));
     QCOMPARE(h.app->plugins.shareSheet->calls.size(), 2);
 }

@@ -4,6 +4,7 @@
 #include "core/navigation/controller_registry.h"
 #include "app_routes.h"
 #include "core/navigation/router.h"
+#include "fixed_clock.h"
 #include "presentation/pages/remittances/issued_remittances/issued_remittances_page.h"
 #include "presentation/pages/remittances/issuing_remittances/issuing_remittances_page.h"
 #include "presentation/pages/remittances/ready_faxes/ready_faxes_page.h"
@@ -51,7 +52,7 @@ void TstRemittanceRegisterRoutes::initTestCase()
 {
     m_app = std::make_unique<TestApp>();
     m_app->signIn();
-    remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+    fixed_clock::set();
     attachAppRoutes(m_root, QSize(900, 900));
     m_root.show();
     FakeServer &server = m_app->server;
@@ -72,7 +73,7 @@ void TstRemittanceRegisterRoutes::cleanup()
 
 void TstRemittanceRegisterRoutes::cleanupTestCase()
 {
-    remSetClock({});
+    fixed_clock::clear();
     m_app.reset();
 }
 

@@ -5,6 +5,7 @@
 #include "core/navigation/controller_registry.h"
 #include "app_routes.h"
 #include "core/navigation/router.h"
+#include "fixed_clock.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_page.h"
@@ -45,7 +46,7 @@ void TstRemittanceRoutes::initTestCase()
 {
     m_app = std::make_unique<TestApp>();
     m_app->signIn();
-    remSetClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+    fixed_clock::set();
     attachAppRoutes(m_root, QSize(900, 1500));
     m_root.show();
     FakeServer &server = m_app->server;
@@ -99,7 +100,7 @@ void TstRemittanceRoutes::cleanup()
 
 void TstRemittanceRoutes::cleanupTestCase()
 {
-    remSetClock({});
+    fixed_clock::clear();
     qApp->setStyleSheet({});
     m_app.reset();
 }

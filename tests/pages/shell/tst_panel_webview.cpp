@@ -228,7 +228,7 @@ void TestPanelWebView::sameOrigin()
     QFETCH(QString, origin);
     QFETCH(QString, url);
     QFETCH(bool, same);
-    QCoro::waitFor(app->session()->saveSession(QStringLiteral("A"), origin + QStringLiteral("/api/v1"),
+    task_wait::waitFor(app->session()->saveSession(QStringLiteral("A"), origin + QStringLiteral("/api/v1"),
                                                QStringLiteral("R"), SessionUser{}));
     PanelWebViewController c(nullptr, g_timings);
     c.onInit();
@@ -274,7 +274,7 @@ void TestPanelWebView::blobPayloads()
 
 void TestPanelWebView::missingSessionExitsToLogin()
 {
-    QCoro::waitFor(app->session()->clearForLogout());
+    task_wait::waitFor(app->session()->clearForLogout());
     QVERIFY(router.offAllNamed(ShellRoutes::panelWebview));
     QVERIFY(controller());
     QVERIFY(!controller()->sessionReady());
@@ -572,7 +572,7 @@ void TestPanelWebView::filesOfOtherOriginsAsk()
         asked = dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text();
         (confirm ? dialog->confirmButton() : dialog->cancelButton())->click();
     });
-    QCoro::waitFor(c.onDownloadStartRequest(nullptr, other.baseUrl().resolved(QUrl(QStringLiteral("/files/report.pdf"))),
+    task_wait::waitFor(c.onDownloadStartRequest(nullptr, other.baseUrl().resolved(QUrl(QStringLiteral("/files/report.pdf"))),
                                             QStringLiteral("report.pdf"),
                                             app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard")))));
     QVERIFY2(asked.contains(other.baseUrl().toString(QUrl::StripTrailingSlash)), qPrintable(asked));
@@ -634,12 +634,12 @@ void TestPanelWebView::downloadsFromOtherPagesAreNotSaved()
     QUrl otherPage = app->server.baseUrl();
     otherPage.setHost(QStringLiteral("localhost"));
     otherPage.setPath(QStringLiteral("/page"));
-    QCoro::waitFor(c.onDownloadStartRequest(nullptr, file, QStringLiteral("report.csv"), otherPage));
+    task_wait::waitFor(c.onDownloadStartRequest(nullptr, file, QStringLiteral("report.csv"), otherPage));
     QCOMPARE(app->server.count("GET", QStringLiteral("/files/report.csv")), 0);
     QCOMPARE(downloads(), QStringList());
 
     // From the panel's own page: fetched with the token and saved.
-    QCoro::waitFor(c.onDownloadStartRequest(nullptr, file, QStringLiteral("report.csv"),
+    task_wait::waitFor(c.onDownloadStartRequest(nullptr, file, QStringLiteral("report.csv"),
                                             app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard")))));
     QCOMPARE(app->server.requests("GET", QStringLiteral("/files/report.csv")).last().header("Authorization"),
              QByteArray("Bearer A1"));
@@ -686,7 +686,7 @@ void TestPanelWebView::signOutLeavesNoTokenBehind()
     // So does a change of server address.
     router.offAllNamed(ShellRoutes::login);
     QPointer<QWebEngineProfile> current(app->plugins.webView->profile(QStringLiteral("norvalt_panel")));
-    QCoro::waitFor(app->session()->saveBaseUrl(QStringLiteral("https://other.example/api/v1")));
+    task_wait::waitFor(app->session()->saveBaseUrl(QStringLiteral("https://other.example/api/v1")));
     QTRY_VERIFY_WITH_TIMEOUT(current.isNull(), kWait);
 }
 

@@ -17,6 +17,9 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -106,6 +109,9 @@ private slots:
     void viewButtonFollowsItsLevel();
     void filtersPressedInTheSheetReachTheSearch_data();
     void filtersPressedInTheSheetReachTheSearch();
+    void otherFiltersPressedInTheSheetReachTheSearch_data();
+    void otherFiltersPressedInTheSheetReachTheSearch();
+    void displaySwitchesInTheSheetChangeTheCards();
     void exportChipsIgnoreTapsWhileExporting();
     void exportsReachTheShareSheet_data();
     void exportsReachTheShareSheet();
@@ -345,6 +351,86 @@ void TstDailyTransactionsPage::filtersPressedInTheSheetReachTheSearch()
     QCOMPARE(body.value("fromDate").toString(), from);
     QCOMPARE(body.value("toDate").toString(), QString("2024-05-15"));
     QCOMPARE(body.value(key), QJsonValue(id));
+}
+
+void TstDailyTransactionsPage::otherFiltersPressedInTheSheetReachTheSearch_data()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("sent");
+    QTest::newRow("trade type") << "dropdown" << t.dtTradeType() << t.homeSell() << "tradeType" << QJsonValue(0);
+    QTest::newRow("receive type") << "dropdown" << t.dtReceiveType() << t.dtRecv2() << "receiveType" << QJsonValue(2);
+    QTest::newRow("pay type") << "dropdown" << t.dtPayType() << t.dtPay3() << "payType" << QJsonValue(3);
+    QTest::newRow("min against") << "text" << t.dtMinAgainst() << "1250.5" << "minAgainstAmount" << QJsonValue(1250.5);
+    QTest::newRow("max against") << "text" << t.dtMaxAgainst() << "9000" << "maxAgainstAmount" << QJsonValue(9000);
+    QTest::newRow("remark") << "text" << t.dtRemark() << " cash desk " << "remark" << QJsonValue("cash desk");
+    QTest::newRow("customer group") << "select" << t.dtCustomerGroup() << "VIP" << "groupId" << QJsonValue(4);
+    QTest::newRow("from date") << "date" << t.dcFromDate() << "2024-05-03" << "fromDate" << QJsonValue("2024-05-03");
+    QTest::newRow("to date") << "date" << t.dcToDate() << "2024-05-14" << "toDate" << QJsonValue("2024-05-14");
+    QTest::newRow("hide remittance") << "switch" << t.dtHideRemittance() << "" << "hideRemittanceRelated"
+                                     << QJsonValue(true);
+}
+
+void TstDailyTransactionsPage::otherFiltersPressedInTheSheetReachTheSearch()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, label);
+    QFETCH(QString, input);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, sent);
+    m_app->server.setRoute("GET", api("/discounts"), FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"name", "VIP"}}}));
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
+    QWidget *filters = toolbar->sheet();
+    if (kind == QLatin1String("dropdown")) {
+        QVERIFY(sheet_test::chooseByKeys(filters, label, input));
+    } else if (kind == QLatin1String("text")) {
+        auto *field = sheet_test::captioned<SystemTextField>(filters, label);
+        QVERIFY(field);
+        QTest::keyClicks(field->lineEdit(), input);
+    } else if (kind == QLatin1String("select")) {
+        QVERIFY(sheet_test::choose(sheet_test::searchSelect(filters, label), input));
+    } else if (kind == QLatin1String("date")) {
+        QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(filters, label),
+                                     QDate::fromString(input, Qt::ISODate)));
+    } else if (kind == QLatin1String("switch")) {
+        auto *tile = sheet_test::captioned<SystemSwitchTile>(filters, label);
+        QVERIFY(tile);
+        QTest::mouseClick(tile->toggle(), Qt::LeftButton);
+    }
+    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", api(kSearch)), 2);
+    QTRY_VERIFY(!page->controller()->searching());
+    const QJsonObject body = m_app->server.requests("POST", api(kSearch)).last().json().toObject();
+    QCOMPARE(body.value(key), sent);
+}
+
+void TstDailyTransactionsPage::displaySwitchesInTheSheetChangeTheCards()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
+    QWidget *filters = toolbar->sheet();
+    auto *rateOne = sheet_test::captioned<SystemSwitchTile>(filters, t.dtHideRateOne());
+    QVERIFY(rateOne);
+    QTest::mouseClick(rateOne->toggle(), Qt::LeftButton);
+    QVERIFY(page->hideRateOneChip()->isChecked());
+    QCOMPARE(page->cards()->card(3).lines.first().label, t.dtAgainstAmount() + " (IRR)");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *subtotals = sheet_test::captioned<SystemSwitchTile>(filters, t.dtShowSubtotals());
+    QVERIFY(subtotals);
+    QTest::mouseClick(subtotals->toggle(), Qt::LeftButton);
+    QVERIFY(!page->subtotalsChip()->isChecked());
+    QVERIFY(page->cardAt(0).amount.isEmpty());
 }
 
 void TstDailyTransactionsPage::exportChipsIgnoreTapsWhileExporting()

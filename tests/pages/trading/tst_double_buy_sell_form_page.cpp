@@ -54,15 +54,6 @@ QString shownText(const QString &value)
 {
     return QChar(0x2066) + value + QChar(0x2069);
 }
-
-bool confirmShown()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<ConfirmDialog *>(w) && w->isVisible())
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 class TstDoubleBuySellFormPage : public QObject
@@ -349,7 +340,7 @@ void TstDoubleBuySellFormPage::deleteFollowsItsLevel()
         QCOMPARE(opacityOf(actions->deleteButton()), 0.45);
         QTest::mouseClick(actions->deleteButton()->button(), Qt::LeftButton);
         QCoreApplication::processEvents();
-        QVERIFY(!confirmShown());
+        QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
     }
     QCOMPARE(h.app->server.count("DELETE", api("/sale-buy-duals/15")), 0);
 }

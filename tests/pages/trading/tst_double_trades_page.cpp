@@ -100,6 +100,8 @@ private slots:
     void viewButtonFollowsItsLevel();
     void filtersPressedInTheSheetReachTheSearch_data();
     void filtersPressedInTheSheetReachTheSearch();
+    void dateFieldsPressedInTheSheetReachTheSearch_data();
+    void dateFieldsPressedInTheSheetReachTheSearch();
     void exportsReachTheShareSheet_data();
     void exportsReachTheShareSheet();
     void readsInPersian();
@@ -284,6 +286,33 @@ void TstDoubleTradesPage::filtersPressedInTheSheetReachTheSearch()
     QCOMPARE(body.value("fromDate").toString(), from);
     QCOMPARE(body.value("toDate").toString(), QString("2024-05-15"));
     QCOMPARE(body.value(key), QJsonValue(id));
+}
+
+void TstDoubleTradesPage::dateFieldsPressedInTheSheetReachTheSearch_data()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QDate>("picked");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("from date") << t.dcFromDate() << QDate(2024, 5, 3) << "fromDate";
+    QTest::newRow("to date") << t.dcToDate() << QDate(2024, 5, 14) << "toDate";
+}
+
+void TstDoubleTradesPage::dateFieldsPressedInTheSheetReachTheSearch()
+{
+    QFETCH(QString, label);
+    QFETCH(QDate, picked);
+    QFETCH(QString, key);
+    ListOfDoubleTradesPage *page = open();
+    QVERIFY(page);
+    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
+    QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(toolbar->sheet(), label), picked));
+    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", api(kDual)), 2);
+    const QJsonObject body = m_app->server.requests("POST", api(kDual)).last().json().toObject();
+    QCOMPARE(body.value(key).toString(), picked.toString(Qt::ISODate));
 }
 
 void TstDoubleTradesPage::exportsReachTheShareSheet_data()

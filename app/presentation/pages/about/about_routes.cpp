@@ -2,8 +2,9 @@
 
 #include "presentation/pages/about/about_contact/about_contact_page.h"
 #include "presentation/pages/about/about_delete_account/about_delete_account_page.h"
-#include "presentation/pages/about/about_legal/about_legal_page.h"
+#include "presentation/pages/about/about_privacy/about_privacy_page.h"
 #include "presentation/pages/about/about_security/about_security_page.h"
+#include "presentation/pages/about/about_terms/about_terms_page.h"
 #include "presentation/pages/about/about_us/about_us_page.h"
 #include "presentation/pages/about/about_website/about_website_page.h"
 

@@ -34,11 +34,14 @@ RegisterFrame::RegisterFrame(RegisterController *controller, Parts parts, QWidge
         if (c)
             fireAndForget(c->search());
     };
-    m_toolbar = new DebtorsFilterToolbar(QString(), std::move(parts.filters), runSearch, true, 0.82, this);
     auto *top = new QVBoxLayout();
     top->setContentsMargins(12, 8, 12, 0);
     top->setSpacing(8);
-    top->addWidget(m_toolbar);
+    if (parts.filters) {
+        m_toolbar = new DebtorsFilterToolbar(QString(), std::move(parts.filters), runSearch, true, parts.sheetHeight,
+                                             this);
+        top->addWidget(m_toolbar);
+    }
     if (parts.display)
         top->addWidget(parts.display);
     column->addLayout(top);
@@ -50,21 +53,23 @@ RegisterFrame::RegisterFrame(RegisterController *controller, Parts parts, QWidge
         m_stack->addWidget(m_listArea);
     column->addWidget(m_stack, 1);
 
-    const auto exportAs = [c](int format) {
-        // A second tap while the file is on its way does nothing.
-        if (c && !c->exporting())
-            fireAndForget(c->exportList(format));
-    };
-    m_excel = new DebtorsActionChip(t.trExportExcel(), AppIcons::icon(QStringLiteral("grid_on")),
-                                    [exportAs] { exportAs(0); });
-    m_excel->setObjectName(QStringLiteral("tradeRegisterExcelChip"));
-    m_print = new DebtorsActionChip(t.print(), AppIcons::icon(QStringLiteral("print")), [exportAs] { exportAs(1); });
-    m_print->setObjectName(QStringLiteral("tradeRegisterPrintChip"));
-    QList<QWidget *> chips = parts.leadingChips;
-    chips << m_excel << m_print;
-    m_actionBar = new DebtorsActionBar(chips, t.dtCount() + QStringLiteral(": 0"), this);
-    m_count = m_actionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
-    column->addWidget(m_actionBar);
+    if (parts.actionBar) {
+        const auto exportAs = [c](int format) {
+            // A second tap while the file is on its way does nothing.
+            if (c && !c->exporting())
+                fireAndForget(c->exportList(format));
+        };
+        m_excel = new DebtorsActionChip(t.trExportExcel(), AppIcons::icon(QStringLiteral("grid_on")),
+                                        [exportAs] { exportAs(0); });
+        m_excel->setObjectName(QStringLiteral("tradeRegisterExcelChip"));
+        m_print = new DebtorsActionChip(t.print(), AppIcons::icon(QStringLiteral("print")), [exportAs] { exportAs(1); });
+        m_print->setObjectName(QStringLiteral("tradeRegisterPrintChip"));
+        QList<QWidget *> chips = parts.leadingChips;
+        chips << m_excel << m_print;
+        m_actionBar = new DebtorsActionBar(chips, t.dtCount() + QStringLiteral(": 0"), this);
+        m_count = m_actionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
+        column->addWidget(m_actionBar);
+    }
 
     if (controller)
         connect(controller, &PageController::changed, this, &RegisterFrame::render);
@@ -81,9 +86,11 @@ void RegisterFrame::render()
     if (!m_controller)
         return;
     const RegisterController *c = m_controller;
-    if (m_summary)
-        m_toolbar->setSummary(m_summary());
-    m_toolbar->setLoading(c->searching() || c->loading());
+    if (m_toolbar) {
+        if (m_summary)
+            m_toolbar->setSummary(m_summary());
+        m_toolbar->setLoading(c->searching() || c->loading());
+    }
     if (m_count)
         m_count->setText(AppLocalizations::of().dtCount() + QStringLiteral(": ") + QString::number(c->rows().size()));
     // The loading body until the start-up ends.

@@ -20,10 +20,11 @@ class RecordListArea;
 class SystemLoadingBody;
 class RegisterController;
 
-// The body of a trade register page: the filter toolbar, an optional display
-// bar, the list area (the loading body while the controller starts) and the
-// action bar with the record count, the page's own chips and the two exports.
-// While an export runs, the export chips ignore taps.
+// The body of a register page: the filter toolbar, an optional display bar,
+// the list area (the loading body while the controller starts) and the action
+// bar with the record count, the page's own chips and the two exports. While
+// an export runs, the export chips ignore taps. A register whose filter sheet
+// or exports sit in its header has no toolbar or no action bar.
 class RegisterFrame : public QWidget
 {
     Q_OBJECT
@@ -31,15 +32,20 @@ public:
     struct Parts
     {
         std::function<QString()> summary;
+        // None: no filter toolbar.
         DebtorsFilterToolbar::SheetBody filters;
+        // The filter sheet's height as a fraction of the window.
+        double sheetHeight = 0.82;
         QWidget *display = nullptr;
         RecordListArea *listArea = nullptr;
         // Chips before the exports.
         QList<QWidget *> leadingChips;
+        bool actionBar = true;
     };
 
     RegisterFrame(RegisterController *controller, Parts parts, QWidget *parent = nullptr);
 
+    // Null where the parts have none.
     DebtorsFilterToolbar *toolbar() const { return m_toolbar; }
     DebtorsActionBar *actionBar() const { return m_actionBar; }
     DebtorsActionChip *excelChip() const { return m_excel; }
@@ -54,13 +60,13 @@ public:
 private:
     QPointer<RegisterController> m_controller;
     std::function<QString()> m_summary;
-    DebtorsFilterToolbar *m_toolbar;
+    DebtorsFilterToolbar *m_toolbar = nullptr;
     QStackedWidget *m_stack;
     SystemLoadingBody *m_loading;
     RecordListArea *m_listArea;
-    DebtorsActionBar *m_actionBar;
-    DebtorsActionChip *m_excel;
-    DebtorsActionChip *m_print;
+    DebtorsActionBar *m_actionBar = nullptr;
+    DebtorsActionChip *m_excel = nullptr;
+    DebtorsActionChip *m_print = nullptr;
     QLabel *m_count = nullptr;
 };
 

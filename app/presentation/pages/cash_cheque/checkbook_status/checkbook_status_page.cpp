@@ -7,15 +7,14 @@
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
+#include "presentation/shared/register/register_frame.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_search_select.h"
 
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,21 +65,14 @@ void CheckbookStatusPage::build()
     const AppLocalizations &loc = AppLocalizations::of();
     QPointer<CheckbookStatusController> c = m_controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
-    m_accountSlot = new CcWidgetSlot(content);
-    column->addWidget(m_accountSlot);
+    m_accountSlot = new CcWidgetSlot;
 
     ServerListModel *state = c ? c->list() : new ServerListModel(this);
     auto *entries = c ? c->entries() : new RowListModel<BookEntry>(this);
     m_cards = new RecordCardsModel(entries, [this, entries](int row) {
         return bookEntryCard(entries->rowAt(row), m_controller ? m_controller->expandedBookId() : std::nullopt);
     }, this);
-    m_list = new RecordListArea(state, m_cards, loc.emptyList(), content);
+    m_list = new RecordListArea(state, m_cards, loc.emptyList());
     m_list->setObjectName(QStringLiteral("checkbookStatusList"));
     connect(m_list, &RecordListArea::rowTapped, this, [this](int row) { fireAndForget(tapRow(row)); });
     connect(m_list, &RecordListArea::rowButton, this, [this, entries](int row, const QString &id) {
@@ -91,8 +83,13 @@ void CheckbookStatusPage::build()
         if (c)
             fireAndForget(c->search());
     });
-    column->addWidget(m_list, 1);
-    m_stack->addWidget(content);
+
+    // The bank account over the books; no filter sheet or exports.
+    RegisterFrame::Parts parts;
+    parts.display = m_accountSlot;
+    parts.listArea = m_list;
+    parts.actionBar = false;
+    m_frame = new RegisterFrame(c, std::move(parts));
 
     QList<QWidget *> actions;
     if (CheckbookStatusController::canOpenBankChecks()) {
@@ -108,7 +105,7 @@ void CheckbookStatusPage::build()
         });
         actions << m_bankChecks;
     }
-    m_scaffold = new SystemPageScaffold(loc.homeCheckbookStatus(), m_stack, actions, [c]() -> QCoro::Task<void> {
+    m_scaffold = new SystemPageScaffold(loc.homeCheckbookStatus(), m_frame, actions, [c]() -> QCoro::Task<void> {
         if (c)
             co_await c->search();
     }, this);
@@ -122,7 +119,6 @@ void CheckbookStatusPage::render()
     if (!m_controller)
         return;
     CheckbookStatusController &c = *m_controller;
-    m_stack->setCurrentIndex(c.loading() ? 0 : 1);
     QPointer<CheckbookStatusController> guard(&c);
     const QString key = QString::number(c.bankAccounts().size()) + QLatin1Char(':')
         + (c.bankAid() ? QString::number(*c.bankAid()) : QString());

@@ -9,10 +9,10 @@
 #include <optional>
 
 class CcWidgetSlot;
-class QStackedWidget;
 class QToolButton;
 class RecordCardsModel;
 class RecordListArea;
+class RegisterFrame;
 class SystemPageScaffold;
 
 // The cheque books of one bank account, each opening onto its leaves. It
@@ -26,7 +26,7 @@ public:
 
     CheckbookStatusController *controller() const { return m_controller; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
-    QStackedWidget *stack() const { return m_stack; }
+    RegisterFrame *frame() const { return m_frame; }
     // Absent without the right to open the bank cheque books.
     QToolButton *bankChecksButton() const { return m_bankChecks; }
     QWidget *accountSelect() const;
@@ -43,7 +43,7 @@ private:
 
     QPointer<CheckbookStatusController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    RegisterFrame *m_frame = nullptr;
     QToolButton *m_bankChecks = nullptr;
     CcWidgetSlot *m_accountSlot = nullptr;
     RecordCardsModel *m_cards = nullptr;

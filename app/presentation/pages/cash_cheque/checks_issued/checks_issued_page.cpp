@@ -8,6 +8,7 @@
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -22,20 +23,15 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
-#include "presentation/widgets/page/system_error_body.h"
-#include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 
 #include <QLabel>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-enum IssuedBody { issuedLoading = 0, issuedError = 1, issuedContent = 2 };
-
 QToolButton *issuedHeaderButton(const QString &objectName, const QString &icon, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -64,34 +60,12 @@ void ChecksIssuedPage::build()
     const AppLocalizations &loc = AppLocalizations::of();
     QPointer<ChecksIssuedController> c = m_controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    m_error = new SystemErrorBody(QString(), [c] {
-        if (c)
-            fireAndForget(c->search());
-    });
-    m_stack->addWidget(m_error);
-
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
-    m_filters = new DebtorsFilterToolbar(
-        c ? c->filterSummary() : QString(), [this] { return buildFilterFields(); },
-        [c] {
-            if (c)
-                fireAndForget(c->search());
-        },
-        false, 0.9, content);
-    column->addWidget(m_filters);
-
-    m_balancesBox = new QWidget(content);
+    m_balancesBox = new QWidget;
     m_balancesBox->setObjectName(QStringLiteral("checksIssuedBalances"));
     m_balancesBox->setLayoutDirection(Qt::LeftToRight);
     new FlowLayout(8, 8, m_balancesBox);
     m_balancesBox->layout()->setContentsMargins(0, 0, 0, 0);
     m_balancesBox->hide();
-    column->addWidget(m_balancesBox);
 
     ServerListModel *rows = c ? c->list() : new ServerListModel(this);
     auto *cards = new RecordCardsModel(rows, [rows](int row) {
@@ -105,15 +79,22 @@ void ChecksIssuedPage::build()
                                      CardTone::info, {}, {}, false};
         return card;
     }, this);
-    m_list = new RecordListArea(rows, cards, loc.emptyList(), content);
+    m_list = new RecordListArea(rows, cards, loc.emptyList());
     m_list->setObjectName(QStringLiteral("checksIssuedList"));
     connect(m_list, &RecordListArea::rowTapped, this, [this](int row) { fireAndForget(openActions(row)); });
     connect(m_list, &RecordListArea::retryRequested, this, [c] {
         if (c)
             fireAndForget(c->search());
     });
-    column->addWidget(m_list, 1);
-    m_stack->addWidget(content);
+
+    RegisterFrame::Parts parts;
+    parts.summary = [c] { return c ? c->filterSummary() : QString(); };
+    parts.filters = [this] { return buildFilterFields(); };
+    parts.sheetHeight = 0.9;
+    parts.display = m_balancesBox;
+    parts.listArea = m_list;
+    parts.actionBar = false;
+    m_frame = new RegisterFrame(c, std::move(parts));
 
     QList<QWidget *> actions;
     if (permissionAllows(QStringLiteral("checksIssued"), QStringLiteral("newCheck"))) {
@@ -129,7 +110,7 @@ void ChecksIssuedPage::build()
     addRegisterExportMenu(m_export, c, loc.dcExportExcel(), loc.dcExportPdf());
     actions << m_export;
 
-    m_scaffold = new SystemPageScaffold(loc.homeChecksIssued(), m_stack, actions, [c]() -> QCoro::Task<void> {
+    m_scaffold = new SystemPageScaffold(loc.homeChecksIssued(), m_frame, actions, [c]() -> QCoro::Task<void> {
         if (c)
             co_await c->search();
     }, this);
@@ -190,7 +171,7 @@ QWidget *ChecksIssuedPage::buildFilterFields()
             c->setPassDateBefore(d);
     }, true, fields));
 
-    QPointer<DebtorsFilterToolbar> bar = m_filters;
+    QPointer<DebtorsFilterToolbar> bar = m_frame->toolbar();
     const auto closeSheet = [bar] {
         if (bar && bar->sheet())
             bar->sheet()->close();
@@ -217,6 +198,11 @@ QWidget *ChecksIssuedPage::buildFilterFields()
     return fields;
 }
 
+DebtorsFilterToolbar *ChecksIssuedPage::filterToolbar() const
+{
+    return m_frame->toolbar();
+}
+
 QList<QLabel *> ChecksIssuedPage::balanceChips() const
 {
     return m_balancesBox->findChildren<QLabel *>(QStringLiteral("checksIssuedBalance"));
@@ -226,12 +212,6 @@ void ChecksIssuedPage::render()
 {
     if (!m_controller)
         return;
-    const ChecksIssuedController &c = *m_controller;
-    const bool failed = !c.errorText().isEmpty() && c.rows().isEmpty();
-    m_error->messageLabel()->setText(c.errorText());
-    m_stack->setCurrentIndex(c.loading() ? issuedLoading : failed ? issuedError : issuedContent);
-    m_filters->setLoading(c.busy());
-    m_filters->setSummary(c.filterSummary());
     renderBalances();
 }
 

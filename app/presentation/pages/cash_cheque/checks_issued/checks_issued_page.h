@@ -10,14 +10,14 @@
 
 class DebtorsFilterToolbar;
 class QLabel;
-class QStackedWidget;
 class QToolButton;
 class RecordListArea;
-class SystemErrorBody;
+class RegisterFrame;
 class SystemPageScaffold;
 
-// The issued cheques register: filter bar, totals per currency and the
-// cheques, with the new-cheque and export actions in the header. It shows its
+// The issued cheques register: the register frame with the filter bar, totals
+// per currency and the cheques (a failed search shows its message and a retry
+// in the list), with the new-cheque and export actions in the header. It shows its
 // controller's state and hands it every action.
 class ChecksIssuedPage : public QWidget
 {
@@ -28,15 +28,14 @@ public:
 
     ChecksIssuedController *controller() const { return m_controller; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
-    QStackedWidget *stack() const { return m_stack; }
-    DebtorsFilterToolbar *filterToolbar() const { return m_filters; }
+    RegisterFrame *frame() const { return m_frame; }
+    DebtorsFilterToolbar *filterToolbar() const;
     // Absent without the right to write cheques.
     QToolButton *addButton() const { return m_add; }
     QToolButton *exportButton() const { return m_export; }
     QWidget *balancesBox() const { return m_balancesBox; }
     QList<QLabel *> balanceChips() const;
     RecordListArea *listArea() const { return m_list; }
-    SystemErrorBody *errorBody() const { return m_error; }
 
     // The action sheet of a row, then its choice.
     QCoro::Task<void> openActions(int row);
@@ -50,9 +49,7 @@ private:
 
     QPointer<ChecksIssuedController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    SystemErrorBody *m_error = nullptr;
-    DebtorsFilterToolbar *m_filters = nullptr;
+    RegisterFrame *m_frame = nullptr;
     QToolButton *m_add = nullptr;
     QToolButton *m_export = nullptr;
     QWidget *m_balancesBox = nullptr;

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
+#include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -11,14 +12,12 @@
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QLabel>
 #include <QMenu>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,18 +42,10 @@ CcRegisterPage::CcRegisterPage(CcChequeRegisterController *controller, CcRegiste
     QPointer<CcChequeRegisterController> guard(m_controller);
     actions << m_export;
 
-    m_stack = new QStackedWidget;
-    m_loadingBody = new SystemLoadingBody(m_stack);
-    m_stack->addWidget(m_loadingBody);
-    m_content = new QWidget(m_stack);
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(12, 12, 12, 0);
-    column->setSpacing(8);
-    m_balancesBox = new QWidget(m_content);
+    m_balancesBox = new QWidget;
     m_balancesBox->setObjectName(QStringLiteral("ccRegisterBalances"));
     new FlowLayout(8, 8, m_balancesBox);
     m_balancesBox->hide();
-    column->addWidget(m_balancesBox);
 
     m_cards = new RecordCardsModel(
         m_controller->rowsModel(),
@@ -62,9 +53,7 @@ CcRegisterPage::CcRegisterPage(CcChequeRegisterController *controller, CcRegiste
             return m_controller ? m_spec.card(m_controller->rows().value(row)) : RecordCard{};
         },
         this);
-    m_list = new RecordListArea(m_controller->rowsModel(), m_cards, loc.emptyList(), m_content);
-    column->addWidget(m_list, 1);
-    m_stack->addWidget(m_content);
+    m_list = new RecordListArea(m_controller->rowsModel(), m_cards, loc.emptyList());
     connect(m_list, &RecordListArea::rowTapped, this, [this](int row) {
         if (m_controller && row >= 0 && row < m_controller->rows().size())
             openRow(m_controller->rows().at(row));
@@ -74,7 +63,14 @@ CcRegisterPage::CcRegisterPage(CcChequeRegisterController *controller, CcRegiste
             fireAndForget(guard->search());
     });
 
-    m_scaffold = new SystemPageScaffold(m_spec.title, m_stack, actions, [guard]() -> QCoro::Task<void> {
+    // The filter sheet opens from the header.
+    RegisterFrame::Parts parts;
+    parts.display = m_balancesBox;
+    parts.listArea = m_list;
+    parts.actionBar = false;
+    m_frame = new RegisterFrame(m_controller, std::move(parts));
+
+    m_scaffold = new SystemPageScaffold(m_spec.title, m_frame, actions, [guard]() -> QCoro::Task<void> {
         if (guard)
             co_await guard->search();
     });
@@ -93,14 +89,13 @@ QList<QLabel *> CcRegisterPage::balanceChips() const
 
 bool CcRegisterPage::isShowingLoadingBody() const
 {
-    return m_stack->currentWidget() == m_loadingBody;
+    return m_frame->showsStartLoading();
 }
 
 void CcRegisterPage::render()
 {
     if (!m_controller)
         return;
-    m_stack->setCurrentWidget(m_controller->loading() ? m_loadingBody : m_content);
     renderBalances();
     renderFilterFields();
 }

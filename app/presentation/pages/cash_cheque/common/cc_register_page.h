@@ -14,10 +14,10 @@
 class CcChequeRegisterController;
 class QLabel;
 class QMenu;
-class QStackedWidget;
 class QToolButton;
 class RecordCardsModel;
 class RecordListArea;
+class RegisterFrame;
 class SystemPageScaffold;
 
 // What sets one cheque register page apart from its twin.
@@ -31,9 +31,9 @@ struct CcRegisterPageSpec
 };
 
 // A cheque register page: "+" (when allowed), the filter sheet and the
-// export menu in the header, refresh (F5); the loading body while the
-// register starts, then the totals as chips over the cards of the rows, with
-// the list's loading, error (and retry) and empty states. It shows its
+// export menu in the header, refresh (F5); the register frame (the loading
+// body while the register starts, then the totals as chips over the cards of
+// the rows, with the list's loading, error (and retry) and empty states). It shows its
 // controller's state and hands every action to it.
 class CcRegisterPage : public QWidget
 {
@@ -44,7 +44,7 @@ public:
     QToolButton *filterButton() const { return m_filter; }
     QToolButton *exportButton() const { return m_export; }
     QMenu *exportMenu() const { return m_exportMenu; }
-    QWidget *loadingBody() const { return m_loadingBody; }
+    RegisterFrame *frame() const { return m_frame; }
     QWidget *balancesBox() const { return m_balancesBox; }
     QList<QLabel *> balanceChips() const;
     RecordListArea *listArea() const { return m_list; }
@@ -78,9 +78,7 @@ private:
     QToolButton *m_filter;
     QToolButton *m_export;
     QMenu *m_exportMenu;
-    QStackedWidget *m_stack;
-    QWidget *m_loadingBody;
-    QWidget *m_content;
+    RegisterFrame *m_frame;
     QWidget *m_balancesBox;
     RecordCardsModel *m_cards;
     RecordListArea *m_list;

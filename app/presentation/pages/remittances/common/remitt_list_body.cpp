@@ -6,8 +6,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/remitt_list_controller.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
-#include "presentation/shared/debtors/debtors_show_button.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/register/register_header.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
@@ -17,13 +17,10 @@
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 
-#include <QMenu>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -122,20 +119,6 @@ RemittListBody::RemittListBody(RemittListBodyParams params, QWidget *parent)
         actions << m_createGate;
     }
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 8, 12, 0);
-    column->setSpacing(8);
-    m_filters = new DebtorsFilterToolbar(
-        c->filterSummary(), [this] { return buildFilterSheet(); },
-        [this] {
-            if (m_controller)
-                fireAndForget(m_controller->search());
-        },
-        c->searching(), 0.82);
-    column->addWidget(m_filters);
     m_cards = new RecordCardsModel(c->list(), [this](int row) {
         return m_controller ? remittRecordCard(*m_controller, m_controller->list()->rowAt(row)) : RecordCard();
     }, this);
@@ -158,23 +141,22 @@ RemittListBody::RemittListBody(RemittListBodyParams params, QWidget *parent)
         if (m_controller)
             fireAndForget(m_controller->openCreate());
     });
-    column->addWidget(m_list, 1);
-    m_stack->addWidget(content);
+
+    RegisterFrame::Parts parts;
+    parts.summary = [this] { return m_controller ? m_controller->filterSummary() : QString(); };
+    parts.filters = [this] { return buildFilterSheet(); };
+    parts.listArea = m_list;
+    parts.actionBar = false;
+    m_frame = new RegisterFrame(c, std::move(parts));
 
     QPointer<RemittListController> guard(c);
-    m_scaffold = new SystemPageScaffold(m_params.title, m_stack, actions, [guard] { return remittRefresh(guard); });
+    m_scaffold = new SystemPageScaffold(m_params.title, m_frame, actions, [guard] { return remittRefresh(guard); });
     layout->addWidget(m_scaffold);
-    connect(c, &RemittListController::changed, this, &RemittListBody::render);
-    render();
 }
 
-void RemittListBody::render()
+DebtorsFilterToolbar *RemittListBody::filterToolbar() const
 {
-    if (!m_controller)
-        return;
-    m_stack->setCurrentIndex(m_controller->loading() ? 0 : 1);
-    m_filters->setSummary(m_controller->filterSummary());
-    m_filters->setLoading(m_controller->searching());
+    return m_frame->toolbar();
 }
 
 QWidget *RemittListBody::buildFilterSheet()

@@ -11,10 +11,10 @@
 
 class DebtorsFilterToolbar;
 class PermissionGate;
-class QStackedWidget;
 class QToolButton;
 class RecordCardsModel;
 class RecordListArea;
+class RegisterFrame;
 class SystemPageScaffold;
 
 // What one register puts into the shared list body.
@@ -30,8 +30,9 @@ struct RemittListBodyParams
     std::function<QList<QWidget *>(RemittListController *)> toolbarActions;
 };
 
-// The page of every remittance register: the filter bar, then the rows as
-// record cards (drawn, with their action buttons, by the kit's delegate).
+// The page of every remittance register: the register frame with the filter
+// bar, then the rows as record cards (drawn, with their action buttons, by
+// the kit's delegate); the export menu and "+" sit in the header.
 class RemittListBody : public QWidget
 {
     Q_OBJECT
@@ -40,7 +41,8 @@ public:
 
     RemittListController *controller() const { return m_controller; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
-    DebtorsFilterToolbar *filterToolbar() const { return m_filters; }
+    RegisterFrame *frame() const { return m_frame; }
+    DebtorsFilterToolbar *filterToolbar() const;
     RecordListArea *listArea() const { return m_list; }
     RecordCardsModel *cards() const { return m_cards; }
     // Null on registers without them.
@@ -50,13 +52,10 @@ public:
     QWidget *buildFilterSheet();
 
 private:
-    void render();
-
     QPointer<RemittListController> m_controller;
     RemittListBodyParams m_params;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    DebtorsFilterToolbar *m_filters = nullptr;
+    RegisterFrame *m_frame = nullptr;
     RecordCardsModel *m_cards = nullptr;
     RecordListArea *m_list = nullptr;
     QToolButton *m_export = nullptr;

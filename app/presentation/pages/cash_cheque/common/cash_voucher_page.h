@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_controller.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_page.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_controller.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
 
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"

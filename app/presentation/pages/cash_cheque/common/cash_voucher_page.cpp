@@ -1,7 +1,7 @@
-#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_page.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_controller.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_view.h"

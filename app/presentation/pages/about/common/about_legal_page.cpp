@@ -1,4 +1,4 @@
-#include "presentation/pages/about/about_legal/about_legal_page.h"
+#include "presentation/pages/about/common/about_legal_page.h"
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/about/common/about_blocks.h"
@@ -14,16 +14,4 @@ AboutLegalPage::AboutLegalPage(const QString &title, const QList<AboutSection> &
     for (int i = 0; i < sections.size(); ++i)
         items << new AboutFaqTile(AboutFaqItem{sections.at(i).title, sections.at(i).body}, i == 0);
     AboutBlocks::framePage(this, title, items, qRound(AppDimens::current().space8));
-}
-
-AboutPrivacyPage::AboutPrivacyPage(QWidget *parent)
-    : AboutLegalPage(AppLocalizations::of().aboutPrivacy(),
-                     NorvaltLegalCopy::privacyFor(AppLocalizations::of().localeName()), parent)
-{
-}
-
-AboutTermsPage::AboutTermsPage(QWidget *parent)
-    : AboutLegalPage(AppLocalizations::of().aboutTerms(),
-                     NorvaltLegalCopy::termsFor(AppLocalizations::of().localeName()), parent)
-{
 }

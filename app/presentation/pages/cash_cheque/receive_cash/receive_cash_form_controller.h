@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_controller.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
 
 // The receive-cash voucher, registered apart from its pay-cash twin.
 class ReceiveCashFormController : public CashVoucherController
