@@ -49,7 +49,7 @@ SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &val
     auto *row = new QHBoxLayout(m_box);
     // Style-sheet padding does not reach the layout of a plain widget: the box
     // keeps the text fields' inner space itself.
-    row->setContentsMargins(14, 14, 14, 14);
+    row->setContentsMargins(12, 7, 12, 7);
     const QString shown = m_current.isValid() && m_itemLabel ? m_itemLabel(m_current) : QString();
     const bool empty = shown.isEmpty();
     m_value = new QLabel(empty ? QStringLiteral("—") : shown, m_box);

@@ -93,7 +93,6 @@ ReceiveChequePage::ReceiveChequePage(ReceiveChequeController *controller, QWidge
     m_locationSlot = new CcWidgetSlot;
     details << m_locationSlot;
     details << receiveChequeField(loc.bkSecretRemark(), controller->remarkSecretController(), false, false);
-    details << m_openNew;
     entry->addWidget(receiveChequeSection(loc.ccChequeDetails(), details));
 
     finish(loc.homeReceiveCheque());
