@@ -92,8 +92,8 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     m_load->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
     m_load->setAutoDefault(false);
     flow->addWidget(m_load);
-    m_indicator = new ActivityIndicator(14, this);
-    m_indicator->setFixedSize(OpsFormShell::kToolbarButtonHeight, OpsFormShell::kToolbarButtonHeight);
+    m_indicator = new ActivityIndicator(20, this);
+    m_indicator->setFixedSize(48, 48);
     flow->addWidget(m_indicator);
 
     m_new = textButton(QStringLiteral("add"), l.bkNewVoucher(), "newVoucherButton", this);

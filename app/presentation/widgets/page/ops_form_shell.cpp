@@ -33,7 +33,7 @@ OpsFormShell::OpsFormShell(QWidget *header, const QList<QWidget *> &children, QW
     m_toolbar->setStyleSheet(QStringLiteral("QWidget#opsFormToolbar { background: %1; border-bottom: 1px solid %2; }")
                                  .arg(AppColors::css(AppColors::white), AppColors::css(AppColors::outlineVariant)));
     auto *bar = new QHBoxLayout(m_toolbar);
-    bar->setContentsMargins(12, 4, 12, 4);
+    bar->setContentsMargins(12, 2, 12, 2);
     bar->setSpacing(8);
     if (header)
         bar->addWidget(header, 1);
