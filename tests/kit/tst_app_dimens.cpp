@@ -137,8 +137,9 @@ private slots:
         QCOMPARE(theme.palette.color(QPalette::Window).rgba(), AppColors::pageBackground);
         QCOMPARE(theme.palette.color(QPalette::Base).rgba(), 0xFFFFFFFFu);
         QCOMPARE(theme.palette.color(QPalette::Text).rgba(), 0xFF0F172Au);
-        QCOMPARE(theme.palette.color(QPalette::Button).rgba(), 0xFF3DACE0u);
-        QVERIFY(theme.styleSheet.contains(AppColors::css(0xFF2185B6)));
+        QCOMPARE(theme.palette.color(QPalette::Button).rgba(), 0xFFFFFFFFu);
+        QCOMPARE(theme.palette.color(QPalette::ButtonText).rgba(), 0xFF0F172Au);
+        QVERIFY(theme.styleSheet.contains(AppColors::css(0xFF176089)));
         QVERIFY(theme.styleSheet.contains(AppColors::css(0xFF94A3B8)));
         QVERIFY(theme.styleSheet.contains(QStringLiteral("border-radius: 12px")));
     }

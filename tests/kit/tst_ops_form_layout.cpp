@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(reported, QList<int>{0});
     }
 
-    void shellScrollsSectionsAboveFixedBar()
+    void shellScrollsSectionsBelowFixedToolbar()
     {
         QList<QWidget *> sections;
         for (int i = 0; i < 6; ++i)
@@ -155,8 +155,12 @@ private slots:
         shell.resize(500, 400);
         shell.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shell));
-        QCOMPARE(save->parentWidget(), shell.bottomBar());
-        QVERIFY(shell.bottomBar()->geometry().bottom() <= shell.height());
+        QCOMPARE(save->parentWidget(), shell.toolbar());
+        QVERIFY(shell.toolbar()->geometry().bottom() <= shell.height());
+        // The actions sit above the sections, outside what scrolls; no bar is fixed below.
+        QCOMPARE(shell.toolbar()->geometry().top(), 0);
+        QVERIFY(!shell.scrollArea()->isAncestorOf(save));
+        QCOMPARE(shell.scrollArea()->geometry().bottom(), shell.rect().bottom());
         QVERIFY(shell.scrollArea()->widget()->height() > shell.scrollArea()->viewport()->height());
         QCOMPARE(OpsMobile::scrollPadding(), QMargins(16, 16, 16, 16));
     }

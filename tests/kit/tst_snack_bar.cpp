@@ -143,6 +143,19 @@ private slots:
         QCOMPARE(m_root->height() - g.bottom() - 1, g.left());
     }
 
+    void keepsClearOfTheNavigation()
+    {
+        auto *navigation = new QWidget(m_root);
+        navigation->setProperty(SnackBarHost::kNavigationProperty, true);
+        navigation->setGeometry(0, m_root->height() - 64, m_root->width(), 64);
+        navigation->show();
+        Utils::showSnackBar(QStringLiteral("Above"));
+        afterFrame();
+        const QRect g = m_host->geometry();
+        QVERIFY(g.bottom() < navigation->geometry().top());
+        delete navigation;
+    }
+
     void goesAwayAfterItsTime()
     {
         Utils::showSnackBar(QStringLiteral("Brief"));

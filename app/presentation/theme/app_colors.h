@@ -7,28 +7,28 @@
 // The palette of the light theme, as 0xAARRGGBB.
 struct AppColors
 {
-    static constexpr QRgb lightBlue = 0xFF3DACE0;    // primary colour, filled buttons, app bar
-    static constexpr QRgb primaryBlue = 0xFF2185B6;  // secondary colour, text buttons, focus
-    static constexpr QRgb red = 0xFFFF4C33;          // errors
+    static constexpr QRgb lightBlue = 0xFF1C7099;    // primary colour, filled buttons, app bar (white text reads on it)
+    static constexpr QRgb primaryBlue = 0xFF176089;  // secondary colour, text buttons, focus
+    static constexpr QRgb red = 0xFFC62828;          // errors
     static constexpr QRgb white = 0xFFFFFFFF;
     static constexpr QRgb black = 0xFF000000;
     static constexpr QRgb darkText = 0xFF0F172A;     // on surface
     static constexpr QRgb darkGrey = 0xFF475569;     // on surface variant, field labels
     static constexpr QRgb slate700 = 0xFF334155;     // list icons, subtitles
-    static constexpr QRgb mutedGrey = 0xFF64748B;    // hints, empty values
+    static constexpr QRgb mutedGrey = 0xFF586779;    // hints, empty values
     static constexpr QRgb lightSlate = 0xFF94A3B8;   // outline, field borders
     static constexpr QRgb outlineVariant = 0xFFCBD5E1;
     static constexpr QRgb paleGrey = 0xFFE2E8F0;
     static constexpr QRgb paleBlue = 0xFFDFF2FC;     // chip disabled, section borders
     static constexpr QRgb pageBackground = 0xFFF0F9FE;
-    static constexpr QRgb selection = 0x332185B6;
-    static constexpr QRgb green = 0xFF4CAF50;        // credit, profit, done
-    static constexpr QRgb orange = 0xFFF59E0B;       // pending, warnings
+    static constexpr QRgb selection = 0x33176089;
+    static constexpr QRgb green = 0xFF2E7D32;        // credit, profit, done
+    static constexpr QRgb orange = 0xFFB45309;       // pending, warnings
 
     // Snack bars: green, red and blue 700.
-    static constexpr QRgb snackSuccess = 0xFF388E3C;
+    static constexpr QRgb snackSuccess = 0xFF2E7D32;
     static constexpr QRgb snackError = 0xFFD32F2F;
-    static constexpr QRgb snackInfo = 0xFF1976D2;
+    static constexpr QRgb snackInfo = 0xFF1565C0;
 
     // The Gregorian date dialog.
     static constexpr QRgb cream = 0xFFFFF7E6;
@@ -39,9 +39,9 @@ struct AppColors
 
     // Balance sections and sides.
     static constexpr QRgb accentBlue = 0xFF2563EB;
-    static constexpr QRgb skyBlue = 0xFF0EA5E9;
-    static constexpr QRgb teal = 0xFF0D9488;
-    static constexpr QRgb redOrange = 0xFFEA580C;
+    static constexpr QRgb skyBlue = 0xFF0369A1;
+    static constexpr QRgb teal = 0xFF0F766E;
+    static constexpr QRgb redOrange = 0xFFC2410C;
 
     static QColor color(QRgb argb) { return QColor::fromRgba(argb); }
     static QColor withOpacity(QRgb argb, double opacity)

@@ -120,16 +120,17 @@ AppTheme AppThemes::appTheme(const QLocale &locale)
     p.setColor(QPalette::AlternateBase, AppColors::color(AppColors::pageBackground));
     p.setColor(QPalette::Text, AppColors::color(AppColors::darkText));
     p.setColor(QPalette::PlaceholderText, AppColors::color(AppColors::mutedGrey));
-    p.setColor(QPalette::Button, AppColors::color(AppColors::lightBlue));
-    p.setColor(QPalette::ButtonText, white);
+    // Plain buttons and menu buttons: dark text on white; the filled ones set their own pair.
+    p.setColor(QPalette::Button, white);
+    p.setColor(QPalette::ButtonText, AppColors::color(AppColors::darkText));
     p.setColor(QPalette::Highlight, AppColors::color(AppColors::selection));
     p.setColor(QPalette::HighlightedText, AppColors::color(AppColors::darkText));
     p.setColor(QPalette::Link, AppColors::color(AppColors::primaryBlue));
     p.setColor(QPalette::ToolTipBase, white);
     p.setColor(QPalette::ToolTipText, AppColors::color(AppColors::darkText));
     p.setColor(QPalette::Mid, AppColors::color(AppColors::outlineVariant));
-    p.setColor(QPalette::Disabled, QPalette::Text, AppColors::withOpacity(AppColors::darkText, 0.45));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, AppColors::withOpacity(AppColors::darkText, 0.45));
+    p.setColor(QPalette::Disabled, QPalette::Text, AppColors::color(AppColors::mutedGrey));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, AppColors::color(AppColors::mutedGrey));
     theme.palette = p;
     theme.styleSheet = styleSheet();
     return theme;
@@ -147,7 +148,7 @@ QString AppThemes::styleSheet()
     // Input fields: outlined through the kit's field borders, inset 14.
     s += QStringLiteral(
              "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QWidget[kitField=\"box\"] {"
-             " background: %1; color: %2; %3 padding: 14px; selection-background-color: %4;"
+             " background: %1; color: %2; %3 padding: 7px 12px; selection-background-color: %4;"
              " selection-color: %2; }\n")
              .arg(C::css(C::white), C::css(C::darkText), borderCss(SystemFieldStyle::border()),
                   C::css(C::selection));
@@ -158,8 +159,9 @@ QString AppThemes::styleSheet()
              .arg(borderCss(SystemFieldStyle::focusedBorder()));
     s += QStringLiteral(
              "QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled,"
-             " QWidget[kitField=\"box\"]:disabled { %1 color: %2; }\n")
-             .arg(borderCss(SystemFieldStyle::disabledBorder()), C::css(C::darkText, 0.45));
+             " QWidget[kitField=\"box\"]:disabled { %1 color: %2; background: %3; }\n")
+             // A locked value stays readable: normal text on a tinted ground.
+             .arg(borderCss(SystemFieldStyle::disabledBorder()), C::css(C::darkText), C::css(C::pageBackground));
     s += QStringLiteral("QWidget[kitError=\"true\"] { %1 }\n"
                         "QWidget[kitError=\"true\"]:focus { %2 }\n")
              .arg(borderCss(SystemFieldStyle::errorBorder()), borderCss(SystemFieldStyle::focusedErrorBorder()));
@@ -207,6 +209,8 @@ QString AppThemes::styleSheet()
                         " QPushButton[buttonType=\"redOutline\"]:focus, QPushButton[kitButton=\"filled\"]:focus,"
                         " QPushButton[kitButton=\"outlined\"]:focus { outline: none; border: 2px solid %1; }\n")
              .arg(C::css(C::primaryBlue));
+    // Buttons in a form's toolbar: as high as the row, as wide as their text.
+    s += QStringLiteral("QPushButton[kitToolbar=\"true\"] { padding: 0 16px; border-radius: 17px; }\n");
     // Text buttons (dialogs, retry, clear).
     s += QStringLiteral("QPushButton[kitButton=\"text\"] { background: transparent; color: %1; border: none;"
                         " padding: 8px 12px; font-weight: 600; }\n")

@@ -189,23 +189,26 @@ void TstAboutPages::pageOpensInEveryLanguage_data()
     {
         QString route;
         const char *page, *badge, *heroEn, *heroFa;
+        const char *badgeFa = nullptr; // none: the badge reads the same in Persian
     };
     // An empty hero means the hero's title is a localised caption (checked against the app bar).
     const Row rows[] = {
         {AboutRoutes::aboutUs, "AboutUsPage", "NORVALT", "Empowering the Future of Digital Exchanges",
-         "توانمندسازی آینده صرافیهای دیجیتال"},
+         "توانمندسازی آینده صرافیهای دیجیتال", "نوروالت"},
         {AboutRoutes::website, "AboutWebsitePage", "WWW.EXAMPLE.COM", "", ""},
-        {AboutRoutes::contact, "AboutContactPage", "CONTACT", "Get In Touch", "تماس با ما"},
-        {AboutRoutes::security, "AboutSecurityPage", "TRUST", "", ""},
-        {AboutRoutes::privacy, "AboutPrivacyPage", "LEGAL", "", ""},
-        {AboutRoutes::terms, "AboutTermsPage", "LEGAL", "", ""},
-        {AboutRoutes::deleteAccount, "AboutDeleteAccountPage", "ACCOUNT", "Delete Account", "حذف حساب کاربری"},
+        {AboutRoutes::contact, "AboutContactPage", "CONTACT", "Get In Touch", "تماس با ما", "تماس"},
+        {AboutRoutes::security, "AboutSecurityPage", "TRUST", "", "", "اعتماد"},
+        {AboutRoutes::privacy, "AboutPrivacyPage", "LEGAL", "", "", "حقوقی"},
+        {AboutRoutes::terms, "AboutTermsPage", "LEGAL", "", "", "حقوقی"},
+        {AboutRoutes::deleteAccount, "AboutDeleteAccountPage", "ACCOUNT", "Delete Account", "حذف حساب کاربری",
+         "حساب کاربری"},
     };
     for (const Row &row : rows) {
         for (const QString &language : kLanguages) {
             QTest::addRow("%s %s", qPrintable(row.route), qPrintable(language))
                 << row.route << language << QString::fromUtf8(row.page)
-                << QString::fromUtf8(row.badge) << QString::fromUtf8(row.heroEn) << QString::fromUtf8(row.heroFa);
+                << QString::fromUtf8(language == QLatin1String("fa") && row.badgeFa ? row.badgeFa : row.badge)
+                << QString::fromUtf8(row.heroEn) << QString::fromUtf8(row.heroFa);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "trade_page_harness.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -121,7 +122,11 @@ private slots:
         QStringList shown;
         for (QPushButton *button : page->quickNewButtons())
             shown << button->text();
-        QCOMPARE(shown, labels);
+        // An "&" in a label is shown as itself, so the button holds it doubled.
+        QStringList escaped;
+        for (const QString &label : labels)
+            escaped << QString(label).replace(u'&', u"&&"_s);
+        QCOMPARE(shown, escaped);
         QCOMPARE(page->quickNewBar()->isVisible(), !labels.isEmpty());
         if (labels.isEmpty())
             return;
@@ -162,6 +167,13 @@ private slots:
                 retry = button;
         }
         QVERIFY(retry);
+        // The list says what failed, not that there is nothing.
+        auto *error = page->listArea()->findChild<QLabel *>(u"recordListError"_s);
+        QVERIFY(error);
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->text(), u"Server down"_s);
+        auto *empty = page->listArea()->findChild<QLabel *>(u"recordListEmpty"_s);
+        QVERIFY(!empty || !empty->isVisible());
         h.app->server.setRoute("POST", kDaily, FakeReply::json(deskRows(2)));
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_COMPARE(page->controller()->deals().size(), 2);
@@ -199,6 +211,19 @@ private slots:
         bar->setValue(bar->maximum() - 150);
         QTRY_COMPARE(pageRequests(), 2);
         QTRY_VERIFY(page->controller()->hasReachedEnd());
+    }
+
+    void tallWindowAsksUntilTheListFills()
+    {
+        h.root.resize(1000, 1600);
+        h.app->server.setRoute("POST", kDaily, FakeReply::json(deskRows(5)));
+        DealAlertPage *page = openDesk();
+        QVERIFY(page);
+        // Five cards leave the list short of its end: the next page is asked for without a scroll.
+        QTRY_VERIFY(pageRequests() >= 2);
+        QScrollBar *bar = page->listArea()->view()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0 || page->controller()->hasReachedEnd());
+        h.root.resize(1000, 900);
     }
 
     void dealsOpenTheFormOfTheirType_data()
@@ -281,7 +306,7 @@ private slots:
         QCOMPARE(valueOf(card, loc().swappedAgainst() + u':'), loc().activeLabel());
         QVERIFY(!labels.contains(loc().dravRate1() + u':'));
         QVERIFY(!labels.contains(loc().dravRate2() + u':'));
-        QCOMPARE(valueOf(card, loc().exchangeRate() + u':'), u"60,000.00000000"_s);
+        QCOMPARE(valueOf(card, loc().exchangeRate() + u':'), u"60,000"_s);
         QCOMPARE(valueOf(card, loc().descriptionLabel() + u':'), u"Paid in cash"_s);
         QVERIFY(ItemDeal::buildDealShareText(deal, loc()).contains(loc().dravRate1() + u" 1.00000000\n"_s));
         QCOMPARE(buttonIds(card), (QStringList{u"share"_s, u"refresh"_s, u"view"_s}));

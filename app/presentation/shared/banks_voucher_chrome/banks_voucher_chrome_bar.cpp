@@ -7,6 +7,8 @@
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -28,6 +30,7 @@ QPushButton *textButton(const QString &glyph, const QString &text, const char *n
     auto *button = new QPushButton(AppIcons::icon(glyph, AppColors::primaryBlue), text, parent);
     button->setObjectName(QLatin1String(name));
     button->setProperty("kitButton", QStringLiteral("text"));
+    button->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
     button->setAutoDefault(false);
     return button;
 }
@@ -40,7 +43,7 @@ QToolButton *iconButton(const QString &glyph, const QString &tooltip, const char
     button->setIconSize(QSize(22, 22));
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
-    button->setMinimumSize(36, 36);
+    button->setFixedSize(OpsFormShell::kToolbarButtonHeight, OpsFormShell::kToolbarButtonHeight);
     return button;
 }
 } // namespace
@@ -57,12 +60,12 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
 {
     setObjectName(QStringLiteral("banksVoucherChromeBar"));
     const AppLocalizations &l = AppLocalizations::of();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    // One compact row: the number with Load, the frame's actions, then what the
+    // form shows (read-only, the number on screen, the registrant); it wraps
+    // onto a further line only on a narrow window.
+    auto *flow = new FlowLayout(6, 4, this);
+    flow->setContentsMargins(0, 0, 0, 0);
 
-    // Number field with Load, or the indicator while the form loads.
-    auto *top = new QHBoxLayout;
     SystemTextField::Options numberOptions;
     numberOptions.keyboardType = SystemTextField::KeyboardType::number;
     numberOptions.textDirection = Qt::LeftToRight;
@@ -72,51 +75,61 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     };
     m_number = new SystemTextField(l.bkVoucherNo(), m_controller->params().numberController, numberOptions, this);
     m_number->setObjectName(QStringLiteral("voucherNumberField"));
-    if (m_number->lineEdit())
-        m_number->lineEdit()->setPlaceholderText(l.bkEnterVoucherNo());
-    top->addWidget(m_number, 1);
+    // The caption would double the row's height: the field names itself.
+    m_number->label()->hide();
+    m_number->setFixedWidth(170);
+    if (QLineEdit *edit = m_number->lineEdit()) {
+        edit->setPlaceholderText(l.bkEnterVoucherNo());
+        edit->setToolTip(l.bkVoucherNo());
+        edit->setAccessibleName(l.bkVoucherNo());
+        edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 8px; }"));
+        edit->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
+    }
+    flow->addWidget(m_number);
     m_load = new QPushButton(l.bkLoadVoucher(), this);
     m_load->setObjectName(QStringLiteral("loadVoucherButton"));
     m_load->setProperty("kitButton", QStringLiteral("filled"));
+    m_load->setProperty("kitToolbar", true);
+    m_load->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
     m_load->setAutoDefault(false);
-    top->addWidget(m_load, 0, Qt::AlignBottom);
+    flow->addWidget(m_load);
     m_indicator = new ActivityIndicator(20, this);
     m_indicator->setFixedSize(48, 48);
-    top->addWidget(m_indicator, 0, Qt::AlignBottom);
-    column->addLayout(top);
+    flow->addWidget(m_indicator);
 
-    // The actions, wrapping onto further lines on narrow forms.
-    auto *actions = new QWidget(this);
-    actions->setObjectName(QStringLiteral("voucherActions"));
-    auto *flow = new FlowLayout(4, 4, actions);
-    flow->setContentsMargins(0, 0, 0, 0);
-    m_new = textButton(QStringLiteral("add"), l.bkNewVoucher(), "newVoucherButton", actions);
-    m_search = textButton(QStringLiteral("search"), l.bkSearchByNumberDate(), "searchVoucherButton", actions);
-    m_previous = iconButton(QStringLiteral("chevron_left"), l.bkPrevVoucher(), "previousVoucherButton", actions);
-    m_next = iconButton(QStringLiteral("chevron_right"), l.bkNextVoucher(), "nextVoucherButton", actions);
-    m_attachSlot = new QWidget(actions);
+    m_new = textButton(QStringLiteral("add"), l.bkNewVoucher(), "newVoucherButton", this);
+    m_search = textButton(QStringLiteral("search"), l.bkSearchByNumberDate(), "searchVoucherButton", this);
+    m_previous = iconButton(QStringLiteral("chevron_left"), l.bkPrevVoucher(), "previousVoucherButton", this);
+    m_next = iconButton(QStringLiteral("chevron_right"), l.bkNextVoucher(), "nextVoucherButton", this);
+    m_attachSlot = new QWidget(this);
     m_attachSlot->setObjectName(QStringLiteral("attachmentsSlot"));
     auto *slotLayout = new QHBoxLayout(m_attachSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
-    m_edit = textButton(QStringLiteral("edit_outlined"), l.bkEditUnlock(), "editUnlockButton", actions);
+    m_edit = textButton(QStringLiteral("edit_outlined"), l.bkEditUnlock(), "editUnlockButton", this);
+    FrameShortcuts::tag(m_new, FrameShortcuts::Action::newVoucher, l.bkNewVoucher());
+    FrameShortcuts::tag(m_search, FrameShortcuts::Action::search, l.bkSearchByNumberDate());
+    FrameShortcuts::tag(m_previous, FrameShortcuts::Action::previous, l.bkPrevVoucher());
+    FrameShortcuts::tag(m_next, FrameShortcuts::Action::next, l.bkNextVoucher());
+    FrameShortcuts::tag(m_edit, FrameShortcuts::Action::edit, l.bkEditUnlock());
     for (QWidget *w : {static_cast<QWidget *>(m_new), static_cast<QWidget *>(m_search),
                        static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_next), m_attachSlot,
                        static_cast<QWidget *>(m_edit)})
         flow->addWidget(w);
-    column->addWidget(actions);
 
     m_readOnlyHint = new PlainLabel(l.bkReadonly(), this);
     m_readOnlyHint->setObjectName(QStringLiteral("readOnlyHint"));
-    m_readOnlyHint->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(AppColors::css(AppColors::mutedGrey)));
-    column->addWidget(m_readOnlyHint);
+    m_readOnlyHint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::mutedGrey)));
+    m_readOnlyHint->setMinimumHeight(OpsFormShell::kToolbarButtonHeight);
+    flow->addWidget(m_readOnlyHint);
 
     m_currentLine = new PlainLabel(this);
     m_currentLine->setObjectName(QStringLiteral("currentVoucherLine"));
     m_currentLine->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    column->addWidget(m_currentLine);
+    m_currentLine->setMinimumHeight(OpsFormShell::kToolbarButtonHeight);
+    flow->addWidget(m_currentLine);
 
     m_chip = new DocumentRegistrantChip(m_controller->registrant(), this);
-    column->addWidget(m_chip);
+    flow->addWidget(m_chip);
 
     BanksVoucherChromeBarController *c = m_controller;
     connect(m_load, &QPushButton::clicked, c, [c] {

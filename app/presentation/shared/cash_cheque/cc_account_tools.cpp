@@ -24,8 +24,8 @@ CcAccountTools::CcAccountTools(std::optional<qint64> aid, std::optional<QString>
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
     setStyleSheet(QStringLiteral("QToolButton#ccAccountTools { border: 1px solid %1; border-radius: 16px;"
-                                 " padding: 4px 10px; background: transparent; }")
-                      .arg(AppColors::css(AppColors::lightSlate)));
+                                 " padding: 4px 10px; background: transparent; color: %2; }")
+                      .arg(AppColors::css(AppColors::lightSlate), AppColors::css(AppColors::darkText)));
     setMenu(m_menu);
     setAccount(aid, std::move(accountName));
 }

@@ -5,9 +5,11 @@
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
 
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resource, bool saving, bool isEdit,
                              std::function<void()> onSave, std::function<void()> onDelete, bool canDelete,
@@ -22,7 +24,8 @@ CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resourc
     , m_canDelete(canDelete)
 {
     setObjectName(QStringLiteral("ccFormActions"));
-    auto *column = new QVBoxLayout(this);
+    // One row in the form's toolbar.
+    auto *column = new QHBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     build();
@@ -60,12 +63,16 @@ void CcFormActions::build()
     }
     auto *save = new CustomButton(ButtonType::greenFill, loc.homeSave(), onSave);
     save->setObjectName(QStringLiteral("ccSave"));
+    OpsFormShell::fitToToolbar(save);
+    FrameShortcuts::tag(save->button(), FrameShortcuts::Action::save, loc.homeSave());
     column->addWidget(new PermissionGate(resource, isEdit ? QStringLiteral("update") : QStringLiteral("create"),
                                          save, this));
     if (isEdit && m_canDelete) {
         auto *remove = new CustomButton(ButtonType::redOutline, loc.bkDeleteVoucher(), onDelete);
         remove->button()->setIcon(AppIcons::icon(QStringLiteral("delete_outline"), AppColors::red));
         remove->setObjectName(QStringLiteral("ccDelete"));
+        OpsFormShell::fitToToolbar(remove);
+        FrameShortcuts::tag(remove->button(), FrameShortcuts::Action::remove, loc.bkDeleteVoucher());
         column->addWidget(new PermissionGate(resource, QStringLiteral("delete"), remove, this));
     }
 }

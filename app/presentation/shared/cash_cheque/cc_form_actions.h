@@ -6,7 +6,7 @@
 
 class AppLocalizations;
 
-// The save and delete buttons under a voucher form, each behind the
+// The save and delete buttons of a voucher form's toolbar, each behind the
 // voucher's permission: save needs "update" when editing, else "create";
 // delete, shown only when editing a deletable voucher, needs "delete".
 // While saving only a spinner stands in their place.

@@ -163,6 +163,21 @@ QString RemittScope::statusLabel(const AppLocalizations &t, const QVariantMap &r
     }
 }
 
+CardTone RemittScope::statusTone(const QVariantMap &row)
+{
+    if (systemBool(systemFirstPresent(row, {QStringLiteral("closed"), QStringLiteral("isClosed")})))
+        return CardTone::muted;
+    const std::optional<qint64> code = systemInt(
+        systemFirstPresent(row, {QStringLiteral("payStatus"), QStringLiteral("sendStatus"), QStringLiteral("status")}));
+    switch (code.value_or(0)) {
+    case 0: return CardTone::warning;
+    case 1: return CardTone::positive;
+    case 2: return CardTone::negative;
+    case 9: return CardTone::muted;
+    default: return CardTone::info;
+    }
+}
+
 void RemittScope::showSaved(const AppLocalizations &t)
 {
     Utils::showSnackBar(t.remSaveSuccess(), SnackBarType::success);

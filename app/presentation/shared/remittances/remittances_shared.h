@@ -2,6 +2,7 @@
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
+#include "presentation/widgets/list/record_card.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -38,6 +39,8 @@ public:
                                                      std::optional<qint64> agentAid);
     // "Open", "Paid", "Rejected", "Closed" or the bare code of a record.
     static QString statusLabel(const AppLocalizations &t, const QVariantMap &row);
+    // The colour of that status: open, paid, rejected and closed each read apart.
+    static CardTone statusTone(const QVariantMap &row);
     static void showSaved(const AppLocalizations &t);
     // The cash boxes of "/cashes".
     static QCoro::Task<QList<DebtorsLookupItem>> loadCashes();

@@ -2,6 +2,7 @@
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/app_icons.h"
 
 #include <QGraphicsOpacityEffect>
@@ -12,8 +13,10 @@ CustomBottomNav::CustomBottomNav(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("customBottomNav"));
-    setStyleSheet(QStringLiteral("#customBottomNav { background: #3DACE0; border-top-left-radius: 16px; border-top-right-radius: 16px; }"
-                                 " QToolButton { border: none; background: transparent; }"));
+    setProperty(SnackBarHost::kNavigationProperty, true);
+    setStyleSheet(QStringLiteral("#customBottomNav { background: %1; border-top-left-radius: 16px; border-top-right-radius: 16px; }"
+                                 " QToolButton { border: none; background: transparent; }")
+                      .arg(AppColors::css(AppColors::lightBlue)));
     auto *row = new QHBoxLayout(this);
     const int inset = qRound(AppDimens::current().space8);
     row->setContentsMargins(inset, inset, inset, inset);

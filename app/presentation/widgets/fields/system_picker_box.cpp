@@ -21,7 +21,7 @@ SystemPickerBox::SystemPickerBox(const QString &text, const QString &icon, bool 
     auto *row = new QHBoxLayout(this);
     // Style-sheet padding does not reach the layout of a plain widget: the box
     // keeps the text fields' inner space itself.
-    row->setContentsMargins(14, 14, 14, 14);
+    row->setContentsMargins(12, 7, 12, 7);
     m_value = new PlainLabel(this);
     m_value->setProperty("kitText", QStringLiteral("selectValue"));
     row->addWidget(m_value, 1);

@@ -53,7 +53,7 @@ SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &val
     auto *row = new QHBoxLayout(m_box);
     // Style-sheet padding does not reach the layout of a plain widget: the box
     // keeps the text fields' inner space itself.
-    row->setContentsMargins(14, 14, 14, 14);
+    row->setContentsMargins(12, 7, 12, 7);
     m_value = new PlainLabel(m_box);
     m_value->setObjectName(QStringLiteral("selectValue"));
     m_value->setProperty("kitText", QStringLiteral("selectValue"));

@@ -15,7 +15,8 @@ SystemSwitchTile::SystemSwitchTile(const QString &title, bool value, std::functi
     row->setContentsMargins(0, 0, 0, 0);
     auto *label = new PlainLabel(title, this);
     label->setProperty("kitText", QStringLiteral("body"));
-    label->setWordWrap(true);
+    // One line on a desktop window: the tile also stands beside Save in a form's toolbar.
+    label->setWordWrap(false);
     row->addWidget(label, 1);
     m_switch = new ToggleSwitch(this);
     m_switch->setChecked(value);

@@ -65,8 +65,13 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
     edit->setAccessibleName(label);
     m_label->setBuddy(edit);
     // Numbers and codes read left to right inside right-to-left pages.
-    if (m_options.textDirection)
+    if (m_options.textDirection) {
         edit->setLayoutDirection(*m_options.textDirection);
+        // They still stand on the page's reading side: a Persian form aligns them right.
+        if (m_line && *m_options.textDirection != layoutDirection())
+            m_line->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                                 | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    }
     column->addWidget(edit);
 
     if (m_controller) {

@@ -1,6 +1,7 @@
 #include "presentation/widgets/list/record_card_delegate.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/ltr_isolate.h"
@@ -323,7 +324,7 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const QRect box = QStyle::visualRect(dir, r, logical);
         const QColor tone = toneColor(chip.tone);
         QColor fill = tone;
-        fill.setAlphaF(0.12f);
+        fill.setAlphaF(float(ThemeContrast::kStatusChipFill));
         QPainterPath pill;
         pill.addRoundedRect(QRectF(box), kChipHeight / 2.0, kChipHeight / 2.0);
         painter->fillPath(pill, fill);

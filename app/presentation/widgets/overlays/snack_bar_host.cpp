@@ -134,7 +134,17 @@ void SnackBarHost::place()
     const int margin = qRound(AppDimens::current().space16);
     const int width = qMax(0, root->width() - 2 * margin);
     const int height = qMax(48, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
-    setGeometry(margin, root->height() - margin - height, width, height);
+    // A navigation bar along the bottom stays reachable: the bar floats above it.
+    int bottom = root->height();
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (widget == this || !widget->property(kNavigationProperty).toBool() || !widget->isVisible())
+            continue;
+        const QRect area(widget->mapTo(root, QPoint(0, 0)), widget->size());
+        if (area.bottom() >= root->height() - 1 - margin)
+            bottom = qMin(bottom, area.top());
+    }
+    setGeometry(margin, bottom - margin - height, width, height);
 }
 
 void SnackBarHost::paintEvent(QPaintEvent *)

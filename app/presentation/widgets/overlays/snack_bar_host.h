@@ -16,6 +16,9 @@ class SnackBarHost : public RootOverlay
 {
     Q_OBJECT
 public:
+    // Set true on a navigation bar the snack bars must not cover.
+    static constexpr const char *kNavigationProperty = "kitNavigation";
+
     static constexpr int kDurationMs = 1600;
     static constexpr int kForbiddenDurationMs = 4000;
 

@@ -19,8 +19,13 @@ CustomAppBar::CustomAppBar(QWidget *title, const QList<QWidget *> &actions, bool
     setObjectName(QStringLiteral("customAppBar"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kPreferredHeight);
+    // Actions on the bar draw light on its blue ground.
+    QPalette onBlue = palette();
+    onBlue.setColor(QPalette::ButtonText, AppColors::color(AppColors::white));
+    onBlue.setColor(QPalette::WindowText, AppColors::color(AppColors::white));
+    setPalette(onBlue);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
+    row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
     if (showBackButton) {
         m_back = new QToolButton(this);

@@ -11,7 +11,7 @@ class CustomAppBar : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kPreferredHeight = 110;
+    static constexpr int kPreferredHeight = 56;
 
     CustomAppBar(QWidget *title, const QList<QWidget *> &actions, bool showBackButton,
                  QWidget *parent = nullptr);

@@ -12,7 +12,7 @@ OpsFormSection::OpsFormSection(const QString &title, const QList<QWidget *> &chi
 {
     setObjectName(QStringLiteral("opsFormSection"));
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 16);
+    outer->setContentsMargins(0, 0, 0, 10);
     outer->addWidget(m_card);
 
     m_card->setObjectName(QStringLiteral("opsFormSectionCard"));
@@ -23,14 +23,14 @@ OpsFormSection::OpsFormSection(const QString &title, const QList<QWidget *> &chi
     shadow->setColor(QColor(0, 0, 0, 8));
     m_card->setGraphicsEffect(shadow);
     auto *column = new QVBoxLayout(m_card);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(0);
     auto *titleLabel = new PlainLabel(title, m_card);
     titleLabel->setObjectName(QStringLiteral("sectionTitle"));
     titleLabel->setProperty("kitText", QStringLiteral("sectionHeader"));
     titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
-    column->addSpacing(16);
+    column->addSpacing(8);
     for (QWidget *child : children)
         column->addWidget(child);
 }

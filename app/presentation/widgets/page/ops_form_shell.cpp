@@ -1,18 +1,26 @@
 #include "presentation/widgets/page/ops_form_shell.h"
 
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_mobile.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/keyboard_conventions.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-OpsFormShell::OpsFormShell(const QList<QWidget *> &children, QWidget *bottomBar, QWidget *parent)
+OpsFormShell::OpsFormShell(const QList<QWidget *> &children, QWidget *actions, QWidget *parent)
+    : OpsFormShell(nullptr, children, actions, parent)
+{
+}
+
+OpsFormShell::OpsFormShell(QWidget *header, const QList<QWidget *> &children, QWidget *actions, QWidget *parent)
     : QWidget(parent)
 {
     KeyboardConventions::ensureInstalled();
@@ -20,6 +28,23 @@ OpsFormShell::OpsFormShell(const QList<QWidget *> &children, QWidget *bottomBar,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+
+    // A desktop form: the actions stay at hand at the top, nothing is fixed below.
+    m_toolbar = new QWidget(this);
+    m_toolbar->setObjectName(QStringLiteral("opsFormToolbar"));
+    m_toolbar->setAttribute(Qt::WA_StyledBackground);
+    m_toolbar->setStyleSheet(QStringLiteral("QWidget#opsFormToolbar { background: %1; border-bottom: 1px solid %2; }")
+                                 .arg(AppColors::css(AppColors::white), AppColors::css(AppColors::outlineVariant)));
+    auto *bar = new QHBoxLayout(m_toolbar);
+    bar->setContentsMargins(12, 2, 12, 2);
+    bar->setSpacing(8);
+    if (header)
+        bar->addWidget(header, 1);
+    else
+        bar->addStretch(1);
+    if (actions)
+        bar->addWidget(actions, 0, Qt::AlignVCenter);
+    column->addWidget(m_toolbar);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("opsFormScroll"));
@@ -42,23 +67,34 @@ OpsFormShell::OpsFormShell(const QList<QWidget *> &children, QWidget *bottomBar,
     m_scroll->verticalScrollBar()->installEventFilter(this);
     m_scroll->viewport()->installEventFilter(this);
 
-    m_bottom = new QWidget(this);
-    m_bottom->setObjectName(QStringLiteral("opsFormBottomBar"));
-    m_bottom->setAttribute(Qt::WA_StyledBackground);
-    m_bottom->setStyleSheet(QStringLiteral("QWidget#opsFormBottomBar { background: white; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(m_bottom);
-    shadow->setBlurRadius(10);
-    shadow->setOffset(0, -1);
-    shadow->setColor(QColor(0, 0, 0, 30));
-    m_bottom->setGraphicsEffect(shadow);
-    auto *bar = new QHBoxLayout(m_bottom);
-    bar->setContentsMargins(16, 8, 16, 8);
-    if (bottomBar)
-        bar->addWidget(bottomBar);
-    column->addWidget(m_bottom);
-    // Tab follows the sections as they read, then the action bar; parts that
+    // Tab follows the sections as they read, then the toolbar; parts that
     // show or come later are put in their place when the layout changes.
-    keepTabOrderFromLayout(this, {content, m_bottom});
+    keepTabOrderFromLayout(this, {content, m_toolbar});
+    FrameShortcuts::install(this);
+}
+
+void OpsFormShell::fitToToolbar(CustomButton *button)
+{
+    if (!button)
+        return;
+    button->layout()->setContentsMargins(0, 0, 0, 0);
+    QPushButton *face = button->button();
+    face->setProperty("kitToolbar", true);
+    face->setFixedHeight(kToolbarButtonHeight);
+    face->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QWidget *OpsFormShell::actionRow(const QList<QWidget *> &items)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("opsFormActionRow"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    for (QWidget *item : items)
+        row->addWidget(item, 0, Qt::AlignVCenter);
+    return box;
 }
 
 bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)

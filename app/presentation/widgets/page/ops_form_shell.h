@@ -3,22 +3,34 @@
 #include <QList>
 #include <QWidget>
 
+class CustomButton;
 class QScrollArea;
 
-// An operation form: the sections scroll, the action bar stays fixed below.
+// An operation form: one fixed toolbar at the top (the voucher frame's header
+// and the form's actions, at the end of the row), the sections scroll below
+// it. It holds the frame's keyboard shortcuts (FrameShortcuts).
 class OpsFormShell : public QWidget
 {
     Q_OBJECT
 public:
-    OpsFormShell(const QList<QWidget *> &children, QWidget *bottomBar, QWidget *parent = nullptr);
+    OpsFormShell(const QList<QWidget *> &children, QWidget *actions, QWidget *parent = nullptr);
+    OpsFormShell(QWidget *header, const QList<QWidget *> &children, QWidget *actions, QWidget *parent = nullptr);
 
     QScrollArea *scrollArea() const { return m_scroll; }
-    QWidget *bottomBar() const { return m_bottom; }
+    // The fixed row above the sections: the header, then the actions.
+    QWidget *toolbar() const { return m_toolbar; }
+
+    // Height of the toolbar's buttons.
+    static constexpr int kToolbarButtonHeight = 34;
+    // Makes a form button fit the toolbar: its text's width, the toolbar's height, no margin below.
+    static void fitToToolbar(CustomButton *button);
+    // Widgets side by side, for the actions' place in the toolbar.
+    static QWidget *actionRow(const QList<QWidget *> &items);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QScrollArea *m_scroll;
-    QWidget *m_bottom;
+    QWidget *m_toolbar;
 };

@@ -32,7 +32,7 @@ AboutContactPage::AboutContactPage(QWidget *parent)
     m_send = new CustomButton(ButtonType::greenFill, l10n.aboutSendMessage(), [this] { _send(); });
     m_send->setObjectName(QStringLiteral("sendMessage"));
     QList<QWidget *> items{
-        new AboutHeroBlock(copy.contactHeroTitle, copy.contactHeroSubtitle, QStringLiteral("CONTACT")),
+        new AboutHeroBlock(copy.contactHeroTitle, copy.contactHeroSubtitle, copy.badgeContact),
         new AboutSectionCard(l10n.aboutSendMessage(),
                              {new SystemTextField(l10n.aboutName(), _nameCtrl),
                               new SystemTextField(l10n.aboutEmail(), _emailCtrl, email),

@@ -50,7 +50,7 @@ AboutDeleteAccountPage::AboutDeleteAccountPage(QWidget *parent)
     auto *gap = new QWidget;
     gap->setFixedHeight(qRound(d.space8));
     QList<QWidget *> items{
-        new AboutHeroBlock(copy.deleteHeroTitle, copy.deleteHeroSubtitle, QStringLiteral("ACCOUNT")),
+        new AboutHeroBlock(copy.deleteHeroTitle, copy.deleteHeroSubtitle, copy.badgeAccount),
         warningBox(copy.deleteWarning),
         new AboutSectionCard(copy.deletedTitle,
                              {AboutBlocks::paragraph(copy.deletedIntro), AboutBlocks::bullets(copy.deletedItems)}),

@@ -28,7 +28,7 @@ AboutSecurityPage::AboutSecurityPage(QWidget *parent)
 
     const QString email = AboutContactInfo::securityEmail;
     QList<QWidget *> items{
-        new AboutHeroBlock(l10n.aboutSecurity(), copy.securityStatement, QStringLiteral("TRUST")),
+        new AboutHeroBlock(l10n.aboutSecurity(), copy.securityStatement, copy.badgeTrust),
         new AboutStatStrip({copy.chipSecurity, copy.chipAvailability, copy.chipAccuracy}),
         new AboutSectionCard(l10n.aboutPrivacy(),
                              QList<QWidget *>{AboutBlocks::paragraph(copy.privacySentence), privacy, gap, terms}),

@@ -29,7 +29,7 @@ AboutUsPage::AboutUsPage(QWidget *parent)
                                 .arg(qRound(d.text18)));
 
     QList<QWidget *> items{
-        new AboutHeroBlock(copy.usHeroTitle, copy.usHeroSubtitle, QStringLiteral("NORVALT")),
+        new AboutHeroBlock(copy.usHeroTitle, copy.usHeroSubtitle, copy.badgeBrand),
         new AboutStatStrip({copy.chipAccuracy, copy.chipAvailability, copy.chipMultiAsset, copy.chipSecurity}),
         new AboutSectionCard(copy.storyTitle, story),
         AboutBlocks::equalRow({new AboutMiniCard(copy.missionTitle, copy.mission),

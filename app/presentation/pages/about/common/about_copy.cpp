@@ -97,6 +97,11 @@ AboutCopy buildEnglish()
     c.deleteRequestBody = QStringLiteral(
         "To request deletion, e-mail %1 or %2 with your full name, the e-mail address of your account and your "
         "organisation. Our team will review the request and confirm the process with you by e-mail.");
+    c.badgeBrand = QStringLiteral("NORVALT");
+    c.badgeContact = QStringLiteral("CONTACT");
+    c.badgeAccount = QStringLiteral("ACCOUNT");
+    c.badgeLegal = QStringLiteral("LEGAL");
+    c.badgeTrust = QStringLiteral("TRUST");
     return c;
 }
 
@@ -194,6 +199,11 @@ AboutCopy buildPersian()
     c.deleteRequestBody = QStringLiteral(
         "برای درخواست حذف، به %1 یا %2 ایمیل بزنید و نام کامل، ایمیل حساب و نام سازمان خود را بنویسید. تیم ما "
         "درخواست را بررسی می‌کند و روند کار را از طریق ایمیل با شما تأیید می‌کند.");
+    c.badgeBrand = QStringLiteral("نوروالت");
+    c.badgeContact = QStringLiteral("تماس");
+    c.badgeAccount = QStringLiteral("حساب کاربری");
+    c.badgeLegal = QStringLiteral("حقوقی");
+    c.badgeTrust = QStringLiteral("اعتماد");
     return c;
 }
 } // namespace

@@ -26,6 +26,13 @@ struct AboutCopy
     QString chipMultiAsset;
     QString chipSecurity;
 
+    // The small badges over the heroes.
+    QString badgeBrand;
+    QString badgeContact;
+    QString badgeAccount;
+    QString badgeLegal;
+    QString badgeTrust;
+
     QString usHeroTitle;
     QString usHeroSubtitle;
     QString storyTitle;

@@ -10,7 +10,7 @@ AboutLegalPage::AboutLegalPage(const QString &title, const QList<AboutSection> &
     : QWidget(parent)
 {
     const AboutCopy &copy = AboutCopy::of(AboutLinks::_isFa());
-    QList<QWidget *> items{new AboutHeroBlock(title, copy.summary, QStringLiteral("LEGAL"))};
+    QList<QWidget *> items{new AboutHeroBlock(title, copy.summary, copy.badgeLegal)};
     for (int i = 0; i < sections.size(); ++i)
         items << new AboutFaqTile(AboutFaqItem{sections.at(i).title, sections.at(i).body}, i == 0);
     AboutBlocks::framePage(this, title, items, qRound(AppDimens::current().space8));

@@ -69,7 +69,6 @@ CashVoucherPage::CashVoucherPage(CashVoucherController *controller, QWidget *par
     m_remark = new SystemTextField(loc.homeRemark(), controller->remarkController());
     m_secret = new SystemTextField(loc.bkSecretRemark(), controller->remarkSecretController());
     entry->addWidget(new OpsFieldPair(m_remark, m_secret));
-    entry->addWidget(m_openNew);
 
     finish(controller->title());
 }

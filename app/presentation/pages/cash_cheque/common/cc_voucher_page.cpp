@@ -49,8 +49,8 @@ CcVoucherPage::CcVoucherPage(CcVoucherFormController *form, bool statusLine,
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
 
-    m_bar = new BanksVoucherChromeBar(ccFrameParams(form), m_content);
-    m_column->addWidget(m_bar);
+    // The frame's header stands in the form's toolbar (finish()).
+    m_bar = new BanksVoucherChromeBar(ccFrameParams(form));
     if (statusLine) {
         m_status = new PlainLabel(m_content);
         m_status->setObjectName(QStringLiteral("ccPassStatusLine"));
@@ -111,15 +111,13 @@ QVBoxLayout *CcVoucherPage::addEntryBlock()
 
 void CcVoucherPage::finish(const QString &title)
 {
-    auto *bottom = new QWidget;
-    auto *bottomColumn = new QVBoxLayout(bottom);
-    bottomColumn->setContentsMargins(0, 0, 0, 0);
-    m_error = ccRedLine(QStringLiteral("ccErrorLine"), false, bottom);
-    bottomColumn->addWidget(m_error);
+    // The save error closes the form; the switch and the actions sit in the toolbar.
+    m_error = ccRedLine(QStringLiteral("ccErrorLine"), false, m_content);
+    m_column->addWidget(m_error);
     m_actions = ccFormActions(m_form);
-    bottomColumn->addWidget(m_actions);
+    QWidget *actions = OpsFormShell::actionRow({m_openNew, m_actions});
 
-    auto *shell = new OpsFormShell({m_content}, bottom);
+    auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
     shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     m_stack->addWidget(shell);
 

@@ -63,7 +63,6 @@ PayChequePage::PayChequePage(PayChequeController *controller, QWidget *parent)
     });
     entry->addWidget(doneSwitch());
     entry->addWidget(new SystemTextField(loc.bkSecretRemark(), controller->remarkSecretController()));
-    entry->addWidget(m_openNew);
 
     finish(loc.homePayCheque());
 }

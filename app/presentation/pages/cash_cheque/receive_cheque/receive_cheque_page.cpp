@@ -112,7 +112,6 @@ ReceiveChequePage::ReceiveChequePage(ReceiveChequeController *controller, QWidge
     });
     details << m_location;
     details << receiveChequeField(loc.bkSecretRemark(), controller->remarkSecretController(), false, false);
-    details << m_openNew;
     entry->addWidget(receiveChequeSection(loc.ccChequeDetails(), details));
 
     finish(loc.homeReceiveCheque());

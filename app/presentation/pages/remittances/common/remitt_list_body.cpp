@@ -69,7 +69,7 @@ RecordCard remittRecordCard(const RemittListController &controller, const QVaria
     card.subtitle = subtitle.join(QStringLiteral(" · "));
     RecordCardChip status;
     status.text = RemittScope::statusLabel(t, row);
-    status.tone = CardTone::info;
+    status.tone = RemittScope::statusTone(row);
     card.chips << status;
     card.lines << RecordCardLine{t.homeRemitter(), systemPick(row, {QStringLiteral("remitter"), QStringLiteral("remitterName")})}
                << RecordCardLine{t.homeBeneficiary(),

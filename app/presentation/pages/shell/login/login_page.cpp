@@ -5,6 +5,7 @@
 #include "presentation/pages/shell/login/login_page_controller.h"
 #include "presentation/pages/shell/splash/splash_page.h"
 #include "presentation/resource/app_dimens.h"
+#include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/plain_label.h"
@@ -20,7 +21,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr QRgb kBrandBlue = 0xFF3DACE0;
+constexpr QRgb kBrandBlue = AppColors::lightBlue;
 
 // An eye drawn in the brand blue; crossed out when the text is shown.
 QIcon eyeIcon(bool crossed)

@@ -8,6 +8,7 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/resource/app_dimens.h"
+#include "presentation/theme/app_colors.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_tile.h"
 #include "presentation/widgets/plain_label.h"
@@ -38,7 +39,7 @@ OpsHubPage::OpsHubPage(LocalizedText title, QList<OpsHubAction> actions, QWidget
     column->setSpacing(0);
     auto *hint = new PlainLabel(l10n.homeHubPickAction(), list);
     hint->setObjectName(QStringLiteral("hubHint"));
-    hint->setStyleSheet(QStringLiteral("color: #64748B;"));
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::mutedGrey)));
     column->addWidget(hint);
     column->addSpacing(gap);
     for (const OpsHubAction &entry : actions) {

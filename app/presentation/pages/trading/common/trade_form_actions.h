@@ -8,7 +8,7 @@ class AppLocalizations;
 class CustomButton;
 class PermissionGate;
 
-// The save bar at the foot of the trade forms. Save sits behind "update"
+// The actions of the trade forms, one row in the form's toolbar. Save sits behind "update"
 // when editing, else "create"; print and delete show only when editing,
 // delete behind "delete" and only when offered. Print is not gated. While
 // busy a spinner stands in place of the buttons.

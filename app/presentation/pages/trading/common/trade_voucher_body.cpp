@@ -23,6 +23,7 @@
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/page/ops_form_section.h"
+#include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -36,17 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QWidget *tradeColumn(const QList<QWidget *> &children)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    for (QWidget *child : children)
-        column->addWidget(child);
-    return box;
-}
-
 QLabel *tradeRedText(const QString &objectName, int pointSize = -1)
 {
     auto *label = new PlainLabel;
@@ -79,12 +69,12 @@ TradeVoucherBody::TradeVoucherBody(const AppLocalizations &loc, BuySellFormContr
     if (!controller->isCashVariant())
         blocks << settlementSection();
     blocks << partiesSection() << descriptionSection();
-    m_blocks = tradeColumn(blocks);
+    m_blocks = new OpsFormColumns(blocks);
     m_blocks->setObjectName(QStringLiteral("tradeBlocks"));
 
     m_error = tradeRedText(QStringLiteral("tradeError"));
 
-    m_shell = new OpsFormShell({m_bar, m_legNotice, m_blocks, m_error}, bottomBar(), this);
+    m_shell = new OpsFormShell(m_bar, {m_legNotice, m_blocks, m_error}, bottomBar(), this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);
@@ -189,7 +179,7 @@ QWidget *TradeVoucherBody::bottomBar()
     });
     m_openNew->setObjectName(QStringLiteral("tradeOpenNew"));
     m_actions = new TradeFormActions(m_loc, {});
-    return tradeColumn({m_openNew, m_actions});
+    return OpsFormShell::actionRow({m_openNew, m_actions});
 }
 
 void TradeVoucherBody::render()

@@ -66,10 +66,10 @@ QPushButton *dtToggleChip(const QString &text, const QString &name, QWidget *par
     font.setPixelSize(12);
     chip->setFont(font);
     chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 3px 10px;"
-                                       " background: white; }"
+                                       " background: white; color: %4; }"
                                        "QPushButton:checked { background: %2; border-color: %3; }")
                             .arg(AppColors::css(AppColors::lightSlate), AppColors::css(AppColors::paleBlue),
-                                 AppColors::css(AppColors::primaryBlue)));
+                                 AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::darkText)));
     return chip;
 }
 } // namespace

@@ -21,8 +21,11 @@
 #include "presentation/widgets/utils.h"
 
 #include <QHBoxLayout>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -121,6 +124,9 @@ DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *paren
                 fireAndForget(m_controller->fetchDeals(true));
         });
         connect(m_listArea, &RecordListArea::nearEnd, m_controller, &DealAlertPageController::controllerListener);
+        const auto laterFill = [this] { QTimer::singleShot(0, this, &DealAlertPage::fillView); };
+        connect(m_cards, &QAbstractItemModel::modelReset, this, laterFill);
+        connect(m_cards, &QAbstractItemModel::rowsInserted, this, laterFill);
         connect(m_listArea, &RecordListArea::rowButton, this, &DealAlertPage::onCardButton);
         m_listStack->addWidget(m_listArea);
     }
@@ -151,7 +157,8 @@ QWidget *DealAlertPage::buildQuickBar()
         const QString key = type.permission;
         if (!_canSee(key))
             continue;
-        QPushButton *button = deskQuickButton((loc.*quick.label)());
+        // "Cash Buy & Sell": the "&" is text, not a mnemonic.
+        QPushButton *button = deskQuickButton((loc.*quick.label)().replace(u'&', QStringLiteral("&&")));
         const QString route = type.route;
         connect(button, &QPushButton::clicked, this, [route, key] { _openCreate(route, key); });
         buttons->addWidget(button);
@@ -210,6 +217,24 @@ void DealAlertPage::onCardButton(int row, const QString &id)
     } else if (id == QLatin1String("view")) {
         _openDeal(deal);
     }
+}
+
+void DealAlertPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, &DealAlertPage::fillView);
+}
+
+void DealAlertPage::fillView()
+{
+    if (!m_controller || !m_listArea || m_controller->isLoading() || m_controller->deals().isEmpty()
+        || !m_listArea->isVisible())
+        return;
+    // The scroll range as the cards now stand, not as the last delayed layout left it.
+    m_listArea->view()->doItemsLayout();
+    // The controller asks only when a page is not on its way and the end is not reached.
+    if (m_listArea->view()->verticalScrollBar()->maximum() == 0)
+        m_controller->controllerListener();
 }
 
 bool DealAlertPage::_canSee(const QString &key)

@@ -43,8 +43,14 @@ public:
     // Opens the deal's voucher in the form of its type.
     static void _openDeal(const DealsData &deal);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void render();
+    // Asks for the next page while the cards do not fill the list: scrolling
+    // alone would never reach the rest.
+    void fillView();
     QWidget *buildQuickBar();
     void onCardButton(int row, const QString &id);
 

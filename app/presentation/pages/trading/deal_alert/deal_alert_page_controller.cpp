@@ -125,11 +125,15 @@ QCoro::Task<void> DealAlertPageController::fetchDeals(bool isClearList)
     const ApiResult<DealsResponse> result = co_await fetchDealsUseCase->call(request);
     if (!self || !m_feed.isLatest(ticket))
         co_return;
+    std::optional<QString> failure;
     if (result.isFailure()) {
         // The page is asked for again at the next scroll to the end.
         if (m_page > 1)
             --m_page;
         dealShowFailure(result.error());
+        // Nothing listed yet: the list says what failed and offers Retry, not "no items".
+        if (m_deals.isEmpty())
+            failure = result.error().messageOr(QString());
     } else {
         m_searchReady = true;
         QList<DealsData> deals = result.value().data;
@@ -143,6 +147,8 @@ QCoro::Task<void> DealAlertPageController::fetchDeals(bool isClearList)
     m_isLoadingMore = false;
     m_isLoading = false;
     syncModel();
+    if (failure)
+        m_dealsModel->showError(*failure);
     emit changed();
 }
 

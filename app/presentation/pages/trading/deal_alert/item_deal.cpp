@@ -31,6 +31,20 @@ QString itemDealJoin(const QString &label, const QString &value, const QString &
         line += u' ' + symbol.trimmed();
     return line;
 }
+
+// A rate on the card as the number rules write it: grouped, up to eight decimals, no
+// trailing zeros. The share text keeps its eight decimals.
+QString itemDealRate(const QVariant &value)
+{
+    QString text = formatNumber(value, 8);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
 } // namespace
 
 ItemDeal::Kind ItemDeal::kindOf(const DealsData &deal)
@@ -82,8 +96,8 @@ bool ItemDeal::_hasBoardRate(const QString &text)
 QString ItemDeal::boardRateText(const DealsData &deal)
 {
     if (deal.dravRate1)
-        return formatNumber(*deal.dravRate1, 8);
-    return formatNumber(itemDealNumber(deal.baseRate), 8);
+        return itemDealRate(*deal.dravRate1);
+    return itemDealRate(itemDealNumber(deal.baseRate));
 }
 
 std::optional<qint64> ItemDeal::dealNumber(const DealsData &deal)
@@ -159,19 +173,19 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc)
     kv(loc.dealTitle(), itemDealText(deal.generalNumber), true);
     kv(loc.customerName(), itemDealText(deal.customerName));
     kv(loc.dealerName(), itemDealText(deal.dravUser));
-    kv(loc.exchangeRate(), formatNumber(itemDealNumber(deal.rate), 8), true);
+    kv(loc.exchangeRate(), itemDealRate(itemDealNumber(deal.rate)), true);
     if (deal.swapedAgainst)
         kv(loc.swappedAgainst(), loc.activeLabel());
     kv(loc.commission(), formatNumber(itemDealNumber(deal.commission)), true);
     kv(loc.chargeLabel(), formatNumber(itemDealNumber(deal.charge)), true);
-    kv(loc.swapRate(), formatNumber(itemDealNumber(deal.swapedRate), 8), true);
+    kv(loc.swapRate(), itemDealRate(itemDealNumber(deal.swapedRate)), true);
     kv(loc.discountPaid(), formatNumber(itemDealNumber(deal.discoundPaid)), true);
     kv(loc.discountReceived(), formatNumber(itemDealNumber(deal.discoundReceived)), true);
     kv(loc.vat(), formatNumber(itemDealNumber(deal.vatValue)), true);
     const QString boardRaw = deal.dravRate1 ? systemTextForm(QVariant(*deal.dravRate1)) : itemDealText(deal.baseRate);
     if (_hasBoardRate(boardRaw)) {
         kv(loc.dravRate1(), boardRateText(deal), true);
-        kv(loc.dravRate2(), deal.dravRate2 ? formatNumber(*deal.dravRate2, 8) : QString(), true);
+        kv(loc.dravRate2(), deal.dravRate2 ? itemDealRate(*deal.dravRate2) : QString(), true);
     }
     kv(loc.dtBaseAmount(), formatNumber(itemDealNumber(deal.baseAmount)), true);
     if (!itemDealText(deal.description).trimmed().isEmpty())

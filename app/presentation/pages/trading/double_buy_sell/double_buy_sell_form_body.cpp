@@ -19,6 +19,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/page/ops_form_section.h"
+#include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/fields/ops_rate_sign_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -94,12 +95,12 @@ DoubleBuySellFormBody::DoubleBuySellFormBody(const AppLocalizations &loc, Double
         blocks << receiver;
     }
     blocks << descriptionPart();
-    m_blocks = dualColumn(blocks);
+    m_blocks = new OpsFormColumns(blocks);
     m_blocks->setObjectName(QStringLiteral("dualFormBlocks"));
 
     m_error = dualRedLine(QStringLiteral("dualError"));
 
-    m_shell = new OpsFormShell({m_bar, m_lockedLine, m_blocks, m_error}, bottomBar(), this);
+    m_shell = new OpsFormShell(m_bar, {m_lockedLine, m_blocks, m_error}, bottomBar(), this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);
@@ -232,7 +233,7 @@ QWidget *DoubleBuySellFormBody::bottomBar()
     });
     m_openNew->setObjectName(QStringLiteral("dualOpenNew"));
     m_actions = new TradeFormActions(m_loc, {});
-    return dualColumn({m_openNew, m_actions});
+    return OpsFormShell::actionRow({m_openNew, m_actions});
 }
 
 void DoubleBuySellFormBody::renderLeg(bool sale)

@@ -1,0 +1,96 @@
+#include "presentation/theme/theme_contrast.h"
+
+#include "presentation/theme/app_colors.h"
+
+#include <QtMath>
+
+namespace {
+double channel(double c)
+{
+    return c <= 0.03928 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor &c)
+{
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QColor solid(QRgb argb)
+{
+    return AppColors::color(argb);
+}
+
+// The pale fill a status chip draws under its text.
+QColor tint(QRgb tone)
+{
+    return ThemeContrast::over(AppColors::withOpacity(tone, ThemeContrast::kStatusChipFill), solid(AppColors::white));
+}
+} // namespace
+
+double ThemeContrast::ratio(const QColor &first, const QColor &second)
+{
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+}
+
+QColor ThemeContrast::over(const QColor &top, const QColor &ground)
+{
+    const double alpha = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * alpha + ground.redF() * (1 - alpha)),
+                            float(top.greenF() * alpha + ground.greenF() * (1 - alpha)),
+                            float(top.blueF() * alpha + ground.blueF() * (1 - alpha)));
+}
+
+QList<ContrastPair> ThemeContrast::kitPairs()
+{
+    using C = AppColors;
+    const QColor white = solid(C::white);
+    const QColor page = solid(C::pageBackground);
+    const QColor chipSelected = over(C::withOpacity(C::lightBlue, 0.2), white);
+    QList<ContrastPair> pairs{
+        {"text on a surface", solid(C::darkText), white},
+        {"text on the page", solid(C::darkText), page},
+        {"field label", solid(C::darkGrey), white},
+        {"field label on the page", solid(C::darkGrey), page},
+        {"subtitle", solid(C::slate700), white},
+        {"hint and empty value", solid(C::mutedGrey), white},
+        {"hint on the page", solid(C::mutedGrey), page},
+        {"hint on a pale section", solid(C::mutedGrey), solid(C::paleBlue)},
+        {"read-only value", solid(C::darkText), page},
+        {"filled button", white, solid(C::lightBlue)},
+        {"outlined button", solid(C::primaryBlue), white},
+        {"text button on the page", solid(C::primaryBlue), page},
+        {"focused field label", solid(C::primaryBlue), white},
+        {"danger button and error text", solid(C::red), white},
+        {"error on the page", solid(C::red), page},
+        {"chip", solid(C::darkText), white},
+        {"chip chosen", solid(C::darkText), chipSelected},
+        {"display chip chosen", solid(C::darkText), solid(C::paleBlue)},
+        {"menu button", solid(C::darkText), white},
+        {"app bar title", white, solid(C::primaryBlue), true},
+        {"app bar title, lower edge", white, solid(C::lightBlue), true},
+        {"navigation icon", white, solid(C::lightBlue), true},
+        {"snack bar success", white, solid(C::snackSuccess)},
+        {"snack bar error", white, solid(C::snackError)},
+        {"snack bar info", white, solid(C::snackInfo)},
+        {"credit amount", solid(C::green), white},
+        {"debit amount", solid(C::red), white},
+        {"pending", solid(C::orange), white},
+        {"balance accent", solid(C::accentBlue), white},
+        {"balance sky", solid(C::skyBlue), white},
+        {"balance teal", solid(C::teal), white},
+        {"balance red-orange", solid(C::redOrange), white},
+        {"date dialog text", solid(C::darkTeal), solid(C::cream)},
+        {"date dialog footer", solid(C::greyGreen), solid(C::cream), true},
+        {"tooltip", solid(C::darkText), white},
+        {"field icon", solid(C::mutedGrey), white, true},
+    };
+    // Status chips: the tone's text on its own pale fill.
+    pairs << ContrastPair{"status chip positive", solid(C::green), tint(C::green)}
+          << ContrastPair{"status chip negative", solid(C::red), tint(C::red)}
+          << ContrastPair{"status chip warning", solid(C::orange), tint(C::orange)}
+          << ContrastPair{"status chip info", solid(C::primaryBlue), tint(C::primaryBlue)}
+          << ContrastPair{"status chip muted", solid(C::mutedGrey), tint(C::mutedGrey)};
+    return pairs;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+// The voucher frame's keyboard shortcuts. A button takes part through tag();
+// a shortcut presses the visible, enabled button of its action inside the
+// form, so buttons that are rebuilt keep their keys.
+class FrameShortcuts
+{
+public:
+    enum class Action { newVoucher, search, previous, next, attachments, edit, save, print, remove };
+
+    // The key of an action in a left-to-right form; none for attachments.
+    static QKeySequence keyOf(Action action);
+    // Marks the button as the action's and names the key in its tooltip.
+    static void tag(QAbstractButton *button, Action action, const QString &toolTip = {});
+    // The shortcuts of every action, on the form's window while the form shows.
+    static void install(QWidget *form);
+    // The form's button of that action that a press would reach, or null.
+    static QAbstractButton *buttonOf(QWidget *form, Action action);
+    // Presses that button; false when there is none.
+    static bool trigger(QWidget *form, Action action);
+};
