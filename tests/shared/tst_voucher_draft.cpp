@@ -79,7 +79,7 @@ QString TstVoucherDraft::typeThenLoseTheSession(const QString &amount)
     s.setRoute("POST", kRefresh, FakeReply::json(QJsonObject{}, 401));
     s.setRoute("POST", kLogout, FakeReply::json(QJsonObject{}));
     TradeFormPage *page = h.open(TradingRoutes::buySell);
-    if (!page || !TradePageHarness::choose(page->body()->accountSlot(), QStringLiteral("Karim"))
+    if (!page || !TradePageHarness::choose(page->body()->accountSelect(), QStringLiteral("Karim"))
         || !QTest::qWaitFor([page] { return page->controller()->aid().has_value(); }))
         return {};
     TradePageHarness::type(page->body()->rateFields()->amountField(), amount);

@@ -52,7 +52,7 @@ inline void typeInto(SystemTextField *field, const QString &text)
 // Chooses "÷ Divide" (down from "× Multiply") in the money block's sign dropdown.
 inline void chooseDivide(RmVoucherSection *section)
 {
-    auto *dropdown = qobject_cast<SystemDropdown *>(section->signSlot()->content());
+    SystemDropdown *dropdown = section->signDropdown();
     QVERIFY(dropdown);
     QComboBox *combo = dropdown->comboBox();
     QCOMPARE(combo->currentIndex(), 0);

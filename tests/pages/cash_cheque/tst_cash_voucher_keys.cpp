@@ -4,8 +4,8 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_controller.h"
-#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_page.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/debtors/debtors_number_field.h"

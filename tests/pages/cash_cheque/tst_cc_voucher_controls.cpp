@@ -6,7 +6,7 @@
 #include "app_routes.h"
 #include "core/navigation/controller_registry.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
-#include "presentation/pages/cash_cheque/cash_voucher/cash_voucher_page.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_page.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"

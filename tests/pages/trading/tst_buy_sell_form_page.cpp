@@ -171,7 +171,7 @@ void TstBuySellFormPage::unansweredCreateWaitsForTheUser()
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     BuySellFormController *c = page->controller();
-    QVERIFY(TradePageHarness::choose(body->accountSlot(), QStringLiteral("Karim")));
+    QVERIFY(TradePageHarness::choose(body->accountSelect(), QStringLiteral("Karim")));
     QTRY_COMPARE(c->aid(), std::optional<qint64>(31));
     TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("100"));
     TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("3.5"));

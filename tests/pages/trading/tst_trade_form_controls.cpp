@@ -69,7 +69,7 @@ QString shownText(const QString &value)
 bool fillTrade(TradeFormPage *page)
 {
     TradeVoucherBody *body = page->body();
-    if (!page->controller()->aid() && !TradePageHarness::choose(body->accountSlot(), QStringLiteral("Karim")))
+    if (!page->controller()->aid() && !TradePageHarness::choose(body->accountSelect(), QStringLiteral("Karim")))
         return false;
     if (!QTest::qWaitFor([page] { return page->controller()->aid().has_value(); }))
         return false;

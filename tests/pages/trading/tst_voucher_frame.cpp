@@ -107,7 +107,7 @@ void TstVoucherFrame::toolbarIsCompactAndOnTop()
         QVERIFY(action);
         QVERIFY(toolbar->isAncestorOf(action));
     }
-    QVERIFY(toolbar->isAncestorOf(body->openNewSlot()));
+    QVERIFY(toolbar->isAncestorOf(body->openNewSwitch()));
     QCOMPARE(shell->scrollArea()->geometry().bottom(), shell->rect().bottom());
     // The tooltips name the keys.
     QVERIFY(bar->newButton()->toolTip().contains(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText)));
@@ -135,14 +135,14 @@ void TstVoucherFrame::mainFieldsShowWithoutScrolling()
     QVERIFY(columns);
     QTRY_COMPARE(columns->isTwoColumn(), twoColumns);
     OpsFormShell *shell = body->shell();
-    QTRY_VERIFY(onScreen(shell, body->accountSlot()));
-    QVERIFY(onScreen(shell, body->rateFields()->currencySlot()));
-    QVERIFY(onScreen(shell, body->rateFields()->amountField()));
-    QVERIFY(onScreen(shell, body->rateFields()->rateField()));
+    QTRY_VERIFY(onScreen(shell, body->accountSelect()));
+    QTRY_VERIFY(onScreen(shell, body->rateFields()->currencySelect()));
+    QTRY_VERIFY(onScreen(shell, body->rateFields()->amountField()));
+    QTRY_VERIFY(onScreen(shell, body->rateFields()->rateField()));
     if (wholeTrade) {
-        QVERIFY(onScreen(shell, body->rateFields()->againstSlot()));
-        QVERIFY(onScreen(shell, body->rateFields()->againstAmountField()));
-        QVERIFY(onScreen(shell, body->feeFields()));
+        QTRY_VERIFY(onScreen(shell, body->rateFields()->againstSelect()));
+        QTRY_VERIFY(onScreen(shell, body->rateFields()->againstAmountField()));
+        QTRY_VERIFY(onScreen(shell, body->feeFields()));
     }
 }
 

@@ -69,7 +69,8 @@ QLabel *SystemFieldStyle::makeLabel(const QString &text, bool required, QWidget 
 QVBoxLayout *SystemFieldStyle::fieldColumn(QWidget *field)
 {
     auto *column = new QVBoxLayout(field);
-    column->setContentsMargins(0, 0, 0, qRound(AppDimens::current().space16));
+    // Dense, as on a desktop form: the next caption keeps the fields apart.
+    column->setContentsMargins(0, 0, 0, qRound(AppDimens::current().space8));
     column->setSpacing(4);
     return column;
 }

@@ -105,10 +105,12 @@ QWidget *TradeVoucherBody::accountSection()
         if (guard)
             fireAndForget(guard->reloadAccounts());
     });
+    // Beside the customer, not below it: the amounts stay in view on a small window.
+    line->addWidget(m_tools, 0, Qt::AlignBottom);
     m_rail = new BanksAccountBalanceRail({.title = std::nullopt, .showStatement = true, .collapsible = true,
                                           .initiallyExpanded = false});
     m_rail->setObjectName(QStringLiteral("tradeBalanceRail"));
-    return new OpsFormSection(m_accountTitle, {row, m_tools, m_rail});
+    return new OpsFormSection(m_accountTitle, {row, m_rail});
 }
 
 QWidget *TradeVoucherBody::tradeSection()
@@ -173,7 +175,7 @@ QWidget *TradeVoucherBody::descriptionSection()
 QWidget *TradeVoucherBody::bottomBar()
 {
     const QPointer<BuySellFormController> guard(m_controller);
-    m_openNew = new SystemSwitchTile(m_loc.trOpenNewAfterSave(), m_controller->openNewAfterSave(), [guard](bool value) {
+    m_openNew = new SystemSwitchTile(m_loc.bkOpenNewAfterSave(), m_controller->openNewAfterSave(), [guard](bool value) {
         if (guard)
             guard->setOpenNewAfterSave(value);
     });

@@ -227,7 +227,7 @@ QWidget *DoubleBuySellFormBody::descriptionPart()
 QWidget *DoubleBuySellFormBody::bottomBar()
 {
     const QPointer<DoubleBuySellFormController> guard(m_controller);
-    m_openNew = new SystemSwitchTile(m_loc.trOpenNewAfterSave(), m_controller->openNewAfterSave(), [guard](bool value) {
+    m_openNew = new SystemSwitchTile(m_loc.bkOpenNewAfterSave(), m_controller->openNewAfterSave(), [guard](bool value) {
         if (guard)
             guard->setOpenNewAfterSave(value);
     });
