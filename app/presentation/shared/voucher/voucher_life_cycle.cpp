@@ -44,3 +44,18 @@ QCoro::Task<UnansweredCreateAnswer> VoucherLifeCycle::confirmCreate(QObject *own
     }
     co_return answer;
 }
+
+QCoro::Task<bool> VoucherLifeCycle::mayCreate(QObject *owner, int regType, BusyLease &lease,
+                                              std::function<void(std::optional<qint64>)> openFound)
+{
+    const QPointer<QObject> guard(owner);
+    QCoro::Task<UnansweredCreateAnswer> asked = confirmCreate(owner, regType);
+    const UnansweredCreateAnswer answer = co_await std::move(asked);
+    if (!guard)
+        co_return false;
+    if (answer.saveAgain)
+        co_return true;
+    lease.release();
+    openFound(answer.found);
+    co_return false;
+}

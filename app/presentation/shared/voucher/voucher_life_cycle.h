@@ -63,6 +63,11 @@ public:
     // Before a create: while in doubt, asks whether to save again and on no
     // shows the voucher search of regType. Either way the doubt is settled.
     QCoro::Task<UnansweredCreateAnswer> confirmCreate(QObject *owner, int regType);
+    // The same step as a save takes it: true to send the create. Otherwise
+    // the save's lease is given back and the voucher the search found, if
+    // any, is opened.
+    QCoro::Task<bool> mayCreate(QObject *owner, int regType, BusyLease &lease,
+                                std::function<void(std::optional<qint64>)> openFound);
 
 private:
     bool m_saving = false;

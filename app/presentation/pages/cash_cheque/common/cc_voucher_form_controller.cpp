@@ -306,15 +306,11 @@ QCoro::Task<void> CcVoucherFormController::save()
         co_return;
     const bool created = !m_id;
     if (created) {
-        QCoro::Task<UnansweredCreateAnswer> asked = m_life.confirmCreate(this, m_kind.regType);
-        const UnansweredCreateAnswer answer = co_await std::move(asked);
-        if (!self)
+        QCoro::Task<bool> asked =
+            m_life.mayCreate(this, m_kind.regType, *lease, [this](std::optional<qint64> id) { openFound(id); });
+        const bool send = co_await std::move(asked);
+        if (!self || !send)
             co_return;
-        if (!answer.saveAgain) {
-            lease->release();
-            openFound(answer.found);
-            co_return;
-        }
     }
     m_errorText.clear();
     emit changed();

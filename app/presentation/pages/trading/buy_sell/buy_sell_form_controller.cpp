@@ -850,15 +850,11 @@ QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
         co_return;
     const bool isNew = !m_voucherId;
     if (isNew) {
-        QCoro::Task<UnansweredCreateAnswer> asked = m_life.confirmCreate(this, regType());
-        const UnansweredCreateAnswer answer = co_await std::move(asked);
-        if (!self)
+        QCoro::Task<bool> asked =
+            m_life.mayCreate(this, regType(), *lease, [this](std::optional<qint64> id) { openFound(id); });
+        const bool send = co_await std::move(asked);
+        if (!self || !send)
             co_return;
-        if (!answer.saveAgain) {
-            lease->release();
-            openFound(answer.found);
-            co_return;
-        }
     }
     m_error.clear();
     const VoucherLifeCycle::Ticket ticket = m_life.shown();
