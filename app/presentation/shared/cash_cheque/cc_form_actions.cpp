@@ -25,9 +25,9 @@ CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resourc
 {
     setObjectName(QStringLiteral("ccFormActions"));
     // One row in the form's toolbar.
-    auto *column = new QHBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
     build();
 }
 
@@ -49,7 +49,8 @@ void CcFormActions::setState(bool saving, bool isEdit, bool canDelete)
 
 void CcFormActions::build()
 {
-    auto *column = static_cast<QVBoxLayout *>(layout());
+    // The one row made in the constructor.
+    auto *row = static_cast<QBoxLayout *>(layout());
     const AppLocalizations &loc = m_loc;
     const QString &resource = m_resource;
     const bool isEdit = m_isEdit;
@@ -58,14 +59,14 @@ void CcFormActions::build()
     if (m_saving) {
         auto *spinner = new ActivityIndicator(12, this);
         spinner->setObjectName(QStringLiteral("ccSaving"));
-        column->addWidget(spinner, 0, Qt::AlignCenter);
+        row->addWidget(spinner, 0, Qt::AlignCenter);
         return;
     }
     auto *save = new CustomButton(ButtonType::greenFill, loc.homeSave(), onSave);
     save->setObjectName(QStringLiteral("ccSave"));
     OpsFormShell::fitToToolbar(save);
     FrameShortcuts::tag(save->button(), FrameShortcuts::Action::save, loc.homeSave());
-    column->addWidget(new PermissionGate(resource, isEdit ? QStringLiteral("update") : QStringLiteral("create"),
+    row->addWidget(new PermissionGate(resource, isEdit ? QStringLiteral("update") : QStringLiteral("create"),
                                          save, this));
     if (isEdit && m_canDelete) {
         auto *remove = new CustomButton(ButtonType::redOutline, loc.bkDeleteVoucher(), onDelete);
@@ -73,6 +74,6 @@ void CcFormActions::build()
         remove->setObjectName(QStringLiteral("ccDelete"));
         OpsFormShell::fitToToolbar(remove);
         FrameShortcuts::tag(remove->button(), FrameShortcuts::Action::remove, loc.bkDeleteVoucher());
-        column->addWidget(new PermissionGate(resource, QStringLiteral("delete"), remove, this));
+        row->addWidget(new PermissionGate(resource, QStringLiteral("delete"), remove, this));
     }
 }

@@ -136,6 +136,7 @@ private:
     bool m_busy = false;
     bool m_tableLook = false;
     bool m_tableAllowed = true;
-    QPointer<QLineEdit> m_searchBox;
+    // Held as a widget: events still reach the filter while the box is torn down.
+    QPointer<QWidget> m_searchBox;
     std::function<void()> m_search;
 };
