@@ -70,6 +70,9 @@ private slots:
     void localBanks_data();
     void localBanks();
     void lookupsAndSymbols();
+    void bankItems_data();
+    void bankItems();
+    void bankRowByAid();
     void confirmDelete_data();
     void confirmDelete();
 
@@ -245,6 +248,34 @@ void TestBankLookups::lookupsAndSymbols()
     QCOMPARE(BanksScope::findLookup({{0, "Z", {}, false, {}}}, std::nullopt), std::nullopt);
     QCOMPARE(BanksScope::currencySymbol(items, 1), QStringLiteral("USD"));
     QCOMPARE(BanksScope::currencySymbol(items, 42), QStringLiteral("42"));
+}
+
+void TestBankLookups::bankItems_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<Items>("items");
+    QTest::newRow("name and number") << Rows{bank(4, 31, "Main", 0, "", true, {}, "0012")}
+                                     << Items{{31, "Main (0012)", {}, false, {}}};
+    QTest::newRow("number alone") << Rows{bank(4, 31, "", 0, "", true, {}, "0012")}
+                                  << Items{{31, "0012", {}, false, {}}};
+    QTest::newRow("no ledger account") << Rows{bank(4, 0, "Main", 0, "", true, {}, "0012")} << Items{};
+    QTest::newRow("order kept") << Rows{bank(1, 9, "B"), bank(2, 3, "A")}
+                                << Items{{9, "B ()", {}, false, {}}, {3, "A ()", {}, false, {}}};
+}
+
+void TestBankLookups::bankItems()
+{
+    QFETCH(Rows, rows);
+    QFETCH(Items, items);
+    QCOMPARE(BanksScope::bankLookupItems(rows), items);
+}
+
+void TestBankLookups::bankRowByAid()
+{
+    const Rows rows{bank(1, 0, "Zero"), bank(2, 7, "First"), bank(3, 7, "Second")};
+    QCOMPARE(BanksScope::bankRowByAid(rows, 7)->name, QStringLiteral("First"));
+    QCOMPARE(BanksScope::bankRowByAid(rows, 8), std::nullopt);
+    QCOMPARE(BanksScope::bankRowByAid(rows, std::nullopt), std::nullopt);
 }
 
 void TestBankLookups::confirmDelete_data()

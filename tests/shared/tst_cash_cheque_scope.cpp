@@ -6,6 +6,7 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
+#include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/identity_form_sheet.h"
@@ -387,6 +388,24 @@ void TstCashChequeScope::routeArgInt()
     QVERIFY(!ccRouteArgInt(QStringLiteral("missing")));
     Router::instance().toNamed(CashChequeRoutes::payCash, QVariantList{12});
     QVERIFY(!ccRouteArgInt(QStringLiteral("number")));
+
+    // A bank form's first voucher: "number", else "voucherNo", else "requestId".
+    const struct {
+        QVariantMap args;
+        std::optional<qint64> number;
+    } cases[] = {
+        {{{"number", 15.9}, {"voucherNo", 3}}, 15},
+        {{{"number", QVariant()}, {"voucherNo", 9}}, 9},
+        {{{"requestId", 57}}, 57},
+        {{{"number", "7"}}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        Router::instance().toNamed(CashChequeRoutes::receiveCash, c.args);
+        QCOMPARE(BanksScope::initialVoucherArg(), c.number);
+    }
+    Router::instance().toNamed(CashChequeRoutes::payCash, QVariantList{12});
+    QCOMPARE(BanksScope::initialVoucherArg(), std::nullopt);
 }
 
 void TstCashChequeScope::voucherDateFields()

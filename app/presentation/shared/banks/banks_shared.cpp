@@ -4,6 +4,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/system_lookup_loader.h"
@@ -51,6 +52,44 @@ std::optional<DebtorsLookupItem> BanksScope::findLookup(const QList<DebtorsLooku
                                                         std::optional<qint64> id)
 {
     return DebtorsScope::findLookup(items, id);
+}
+
+QList<DebtorsLookupItem> BanksScope::bankLookupItems(const QList<BankAccountRow> &rows)
+{
+    QList<DebtorsLookupItem> items;
+    items.reserve(rows.size());
+    for (const BankAccountRow &row : rows) {
+        if (row.aid == 0)
+            continue;
+        DebtorsLookupItem item;
+        item.id = row.aid;
+        item.label = row.name.isEmpty()
+                         ? row.accountNumber
+                         : row.name + QStringLiteral(" (") + row.accountNumber + QLatin1Char(')');
+        items << item;
+    }
+    return items;
+}
+
+std::optional<BankAccountRow> BanksScope::bankRowByAid(const QList<BankAccountRow> &rows,
+                                                       std::optional<qint64> aid)
+{
+    if (!aid)
+        return std::nullopt;
+    for (const BankAccountRow &row : rows) {
+        if (row.aid == *aid)
+            return row;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> BanksScope::initialVoucherArg()
+{
+    for (const char *key : {"number", "voucherNo", "requestId"}) {
+        if (const std::optional<qint64> value = ccRouteArgInt(QLatin1String(key)))
+            return value;
+    }
+    return std::nullopt;
 }
 
 QString BanksScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId)

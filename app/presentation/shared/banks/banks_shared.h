@@ -29,6 +29,17 @@ public:
     // The first item with that id; none for a none id.
     static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,
                                                        std::optional<qint64> id);
+    // Bank accounts as the choices of a bank picker, in their order: keyed by
+    // the ledger account, "<name> (<number>)" or the number alone. Rows
+    // without a ledger account are left out.
+    static QList<DebtorsLookupItem> bankLookupItems(const QList<BankAccountRow> &rows);
+    // The first row of that ledger account; none for a none id.
+    static std::optional<BankAccountRow> bankRowByAid(const QList<BankAccountRow> &rows,
+                                                      std::optional<qint64> aid);
+    // The voucher a form opens with when its route gave no number directly:
+    // "number", else "voucherNo", else "requestId" of the current route.
+    static std::optional<qint64> initialVoucherArg();
+
     // The currency's label, else its id in digits: never empty.
     static QString currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId);
 

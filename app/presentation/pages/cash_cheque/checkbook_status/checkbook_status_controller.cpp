@@ -22,16 +22,6 @@
 
 namespace {
 const QString kBookResource = QStringLiteral("checkbookStatus");
-
-// A bank account as a choice: "<name> (<number>)", or the number alone.
-DebtorsLookupItem checkbookAccountItem(const BankAccountRow &row)
-{
-    DebtorsLookupItem item;
-    item.id = row.aid;
-    item.label = row.name.isEmpty() ? row.accountNumber
-                                    : row.name + QStringLiteral(" (") + row.accountNumber + QLatin1Char(')');
-    return item;
-}
 } // namespace
 
 CheckbookStatusController::CheckbookStatusController(QObject *parent)
@@ -96,12 +86,7 @@ QCoro::Task<void> CheckbookStatusController::bootstrap()
         const QList<BankAccountRow> banks = co_await BanksScope::loadBanks();
         if (!self)
             co_return;
-        m_bankAccounts.clear();
-        for (const BankAccountRow &row : banks) {
-            const DebtorsLookupItem item = checkbookAccountItem(row);
-            if (item.id != 0)
-                m_bankAccounts << item;
-        }
+        m_bankAccounts = BanksScope::bankLookupItems(banks);
     } catch (const std::exception &error) {
         if (!self)
             co_return;
