@@ -32,7 +32,8 @@ void AppScaffold::setBody(QWidget *body)
     if (!body || body == m_body)
         return;
     auto *column = static_cast<QVBoxLayout *>(layout());
-    column->replaceWidget(m_body, body);
+    // The layout hands back the old item: it is ours to delete.
+    delete column->replaceWidget(m_body, body);
     m_body->deleteLater();
     m_body = body;
     m_body->show();
