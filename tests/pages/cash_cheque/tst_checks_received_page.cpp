@@ -7,7 +7,7 @@
 #include "presentation/pages/cash_cheque/checks_received/depreciation_dialog.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
-#include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -206,7 +206,7 @@ void TstChecksReceivedPage::filterSheetShowsTheRouteAccount()
     CcRegisterFilterSheet *sheet = m_page->filterSheet();
     QVERIFY(sheet);
     QTRY_VERIFY(sheet->isVisible());
-    auto *select = qobject_cast<SystemSearchSelect *>(m_page->creditAccountSlot()->current());
+    SystemSearchSelect *select = m_page->creditAccountSelect();
     QVERIFY(select);
     QCOMPARE(select->valueLabel()->text(), QStringLiteral("Ali"));
     QCOMPARE(lastSearchBody().value(QStringLiteral("creditAid")).toInt(), 12);
@@ -241,12 +241,13 @@ void TstChecksReceivedPage::filterSheetButtons()
                      QStringLiteral("778"));
     QTest::keyClicks(sheet->fields()->findChild<DebtorsNumberField *>(QStringLiteral("ccFilterMinAmount"))->lineEdit(),
                      QStringLiteral("12.5"));
-    // The switch writes the controller at once and is shown anew.
-    auto *pending = qobject_cast<SystemSwitchTile *>(m_page->onlyPendingSlot()->current());
+    // The switch writes the controller at once; the same switch stays, focused.
+    SystemSwitchTile *pending = m_page->onlyPendingSwitch();
     QVERIFY(pending);
     QTest::mouseClick(pending->toggle(), Qt::LeftButton);
     QVERIFY(!m_controller->onlyPending());
-    QTRY_VERIFY(m_page->onlyPendingSlot()->current() != pending);
+    QCOMPARE(m_page->onlyPendingSwitch(), pending);
+    QVERIFY(!pending->toggle()->isChecked());
 
     if (button == QLatin1String("show"))
         QTest::mouseClick(sheet->showButton(), Qt::LeftButton);

@@ -9,7 +9,6 @@
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
 #include "presentation/pages/trading/common/trade_form_page.h"
-#include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -112,11 +111,6 @@ struct TradePageHarness
     int balanceRequests() const { return app->server.count("POST", api("/trans/search/account-balance")); }
 
     // Picks the row of the select's sheet that reads text.
-    static bool choose(TradeRebuildSlot *slot, const QString &text)
-    {
-        return choose(qobject_cast<SystemSearchSelect *>(slot->current()), text);
-    }
-
     static bool choose(SystemSearchSelect *select, const QString &text)
     {
         if (!select)

@@ -17,6 +17,7 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -342,9 +343,17 @@ void TstDailyTransactionsPage::filtersPressedInTheSheetReachTheSearch()
     QWidget *filters = toolbar->sheet();
     auto *chip = filters->findChild<QPushButton *>("preset_" + preset);
     QVERIFY(chip);
+    // A preset and a choice hand the fields new values: the same fields stay.
+    const QList<SystemDateField *> dates = filters->findChildren<SystemDateField *>();
+    QCOMPARE(dates.size(), 2);
     QTest::mouseClick(chip, Qt::LeftButton);
-    QVERIFY(sheet_test::choose(sheet_test::searchSelect(filters, select), choice));
-    QTRY_COMPARE(sheet_test::searchSelect(filters, select)->valueLabel()->text(), choice);
+    SystemSearchSelect *chosen = sheet_test::searchSelect(filters, select);
+    QVERIFY(sheet_test::choose(chosen, choice));
+    QTRY_COMPARE(chosen->valueLabel()->text(), choice);
+    QCOMPARE(sheet_test::searchSelect(filters, select), chosen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(filters->findChildren<SystemDateField *>(), dates);
+    QCOMPARE(dates.first()->value(), from);
     QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
     QTRY_COMPARE(m_app->server.count("POST", api(kSearch)), 2);
     const QJsonObject body = m_app->server.requests("POST", api(kSearch)).last().json().toObject();

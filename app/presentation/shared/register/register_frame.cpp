@@ -5,6 +5,7 @@
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/debtors/debtors_action_bar.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -106,22 +107,10 @@ void RegisterFrame::render()
         m_listArea->showState(none ? ServerListModel::State::empty : ServerListModel::State::rows);
 }
 
-QWidget *registerSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+LookupSelect *registerSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
                              std::function<void(std::optional<qint64>)> onChosen)
 {
-    QVariantList ids;
-    QHash<qint64, QString> labels;
-    for (const DebtorsLookupItem &item : items) {
-        ids.append(item.id);
-        labels.insert(item.id, item.label);
-    }
-    const QVariant current = value && labels.contains(*value) ? QVariant(*value) : QVariant();
-    return new SystemSearchSelect(
-        label, current, ids, [labels](const QVariant &v) { return labels.value(v.toLongLong()); },
-        [onChosen = std::move(onChosen)](const std::optional<QVariant> &v) {
-            onChosen(v ? std::optional<qint64>(v->toLongLong()) : std::nullopt);
-        },
-        {.enabled = true, .allowClear = true});
+    return new LookupSelect(label, items, value, std::move(onChosen), {.enabled = true, .allowClear = true});
 }
 
 QWidget *registerPresets(const QList<QPair<QString, QString>> &presets,

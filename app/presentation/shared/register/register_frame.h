@@ -13,6 +13,7 @@
 #include <optional>
 
 class DebtorsActionBar;
+class LookupSelect;
 class DebtorsActionChip;
 class QLabel;
 class QStackedWidget;
@@ -72,7 +73,7 @@ private:
 
 // A clearable searchable select over lookup items, showing the item whose id
 // is value; a choice gives its id, clearing gives none.
-QWidget *registerSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+LookupSelect *registerSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
                              std::function<void(std::optional<qint64>)> onChosen);
 // The filter sheet's row of date presets: one chip per (name, label).
 QWidget *registerPresets(const QList<QPair<QString, QString>> &presets,

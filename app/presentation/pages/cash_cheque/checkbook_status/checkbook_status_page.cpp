@@ -5,15 +5,13 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
-#include "presentation/pages/cash_cheque/common/cc_form_parts.h"
-#include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
-#include "presentation/widgets/fields/system_search_select.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,17 +53,16 @@ CheckbookStatusPage::CheckbookStatusPage(CheckbookStatusController *controller, 
     render();
 }
 
-QWidget *CheckbookStatusPage::accountSelect() const
-{
-    return m_accountSlot->current();
-}
-
 void CheckbookStatusPage::build()
 {
     const AppLocalizations &loc = AppLocalizations::of();
     QPointer<CheckbookStatusController> c = m_controller;
 
-    m_accountSlot = new CcWidgetSlot;
+    m_account = new LookupSelect(loc.homeBankAccount(), [c](std::optional<qint64> id) {
+        if (c && id)
+            c->chooseBankAccount(id);
+    });
+    m_account->setObjectName(QStringLiteral("checkbookStatusAccount"));
 
     ServerListModel *state = c ? c->list() : new ServerListModel(this);
     auto *entries = c ? c->entries() : new RowListModel<BookEntry>(this);
@@ -86,7 +83,7 @@ void CheckbookStatusPage::build()
 
     // The bank account over the books; no filter sheet or exports.
     RegisterFrame::Parts parts;
-    parts.display = m_accountSlot;
+    parts.display = m_account;
     parts.listArea = m_list;
     parts.actionBar = false;
     m_frame = new RegisterFrame(c, std::move(parts));
@@ -119,19 +116,7 @@ void CheckbookStatusPage::render()
     if (!m_controller)
         return;
     CheckbookStatusController &c = *m_controller;
-    QPointer<CheckbookStatusController> guard(&c);
-    const QString key = QString::number(c.bankAccounts().size()) + QLatin1Char(':')
-        + (c.bankAid() ? QString::number(*c.bankAid()) : QString());
-    m_accountSlot->present(key, [&c, guard] {
-        SystemSearchSelect *select =
-            ccLookupSelect(AppLocalizations::of().homeBankAccount(), c.bankAid(), c.bankAccounts(),
-                           [guard](std::optional<qint64> id) {
-                               if (guard && id)
-                                   guard->chooseBankAccount(id);
-                           });
-        select->setObjectName(QStringLiteral("checkbookStatusAccount"));
-        return select;
-    });
+    m_account->setLookup(c.bankAccounts(), c.bankAid());
     // The open book's card shows its action; the others lose theirs.
     if (c.expandedBookId() != m_shownExpanded) {
         m_shownExpanded = c.expandedBookId();

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class CcWidgetSlot;
+class LookupSelect;
 class QToolButton;
 class RecordCardsModel;
 class RecordListArea;
@@ -29,7 +29,7 @@ public:
     RegisterFrame *frame() const { return m_frame; }
     // Absent without the right to open the bank cheque books.
     QToolButton *bankChecksButton() const { return m_bankChecks; }
-    QWidget *accountSelect() const;
+    LookupSelect *accountSelect() const { return m_account; }
     // The books and leaves; a failed search shows its message and a retry here.
     RecordListArea *listArea() const { return m_list; }
 
@@ -45,7 +45,7 @@ private:
     SystemPageScaffold *m_scaffold = nullptr;
     RegisterFrame *m_frame = nullptr;
     QToolButton *m_bankChecks = nullptr;
-    CcWidgetSlot *m_accountSlot = nullptr;
+    LookupSelect *m_account = nullptr;
     RecordCardsModel *m_cards = nullptr;
     RecordListArea *m_list = nullptr;
     std::optional<qint64> m_shownExpanded;

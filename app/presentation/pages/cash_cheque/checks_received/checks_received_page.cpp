@@ -5,8 +5,8 @@
 #include "presentation/pages/cash_cheque/checks_received/checks_received_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
-#include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_search_select.h"
@@ -28,11 +28,6 @@ CcRegisterPageSpec checksReceivedSpec()
     spec.balanceText = &ChecksReceivedController::balanceText;
     spec.card = &ChecksReceivedPage::cardOf;
     return spec;
-}
-
-QString checksReceivedIdKey(std::optional<qint64> id)
-{
-    return id ? QString::number(*id) : QString();
 }
 } // namespace
 
@@ -81,15 +76,30 @@ QWidget *ChecksReceivedPage::filterFields(CcRegisterFilterSheet *sheet)
     column->addWidget(number);
     sheet->setFirstField(number->lineEdit());
 
-    m_fromSlot = new CcWidgetSlot(fields);
-    m_toSlot = new CcWidgetSlot(fields);
-    m_dueSlot = new CcWidgetSlot(fields);
-    m_creditSlot = new CcWidgetSlot(fields);
-    m_bankSlot = new CcWidgetSlot(fields);
-    m_currencySlot = new CcWidgetSlot(fields);
-    for (CcWidgetSlot *slot : {m_fromSlot.data(), m_toSlot.data(), m_dueSlot.data(), m_creditSlot.data(),
-                               m_bankSlot.data(), m_currencySlot.data()})
-        column->addWidget(slot);
+    QPointer<ChecksReceivedController> guard = c;
+    const auto date = [&](const QString &label, void (CcChequeRegisterController::*set)(const QString &)) {
+        auto *field = new SystemDateField(label, {}, [guard, set](const QString &value) {
+            if (guard)
+                (guard.data()->*set)(value);
+        }, true, fields);
+        column->addWidget(field);
+        return field;
+    };
+    m_fromDate = date(loc.dcFromDate(), &CcChequeRegisterController::setFromDate);
+    m_toDate = date(loc.dcToDate(), &CcChequeRegisterController::setToDate);
+    m_dueBefore = date(loc.ccDueBefore(), &CcChequeRegisterController::setPassDateBefore);
+
+    const auto select = [&](const QString &label, void (ChecksReceivedController::*set)(std::optional<qint64>)) {
+        auto *field = new LookupSelect(label, [guard, set](std::optional<qint64> id) {
+            if (guard && id)
+                (guard.data()->*set)(id);
+        }, {}, fields);
+        column->addWidget(field);
+        return field;
+    };
+    m_creditAccount = select(loc.homeCreditAccount(), &ChecksReceivedController::setCreditAid);
+    m_localBank = select(loc.bkLocalBanks(), &ChecksReceivedController::setLocalBankId);
+    m_currency = select(loc.homeCurrency(), &ChecksReceivedController::setCry);
 
     SystemTextFieldOptions plain;
     auto *owner = new SystemTextField(loc.ccAccountOwner(), c->accountNameCtrl(), plain, fields);
@@ -104,9 +114,13 @@ QWidget *ChecksReceivedPage::filterFields(CcRegisterFilterSheet *sheet)
                        static_cast<QWidget *>(maxAmount)})
         column->addWidget(w);
 
-    m_pendingSlot = new CcWidgetSlot(fields);
-    column->addWidget(m_pendingSlot);
+    m_onlyPending = new SystemSwitchTile(loc.ccOnlyNotPassed(), false, [guard](bool on) {
+        if (guard)
+            guard->setOnlyPending(on);
+    }, fields);
+    column->addWidget(m_onlyPending);
     renderFilterFields();
+    chainTabOrder(fields);
     return fields;
 }
 
@@ -114,46 +128,12 @@ void ChecksReceivedPage::renderFilterFields()
 {
     if (!m_fields || !m_controller)
         return;
-    const AppLocalizations &loc = AppLocalizations::of();
-    QPointer<ChecksReceivedController> c = m_controller;
-    bool rebuilt = false;
-    const auto dateSlot = [&](CcWidgetSlot *slot, const QString &label, const QString &value,
-                              void (CcChequeRegisterController::*set)(const QString &)) {
-        rebuilt |= slot->present(value, [label, value, c, set] {
-            return new SystemDateField(label, value, [c, set](const QString &date) {
-                if (c)
-                    (c.data()->*set)(date);
-            });
-        });
-    };
-    dateSlot(m_fromSlot, loc.dcFromDate(), c->fromDate(), &CcChequeRegisterController::setFromDate);
-    dateSlot(m_toSlot, loc.dcToDate(), c->toDate(), &CcChequeRegisterController::setToDate);
-    dateSlot(m_dueSlot, loc.ccDueBefore(), c->passDateBefore(), &CcChequeRegisterController::setPassDateBefore);
-
-    const auto selectSlot = [&](CcWidgetSlot *slot, const QString &label, std::optional<qint64> value,
-                                const QList<DebtorsLookupItem> &items,
-                                void (ChecksReceivedController::*set)(std::optional<qint64>)) {
-        rebuilt |= slot->present(checksReceivedIdKey(value) + QLatin1Char('/') + QString::number(items.size()),
-                                 [label, value, items, c, set] {
-                                     return ccLookupSelect(label, value, items, [c, set](std::optional<qint64> id) {
-                                         if (c && id)
-                                             (c.data()->*set)(id);
-                                     });
-                                 });
-    };
-    selectSlot(m_creditSlot, loc.homeCreditAccount(), c->creditAid(), c->accounts(),
-               &ChecksReceivedController::setCreditAid);
-    selectSlot(m_bankSlot, loc.bkLocalBanks(), c->localBankId(), c->localBanks(),
-               &ChecksReceivedController::setLocalBankId);
-    selectSlot(m_currencySlot, loc.homeCurrency(), c->cry(), c->currencies(), &ChecksReceivedController::setCry);
-
-    const bool pending = c->onlyPending();
-    rebuilt |= m_pendingSlot->present(pending ? QStringLiteral("on") : QStringLiteral("off"), [&loc, pending, c] {
-        return new SystemSwitchTile(loc.ccOnlyNotPassed(), pending, [c](bool on) {
-            if (c)
-                c->setOnlyPending(on);
-        });
-    });
-    if (rebuilt)
-        chainTabOrder(m_fields);
+    const ChecksReceivedController &c = *m_controller;
+    m_fromDate->setValue(c.fromDate());
+    m_toDate->setValue(c.toDate());
+    m_dueBefore->setValue(c.passDateBefore());
+    m_creditAccount->setLookup(c.accounts(), c.creditAid());
+    m_localBank->setLookup(c.localBanks(), c.localBankId());
+    m_currency->setLookup(c.currencies(), c.cry());
+    m_onlyPending->setValue(c.onlyPending());
 }

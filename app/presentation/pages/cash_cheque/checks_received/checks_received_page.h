@@ -2,7 +2,9 @@
 
 #include "presentation/pages/cash_cheque/checks_received/checks_received_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_register_page.h"
-#include "presentation/pages/cash_cheque/common/cc_widget_slot.h"
+#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 
 // The received cheques register (CashChequeRoutes::checksReceived): totals with the
 // number of cheques, one card per cheque, its filter sheet, exports, and the
@@ -16,8 +18,8 @@ public:
 
     ChecksReceivedController *controller() const { return m_controller; }
     // The filter sheet's parts, while it is open.
-    CcWidgetSlot *creditAccountSlot() const { return m_creditSlot; }
-    CcWidgetSlot *onlyPendingSlot() const { return m_pendingSlot; }
+    LookupSelect *creditAccountSelect() const { return m_creditAccount; }
+    SystemSwitchTile *onlyPendingSwitch() const { return m_onlyPending; }
 
     static RecordCard cardOf(const QVariantMap &row);
 
@@ -30,11 +32,12 @@ protected:
 private:
     QPointer<ChecksReceivedController> m_controller;
     QPointer<QWidget> m_fields;
-    QPointer<CcWidgetSlot> m_fromSlot;
-    QPointer<CcWidgetSlot> m_toSlot;
-    QPointer<CcWidgetSlot> m_dueSlot;
-    QPointer<CcWidgetSlot> m_creditSlot;
-    QPointer<CcWidgetSlot> m_bankSlot;
-    QPointer<CcWidgetSlot> m_currencySlot;
-    QPointer<CcWidgetSlot> m_pendingSlot;
+    // Made once per sheet; a change hands them new values.
+    QPointer<SystemDateField> m_fromDate;
+    QPointer<SystemDateField> m_toDate;
+    QPointer<SystemDateField> m_dueBefore;
+    QPointer<LookupSelect> m_creditAccount;
+    QPointer<LookupSelect> m_localBank;
+    QPointer<LookupSelect> m_currency;
+    QPointer<SystemSwitchTile> m_onlyPending;
 };

@@ -3,7 +3,6 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/shared/register/register_details_sheet.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
@@ -12,6 +11,7 @@
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
@@ -23,6 +23,7 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QButtonGroup>
@@ -384,150 +385,115 @@ QWidget *ListOfDailyTransactionsPage::buildFilters()
                                                if (c)
                                                    c->applyPreset(name);
                                            }));
-    // Each slot is made again only when what it shows changed (a preset moves the dates).
-    auto *dates = new TradeRebuildSlot(body);
-    auto *tradeType = new TradeRebuildSlot(body);
-    auto *selects = new TradeRebuildSlot(body);
-    auto *receive = new TradeRebuildSlot(body);
-    auto *pay = new TradeRebuildSlot(body);
-    auto *switches = new TradeRebuildSlot(body);
-    for (QWidget *slot : {static_cast<QWidget *>(dates), static_cast<QWidget *>(tradeType),
-                          static_cast<QWidget *>(selects)})
-        column->addWidget(slot);
-    column->addWidget(receive);
-    column->addWidget(pay);
+    // Every field is made once; a change (a preset moves the dates) hands
+    // them new values, so the focus and the Tab order stay.
+    const auto fromDate = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
+        if (c)
+            c->setFromDate(date);
+    });
+    const auto toDate = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
+        if (c)
+            c->setToDate(date);
+    });
+    const auto tradeType = new SystemDropdown(
+        t.dtTradeType(), c->tradeType(), QVariantList{2, 0, 1},
+        [c](const QVariant &v) {
+            if (c)
+                c->setTradeType(v.toInt());
+        },
+        [](const QVariant &v) { return DtController::tradeTypeLabel(AppLocalizations::of(), v.toInt()); });
+    for (QWidget *w : {static_cast<QWidget *>(fromDate), static_cast<QWidget *>(toDate),
+                       static_cast<QWidget *>(tradeType)})
+        column->addWidget(w);
+
+    const auto set = [c](void (DtController::*setter)(std::optional<qint64>)) {
+        return [c, setter](std::optional<qint64> id) {
+            if (c)
+                (c.data()->*setter)(id);
+        };
+    };
+    LookupSelect *currency = registerSelect(t.homeCurrency(), c->currencies(), c->cry(), set(&DtController::setCry));
+    LookupSelect *againstCurrency =
+        registerSelect(t.homeAgainstCurrency(), c->currencies(), c->againstCry(), set(&DtController::setAgainstCry));
+    LookupSelect *customer = registerSelect(t.homeCustomer(), c->accounts(), c->aid(), set(&DtController::setAid));
+    LookupSelect *user = registerSelect(t.trUser(), c->users(), c->userId(), set(&DtController::setUserId));
+    LookupSelect *group = registerSelect(t.dtCustomerGroup(), c->groups(), c->groupId(), set(&DtController::setGroupId));
+    for (QWidget *w : {static_cast<QWidget *>(currency), static_cast<QWidget *>(againstCurrency),
+                       static_cast<QWidget *>(customer), static_cast<QWidget *>(user), static_cast<QWidget *>(group)})
+        column->addWidget(w);
+
+    // A type list from 0 to last, with a Clear button while a type is chosen.
+    struct TypeFilter
+    {
+        SystemDropdown *dropdown;
+        QPushButton *clear;
+    };
+    const auto typeFilter = [column](const QString &label, int last,
+                                     std::function<QString(std::optional<qint64>)> name,
+                                     std::function<void(std::optional<qint64>)> set) {
+        QVariantList items;
+        for (int i = 0; i <= last; ++i)
+            items << i;
+        auto *dropdown = new SystemDropdown(
+            label, QVariant(), items,
+            [set](const QVariant &v) { set(v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt); },
+            [name](const QVariant &v) { return name(v.toLongLong()); });
+        auto *clear = new QPushButton(AppLocalizations::of().dcClear());
+        clear->setFlat(true);
+        clear->setObjectName(QStringLiteral("dailyClear"));
+        QObject::connect(clear, &QPushButton::clicked, dropdown, [set] { set(std::nullopt); });
+        column->addWidget(dropdown);
+        column->addWidget(clear, 0, Qt::AlignRight);
+        return TypeFilter{dropdown, clear};
+    };
+    const TypeFilter receive = typeFilter(
+        t.dtReceiveType(), 6, [](std::optional<qint64> v) { return DtController::receiveLabel(AppLocalizations::of(), v); },
+        set(&DtController::setReceiveType));
+    const TypeFilter pay = typeFilter(
+        t.dtPayType(), 7, [](std::optional<qint64> v) { return DtController::payLabel(AppLocalizations::of(), v); },
+        set(&DtController::setPayType));
+
     column->addWidget(new OpsFieldPair(
         new DebtorsNumberField(t.dtMinAgainst(), c->minAgainstText(), {}),
         new DebtorsNumberField(t.dtMaxAgainst(), c->maxAgainstText(), {})));
     column->addWidget(new SystemTextField(t.dtRemark(), c->remarkText()));
-    column->addWidget(switches);
+
+    const auto switchTile = [c, column](const QString &title, void (DtController::*setter)(bool)) {
+        auto *tile = new SystemSwitchTile(title, false, [c, setter](bool on) {
+            if (c)
+                (c.data()->*setter)(on);
+        });
+        column->addWidget(tile);
+        return tile;
+    };
+    SystemSwitchTile *hideRemittance = switchTile(t.dtHideRemittance(), &DtController::setHideRemittanceRelated);
+    SystemSwitchTile *hideRateOne = switchTile(t.dtHideRateOne(), &DtController::setHideRateOne);
+    SystemSwitchTile *subtotals = switchTile(t.dtShowSubtotals(), &DtController::setShowSubtotals);
     column->addStretch(1);
 
-    const auto optionalKey = [](std::optional<qint64> value) {
-        return value ? QString::number(*value) : QStringLiteral("-");
+    const auto showType = [](const TypeFilter &filter, std::optional<qint64> value) {
+        filter.dropdown->setValue(value ? QVariant(*value) : QVariant());
+        filter.clear->setVisible(value.has_value());
     };
-    const auto typeDropdown = [](const QString &label, std::optional<qint64> value, int last,
-                                  std::function<QString(std::optional<qint64>)> name,
-                                  std::function<void(std::optional<qint64>)> set) {
-        auto *box = new QWidget;
-        auto *col = new QVBoxLayout(box);
-        col->setContentsMargins(0, 0, 0, 0);
-        QVariantList items;
-        for (int i = 0; i <= last; ++i)
-            items << i;
-        col->addWidget(new SystemDropdown(
-            label, value ? QVariant(*value) : QVariant(), items,
-            [set](const QVariant &v) { set(v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt); },
-            [name](const QVariant &v) { return name(v.toLongLong()); }));
-        if (value) {
-            auto *clear = new QPushButton(AppLocalizations::of().dcClear(), box);
-            clear->setFlat(true);
-            clear->setObjectName(QStringLiteral("dailyClear"));
-            QObject::connect(clear, &QPushButton::clicked, box, [set] { set(std::nullopt); });
-            col->addWidget(clear, 0, Qt::AlignRight);
-        }
-        return box;
-    };
-
     const auto refresh = [=]() {
         if (!c)
             return;
-        dates->show(c->fromDate() + c->toDate(), [c] {
-            const AppLocalizations &l = AppLocalizations::of();
-            auto *box = new QWidget;
-            auto *col = new QVBoxLayout(box);
-            col->setContentsMargins(0, 0, 0, 0);
-            col->addWidget(new SystemDateField(l.dcFromDate(), c->fromDate(), [c](const QString &date) {
-                if (c)
-                    c->setFromDate(date);
-            }));
-            col->addWidget(new SystemDateField(l.dcToDate(), c->toDate(), [c](const QString &date) {
-                if (c)
-                    c->setToDate(date);
-            }));
-            return box;
-        });
-        tradeType->show(QString::number(c->tradeType()), [c] {
-            const AppLocalizations &l = AppLocalizations::of();
-            return new SystemDropdown(
-                l.dtTradeType(), c->tradeType(), QVariantList{2, 0, 1},
-                [c](const QVariant &v) {
-                    if (c)
-                        c->setTradeType(v.toInt());
-                },
-                [](const QVariant &v) { return DtController::tradeTypeLabel(AppLocalizations::of(), v.toInt()); });
-        });
-        const QString selectKey = QStringList{optionalKey(c->cry()), optionalKey(c->againstCry()), optionalKey(c->aid()),
-                                              optionalKey(c->userId()), optionalKey(c->groupId()),
-                                              QString::number(c->currencies().size() + c->accounts().size()
-                                                              + c->users().size() + c->groups().size())}
-                                      .join(QLatin1Char('/'));
-        selects->show(selectKey, [c] {
-            const AppLocalizations &l = AppLocalizations::of();
-            auto *box = new QWidget;
-            auto *col = new QVBoxLayout(box);
-            col->setContentsMargins(0, 0, 0, 0);
-            col->setSpacing(10);
-            const auto set = [c](void (DtController::*setter)(std::optional<qint64>)) {
-                return [c, setter](std::optional<qint64> id) {
-                    if (c)
-                        (c.data()->*setter)(id);
-                };
-            };
-            col->addWidget(registerSelect(l.homeCurrency(), c->currencies(), c->cry(), set(&DtController::setCry)));
-            col->addWidget(registerSelect(l.homeAgainstCurrency(), c->currencies(), c->againstCry(),
-                                               set(&DtController::setAgainstCry)));
-            col->addWidget(registerSelect(l.homeCustomer(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {
-                if (c)
-                    c->setAid(id);
-            }));
-            col->addWidget(registerSelect(l.trUser(), c->users(), c->userId(), [c](std::optional<qint64> id) {
-                if (c)
-                    c->setUserId(id);
-            }));
-            col->addWidget(registerSelect(l.dtCustomerGroup(), c->groups(), c->groupId(),
-                                               set(&DtController::setGroupId)));
-            return box;
-        });
-        receive->show(optionalKey(c->receiveType()), [c, typeDropdown] {
-            return typeDropdown(AppLocalizations::of().dtReceiveType(), c->receiveType(), 6,
-                                [](std::optional<qint64> v) { return DtController::receiveLabel(AppLocalizations::of(), v); },
-                                [c](std::optional<qint64> v) {
-                                    if (c)
-                                        c->setReceiveType(v);
-                                });
-        });
-        pay->show(optionalKey(c->payType()), [c, typeDropdown] {
-            return typeDropdown(AppLocalizations::of().dtPayType(), c->payType(), 7,
-                                [](std::optional<qint64> v) { return DtController::payLabel(AppLocalizations::of(), v); },
-                                [c](std::optional<qint64> v) {
-                                    if (c)
-                                        c->setPayType(v);
-                                });
-        });
-        switches->show(QStringLiteral("%1%2%3").arg(c->hideRemittanceRelated()).arg(c->hideRateOne()).arg(c->showSubtotals()),
-                       [c] {
-                           const AppLocalizations &l = AppLocalizations::of();
-                           auto *box = new QWidget;
-                           auto *col = new QVBoxLayout(box);
-                           col->setContentsMargins(0, 0, 0, 0);
-                           col->addWidget(new SystemSwitchTile(l.dtHideRemittance(), c->hideRemittanceRelated(),
-                                                               [c](bool on) {
-                                                                   if (c)
-                                                                       c->setHideRemittanceRelated(on);
-                                                               }));
-                           col->addWidget(new SystemSwitchTile(l.dtHideRateOne(), c->hideRateOne(), [c](bool on) {
-                               if (c)
-                                   c->setHideRateOne(on);
-                           }));
-                           col->addWidget(new SystemSwitchTile(l.dtShowSubtotals(), c->showSubtotals(), [c](bool on) {
-                               if (c)
-                                   c->setShowSubtotals(on);
-                           }));
-                           return box;
-                       });
+        fromDate->setValue(c->fromDate());
+        toDate->setValue(c->toDate());
+        tradeType->setValue(c->tradeType());
+        currency->setLookup(c->currencies(), c->cry());
+        againstCurrency->setLookup(c->currencies(), c->againstCry());
+        customer->setLookup(c->accounts(), c->aid());
+        user->setLookup(c->users(), c->userId());
+        group->setLookup(c->groups(), c->groupId());
+        showType(receive, c->receiveType());
+        showType(pay, c->payType());
+        hideRemittance->setValue(c->hideRemittanceRelated());
+        hideRateOne->setValue(c->hideRateOne());
+        subtotals->setValue(c->showSubtotals());
     };
     refresh();
     connect(c, &PageController::changed, body, refresh);
+    chainTabOrder(body);
     return body;
 }

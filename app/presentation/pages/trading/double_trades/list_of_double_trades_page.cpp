@@ -4,12 +4,12 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
-#include "presentation/pages/trading/common/trade_rebuild_slot.h"
 #include "presentation/shared/register/register_details_sheet.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -20,6 +20,7 @@
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/network_image_cache.h"
 #include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -350,59 +351,49 @@ QWidget *ListOfDoubleTradesPage::buildFilters()
                                                if (c)
                                                    c->applyPreset(name);
                                            }));
-    auto *dates = new TradeRebuildSlot(body);
-    auto *account = new TradeRebuildSlot(body);
-    auto *user = new TradeRebuildSlot(body);
-    column->addWidget(dates);
-    column->addWidget(account);
+    // Made once; a change (a preset moves the dates) hands them new values.
+    auto *fromDate = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
+        if (c)
+            c->setFromDate(date);
+    });
+    auto *toDate = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
+        if (c)
+            c->setToDate(date);
+    });
+    LookupSelect *account = registerSelect(t.homeCustomer(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {
+        if (c)
+            c->setAid(id);
+    });
+    auto *accountTools = new TradeAccountTools(std::nullopt, std::nullopt, [c] {
+        if (c)
+            fireAndForget(c->reloadAccounts());
+    });
+    auto *accountRow = new QHBoxLayout;
+    accountRow->setContentsMargins(0, 0, 0, 0);
+    accountRow->addWidget(account, 1);
+    accountRow->addWidget(accountTools);
+    LookupSelect *user = registerSelect(t.trUser(), c->users(), c->userId(), [c](std::optional<qint64> id) {
+        if (c)
+            c->setUserId(id);
+    });
+    column->addWidget(fromDate);
+    column->addWidget(toDate);
+    column->addLayout(accountRow);
     column->addWidget(user);
     column->addStretch(1);
     const auto refresh = [=] {
         if (!c)
             return;
-        dates->show(c->fromDate() + c->toDate(), [c] {
-            const AppLocalizations &l = AppLocalizations::of();
-            auto *box = new QWidget;
-            auto *col = new QVBoxLayout(box);
-            col->setContentsMargins(0, 0, 0, 0);
-            col->addWidget(new SystemDateField(l.dcFromDate(), c->fromDate(), [c](const QString &date) {
-                if (c)
-                    c->setFromDate(date);
-            }));
-            col->addWidget(new SystemDateField(l.dcToDate(), c->toDate(), [c](const QString &date) {
-                if (c)
-                    c->setToDate(date);
-            }));
-            return box;
-        });
-        const QString accountKey = QStringLiteral("%1/%2").arg(c->aid().value_or(0)).arg(c->accounts().size());
-        account->show(accountKey, [c] {
-            const AppLocalizations &l = AppLocalizations::of();
-            auto *box = new QWidget;
-            auto *row = new QHBoxLayout(box);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->addWidget(registerSelect(l.homeCustomer(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {
-                if (c)
-                    c->setAid(id);
-            }), 1);
-            const std::optional<DebtorsLookupItem> chosen = DebtorsScope::findLookup(c->accounts(), c->aid());
-            row->addWidget(new TradeAccountTools(chosen ? std::optional<qint64>(chosen->id) : std::nullopt,
-                                                 chosen ? std::optional<QString>(chosen->label) : std::nullopt, [c] {
-                                                     if (c)
-                                                         fireAndForget(c->reloadAccounts());
-                                                 }));
-            return box;
-        });
-        const QString userKey = QStringLiteral("%1/%2").arg(c->userId().value_or(0)).arg(c->users().size());
-        user->show(userKey, [c] {
-            return registerSelect(AppLocalizations::of().trUser(), c->users(), c->userId(),
-                                       [c](std::optional<qint64> id) {
-                                           if (c)
-                                               c->setUserId(id);
-                                       });
-        });
+        fromDate->setValue(c->fromDate());
+        toDate->setValue(c->toDate());
+        account->setLookup(c->accounts(), c->aid());
+        const std::optional<DebtorsLookupItem> chosen = DebtorsScope::findLookup(c->accounts(), c->aid());
+        accountTools->setAccount(chosen ? std::optional<qint64>(chosen->id) : std::nullopt,
+                                 chosen ? std::optional<QString>(chosen->label) : std::nullopt);
+        user->setLookup(c->users(), c->userId());
     };
     refresh();
     connect(c, &PageController::changed, body, refresh);
+    chainTabOrder(body);
     return body;
 }
