@@ -2,13 +2,22 @@
 
 #include "qt/loadable_web_view_plugin.h"
 
-#include <QCoroSignal>
+#include <coroutine>
 #include <QDir>
+
+namespace {
+// Suspends and is never resumed: the call never returns.
+struct NeverResumed
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+};
+} // namespace
 
 QCoro::Task<void> FakeSecureStore::hangForever()
 {
-    // Nothing ever renames this object: the call never returns.
-    co_await qCoro(m_never.get(), &QObject::objectNameChanged);
+    co_await NeverResumed{};
 }
 
 QCoro::Task<SecureStorePlugin::ReadResult> FakeSecureStore::read(const QString &key)

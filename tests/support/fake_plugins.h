@@ -51,7 +51,6 @@ public:
 
 private:
     QCoro::Task<void> hangForever();
-    std::unique_ptr<QObject> m_never = std::make_unique<QObject>();
 };
 
 class FakeShareSheet : public ShareSheetPlugin

@@ -10,28 +10,26 @@
 #include "presentation/pages/shell/shell_routes.h"
 #include "utils/profile_loader.h"
 
-#include <QCoro/QCoroTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QTextDocument>
-
-#include <chrono>
 
 void SplashPageController::onInit()
 {
     PageController::onInit();
     const bool signedIn = Router::instance().arguments().value(QString::fromLatin1(kSignedInArg)).toBool();
-    fireAndForget(signedIn ? loadProfileThenOpen() : _bootstrap());
+    if (signedIn) {
+        fireAndForget(loadProfileThenOpen());
+        return;
+    }
+    // The wait belongs to the controller: a splash closed meanwhile leaves
+    // no suspended task behind.
+    QTimer::singleShot(kDelayMs, this, [this] { fireAndForget(_bootstrap()); });
 }
 
 QCoro::Task<void> SplashPageController::_bootstrap()
 {
     QPointer<SplashPageController> self(this);
-    const std::chrono::milliseconds delay(kDelayMs);
-    co_await QCoro::sleepFor(delay);
-    // The page may have been replaced while waiting.
-    if (!self)
-        co_return;
-
     const std::shared_ptr<SessionStore> session = getIt.get<SessionStore>();
     Router &router = Router::instance();
     if (!session->hasSession() && !session->hasRenewCredentials()) {

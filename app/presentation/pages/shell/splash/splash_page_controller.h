@@ -21,6 +21,7 @@ public:
 
     void onInit() override;
 
+    // Runs kDelayMs after the splash opened.
     // Ends by replacing the whole stack, so the splash never stays underneath.
     QCoro::Task<void> _bootstrap();
 
