@@ -7,6 +7,7 @@
 #include "event_barrier.h"
 #include "fake_plugins.h"
 #include "kovra_app_controller.h"
+#include "presentation/pages/shell/splash/splash_page_controller.h"
 #include "l10n/localization_scope.h"
 #include "main.h"
 #include "presentation/pages/shell/shell_routes.h"
@@ -122,6 +123,8 @@ void TestStartup::init()
     rootView = new QWidget(window.get());
     new QVBoxLayout(rootView);
     LogService::clearForTest();
+    // The splash stays while a test looks at it, however slow the start.
+    SplashPageController::setDelayMs(3600 * 1000);
 }
 
 void TestStartup::cleanup()

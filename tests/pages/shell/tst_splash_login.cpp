@@ -18,6 +18,7 @@
 #include "presentation/widgets/utils.h"
 #include "test_app.h"
 
+#include <QScopeGuard>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -222,6 +223,10 @@ QString TestSplashLogin::snackText()
 
 void TestSplashLogin::splashWithoutSessionOpensSignInWithoutRequests()
 {
+    // Longer than the slowest start (a sanitizer build), so the page is seen.
+    const int delay = 4000;
+    SplashPageController::setDelayMs(delay);
+    const auto restore = qScopeGuard([] { SplashPageController::setDelayMs(SplashPageController::kDelayMs); });
     QElapsedTimer clock;
     clock.start();
     startApp();
@@ -237,9 +242,9 @@ void TestSplashLogin::splashWithoutSessionOpensSignInWithoutRequests()
     QTest::keyClick(Router::instance().currentPage(), Qt::Key_Return);
     QTest::mouseClick(Router::instance().currentPage(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::login,
-                              SplashPageController::kDelayMs + 1500);
+                              delay + 1500);
     disconnect(leaving);
-    QVERIFY2(leftAt >= SplashPageController::kDelayMs * 9 / 10, qPrintable(QString::number(leftAt)));
+    QVERIFY2(leftAt >= delay * 9 / 10, qPrintable(QString::number(leftAt)));
     QCOMPARE(Router::instance().history(), QStringList{ShellRoutes::login});
     QVERIFY(qobject_cast<LoginPage *>(Router::instance().currentPage()));
     QVERIFY(app->server.requests().isEmpty());

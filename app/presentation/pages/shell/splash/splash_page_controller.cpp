@@ -24,7 +24,7 @@ void SplashPageController::onInit()
     }
     // The wait belongs to the controller: a splash closed meanwhile leaves
     // no suspended task behind.
-    QTimer::singleShot(kDelayMs, this, [this] { fireAndForget(_bootstrap()); });
+    QTimer::singleShot(s_delayMs, this, [this] { fireAndForget(_bootstrap()); });
 }
 
 QCoro::Task<void> SplashPageController::_bootstrap()

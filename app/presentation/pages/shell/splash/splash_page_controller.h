@@ -14,6 +14,10 @@ class SplashPageController : public PageController
     Q_OBJECT
 public:
     static constexpr int kDelayMs = 1200;
+    // The wait before the splash moves on; tests that look at the splash
+    // itself make it longer than their slowest start.
+    static int delayMs() { return s_delayMs; }
+    static void setDelayMs(int ms) { s_delayMs = ms; }
     // Route argument of the splash after a sign-in: no wait, no renewal, the profile next.
     static constexpr const char *kSignedInArg = "signedIn";
 
@@ -21,7 +25,7 @@ public:
 
     void onInit() override;
 
-    // Runs kDelayMs after the splash opened.
+    // Runs delayMs() after the splash opened.
     // Ends by replacing the whole stack, so the splash never stays underneath.
     QCoro::Task<void> _bootstrap();
 
@@ -33,6 +37,7 @@ public:
     void retryProfile();
 
 private:
+    static inline int s_delayMs = kDelayMs;
     QCoro::Task<void> openStartRoute();
     QCoro::Task<void> loadProfileThenOpen();
 
