@@ -77,7 +77,9 @@ QList<RouteEntry> buildTable()
         + shellEntries(ShellRoutes::opsHubs())
         // Voucher forms
         + moduleEntries(CashChequeRoutes::voucherForms())
-        + placeholderEntries(BanksRoutes::voucherForms() + TransfersRoutes::voucherForms())
+        + placeholderEntries(BanksRoutes::voucherForms())
+        + moduleEntries(TransfersRoutes::builtVoucherForms())
+        + placeholderEntries(TransfersRoutes::pendingVoucherForms())
         + moduleEntries(TradingRoutes::voucherForms() + RemittancesRoutes::voucherForms())
         + placeholderEntries(JournalRoutes::voucherForms() + OrdersRoutes::voucherForms() + CustomersRoutes::voucherForms())
         // Registers

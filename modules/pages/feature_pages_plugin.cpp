@@ -4,10 +4,11 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
+#include "presentation/pages/transfers/transfers_routes.h"
 
 // Each area of the module lists its own entries.
 QList<RouteEntry> FeaturePagesPlugin::routes()
 {
     return TradingRoutes::entries() + RemittancesRoutes::entries() + CashChequeRoutes::entries()
-           + AboutRoutes::entries();
+           + AboutRoutes::entries() + TransfersRoutes::entries();
 }

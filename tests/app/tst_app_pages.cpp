@@ -143,10 +143,12 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
 {
     // The areas' lists are the table: each name in it once, nothing else in it.
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
-                              + CashChequeRoutes::names() + AboutRoutes::names();
+                              + CashChequeRoutes::names() + AboutRoutes::names()
+                              + TransfersRoutes::builtVoucherForms();
     const QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
-                                 + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
+                                 + ProfitLossRoutes::names() + TransfersRoutes::pendingVoucherForms()
+                                 + TransfersRoutes::registers() + JournalRoutes::names()
                                  + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()
                                  + SystemRoutes::names();
     QStringList tableNames;

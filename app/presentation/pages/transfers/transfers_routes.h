@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of transfers, pay-for-us orders and bank transfer requests. The area is not
-// built yet: its routes open placeholder pages, and other areas already lead there.
+// The route names of transfers, pay-for-us orders and bank transfer requests. The transfer to
+// account has its page (entries() in transfers_routes.cpp); the others open placeholder pages
+// while other areas already lead there.
 namespace TransfersRoutes {
 inline const QString transferToAccount = QStringLiteral("/ops/transfer_to_account");
 inline const QString transferPayForUs = QStringLiteral("/ops/transfer_pay_for_us");
@@ -17,4 +21,10 @@ inline QStringList voucherForms() { return {transferToAccount, transferPayForUs,
 inline QStringList registers() { return {payForUs, bankTransferRequests}; }
 // All of them.
 inline QStringList names() { return voucherForms() + registers(); }
+// The voucher forms whose pages are built, and the others, each in the route table's order.
+inline QStringList builtVoucherForms() { return {transferToAccount}; }
+inline QStringList pendingVoucherForms() { return {transferPayForUs, bankTransferRequest}; }
+
+// The entries of the route table that have their page and binding.
+QList<RouteEntry> entries();
 } // namespace TransfersRoutes

@@ -42,14 +42,41 @@ QCoro::Task<std::optional<QVariantMap>> ccPickRow(CcRowPickerSheet *sheet)
 }
 } // namespace
 
-QCoro::Task<std::optional<CcChequeLeafChoice>> CashChequeChrome::pickChequeLeaf(const AppLocalizations &loc,
-                                                                              QWidget *parent)
+QString CashChequeChrome::chequeBookTitle(const QVariantMap &book)
+{
+    const QString name = systemStr(book.value(QStringLiteral("name")));
+    if (!name.isEmpty())
+        return name;
+    const QVariant id = book.value(QStringLiteral("id"));
+    const std::optional<qint64> number = systemInt(id);
+    return QStringLiteral("#") + (number ? QString::number(*number) : systemStr(id));
+}
+
+std::optional<qint64> CashChequeChrome::chequeLeafNumber(const QVariantMap &leaf)
+{
+    static const QStringList numberKeys{QStringLiteral("chequeNumber"), QStringLiteral("id")};
+    return systemInt(systemFirstPresent(leaf, numberKeys));
+}
+
+QString CashChequeChrome::chequeLeafTitle(const QString &numberLabel, const QVariantMap &leaf)
+{
+    static const QStringList numberKeys{QStringLiteral("chequeNumber"), QStringLiteral("id")};
+    const std::optional<qint64> number = chequeLeafNumber(leaf);
+    return numberLabel + QStringLiteral(": ")
+           + (number ? QString::number(*number) : systemStr(systemFirstPresent(leaf, numberKeys)));
+}
+
+QCoro::Task<std::optional<ChequeBookLeaf>> CashChequeChrome::pickBookLeaf(const AppLocalizations &loc,
+                                                                          RecordCardsModel::RowFormatter bookRow,
+                                                                          RecordCardsModel::RowFormatter leafRow,
+                                                                          QWidget *parent)
 {
     QWidget *host = parent ? parent : kitContextWindow();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/cheque-books/search");
     const QVariantMap body{{QStringLiteral("bankAid"), QVariant()}};
-    const ApiResult<QVariant> result = co_await repository->postRows(path, body);
+    auto request = repository->postRows(path, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
     QList<QVariantMap> books;
     QString error;
     if (result.isFailure())
@@ -57,25 +84,14 @@ QCoro::Task<std::optional<CcChequeLeafChoice>> CashChequeChrome::pickChequeLeaf(
     else
         books = systemNormalizeMapList(result.value());
 
-    const QString sheetsLabel = loc.ccSheets();
-    auto *bookSheet = new CcRowPickerSheet(
-        loc.ccSelectChequeBook(), 0.65,
-        [sheetsLabel](const QVariantMap &book) {
-            RecordCard row;
-            const QString name = systemStr(book.value(QStringLiteral("name")));
-            row.title = name.isEmpty() ? QStringLiteral("#") + systemStr(book.value(QStringLiteral("id"))) : name;
-            row.subtitle = sheetsLabel + QStringLiteral(": ")
-                + QString::number(systemInt(book.value(QStringLiteral("sumIssued"))).value_or(0));
-            return row;
-        },
-        books, error, host);
-    const std::optional<QVariantMap> book = co_await ccPickRow(bookSheet);
+    auto *bookSheet = new CcRowPickerSheet(loc.ccSelectChequeBook(), 0.65, std::move(bookRow), books, error, host);
+    auto bookChoice = ccPickRow(bookSheet);
+    const std::optional<QVariantMap> book = co_await std::move(bookChoice);
     if (!book)
         co_return std::nullopt;
     const qint64 bookId = systemInt(book->value(QStringLiteral("id"))).value_or(0);
     if (bookId == 0)
         co_return std::nullopt;
-    const QString bookName = systemStr(book->value(QStringLiteral("name")));
 
     // Only leaves not issued yet; a leaf without a status counts as such.
     QList<QVariantMap> leaves;
@@ -87,23 +103,39 @@ QCoro::Task<std::optional<CcChequeLeafChoice>> CashChequeChrome::pickChequeLeaf(
         Utils::showSnackBar(loc.ccNoAvailableLeaves(), SnackBarType::info);
         co_return std::nullopt;
     }
-    static const QStringList numberKeys{QStringLiteral("chequeNumber"), QStringLiteral("id")};
-    const QString numberLabel = loc.homeChequeNumber();
-    auto *leafSheet = new CcRowPickerSheet(
-        loc.ccPickChequeLeaf(), 0.55,
-        [numberLabel](const QVariantMap &leaf) {
-            RecordCard row;
-            row.title = numberLabel + QStringLiteral(": ") + systemStr(systemFirstPresent(leaf, numberKeys));
-            row.titleLeftToRight = true;
-            row.subtitleLeftToRight = true;
-            return row;
-        },
-        leaves, QString(), host);
-    const std::optional<QVariantMap> leaf = co_await ccPickRow(leafSheet);
+    auto *leafSheet = new CcRowPickerSheet(loc.ccPickChequeLeaf(), 0.55, std::move(leafRow), leaves, QString(), host);
+    auto leafChoice = ccPickRow(leafSheet);
+    const std::optional<QVariantMap> leaf = co_await std::move(leafChoice);
     if (!leaf)
         co_return std::nullopt;
-    const std::optional<qint64> number = systemInt(systemFirstPresent(*leaf, numberKeys));
+    co_return ChequeBookLeaf{*book, bookId, *leaf};
+}
+
+QCoro::Task<std::optional<CcChequeLeafChoice>> CashChequeChrome::pickChequeLeaf(const AppLocalizations &loc,
+                                                                              QWidget *parent)
+{
+    const QString sheetsLabel = loc.ccSheets();
+    auto bookRow = [sheetsLabel](const QVariantMap &book) {
+        RecordCard row;
+        row.title = chequeBookTitle(book);
+        row.subtitle = sheetsLabel + QStringLiteral(": ")
+            + QString::number(systemInt(book.value(QStringLiteral("sumIssued"))).value_or(0));
+        return row;
+    };
+    const QString numberLabel = loc.homeChequeNumber();
+    auto leafRow = [numberLabel](const QVariantMap &leaf) {
+        RecordCard row;
+        row.title = chequeLeafTitle(numberLabel, leaf);
+        row.titleLeftToRight = true;
+        row.subtitleLeftToRight = true;
+        return row;
+    };
+    auto picking = pickBookLeaf(loc, bookRow, leafRow, parent);
+    const std::optional<ChequeBookLeaf> chosen = co_await std::move(picking);
+    if (!chosen)
+        co_return std::nullopt;
+    const std::optional<qint64> number = chequeLeafNumber(chosen->leaf);
     if (!number)
         co_return std::nullopt;
-    co_return CcChequeLeafChoice{bookId, bookName, *number};
+    co_return CcChequeLeafChoice{chosen->bookId, systemStr(chosen->book.value(QStringLiteral("name"))), *number};
 }

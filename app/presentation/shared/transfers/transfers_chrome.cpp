@@ -3,8 +3,15 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
+#include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/transfers/transfer_picker_controller.h"
+#include "presentation/shared/transfers/transfer_picker_sheet.h"
+#include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/sheets/system_confirm.h"
+
+#include <QPointer>
 
 QCoro::Task<bool> TransfersChrome::confirmIfDuplicateTxn(const AppLocalizations &t, QString txnNumber,
                                                          std::optional<qint64> docId, int regType)
@@ -43,4 +50,72 @@ QCoro::Task<bool> TransfersChrome::confirmDuplicateDialog(const AppLocalizations
     auto dialog = systemConfirm(title, message);
     const bool confirmed = co_await std::move(dialog);
     co_return confirmed;
+}
+
+namespace {
+QCoro::Task<std::optional<QVariantMap>> pickFrom(TransferPickerController *controller, QWidget *parent)
+{
+    QPointer<TransferPickerSheet> sheet = new TransferPickerSheet(controller, parent ? parent : kitContextWindow());
+    // The first rows are in before the sheet opens.
+    auto loading = controller->search();
+    co_await std::move(loading);
+    if (!sheet)
+        co_return std::nullopt;
+    auto shown = TitledSheet::run(sheet.data());
+    co_await std::move(shown);
+    co_return sheet ? sheet->chosen() : std::nullopt;
+}
+} // namespace
+
+QCoro::Task<std::optional<QVariantMap>> TransfersChrome::pickUnknownDeposit(const AppLocalizations &, QWidget *parent)
+{
+    return pickFrom(new TransferPickerController(), parent);
+}
+
+QCoro::Task<std::optional<QVariantMap>> TransfersChrome::pickTxnNumber(const AppLocalizations &,
+                                                                       std::optional<qint64> creditAid,
+                                                                       std::optional<qint64> debitAid,
+                                                                       QString initialQuery, QWidget *parent)
+{
+    return pickFrom(new TransferPickerController(creditAid, debitAid, initialQuery), parent);
+}
+
+std::optional<TfWithdrawalCheque> TransfersChrome::withdrawalChequeOf(const QVariantMap &book, const QVariantMap &leaf)
+{
+    const std::optional<qint64> number = CashChequeChrome::chequeLeafNumber(leaf);
+    const std::optional<qint64> statusId = systemInt(leaf.value(QStringLiteral("statusId")));
+    if (!number || !statusId)
+        return std::nullopt;
+    TfWithdrawalCheque cheque;
+    cheque.chequeBookStatusId = *statusId;
+    cheque.bankAid = systemInt(book.value(QStringLiteral("bankAid")));
+    const QVariant amount = systemNum(leaf.value(QStringLiteral("amount")));
+    cheque.amount = amount.isValid() ? amount.toDouble() : 0.0;
+    cheque.currencyId = systemInt(leaf.value(QStringLiteral("cry")));
+    cheque.chequeNumber = *number;
+    return cheque;
+}
+
+QCoro::Task<std::optional<TfWithdrawalCheque>> TransfersChrome::pickWithdrawalCheque(const AppLocalizations &t,
+                                                                                     QWidget *parent)
+{
+    auto bookRow = [](const QVariantMap &book) {
+        RecordCard row;
+        row.title = CashChequeChrome::chequeBookTitle(book);
+        return row;
+    };
+    const QString numberLabel = t.homeChequeNumber();
+    auto leafRow = [numberLabel](const QVariantMap &leaf) {
+        RecordCard row;
+        row.title = CashChequeChrome::chequeLeafTitle(numberLabel, leaf);
+        row.titleLeftToRight = true;
+        row.subtitle = BanksVoucherChrome::amountLine(leaf);
+        row.subtitleLeftToRight = true;
+        return row;
+    };
+    auto picking = CashChequeChrome::pickBookLeaf(t, bookRow, leafRow, parent);
+    const std::optional<ChequeBookLeaf> chosen = co_await std::move(picking);
+    if (!chosen)
+        co_return std::nullopt;
+    co_return withdrawalChequeOf(chosen->book, chosen->leaf);
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/model/debtors_and_creditors/debtors_models.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AppLocalizations;
+class BanksAccountBalanceRail;
+class CcAccountTools;
+class FlagController;
+class LookupSelect;
+
+// One party of a transfer: its account select (with the side's lock when it
+// has one), the account menu and the account's balances.
+class TransferPartyBlock : public QWidget
+{
+    Q_OBJECT
+public:
+    using OnChosen = std::function<void(std::optional<qint64>)>;
+
+    // lock and tools may be left out: a party the form fills itself has neither.
+    TransferPartyBlock(const AppLocalizations &loc, FlagController *lock, bool tools, OnChosen onChosen,
+                       QWidget *parent = nullptr);
+
+    // The caption (without the " *"), the accounts offered, the one chosen and
+    // whether it may be changed.
+    void setState(const QString &label, const QList<DebtorsLookupItem> &accounts, std::optional<qint64> aid,
+                  bool enabled);
+
+    LookupSelect *select() const { return m_select; }
+    CcAccountTools *tools() const { return m_tools; }
+    BanksAccountBalanceRail *rail() const { return m_rail; }
+
+private:
+    LookupSelect *m_select;
+    CcAccountTools *m_tools = nullptr;
+    BanksAccountBalanceRail *m_rail;
+    QString m_label;
+};

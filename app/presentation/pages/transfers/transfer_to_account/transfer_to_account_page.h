@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QStackedWidget;
+class SystemPageScaffold;
+class TransferToAccountController;
+class TransferToAccountFormBody;
+
+// The transfer-to-account page (TransfersRoutes::transferToAccount): its title
+// over the loading body while the controller starts, then the form.
+class TransferToAccountPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TransferToAccountPage(TransferToAccountController *controller, QWidget *parent = nullptr);
+
+    TransferToAccountController *controller() const { return m_controller; }
+    SystemPageScaffold *scaffold() const { return m_scaffold; }
+    bool showsLoading() const;
+    // None while loading.
+    TransferToAccountFormBody *body() const { return m_body; }
+
+private:
+    void render();
+
+    QPointer<TransferToAccountController> m_controller;
+    SystemPageScaffold *m_scaffold;
+    QStackedWidget *m_stack;
+    QWidget *m_loading;
+    TransferToAccountFormBody *m_body = nullptr;
+};

@@ -1,0 +1,29 @@
+#include "presentation/shared/transfers/transfers_scope.h"
+
+#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+
+std::optional<DebtorsLookupItem> TransfersScope::matchAccountByName(const QList<DebtorsLookupItem> &accounts,
+                                                                    const QString &name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const DebtorsLookupItem &account : accounts) {
+        const qsizetype cut = account.label.indexOf(QStringLiteral(" ("));
+        const QString bare = (cut < 0 ? account.label : account.label.left(cut)).trimmed();
+        if (bare == name || account.label == name)
+            return account;
+    }
+    return std::nullopt;
+}
+
+QList<DebtorsLookupItem> TransfersScope::assetAccounts(const QList<DebtorsLookupItem> &accounts)
+{
+    const QHash<qint64, CcAccountMeta> &meta = CashChequeScope::accountMeta();
+    QList<DebtorsLookupItem> assets;
+    for (const DebtorsLookupItem &account : accounts) {
+        const auto found = meta.constFind(account.id);
+        if (found != meta.constEnd() && found->ledgerId == 21)
+            assets << account;
+    }
+    return assets.isEmpty() ? accounts : assets;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class AppLocalizations;
+
+// Readers of the open route's arguments and the labels the transfer screens
+// share. The integer reader is tradeRouteArgInt.
+
+// One amount argument of the open route, as it came (whole or with a
+// fraction). A value of another kind (a text of digits included) is a
+// failure the caller shows.
+struct TransferRouteNumber
+{
+    std::optional<double> value;
+    QString failure;
+    bool failed() const { return !failure.isEmpty(); }
+};
+TransferRouteNumber tfRouteArgNum(const QString &key);
+// The same rule on given arguments.
+TransferRouteNumber tfArgNum(const QVariant &arguments, const QString &key);
+
+// A text argument of the open route as it came (untrimmed, maybe empty); none
+// when absent or of another kind.
+std::optional<QString> tfRouteArgStr(const QString &key);
+std::optional<QString> tfArgStr(const QVariant &arguments, const QString &key);
+
+// The label of a pay-for-us order's status (0 pending .. 3 overpaid); "—"
+// for any other value or none.
+QString tfOrderStatusLabel(const AppLocalizations &loc, std::optional<qint64> status);
