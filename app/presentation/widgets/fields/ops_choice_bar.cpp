@@ -19,7 +19,9 @@ OpsChoiceBar::OpsChoiceBar(const QList<Option> &options, const QVariant &selecte
     const bool reacts = enabled && bool(onChanged);
     for (int i = 0; i < options.size(); ++i) {
         const Option &option = options.at(i);
-        auto *chip = new QPushButton(option.first, chipsBox);
+        // Labels are plain text: an "&" in them ("Cashbox & bank") is no mnemonic.
+        auto *chip = new QPushButton(QString(option.first).replace(u'&', QStringLiteral("&&")), chipsBox);
+        chip->setAccessibleName(option.first);
         chip->setObjectName(QStringLiteral("choiceChip"));
         chip->setProperty("kitChip", true);
         chip->setCursor(reacts ? Qt::PointingHandCursor : Qt::ArrowCursor);
