@@ -77,7 +77,8 @@ QList<RouteEntry> buildTable()
         + shellEntries(ShellRoutes::opsHubs())
         // Voucher forms
         + moduleEntries(CashChequeRoutes::voucherForms())
-        + placeholderEntries(BanksRoutes::voucherForms() + TransfersRoutes::voucherForms())
+        + moduleEntries(BanksRoutes::builtVoucherForms())
+        + placeholderEntries(BanksRoutes::pendingVoucherForms() + TransfersRoutes::voucherForms())
         + moduleEntries(TradingRoutes::voucherForms() + RemittancesRoutes::voucherForms())
         + placeholderEntries(JournalRoutes::voucherForms() + OrdersRoutes::voucherForms() + CustomersRoutes::voucherForms())
         // Registers
