@@ -143,9 +143,12 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
 {
     // The areas' lists are the table: each name in it once, nothing else in it.
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
-                              + CashChequeRoutes::names() + AboutRoutes::names()
+                              + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::built()
                               + TransfersRoutes::builtVoucherForms();
-    const QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
+    QStringList banksNotBuilt = BanksRoutes::names();
+    for (const QString &name : BanksRoutes::built())
+        banksNotBuilt.removeAll(name);
+    const QStringList notBuilt = CustomersRoutes::names() + banksNotBuilt + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
                                  + ProfitLossRoutes::names() + TransfersRoutes::pendingVoucherForms()
                                  + TransfersRoutes::registers() + JournalRoutes::names()

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of the firm's banks and bank vouchers. The area is not built yet: its routes
-// open placeholder pages, and other areas already lead there.
+// The route names of the firm's banks and bank vouchers, for every area that leads here; the
+// entries (page and binding) of the pages built so far are in banks_routes.cpp, the others open
+// placeholder pages.
 namespace BanksRoutes {
 inline const QString banksPage = QStringLiteral("/banks_page");
 inline const QString bankDeposit = QStringLiteral("/ops/bank_deposit");
@@ -20,4 +24,13 @@ inline QStringList voucherForms() { return {bankDeposit, bankPay, bankInter}; }
 inline QStringList registers() { return {customerBankDeposits, bankTransactionNumbers, bankConfirmations}; }
 // All of them.
 inline QStringList names() { return panelPages() + voucherForms() + registers(); }
+
+// The voucher forms built so far, and those still to come.
+inline QStringList builtVoucherForms() { return {bankDeposit, bankPay}; }
+inline QStringList pendingVoucherForms() { return {bankInter}; }
+// The names entries() serves.
+inline QStringList built() { return builtVoucherForms(); }
+
+// The entries of the route table: each built name with its page and binding.
+QList<RouteEntry> entries();
 } // namespace BanksRoutes

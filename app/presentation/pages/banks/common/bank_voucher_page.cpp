@@ -1,0 +1,255 @@
+#include "presentation/pages/banks/common/bank_voucher_page.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/banks/common/bank_voucher_form_controller.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/page/system_section_header.h"
+#include "presentation/widgets/plain_label.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+BanksVoucherChromeBarParams bankFrameParams(BankVoucherFormController *c)
+{
+    const QPointer<BankVoucherFormController> guard = c;
+    BanksVoucherChromeBarParams params;
+    params.numberController = c->numberController();
+    params.onLoad = [guard] {
+        if (guard)
+            fireAndForget(guard->loadVoucher());
+    };
+    params.onNew = [guard] {
+        if (guard)
+            guard->newVoucher();
+    };
+    params.regType = c->kind().regType;
+    params.loading = c->loadingVoucher();
+    params.busy = c->busy();
+    params.currentId = c->id();
+    params.sanadId = c->sanad();
+    params.readOnly = c->readOnly();
+    if (c->canUnlock()) {
+        params.onEditUnlock = [guard] {
+            if (guard)
+                guard->unlockEdit();
+        };
+    }
+    return params;
+}
+
+// Sets a switch without telling its handler.
+void bankSetSwitch(SystemSwitchTile *tile, bool on)
+{
+    if (tile->toggle()->isChecked() == on)
+        return;
+    const QSignalBlocker block(tile->toggle());
+    tile->toggle()->setChecked(on);
+    tile->toggle()->update();
+}
+} // namespace
+
+BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *parent)
+    : QWidget(parent)
+    , m_form(form)
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QPointer<BankVoucherFormController> c = form;
+
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(new SystemLoadingBody);
+    m_content = new QWidget;
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+
+    // The frame's header stands in the form's toolbar (finish()).
+    m_bar = new BanksVoucherChromeBar(bankFrameParams(form));
+    m_rail = new BanksAccountBalanceRail({}, m_content);
+    m_column->addWidget(m_rail);
+
+    m_bankSelect = newLookup(required(loc.homeBankAccount()), QStringLiteral("bankAccountSelect"),
+                             [c](std::optional<qint64> id) {
+                                 if (c)
+                                     c->onBankChanged(id);
+                             });
+    m_currencySelect = newLookup(loc.homeCurrency(), QStringLiteral("bankCurrencySelect"), [c](std::optional<qint64> id) {
+        if (c)
+            c->setCry(id);
+    });
+    m_cheque = new QPushButton;
+    m_cheque->setObjectName(QStringLiteral("bankChequeButton"));
+    m_cheque->setProperty("kitButton", QStringLiteral("text"));
+    m_cheque->setIcon(AppIcons::icon(QStringLiteral("receipt_long"), AppColors::primaryBlue));
+    m_amount = new DebtorsNumberField(loc.homeAmount(), form->amountController(), {});
+    m_amount->setObjectName(QStringLiteral("bankAmountField"));
+    m_expense = new DebtorsNumberField(loc.bkExpense(), form->expenseController(), {});
+    m_revenue = new DebtorsNumberField(loc.bkRevenue(), form->revenueController(), {});
+    m_date = new SystemDateField(loc.homeDate(), QString(), [c](const QString &date) {
+        if (c)
+            c->setDate(date);
+    });
+    m_date->setObjectName(QStringLiteral("bankDateField"));
+    m_remark = newText(loc.homeRemark(), form->remarkController(), false, false, QStringLiteral("bankRemarkField"));
+    m_remarkSecret = newText(loc.bkSecretRemark(), form->remarkSecretController(), false, false,
+                             QStringLiteral("bankSecretRemarkField"));
+    m_openNew = new SystemSwitchTile(loc.bkOpenNewAfterSave(), true, [c](bool on) {
+        if (c)
+            c->setOpenNewAfterSave(on);
+    });
+    m_openNew->setObjectName(QStringLiteral("bankOpenNewSwitch"));
+}
+
+QVBoxLayout *BankVoucherPage::addEntryBlock(const QString &title)
+{
+    // Not the kit's section card: its shadow cannot be drawn inside the
+    // dimming of a read-only form.
+    m_entry = new QWidget(m_content);
+    m_entry->setObjectName(QStringLiteral("bankEntryBlock"));
+    m_dim = new QGraphicsOpacityEffect(m_entry);
+    m_dim->setOpacity(1.0);
+    m_entry->setGraphicsEffect(m_dim);
+    auto *entry = new QVBoxLayout(m_entry);
+    entry->setContentsMargins(0, 0, 0, 8);
+    entry->setSpacing(12);
+    entry->addWidget(new SystemSectionHeader(title, m_entry));
+    m_column->addWidget(m_entry);
+    return entry;
+}
+
+void BankVoucherPage::finish(const QString &title)
+{
+    m_error = new PlainLabel(m_content);
+    m_error->setObjectName(QStringLiteral("bankErrorLine"));
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+    m_error->hide();
+    m_column->addWidget(m_error);
+    m_column->addStretch(1);
+
+    const QPointer<BankVoucherFormController> c = m_form;
+    m_actions = new CcFormActions(
+        AppLocalizations::of(), m_form->kind().resource, m_form->saving(), m_form->isEdit(),
+        [c] {
+            if (c)
+                fireAndForget(c->save());
+        },
+        [c] {
+            if (c)
+                fireAndForget(c->deleteRecord());
+        },
+        true);
+    QWidget *actions = OpsFormShell::actionRow({m_openNew, m_actions});
+    auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
+    shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
+    m_stack->addWidget(shell);
+
+    m_scaffold = new SystemPageScaffold(title, m_stack, {}, {}, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scaffold);
+
+    connect(m_form, &PageController::changed, this, &BankVoucherPage::render);
+    render();
+}
+
+bool BankVoucherPage::showsLoadingBody() const
+{
+    return m_stack->currentIndex() == 0;
+}
+
+SystemSearchSelect *BankVoucherPage::bankSelect() const
+{
+    return m_bankSelect;
+}
+
+SystemSearchSelect *BankVoucherPage::currencySelect() const
+{
+    return m_currencySelect;
+}
+
+SystemTextField *BankVoucherPage::amountField() const
+{
+    return m_amount;
+}
+
+QString BankVoucherPage::required(const QString &label)
+{
+    return label + QStringLiteral(" *");
+}
+
+LookupSelect *BankVoucherPage::newLookup(const QString &label, const QString &objectName,
+                                         std::function<void(std::optional<qint64>)> onChosen)
+{
+    auto *select = new LookupSelect(label, std::move(onChosen));
+    select->setObjectName(objectName);
+    return select;
+}
+
+SystemTextField *BankVoucherPage::newText(const QString &label, TextController *text, bool required,
+                                          bool leftToRight, const QString &objectName)
+{
+    SystemTextField::Options options;
+    options.required = required;
+    if (leftToRight)
+        options.textDirection = Qt::LeftToRight;
+    auto *field = new SystemTextField(label, text, options);
+    field->setObjectName(objectName);
+    return field;
+}
+
+void BankVoucherPage::renderCheque(bool shown, std::optional<qint64> chequeId)
+{
+    const QString prompt = AppLocalizations::of().bkSelectCheque();
+    m_cheque->setVisible(shown);
+    m_cheque->setText(chequeId ? prompt + QStringLiteral(": ") + QString::number(*chequeId) : prompt);
+}
+
+void BankVoucherPage::render()
+{
+    BankVoucherFormController *c = m_form;
+    if (!c)
+        return;
+    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_bar->setParams(bankFrameParams(c));
+    const std::optional<qint64> railAid = c->railAid();
+    m_rail->setAccount(railAid && *railAid > 0 ? railAid : std::nullopt, c->railName(), 0);
+
+    const bool editable = c->entryEnabled();
+    m_entry->setEnabled(editable);
+    m_dim->setOpacity(editable ? 1.0 : 0.65);
+
+    m_bankSelect->setLookup(c->bankItems(), c->bankAid());
+    m_currencySelect->setLookup(c->currencies(), c->cry());
+    m_date->setValue(c->date());
+    renderOwn();
+    bankSetSwitch(m_openNew, c->openNewAfterSave());
+
+    m_error->setText(c->errorText());
+    m_error->setVisible(!c->errorText().isEmpty());
+    m_actions->setState(c->saving(), c->isEdit(), true);
+
+    if (!m_focused && !c->loading()) {
+        m_focused = true;
+        m_bar->numberField()->lineEdit()->setFocus(Qt::OtherFocusReason);
+    }
+}
