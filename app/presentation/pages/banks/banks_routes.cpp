@@ -1,0 +1,33 @@
+#include "presentation/pages/banks/banks_routes.h"
+
+#include "core/navigation/controller_registry.h"
+#include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_binding.h"
+#include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_controller.h"
+#include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_page.h"
+#include "presentation/pages/banks/customer_bank_deposits/customer_bank_deposits_binding.h"
+#include "presentation/pages/banks/customer_bank_deposits/customer_bank_deposits_controller.h"
+#include "presentation/pages/banks/customer_bank_deposits/customer_bank_deposits_page.h"
+
+#include <memory>
+
+namespace {
+// A register page finds the controller its binding registered, or registers
+// one of its own when it is built without the binding.
+template<typename Page, typename Controller, typename PageBinding>
+RouteEntry registerRoute(const QString &name)
+{
+    return RouteEntry{name,
+                      []() -> QWidget * { return new Page(ControllerRegistry::instance().findOrPut<Controller>()); },
+                      std::make_shared<PageBinding>()};
+}
+} // namespace
+
+QList<RouteEntry> BanksRoutes::entries()
+{
+    return {
+        registerRoute<BankTransferRequestsPage, BankTransferRequestsController, BankTransferRequestsBinding>(
+            bankTransferRequests),
+        registerRoute<CustomerBankDepositsPage, CustomerBankDepositsController, CustomerBankDepositsBinding>(
+            customerBankDeposits),
+    };
+}
