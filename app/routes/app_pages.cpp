@@ -86,7 +86,6 @@ QList<RouteEntry> buildTable()
         + moduleEntries(CashChequeRoutes::registers())
         + placeholderEntries(OrdersRoutes::registers() + TransfersRoutes::registers())
         + moduleEntries(BanksRoutes::registers())
-        + placeholderEntries(BanksRoutes::transactionNumberRegisters())
         + moduleEntries(RemittancesRoutes::registers())
         // Accounts
         + placeholderEntries(AccountsRoutes::names())

@@ -145,7 +145,7 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
                               + CashChequeRoutes::names() + BanksRoutes::registers() + AboutRoutes::names();
     const QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::panelPages() + BanksRoutes::voucherForms()
-                                 + BanksRoutes::transactionNumberRegisters() + RatesRoutes::names()
+                                 + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
                                  + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
                                  + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()

@@ -6,6 +6,7 @@
 
 #include "core/navigation/router.h"
 #include "presentation/pages/banks/banks_routes.h"
+#include "presentation/widgets/list/server_list_model.h"
 #include "register_harness.h"
 
 #include <QJsonArray>
@@ -64,8 +65,10 @@ struct BankRegisterFixture
         auto *page = qobject_cast<Page *>(Router::instance().currentPage());
         if (!page)
             return nullptr;
+        // Until the first search answered (a register may show its list while its pickers load).
         const bool ready = QTest::qWaitFor([page] {
-            return !page->controller()->loading() && !page->controller()->searching();
+            const auto *c = page->controller();
+            return !c->loading() && !c->searching() && c->list()->state() != ServerListModel::State::idle;
         });
         return ready ? page : nullptr;
     }

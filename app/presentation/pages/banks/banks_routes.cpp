@@ -1,6 +1,12 @@
 #include "presentation/pages/banks/banks_routes.h"
 
 #include "core/navigation/controller_registry.h"
+#include "presentation/pages/banks/bank_confirmations/bank_confirmations_binding.h"
+#include "presentation/pages/banks/bank_confirmations/bank_confirmations_controller.h"
+#include "presentation/pages/banks/bank_confirmations/bank_confirmations_page.h"
+#include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_binding.h"
+#include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_controller.h"
+#include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_page.h"
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_binding.h"
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_controller.h"
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_page.h"
@@ -29,5 +35,8 @@ QList<RouteEntry> BanksRoutes::entries()
             bankTransferRequests),
         registerRoute<CustomerBankDepositsPage, CustomerBankDepositsController, CustomerBankDepositsBinding>(
             customerBankDeposits),
+        registerRoute<BankTransactionNumbersPage, BankTransactionNumbersController, BankTransactionNumbersBinding>(
+            bankTransactionNumbers),
+        registerRoute<BankConfirmationsPage, BankConfirmationsController, BankConfirmationsBinding>(bankConfirmations),
     };
 }

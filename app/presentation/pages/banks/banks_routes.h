@@ -21,11 +21,12 @@ inline const QString bankConfirmations = QStringLiteral("/lists/bank_confirmatio
 // By kind, each in the route table's order.
 inline QStringList panelPages() { return {banksPage}; }
 inline QStringList voucherForms() { return {bankDeposit, bankPay, bankInter}; }
-inline QStringList registers() { return {bankTransferRequests, customerBankDeposits}; }
-// The registers of the vouchers' bank transaction numbers.
-inline QStringList transactionNumberRegisters() { return {bankTransactionNumbers, bankConfirmations}; }
+inline QStringList registers()
+{
+    return {bankTransferRequests, customerBankDeposits, bankTransactionNumbers, bankConfirmations};
+}
 // All of them.
-inline QStringList names() { return panelPages() + voucherForms() + registers() + transactionNumberRegisters(); }
+inline QStringList names() { return panelPages() + voucherForms() + registers(); }
 
 // The entries of the route table: each name with its page and binding.
 QList<RouteEntry> entries();
