@@ -318,7 +318,7 @@ void TstShellNative::bindingRoutesOpenFromTheMenu_data()
     QTest::newRow("deposits") << "Customer Bank Deposits" << BanksRoutes::customerBankDeposits;
     QTest::newRow("transaction numbers") << "Bank Transaction Numbers" << BanksRoutes::bankTransactionNumbers;
     QTest::newRow("confirmations") << "Bank Confirmations" << BanksRoutes::bankConfirmations;
-    QTest::newRow("transfer requests") << "Bank Transfer Requests" << TransfersRoutes::bankTransferRequests;
+    QTest::newRow("transfer requests") << "Bank Transfer Requests" << BanksRoutes::bankTransferRequests;
 }
 
 void TstShellNative::bindingRoutesOpenFromTheMenu()

@@ -1,5 +1,6 @@
 #include "presentation/pages/banks/banks_routes.h"
 
+#include "core/navigation/controller_registry.h"
 #include "core/navigation/page_factory.h"
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_binding.h"
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_controller.h"
@@ -7,11 +8,44 @@
 #include "presentation/pages/banks/bank_pay/bank_pay_form_binding.h"
 #include "presentation/pages/banks/bank_pay/bank_pay_form_controller.h"
 #include "presentation/pages/banks/bank_pay/bank_pay_form_page.h"
+#include "presentation/pages/banks/bank_confirmations/bank_confirmations_binding.h"
+#include "presentation/pages/banks/bank_confirmations/bank_confirmations_controller.h"
+#include "presentation/pages/banks/bank_confirmations/bank_confirmations_page.h"
+#include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_binding.h"
+#include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_controller.h"
+#include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_page.h"
+#include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_binding.h"
+#include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_controller.h"
+#include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_page.h"
+#include "presentation/pages/banks/customer_bank_deposits/customer_bank_deposits_binding.h"
+#include "presentation/pages/banks/customer_bank_deposits/customer_bank_deposits_controller.h"
+#include "presentation/pages/banks/customer_bank_deposits/customer_bank_deposits_page.h"
+
+#include <memory>
+
+namespace {
+// A register page finds the controller its binding registered, or registers
+// one of its own when it is built without the binding.
+template<typename Page, typename Controller, typename PageBinding>
+RouteEntry registerRoute(const QString &name)
+{
+    return RouteEntry{name,
+                      []() -> QWidget * { return new Page(ControllerRegistry::instance().findOrPut<Controller>()); },
+                      std::make_shared<PageBinding>()};
+}
+} // namespace
 
 QList<RouteEntry> BanksRoutes::entries()
 {
     return {
         pageRoute<BankDepositFormPage, BankDepositFormController, BankDepositFormBinding>(bankDeposit),
         pageRoute<BankPayFormPage, BankPayFormController, BankPayFormBinding>(bankPay),
+        registerRoute<BankTransferRequestsPage, BankTransferRequestsController, BankTransferRequestsBinding>(
+            bankTransferRequests),
+        registerRoute<CustomerBankDepositsPage, CustomerBankDepositsController, CustomerBankDepositsBinding>(
+            customerBankDeposits),
+        registerRoute<BankTransactionNumbersPage, BankTransactionNumbersController, BankTransactionNumbersBinding>(
+            bankTransactionNumbers),
+        registerRoute<BankConfirmationsPage, BankConfirmationsController, BankConfirmationsBinding>(bankConfirmations),
     };
 }

@@ -6,14 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-// The route names of the firm's banks and bank vouchers, for every area that leads here; the
-// entries (page and binding) of the pages built so far are in banks_routes.cpp, the others open
-// placeholder pages.
+// The route names of the firm's banks, bank vouchers and bank registers; the entries (page and
+// binding) of the pages built so far are in banks_routes.cpp.
 namespace BanksRoutes {
 inline const QString banksPage = QStringLiteral("/banks_page");
 inline const QString bankDeposit = QStringLiteral("/ops/bank_deposit");
 inline const QString bankPay = QStringLiteral("/ops/bank_pay");
 inline const QString bankInter = QStringLiteral("/ops/bank_inter");
+inline const QString bankTransferRequests = QStringLiteral("/lists/bank_transfer_requests");
 inline const QString customerBankDeposits = QStringLiteral("/lists/customer_bank_deposits");
 inline const QString bankTransactionNumbers = QStringLiteral("/lists/bank_transaction_numbers");
 inline const QString bankConfirmations = QStringLiteral("/lists/bank_confirmations");
@@ -21,7 +21,10 @@ inline const QString bankConfirmations = QStringLiteral("/lists/bank_confirmatio
 // By kind, each in the route table's order.
 inline QStringList panelPages() { return {banksPage}; }
 inline QStringList voucherForms() { return {bankDeposit, bankPay, bankInter}; }
-inline QStringList registers() { return {customerBankDeposits, bankTransactionNumbers, bankConfirmations}; }
+inline QStringList registers()
+{
+    return {bankTransferRequests, customerBankDeposits, bankTransactionNumbers, bankConfirmations};
+}
 // All of them.
 inline QStringList names() { return panelPages() + voucherForms() + registers(); }
 
@@ -29,7 +32,7 @@ inline QStringList names() { return panelPages() + voucherForms() + registers();
 inline QStringList builtVoucherForms() { return {bankDeposit, bankPay}; }
 inline QStringList pendingVoucherForms() { return {bankInter}; }
 // The names entries() serves.
-inline QStringList built() { return builtVoucherForms(); }
+inline QStringList built() { return builtVoucherForms() + registers(); }
 
 // The entries of the route table: each built name with its page and binding.
 QList<RouteEntry> entries();

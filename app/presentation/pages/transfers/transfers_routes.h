@@ -14,11 +14,10 @@ inline const QString transferToAccount = QStringLiteral("/ops/transfer_to_accoun
 inline const QString transferPayForUs = QStringLiteral("/ops/transfer_pay_for_us");
 inline const QString bankTransferRequest = QStringLiteral("/ops/bank_transfer_request");
 inline const QString payForUs = QStringLiteral("/lists/pay_for_us");
-inline const QString bankTransferRequests = QStringLiteral("/lists/bank_transfer_requests");
 
 // By kind, each in the route table's order.
 inline QStringList voucherForms() { return {transferToAccount, transferPayForUs, bankTransferRequest}; }
-inline QStringList registers() { return {payForUs, bankTransferRequests}; }
+inline QStringList registers() { return {payForUs}; }
 // All of them.
 inline QStringList names() { return voucherForms() + registers(); }
 // The voucher forms whose pages are built, and the others, each in the route table's order.

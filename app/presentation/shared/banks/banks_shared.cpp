@@ -2,12 +2,16 @@
 
 #include "core/container/get_it.h"
 #include "core/json/system_map.h"
+#include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/system_lookup_loader.h"
+#include "presentation/widgets/utils.h"
 
 QCoro::Task<BanksLoadResult> BanksScope::loadBanksOrError()
 {
@@ -100,4 +104,49 @@ QString BanksScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, q
 QCoro::Task<bool> BanksScope::confirmDelete(const AppLocalizations &l10n)
 {
     return RemittScope::confirmAction(l10n.confirm(), l10n.bkDeleteConfirm());
+}
+
+bool BanksScope::isBankAreaType(std::optional<qint64> regType)
+{
+    static const QList<qint64> types{VoucherTypes::bankDeposit,       VoucherTypes::bankPay,
+                                     VoucherTypes::transferToAccount, VoucherTypes::transferPayForUs,
+                                     VoucherTypes::bankTransferRequest, VoucherTypes::bankTransfer};
+    return regType && types.contains(*regType);
+}
+
+QString BanksScope::regTypeLabel(const AppLocalizations &l10n, std::optional<qint64> regType)
+{
+    switch (regType.value_or(0)) {
+    case 0:
+        return QStringLiteral("\u2014");
+    case VoucherTypes::bankDeposit:
+        return l10n.bkRegDeposit();
+    case VoucherTypes::bankPay:
+        return l10n.bkRegBankPay();
+    case VoucherTypes::transferToAccount:
+        return l10n.bkRegAccountTransfer();
+    case VoucherTypes::transferPayForUs:
+        return l10n.bkRegTransferOrder();
+    case VoucherTypes::bankTransferRequest:
+        return l10n.homeBankTransferRequest();
+    case VoucherTypes::bankTransfer:
+        return l10n.bkRegBankToBank();
+    default:
+        return QString::number(*regType);
+    }
+}
+
+void BanksScope::openDocument(std::optional<qint64> number, const AppLocalizations &l10n,
+                              std::optional<qint64> regType)
+{
+    const std::optional<PlScope::VoucherPage> page =
+        isBankAreaType(regType) ? PlScope::voucherPage(int(*regType)) : std::nullopt;
+    if (!page || number.value_or(0) <= 0) {
+        Utils::showSnackBar(l10n.dcDetailsUnsupported(), SnackBarType::error);
+        return;
+    }
+    QVariantMap arguments{{QStringLiteral("number"), *number}};
+    if (*regType == VoucherTypes::bankTransferRequest)
+        arguments.insert(QStringLiteral("requestId"), *number);
+    Router::instance().toNamed(page->route, arguments);
 }

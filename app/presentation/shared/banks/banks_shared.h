@@ -46,4 +46,16 @@ public:
     // The one question every form asks before it sends a delete; true only
     // when the user confirms.
     static QCoro::Task<bool> confirmDelete(const AppLocalizations &l10n);
+
+    // The bank-area voucher types the registers name and open: deposit (6),
+    // bank pay (9), account transfer (12), pay-for-us order (30), transfer
+    // request (71) and bank to bank (74).
+    static bool isBankAreaType(std::optional<qint64> regType);
+    // Their label; another type as its number, none or 0 as a dash.
+    static QString regTypeLabel(const AppLocalizations &l10n, std::optional<qint64> regType);
+    // Opens the voucher form of the type with {"number": number} (a transfer
+    // request also as "requestId") without waiting for it; any other type or
+    // an id below 1 says it opens elsewhere and navigates nowhere.
+    static void openDocument(std::optional<qint64> number, const AppLocalizations &l10n,
+                             std::optional<qint64> regType);
 };

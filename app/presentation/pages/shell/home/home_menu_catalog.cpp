@@ -66,7 +66,7 @@ QList<HomeMenuSection> HomeMenuCatalog::allSections()
             item(OrdersRoutes::paymentOrders, "listOfPaymentOrders", &AppLocalizations::homePaymentOrdersList, "payment_outlined"),
             item(OrdersRoutes::receiveOrders, "listOfReceiveOrders", &AppLocalizations::homeReceiveOrdersList, "inbox_outlined"),
             item(TransfersRoutes::payForUs, "listOfPayForUs", &AppLocalizations::homePayForUsList, "people_outlined"),
-            item(TransfersRoutes::bankTransferRequests, "listOfBankTransferRequest", &AppLocalizations::homeBankTransferRequestsList, "list_alt_outlined"),
+            item(BanksRoutes::bankTransferRequests, "listOfBankTransferRequest", &AppLocalizations::homeBankTransferRequestsList, "list_alt_outlined"),
             item(BanksRoutes::customerBankDeposits, "customerBankDeposits", &AppLocalizations::homeCustomerBankDeposits, "call_received_outlined"),
             item(BanksRoutes::bankTransactionNumbers, "listOfBankTransaction", &AppLocalizations::homeBankTransactionNumbers, "pin_outlined"),
             item(BanksRoutes::bankConfirmations, "bankConfirmationsTracking", &AppLocalizations::homeBankConfirmations, "verified_outlined"),

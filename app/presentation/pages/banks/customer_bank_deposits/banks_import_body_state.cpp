@@ -1,0 +1,194 @@
+#include "presentation/pages/banks/customer_bank_deposits/banks_import_body_state.h"
+
+#include "core/container/app_plugins.h"
+#include "core/json/system_map.h"
+#include "core/network/multipart_form.h"
+#include "domain/repository/system_repository.h"
+#include "file_picker_plugin.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/banks/banks_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/utils.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+BanksImportBodyState::BanksImportBodyState(std::optional<qint64> preselectedBank, QObject *parent)
+    : QObject(parent)
+    , m_preselected(preselectedBank)
+    , m_preview(new ServerListModel(this))
+{
+    m_preview->showRows({});
+}
+
+QList<QVariantMap> BanksImportBodyState::previewRows() const
+{
+    return m_preview->rows();
+}
+
+void BanksImportBodyState::setLoading(bool loading)
+{
+    m_loading = loading;
+    emit changed();
+}
+
+void BanksImportBodyState::chooseBank(std::optional<qint64> aid)
+{
+    m_chosenBank = aid;
+    emit changed();
+}
+
+QCoro::Task<void> BanksImportBodyState::bootstrap()
+{
+    QPointer<BanksImportBodyState> self(this);
+    setLoading(true);
+    QList<BankAccountRow> rows = co_await BanksScope::loadBanks();
+    if (!self)
+        co_return;
+    m_bankRows = std::move(rows);
+    m_bankItems = BanksScope::bankLookupItems(m_bankRows);
+    if (m_preselected)
+        m_chosenBank = m_preselected;
+    else if (!m_bankItems.isEmpty())
+        m_chosenBank = m_bankItems.first().id;
+    setLoading(false);
+}
+
+QCoro::Task<void> BanksImportBodyState::pickExcel()
+{
+    QPointer<BanksImportBodyState> self(this);
+    FilePickerPlugin *picker = AppPlugins::get<FilePickerPlugin>();
+    if (!picker || m_loading || m_saving)
+        co_return;
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString title = t.bkImportExcel();
+    const QStringList extensions{QStringLiteral("xlsx"), QStringLiteral("xls")};
+    const QStringList picked = co_await picker->pickFiles(title, extensions, false);
+    if (!self || picked.isEmpty())
+        co_return;
+    const QFileInfo file(picked.first());
+    if (picked.first().isEmpty() || !file.isFile())
+        co_return;
+
+    const LatestAnswer::Ticket ticket = m_previews.next();
+    m_errorText.clear();
+    m_fileName = file.fileName();
+    m_preview->showRows({});
+    setLoading(true);
+
+    MultipartForm form;
+    MultipartForm::File part;
+    part.field = QStringLiteral("file");
+    // Only the base name leaves the machine; the server reads the bytes.
+    part.fileName = file.fileName();
+    part.path = file.absoluteFilePath();
+    form.files.append(part);
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = QStringLiteral("/receive-banks/import/preview");
+    ApiResult<QVariant> result = co_await repository->uploadMultipart(path, form);
+    if (!self || !m_previews.isLatest(ticket))
+        co_return;
+    if (result.isFailure()) {
+        m_errorText = result.error().messageOr(t.homeCreateFailed());
+        setLoading(false);
+        co_return;
+    }
+    const QVariantMap answer = repository->asMap(result.value());
+    const QVariant rows = answer.contains(QStringLiteral("rows")) ? answer.value(QStringLiteral("rows")) : result.value();
+    m_preview->showRows(systemNormalizeMapList(rows));
+    if (m_preview->rows().isEmpty())
+        m_errorText = t.bkImportNoRows();
+    setLoading(false);
+}
+
+int BanksImportBodyState::freshCount() const
+{
+    int fresh = 0;
+    for (const QVariantMap &row : m_preview->rows()) {
+        if (!isDuplicate(row))
+            ++fresh;
+    }
+    return fresh;
+}
+
+std::optional<BankAccountRow> BanksImportBodyState::bankByAid(std::optional<qint64> aid) const
+{
+    return BanksScope::bankRowByAid(m_bankRows, aid);
+}
+
+bool BanksImportBodyState::isDuplicate(const QVariantMap &row)
+{
+    return systemBool(systemFirstPresent(row, {QStringLiteral("doublicated"), QStringLiteral("duplicated")}));
+}
+
+QVariantMap BanksImportBodyState::importRow(const QVariantMap &row)
+{
+    const auto asSent = [&row](const char *key) {
+        const QVariant value = row.value(QLatin1String(key));
+        return value.isValid() ? value : QVariant::fromValue(nullptr);
+    };
+    const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
+    return {
+        {QStringLiteral("date"), asSent("date")},
+        {QStringLiteral("time"), asSent("time")},
+        {QStringLiteral("branchCode"), asSent("branchCode")},
+        {QStringLiteral("branchName"), systemStr(row.value(QStringLiteral("branchName")))},
+        {QStringLiteral("remark"), systemStr(row.value(QStringLiteral("remark")))},
+        {QStringLiteral("transCode"), systemStr(row.value(QStringLiteral("transCode")))},
+        {QStringLiteral("amount"), amount.isValid() ? amount : QVariant(0)},
+    };
+}
+
+QVariantMap BanksImportBodyState::importBody() const
+{
+    QVariantMap body{{QStringLiteral("bankAid"), m_chosenBank.value_or(0)}};
+    const std::optional<BankAccountRow> bank = bankByAid(m_chosenBank);
+    if (bank && bank->currency != 0)
+        body.insert(QStringLiteral("cry"), bank->currency);
+    QVariantList rows;
+    for (const QVariantMap &row : m_preview->rows()) {
+        if (!isDuplicate(row))
+            rows << importRow(row);
+    }
+    body.insert(QStringLiteral("rows"), rows);
+    return body;
+}
+
+QCoro::Task<bool> BanksImportBodyState::save()
+{
+    QPointer<BanksImportBodyState> self(this);
+    const int fresh = freshCount();
+    if (fresh == 0 || m_saving)
+        co_return false;
+    const AppLocalizations &t = AppLocalizations::of();
+    if (m_chosenBank.value_or(0) < 1) {
+        Utils::showSnackBar(t.bkImportSelectBank(), SnackBarType::error);
+        co_return false;
+    }
+    const QString title = t.bkImportSave();
+    const QString message = t.bkImportSaveConfirm() + QStringLiteral(" (") + QString::number(fresh) + QLatin1Char(')');
+    const bool yes = co_await RemittScope::confirmAction(title, message);
+    if (!self || !yes || m_saving)
+        co_return false;
+    m_saving = true;
+    emit changed();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = QStringLiteral("/receive-banks/import");
+    const QVariant body = importBody();
+    ApiResult<QVariant> result = co_await repository->post(path, body);
+    if (!self)
+        co_return false;
+    m_saving = false;
+    emit changed();
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
+        co_return false;
+    }
+    const QVariantMap answer = repository->asMap(result.value());
+    const int created = int(systemInt(answer.value(QStringLiteral("created"))).value_or(0));
+    const int skipped = int(systemInt(answer.value(QStringLiteral("skipped"))).value_or(0));
+    Utils::showSnackBar(t.bkImportSuccess(created, skipped), SnackBarType::success);
+    co_return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/async/latest_answer.h"
+#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/banks/bank_account_row.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class ServerListModel;
+
+// The bank statement import while its sheet is open: the firm's bank
+// accounts, the statement picked and the server's preview of its deposits,
+// and the import of the new ones as unknown-deposit vouchers. The server
+// reads the spreadsheet; only the file's base name goes with its bytes.
+class BanksImportBodyState : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BanksImportBodyState(std::optional<qint64> preselectedBank, QObject *parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    bool saving() const { return m_saving; }
+    QString fileName() const { return m_fileName; }
+    QString errorText() const { return m_errorText; }
+    const QList<BankAccountRow> &bankRows() const { return m_bankRows; }
+    const QList<DebtorsLookupItem> &bankItems() const { return m_bankItems; }
+    std::optional<qint64> chosenBank() const { return m_chosenBank; }
+    // The preview rows, in the server's order.
+    ServerListModel *preview() const { return m_preview; }
+    QList<QVariantMap> previewRows() const;
+
+    void chooseBank(std::optional<qint64> aid);
+
+    // The start: the bank accounts, then the chosen one.
+    QCoro::Task<void> bootstrap();
+    // "Open Excel": a statement from the file dialog, previewed by the server.
+    QCoro::Task<void> pickExcel();
+    // "Save to system": asks, then imports the new rows; true when the server
+    // made the vouchers (the sheet then closes).
+    QCoro::Task<bool> save();
+
+    int freshCount() const;
+    std::optional<BankAccountRow> bankByAid(std::optional<qint64> aid) const;
+    // The body of the import of the new rows into the chosen bank.
+    QVariantMap importBody() const;
+
+    // A row the server already booked: "doublicated", else "duplicated".
+    static bool isDuplicate(const QVariantMap &row);
+    static QVariantMap importRow(const QVariantMap &row);
+
+signals:
+    void changed();
+
+private:
+    void setLoading(bool loading);
+
+    std::optional<qint64> m_preselected;
+    bool m_loading = false;
+    bool m_saving = false;
+    QString m_fileName;
+    QString m_errorText;
+    QList<BankAccountRow> m_bankRows;
+    QList<DebtorsLookupItem> m_bankItems;
+    std::optional<qint64> m_chosenBank;
+    ServerListModel *m_preview;
+    LatestAnswer m_previews;
+};
