@@ -143,12 +143,16 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
 {
     // The areas' lists are the table: each name in it once, nothing else in it.
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
-                              + CashChequeRoutes::names() + AboutRoutes::names();
-    const QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
+                              + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::panelPages()
+                              + AccountsRoutes::built();
+    QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::voucherForms() + BanksRoutes::registers()
+                                 + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
                                  + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
                                  + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()
                                  + SystemRoutes::names();
+    for (const QString &name : AccountsRoutes::built())
+        notBuilt.removeAll(name);
     QStringList tableNames;
     for (const RouteEntry &route : AppPages::pages())
         tableNames << route.name;

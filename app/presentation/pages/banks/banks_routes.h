@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of the firm's banks and bank vouchers. The area is not built yet: its routes
-// open placeholder pages, and other areas already lead there.
+// The route names of the firm's banks and bank vouchers, for every area that leads here; the
+// entries (page and binding) of the pages built so far are in banks_routes.cpp.
 namespace BanksRoutes {
 inline const QString banksPage = QStringLiteral("/banks_page");
 inline const QString bankDeposit = QStringLiteral("/ops/bank_deposit");
@@ -20,4 +23,8 @@ inline QStringList voucherForms() { return {bankDeposit, bankPay, bankInter}; }
 inline QStringList registers() { return {customerBankDeposits, bankTransactionNumbers, bankConfirmations}; }
 // All of them.
 inline QStringList names() { return panelPages() + voucherForms() + registers(); }
+
+// The entries of the route table: each built page with its binding. The bank account form's
+// route is named by the accounts area.
+QList<RouteEntry> entries();
 } // namespace BanksRoutes

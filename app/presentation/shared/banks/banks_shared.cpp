@@ -8,6 +8,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/system_lookup_loader.h"
+#include "presentation/widgets/utils.h"
 
 QCoro::Task<BanksLoadResult> BanksScope::loadBanksOrError()
 {
@@ -39,13 +40,16 @@ QCoro::Task<QList<BankAccountRow>> BanksScope::loadBanks()
 
 QCoro::Task<QList<DebtorsLookupItem>> BanksScope::loadLocalBanks()
 {
-    return systemLoadLookups(QStringLiteral("/local-banks"), [](const QVariantMap &row) {
-        DebtorsLookupItem item;
-        item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
-        const QString name = systemStr(row.value(QStringLiteral("name")));
-        item.label = name.isEmpty() ? systemStr(row.value(QStringLiteral("enName"))) : name;
-        return item;
-    });
+    return systemLoadLookups(QStringLiteral("/local-banks"), &BanksScope::localBankItem);
+}
+
+DebtorsLookupItem BanksScope::localBankItem(const QVariantMap &row)
+{
+    DebtorsLookupItem item;
+    item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+    const QString name = systemStr(row.value(QStringLiteral("name")));
+    item.label = name.isEmpty() ? systemStr(row.value(QStringLiteral("enName"))) : name;
+    return item;
 }
 
 std::optional<DebtorsLookupItem> BanksScope::findLookup(const QList<DebtorsLookupItem> &items,
@@ -100,4 +104,14 @@ QString BanksScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, q
 QCoro::Task<bool> BanksScope::confirmDelete(const AppLocalizations &l10n)
 {
     return RemittScope::confirmAction(l10n.confirm(), l10n.bkDeleteConfirm());
+}
+
+void BanksScope::showCreated(const AppLocalizations &l10n)
+{
+    Utils::showSnackBar(l10n.bkCreated(), SnackBarType::success);
+}
+
+void BanksScope::showDeleted(const AppLocalizations &l10n)
+{
+    Utils::showSnackBar(l10n.bkDeleted(), SnackBarType::success);
 }

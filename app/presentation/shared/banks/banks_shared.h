@@ -25,6 +25,8 @@ public:
     static QCoro::Task<QList<BankAccountRow>> loadBanks();
     // Bank institutions from "/local-banks"; empty on failure.
     static QCoro::Task<QList<DebtorsLookupItem>> loadLocalBanks();
+    // One row of "/local-banks" as an item: "name", else "enName".
+    static DebtorsLookupItem localBankItem(const QVariantMap &row);
 
     // The first item with that id; none for a none id.
     static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,
@@ -46,4 +48,7 @@ public:
     // The one question every form asks before it sends a delete; true only
     // when the user confirms.
     static QCoro::Task<bool> confirmDelete(const AppLocalizations &l10n);
+    // The success snack bars after a bank account was created or deleted.
+    static void showCreated(const AppLocalizations &l10n);
+    static void showDeleted(const AppLocalizations &l10n);
 };
