@@ -36,10 +36,6 @@ LocalBankSelectionSheet::LocalBankSelectionSheet(const QList<DebtorsLookupItem> 
 
     SystemTextField::Options required;
     required.required = true;
-    required.onSubmitted = [state] {
-        if (state)
-            fireAndForget(state->saveBank());
-    };
     m_name = new SystemTextField(loc.bkBankName(), m_state->nameField(), required, this);
     m_name->setObjectName(QStringLiteral("localBankName"));
     m_enName = new SystemTextField(loc.bkLocalBankEnName(), m_state->enNameField(), this);

@@ -12,6 +12,7 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -55,7 +56,10 @@ BanksListPage::BanksListPage(BanksListController *controller, QWidget *parent)
 
     m_search = new SystemTextField(loc.bkSearchHint(), controller->searchField(), body);
     m_search->setObjectName(QStringLiteral("banksListSearch"));
+    // A hint inside the box, no caption over it.
+    m_search->label()->hide();
     m_search->lineEdit()->setPlaceholderText(loc.bkSearchHint());
+    m_search->lineEdit()->setAccessibleName(loc.bkSearchHint());
     m_search->lineEdit()->addAction(AppIcons::icon(QStringLiteral("search"), AppColors::mutedGrey),
                                     QLineEdit::LeadingPosition);
     column->addWidget(m_search);
