@@ -401,6 +401,10 @@ void TstBankAccountForm::updateCarriesTheLoadedRecord()
     QCOMPARE(body.value("activeSms").toBool(), true);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
     QCOMPARE(p->controller()->errorText(), QString());
+    // The server answered an empty object: the form keeps what it shows.
+    QCOMPARE(p->ownerField()->lineEdit()->text(), QStringLiteral("Reza"));
+    QCOMPARE(p->controller()->recordId(), std::optional<qint64>(3));
+    QCOMPARE(p->controller()->loadedRecord().value("note").toString(), QStringLiteral("kept"));
 }
 
 void TstBankAccountForm::deactivateAsksAndFlips()

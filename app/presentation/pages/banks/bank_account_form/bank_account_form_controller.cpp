@@ -281,7 +281,8 @@ QCoro::Task<bool> BankAccountFormController::save()
         co_return false;
     }
     if (update) {
-        if (result.value().typeId() == QMetaType::QVariantMap)
+        // Only a record is applied: an empty object would blank the form.
+        if (result.value().typeId() == QMetaType::QVariantMap && !result.value().toMap().isEmpty())
             applyRecord(repo->asMap(result.value()));
         Utils::showSnackBar(loc.infoUpdated(), SnackBarType::success);
     } else {
