@@ -17,7 +17,8 @@ namespace {
 QCoro::Task<ListAnswer> fetchLocalBanks()
 {
     const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
-    ApiResult<QVariant> result = co_await repository->getRows(QStringLiteral("/local-banks"));
+    QString path = QStringLiteral("/local-banks");
+    ApiResult<QVariant> result = co_await repository->getRows(std::move(path));
     QList<QVariantMap> rows;
     if (!result.isFailure()) {
         for (QVariantMap &row : systemNormalizeMapList(std::move(result.value()))) {
