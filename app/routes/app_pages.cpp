@@ -62,6 +62,15 @@ QList<RouteEntry> placeholderEntries(const QStringList &names)
     return routes;
 }
 
+// Routes of an area built in part, in the area's order: the built ones from the module.
+QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
+{
+    QList<RouteEntry> routes;
+    for (const QString &name : names)
+        routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
+    return routes;
+}
+
 QList<RouteEntry> buildTable()
 {
     return
@@ -69,8 +78,9 @@ QList<RouteEntry> buildTable()
         shellEntries(ShellRoutes::startPages())
         // Panel lists
         + moduleEntries(TradingRoutes::panelPages())
-        + placeholderEntries(CustomersRoutes::panelPages() + BanksRoutes::panelPages() + RatesRoutes::names()
-                       + DebtorsRoutes::panelPages())
+        + placeholderEntries(CustomersRoutes::panelPages())
+        + moduleEntries(BanksRoutes::panelPages())
+        + placeholderEntries(RatesRoutes::names() + DebtorsRoutes::panelPages())
         + moduleEntries(RemittancesRoutes::panelPages())
         + placeholderEntries(NetWorthRoutes::names() + StatementRoutes::names() + ProfitLossRoutes::panelPages())
         // Operation hubs
@@ -91,7 +101,7 @@ QList<RouteEntry> buildTable()
         + moduleEntries(BanksRoutes::registers())
         + moduleEntries(RemittancesRoutes::registers())
         // Accounts
-        + placeholderEntries(AccountsRoutes::names())
+        + partlyBuiltEntries(AccountsRoutes::names(), AccountsRoutes::built())
         // Reports
         + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports() + DebtorsRoutes::reports()
                        + ReportsRoutes::flowReports())

@@ -144,16 +144,15 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
     // The areas' lists are the table: each name in it once, nothing else in it.
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::built()
-                              + TransfersRoutes::builtVoucherForms();
-    QStringList banksNotBuilt = BanksRoutes::names();
-    for (const QString &name : BanksRoutes::built())
-        banksNotBuilt.removeAll(name);
-    const QStringList notBuilt = CustomersRoutes::names() + banksNotBuilt + RatesRoutes::names()
+                              + TransfersRoutes::builtVoucherForms() + AccountsRoutes::built();
+    // Every other name of the areas still opens a placeholder.
+    QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
-                                 + ProfitLossRoutes::names() + TransfersRoutes::pendingVoucherForms()
-                                 + TransfersRoutes::registers() + JournalRoutes::names()
+                                 + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
                                  + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()
                                  + SystemRoutes::names();
+    for (const QString &name : built)
+        notBuilt.removeAll(name);
     QStringList tableNames;
     for (const RouteEntry &route : AppPages::pages())
         tableNames << route.name;

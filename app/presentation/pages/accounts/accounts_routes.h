@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The route names of account forms. The area is not built yet: its routes open placeholder pages,
-// and other areas already lead there.
+// The route names of account forms. The area is built in part (built()); its other routes open
+// placeholder pages, and other areas already lead there.
 namespace AccountsRoutes {
 inline const QString createCustomer = QStringLiteral("/accounts/create_customer");
 inline const QString createExchange = QStringLiteral("/accounts/create_exchange");
@@ -39,4 +39,7 @@ inline QStringList names()
         linkedAccounts,
     };
 }
+
+// The routes whose pages are built, each by the area that owns the page.
+inline QStringList built() { return {createBank}; }
 } // namespace AccountsRoutes

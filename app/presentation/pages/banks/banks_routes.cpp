@@ -34,6 +34,13 @@ RouteEntry registerRoute(const QString &name)
                       std::make_shared<PageBinding>()};
 }
 } // namespace
+#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/banks/bank_account_form/bank_account_form_binding.h"
+#include "presentation/pages/banks/bank_account_form/bank_account_form_controller.h"
+#include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
+#include "presentation/pages/banks/banks_list/banks_list_binding.h"
+#include "presentation/pages/banks/banks_list/banks_list_controller.h"
+#include "presentation/pages/banks/banks_list/banks_list_page.h"
 
 QList<RouteEntry> BanksRoutes::entries()
 {
@@ -47,5 +54,7 @@ QList<RouteEntry> BanksRoutes::entries()
         registerRoute<BankTransactionNumbersPage, BankTransactionNumbersController, BankTransactionNumbersBinding>(
             bankTransactionNumbers),
         registerRoute<BankConfirmationsPage, BankConfirmationsController, BankConfirmationsBinding>(bankConfirmations),
+        pageRoute<BanksListPage, BanksListController, BanksListBinding>(banksPage),
+        pageRoute<BankAccountFormPage, BankAccountFormController, BankAccountFormBinding>(AccountsRoutes::createBank),
     };
 }

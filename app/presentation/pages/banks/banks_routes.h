@@ -32,8 +32,9 @@ inline QStringList names() { return panelPages() + voucherForms() + registers();
 inline QStringList builtVoucherForms() { return {bankDeposit, bankPay}; }
 inline QStringList pendingVoucherForms() { return {bankInter}; }
 // The names entries() serves.
-inline QStringList built() { return builtVoucherForms() + registers(); }
+inline QStringList built() { return panelPages() + builtVoucherForms() + registers(); }
 
-// The entries of the route table: each built name with its page and binding.
+// The entries of the route table: each built name with its page and binding, and the bank
+// account form, whose route the accounts area names.
 QList<RouteEntry> entries();
 } // namespace BanksRoutes

@@ -43,13 +43,16 @@ QCoro::Task<QList<BankAccountRow>> BanksScope::loadBanks()
 
 QCoro::Task<QList<DebtorsLookupItem>> BanksScope::loadLocalBanks()
 {
-    return systemLoadLookups(QStringLiteral("/local-banks"), [](const QVariantMap &row) {
-        DebtorsLookupItem item;
-        item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
-        const QString name = systemStr(row.value(QStringLiteral("name")));
-        item.label = name.isEmpty() ? systemStr(row.value(QStringLiteral("enName"))) : name;
-        return item;
-    });
+    return systemLoadLookups(QStringLiteral("/local-banks"), &BanksScope::localBankItem);
+}
+
+DebtorsLookupItem BanksScope::localBankItem(const QVariantMap &row)
+{
+    DebtorsLookupItem item;
+    item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+    const QString name = systemStr(row.value(QStringLiteral("name")));
+    item.label = name.isEmpty() ? systemStr(row.value(QStringLiteral("enName"))) : name;
+    return item;
 }
 
 std::optional<DebtorsLookupItem> BanksScope::findLookup(const QList<DebtorsLookupItem> &items,
@@ -149,4 +152,14 @@ void BanksScope::openDocument(std::optional<qint64> number, const AppLocalizatio
     if (*regType == VoucherTypes::bankTransferRequest)
         arguments.insert(QStringLiteral("requestId"), *number);
     Router::instance().toNamed(page->route, arguments);
+}
+
+void BanksScope::showCreated(const AppLocalizations &l10n)
+{
+    Utils::showSnackBar(l10n.bkCreated(), SnackBarType::success);
+}
+
+void BanksScope::showDeleted(const AppLocalizations &l10n)
+{
+    Utils::showSnackBar(l10n.bkDeleted(), SnackBarType::success);
 }

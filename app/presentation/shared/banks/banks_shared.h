@@ -25,6 +25,8 @@ public:
     static QCoro::Task<QList<BankAccountRow>> loadBanks();
     // Bank institutions from "/local-banks"; empty on failure.
     static QCoro::Task<QList<DebtorsLookupItem>> loadLocalBanks();
+    // One row of "/local-banks" as an item: "name", else "enName".
+    static DebtorsLookupItem localBankItem(const QVariantMap &row);
 
     // The first item with that id; none for a none id.
     static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,
@@ -58,4 +60,7 @@ public:
     // an id below 1 says it opens elsewhere and navigates nowhere.
     static void openDocument(std::optional<qint64> number, const AppLocalizations &l10n,
                              std::optional<qint64> regType);
+    // The success snack bars after a bank account was created or deleted.
+    static void showCreated(const AppLocalizations &l10n);
+    static void showDeleted(const AppLocalizations &l10n);
 };

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/navigation/page_controller.h"
+#include "data/model/debtors_and_creditors/debtors_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class QWidget;
+class TextController;
+
+// Creates and edits one of the firm's own bank accounts ("/banks"), switches
+// its ledger account on or off and deletes it.
+class BankAccountFormController : public PageController
+{
+    Q_OBJECT
+public:
+    // The account's ledger id and its bank account id; the bank id wins.
+    BankAccountFormController(std::optional<qint64> accountId, std::optional<qint64> bankId,
+                              QObject *parent = nullptr);
+
+    void onInit() override;
+    void onClose() override;
+
+    // The lookups, then the account (a new one takes the first currency).
+    QCoro::Task<void> load();
+    // True once the server took it; refused while a save runs.
+    QCoro::Task<bool> save();
+    // Asks first; acts on the ledger account.
+    QCoro::Task<void> toggleActive();
+    // Asks first; a deleted account closes the page with true.
+    QCoro::Task<void> deleteRecord();
+    void resetForm();
+    // The local banks sheet; a bank picked there is chosen here.
+    QCoro::Task<void> openLocalBankSheet(QWidget *parent = nullptr);
+    QCoro::Task<void> reloadLocalBanks();
+
+    bool loading() const { return m_loading; }
+    bool saving() const { return m_saving; }
+    QString errorText() const { return m_error; }
+    bool editing() const { return m_editing; }
+    std::optional<qint64> recordId() const { return m_recordId; }
+    std::optional<qint64> ledgerAccount() const { return m_ledgerAccount; }
+    QString accountNo() const { return m_accountNo; }
+    bool active() const { return m_active; }
+    QString openingDate() const { return m_openingDate; }
+    QString createdBy() const { return m_createdBy; }
+    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<DebtorsLookupItem> &localBanks() const { return m_localBanks; }
+    const QList<DebtorsLookupItem> &countries() const { return m_countries; }
+    const QVariantMap &loadedRecord() const { return m_loaded; }
+
+    std::optional<qint64> localBank() const { return m_localBank; }
+    void setLocalBank(std::optional<qint64> id);
+    qint64 accountType() const { return m_accountType; }
+    void setAccountType(qint64 type);
+    std::optional<qint64> currency() const { return m_currency; }
+    void setCurrency(std::optional<qint64> id);
+    bool activeSms() const { return m_activeSms; }
+    void setActiveSms(bool on);
+
+    TextController *accountNumberField() const { return m_accountNumber; }
+    TextController *cardNumberField() const { return m_cardNumber; }
+    TextController *ownerField() const { return m_owner; }
+    TextController *branchCodeField() const { return m_branchCode; }
+    TextController *personnelField() const { return m_personnel; }
+    TextController *phoneField() const { return m_phone; }
+    TextController *mobileField() const { return m_mobile; }
+    TextController *addressField() const { return m_address; }
+    TextController *feeFromField() const { return m_feeFrom; }
+    TextController *feeToField() const { return m_feeTo; }
+    TextController *importRefField() const { return m_importRef; }
+
+    // The first failing check's message, none when the form may be sent.
+    std::optional<QString> validate() const;
+    // The body of a create or update.
+    QVariantMap payload() const;
+    // A typed number without separators: an integer, else a decimal, else 0.
+    static QVariant plainNumber(const QString &text);
+
+private:
+    QCoro::Task<void> loadRecord(QString path);
+    void applyRecord(const QVariantMap &record);
+    QList<TextController *> textFields() const;
+    void setError(const QString &text);
+
+    std::optional<qint64> m_accountId;
+    std::optional<qint64> m_bankId;
+    bool m_loading = true;
+    bool m_saving = false;
+    QString m_error;
+    bool m_editing = false;
+    QList<DebtorsLookupItem> m_currencies;
+    QList<DebtorsLookupItem> m_localBanks;
+    QList<DebtorsLookupItem> m_countries;
+    QVariantMap m_loaded;
+    std::optional<qint64> m_recordId;
+    std::optional<qint64> m_ledgerAccount;
+    QString m_accountNo;
+    bool m_active = true;
+    QString m_openingDate;
+    QString m_createdBy;
+    std::optional<qint64> m_localBank;
+    qint64 m_accountType = 0;
+    std::optional<qint64> m_currency;
+    bool m_activeSms = false;
+    TextController *m_accountNumber;
+    TextController *m_cardNumber;
+    TextController *m_owner;
+    TextController *m_branchCode;
+    TextController *m_personnel;
+    TextController *m_phone;
+    TextController *m_mobile;
+    TextController *m_address;
+    TextController *m_feeFrom;
+    TextController *m_feeTo;
+    TextController *m_importRef;
+};
