@@ -62,6 +62,15 @@ QList<RouteEntry> placeholderEntries(const QStringList &names)
     return routes;
 }
 
+// The debtors area: its built pages from the module, the rest placeholders.
+QList<RouteEntry> debtorsEntries(const QStringList &names)
+{
+    QList<RouteEntry> routes;
+    for (const QString &name : names)
+        routes += DebtorsRoutes::built().contains(name) ? moduleEntries({name}) : placeholderEntries({name});
+    return routes;
+}
+
 QList<RouteEntry> buildTable()
 {
     return
@@ -69,8 +78,8 @@ QList<RouteEntry> buildTable()
         shellEntries(ShellRoutes::startPages())
         // Panel lists
         + moduleEntries(TradingRoutes::panelPages())
-        + placeholderEntries(CustomersRoutes::panelPages() + BanksRoutes::panelPages() + RatesRoutes::names()
-                       + DebtorsRoutes::panelPages())
+        + placeholderEntries(CustomersRoutes::panelPages() + BanksRoutes::panelPages() + RatesRoutes::names())
+        + debtorsEntries(DebtorsRoutes::panelPages())
         + moduleEntries(RemittancesRoutes::panelPages())
         + placeholderEntries(NetWorthRoutes::names() + StatementRoutes::names() + ProfitLossRoutes::panelPages())
         // Operation hubs
@@ -89,8 +98,9 @@ QList<RouteEntry> buildTable()
         // Accounts
         + placeholderEntries(AccountsRoutes::names())
         // Reports
-        + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports() + DebtorsRoutes::reports()
-                       + ReportsRoutes::flowReports())
+        + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports())
+        + debtorsEntries(DebtorsRoutes::reports())
+        + placeholderEntries(ReportsRoutes::flowReports())
         // Administration and reference data
         + placeholderEntries(SystemRoutes::names())
         // About

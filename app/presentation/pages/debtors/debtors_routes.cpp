@@ -1,0 +1,14 @@
+#include "presentation/pages/debtors/debtors_routes.h"
+
+#include "core/navigation/page_factory.h"
+#include "presentation/pages/debtors/debtors_list/debtors_creditors_list_controller.h"
+#include "presentation/pages/debtors/debtors_list/debtors_list_binding.h"
+#include "presentation/pages/debtors/debtors_list/debtors_list_page.h"
+
+QList<RouteEntry> DebtorsRoutes::entries()
+{
+    return {
+        pageRoute<DebtorsListPage, DebtorsCreditorsListController, DebtorsListBinding>(debtorsPage),
+        pageRoute<DebtorsListPage, DebtorsCreditorsListController, DebtorsListBinding>(debtorsList),
+    };
+}
