@@ -4,11 +4,15 @@
 #include "presentation/pages/debtors/debtors_list/debtors_creditors_list_controller.h"
 #include "presentation/pages/debtors/debtors_list/debtors_list_binding.h"
 #include "presentation/pages/debtors/debtors_list/debtors_list_page.h"
+#include "presentation/pages/debtors/debtors_summary/debtors_summary_binding.h"
+#include "presentation/pages/debtors/debtors_summary/debtors_summary_controller.h"
+#include "presentation/pages/debtors/debtors_summary/debtors_summary_page.h"
 
 QList<RouteEntry> DebtorsRoutes::entries()
 {
     return {
         pageRoute<DebtorsListPage, DebtorsCreditorsListController, DebtorsListBinding>(debtorsPage),
         pageRoute<DebtorsListPage, DebtorsCreditorsListController, DebtorsListBinding>(debtorsList),
+        pageRoute<DebtorsSummaryPage, DebtorsSummaryController, DebtorsSummaryBinding>(debtorsSummary),
     };
 }
