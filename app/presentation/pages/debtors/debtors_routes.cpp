@@ -1,6 +1,9 @@
 #include "presentation/pages/debtors/debtors_routes.h"
 
 #include "core/navigation/page_factory.h"
+#include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_binding.h"
+#include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_controller.h"
+#include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_page.h"
 #include "presentation/pages/debtors/debtors_list/debtors_creditors_list_controller.h"
 #include "presentation/pages/debtors/debtors_list/debtors_list_binding.h"
 #include "presentation/pages/debtors/debtors_list/debtors_list_page.h"
@@ -14,5 +17,7 @@ QList<RouteEntry> DebtorsRoutes::entries()
         pageRoute<DebtorsListPage, DebtorsCreditorsListController, DebtorsListBinding>(debtorsPage),
         pageRoute<DebtorsListPage, DebtorsCreditorsListController, DebtorsListBinding>(debtorsList),
         pageRoute<DebtorsSummaryPage, DebtorsSummaryController, DebtorsSummaryBinding>(debtorsSummary),
+        pageRoute<DebtorsAllCurrenciesPage, DebtorsAllCurrenciesController, DebtorsAllCurrenciesBinding>(
+            debtorsAllCurrencies),
     };
 }
