@@ -4,11 +4,12 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 
 // Each area of the module lists its own entries.
 QList<RouteEntry> FeaturePagesPlugin::routes()
 {
     return TradingRoutes::entries() + RemittancesRoutes::entries() + CashChequeRoutes::entries()
-           + DebtorsRoutes::entries() + AboutRoutes::entries();
+           + DebtorsRoutes::entries() + StatementRoutes::entries() + AboutRoutes::entries();
 }

@@ -1,6 +1,9 @@
 #include "presentation/pages/debtors/debtors_routes.h"
 
 #include "core/navigation/page_factory.h"
+#include "presentation/pages/debtors/account_balance/debtors_account_balance_binding.h"
+#include "presentation/pages/debtors/account_balance/debtors_account_balance_controller.h"
+#include "presentation/pages/debtors/account_balance/debtors_account_balance_page.h"
 #include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_binding.h"
 #include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_controller.h"
 #include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_page.h"
@@ -19,5 +22,7 @@ QList<RouteEntry> DebtorsRoutes::entries()
         pageRoute<DebtorsSummaryPage, DebtorsSummaryController, DebtorsSummaryBinding>(debtorsSummary),
         pageRoute<DebtorsAllCurrenciesPage, DebtorsAllCurrenciesController, DebtorsAllCurrenciesBinding>(
             debtorsAllCurrencies),
+        pageRoute<DebtorsAccountBalancePage, DebtorsAccountBalanceController, DebtorsAccountBalanceBinding>(
+            accountBalance),
     };
 }

@@ -24,7 +24,7 @@ inline QStringList reports() { return {debtorsList, debtorsSummary, debtorsAllCu
 // All of them.
 inline QStringList names() { return panelPages() + reports(); }
 // Those with a page of their own; the others open placeholders.
-inline QStringList built() { return {debtorsPage, debtorsList, debtorsSummary, debtorsAllCurrencies}; }
+inline QStringList built() { return {debtorsPage, debtorsList, debtorsSummary, debtorsAllCurrencies, accountBalance, accountStatement}; }
 inline QStringList notBuilt()
 {
     QStringList rest = names();
