@@ -49,6 +49,8 @@ RecordCard debtorsAccountCard(const DebtorsAccountRow &row, const QList<DebtorsL
         line.value = t.dcDebitBalance() + QStringLiteral(": ") + ltrIsolate(dcMoney(debit, digits))
                      + QStringLiteral(" \u00B7 ") + t.dcCreditBalance() + QStringLiteral(": ")
                      + ltrIsolate(dcMoney(credit, digits));
+        // The table's cell under the currency: the two amounts alone.
+        line.cell = ltrIsolate(dcMoney(debit, digits)) + QStringLiteral(" / ") + ltrIsolate(dcMoney(credit, digits));
         line.tone = debit > 0 ? CardTone::negative : credit > 0 ? CardTone::positive : CardTone::neutral;
         card.lines.append(line);
     }
