@@ -80,7 +80,8 @@ QList<RouteEntry> buildTable()
         + moduleEntries(TradingRoutes::panelPages())
         + placeholderEntries(CustomersRoutes::panelPages())
         + moduleEntries(BanksRoutes::panelPages())
-        + placeholderEntries(RatesRoutes::names() + DebtorsRoutes::panelPages())
+        + placeholderEntries(RatesRoutes::names())
+        + partlyBuiltEntries(DebtorsRoutes::panelPages(), DebtorsRoutes::built())
         + moduleEntries(RemittancesRoutes::panelPages())
         + placeholderEntries(NetWorthRoutes::names() + StatementRoutes::names() + ProfitLossRoutes::panelPages())
         // Operation hubs
@@ -103,8 +104,9 @@ QList<RouteEntry> buildTable()
         // Accounts
         + partlyBuiltEntries(AccountsRoutes::names(), AccountsRoutes::built())
         // Reports
-        + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports() + DebtorsRoutes::reports()
-                       + ReportsRoutes::flowReports())
+        + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports())
+        + partlyBuiltEntries(DebtorsRoutes::reports(), DebtorsRoutes::built())
+        + placeholderEntries(ReportsRoutes::flowReports())
         // Administration and reference data
         + placeholderEntries(SystemRoutes::names())
         // About

@@ -3,7 +3,9 @@
 #include "presentation/pages/about/about_routes.h"
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 
@@ -11,5 +13,6 @@
 QList<RouteEntry> FeaturePagesPlugin::routes()
 {
     return TradingRoutes::entries() + RemittancesRoutes::entries() + CashChequeRoutes::entries()
-           + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries();
+           + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries()
+           + DebtorsRoutes::entries() + StatementRoutes::entries();
 }

@@ -144,7 +144,8 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
     // The areas' lists are the table: each name in it once, nothing else in it.
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::built()
-                              + TransfersRoutes::builtVoucherForms() + AccountsRoutes::built();
+                              + TransfersRoutes::builtVoucherForms() + AccountsRoutes::built()
+                              + DebtorsRoutes::built();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

@@ -8,10 +8,12 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 #include "share_sheet_plugin.h"
+#include "utils/download_manager.h"
 #include "utils/safe_files.h"
 
 #include <QDateTime>
@@ -118,6 +120,34 @@ DebtorsLookupItem DebtorsScope::currencyFromRow(const QVariantMap &row)
     }
     item.flagId = systemInt(flag);
     return item;
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> DebtorsScope::loadGroups()
+{
+    return systemLoadLookups(QStringLiteral("/discounts"), &DebtorsScope::groupFromRow);
+}
+
+DebtorsLookupItem DebtorsScope::groupFromRow(const QVariantMap &row)
+{
+    DebtorsLookupItem item;
+    item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
+    const QString display = systemStr(row.value(QStringLiteral("displayName")));
+    item.label = display.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : display;
+    return item;
+}
+
+QCoro::Task<void> DebtorsScope::exportExcel(DebtorsAndCreditorsRequest request, bool summary)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    auto download = DownloadManager::downloadDebtorCreditorReport(std::move(request), ExchangeScope::brid(), summary);
+    std::optional<QString> file = co_await std::move(download);
+    auto share = Utils::shareExport(std::move(file), t);
+    co_await std::move(share);
+}
+
+void DebtorsScope::warnSelect()
+{
+    Utils::showSnackBar(AppLocalizations::of().dcSelectAccount(), SnackBarType::error);
 }
 
 std::optional<DebtorsLookupItem> DebtorsScope::findLookup(const QList<DebtorsLookupItem> &items,

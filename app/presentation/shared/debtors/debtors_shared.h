@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/model/debtors_and_creditors/debtors_and_creditors_request.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 
 #include <QCoro/QCoroTask>
@@ -38,6 +39,17 @@ public:
     static QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();
     // One currency row as a lookup item (its id may be 0).
     static DebtorsLookupItem currencyFromRow(const QVariantMap &row);
+    // The customer groups of "/discounts", asked anew on each call: label the
+    // display name, else the name; empty on any failure, id 0 dropped.
+    static QCoro::Task<QList<DebtorsLookupItem>> loadGroups();
+    static DebtorsLookupItem groupFromRow(const QVariantMap &row);
+
+    // The server's spreadsheet of a debtors report (the summary's when
+    // summary is set), for the current branch, handed to the share sheet;
+    // "Export failed" when no file came.
+    static QCoro::Task<void> exportExcel(DebtorsAndCreditorsRequest request, bool summary = false);
+    // "Please select an account", for actions that need a row.
+    static void warnSelect();
 
     // The first item with that id; none for a none id.
     static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class DebtorsActionBar;
+class QLabel;
+class QStackedWidget;
+class RecordListArea;
+class SystemLoadingBody;
+
+// The body of a debtors report: the filter toolbar, the report (the loading
+// body while the lookups load) and the action bar with the count and the
+// chips. The reports search with a GET and print tables of their own, so
+// they do not sit on the registers' frame, whose search and exports post.
+class DebtorsReportFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Parts
+    {
+        DebtorsFilterToolbar::SheetBody filters;
+        std::function<void()> onShow;
+        QWidget *content = nullptr;
+        QList<QWidget *> chips;
+    };
+
+    explicit DebtorsReportFrame(Parts parts, QWidget *parent = nullptr);
+
+    DebtorsFilterToolbar *toolbar() const { return m_toolbar; }
+    DebtorsActionBar *actionBar() const { return m_actionBar; }
+    QLabel *countLabel() const { return m_count; }
+    bool showsStartLoading() const;
+
+    // "Count: n" in the action bar.
+    void render(bool loading, bool searching, const QString &summary, int count);
+
+    // The list's state: the failure, the activity indicator while a search
+    // runs without rows, the rows, else the empty text.
+    static void showListState(RecordListArea *area, const QString &error, bool searching, bool hasRows);
+
+private:
+    DebtorsFilterToolbar *m_toolbar;
+    QStackedWidget *m_stack;
+    SystemLoadingBody *m_loading;
+    QWidget *m_content;
+    DebtorsActionBar *m_actionBar;
+    QLabel *m_count;
+};
