@@ -62,6 +62,16 @@ QList<RouteEntry> placeholderEntries(const QStringList &names)
     return routes;
 }
 
+// Routes of an area built in part: the built names come from the module,
+// the others are placeholders.
+QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
+{
+    QList<RouteEntry> routes;
+    for (const QString &name : names)
+        routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
+    return routes;
+}
+
 QList<RouteEntry> buildTable()
 {
     return
@@ -87,10 +97,11 @@ QList<RouteEntry> buildTable()
         + placeholderEntries(OrdersRoutes::registers() + TransfersRoutes::registers() + BanksRoutes::registers())
         + moduleEntries(RemittancesRoutes::registers())
         // Accounts
-        + placeholderEntries(AccountsRoutes::names())
+        + partlyBuiltEntries(AccountsRoutes::names(), AccountsRoutes::built())
         // Reports
-        + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports() + DebtorsRoutes::reports()
-                       + ReportsRoutes::flowReports())
+        + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports())
+        + partlyBuiltEntries(DebtorsRoutes::reports(), {DebtorsRoutes::accountDetails})
+        + placeholderEntries(ReportsRoutes::flowReports())
         // Administration and reference data
         + placeholderEntries(SystemRoutes::names())
         // About

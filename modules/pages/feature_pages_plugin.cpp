@@ -1,7 +1,9 @@
 #include "feature_pages_plugin.h"
 
 #include "presentation/pages/about/about_routes.h"
+#include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 
@@ -9,5 +11,6 @@
 QList<RouteEntry> FeaturePagesPlugin::routes()
 {
     return TradingRoutes::entries() + RemittancesRoutes::entries() + CashChequeRoutes::entries()
+           + AccountsRoutes::entries() + QList<RouteEntry>{AccountsRoutes::accountDetailsEntry(DebtorsRoutes::accountDetails)}
            + AboutRoutes::entries();
 }

@@ -142,13 +142,17 @@ void TestAppPages::placeholderListComesFromTheTable()
 void TestAppPages::everyAreaNameIsInTheTableOnce()
 {
     // The areas' lists are the table: each name in it once, nothing else in it.
+    // Areas built in part: their built names.
+    const QStringList partlyBuilt = AccountsRoutes::built() + QStringList{DebtorsRoutes::accountDetails};
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
-                              + CashChequeRoutes::names() + AboutRoutes::names();
-    const QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
-                                 + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
-                                 + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
-                                 + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()
-                                 + SystemRoutes::names();
+                              + CashChequeRoutes::names() + AboutRoutes::names() + partlyBuilt;
+    QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
+                           + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
+                           + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
+                           + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()
+                           + SystemRoutes::names();
+    for (const QString &name : partlyBuilt)
+        notBuilt.removeAll(name);
     QStringList tableNames;
     for (const RouteEntry &route : AppPages::pages())
         tableNames << route.name;

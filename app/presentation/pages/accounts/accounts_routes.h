@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of account forms. The area is not built yet: its routes open placeholder pages,
-// and other areas already lead there.
+// The route names of account forms, for every area that leads here; the entries (page and binding)
+// of those built are in accounts_routes.cpp, the others open placeholder pages.
 namespace AccountsRoutes {
 inline const QString createCustomer = QStringLiteral("/accounts/create_customer");
 inline const QString createExchange = QStringLiteral("/accounts/create_exchange");
@@ -39,4 +42,12 @@ inline QStringList names()
         linkedAccounts,
     };
 }
+
+// The names whose pages are built.
+inline QStringList built() { return {createCustomer}; }
+
+// The entries of the route table: each built name with its page and binding.
+QList<RouteEntry> entries();
+// The customer editor also opens an account's details, under the route name given.
+RouteEntry accountDetailsEntry(const QString &name);
 } // namespace AccountsRoutes
