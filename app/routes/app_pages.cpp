@@ -79,8 +79,9 @@ QList<RouteEntry> buildTable()
         shellEntries(ShellRoutes::startPages())
         // Panel lists
         + moduleEntries(TradingRoutes::panelPages())
-        + placeholderEntries(CustomersRoutes::panelPages() + BanksRoutes::panelPages() + RatesRoutes::names()
-                       + DebtorsRoutes::panelPages())
+        + placeholderEntries(CustomersRoutes::panelPages() + BanksRoutes::panelPages())
+        + moduleEntries(RatesRoutes::names())
+        + placeholderEntries(DebtorsRoutes::panelPages())
         + moduleEntries(RemittancesRoutes::panelPages())
         + placeholderEntries(NetWorthRoutes::names() + StatementRoutes::names() + ProfitLossRoutes::panelPages())
         // Operation hubs

@@ -4,6 +4,7 @@
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 
@@ -12,5 +13,5 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
 {
     return TradingRoutes::entries() + RemittancesRoutes::entries() + CashChequeRoutes::entries()
            + AccountsRoutes::entries() + QList<RouteEntry>{AccountsRoutes::accountDetailsEntry(DebtorsRoutes::accountDetails)}
-           + AboutRoutes::entries();
+           + RatesRoutes::entries() + AboutRoutes::entries();
 }

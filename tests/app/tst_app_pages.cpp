@@ -145,9 +145,8 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
     // Areas built in part: their built names.
     const QStringList partlyBuilt = AccountsRoutes::built() + QStringList{DebtorsRoutes::accountDetails};
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
-                              + CashChequeRoutes::names() + AboutRoutes::names() + partlyBuilt;
-    QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
-                           + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
+                              + CashChequeRoutes::names() + RatesRoutes::names() + AboutRoutes::names() + partlyBuilt;
+    QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
                            + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
                            + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()
                            + SystemRoutes::names();
