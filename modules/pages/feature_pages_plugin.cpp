@@ -1,9 +1,11 @@
 #include "feature_pages_plugin.h"
 
 #include "presentation/pages/about/about_routes.h"
+#include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
@@ -14,5 +16,7 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
 {
     return TradingRoutes::entries() + RemittancesRoutes::entries() + CashChequeRoutes::entries()
            + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries()
-           + DebtorsRoutes::entries() + StatementRoutes::entries();
+           + DebtorsRoutes::entries() + StatementRoutes::entries() + AccountsRoutes::entries()
+           + QList<RouteEntry>{AccountsRoutes::accountDetailsEntry(DebtorsRoutes::accountDetails)}
+           + RatesRoutes::entries();
 }

@@ -145,7 +145,8 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::built()
                               + TransfersRoutes::builtVoucherForms() + AccountsRoutes::built()
-                              + DebtorsRoutes::built();
+                              + DebtorsRoutes::built()
+                              + RatesRoutes::names() + QStringList{DebtorsRoutes::accountDetails};
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of account forms. The area is built in part (built()); its other routes open
-// placeholder pages, and other areas already lead there.
+// The route names of account forms, for every area that leads here; the entries (page and binding)
+// of those built are in accounts_routes.cpp, the others open placeholder pages.
 namespace AccountsRoutes {
 inline const QString createCustomer = QStringLiteral("/accounts/create_customer");
 inline const QString createExchange = QStringLiteral("/accounts/create_exchange");
@@ -40,6 +43,12 @@ inline QStringList names()
     };
 }
 
-// The routes whose pages are built, each by the area that owns the page.
-inline QStringList built() { return {createBank}; }
+// The names whose pages are built: the customer editor here, the bank account form by the
+// banks area.
+inline QStringList built() { return {createCustomer, createBank}; }
+
+// The entries of the route table: each name built here with its page and binding.
+QList<RouteEntry> entries();
+// The customer editor also opens an account's details, under the route name given.
+RouteEntry accountDetailsEntry(const QString &name);
 } // namespace AccountsRoutes

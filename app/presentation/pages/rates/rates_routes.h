@@ -1,13 +1,19 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of default rates. The area is not built yet: its routes open placeholder pages,
-// and other areas already lead there.
+// The route names of default rates, for every area that leads here; the entries (page and binding)
+// are in rates_routes.cpp.
 namespace RatesRoutes {
 inline const QString ratesPage = QStringLiteral("/rates_page");
 
 // In the route table's order.
 inline QStringList names() { return {ratesPage}; }
+
+// The entries of the route table: each name with its page and binding.
+QList<RouteEntry> entries();
 } // namespace RatesRoutes

@@ -1,14 +1,38 @@
 #include "presentation/shared/customers/customer_banks_controller.h"
 
+#include "core/async/busy_lease.h"
 #include "core/json/system_map.h"
+#include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/utils.h"
+
+namespace {
+// The record keys of the form's fields, in the form's order.
+const QStringList &bankKeys()
+{
+    static const QStringList keys{QStringLiteral("bname"),  QStringLiteral("bnumber"), QStringLiteral("bcard"),
+                                  QStringLiteral("owner"),  QStringLiteral("branch"),  QStringLiteral("branchNo"),
+                                  QStringLiteral("swift")};
+    return keys;
+}
+
+qint64 bankRowId(const QVariantMap &row)
+{
+    return systemInt(row.value(QStringLiteral("id"))).value_or(0);
+}
+} // namespace
 
 CustomerBanksController::CustomerBanksController(qint64 aid, QObject *parent)
     : QObject(parent)
     , m_aid(aid)
     , m_list(new ServerListModel([this] { return fetch(); }, QStringLiteral("Error"), this))
 {
+    for (int i = 0; i < bankKeys().size(); ++i)
+        m_fields << QPointer<TextController>(new TextController(this));
 }
 
 QCoro::Task<ListAnswer> CustomerBanksController::fetch() const
@@ -26,4 +50,135 @@ QCoro::Task<ListAnswer> CustomerBanksController::fetch() const
         }
         return mine;
     });
+}
+
+bool CustomerBanksController::isDefaultBank(const QVariantMap &row)
+{
+    const QVariant selected = row.value(QStringLiteral("selected"));
+    return (selected.typeId() == QMetaType::Bool && selected.toBool()) || systemInt(selected) == 1;
+}
+
+void CustomerBanksController::setFormOpen(bool open)
+{
+    m_formOpen = open;
+    emit changed();
+}
+
+void CustomerBanksController::setDefaultSwitch(bool on)
+{
+    m_isDefault = on;
+    emit changed();
+}
+
+void CustomerBanksController::prepareNew()
+{
+    m_editingId.reset();
+    for (TextController *field : std::as_const(m_fields)) {
+        if (field)
+            field->clear();
+    }
+    m_isDefault = false;
+    setFormOpen(true);
+}
+
+void CustomerBanksController::prepareEdit(const QVariantMap &row)
+{
+    m_editingId = systemInt(row.value(QStringLiteral("id")));
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i))
+            m_fields.at(i)->setText(systemStr(row.value(bankKeys().at(i))));
+    }
+    m_isDefault = isDefaultBank(row);
+    setFormOpen(true);
+}
+
+void CustomerBanksController::cancelForm()
+{
+    setFormOpen(false);
+}
+
+QVariantMap CustomerBanksController::formBody() const
+{
+    QVariantMap body{{QStringLiteral("aid"), m_aid}};
+    for (int i = 0; i < m_fields.size(); ++i)
+        body.insert(bankKeys().at(i), m_fields.at(i) ? m_fields.at(i)->text().trimmed() : QString());
+    body.insert(QStringLiteral("selected"), m_isDefault);
+    return body;
+}
+
+QCoro::Task<void> CustomerBanksController::save()
+{
+    if (m_saving)
+        co_return;
+    const AppLocalizations &loc = AppLocalizations::of();
+    if (!m_fields.first() || m_fields.first()->text().trimmed().isEmpty()) {
+        Utils::showSnackBar(loc.requiredField(), SnackBarType::error);
+        co_return;
+    }
+    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
+    if (!lease)
+        co_return;
+    QPointer<CustomerBanksController> self(this);
+    const QVariantMap body = formBody();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = m_editingId ? ApiEndpoints::customerBankById(*m_editingId) : QStringLiteral("/customer-banks");
+    QCoro::Task<ApiResult<QVariant>> request = m_editingId ? repository->put(path, body) : repository->post(path, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    lease->release();
+    const AppLocalizations &texts = AppLocalizations::of();
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
+    setFormOpen(false);
+    co_await load();
+}
+
+QCoro::Task<void> CustomerBanksController::setDefault(QVariantMap row)
+{
+    const qint64 id = bankRowId(row);
+    if (id <= 0)
+        co_return;
+    QPointer<CustomerBanksController> self(this);
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = ApiEndpoints::customerBankById(id);
+    const QVariantMap body{{QStringLiteral("selected"), true}};
+    const ApiResult<QVariant> result = co_await repository->put(path, body);
+    if (!self)
+        co_return;
+    const AppLocalizations &texts = AppLocalizations::of();
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(texts.cuBankDefaultOk(), SnackBarType::success);
+    co_await load();
+}
+
+QCoro::Task<void> CustomerBanksController::remove(QVariantMap row)
+{
+    const qint64 id = bankRowId(row);
+    if (id <= 0)
+        co_return;
+    QPointer<CustomerBanksController> self(this);
+    const AppLocalizations &loc = AppLocalizations::of();
+    QCoro::Task<bool> asked = CustomersScope::confirmDestructive(loc.sysDelete(), systemStr(row.value(QStringLiteral("bname"))));
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
+        co_return;
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = ApiEndpoints::customerBankById(id);
+    const ApiResult<QVariant> result = co_await repository->delete_(path);
+    if (!self)
+        co_return;
+    const AppLocalizations &texts = AppLocalizations::of();
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
+    co_await load();
 }

@@ -4,23 +4,61 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+#include "presentation/widgets/fields/text_controller.h"
 
 // The bank accounts stored for one account, from "/customer-banks" (the
 // server answers with every account's banks; this account's are kept in the
-// server's order).
+// server's order), and the form that adds or edits one of them.
 class CustomerBanksController : public QObject
 {
     Q_OBJECT
 public:
     explicit CustomerBanksController(qint64 aid, QObject *parent = nullptr);
 
+    qint64 aid() const { return m_aid; }
     ServerListModel *model() const { return m_list; }
     const QList<QVariantMap> &rows() const { return m_list->rows(); }
     QCoro::Task<void> load() { return m_list->load(); }
 
+    // The form: open while adding (no editing id) or editing a record.
+    bool formOpen() const { return m_formOpen; }
+    bool saving() const { return m_saving; }
+    std::optional<qint64> editingId() const { return m_editingId; }
+    bool isDefault() const { return m_isDefault; }
+    void setDefaultSwitch(bool on);
+    // Bank name, account number, card number, holder, branch, branch number, SWIFT.
+    const QList<QPointer<TextController>> &fields() const { return m_fields; }
+    TextController *field(int index) const { return m_fields.value(index); }
+
+    void prepareNew();
+    void prepareEdit(const QVariantMap &row);
+    // Closes the form; nothing is sent.
+    void cancelForm();
+    QCoro::Task<void> save();
+    QCoro::Task<void> remove(QVariantMap row);
+    QCoro::Task<void> setDefault(QVariantMap row);
+
+    // The record's "selected": true, or 1 as a number or text.
+    static bool isDefaultBank(const QVariantMap &row);
+    // The form's body: "aid", the seven texts trimmed, then "selected".
+    QVariantMap formBody() const;
+
+signals:
+    void changed();
+
 private:
     QCoro::Task<ListAnswer> fetch() const;
+    void setFormOpen(bool open);
 
     qint64 m_aid;
     ServerListModel *m_list;
+    QList<QPointer<TextController>> m_fields;
+    std::optional<qint64> m_editingId;
+    bool m_isDefault = false;
+    bool m_formOpen = false;
+    bool m_saving = false;
 };

@@ -61,8 +61,14 @@ QCoro::Task<bool> CustomersScope::confirmDelete(const AppLocalizations &loc)
 {
     if (!Router::instance().currentPage())
         co_return false;
-    auto *dialog = new ConfirmDialog(loc.cgDeleteGroup(), loc.cgDeleteConfirm());
-    dialog->confirmButton()->setText(loc.sysDelete());
+    QCoro::Task<bool> asked = confirmDestructive(loc.cgDeleteGroup(), loc.cgDeleteConfirm());
+    co_return co_await std::move(asked);
+}
+
+QCoro::Task<bool> CustomersScope::confirmDestructive(QString title, QString message)
+{
+    auto *dialog = new ConfirmDialog(title, message);
+    dialog->confirmButton()->setText(AppLocalizations::of().sysDelete());
     // Drawn as the destructive choice.
     dialog->confirmButton()->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
     co_return co_await systemConfirm(dialog);

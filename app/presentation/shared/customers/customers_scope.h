@@ -28,6 +28,8 @@ public:
 
     // False at once when no page is shown; true only when Delete was pressed.
     static QCoro::Task<bool> confirmDelete(const AppLocalizations &loc);
+    // A yes/no question whose yes is a red "Delete"; true only when it was pressed.
+    static QCoro::Task<bool> confirmDestructive(QString title, QString message);
 
     static CurrentPeriodCache &periodCache();
 };

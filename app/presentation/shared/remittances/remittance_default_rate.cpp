@@ -20,5 +20,16 @@ RemittDefaultRate RemittDefaultRate::fromJson(const QVariantMap &row)
     rate.sellRate = rateOf(row, QStringLiteral("sellRate"));
     rate.midRate = rateOf(row, QStringLiteral("midRate"));
     rate.cryName = systemStr(row.value(QStringLiteral("cryName")));
+    rate.brid = systemInt(row.value(QStringLiteral("brid"))).value_or(0);
+    rate.hBuyRate = rateOf(row, QStringLiteral("hBuyRate"));
+    rate.hSellRate = rateOf(row, QStringLiteral("hSellRate"));
+    rate.minBuyRate = rateOf(row, QStringLiteral("minBuyRate"));
+    rate.maxBuyRate = rateOf(row, QStringLiteral("maxBuyRate"));
+    rate.minSellRate = rateOf(row, QStringLiteral("minSellRate"));
+    rate.maxSellRate = rateOf(row, QStringLiteral("maxSellRate"));
+    rate.changeDatetime = systemStr(row.value(QStringLiteral("changeDatetime")));
+    rate.changeType = systemInt(row.value(QStringLiteral("changeType"))).value_or(2);
+    rate.buyUp = rateOf(row, QStringLiteral("buyUp"));
+    rate.sellDown = rateOf(row, QStringLiteral("sellDown"));
     return rate;
 }

@@ -1,0 +1,216 @@
+#include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
+
+#include "core/async/busy_lease.h"
+#include "core/json/system_map.h"
+#include "core/network/api_endpoints.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/customers/customers_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/utils.h"
+
+#include <cmath>
+
+namespace {
+const QString kZero = QStringLiteral("0");
+} // namespace
+
+CustomerOpeningBalanceRailController::CustomerOpeningBalanceRailController(qint64 aId, bool saved, QObject *parent)
+    : QObject(parent)
+    , m_aId(aId)
+    , m_saved(saved)
+    , m_rows(new ServerListModel([this] { return fetch(); }, QStringLiteral("Error"), this))
+    , m_debtorAmount(new TextController(kZero, this))
+    , m_creditorAmount(new TextController(kZero, this))
+{
+    connect(m_rows, &ServerListModel::stateChanged, this, &CustomerOpeningBalanceRailController::changed);
+    // A new answer drops the row chosen in the old one.
+    connect(m_rows, &ServerListModel::answered, this, [this] {
+        m_selectedKey.reset();
+        emit changed();
+    });
+}
+
+void CustomerOpeningBalanceRailController::setSaved(bool saved)
+{
+    if (saved == m_saved)
+        return;
+    m_saved = saved;
+    emit changed();
+    fireAndForget(loadRows());
+}
+
+QCoro::Task<void> CustomerOpeningBalanceRailController::start()
+{
+    QPointer<CustomerOpeningBalanceRailController> self(this);
+    QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+    if (!self)
+        co_return;
+    m_currencies = std::move(currencies);
+    emit changed();
+    co_await loadRows();
+}
+
+QCoro::Task<void> CustomerOpeningBalanceRailController::loadRows()
+{
+    return m_rows->load();
+}
+
+QCoro::Task<ListAnswer> CustomerOpeningBalanceRailController::fetch() const
+{
+    // Read before the wait: the rail may be gone when the answer comes.
+    const qint64 aId = m_aId;
+    if (!m_saved || aId < 1)
+        co_return ListAnswer::success({});
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = ApiEndpoints::openingBalanceByAid(aId);
+    ApiResult<QVariant> result = co_await repository->get(path);
+    co_return ServerListModel::answerOf(std::move(result), [](QVariant body) {
+        const QList<QVariantMap> answer = systemNormalizeMapList(std::move(body));
+        if (answer.isEmpty())
+            return QList<QVariantMap>();
+        return systemNormalizeMapList(answer.first().value(QStringLiteral("balances")));
+    });
+}
+
+void CustomerOpeningBalanceRailController::select(const QString &key)
+{
+    m_selectedKey = key;
+    emit changed();
+}
+
+void CustomerOpeningBalanceRailController::setChosenCurrency(std::optional<qint64> currencyId)
+{
+    m_chosenCurrencyId = currencyId;
+    emit changed();
+}
+
+QString CustomerOpeningBalanceRailController::rowKey(const QVariantMap &row)
+{
+    const QVariant id = row.value(QStringLiteral("id"));
+    if (id.isValid() && !id.isNull())
+        return QStringLiteral("id:") + systemStr(id);
+    return QStringLiteral("cry:") + QString::number(systemInt(row.value(QStringLiteral("currencyId"))).value_or(0));
+}
+
+double CustomerOpeningBalanceRailController::readAmount(const QString &text)
+{
+    return remReadDouble(text);
+}
+
+bool CustomerOpeningBalanceRailController::rowIsCreditor(const QVariantMap &row)
+{
+    const QVariant creditor = row.value(QStringLiteral("isCreditor"));
+    return creditor.typeId() == QMetaType::Bool && creditor.toBool();
+}
+
+QString CustomerOpeningBalanceRailController::rowTitle(const QVariantMap &row) const
+{
+    const qint64 currencyId = systemInt(row.value(QStringLiteral("currencyId"))).value_or(0);
+    return DebtorsScope::currencySymbol(m_currencies, currencyId);
+}
+
+QString CustomerOpeningBalanceRailController::rowAmount(const QVariantMap &row) const
+{
+    const qint64 currencyId = systemInt(row.value(QStringLiteral("currencyId"))).value_or(0);
+    const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
+    const double value = amount.isValid() ? std::abs(amount.toDouble()) : 0.0;
+    const int digits = dcRoundToOf(m_currencies, currencyId, systemInt(row.value(QStringLiteral("roundTo"))));
+    return dcMoney(value, digits);
+}
+
+QCoro::Task<void> CustomerOpeningBalanceRailController::add()
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    if (!m_saved || m_aId < 1) {
+        Utils::showSnackBar(loc.cuSaveFirst(), SnackBarType::error);
+        co_return;
+    }
+    if (!m_chosenCurrencyId) {
+        Utils::showSnackBar(loc.requiredField(), SnackBarType::error);
+        co_return;
+    }
+    // Debit minus credit: what the account owes the firm.
+    const double net = readAmount(m_debtorAmount->text()) - readAmount(m_creditorAmount->text());
+    if (net == 0) {
+        Utils::showSnackBar(loc.sysBrObZeroAmount(), SnackBarType::error);
+        co_return;
+    }
+    auto lease = BusyLease::take(this, m_writing, [this] { emit changed(); });
+    if (!lease)
+        co_return;
+    QPointer<CustomerOpeningBalanceRailController> self(this);
+    const QVariantMap balance{{QStringLiteral("currencyId"), *m_chosenCurrencyId},
+                              {QStringLiteral("amount"), std::abs(net)},
+                              {QStringLiteral("isCreditor"), net < 0}};
+    const QVariantMap body{{QStringLiteral("aId"), m_aId},
+                           {QStringLiteral("brid"), ExchangeScope::brid()},
+                           {QStringLiteral("balances"), QVariantList{balance}}};
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = QStringLiteral("/trans/opening-balances");
+    const ApiResult<QVariant> result = co_await repository->post(path, body);
+    if (!self)
+        co_return;
+    lease->release();
+    const AppLocalizations &texts = AppLocalizations::of();
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(texts.sysBrObError()), SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(texts.sysBrObSuccess(), SnackBarType::success);
+    m_chosenCurrencyId.reset();
+    m_debtorAmount->setText(kZero);
+    m_creditorAmount->setText(kZero);
+    emit changed();
+    co_await loadRows();
+}
+
+QCoro::Task<void> CustomerOpeningBalanceRailController::removeSelected()
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    if (!m_selectedKey) {
+        Utils::showSnackBar(loc.sysBrObSelectRow(), SnackBarType::error);
+        co_return;
+    }
+    if (m_writing)
+        co_return;
+    std::optional<QVariantMap> chosen;
+    for (const QVariantMap &row : m_rows->rows()) {
+        if (rowKey(row) == *m_selectedKey) {
+            chosen = row;
+            break;
+        }
+    }
+    if (!chosen)
+        co_return;
+    // A row known only by its currency cannot be deleted.
+    const qint64 id = systemInt(chosen->value(QStringLiteral("id"))).value_or(0);
+    if (id <= 0)
+        co_return;
+    QPointer<CustomerOpeningBalanceRailController> self(this);
+    const QString question = rowTitle(*chosen) + QStringLiteral("  ") + rowAmount(*chosen) + QStringLiteral("  ")
+                             + (rowIsCreditor(*chosen) ? loc.dcCreditBalance() : loc.dcDebitBalance());
+    QCoro::Task<bool> asked = CustomersScope::confirmDestructive(loc.sysDelete(), question);
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
+        co_return;
+    auto lease = BusyLease::take(this, m_writing, [this] { emit changed(); });
+    if (!lease)
+        co_return;
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = ApiEndpoints::openingBalanceByAid(id);
+    const ApiResult<QVariant> result = co_await repository->delete_(path);
+    if (!self)
+        co_return;
+    lease->release();
+    const AppLocalizations &texts = AppLocalizations::of();
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(texts.sysBrObError()), SnackBarType::error);
+        co_return;
+    }
+    Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
+    co_await loadRows();
+}
