@@ -62,6 +62,16 @@ QList<RouteEntry> placeholderEntries(const QStringList &names)
     return routes;
 }
 
+// Routes of a list built in part: the built ones from the module, the others
+// stand-ins, in the list's order.
+QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
+{
+    QList<RouteEntry> routes;
+    for (const QString &name : names)
+        routes += built.contains(name) ? moduleEntries({name}) : placeholderEntries({name});
+    return routes;
+}
+
 QList<RouteEntry> buildTable()
 {
     return
@@ -69,8 +79,8 @@ QList<RouteEntry> buildTable()
         shellEntries(ShellRoutes::startPages())
         // Panel lists
         + moduleEntries(TradingRoutes::panelPages())
-        + placeholderEntries(CustomersRoutes::panelPages() + BanksRoutes::panelPages() + RatesRoutes::names()
-                       + DebtorsRoutes::panelPages())
+        + moduleEntries(CustomersRoutes::panelPages())
+        + placeholderEntries(BanksRoutes::panelPages() + RatesRoutes::names() + DebtorsRoutes::panelPages())
         + moduleEntries(RemittancesRoutes::panelPages())
         + placeholderEntries(NetWorthRoutes::names() + StatementRoutes::names() + ProfitLossRoutes::panelPages())
         // Operation hubs
@@ -87,7 +97,7 @@ QList<RouteEntry> buildTable()
         + placeholderEntries(OrdersRoutes::registers() + TransfersRoutes::registers() + BanksRoutes::registers())
         + moduleEntries(RemittancesRoutes::registers())
         // Accounts
-        + placeholderEntries(AccountsRoutes::names())
+        + partlyBuiltEntries(AccountsRoutes::names(), CustomersRoutes::accountPages())
         // Reports
         + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports() + DebtorsRoutes::reports()
                        + ReportsRoutes::flowReports())

@@ -141,13 +141,20 @@ void TestAppPages::placeholderListComesFromTheTable()
 
 void TestAppPages::everyAreaNameIsInTheTableOnce()
 {
+    const auto accountsNotBuilt = [] {
+        QStringList names = AccountsRoutes::names();
+        for (const QString &built : CustomersRoutes::accountPages())
+            names.removeOne(built);
+        return names;
+    };
     // The areas' lists are the table: each name in it once, nothing else in it.
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
-                              + CashChequeRoutes::names() + AboutRoutes::names();
-    const QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
+                              + CashChequeRoutes::names() + CustomersRoutes::panelPages()
+                              + CustomersRoutes::accountPages() + AboutRoutes::names();
+    const QStringList notBuilt = CustomersRoutes::voucherForms() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
                                  + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
-                                 + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()
+                                 + OrdersRoutes::names() + accountsNotBuilt() + ReportsRoutes::names()
                                  + SystemRoutes::names();
     QStringList tableNames;
     for (const RouteEntry &route : AppPages::pages())
