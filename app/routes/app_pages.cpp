@@ -78,7 +78,7 @@ QList<RouteEntry> buildTable()
         shellEntries(ShellRoutes::startPages())
         // Panel lists
         + moduleEntries(TradingRoutes::panelPages())
-        + placeholderEntries(CustomersRoutes::panelPages())
+        + moduleEntries(CustomersRoutes::panelPages())
         + moduleEntries(BanksRoutes::panelPages())
         + moduleEntries(RatesRoutes::names())
         + partlyBuiltEntries(DebtorsRoutes::panelPages(), DebtorsRoutes::built())
@@ -102,7 +102,7 @@ QList<RouteEntry> buildTable()
         + moduleEntries(BanksRoutes::registers())
         + moduleEntries(RemittancesRoutes::registers())
         // Accounts
-        + partlyBuiltEntries(AccountsRoutes::names(), AccountsRoutes::built())
+        + partlyBuiltEntries(AccountsRoutes::names(), AccountsRoutes::built() + CustomersRoutes::accountPages())
         // Reports
         + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports())
         + partlyBuiltEntries(DebtorsRoutes::reports(), DebtorsRoutes::built() + QStringList{DebtorsRoutes::accountDetails})

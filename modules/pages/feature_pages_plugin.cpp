@@ -4,6 +4,7 @@
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
@@ -18,5 +19,5 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
            + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries()
            + DebtorsRoutes::entries() + StatementRoutes::entries() + AccountsRoutes::entries()
            + QList<RouteEntry>{AccountsRoutes::accountDetailsEntry(DebtorsRoutes::accountDetails)}
-           + RatesRoutes::entries();
+           + RatesRoutes::entries() + CustomersRoutes::entries();
 }

@@ -146,7 +146,8 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::built()
                               + TransfersRoutes::builtVoucherForms() + AccountsRoutes::built()
                               + DebtorsRoutes::built()
-                              + RatesRoutes::names() + QStringList{DebtorsRoutes::accountDetails};
+                              + RatesRoutes::names() + QStringList{DebtorsRoutes::accountDetails}
+                              + CustomersRoutes::panelPages() + CustomersRoutes::accountPages();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

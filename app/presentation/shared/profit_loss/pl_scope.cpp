@@ -124,7 +124,7 @@ QCoro::Task<void> PlScope::exportExcel(QString path, QString filePrefix, const A
 }
 
 QCoro::Task<void> PlScope::printTable(QStringList columns, QList<QStringList> rows, QString title,
-                                      QList<bool> numericColumns)
+                                      QList<bool> numericColumns, QString filePrefix)
 {
     if (rows.isEmpty())
         co_return;
@@ -141,7 +141,7 @@ QCoro::Task<void> PlScope::printTable(QStringList columns, QList<QStringList> ro
         const HttpOutcome outcome = co_await client->send(request);
         const QByteArray html = outcome.ok() ? outcome.response->body : QByteArray();
         if (!QString::fromUtf8(html).trimmed().isEmpty()) {
-            const QString name = QStringLiteral("pl_print_%1.html").arg(QDateTime::currentMSecsSinceEpoch());
+            const QString name = QStringLiteral("%1_%2.html").arg(filePrefix).arg(QDateTime::currentMSecsSinceEpoch());
             // The private share folder, not the shared temporary one.
             // The page opens in the system browser: it is written with scripts forbidden.
             const QString file = SafeFiles::writeForSharing(name, StaticHtml::withoutScripts(html));

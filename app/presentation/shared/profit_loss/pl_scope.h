@@ -64,9 +64,11 @@ public:
 
     // The server's printable page of a table, shared as an HTML file; when the
     // server cannot render it (or the file cannot be shared), the table as
-    // tab-separated text. Nothing without rows.
+    // tab-separated text. Nothing without rows. The page's file is named
+    // "<filePrefix>_<ms>.html".
     static QCoro::Task<void> printTable(QStringList columns, QList<QStringList> rows, QString title,
-                                        QList<bool> numericColumns = {});
+                                        QList<bool> numericColumns = {},
+                                        QString filePrefix = QStringLiteral("pl_print"));
 
     // The body of "/reports/render-tabular": each row as heading -> cell;
     // cells of numeric columns go as numbers when they read as one.
