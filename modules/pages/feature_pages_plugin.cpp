@@ -2,6 +2,7 @@
 
 #include "presentation/pages/about/about_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 
@@ -9,5 +10,5 @@
 QList<RouteEntry> FeaturePagesPlugin::routes()
 {
     return TradingRoutes::entries() + RemittancesRoutes::entries() + CashChequeRoutes::entries()
-           + AboutRoutes::entries();
+           + OrdersRoutes::entries() + AboutRoutes::entries();
 }

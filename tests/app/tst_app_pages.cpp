@@ -143,11 +143,11 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
 {
     // The areas' lists are the table: each name in it once, nothing else in it.
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
-                              + CashChequeRoutes::names() + AboutRoutes::names();
+                              + CashChequeRoutes::names() + AboutRoutes::names() + OrdersRoutes::built();
     const QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
                                  + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
-                                 + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()
+                                 + OrdersRoutes::notBuilt() + AccountsRoutes::names() + ReportsRoutes::names()
                                  + SystemRoutes::names();
     QStringList tableNames;
     for (const RouteEntry &route : AppPages::pages())
