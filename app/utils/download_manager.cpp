@@ -181,7 +181,8 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadGetFile(QString pat
     const QString stem = fileName + u'_' + QString::number(QDateTime::currentMSecsSinceEpoch());
     const QByteArray method = "GET";
     const std::optional<QVariant> noBody;
-    co_return co_await fetchAndSave(method, path, {}, noBody, stem, true);
+    const QVariantMap noQuery;
+    co_return co_await fetchAndSave(method, path, noQuery, noBody, stem, true);
 }
 
 QString DownloadManager::extensionOfBytes(const QByteArray &bytes)
