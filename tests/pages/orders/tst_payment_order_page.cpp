@@ -297,7 +297,7 @@ void TstPaymentOrderPage::printSharesTheServerPage()
     QCOMPARE(h.app->server.count("GET", api("/pay-requests/12/print")), 1);
     const QString name = QFileInfo(h.app->plugins.shareSheet->calls.first().paths.first()).fileName();
     QVERIFY2(QRegularExpression(QStringLiteral("^pay_order_12_\\d+\\.html$")).match(name).hasMatch(), qPrintable(name));
-    QVERIFY(h.snacks().contains(AppLocalizations::of().dcExported()));
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().dcExported()));
 }
 
 void TstPaymentOrderPage::scanUploadViewAndRemoval()
