@@ -176,6 +176,26 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadGetBlob(QString pat
     co_return co_await fetchAndSave(method, path, cleaned, noBody, name);
 }
 
+QCoro::Task<std::optional<QString>> DownloadManager::downloadGetFile(QString path, QString fileName)
+{
+    const QString stem = fileName + u'_' + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QByteArray method = "GET";
+    const std::optional<QVariant> noBody;
+    const QVariantMap noQuery;
+    co_return co_await fetchAndSave(method, path, noQuery, noBody, stem, true);
+}
+
+QString DownloadManager::extensionOfBytes(const QByteArray &bytes)
+{
+    if (bytes.startsWith("%PDF"))
+        return QStringLiteral("pdf");
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QStringLiteral("png");
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    return QStringLiteral("jpg");
+}
+
 QCoro::Task<std::optional<QString>> DownloadManager::downloadBankCashBalancesExcel(int branchId)
 {
     const QVariantMap query{{QStringLiteral("branchId"), branchId},
@@ -212,7 +232,7 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadDebtorCreditorRepor
 QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray method, QString path,
                                                                   QVariantMap query,
                                                                   std::optional<QVariant> body,
-                                                                  QString fileName)
+                                                                  QString fileName, bool extensionFromBytes)
 {
     const Session session = readSession();
     const QUrl url = resolve(session.baseUrl, path, query);
@@ -294,6 +314,9 @@ QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray met
         co_return std::nullopt;
     }
 
+    // A stored file is named after what it holds, whatever the caller expected.
+    if (extensionFromBytes)
+        fileName += u'.' + extensionOfBytes(outcome.response->body);
     auto *folders = AppPlugins::get<StandardFoldersPlugin>();
     const QString downloads = folders ? folders->downloadsPath() : QString();
     // Without a Downloads folder the file waits in the private share folder,

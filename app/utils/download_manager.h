@@ -34,6 +34,9 @@ public:
     static QCoro::Task<std::optional<QString>> downloadGetBlob(QString path, QString fileName,
                                                                QString extension = QStringLiteral("html"),
                                                                QVariantMap query = {});
+    // GET of a stored scan or image, saved as "<fileName>_<ms>.<extension>" with
+    // the extension its bytes show (extensionOfBytes).
+    static QCoro::Task<std::optional<QString>> downloadGetFile(QString path, QString fileName);
     static QCoro::Task<std::optional<QString>> downloadBankCashBalancesExcel(int branchId);
     static QCoro::Task<std::optional<QString>> downloadDebtorCreditorReport(DebtorsAndCreditorsRequest request,
                                                                            int branchId, bool summary);
@@ -45,10 +48,12 @@ public:
     // scheme), with query merged over the path's own (added keys win).
     static QUrl resolve(const QString &baseUrl, const QString &path, const QVariantMap &query = {});
     static QString exportExtension(int format);
+    // "pdf", "png" or "webp" when the bytes start as such a file does, else "jpg".
+    static QString extensionOfBytes(const QByteArray &bytes);
 
 private:
     static QCoro::Task<std::optional<QString>> fetchAndSave(QByteArray method, QString path,
                                                              QVariantMap query,
                                                              std::optional<QVariant> body,
-                                                             QString fileName);
+                                                             QString fileName, bool extensionFromBytes = false);
 };

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of payment and receive orders. The area is not built yet: its routes open
-// placeholder pages, and other areas already lead there.
+// The route names of payment and receive orders, for every area that leads
+// here; the entries of the built pages are in orders_routes.cpp.
 namespace OrdersRoutes {
 inline const QString paymentOrder = QStringLiteral("/ops/payment_order");
 inline const QString receiveOrder = QStringLiteral("/ops/receive_order");
@@ -16,4 +19,16 @@ inline QStringList voucherForms() { return {paymentOrder, receiveOrder}; }
 inline QStringList registers() { return {paymentOrders, receiveOrders}; }
 // All of them.
 inline QStringList names() { return voucherForms() + registers(); }
+// The ones with pages of their own; the others still open placeholders.
+inline QStringList built() { return {paymentOrder}; }
+inline QStringList notBuilt()
+{
+    QStringList rest = names();
+    for (const QString &name : built())
+        rest.removeAll(name);
+    return rest;
+}
+
+// The entries of the route table: each built name with its page and binding.
+QList<RouteEntry> entries();
 } // namespace OrdersRoutes

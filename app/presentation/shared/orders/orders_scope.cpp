@@ -1,9 +1,20 @@
 #include "presentation/shared/orders/orders_scope.h"
 
 #include "core/json/system_map.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/network/api_endpoints.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/orders/order_settle_form.h"
+#include "presentation/shared/orders/order_settle_sheet.h"
+#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/utils.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/page/permission_gate.h"
+
+#include <QDate>
 
 DebtorsLookupItem OrdersScope::payStepItem(const QVariantMap &row)
 {
@@ -38,4 +49,49 @@ QCoro::Task<QList<DebtorsLookupItem>> OrdersScope::loadUsers()
 bool OrdersScope::can(const QString &resource)
 {
     return permissionAllows(resource, QStringLiteral("viewDocument"));
+}
+
+bool OrdersScope::orderIsSettled(const QVariantMap &row)
+{
+    const qint64 status = systemInt(row.value(QStringLiteral("payStatus"))).value_or(0);
+    const qint64 settling = systemInt(row.value(QStringLiteral("payGenSanad"))).value_or(0);
+    return status >= 2 || settling >= 1;
+}
+
+QString OrdersScope::orderStatusLabel(const AppLocalizations &t, qint64 payStatus)
+{
+    return payStatus < 2 ? t.ordPending() : t.ordStatusPaid();
+}
+
+QCoro::Task<bool> OrdersScope::openOrderSettleSheet(bool isPay, qint64 orderId, std::optional<qint64> currencyId,
+                                                    double amount, QList<DebtorsLookupItem> currencies,
+                                                    QList<DebtorsLookupItem> accounts)
+{
+    OrderSettleTarget order{isPay, orderId, currencyId, amount, std::move(currencies), std::move(accounts)};
+    auto *form = new OrderSettleForm(std::move(order), CalendarPrefs::toApiDate(QDate::currentDate()));
+    auto *sheet = new OrderSettleSheet(form);
+    // The form goes with the sheet, whichever way it closes.
+    form->setParent(sheet);
+    QCoro::Task<int> shown = TitledSheet::run(sheet);
+    const int result = co_await std::move(shown);
+    co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<bool> OrdersScope::undoOrderSettlement(qint64 orderId, bool isPay)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QCoro::Task<bool> asked = RemittScope::confirmAction(t.confirm(), t.ordUnsettle());
+    const bool yes = co_await std::move(asked);
+    if (!yes)
+        co_return false;
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = isPay ? ApiEndpoints::payRequestPay(orderId) : ApiEndpoints::receiveRequestReceive(orderId);
+    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
+        co_return false;
+    }
+    Utils::showSnackBar(t.ordUnsettleSuccess(), SnackBarType::success);
+    co_return true;
 }

@@ -3,11 +3,14 @@
 #include "data/model/debtors_and_creditors/debtors_models.h"
 
 #include <QCoro/QCoroTask>
+#include <QVariantMap>
 #include <QList>
 #include <QString>
 
 // The lookups of the payment and receive order screens. Keeps nothing:
 // every call asks the server again; a failure gives an empty list.
+class AppLocalizations;
+
 class OrdersScope
 {
 public:
@@ -17,6 +20,17 @@ public:
     static QCoro::Task<QList<DebtorsLookupItem>> loadPaySteps();
     // "/branches/users": id from "id" else "userid", the user's display name.
     static QCoro::Task<QList<DebtorsLookupItem>> loadUsers();
+    // Settled: "payStatus" 2 or more, or "payGenSanad" 1 or more.
+    static bool orderIsSettled(const QVariantMap &row);
+    // "Pending" below 2, "Settled" from 2.
+    static QString orderStatusLabel(const AppLocalizations &t, qint64 payStatus);
+    // Opens the settle sheet of one order (isPay: a payment order, else a
+    // receive order); true only when the settlement was posted.
+    static QCoro::Task<bool> openOrderSettleSheet(bool isPay, qint64 orderId, std::optional<qint64> currencyId,
+                                                  double amount, QList<DebtorsLookupItem> currencies,
+                                                  QList<DebtorsLookupItem> accounts);
+    // Asks, then reverts the settlement; true when the server reverted it.
+    static QCoro::Task<bool> undoOrderSettlement(qint64 orderId, bool isPay);
     // May the user open an order's form.
     static bool can(const QString &resource);
 

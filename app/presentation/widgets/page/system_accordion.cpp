@@ -33,12 +33,11 @@ SystemAccordion::SystemAccordion(const QString &title, const QString &subtitle,
     titleLabel->setProperty("kitText", QStringLiteral("title15"));
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
-    if (!subtitle.isEmpty()) {
-        auto *sub = new PlainLabel(subtitle, m_header);
-        sub->setProperty("kitText", QStringLiteral("subtitle12"));
-        sub->setWordWrap(true);
-        texts->addWidget(sub);
-    }
+    m_subtitle = new PlainLabel(subtitle, m_header);
+    m_subtitle->setProperty("kitText", QStringLiteral("subtitle12"));
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    texts->addWidget(m_subtitle);
     headerRow->addLayout(texts, 1);
     m_chevron = new PlainLabel(m_header);
     headerRow->addWidget(m_chevron);
@@ -53,6 +52,12 @@ SystemAccordion::SystemAccordion(const QString &title, const QString &subtitle,
     column->addWidget(m_content);
     m_header->installEventFilter(this);
     setExpanded(initiallyExpanded);
+}
+
+void SystemAccordion::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
 }
 
 void SystemAccordion::setExpanded(bool expanded)

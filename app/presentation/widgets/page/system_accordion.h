@@ -16,6 +16,9 @@ public:
 
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    // None hides the subtitle line.
+    void setSubtitle(const QString &subtitle);
+    QLabel *subtitleLabel() const { return m_subtitle; }
     QWidget *header() const { return m_header; }
     QWidget *content() const { return m_content; }
 
@@ -26,5 +29,6 @@ private:
     bool m_expanded = false;
     QWidget *m_header;
     QLabel *m_chevron;
+    QLabel *m_subtitle;
     QWidget *m_content;
 };

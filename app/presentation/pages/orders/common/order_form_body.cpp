@@ -1,0 +1,391 @@
+#include "presentation/pages/orders/common/order_form_body.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/orders/common/order_scan_slot.h"
+#include "presentation/pages/orders/payment_order/payment_order_controller.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/transfers/tf_lock_button.h"
+#include "presentation/shared/transfers/tf_time_field.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/flag_controller.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_dropdown.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/ops_form_columns.h"
+#include "presentation/widgets/page/ops_form_section.h"
+#include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/page/system_accordion.h"
+#include "presentation/widgets/plain_label.h"
+
+#include <QCheckBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+SystemTextField *orderTextField(const QString &label, TextController *controller, const QString &objectName,
+                                int lines = 1, bool leftToRight = false)
+{
+    SystemTextFieldOptions options;
+    options.maxLines = lines;
+    if (leftToRight)
+        options.textDirection = Qt::LeftToRight;
+    auto *field = new SystemTextField(label, controller, options);
+    field->setObjectName(objectName);
+    return field;
+}
+
+QString orderRequired(const QString &label)
+{
+    return label + QStringLiteral(" *");
+}
+} // namespace
+
+OrderFormBody::OrderFormBody(PaymentOrderController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("orderFormBody"));
+    BanksVoucherChromeBarParams first;
+    first.numberController = controller->numberCtrl;
+    m_bar = new BanksVoucherChromeBar(std::move(first));
+
+    m_status = new PlainLabel;
+    m_status->setObjectName(QStringLiteral("orderStatusLine"));
+    m_status->setText(AppLocalizations::of().ordStatusPaid());
+    m_status->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppColors::css(AppColors::accentBlue)));
+
+    m_blocks = new OpsFormColumns({accountSection(), beneficiarySection(), amountSection(), descriptionSection(),
+                                   scansSection()});
+    m_blocks->setObjectName(QStringLiteral("orderFormBlock"));
+
+    m_error = new PlainLabel;
+    m_error->setObjectName(QStringLiteral("orderError"));
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+
+    m_shell = new OpsFormShell(m_bar, {m_status, m_blocks, m_error}, actionsRow(), this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_shell);
+
+    connect(controller, &PageController::changed, this, &OrderFormBody::render);
+    render();
+    keepTabOrderFromLayout(m_blocks);
+}
+
+QWidget *OrderFormBody::accountSection()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    PaymentOrderController *c = m_controller;
+    const QPointer<PaymentOrderController> guard(c);
+    auto *lock = new FlagController(c->accountLocked(), this);
+    connect(lock, &FlagController::valueChanged, c, &PaymentOrderController::setAccountLocked);
+    connect(c, &PageController::changed, lock, [lock, c] { lock->setValue(c->accountLocked()); });
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    m_account = new LookupSelect(orderRequired(t.homeAccount()), [guard](std::optional<qint64> id) {
+        if (guard)
+            guard->setAccountId(id);
+    });
+    m_account->setObjectName(QStringLiteral("orderAccount"));
+    line->addWidget(m_account, 1);
+    line->addWidget(new TfLockButton(t, lock, row), 0, Qt::AlignBottom);
+    m_rail = new BanksAccountBalanceRail({.title = std::nullopt, .showStatement = true, .collapsible = false});
+    m_rail->setObjectName(QStringLiteral("orderBalanceRail"));
+    m_suggested = new LookupSelect(t.ordSuggestedAccount(),
+                                   [guard](std::optional<qint64> id) {
+                                       if (guard)
+                                           guard->setSuggestedAccountId(id);
+                                   },
+                                   {.enabled = true, .allowClear = true});
+    m_suggested->setObjectName(QStringLiteral("orderSuggestedAccount"));
+    return new OpsFormSection(t.homeAccount(), {row, m_rail, m_suggested});
+}
+
+QWidget *OrderFormBody::beneficiarySection()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    PaymentOrderController *c = m_controller;
+    m_beneficiary = orderTextField(orderRequired(t.homeBeneficiary()), c->beneficiaryCtrl,
+                                   QStringLiteral("orderBeneficiary"));
+    return new OpsFormSection(
+        t.homeBeneficiary(),
+        {m_beneficiary,
+         orderTextField(t.ordBeneficiaryCity(), c->beneficiaryCityCtrl, QStringLiteral("orderBeneficiaryCity")),
+         orderTextField(t.ordBeneficiaryAddress(), c->beneficiaryAddressCtrl,
+                        QStringLiteral("orderBeneficiaryAddress"))});
+}
+
+QWidget *OrderFormBody::amountSection()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    PaymentOrderController *c = m_controller;
+    const QPointer<PaymentOrderController> guard(c);
+    m_currency = new LookupSelect(orderRequired(t.homeCurrency()), [guard](std::optional<qint64> id) {
+        if (guard && id)
+            guard->setCurrencyId(id);
+    });
+    m_currency->setObjectName(QStringLiteral("orderCurrency"));
+    m_amount = new DebtorsNumberField(orderRequired(t.homeAmount()), c->amountCtrl, {});
+    m_amount->setObjectName(QStringLiteral("orderAmount"));
+    m_commission = new DebtorsNumberField(t.ordCommission(), c->commissionCtrl, {});
+    m_commission->setObjectName(QStringLiteral("orderCommission"));
+    QVariantList methods;
+    for (int method : PaymentOrderController::orderPayMethods())
+        methods << method;
+    m_preferred = new SystemDropdown(
+        t.ordPreferredPayment(), c->preferredPayment(), methods,
+        [guard](const QVariant &value) {
+            if (guard)
+                guard->setPreferredPayment(value.toInt());
+        },
+        [](const QVariant &value) { return PaymentOrderController::orderPayMethodLabel(value.toInt()); });
+    m_preferred->setObjectName(QStringLiteral("orderPreferredPayment"));
+    m_valueDate = new SystemDateField(t.ordValueDate(), c->valueDate(), [guard](const QString &date) {
+        if (guard)
+            guard->setValueDate(date);
+    });
+    m_valueDate->setObjectName(QStringLiteral("orderValueDate"));
+    m_payable = new SystemSwitchTile(t.ordIsPayable(), c->isPayable(), [guard](bool on) {
+        if (guard)
+            guard->setIsPayable(on);
+    });
+    m_payable->setObjectName(QStringLiteral("orderPayable"));
+    auto *bank = new SystemAccordion(
+        t.ordBankDetails(), QString(),
+        {orderTextField(t.ordBankName(), c->bankNameCtrl, QStringLiteral("orderBankName")),
+         orderTextField(t.ordAccountNumber(), c->bankAcNoCtrl, QStringLiteral("orderBankAcNo"), 1, true),
+         orderTextField(t.ordBankAcHolder(), c->bankAcHolderCtrl, QStringLiteral("orderBankAcHolder")),
+         orderTextField(t.ordBankSwift(), c->bankSwiftCtrl, QStringLiteral("orderBankSwift"), 1, true)});
+    bank->setObjectName(QStringLiteral("orderBankDetails"));
+    return new OpsFormSection(t.homeAmount(),
+                              {m_currency, m_amount, m_commission, m_preferred, m_valueDate, m_payable, bank});
+}
+
+QWidget *OrderFormBody::descriptionSection()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    PaymentOrderController *c = m_controller;
+    const QPointer<PaymentOrderController> guard(c);
+    m_remark = orderTextField(t.homeRemark(), c->remarkCtrl, QStringLiteral("orderRemark"), 2);
+    m_date = new SystemDateField(t.homeDate(), c->date(), [guard](const QString &date) {
+        if (guard)
+            guard->setDate(date);
+    });
+    m_date->setObjectName(QStringLiteral("orderDate"));
+    m_time = new TfTimeField(t.bkTime(), c->time(), [guard](const QString &time) {
+        if (guard)
+            guard->setTime(time);
+    });
+    m_time->setObjectName(QStringLiteral("orderTime"));
+    // Branch users are known once the form is shown; one check row each.
+    QList<QWidget *> rows;
+    for (const DebtorsLookupItem &user : c->users()) {
+        auto *box = new QCheckBox(user.label);
+        box->setProperty("userId", user.id);
+        const qint64 userId = user.id;
+        connect(box, &QCheckBox::toggled, this, [guard, userId](bool ticked) {
+            if (guard)
+                guard->toggleReferUser(userId, ticked);
+        });
+        m_referBoxes << box;
+        rows << box;
+    }
+    m_refer = new SystemAccordion(t.ordReferUsers(), QString(), rows);
+    m_refer->setObjectName(QStringLiteral("orderReferUsers"));
+    return new OpsFormSection(
+        t.homeDescription(),
+        {orderTextField(t.ordReference(), c->referenceCtrl, QStringLiteral("orderReference")), m_remark,
+         orderTextField(t.ordRemarkSecret(), c->remarkSecretCtrl, QStringLiteral("orderRemarkSecret"), 2), m_date,
+         m_time, m_refer});
+}
+
+QWidget *OrderFormBody::scansSection()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    const QPointer<PaymentOrderController> guard(m_controller);
+    auto slot = [this, guard](const QString &title, int number) {
+        auto *scan = new OrderScanSlot(
+            title, false, false,
+            [guard, number] {
+                if (guard)
+                    fireAndForget(guard->uploadScan(number));
+            },
+            [guard, number] {
+                if (guard)
+                    fireAndForget(guard->viewScan(number));
+            },
+            [guard, number] {
+                if (guard)
+                    fireAndForget(guard->deleteScan(number));
+            });
+        scan->setObjectName(QStringLiteral("orderScanSlot%1").arg(number));
+        return scan;
+    };
+    m_slot1 = slot(t.ordDoc1(), 1);
+    m_slot2 = slot(t.ordDoc2(), 2);
+    m_scans = new OpsFormSection(t.ordScanDocs(), {m_slot1, m_slot2});
+    m_scans->setObjectName(QStringLiteral("orderScans"));
+    return m_scans;
+}
+
+QWidget *OrderFormBody::actionsRow()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    PaymentOrderController *c = m_controller;
+    const QPointer<PaymentOrderController> guard(c);
+    m_openNew = new SystemSwitchTile(t.trOpenNewAfterSave(), c->openNewAfterSave(), [guard](bool on) {
+        if (guard)
+            guard->setOpenNewAfterSave(on);
+    });
+    m_openNew->setObjectName(QStringLiteral("orderOpenNew"));
+
+    // Settle and its undo share one gate; the order's state picks the button.
+    auto *settleHolder = new QWidget;
+    auto *settleRow = new QHBoxLayout(settleHolder);
+    settleRow->setContentsMargins(0, 0, 0, 0);
+    auto settleAction = [guard] {
+        if (guard)
+            fireAndForget(guard->settle());
+    };
+    m_settle = new CustomButton(ButtonType::greenFill, t.ordSettle(), settleAction);
+    m_settle->setObjectName(QStringLiteral("orderSettle"));
+    OpsFormShell::fitToToolbar(m_settle);
+    auto *unsettle = new CustomButton(ButtonType::greenFill, t.ordUnsettle(), settleAction);
+    unsettle->setObjectName(QStringLiteral("orderUnsettle"));
+    OpsFormShell::fitToToolbar(unsettle);
+    settleRow->addWidget(m_settle);
+    settleRow->addWidget(unsettle);
+    m_settleGate = new PermissionGate(c->settleResource(), c->settleAction(), settleHolder);
+    // Shown only for an order with an id; the gate itself hides without the right.
+    m_settleArea = new QWidget;
+    auto *settleArea = new QHBoxLayout(m_settleArea);
+    settleArea->setContentsMargins(0, 0, 0, 0);
+    settleArea->addWidget(m_settleGate);
+
+    m_print = new CustomButton(ButtonType::greenOutline, t.ordPrint(), [guard] {
+        if (guard)
+            fireAndForget(guard->printVoucher());
+    });
+    m_print->button()->setIcon(AppIcons::icon(QStringLiteral("print"), AppColors::primaryBlue));
+    m_print->setObjectName(QStringLiteral("orderPrint"));
+    OpsFormShell::fitToToolbar(m_print);
+    FrameShortcuts::tag(m_print->button(), FrameShortcuts::Action::print, t.ordPrint());
+
+    m_actions = new CcFormActions(
+        t, c->resource(), c->saving(), c->isEdit(),
+        [guard] {
+            if (guard)
+                fireAndForget(guard->save());
+        },
+        [guard] {
+            if (guard)
+                fireAndForget(guard->deleteRecord());
+        },
+        true);
+    return OpsFormShell::actionRow({m_openNew, m_settleArea, m_print, m_actions});
+}
+
+CustomButton *OrderFormBody::settleButton() const
+{
+    if (m_settleArea->isHidden() || m_settleGate->isHidden())
+        return nullptr;
+    const QList<CustomButton *> buttons = m_settleGate->findChildren<CustomButton *>();
+    for (CustomButton *button : buttons) {
+        if (!button->isHidden())
+            return button;
+    }
+    return nullptr;
+}
+
+void OrderFormBody::render()
+{
+    PaymentOrderController *c = m_controller;
+    const QPointer<PaymentOrderController> guard(c);
+
+    BanksVoucherChromeBarParams bar;
+    bar.numberController = c->numberCtrl;
+    bar.onLoad = [guard] {
+        if (guard)
+            guard->onLoadPressed();
+    };
+    bar.onNew = [guard] {
+        if (guard)
+            guard->newVoucher();
+    };
+    bar.regType = c->regType();
+    bar.loading = c->voucherLoading();
+    bar.busy = c->busy();
+    bar.currentId = c->id();
+    bar.sanadId = c->refGenSanad();
+    bar.readOnly = c->blocked();
+    bar.onEditUnlock = [guard] {
+        if (guard)
+            guard->unlock();
+    };
+    bar.attachmentCount = 0;
+    bar.permissionKey = c->resource();
+    m_bar->setParams(std::move(bar));
+
+    m_status->setVisible(c->isSettled());
+    // Dimmed and inert while read-only; an idle effect would paint the whole form offscreen for nothing.
+    m_blocks->setEnabled(!c->blocked());
+    if (c->blocked() && !m_blocks->graphicsEffect()) {
+        auto *dim = new QGraphicsOpacityEffect(m_blocks);
+        dim->setOpacity(0.65);
+        m_blocks->setGraphicsEffect(dim);
+    } else if (!c->blocked() && m_blocks->graphicsEffect()) {
+        m_blocks->setGraphicsEffect(nullptr);
+    }
+
+    m_account->setOptions({.enabled = !c->accountLocked(), .allowClear = false});
+    m_account->setLookup(c->accounts(), c->accountId());
+    const bool chosen = c->accountId().value_or(0) > 0;
+    m_rail->setVisible(chosen);
+    m_rail->setAccount(chosen ? c->accountId() : std::nullopt, c->accountLabel(), 0);
+    m_suggested->setLookup(c->accounts(), c->suggestedAccountId());
+    m_currency->setLookup(c->currencies(), c->currencyId());
+    m_preferred->setValue(c->preferredPayment());
+    m_valueDate->setValue(c->valueDate());
+    m_payable->setValue(c->isPayable());
+    m_date->setValue(c->date());
+    m_time->setValue(c->time());
+
+    const qsizetype ticked = c->referToUserIds().size();
+    m_refer->setSubtitle(ticked > 0 ? QString::number(ticked) : QString());
+    for (QCheckBox *box : std::as_const(m_referBoxes)) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(c->referToUserIds().contains(box->property("userId").toLongLong()));
+    }
+
+    m_scans->setVisible(c->isEdit());
+    m_slot1->setState(c->doc1(), !c->blocked());
+    m_slot2->setState(c->doc2(), !c->blocked());
+
+    m_error->setText(c->error());
+    m_error->setVisible(!c->error().isEmpty());
+
+    m_openNew->setValue(c->openNewAfterSave());
+    const bool editing = c->isEdit() && !c->saving();
+    m_settleArea->setVisible(editing);
+    const QList<CustomButton *> settleButtons = m_settleGate->findChildren<CustomButton *>();
+    for (CustomButton *button : settleButtons)
+        button->setVisible((button->objectName() == QLatin1String("orderUnsettle")) == c->isSettled());
+    m_print->setVisible(editing);
+    m_actions->setState(c->saving(), c->isEdit(), true);
+}

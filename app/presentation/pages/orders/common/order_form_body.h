@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class BanksAccountBalanceRail;
+class BanksVoucherChromeBar;
+class CcFormActions;
+class CustomButton;
+class DebtorsNumberField;
+class LookupSelect;
+class OpsFormShell;
+class OrderScanSlot;
+class PaymentOrderController;
+class PermissionGate;
+class QCheckBox;
+class QLabel;
+class SystemAccordion;
+class SystemDateField;
+class SystemDropdown;
+class SystemSwitchTile;
+class SystemTextField;
+class TfTimeField;
+
+// The form of a payment or receive order: the voucher frame, the status
+// line, the account, beneficiary, amount, description and refer blocks, the
+// scans of a loaded order, and the actions in the toolbar. Its parts are made
+// once and follow the controller.
+class OrderFormBody : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OrderFormBody(PaymentOrderController *controller, QWidget *parent = nullptr);
+
+    OpsFormShell *shell() const { return m_shell; }
+    BanksVoucherChromeBar *chromeBar() const { return m_bar; }
+    QLabel *statusLine() const { return m_status; }
+    QWidget *formBlock() const { return m_blocks; }
+    LookupSelect *accountSelect() const { return m_account; }
+    BanksAccountBalanceRail *balanceRail() const { return m_rail; }
+    LookupSelect *suggestedAccountSelect() const { return m_suggested; }
+    SystemTextField *beneficiaryField() const { return m_beneficiary; }
+    LookupSelect *currencySelect() const { return m_currency; }
+    DebtorsNumberField *amountField() const { return m_amount; }
+    DebtorsNumberField *commissionField() const { return m_commission; }
+    SystemDropdown *preferredPaymentDropdown() const { return m_preferred; }
+    SystemDateField *valueDateField() const { return m_valueDate; }
+    SystemSwitchTile *payableSwitch() const { return m_payable; }
+    SystemTextField *remarkField() const { return m_remark; }
+    SystemDateField *dateField() const { return m_date; }
+    TfTimeField *timeField() const { return m_time; }
+    SystemAccordion *referGroup() const { return m_refer; }
+    QList<QCheckBox *> referBoxes() const { return m_referBoxes; }
+    QWidget *scansBlock() const { return m_scans; }
+    OrderScanSlot *scanSlot(int slot) const { return slot == 1 ? m_slot1 : m_slot2; }
+    QLabel *errorLine() const { return m_error; }
+    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
+    // None while a save runs or before the order has an id.
+    CustomButton *settleButton() const;
+    PermissionGate *settleGate() const { return m_settleGate; }
+    CustomButton *printButton() const { return m_print; }
+    CcFormActions *formActions() const { return m_actions; }
+
+private:
+    QWidget *accountSection();
+    QWidget *beneficiarySection();
+    QWidget *amountSection();
+    QWidget *descriptionSection();
+    QWidget *scansSection();
+    QWidget *actionsRow();
+    void render();
+
+    PaymentOrderController *m_controller;
+    OpsFormShell *m_shell = nullptr;
+    BanksVoucherChromeBar *m_bar = nullptr;
+    QLabel *m_status = nullptr;
+    QWidget *m_blocks = nullptr;
+    LookupSelect *m_account = nullptr;
+    BanksAccountBalanceRail *m_rail = nullptr;
+    LookupSelect *m_suggested = nullptr;
+    SystemTextField *m_beneficiary = nullptr;
+    LookupSelect *m_currency = nullptr;
+    DebtorsNumberField *m_amount = nullptr;
+    DebtorsNumberField *m_commission = nullptr;
+    SystemDropdown *m_preferred = nullptr;
+    SystemDateField *m_valueDate = nullptr;
+    SystemSwitchTile *m_payable = nullptr;
+    SystemTextField *m_remark = nullptr;
+    SystemDateField *m_date = nullptr;
+    TfTimeField *m_time = nullptr;
+    SystemAccordion *m_refer = nullptr;
+    QList<QCheckBox *> m_referBoxes;
+    QWidget *m_scans = nullptr;
+    OrderScanSlot *m_slot1 = nullptr;
+    OrderScanSlot *m_slot2 = nullptr;
+    QLabel *m_error = nullptr;
+    SystemSwitchTile *m_openNew = nullptr;
+    CustomButton *m_settle = nullptr;
+    QWidget *m_settleArea = nullptr;
+    PermissionGate *m_settleGate = nullptr;
+    CustomButton *m_print = nullptr;
+    CcFormActions *m_actions = nullptr;
+};

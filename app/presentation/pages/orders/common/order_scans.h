@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+// The two scanned documents of an order, stored under the order's own path
+// one file per slot. Every failure is said by snack bar.
+class OrderScans
+{
+public:
+    OrderScans() = delete;
+
+    // The files the picker offers for a scan or a business card.
+    static QStringList acceptedExtensions();
+    // "/pay-requests/<id>/scan/<slot>" or "/receive-requests/<id>/scan/<slot>".
+    static QString endpoint(bool isPay, qint64 orderId, int slot);
+    // A picked file sent as "File"; false when cancelled or refused.
+    static QCoro::Task<bool> upload(qint64 orderId, bool isPay, int slot);
+    // Downloads the scan and hands it to the share sheet.
+    static QCoro::Task<void> view(qint64 orderId, bool isPay, int slot);
+    // Asks first; true when the scan was deleted.
+    static QCoro::Task<bool> remove(qint64 orderId, bool isPay, int slot);
+
+    // Picks one file of the accepted kinds; none when cancelled.
+    static QCoro::Task<std::optional<QString>> pickFile();
+    // Downloads path as fileName and shares it; "Could not save" without a file.
+    static QCoro::Task<void> viewFile(QString path, QString fileName);
+    // The removal question; true when confirmed.
+    static QCoro::Task<bool> confirmRemoval();
+};
+
+// A receive order's business card in the general file store, under the
+// entity table "receive_request_business_card" and the order's id.
+class OrderBusinessCard
+{
+public:
+    OrderBusinessCard() = delete;
+
+    static QString entityTable() { return QStringLiteral("receive_request_business_card"); }
+    // The card's row: the last of the list; none when there is none or the
+    // lookup failed (nothing is shown then).
+    static QCoro::Task<std::optional<QVariantMap>> load(qint64 orderId);
+    // Attaches a picked file first, then deletes the previous card; the row
+    // found afterwards, none when cancelled or refused.
+    static QCoro::Task<std::optional<QVariantMap>> upload(std::optional<QString> currentCardId, qint64 orderId);
+    static QCoro::Task<void> view(QString cardId);
+    // Asks first; true when the card was deleted.
+    static QCoro::Task<bool> remove(QString cardId);
+    // A row's "id" as trimmed text.
+    static QString cardId(const QVariantMap &row);
+};

@@ -1,0 +1,13 @@
+#include "presentation/pages/orders/orders_routes.h"
+
+#include "core/navigation/page_factory.h"
+#include "presentation/pages/orders/payment_order/payment_order_binding.h"
+#include "presentation/pages/orders/payment_order/payment_order_controller.h"
+#include "presentation/pages/orders/payment_order/payment_order_page.h"
+
+QList<RouteEntry> OrdersRoutes::entries()
+{
+    return {
+        pageRoute<PaymentOrderPage, PaymentOrderController, PaymentOrderBinding>(paymentOrder),
+    };
+}

@@ -1,0 +1,9 @@
+#include "presentation/pages/orders/payment_order/payment_order_page.h"
+
+#include "l10n/app_localizations.h"
+
+PaymentOrderPage::PaymentOrderPage(PaymentOrderController *controller, QWidget *parent)
+    : OrderFormPage(AppLocalizations::of().homePaymentOrder(), controller, parent)
+{
+    setObjectName(QStringLiteral("paymentOrderPage"));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "presentation/pages/orders/common/order_form_page.h"
+
+// The payment order page (OrdersRoutes::paymentOrder).
+class PaymentOrderPage : public OrderFormPage
+{
+    Q_OBJECT
+public:
+    explicit PaymentOrderPage(PaymentOrderController *controller, QWidget *parent = nullptr);
+};
