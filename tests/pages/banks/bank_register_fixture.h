@@ -24,7 +24,11 @@ struct BankRegisterFixture
     {
         register_test::start(h);
         Router::instance().attach(&h.root);
-        QList<RouteEntry> routes = BanksRoutes::entries();
+        QList<RouteEntry> routes;
+        for (const RouteEntry &entry : BanksRoutes::entries()) {
+            if (!formRoutes.contains(entry.name))
+                routes << entry;
+        }
         routes << RouteEntry{QStringLiteral("/base"), []() -> QWidget * { return new QWidget; }};
         for (const QString &name : formRoutes) {
             routes << RouteEntry{name, [this, name]() -> QWidget * {

@@ -2,6 +2,7 @@
 
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_show_button.h"
+#include "presentation/shared/debtors/lookup_select.h"
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
 
@@ -13,7 +14,6 @@
 #include <optional>
 
 class DebtorsActionBar;
-class LookupSelect;
 class DebtorsActionChip;
 class QLabel;
 class QStackedWidget;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/pages/customers/customer_grouping/customer_group_editor_sheet.h"
 #include "presentation/widgets/list/record_card.h"
 
 #include <QCoro/QCoroTask>
@@ -7,7 +8,6 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class CustomerGroupEditorSheet;
 class CustomerGroupingController;
 class QToolButton;
 class QVBoxLayout;
