@@ -12,7 +12,6 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -22,16 +21,6 @@
 
 namespace {
 constexpr qint64 kDefaultNationality = 30;
-
-// A place-like lookup row: "displayName" when not blank, else "name".
-DebtorsLookupItem namedItem(const QVariantMap &row)
-{
-    DebtorsLookupItem item;
-    item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
-    const QString displayName = systemStr(row.value(QStringLiteral("displayName")));
-    item.label = displayName.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : displayName;
-    return item;
-}
 
 QVariant orNull(std::optional<qint64> value)
 {
@@ -209,7 +198,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::load()
         co_return;
     }
     // The three lookups run together.
-    QCoro::Task<QList<DebtorsLookupItem>> groups = systemLoadLookups(QStringLiteral("/discounts"), namedItem);
+    QCoro::Task<QList<DebtorsLookupItem>> groups = DebtorsScope::loadGroups();
     QCoro::Task<QList<DebtorsLookupItem>> countries = ExchangeScope::loadCountries();
     QCoro::Task<QList<DebtorsLookupItem>> cities = ExchangeScope::loadCities();
     QList<DebtorsLookupItem> groupItems = co_await std::move(groups);
