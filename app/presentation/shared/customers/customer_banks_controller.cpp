@@ -30,26 +30,52 @@ CustomerBanksController::CustomerBanksController(qint64 aid, QObject *parent)
     : QObject(parent)
     , m_aid(aid)
     , m_list(new ServerListModel([this] { return fetch(); }, QStringLiteral("Error"), this))
+    , m_shown(new RowListModel<QVariantMap>(this))
 {
     for (int i = 0; i < bankKeys().size(); ++i)
         m_fields << QPointer<TextController>(new TextController(this));
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_list, signal, this, &CustomerBanksController::applyFilter);
+    connect(m_list, &QAbstractItemModel::dataChanged, this, &CustomerBanksController::applyFilter);
+    connect(m_list, &QAbstractItemModel::modelReset, this, &CustomerBanksController::applyFilter);
 }
 
 QCoro::Task<ListAnswer> CustomerBanksController::fetch() const
 {
-    // Read before the wait: the controller may be gone when the answer comes.
-    const qint64 aid = m_aid;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/customer-banks");
     ApiResult<QVariant> result = co_await repository->getRows(path);
-    co_return ServerListModel::answerOf(std::move(result), [aid](QVariant body) {
-        QList<QVariantMap> mine;
-        for (QVariantMap &row : systemNormalizeMapList(std::move(body))) {
-            if (systemInt(row.value(QStringLiteral("aid"))).value_or(0) == aid)
-                mine << std::move(row);
-        }
-        return mine;
+    co_return ServerListModel::answerOf(std::move(result), [](QVariant body) {
+        return systemNormalizeMapList(std::move(body));
     });
+}
+
+void CustomerBanksController::setAid(qint64 aid)
+{
+    if (aid == m_aid)
+        return;
+    m_aid = aid;
+    applyFilter();
+}
+
+void CustomerBanksController::setSavedOnly(bool savedOnly)
+{
+    m_savedOnly = savedOnly;
+    applyFilter();
+}
+
+void CustomerBanksController::applyFilter()
+{
+    QList<QVariantMap> mine;
+    for (const QVariantMap &row : m_list->rows()) {
+        if (systemInt(row.value(QStringLiteral("aid"))).value_or(0) != m_aid)
+            continue;
+        if (m_savedOnly && bankRowId(row) <= 0)
+            continue;
+        mine << row;
+    }
+    m_shown->setRows(std::move(mine));
+    emit shownChanged();
 }
 
 bool CustomerBanksController::isDefaultBank(const QVariantMap &row)
@@ -119,10 +145,7 @@ QCoro::Task<void> CustomerBanksController::save()
     if (!lease)
         co_return;
     QPointer<CustomerBanksController> self(this);
-    const QVariantMap body = formBody();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = m_editingId ? ApiEndpoints::customerBankById(*m_editingId) : QStringLiteral("/customer-banks");
-    QCoro::Task<ApiResult<QVariant>> request = m_editingId ? repository->put(path, body) : repository->post(path, body);
+    QCoro::Task<ApiResult<QVariant>> request = sendForm();
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
@@ -143,10 +166,8 @@ QCoro::Task<void> CustomerBanksController::setDefault(QVariantMap row)
     if (id <= 0)
         co_return;
     QPointer<CustomerBanksController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = ApiEndpoints::customerBankById(id);
-    const QVariantMap body{{QStringLiteral("selected"), true}};
-    const ApiResult<QVariant> result = co_await repository->put(path, body);
+    QCoro::Task<ApiResult<QVariant>> request = sendDefault(id);
+    const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     const AppLocalizations &texts = AppLocalizations::of();
@@ -169,9 +190,8 @@ QCoro::Task<void> CustomerBanksController::remove(QVariantMap row)
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = ApiEndpoints::customerBankById(id);
-    const ApiResult<QVariant> result = co_await repository->delete_(path);
+    QCoro::Task<ApiResult<QVariant>> request = sendDelete(id);
+    const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     const AppLocalizations &texts = AppLocalizations::of();
@@ -181,4 +201,31 @@ QCoro::Task<void> CustomerBanksController::remove(QVariantMap row)
     }
     Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
     co_await load();
+}
+
+QCoro::Task<ApiResult<QVariant>> CustomerBanksController::sendForm() const
+{
+    const QVariantMap body = formBody();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    if (m_editingId) {
+        const QString path = ApiEndpoints::customerBankById(*m_editingId);
+        co_return co_await repository->put(path, body);
+    }
+    const QString path = QStringLiteral("/customer-banks");
+    co_return co_await repository->post(path, body);
+}
+
+QCoro::Task<ApiResult<QVariant>> CustomerBanksController::sendDefault(qint64 id)
+{
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = ApiEndpoints::customerBankById(id);
+    const QVariantMap body{{QStringLiteral("selected"), true}};
+    co_return co_await repository->put(path, body);
+}
+
+QCoro::Task<ApiResult<QVariant>> CustomerBanksController::sendDelete(qint64 id)
+{
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = ApiEndpoints::customerBankById(id);
+    co_return co_await repository->delete_(path);
 }

@@ -11,8 +11,9 @@
 #include "presentation/widgets/fields/text_controller.h"
 
 // The bank accounts stored for one account, from "/customer-banks" (the
-// server answers with every account's banks; this account's are kept in the
-// server's order), and the form that adds or edits one of them.
+// server answers with every account's banks; this account's are shown in the
+// server's order), and the form that adds or edits one of them. The account
+// may change: the banks already loaded are then shown for the new one.
 class CustomerBanksController : public QObject
 {
     Q_OBJECT
@@ -20,8 +21,15 @@ public:
     explicit CustomerBanksController(qint64 aid, QObject *parent = nullptr);
 
     qint64 aid() const { return m_aid; }
+    // Shows the loaded banks of another account; nothing is asked again.
+    void setAid(qint64 aid);
+    // Only records with a server id (above 0) are shown.
+    void setSavedOnly(bool savedOnly);
+    // Every account's banks as the server sent them, with the list's state.
     ServerListModel *model() const { return m_list; }
-    const QList<QVariantMap> &rows() const { return m_list->rows(); }
+    // The banks of the account, in the server's order.
+    RowListModel<QVariantMap> *shownModel() const { return m_shown; }
+    const QList<QVariantMap> &rows() const { return m_shown->rows(); }
     QCoro::Task<void> load() { return m_list->load(); }
 
     // The form: open while adding (no editing id) or editing a record.
@@ -42,6 +50,12 @@ public:
     QCoro::Task<void> remove(QVariantMap row);
     QCoro::Task<void> setDefault(QVariantMap row);
 
+    // The requests alone, for callers that tell the outcome in their own words:
+    // the form (POST, or PUT of the record edited), the default mark, a delete.
+    QCoro::Task<ApiResult<QVariant>> sendForm() const;
+    static QCoro::Task<ApiResult<QVariant>> sendDefault(qint64 id);
+    static QCoro::Task<ApiResult<QVariant>> sendDelete(qint64 id);
+
     // The record's "selected": true, or 1 as a number or text.
     static bool isDefaultBank(const QVariantMap &row);
     // The form's body: "aid", the seven texts trimmed, then "selected".
@@ -49,13 +63,18 @@ public:
 
 signals:
     void changed();
+    // The banks shown for the account changed.
+    void shownChanged();
 
 private:
     QCoro::Task<ListAnswer> fetch() const;
     void setFormOpen(bool open);
+    void applyFilter();
 
     qint64 m_aid;
+    bool m_savedOnly = false;
     ServerListModel *m_list;
+    RowListModel<QVariantMap> *m_shown;
     QList<QPointer<TextController>> m_fields;
     std::optional<qint64> m_editingId;
     bool m_isDefault = false;

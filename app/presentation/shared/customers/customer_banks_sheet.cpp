@@ -67,7 +67,7 @@ CustomerBanksSheet::CustomerBanksSheet(const QString &accountName, qint64 aid, b
         shown.leftToRight = leftToRight;
         return shown;
     };
-    auto *cards = new RecordCardsModel(m_controller->model(), [=](const QVariantMap &row) {
+    auto *cards = new RecordCardsModel(m_controller->shownModel(), [=](const QVariantMap &row) {
         RecordCard shown;
         shown.title = systemStr(row.value(QStringLiteral("bname")));
         shown.titleBold = true;
