@@ -108,7 +108,7 @@ QList<RouteEntry> buildTable()
         // Reports
         + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports())
         + partlyBuiltEntries(DebtorsRoutes::reports(), DebtorsRoutes::built() + QStringList{DebtorsRoutes::accountDetails})
-        + placeholderEntries(ReportsRoutes::flowReports())
+        + partlyBuiltEntries(ReportsRoutes::flowReports(), ReportsRoutes::built())
         // Administration and reference data
         + placeholderEntries(SystemRoutes::names())
         // About

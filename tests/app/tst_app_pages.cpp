@@ -145,6 +145,7 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::built()
                               + TransfersRoutes::builtVoucherForms() + AccountsRoutes::built()
+                              + ReportsRoutes::built()
                               + DebtorsRoutes::built()
                               + RatesRoutes::names() + QStringList{DebtorsRoutes::accountDetails}
                               + CustomersRoutes::panelPages() + CustomersRoutes::accountPages() + OrdersRoutes::built();

@@ -38,9 +38,16 @@ RouteEntry registerRoute(const QString &name)
 #include "presentation/pages/banks/bank_account_form/bank_account_form_binding.h"
 #include "presentation/pages/banks/bank_account_form/bank_account_form_controller.h"
 #include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
+#include "presentation/pages/banks/bank_cash_balances/bank_cash_balances_binding.h"
+#include "presentation/pages/banks/bank_cash_balances/bank_cash_balances_controller.h"
+#include "presentation/pages/banks/bank_cash_balances/bank_cash_balances_page.h"
+#include "presentation/pages/banks/bank_checks_list/bank_checks_list_binding.h"
+#include "presentation/pages/banks/bank_checks_list/bank_checks_list_controller.h"
+#include "presentation/pages/banks/bank_checks_list/bank_checks_list_page.h"
 #include "presentation/pages/banks/banks_list/banks_list_binding.h"
 #include "presentation/pages/banks/banks_list/banks_list_controller.h"
 #include "presentation/pages/banks/banks_list/banks_list_page.h"
+#include "presentation/pages/reports/reports_routes.h"
 
 QList<RouteEntry> BanksRoutes::entries()
 {
@@ -56,5 +63,8 @@ QList<RouteEntry> BanksRoutes::entries()
         registerRoute<BankConfirmationsPage, BankConfirmationsController, BankConfirmationsBinding>(bankConfirmations),
         pageRoute<BanksListPage, BanksListController, BanksListBinding>(banksPage),
         pageRoute<BankAccountFormPage, BankAccountFormController, BankAccountFormBinding>(AccountsRoutes::createBank),
+        pageRoute<BankChecksListPage, BankChecksListController, BankChecksListBinding>(AccountsRoutes::bankChecks),
+        pageRoute<BankCashBalancesPage, BankCashBalancesController, BankCashBalancesBinding>(
+            ReportsRoutes::bankCashBalances),
     };
 }

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The route names of financial reports. The area is not built yet: its routes open placeholder
-// pages, and other areas already lead there.
+// pages, and other areas already lead there. The bank and cash balances are built by the banks
+// area.
 namespace ReportsRoutes {
 inline const QString trialBalance = QStringLiteral("/reports/trial_balance");
 inline const QString balanceSheet = QStringLiteral("/reports/balance_sheet");
@@ -20,4 +21,6 @@ inline QStringList balanceReports() { return {trialBalance, balanceSheet, detail
 inline QStringList flowReports() { return {dailyReceiptsPayments, bankCashBalances, incomeExpense}; }
 // All of them.
 inline QStringList names() { return balanceReports() + flowReports(); }
+// The names whose pages are built.
+inline QStringList built() { return {bankCashBalances}; }
 } // namespace ReportsRoutes
