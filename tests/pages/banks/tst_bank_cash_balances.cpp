@@ -10,6 +10,7 @@
 #include "presentation/pages/banks/bank_cash_balances/bank_cash_balances_page.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/reports/reports_routes.h"
+#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -177,7 +178,7 @@ void TstBankCashBalances::asksForTheBranchLedger()
     QVERIFY(openReport());
     QCOMPARE(m_app->server.count("GET", kReport), 1);
     const QUrlQuery query = m_app->server.requests("GET", kReport).first().query;
-    QCOMPARE(query.queryItemValue("branchId"), QStringLiteral("1"));
+    QCOMPARE(query.queryItemValue("branchId"), QString::number(ExchangeScope::brid()));
     QCOMPARE(query.queryItemValue("periodId"), QStringLiteral("1"));
     QCOMPARE(query.queryItemValue("ledgerId"), QStringLiteral("21"));
     QCOMPARE(query.queryItemValue("subsidiaryIds", QUrl::FullyDecoded), QStringLiteral("1,2,3,4"));
