@@ -6,6 +6,8 @@
 #include "core/navigation/router.h"
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_controller.h"
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_page.h"
+#include "presentation/pages/banks/bank_inter/bank_inter_form_controller.h"
+#include "presentation/pages/banks/bank_inter/bank_inter_form_page.h"
 #include "presentation/pages/banks/bank_pay/bank_pay_form_controller.h"
 #include "presentation/pages/banks/bank_pay/bank_pay_form_page.h"
 #include "presentation/pages/banks/banks_routes.h"
@@ -24,7 +26,19 @@ BankVoucherFormController *openController(const QString &route)
     ControllerRegistry &registry = ControllerRegistry::instance();
     if (route == BanksRoutes::bankDeposit)
         return registry.find<BankDepositFormController>();
+    if (route == BanksRoutes::bankInter)
+        return registry.find<BankInterFormController>();
     return registry.find<BankPayFormController>();
+}
+
+// The page a route shows is that route's form.
+bool isFormOf(const QString &route, QWidget *page)
+{
+    if (route == BanksRoutes::bankDeposit)
+        return qobject_cast<BankDepositFormPage *>(page) != nullptr;
+    if (route == BanksRoutes::bankInter)
+        return qobject_cast<BankInterFormPage *>(page) != nullptr;
+    return qobject_cast<BankPayFormPage *>(page) != nullptr;
 }
 } // namespace
 
@@ -97,6 +111,10 @@ void TstBankRoutes::routesReadTheirNumber_data()
     QTest::newRow("pay, voucherNo") << pay << QVariant(QVariantMap{{"voucherNo", 15}}) << std::optional<qint64>(15);
     QTest::newRow("pay, a list") << pay << QVariant(QVariantList{15}) << none;
     QTest::newRow("pay, a text") << pay << QVariant(QStringLiteral("15")) << none;
+    QTest::newRow("inter, number wins") << BanksRoutes::bankInter << QVariant(QVariantMap{{"number", 15}, {"voucherNo", 9}})
+                                        << std::optional<qint64>(15);
+    QTest::newRow("inter, voucherNo") << BanksRoutes::bankInter << QVariant(QVariantMap{{"voucherNo", 9}})
+                                      << std::optional<qint64>(9);
 }
 
 void TstBankRoutes::routesReadTheirNumber()
@@ -110,9 +128,7 @@ void TstBankRoutes::routesReadTheirNumber()
     BankVoucherFormController *controller = openController(route);
     QVERIFY(controller);
     QCOMPARE(controller->initialNumber, number);
-    QWidget *page = Router::instance().currentPage();
-    QVERIFY(route == BanksRoutes::bankDeposit ? qobject_cast<BankDepositFormPage *>(page) != nullptr
-                                              : qobject_cast<BankPayFormPage *>(page) != nullptr);
+    QVERIFY(isFormOf(route, Router::instance().currentPage()));
 }
 
 void TstBankRoutes::openingAgainReplacesTheController()

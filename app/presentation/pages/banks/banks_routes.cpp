@@ -5,6 +5,9 @@
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_binding.h"
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_controller.h"
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_page.h"
+#include "presentation/pages/banks/bank_inter/bank_inter_form_binding.h"
+#include "presentation/pages/banks/bank_inter/bank_inter_form_controller.h"
+#include "presentation/pages/banks/bank_inter/bank_inter_form_page.h"
 #include "presentation/pages/banks/bank_pay/bank_pay_form_binding.h"
 #include "presentation/pages/banks/bank_pay/bank_pay_form_controller.h"
 #include "presentation/pages/banks/bank_pay/bank_pay_form_page.h"
@@ -14,6 +17,9 @@
 #include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_binding.h"
 #include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_controller.h"
 #include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_page.h"
+#include "presentation/pages/banks/bank_transfer_request/bank_transfer_request_form_binding.h"
+#include "presentation/pages/banks/bank_transfer_request/bank_transfer_request_form_controller.h"
+#include "presentation/pages/banks/bank_transfer_request/bank_transfer_request_form_page.h"
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_binding.h"
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_controller.h"
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_page.h"
@@ -48,12 +54,16 @@ RouteEntry registerRoute(const QString &name)
 #include "presentation/pages/banks/banks_list/banks_list_controller.h"
 #include "presentation/pages/banks/banks_list/banks_list_page.h"
 #include "presentation/pages/reports/reports_routes.h"
+#include "presentation/pages/transfers/transfers_routes.h"
 
 QList<RouteEntry> BanksRoutes::entries()
 {
     return {
         pageRoute<BankDepositFormPage, BankDepositFormController, BankDepositFormBinding>(bankDeposit),
         pageRoute<BankPayFormPage, BankPayFormController, BankPayFormBinding>(bankPay),
+        pageRoute<BankInterFormPage, BankInterFormController, BankInterFormBinding>(bankInter),
+        pageRoute<BankTransferRequestFormPage, BankTransferRequestFormController, BankTransferRequestFormBinding>(
+            TransfersRoutes::bankTransferRequest),
         registerRoute<BankTransferRequestsPage, BankTransferRequestsController, BankTransferRequestsBinding>(
             bankTransferRequests),
         registerRoute<CustomerBankDepositsPage, CustomerBankDepositsController, CustomerBankDepositsBinding>(

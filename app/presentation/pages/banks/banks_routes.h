@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // The route names of the firm's banks, bank vouchers and bank registers; the entries (page and
-// binding) of the pages built so far are in banks_routes.cpp.
+// binding) of the pages built so far are in banks_routes.cpp, with the bank transfer request
+// form, whose route the transfers area names.
 namespace BanksRoutes {
 inline const QString banksPage = QStringLiteral("/banks_page");
 inline const QString bankDeposit = QStringLiteral("/ops/bank_deposit");
@@ -29,12 +30,12 @@ inline QStringList registers()
 inline QStringList names() { return panelPages() + voucherForms() + registers(); }
 
 // The voucher forms built so far, and those still to come.
-inline QStringList builtVoucherForms() { return {bankDeposit, bankPay}; }
-inline QStringList pendingVoucherForms() { return {bankInter}; }
+inline QStringList builtVoucherForms() { return {bankDeposit, bankPay, bankInter}; }
+inline QStringList pendingVoucherForms() { return {}; }
 // The names entries() serves.
 inline QStringList built() { return panelPages() + builtVoucherForms() + registers(); }
 
-// The entries of the route table: each built name with its page and binding, and the bank
-// account form, whose route the accounts area names.
+// The entries of the route table: each built name with its page and binding, the bank
+// account form, whose route the accounts area names, and the bank transfer request form.
 QList<RouteEntry> entries();
 } // namespace BanksRoutes

@@ -6,3 +6,8 @@ std::optional<qint64> bankBindingVoucherNumber(const QVariant &arguments)
 {
     return RouteArgs(arguments).integer({QStringLiteral("number"), QStringLiteral("voucherNo")});
 }
+
+std::optional<qint64> bankBindingRequestNumber(const QVariant &arguments)
+{
+    return RouteArgs(arguments).integer({QStringLiteral("requestId"), QStringLiteral("number")});
+}

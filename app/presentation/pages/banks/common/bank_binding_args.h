@@ -8,3 +8,7 @@
 // arguments: "number", else "voucherNo"; only a number counts (cut to an
 // integer), and only in a map.
 std::optional<qint64> bankBindingVoucherNumber(const QVariant &arguments);
+
+// The request a transfer request form's binding reads: "requestId", else
+// "number", by the same rule.
+std::optional<qint64> bankBindingRequestNumber(const QVariant &arguments);

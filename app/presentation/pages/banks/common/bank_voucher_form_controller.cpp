@@ -22,6 +22,16 @@ QVariant bankIdOrNull(std::optional<qint64> value)
 {
     return value ? QVariant(*value) : QVariant();
 }
+
+QCoro::Task<BanksLoadResult> noBanks()
+{
+    co_return BanksLoadResult{};
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> noAccounts()
+{
+    co_return QList<DebtorsLookupItem>{};
+}
 } // namespace
 
 BankVoucherFormController::BankVoucherFormController(BankVoucherKind kind, std::optional<qint64> initial,
@@ -30,6 +40,7 @@ BankVoucherFormController::BankVoucherFormController(BankVoucherKind kind, std::
     , initialNumber(initial)
     , m_kind(std::move(kind))
     , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_openNewAfterSave(m_kind.offersOpenNew)
     , m_number(new TextController(this))
     , m_amount(new TextController(this))
     , m_expense(new TextController(this))
@@ -128,11 +139,14 @@ QCoro::Task<void> BankVoucherFormController::_bootstrap()
     notify();
     try {
         QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-        QCoro::Task<BanksLoadResult> banks = BanksScope::loadBanksOrError();
-        QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+        QCoro::Task<BanksLoadResult> banks = m_kind.loadsBanks ? BanksScope::loadBanksOrError() : noBanks();
+        QCoro::Task<QList<DebtorsLookupItem>> accounts =
+            m_kind.loadsAccounts ? CashChequeScope::loadAccounts() : noAccounts();
+        QCoro::Task<void> own = loadOwnLookups();
         QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
         BanksLoadResult bankResult = co_await std::move(banks);
         QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+        co_await std::move(own);
         if (!self)
             co_return;
         m_currencies = std::move(currencyItems);
@@ -216,7 +230,7 @@ void BankVoucherFormController::_applyRecord(const QVariantMap &record)
     const QString date = systemStr(systemFirstPresent(record, dateKeys));
     m_date = date.isEmpty() ? today() : date.left(10);
     applyOwnRecord(record);
-    m_readOnly = true;
+    m_readOnly = m_kind.marksReadOnly;
 }
 
 void BankVoucherFormController::newVoucher()
@@ -260,13 +274,14 @@ std::optional<QString> BankVoucherFormController::missingAmountOrCurrency() cons
     return std::nullopt;
 }
 
-QVariantMap BankVoucherFormController::_payload() const
+QCoro::Task<void> BankVoucherFormController::loadOwnLookups()
 {
-    const QTime at = now().time();
-    const QString time = QString::asprintf("%02d:%02d:%02d", at.hour(), at.minute(), at.second());
-    QVariantMap body{
-        {QStringLiteral("period"), 1},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+    co_return;
+}
+
+QVariantMap BankVoucherFormController::voucherFields() const
+{
+    return {
         {QStringLiteral("account"), bankIdOrNull(m_bankAid)},
         {QStringLiteral("bankAid"), bankIdOrNull(m_bankAid)},
         {QStringLiteral("cry"), bankIdOrNull(m_cry)},
@@ -276,6 +291,17 @@ QVariantMap BankVoucherFormController::_payload() const
         {QStringLiteral("remark"), m_remark->text().trimmed()},
         {QStringLiteral("remarkSecret"), m_remarkSecret->text().trimmed()},
     };
+}
+
+QVariantMap BankVoucherFormController::_payload() const
+{
+    const QTime at = now().time();
+    const QString time = QString::asprintf("%02d:%02d:%02d", at.hour(), at.minute(), at.second());
+    QVariantMap body{
+        {QStringLiteral("period"), 1},
+        {QStringLiteral("brid"), ExchangeScope::brid()},
+    };
+    body.insert(voucherFields());
     body.insert(ccVoucherDateFields(m_date, time));
     body.insert(ownPayload());
     return body;
@@ -286,50 +312,59 @@ QCoro::Task<bool> BankVoucherFormController::confirmBeforeSend()
     co_return true;
 }
 
-QCoro::Task<void> BankVoucherFormController::save()
+std::optional<qint64> BankVoucherFormController::answeredId(const QVariant &answer)
+{
+    std::optional<qint64> id = systemInt(answer);
+    if (!id && answer.typeId() != QMetaType::QString)
+        id = systemInt(ExchangeScope::system()->asMap(answer).value(QStringLiteral("id")));
+    return id;
+}
+
+QCoro::Task<bool> BankVoucherFormController::save()
 {
     if (m_life.busy())
-        co_return;
+        co_return false;
     const AppLocalizations &loc = AppLocalizations::of();
-    if (m_readOnly) {
+    if (m_readOnly && m_kind.saveFollowsReadOnly) {
         setErrorText(loc.bkReadonly());
-        co_return;
+        co_return false;
     }
     if (const std::optional<QString> missing = _validate()) {
         setErrorText(*missing);
-        co_return;
+        co_return false;
     }
     QPointer<BankVoucherFormController> self(this);
     // Held through the questions too: a second press meanwhile does nothing.
     auto lease = m_life.takeSave(this, [this] { notify(); });
     if (!lease)
-        co_return;
+        co_return false;
     const bool created = !m_id;
     if (created) {
         QCoro::Task<bool> asked =
             m_life.mayCreate(this, m_kind.regType, *lease, [this](std::optional<qint64> id) { openFound(id); });
         const bool send = co_await std::move(asked);
         if (!self || !send)
-            co_return;
+            co_return false;
     }
     QCoro::Task<bool> confirmed = confirmBeforeSend();
     const bool go = co_await std::move(confirmed);
     if (!self)
-        co_return;
+        co_return false;
     if (!go) {
         lease->release();
-        co_return;
+        co_return false;
     }
     m_errorText.clear();
     notify();
     const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const QVariantMap body = _payload();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = created ? m_kind.collection : byId(*m_id);
+    const QString createPath = m_kind.createPath.isEmpty() ? m_kind.collection : m_kind.createPath;
+    const QString path = created ? createPath : byId(*m_id);
     QCoro::Task<ApiResult<QVariant>> request = created ? repository->post(path, body) : repository->put(path, body);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
-        co_return;
+        co_return false;
     lease->release();
     if (result.isFailure()) {
         const QString failure = m_life.noteSaveFailure(created, result.error())
@@ -339,32 +374,41 @@ QCoro::Task<void> BankVoucherFormController::save()
             setErrorText(failure);
         else
             Utils::showSnackBar(failure, SnackBarType::error);
-        co_return;
+        co_return false;
     }
     Utils::showSnackBar(created ? loc.homeCreated() : loc.infoUpdated(), SnackBarType::success);
     // The answer belongs to the voucher it saved; the form shows another now.
     if (!m_life.stillShows(ticket))
-        co_return;
+        co_return true;
+    if (m_kind.reloadsAfterSave) {
+        // The server's totals and status of the saved voucher.
+        if (const std::optional<qint64> savedId = answeredId(result.value())) {
+            m_id = savedId;
+            if (m_number)
+                m_number->setText(QString::number(*savedId));
+            notify();
+            QCoro::Task<void> reload = loadVoucher();
+            co_await std::move(reload);
+        }
+        co_return true;
+    }
     if (created) {
-        const QVariant &answer = result.value();
-        // A bare number (or numeric text), else the answer's "id".
-        std::optional<qint64> savedId = systemInt(answer);
-        if (!savedId && answer.typeId() != QMetaType::QString)
-            savedId = systemInt(repository->asMap(answer).value(QStringLiteral("id")));
-        if (savedId) {
+        if (const std::optional<qint64> savedId = answeredId(result.value())) {
             m_id = savedId;
             if (m_number)
                 m_number->setText(QString::number(*savedId));
         }
         if (m_openNewAfterSave) {
             newVoucher();
-            co_return;
+            co_return true;
         }
     }
     // Without an id the voucher cannot be changed again: it stays read-only
     // and offers no edit, so a further save cannot create it twice.
-    m_readOnly = true;
+    if (m_kind.marksReadOnly && m_kind.saveFollowsReadOnly)
+        m_readOnly = true;
     notify();
+    co_return true;
 }
 
 void BankVoucherFormController::openFound(std::optional<qint64> id)

@@ -27,6 +27,22 @@ struct BankVoucherKind
     // The fields refuse input while the voucher is read-only; otherwise only
     // a save is refused then.
     bool fieldsFollowReadOnly = true;
+    // A loaded voucher is marked read-only (the frame offers Edit); false:
+    // never.
+    bool marksReadOnly = true;
+    // A read-only voucher refuses a save until Edit.
+    bool saveFollowsReadOnly = true;
+    // The start-up lookups besides the currencies.
+    bool loadsBanks = true;
+    bool loadsAccounts = true;
+    // A create may be followed by a new voucher (the open-new switch).
+    bool offersOpenNew = true;
+    // A save answered with an id loads the voucher again.
+    bool reloadsAfterSave = false;
+    // The frame carries the document number (for the attachments).
+    bool showsDocument = true;
+    // Where a create goes when not to the collection itself.
+    QString createPath = {};
 };
 
 // The life of a bank voucher form: the start-up lookups (currencies, the
@@ -90,8 +106,10 @@ public:
     std::optional<QString> railName() const;
 
     // Sets the bank account; its row's currency, when it has one, follows.
-    void onBankChanged(std::optional<qint64> aid);
+    virtual void onBankChanged(std::optional<qint64> aid);
     void setCry(std::optional<qint64> cry);
+    // The currency the user chose.
+    virtual void chooseCurrency(std::optional<qint64> cry) { setCry(cry); }
     void setDate(const QString &apiDate);
     void setOpenNewAfterSave(bool on);
     void unlockEdit();
@@ -101,7 +119,8 @@ public:
 
     QCoro::Task<void> loadVoucher();
     void newVoucher();
-    QCoro::Task<void> save();
+    // True when the server took the voucher.
+    QCoro::Task<bool> save();
     QCoro::Task<void> deleteRecord();
 
     QVariantMap payload() const { return _payload(); }
@@ -110,8 +129,13 @@ protected:
     virtual void applyOwnRecord(const QVariantMap &record) = 0;
     // The form's own fields back to a new voucher (the common ones are done).
     virtual void clearOwnFields() = 0;
+    // The body keys of the common fields (bank account, currency, amounts,
+    // remarks); a form that words them otherwise gives its own.
+    virtual QVariantMap voucherFields() const;
     // The form's own body keys.
     virtual QVariantMap ownPayload() const = 0;
+    // The form's own start-up lookups, loaded beside the common ones.
+    virtual QCoro::Task<void> loadOwnLookups();
     virtual std::optional<QString> _validate() const = 0;
     // A last question before the body goes, asked while the save holds the
     // busy flag; false stops the save without a message.
@@ -134,6 +158,9 @@ protected:
         notify();
     }
     void setErrorText(const QString &text);
+    void setSanad(std::optional<qint64> sanad) { m_sanad = sanad; }
+    // The id in a save's answer: a bare number (or numeric text), else its "id".
+    static std::optional<qint64> answeredId(const QVariant &answer);
 
 private:
     QCoro::Task<void> _bootstrap();

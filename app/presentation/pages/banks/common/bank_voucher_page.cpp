@@ -46,7 +46,7 @@ BanksVoucherChromeBarParams bankFrameParams(BankVoucherFormController *c)
     params.loading = c->loadingVoucher();
     params.busy = c->busy();
     params.currentId = c->id();
-    params.sanadId = c->sanad();
+    params.sanadId = c->kind().showsDocument ? c->sanad() : std::nullopt;
     params.readOnly = c->readOnly();
     if (c->canUnlock()) {
         params.onEditUnlock = [guard] {
@@ -68,7 +68,8 @@ void bankSetSwitch(SystemSwitchTile *tile, bool on)
 }
 } // namespace
 
-BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *parent)
+BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *parent,
+                                 BanksAccountBalanceRailOptions railOptions)
     : QWidget(parent)
     , m_form(form)
 {
@@ -84,7 +85,7 @@ BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *paren
 
     // The frame's header stands in the form's toolbar (finish()).
     m_bar = new BanksVoucherChromeBar(bankFrameParams(form));
-    m_rail = new BanksAccountBalanceRail({}, m_content);
+    m_rail = new BanksAccountBalanceRail(std::move(railOptions), m_content);
     m_column->addWidget(m_rail);
 
     m_bankSelect = newLookup(required(loc.homeBankAccount()), QStringLiteral("bankAccountSelect"),
@@ -94,7 +95,7 @@ BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *paren
                              });
     m_currencySelect = newLookup(loc.homeCurrency(), QStringLiteral("bankCurrencySelect"), [c](std::optional<qint64> id) {
         if (c)
-            c->setCry(id);
+            c->chooseCurrency(id);
     });
     m_cheque = new QPushButton;
     m_cheque->setObjectName(QStringLiteral("bankChequeButton"));
@@ -117,6 +118,20 @@ BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *paren
             c->setOpenNewAfterSave(on);
     });
     m_openNew->setObjectName(QStringLiteral("bankOpenNewSwitch"));
+    m_openNew->setVisible(form->kind().offersOpenNew);
+}
+
+void BankVoucherPage::addBelowRail(QWidget *part)
+{
+    m_column->addWidget(part);
+}
+
+void BankVoucherPage::leaveOut(const QList<QWidget *> &fields)
+{
+    for (QWidget *field : fields) {
+        field->setParent(this);
+        field->hide();
+    }
 }
 
 QVBoxLayout *BankVoucherPage::addEntryBlock(const QString &title)
@@ -136,7 +151,7 @@ QVBoxLayout *BankVoucherPage::addEntryBlock(const QString &title)
     return entry;
 }
 
-void BankVoucherPage::finish(const QString &title)
+void BankVoucherPage::finish(const QString &title, const QList<QWidget *> &titleActions)
 {
     m_error = new PlainLabel(m_content);
     m_error->setObjectName(QStringLiteral("bankErrorLine"));
@@ -163,7 +178,7 @@ void BankVoucherPage::finish(const QString &title)
     shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     m_stack->addWidget(shell);
 
-    m_scaffold = new SystemPageScaffold(title, m_stack, {}, {}, this);
+    m_scaffold = new SystemPageScaffold(title, m_stack, titleActions, {}, this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scaffold);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class BankVoucherFormController;
-class BanksAccountBalanceRail;
 class BanksVoucherChromeBar;
 class CcFormActions;
 class DebtorsNumberField;
@@ -45,12 +46,18 @@ public:
     CcFormActions *formActions() const { return m_actions; }
 
 protected:
-    BankVoucherPage(BankVoucherFormController *form, QWidget *parent);
+    BankVoucherPage(BankVoucherFormController *form, QWidget *parent,
+                    BanksAccountBalanceRailOptions railOptions = {});
 
+    // A part of the form's own between the balance rail and the entry block.
+    void addBelowRail(QWidget *part);
     // The entry block under its section header; its column for the form's rows.
     QVBoxLayout *addEntryBlock(const QString &title);
-    // The save bar, the shell and the scaffold; then the first render.
-    void finish(const QString &title);
+    // The save bar, the shell and the scaffold with the title bar's actions;
+    // then the first render.
+    void finish(const QString &title, const QList<QWidget *> &titleActions = {});
+    // Common fields a form does without: kept, hidden, with the page.
+    void leaveOut(const QList<QWidget *> &fields);
 
     // The form's own fields.
     virtual void renderOwn() = 0;

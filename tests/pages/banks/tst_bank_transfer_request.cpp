@@ -1,0 +1,440 @@
+// The bank transfer request through its route: the request number it opens
+// with, the status block, the account's banks, the checks, the save that
+// loads the request again, Done, a new allocation and the transactions, over
+// the real HTTP stack and the fake server.
+
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/banks/bank_transfer_request/bank_transfer_request_form_controller.h"
+#include "presentation/pages/banks/bank_transfer_request/bank_transfer_request_form_page.h"
+#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/shared/banks_voucher_chrome/voucher_transactions_sheet.h"
+#include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "bank_form_fixture.h"
+
+#include <QToolButton>
+
+using namespace bank_test;
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
+namespace {
+const QString kCollection = QStringLiteral("/bank-pay-requests");
+const QString kCustomerBanks = QStringLiteral("/customer-banks");
+
+QString plain(QString text)
+{
+    text.remove(QChar(0x2066));
+    text.remove(QChar(0x2069));
+    return text;
+}
+} // namespace
+
+class TstBankTransferRequest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void opensTheRequestItsRouteNames_data();
+    void opensTheRequestItsRouteNames();
+    void statusBlock_data();
+    void statusBlock();
+    void accountBringsItsPreferredBank();
+    void bankPickerNeedsAccountThenAsksAgain();
+    void checksInOrder_data();
+    void checksInOrder();
+    void newRequestLoadsAgainAfterSave();
+    void doneClosesOnlyWhenSaved();
+    void doneStandsBehindSaveGate_data();
+    void doneStandsBehindSaveGate();
+    void newAllocationOpensPayForUs();
+    void transactionsLoadedOnceWhenNone();
+
+private:
+    // Opens the form by its route and waits for its start.
+    bool open(const QVariant &arguments = {});
+    void fill(const QString &skip = QString());
+    void pressSave();
+    QJsonObject lastBody(const QByteArray &method, const QString &path) const
+    {
+        return m_app->server.requests(method, api(path)).last().json().toObject();
+    }
+    void serveRequest(qint64 id, const QByteArray &record)
+    {
+        m_app->server.setRoute("GET", api(kCollection + u'/' + QString::number(id)), jsonText(record));
+    }
+    QStringList snacks() const
+    {
+        QStringList out;
+        for (const QList<QVariant> &call : *m_snacks)
+            out << call.first().toString();
+        return out;
+    }
+
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
+    std::unique_ptr<QSignalSpy> m_snacks;
+    QPointer<BankTransferRequestFormController> m_controller;
+    QPointer<BankTransferRequestFormPage> m_page;
+    QList<QVariantMap> m_allocations;
+    QList<QVariant> m_results;
+};
+
+void TstBankTransferRequest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    m_app = std::make_unique<TestApp>();
+    new QVBoxLayout(&m_root);
+    m_root.resize(1200, 1600);
+    QList<RouteEntry> routes{RouteEntry{QStringLiteral("/base"), []() -> QWidget * { return new QWidget; }}};
+    for (const RouteEntry &entry : BanksRoutes::entries()) {
+        if (entry.name == TransfersRoutes::bankTransferRequest)
+            routes << entry;
+    }
+    // The pay-for-us order records how it was opened.
+    routes << RouteEntry{TransfersRoutes::transferPayForUs, [this]() -> QWidget * {
+                             m_allocations << Router::instance().arguments();
+                             return new QWidget;
+                         }};
+    Router::instance().setRoutes(routes);
+    Router::instance().attach(&m_root);
+    m_root.show();
+    Utils::installSnackBarHost(&m_root);
+}
+
+void TstBankTransferRequest::init()
+{
+    m_app->server.reset();
+    m_app->signIn();
+    Utils::resetForTest();
+    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+    m_allocations.clear();
+    m_results.clear();
+    serveBankLookups(m_app->server);
+    m_app->server.setRoute("GET", api(kCustomerBanks), FakeReply::json(QJsonArray{
+        QJsonObject{{"aid", 1001}, {"bname", "Melli"}, {"bnumber", "IR-1"}},
+        QJsonObject{{"aid", 1001}, {"bankName", " Saderat "}, {"accountNumber", "IR-2"}, {"selected", "1"}},
+        QJsonObject{{"aid", 3003}, {"bname", "Other"}, {"bnumber", "IR-3"}}}));
+    QVERIFY(Router::instance().offAllNamed(QStringLiteral("/base")));
+}
+
+void TstBankTransferRequest::cleanup()
+{
+    sheet_test::closeAll();
+    PermissionGate::setLevelLookup({});
+    Router::instance().offAllNamed(QStringLiteral("/base"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstBankTransferRequest::cleanupTestCase()
+{
+    Router::instance().clear();
+    ControllerRegistry::instance().releaseAll();
+    m_app.reset();
+}
+
+bool TstBankTransferRequest::open(const QVariant &arguments)
+{
+    const bool pushed = Router::instance().toNamed(TransfersRoutes::bankTransferRequest, arguments,
+                                                   [this](const QVariant &result) { m_results << result; });
+    if (!pushed)
+        return false;
+    m_page = qobject_cast<BankTransferRequestFormPage *>(Router::instance().currentPage());
+    m_controller = ControllerRegistry::instance().find<BankTransferRequestFormController>();
+    if (!m_page || !m_controller || m_page->controller() != m_controller)
+        return false;
+    return QTest::qWaitFor([this] { return m_controller && !m_controller->loading(); });
+}
+
+void TstBankTransferRequest::fill(const QString &skip)
+{
+    if (skip != QLatin1String("account"))
+        QVERIFY(sheet_test::choose(m_page->accountSelect(), QStringLiteral("Sara")));
+    if (skip != QLatin1String("number"))
+        QTest::keyClicks(m_page->accountNumberField()->lineEdit(), QStringLiteral(" IR-7 "));
+    if (skip == QLatin1String("currency"))
+        m_controller->setCry(std::nullopt);
+    if (skip != QLatin1String("amount"))
+        QTest::keyClicks(m_page->amountField()->lineEdit(), QStringLiteral("2500"));
+}
+
+void TstBankTransferRequest::pressSave()
+{
+    bank_test::pressSave(m_page);
+}
+
+void TstBankTransferRequest::opensTheRequestItsRouteNames_data()
+{
+    QTest::addColumn<QVariant>("arguments");
+    QTest::addColumn<std::optional<qint64>>("number");
+    QTest::newRow("requestId") << QVariant(QVariantMap{{"requestId", 15}}) << std::optional<qint64>(15);
+    QTest::newRow("number") << QVariant(QVariantMap{{"number", 15}}) << std::optional<qint64>(15);
+    QTest::newRow("requestId wins") << QVariant(QVariantMap{{"number", 4}, {"requestId", 8}})
+                                    << std::optional<qint64>(8);
+    QTest::newRow("none") << QVariant() << std::optional<qint64>();
+}
+
+void TstBankTransferRequest::opensTheRequestItsRouteNames()
+{
+    QFETCH(QVariant, arguments);
+    QFETCH(std::optional<qint64>, number);
+    m_app->server.setRoute("GET", api(kCollection + QStringLiteral("/*")), jsonText(R"({"id":0})"));
+    QVERIFY(open(arguments));
+    QCOMPARE(m_controller->initialNumber, number);
+    QVERIFY(m_app->requestBarrier());
+    QList<RecordedRequest> loads;
+    for (const RecordedRequest &request : m_app->server.requests()) {
+        if (request.path.startsWith(api(kCollection + u'/')))
+            loads << request;
+    }
+    if (number) {
+        QCOMPARE(loads.size(), 1);
+        QCOMPARE(loads.first().path, api(kCollection + u'/' + QString::number(*number)));
+    } else {
+        QVERIFY(loads.isEmpty());
+        QCOMPARE(m_controller->cry(), std::optional<qint64>(3));
+        QVERIFY(!m_page->statusBlock()->isVisible());
+    }
+    // The first field takes the focus.
+    QTRY_COMPARE(m_root.focusWidget(), static_cast<QWidget *>(m_page->bar()->numberField()->lineEdit()));
+}
+
+void TstBankTransferRequest::statusBlock_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("extraAllocated");
+    QTest::addColumn<QString>("extraPaid");
+    QTest::newRow("completed, extra paid") << 2 << "Completed" << "0" << "12.5";
+    QTest::newRow("unknown code, extra allocated") << 7 << "7" << "3" << "0";
+}
+
+void TstBankTransferRequest::statusBlock()
+{
+    QFETCH(int, status);
+    QFETCH(QString, label);
+    QFETCH(QString, extraAllocated);
+    QFETCH(QString, extraPaid);
+    serveRequest(15, QStringLiteral(R"({"id":15,"genSanad":880,"fromAid":1001,"payBank":"Melli","payBankNo":"IR-1",
+        "cry":5,"amount":"1,250.5","status":%1,"allocateTotal":1000,"paidTotal":"250.75","waitingAllocation":250.5,
+        "extraAllocated":%2,"extraPaid":%3,"date":"2024-06-02T08:00:00"})")
+                         .arg(status)
+                         .arg(extraAllocated, extraPaid)
+                         .toUtf8());
+    QVERIFY(open(QVariantMap{{"requestId", 15}}));
+    QTRY_VERIFY(m_page->statusBlock()->isVisible());
+    const AppLocalizations &loc = AppLocalizations::of();
+    QCOMPARE(m_page->metricValue(loc.bkStatus()), label);
+    QCOMPARE(plain(m_page->metricValue(loc.bkAllocateTotal())), QStringLiteral("1,000"));
+    QCOMPARE(plain(m_page->metricValue(loc.bkPaidTotal())), QStringLiteral("250.75"));
+    QCOMPARE(plain(m_page->metricValue(loc.bkWaitingAllocation())), QStringLiteral("250.5"));
+    QCOMPARE(plain(m_page->metricValue(loc.bkWaitingPayment())), QStringLiteral("0"));
+    QCOMPARE(m_page->metricLine(loc.bkExtraAllocated())->isVisible(), extraAllocated != QLatin1String("0"));
+    QCOMPARE(m_page->metricLine(loc.bkExtraPaid())->isVisible(), extraPaid != QLatin1String("0"));
+    QCOMPARE(m_controller->sanad(), std::optional<qint64>(880));
+    QCOMPARE(m_controller->account(), std::optional<qint64>(1001));
+    QCOMPARE(m_page->accountNumberField()->lineEdit()->text(), QStringLiteral("IR-1"));
+    QCOMPARE(m_controller->date(), QStringLiteral("2024-06-02"));
+    // Read-only as the frame shows it, yet every field takes input.
+    QVERIFY(m_controller->readOnly());
+    QVERIFY(m_page->bar()->readOnlyHint()->isVisible());
+    QVERIFY(m_page->entryBlock()->isEnabled());
+    // The balance rail shows the requesting account.
+    QCOMPARE(m_controller->railName(), std::optional<QString>(QStringLiteral("Ali")));
+}
+
+void TstBankTransferRequest::accountBringsItsPreferredBank()
+{
+    QVERIFY(open());
+    QCOMPARE(m_app->server.count("GET", api(kCustomerBanks)), 1);
+    QVERIFY(sheet_test::choose(m_page->accountSelect(), QStringLiteral("Ali")));
+    QTRY_COMPARE(m_page->beneficiaryBankField()->lineEdit()->text(), QStringLiteral("Saderat"));
+    QCOMPARE(m_page->accountNumberField()->lineEdit()->text(), QStringLiteral("IR-2"));
+    // An account without banks leaves the fields as typed.
+    m_page->beneficiaryBankField()->lineEdit()->clear();
+    QTest::keyClicks(m_page->beneficiaryBankField()->lineEdit(), QStringLiteral("Typed"));
+    QVERIFY(sheet_test::choose(m_page->accountSelect(), QStringLiteral("Sara")));
+    QTRY_COMPARE(m_controller->account(), std::optional<qint64>(2002));
+    QCOMPARE(m_page->beneficiaryBankField()->lineEdit()->text(), QStringLiteral("Typed"));
+    QCOMPARE(m_page->accountNumberField()->lineEdit()->text(), QStringLiteral("IR-2"));
+}
+
+void TstBankTransferRequest::bankPickerNeedsAccountThenAsksAgain()
+{
+    QVERIFY(open());
+    QTest::mouseClick(m_page->customerBankButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_page->errorLabel()->text(), QStringLiteral("Account"));
+    QVERIFY(!sheet_test::isOpen<CcRowPickerSheet>());
+
+    // Sara has no bank: the banks are asked once more, then "No items found".
+    QVERIFY(sheet_test::choose(m_page->accountSelect(), QStringLiteral("Sara")));
+    QTest::mouseClick(m_page->customerBankButton(), Qt::LeftButton);
+    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("No items found")});
+    QCOMPARE(m_app->server.count("GET", api(kCustomerBanks)), 2);
+    QVERIFY(!sheet_test::isOpen<CcRowPickerSheet>());
+
+    // Ali's two banks, the preferred one checked; a tap fills the fields.
+    QVERIFY(sheet_test::choose(m_page->accountSelect(), QStringLiteral("Ali")));
+    QTest::mouseClick(m_page->customerBankButton(), Qt::LeftButton);
+    auto *sheet = sheet_test::waitFor<CcRowPickerSheet>();
+    QVERIFY(sheet);
+    QAbstractItemModel *rows = sheet->listArea()->view()->model();
+    QCOMPARE(rows->rowCount(), 2);
+    sheet_test::tapRow(sheet->listArea(), 0);
+    QTRY_COMPARE(m_page->beneficiaryBankField()->lineEdit()->text(), QStringLiteral("Melli"));
+    QCOMPARE(m_page->accountNumberField()->lineEdit()->text(), QStringLiteral("IR-1"));
+    QCOMPARE(m_app->server.count("GET", api(kCustomerBanks)), 2);
+}
+
+void TstBankTransferRequest::checksInOrder_data()
+{
+    QTest::addColumn<QString>("skip");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("account") << "account" << "Account";
+    QTest::newRow("account number") << "number" << "Account number";
+    QTest::newRow("currency") << "currency" << "Currency";
+    QTest::newRow("amount") << "amount" << "Amount";
+}
+
+void TstBankTransferRequest::checksInOrder()
+{
+    QFETCH(QString, skip);
+    QFETCH(QString, message);
+    QVERIFY(open());
+    fill(skip);
+    pressSave();
+    QTRY_COMPARE(m_page->errorLabel()->text(), message);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("POST", api(kCollection)), 0);
+}
+
+void TstBankTransferRequest::newRequestLoadsAgainAfterSave()
+{
+    m_app->server.setRoute("POST", api(kCollection), jsonText(R"({"id":31})"));
+    serveRequest(31, R"({"id":31,"sanad":900,"genSanad":1,"fromAid":2002,"payBankAcc":"IR-7","cry":3,"amount":2500,
+        "status":1,"transactions":[{"transactionType":"Order","amount":100},5]})");
+    QVERIFY(open());
+    fill();
+    pressSave();
+    QTRY_COMPARE(m_app->server.count("POST", api(kCollection)), 1);
+    QJsonObject body = lastBody("POST", kCollection);
+    QCOMPARE(body.value("datetime").toString(),
+             body.value("date").toString() + u'T' + body.value("time").toString());
+    body.remove("date");
+    body.remove("time");
+    body.remove("datetime");
+    // No beneficiary bank: the request goes all the same.
+    QCOMPARE(body, jsonOf(R"({"brid":3,"period":1,"fromAid":2002,"payBank":"","payBankAcc":"IR-7","cry":3,
+        "amount":2500,"remark":""})"));
+    QTRY_COMPARE(m_controller->sanad(), std::optional<qint64>(900));
+    QCOMPARE(m_app->server.count("GET", api(kCollection + QStringLiteral("/31"))), 1);
+    QCOMPARE(m_controller->id(), std::optional<qint64>(31));
+    QCOMPARE(m_page->bar()->numberField()->lineEdit()->text(), QStringLiteral("31"));
+    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Saved successfully")});
+    QTRY_VERIFY(m_page->statusBlock()->isVisible());
+    QCOMPARE(m_page->metricValue(AppLocalizations::of().bkStatus()), QStringLiteral("Partial"));
+    QCOMPARE(m_controller->transactions().size(), 1);
+    QCOMPARE(m_results, QList<QVariant>{});
+
+    // A saved request is changed in place, read-only or not.
+    m_app->server.setRoute("PUT", api(kCollection + QStringLiteral("/31")), jsonText("{}"));
+    QVERIFY(m_controller->readOnly());
+    pressSave();
+    QTRY_COMPARE(m_app->server.count("PUT", api(kCollection + QStringLiteral("/31"))), 1);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
+}
+
+void TstBankTransferRequest::doneClosesOnlyWhenSaved()
+{
+    m_app->server.setRoute("POST", api(kCollection), jsonText("{}"));
+    QVERIFY(open());
+    QTest::mouseClick(m_page->doneButton(false), Qt::LeftButton);
+    QTRY_COMPARE(m_page->errorLabel()->text(), QStringLiteral("Account"));
+    QCOMPARE(Router::instance().currentPage(), static_cast<QWidget *>(m_page.data()));
+    QVERIFY(m_results.isEmpty());
+
+    fill();
+    QTest::mouseClick(m_page->doneButton(false), Qt::LeftButton);
+    QTRY_COMPARE(m_results, QList<QVariant>{QVariant(true)});
+    QCOMPARE(m_app->server.count("POST", api(kCollection)), 1);
+    QVERIFY(!m_page || Router::instance().currentPage() != m_page.data());
+}
+
+void TstBankTransferRequest::doneStandsBehindSaveGate_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("hidden") << 2;
+    QTest::newRow("inert") << 1;
+}
+
+void TstBankTransferRequest::doneStandsBehindSaveGate()
+{
+    QFETCH(int, level);
+    PermissionGate::setLevelLookup([level](const QString &resource, const QString &action) {
+        return resource == QLatin1String("bankTransferRequest") && action == QLatin1String("create") ? level : 0;
+    });
+    m_app->server.setRoute("POST", api(kCollection), jsonText("{}"));
+    QVERIFY(open());
+    fill();
+    QPushButton *done = m_page->doneButton(false);
+    if (level == 2) {
+        QVERIFY(!done->isVisible());
+    } else {
+        QVERIFY(done->isVisible());
+        QTest::mouseClick(done, Qt::LeftButton);
+    }
+    QVERIFY(m_app->requestBarrier());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_app->server.count("POST", api(kCollection)), 0);
+    QVERIFY(m_results.isEmpty());
+}
+
+void TstBankTransferRequest::newAllocationOpensPayForUs()
+{
+    serveRequest(15, R"({"id":15,"sanad":880,"fromAid":1001,"payBankAcc":"IR-1","cry":5,"amount":"1,250.5",
+        "remark":" rent ","status":0})");
+    // Unsaved: nothing opens.
+    QVERIFY(open());
+    m_controller->openNewAllocation();
+    QVERIFY(m_allocations.isEmpty());
+    QVERIFY(!m_page->newAllocationButton()->isVisible());
+
+    QVERIFY(open(QVariantMap{{"requestId", 15}}));
+    QTRY_VERIFY(m_page->newAllocationButton()->isVisible());
+    QCOMPARE(m_app->server.count("GET", api(kCollection + QStringLiteral("/15"))), 1);
+    QTest::mouseClick(m_page->newAllocationButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_allocations.size(), 1);
+    const QVariantMap expected{{"reqSanad", 880}, {"bankPayRequestSanadId", 880}, {"fromAid", 1001},
+                               {"cry", 5}, {"amount", 1250.5}, {"remark", "rent"}};
+    const QVariantMap &sent = m_allocations.first();
+    QCOMPARE(sent.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(sent.value(it.key()).toString(), it.value().toString());
+    // Back from the order: the request is read again.
+    QVERIFY(Router::instance().back());
+    QTRY_COMPARE(m_app->server.count("GET", api(kCollection + QStringLiteral("/15"))), 2);
+}
+
+void TstBankTransferRequest::transactionsLoadedOnceWhenNone()
+{
+    serveRequest(15, R"({"id":15,"sanad":880,"fromAid":1001,"payBankAcc":"IR-1","cry":5,"amount":1,"transactions":[]})");
+    QVERIFY(open(QVariantMap{{"requestId", 15}}));
+    QTRY_VERIFY(m_page->viewTransactionsButton()->isVisible());
+    QTest::mouseClick(m_page->viewTransactionsButton(), Qt::LeftButton);
+    auto *sheet = sheet_test::waitFor<VoucherTransactionsSheet>();
+    QVERIFY(sheet);
+    QCOMPARE(m_app->server.count("GET", api(kCollection + QStringLiteral("/15"))), 2);
+    QCOMPARE(sheet->listArea()->currentWidget(), static_cast<QWidget *>(sheet->listArea()->emptyLabel()));
+    QCOMPARE(sheet->listArea()->emptyLabel()->text(), QStringLiteral("No items found"));
+}
+
+QTEST_MAIN(TstBankTransferRequest)
+#include "tst_bank_transfer_request.moc"
