@@ -4,10 +4,14 @@
 #include "presentation/pages/orders/payment_order/payment_order_binding.h"
 #include "presentation/pages/orders/payment_order/payment_order_controller.h"
 #include "presentation/pages/orders/payment_order/payment_order_page.h"
+#include "presentation/pages/orders/receive_order/receive_order_binding.h"
+#include "presentation/pages/orders/receive_order/receive_order_controller.h"
+#include "presentation/pages/orders/receive_order/receive_order_page.h"
 
 QList<RouteEntry> OrdersRoutes::entries()
 {
     return {
         pageRoute<PaymentOrderPage, PaymentOrderController, PaymentOrderBinding>(paymentOrder),
+        pageRoute<ReceiveOrderPage, ReceiveOrderController, ReceiveOrderBinding>(receiveOrder),
     };
 }
