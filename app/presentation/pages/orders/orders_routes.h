@@ -20,7 +20,7 @@ inline QStringList registers() { return {paymentOrders, receiveOrders}; }
 // All of them.
 inline QStringList names() { return voucherForms() + registers(); }
 // The ones with pages of their own; the others still open placeholders.
-inline QStringList built() { return {paymentOrder}; }
+inline QStringList built() { return names(); }
 inline QStringList notBuilt()
 {
     QStringList rest = names();

@@ -66,7 +66,7 @@ RegisterFrame::RegisterFrame(RegisterController *controller, Parts parts, QWidge
         m_print = new DebtorsActionChip(t.print(), AppIcons::icon(QStringLiteral("print")), [exportAs] { exportAs(1); });
         m_print->setObjectName(QStringLiteral("tradeRegisterPrintChip"));
         QList<QWidget *> chips = parts.leadingChips;
-        chips << m_excel << m_print;
+        chips << m_excel << m_print << parts.trailingChips;
         m_actionBar = new DebtorsActionBar(chips, t.dtCount() + QStringLiteral(": 0"), this);
         m_count = m_actionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
         column->addWidget(m_actionBar);

@@ -39,8 +39,9 @@ public:
         double sheetHeight = 0.82;
         QWidget *display = nullptr;
         RecordListArea *listArea = nullptr;
-        // Chips before the exports.
+        // Chips before the exports, and after them.
         QList<QWidget *> leadingChips;
+        QList<QWidget *> trailingChips;
         bool actionBar = true;
     };
 

@@ -65,6 +65,8 @@ struct RecordCard
     QList<RecordCardLine> lines;
     QList<RecordCardButton> buttons;
     bool selected = false;
+    // A frame of this tone (a cancelled record); it wins over the selection's.
+    std::optional<CardTone> frameTone;
     bool tappable = true;
     bool collapsed = false; // headers: the group's cards are hidden
     bool titleLeftToRight = false;

@@ -280,7 +280,9 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QPainterPath path;
     path.addRoundedRect(QRectF(cardRect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     painter->fillPath(path, hover ? AppColors::withOpacity(AppColors::lightBlue, 0.05) : QColor(Qt::white));
-    if (card.selected)
+    if (card.frameTone)
+        painter->setPen(QPen(toneColor(*card.frameTone), 2));
+    else if (card.selected)
         painter->setPen(QPen(AppColors::color(AppColors::primaryBlue), 2));
     else if (focused)
         painter->setPen(QPen(AppColors::color(AppColors::lightBlue), 1.5));

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/orders/common/order_scan_slot.h"
 #include "presentation/pages/orders/payment_order/payment_order_controller.h"
+#include "presentation/pages/orders/receive_order/receive_order_controller.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
@@ -57,6 +58,7 @@ QString orderRequired(const QString &label)
 OrderFormBody::OrderFormBody(PaymentOrderController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_receive(qobject_cast<ReceiveOrderController *>(controller))
 {
     setObjectName(QStringLiteral("orderFormBody"));
     BanksVoucherChromeBarParams first;
@@ -68,8 +70,11 @@ OrderFormBody::OrderFormBody(PaymentOrderController *controller, QWidget *parent
     m_status->setText(AppLocalizations::of().ordStatusPaid());
     m_status->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppColors::css(AppColors::accentBlue)));
 
-    m_blocks = new OpsFormColumns({accountSection(), beneficiarySection(), amountSection(), descriptionSection(),
-                                   scansSection()});
+    QList<QWidget *> sections{accountSection(), beneficiarySection(), amountSection(), descriptionSection()};
+    if (m_receive)
+        sections << businessCardSection();
+    sections << scansSection();
+    m_blocks = new OpsFormColumns(sections);
     m_blocks->setObjectName(QStringLiteral("orderFormBlock"));
 
     m_error = new PlainLabel;
@@ -123,6 +128,8 @@ QWidget *OrderFormBody::beneficiarySection()
     PaymentOrderController *c = m_controller;
     m_beneficiary = orderTextField(orderRequired(t.homeBeneficiary()), c->beneficiaryCtrl,
                                    QStringLiteral("orderBeneficiary"));
+    if (m_receive)
+        return new OpsFormSection(t.homeBeneficiary(), {m_beneficiary});
     return new OpsFormSection(
         t.homeBeneficiary(),
         {m_beneficiary,
@@ -145,6 +152,16 @@ QWidget *OrderFormBody::amountSection()
     m_amount->setObjectName(QStringLiteral("orderAmount"));
     m_commission = new DebtorsNumberField(t.ordCommission(), c->commissionCtrl, {});
     m_commission->setObjectName(QStringLiteral("orderCommission"));
+    m_valueDate = new SystemDateField(t.ordValueDate(), c->valueDate(), [guard](const QString &date) {
+        if (guard)
+            guard->setValueDate(date);
+    });
+    m_valueDate->setObjectName(QStringLiteral("orderValueDate"));
+    if (m_receive) {
+        m_vat = new DebtorsNumberField(t.ordVat(), m_receive->vatCtrl, {});
+        m_vat->setObjectName(QStringLiteral("orderVat"));
+        return new OpsFormSection(t.homeAmount(), {m_currency, m_amount, m_commission, m_vat, m_valueDate});
+    }
     QVariantList methods;
     for (int method : PaymentOrderController::orderPayMethods())
         methods << method;
@@ -156,11 +173,6 @@ QWidget *OrderFormBody::amountSection()
         },
         [](const QVariant &value) { return PaymentOrderController::orderPayMethodLabel(value.toInt()); });
     m_preferred->setObjectName(QStringLiteral("orderPreferredPayment"));
-    m_valueDate = new SystemDateField(t.ordValueDate(), c->valueDate(), [guard](const QString &date) {
-        if (guard)
-            guard->setValueDate(date);
-    });
-    m_valueDate->setObjectName(QStringLiteral("orderValueDate"));
     m_payable = new SystemSwitchTile(t.ordIsPayable(), c->isPayable(), [guard](bool on) {
         if (guard)
             guard->setIsPayable(on);
@@ -215,13 +227,44 @@ QWidget *OrderFormBody::descriptionSection()
          m_time, m_refer});
 }
 
+OrderScanSlot *OrderFormBody::newSlot(const QString &title, const QString &name, std::function<void()> onUpload,
+                                      std::function<void()> onView, std::function<void()> onDelete)
+{
+    auto *slot = new OrderScanSlot(title, false, false, std::move(onUpload), std::move(onView), std::move(onDelete));
+    slot->setObjectName(name);
+    return slot;
+}
+
+QWidget *OrderFormBody::businessCardSection()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    const QPointer<ReceiveOrderController> guard(m_receive);
+    m_card = newSlot(
+        t.ordBusinessCard(), QStringLiteral("orderBusinessCardSlot"),
+        [guard] {
+            if (guard)
+                fireAndForget(guard->uploadBusinessCard());
+        },
+        [guard] {
+            if (guard)
+                fireAndForget(guard->viewBusinessCard());
+        },
+        [guard] {
+            if (guard)
+                fireAndForget(guard->deleteBusinessCard());
+        });
+    m_cardBlock = new OpsFormSection(t.ordBusinessCard(), {m_card});
+    m_cardBlock->setObjectName(QStringLiteral("orderBusinessCard"));
+    return m_cardBlock;
+}
+
 QWidget *OrderFormBody::scansSection()
 {
     const AppLocalizations &t = AppLocalizations::of();
     const QPointer<PaymentOrderController> guard(m_controller);
     auto slot = [this, guard](const QString &title, int number) {
-        auto *scan = new OrderScanSlot(
-            title, false, false,
+        return newSlot(
+            title, QStringLiteral("orderScanSlot%1").arg(number),
             [guard, number] {
                 if (guard)
                     fireAndForget(guard->uploadScan(number));
@@ -234,8 +277,6 @@ QWidget *OrderFormBody::scansSection()
                 if (guard)
                     fireAndForget(guard->deleteScan(number));
             });
-        scan->setObjectName(QStringLiteral("orderScanSlot%1").arg(number));
-        return scan;
     };
     m_slot1 = slot(t.ordDoc1(), 1);
     m_slot2 = slot(t.ordDoc2(), 2);
@@ -360,9 +401,11 @@ void OrderFormBody::render()
     m_rail->setAccount(chosen ? c->accountId() : std::nullopt, c->accountLabel(), 0);
     m_suggested->setLookup(c->accounts(), c->suggestedAccountId());
     m_currency->setLookup(c->currencies(), c->currencyId());
-    m_preferred->setValue(c->preferredPayment());
     m_valueDate->setValue(c->valueDate());
-    m_payable->setValue(c->isPayable());
+    if (m_preferred)
+        m_preferred->setValue(c->preferredPayment());
+    if (m_payable)
+        m_payable->setValue(c->isPayable());
     m_date->setValue(c->date());
     m_time->setValue(c->time());
 
@@ -376,6 +419,10 @@ void OrderFormBody::render()
     m_scans->setVisible(c->isEdit());
     m_slot1->setState(c->doc1(), !c->blocked());
     m_slot2->setState(c->doc2(), !c->blocked());
+    if (m_receive) {
+        m_cardBlock->setVisible(c->isEdit());
+        m_card->setState(m_receive->businessCardId().has_value(), !c->blocked());
+    }
 
     m_error->setText(c->error());
     m_error->setVisible(!c->error().isEmpty());

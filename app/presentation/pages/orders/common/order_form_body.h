@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 #include <QWidget>
 
 class BanksAccountBalanceRail;
@@ -12,6 +13,7 @@ class LookupSelect;
 class OpsFormShell;
 class OrderScanSlot;
 class PaymentOrderController;
+class ReceiveOrderController;
 class PermissionGate;
 class QCheckBox;
 class QLabel;
@@ -24,8 +26,10 @@ class TfTimeField;
 
 // The form of a payment or receive order: the voucher frame, the status
 // line, the account, beneficiary, amount, description and refer blocks, the
-// scans of a loaded order, and the actions in the toolbar. Its parts are made
-// once and follow the controller.
+// scans of a loaded order, and the actions in the toolbar. A receive order
+// has VAT and a business card instead of the payment method, payable flag,
+// beneficiary's city and address and bank details. Its parts are made once
+// and follow the controller.
 class OrderFormBody : public QWidget
 {
     Q_OBJECT
@@ -43,9 +47,14 @@ public:
     LookupSelect *currencySelect() const { return m_currency; }
     DebtorsNumberField *amountField() const { return m_amount; }
     DebtorsNumberField *commissionField() const { return m_commission; }
+    // Receive orders only; none on a payment order.
+    DebtorsNumberField *vatField() const { return m_vat; }
+    QWidget *businessCardBlock() const { return m_cardBlock; }
+    OrderScanSlot *businessCardSlot() const { return m_card; }
+    // Payment orders only; none on a receive order.
     SystemDropdown *preferredPaymentDropdown() const { return m_preferred; }
-    SystemDateField *valueDateField() const { return m_valueDate; }
     SystemSwitchTile *payableSwitch() const { return m_payable; }
+    SystemDateField *valueDateField() const { return m_valueDate; }
     SystemTextField *remarkField() const { return m_remark; }
     SystemDateField *dateField() const { return m_date; }
     TfTimeField *timeField() const { return m_time; }
@@ -67,10 +76,15 @@ private:
     QWidget *amountSection();
     QWidget *descriptionSection();
     QWidget *scansSection();
+    QWidget *businessCardSection();
+    OrderScanSlot *newSlot(const QString &title, const QString &name, std::function<void()> onUpload,
+                           std::function<void()> onView, std::function<void()> onDelete);
     QWidget *actionsRow();
     void render();
 
     PaymentOrderController *m_controller;
+    // The same controller when the order is a receive order.
+    ReceiveOrderController *m_receive = nullptr;
     OpsFormShell *m_shell = nullptr;
     BanksVoucherChromeBar *m_bar = nullptr;
     QLabel *m_status = nullptr;
@@ -82,6 +96,9 @@ private:
     LookupSelect *m_currency = nullptr;
     DebtorsNumberField *m_amount = nullptr;
     DebtorsNumberField *m_commission = nullptr;
+    DebtorsNumberField *m_vat = nullptr;
+    QWidget *m_cardBlock = nullptr;
+    OrderScanSlot *m_card = nullptr;
     SystemDropdown *m_preferred = nullptr;
     SystemDateField *m_valueDate = nullptr;
     SystemSwitchTile *m_payable = nullptr;

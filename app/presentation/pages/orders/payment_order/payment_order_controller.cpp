@@ -269,7 +269,7 @@ void PaymentOrderController::applyPrefill()
     if (!prefill)
         return;
     const QVariantMap &p = *prefill;
-    if (const std::optional<qint64> cry = systemInt(systemFirstPresent(p, {QStringLiteral("cry"), QStringLiteral("currencyId")})))
+    if (const std::optional<qint64> cry = systemInt(systemFirstPresent(p, prefillCurrencyKeys())))
         m_currencyId = cry;
     if (const std::optional<double> amount = paymentOrderNumber(p.value(QStringLiteral("amount"))))
         amountCtrl->setText(tradeNumText(amount));

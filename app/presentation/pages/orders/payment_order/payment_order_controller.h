@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -133,6 +134,8 @@ protected:
     virtual void patchExtra(const QVariantMap &) {}
     virtual QCoro::Task<void> afterLoad() { co_return; }
     virtual void clearExtra() {}
+    // Where a prefill names its currency, the first present wins.
+    virtual QStringList prefillCurrencyKeys() const { return {QStringLiteral("cry"), QStringLiteral("currencyId")}; }
 
     void applyPrefill();
     void patch(const QVariantMap &record);

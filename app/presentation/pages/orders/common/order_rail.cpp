@@ -1,0 +1,56 @@
+#include "presentation/pages/orders/common/order_rail.h"
+
+#include "core/json/system_map.h"
+
+namespace {
+void orderRailAdd(QList<QPair<QString, double>> &sums, const QString &symbol, double value)
+{
+    for (auto &[key, sum] : sums) {
+        if (key == symbol) {
+            sum += value;
+            return;
+        }
+    }
+    sums.append({symbol, value});
+}
+} // namespace
+
+std::optional<double> OrderRail::pendingOf(const QString &symbol) const
+{
+    for (const auto &[key, sum] : pending) {
+        if (key == symbol)
+            return sum;
+    }
+    return std::nullopt;
+}
+
+QString orderRailSymbol(const QVariantMap &row)
+{
+    const QString symbol = systemStr(row.value(QStringLiteral("crySymbol")));
+    return symbol.isEmpty() ? QStringLiteral("\u2014") : symbol;
+}
+
+std::optional<double> orderNumberOf(const QVariant &value)
+{
+    if (systemIsNumber(value))
+        return value.toDouble();
+    const QString text = systemStr(value).remove(QLatin1Char(','));
+    if (text.isEmpty())
+        return std::nullopt;
+    const QVariant number = systemNum(text);
+    return number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt;
+}
+
+OrderRail orderRailByCurrency(const QList<QVariantMap> &rows)
+{
+    OrderRail rail;
+    for (const QVariantMap &row : rows) {
+        const QString symbol = orderRailSymbol(row);
+        const double amount = orderNumberOf(row.value(QStringLiteral("amount"))).value_or(0.0);
+        orderRailAdd(rail.total, symbol, amount);
+        // Settled (2) and cancelled (3) orders leave nothing open.
+        if (systemInt(row.value(QStringLiteral("payStatus"))).value_or(0) <= 1)
+            orderRailAdd(rail.pending, symbol, amount - orderNumberOf(row.value(QStringLiteral("paid"))).value_or(0.0));
+    }
+    return rail;
+}

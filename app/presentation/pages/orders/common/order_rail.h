@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+// The per-currency sums of a list of orders, keyed by currency symbol in the
+// order the symbols first occur: every order's amount in total; what is
+// still open (amount less paid) of pending orders only, in pending.
+struct OrderRail
+{
+    QList<QPair<QString, double>> total;
+    QList<QPair<QString, double>> pending;
+
+    bool isEmpty() const { return total.isEmpty(); }
+    // The pending sum of a symbol; none when no pending order has it.
+    std::optional<double> pendingOf(const QString &symbol) const;
+};
+
+// The currency an order row is totalled under: its "crySymbol", else "—".
+QString orderRailSymbol(const QVariantMap &row);
+// A number, or a text with "," separators; none when blank or unreadable.
+std::optional<double> orderNumberOf(const QVariant &value);
+OrderRail orderRailByCurrency(const QList<QVariantMap> &rows);

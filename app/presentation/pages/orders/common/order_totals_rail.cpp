@@ -1,0 +1,65 @@
+#include "presentation/pages/orders/common/order_totals_rail.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/plain_label.h"
+
+#include <QVBoxLayout>
+
+OrderTotalsRail::OrderTotalsRail(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("orderTotalsRail"));
+    setStyleSheet(QStringLiteral("#orderTotalsRail { background: white; border: 1px solid %1; border-radius: 12px; }")
+                      .arg(AppColors::css(AppColors::outlineVariant)));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 12, 8);
+    auto *title = new PlainLabel(AppLocalizations::of().ordTotals(), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+    m_chips = new QWidget(this);
+    auto *flow = new FlowLayout(8, 8, m_chips);
+    flow->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_chips);
+    hide();
+}
+
+void OrderTotalsRail::setRail(const OrderRail &rail)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QStringList texts;
+    for (const auto &[symbol, total] : rail.total) {
+        QString text = symbol + QStringLiteral("  ") + t.homeAmount() + QStringLiteral(": ") + ltrIsolate(dcMoney(total));
+        if (const std::optional<double> pending = rail.pendingOf(symbol))
+            text += QStringLiteral("  ") + t.ordPendingBalance() + QStringLiteral(": ") + ltrIsolate(dcMoney(*pending));
+        texts << text;
+    }
+    setVisible(!rail.isEmpty());
+    if (texts == chipTexts())
+        return;
+    for (QLabel *label : std::as_const(m_chipLabels))
+        label->deleteLater();
+    m_chipLabels.clear();
+    for (const QString &text : std::as_const(texts)) {
+        auto *chip = new PlainLabel(text, m_chips);
+        chip->setObjectName(QStringLiteral("orderTotalsChip"));
+        chip->setStyleSheet(QStringLiteral("#orderTotalsChip { background: %1; border-radius: 10px; padding: 4px 10px;"
+                                           " color: %2; }")
+                                .arg(AppColors::css(AppColors::accentBlue, 0.08), AppColors::css(AppColors::darkText)));
+        m_chips->layout()->addWidget(chip);
+        m_chipLabels << chip;
+    }
+}
+
+QStringList OrderTotalsRail::chipTexts() const
+{
+    QStringList texts;
+    for (const QLabel *label : m_chipLabels)
+        texts << label->text();
+    return texts;
+}

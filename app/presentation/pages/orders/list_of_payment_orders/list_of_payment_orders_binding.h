@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/navigation/binding.h"
+
+// Each opening registers a fresh controller, replacing one left from an
+// earlier opening.
+class ListOfPaymentOrdersBinding : public Binding
+{
+public:
+    void dependencies() override;
+};

@@ -1,0 +1,436 @@
+// The payment and receive order registers with real widgets, opened by their
+// routes against the fake server: the search body, totals, cards, the cash
+// box, selection, settle and undo, opening a form, exports and failures.
+
+#include "l10n/app_localizations.h"
+#include "order_page_harness.h"
+#include "presentation/pages/orders/common/order_cash_box_rail.h"
+#include "presentation/pages/orders/common/order_list_body.h"
+#include "presentation/pages/orders/common/order_list_controller.h"
+#include "presentation/pages/orders/common/order_totals_rail.h"
+#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/orders/order_settle_form.h"
+#include "presentation/shared/orders/order_settle_sheet.h"
+#include "presentation/shared/register/register_frame.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QListView>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+QJsonObject orderRow(int id, double amount, const QString &symbol, int payStatus, const QJsonObject &extra = {})
+{
+    QJsonObject row{{"id", id},
+                    {"cry", 2},
+                    {"amount", amount},
+                    {"payStatus", payStatus},
+                    {"beneficiary", "Ali"},
+                    {"datetime", "2024-03-05T10:20:30"},
+                    {"onAccountDetailName", "Karim"},
+                    {"onAccountName", "Karim R."},
+                    {"user", "Sara"}};
+    if (!symbol.isEmpty())
+        row.insert("crySymbol", symbol);
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        row.insert(it.key(), it.value());
+    return row;
+}
+
+QString searchPath(bool isPay)
+{
+    return api(isPay ? "/pay-requests/search" : "/receive-requests/search");
+}
+
+void click(DebtorsActionChip *chip)
+{
+    QTest::mouseClick(chip->button(), Qt::LeftButton);
+}
+} // namespace
+
+class TstOrderRegisters : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        h.start();
+        // Narrow enough for cards rather than the table.
+        h.root.resize(1000, 800);
+        RegisterController::setClock([] { return QDate(2024, 3, 17); });
+    }
+    void init()
+    {
+        h.reset();
+        FakeServer &s = h.app->server;
+        s.setRoute("GET", api("/pay-requests/steps/list"),
+                   FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"name", "Approved"}}}));
+        s.setRoute("POST", searchPath(true), FakeReply::json(QJsonArray{orderRow(12, 100, "USD", 0, {{"paid", 30}})}));
+        s.setRoute("POST", searchPath(false), FakeReply::json(QJsonArray{orderRow(21, 100, "USD", 0)}));
+    }
+    void cleanupTestCase()
+    {
+        RegisterController::setClock({});
+        h.tearDown();
+    }
+
+    void openingSearchesTheMonth_data();
+    void openingSearchesTheMonth();
+    void typedFiltersShapeTheBody_data();
+    void typedFiltersShapeTheBody();
+    void totalsCardsAndCashBox();
+    void goneSelectionWarnsOnSettle();
+    void undoThenSettleAgain();
+    void exportsOneAtATime_data();
+    void exportsOneAtATime();
+    void searchErrorClearsTheRows();
+    void viewNeedsItsRightAndSearchesOnReturn();
+
+private:
+    OrderListBody *open(const QString &route);
+    QJsonObject lastBody(bool isPay) const;
+    OrderPageHarness h;
+};
+
+OrderListBody *TstOrderRegisters::open(const QString &route)
+{
+    if (!Router::instance().toNamed(route))
+        return nullptr;
+    auto *page = qobject_cast<OrderListBody *>(Router::instance().currentPage());
+    if (!page || !QTest::qWaitFor([page] {
+            return !page->controller()->loading() && !page->controller()->searching();
+        }))
+        return nullptr;
+    return page;
+}
+
+QJsonObject TstOrderRegisters::lastBody(bool isPay) const
+{
+    const QList<RecordedRequest> sent = h.app->server.requests("POST", searchPath(isPay));
+    return sent.isEmpty() ? QJsonObject() : sent.last().json().toObject();
+}
+
+void TstOrderRegisters::openingSearchesTheMonth_data()
+{
+    QTest::addColumn<bool>("isPay");
+    QTest::newRow("payment") << true;
+    QTest::newRow("receive") << false;
+}
+
+void TstOrderRegisters::openingSearchesTheMonth()
+{
+    QFETCH(bool, isPay);
+    OrderListBody *page = open(isPay ? OrdersRoutes::paymentOrders : OrdersRoutes::receiveOrders);
+    QVERIFY(page);
+    QCOMPARE(h.app->server.count("POST", searchPath(isPay)), 1);
+    QCOMPARE(h.app->server.count("POST", searchPath(!isPay)), 0);
+    QCOMPARE(h.app->server.count("GET", api("/pay-requests/steps/list")), isPay ? 1 : 0);
+    const QJsonObject body = lastBody(isPay);
+    QCOMPARE(body.value("fromDate").toString(), QStringLiteral("2024-03-01"));
+    QCOMPARE(body.value("toDate").toString(), QStringLiteral("2024-03-17"));
+    QCOMPARE(body.value("payStatus").toInt(-1), 2);
+    QCOMPARE(body.value("isOwnerOnly"), QJsonValue(false));
+    QCOMPARE(body.value("currentPeriod"), QJsonValue(true));
+    QVERIFY(!body.contains("brid"));
+    QVERIFY(!body.contains("periodId"));
+    QStringList nulls{"id", "beneficiary", "minAmount", "maxAmount", "onAccoutAid", "cry", "userId"};
+    nulls << (isPay ? "lastStep" : "suggestedAccAid");
+    QVERIFY(!body.contains(isPay ? "suggestedAccAid" : "lastStep"));
+    for (const QString &key : std::as_const(nulls)) {
+        QVERIFY2(body.contains(key) && body.value(key).isNull(), qPrintable(key));
+    }
+    QCOMPARE(body.keys().size(), 13);
+    // The summary: the range and the status.
+    QVERIFY2(page->frame()->toolbar()->summaryLabel()->text().contains(AppLocalizations::of().ordAll()),
+             qPrintable(page->frame()->toolbar()->summaryLabel()->text()));
+}
+
+void TstOrderRegisters::typedFiltersShapeTheBody_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("beneficiary");
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QJsonValue>("sentId");
+    QTest::addColumn<QJsonValue>("sentBeneficiary");
+    QTest::addColumn<QJsonValue>("sentMinimum");
+    QTest::newRow("separators, real number, blank") << "12.5" << "   " << "1,250.5" << QJsonValue(QJsonValue::Null)
+                                                    << QJsonValue(QJsonValue::Null) << QJsonValue(1250.5);
+    QTest::newRow("whole number, trimmed") << " 7 " << " Ali " << "abc" << QJsonValue(7) << QJsonValue("Ali")
+                                           << QJsonValue(QJsonValue::Null);
+}
+
+void TstOrderRegisters::typedFiltersShapeTheBody()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, beneficiary);
+    QFETCH(QString, minimum);
+    QFETCH(QJsonValue, sentId);
+    QFETCH(QJsonValue, sentBeneficiary);
+    QFETCH(QJsonValue, sentMinimum);
+    OrderListBody *page = open(OrdersRoutes::paymentOrders);
+    QVERIFY(page);
+    std::unique_ptr<QWidget> sheet(page->buildFilterSheet());
+    sheet->show();
+    auto typeInto = [&sheet](const char *name, const QString &text) {
+        QLineEdit *edit = sheet->findChild<QWidget *>(QLatin1String(name))->findChild<QLineEdit *>();
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    };
+    typeInto("orderNumberFilter", number);
+    typeInto("orderBeneficiaryFilter", beneficiary);
+    typeInto("orderMinAmount", minimum);
+    QTest::mouseClick(sheet->findChild<SystemSwitchTile *>(QStringLiteral("orderOwnerOnly"))->toggle(), Qt::LeftButton);
+    QVERIFY(sheet_test::choose(sheet->findChild<LookupSelect *>(QStringLiteral("orderAccountFilter")),
+                               QStringLiteral("Lale")));
+    // Nothing is searched until asked.
+    QCOMPARE(h.app->server.count("POST", searchPath(true)), 1);
+    QTest::mouseClick(page->scaffold()->refreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(h.app->server.count("POST", searchPath(true)), 2);
+    const QJsonObject body = lastBody(true);
+    QCOMPARE(body.value("id"), sentId);
+    QCOMPARE(body.value("beneficiary"), sentBeneficiary);
+    QCOMPARE(body.value("minAmount"), sentMinimum);
+    QVERIFY(body.value("maxAmount").isNull());
+    QCOMPARE(body.value("isOwnerOnly"), QJsonValue(true));
+    QCOMPARE(body.value("onAccoutAid").toInt(), 45);
+    QTRY_VERIFY(page->frame()->toolbar()->summaryLabel()->text().contains(QStringLiteral("Lale")));
+
+    // Reset: the defaults again, searched at once.
+    click(page->resetChip());
+    QTRY_COMPARE(h.app->server.count("POST", searchPath(true)), 3);
+    const QJsonObject reset = lastBody(true);
+    QVERIFY(reset.value("id").isNull());
+    QVERIFY(reset.value("onAccoutAid").isNull());
+    QCOMPARE(reset.value("isOwnerOnly"), QJsonValue(false));
+    QCOMPARE(page->controller()->numberText->text(), QString());
+}
+
+void TstOrderRegisters::totalsCardsAndCashBox()
+{
+    h.app->server.setRoute("POST", searchPath(true),
+                           FakeReply::json(QJsonArray{orderRow(12, 100, "USD", 0, {{"paid", 30}, {"refrence", "R-1"}}),
+                                                      orderRow(13, 50, "USD", 2),
+                                                      orderRow(14, 20, "EUR", 3),
+                                                      orderRow(15, 5, "", 1, {{"paid", "1,000"}})}));
+    OrderListBody *page = open(OrdersRoutes::paymentOrders);
+    QVERIFY(page);
+    const OrderRail rail = page->controller()->rail();
+    QCOMPARE(rail.total, (QList<QPair<QString, double>>{{"USD", 150.0}, {"EUR", 20.0}, {"\u2014", 5.0}}));
+    QCOMPARE(rail.pending, (QList<QPair<QString, double>>{{"USD", 70.0}, {"\u2014", -995.0}}));
+    QVERIFY(page->totalsRail()->isVisible());
+    const QStringList chips = page->totalsRail()->chipTexts();
+    QCOMPARE(chips.size(), 3);
+    QVERIFY(chips.at(0).contains(AppLocalizations::of().ordPendingBalance()));
+    QVERIFY(!chips.at(1).contains(AppLocalizations::of().ordPendingBalance()));
+    QVERIFY(chips.at(2).startsWith(QStringLiteral("\u2014")));
+    QCOMPARE(page->frame()->countLabel()->text(), AppLocalizations::of().dtCount() + QStringLiteral(": 4"));
+
+    RecordCardsModel *cards = page->cards();
+    QCOMPARE(cards->rowCount(), 4);
+    const RecordCard pending = cards->card(0);
+    QCOMPARE(pending.title, QStringLiteral("#12 \u00B7 Ali"));
+    QCOMPARE(pending.subtitle, QStringLiteral("2024-03-05 10:20 \u00B7 Karim \u00B7 Sara"));
+    QCOMPARE(pending.amount, QStringLiteral("100 USD"));
+    QCOMPARE(pending.chips.first().text, AppLocalizations::of().ordPending());
+    QCOMPARE(pending.lines.first().label, AppLocalizations::of().ordPaidAmount());
+    QCOMPARE(pending.lines.first().value, QStringLiteral("30 USD"));
+    QCOMPARE(pending.lines.last().label, AppLocalizations::of().ordReference());
+    QCOMPARE(pending.buttons.first().text, AppLocalizations::of().ordSettle());
+    QVERIFY(!pending.frameTone);
+    const RecordCard settled = cards->card(1);
+    QCOMPARE(settled.chips.first().text, AppLocalizations::of().ordStatusPaid());
+    QCOMPARE(settled.chips.first().tone, CardTone::info);
+    QCOMPARE(settled.buttons.first().text, AppLocalizations::of().ordUnsettle());
+    const RecordCard cancelled = cards->card(2);
+    QCOMPARE(cancelled.chips.first().text, AppLocalizations::of().ordStatusCancelled());
+    QCOMPARE(cancelled.chips.first().tone, CardTone::negative);
+    QCOMPARE(cancelled.amountTone, CardTone::negative);
+    QCOMPARE(cancelled.frameTone, std::optional<CardTone>(CardTone::negative));
+    QCOMPARE(cancelled.buttons.first().text, AppLocalizations::of().ordUnsettle());
+    QVERIFY(page->listArea()->isShowingCards());
+
+    // The first cash box is chosen and its balance shown.
+    OrderCashBoxRail *box = page->cashBoxRail();
+    QCOMPARE(page->controller()->cashBoxId(), std::optional<qint64>(51));
+    QCOMPARE(box->cashSelect()->valueLabel()->text(), QStringLiteral("Main box"));
+    QVERIFY(box->balanceRail()->isVisible());
+    QTRY_VERIFY(h.app->server.count("POST", api("/trans/search/account-balance")) >= 1);
+
+    // Without the settle right the cards offer no button, the chip is hidden.
+    PermissionGate::setLevelLookup([](const QString &, const QString &action) {
+        return action == QLatin1String("payment") ? 2 : 0;
+    });
+    cards->reformat();
+    QVERIFY(cards->card(0).buttons.isEmpty());
+}
+
+void TstOrderRegisters::goneSelectionWarnsOnSettle()
+{
+    // A tap selects; without the view right it only warns.
+    PermissionGate::setLevelLookup([](const QString &, const QString &action) {
+        return action == QLatin1String("viewDocument") ? 1 : 0;
+    });
+    OrderListBody *page = open(OrdersRoutes::paymentOrders);
+    QVERIFY(page);
+    QTRY_VERIFY(page->listArea()->isShowingCards());
+    sheet_test::tapRow(page->listArea(), 0);
+    QTRY_COMPARE(page->controller()->selectedId(), std::optional<qint64>(12));
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().ordNoViewPermission()));
+    QCOMPARE(Router::instance().currentRoute(), OrdersRoutes::paymentOrders);
+    QVERIFY(page->cards()->card(0).selected);
+    QVERIFY(!page->viewChip()->button()->isEnabled() || page->viewChip()->gate()->level() == 1);
+
+    // The order is gone after the next search: the selection goes too.
+    h.app->server.setRoute("POST", searchPath(true), FakeReply::json(QJsonArray{orderRow(13, 50, "USD", 0)}));
+    QTest::mouseClick(page->scaffold()->refreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(h.app->server.count("POST", searchPath(true)), 2);
+    QTRY_VERIFY(!page->controller()->selectedId());
+    const int warnings = h.snacks().count(AppLocalizations::of().ordPleaseSelect());
+    click(page->settleChip());
+    QTRY_COMPARE(h.snacks().count(AppLocalizations::of().ordPleaseSelect()), warnings + 1);
+    QVERIFY(!sheet_test::isOpen<OrderSettleSheet>());
+}
+
+void TstOrderRegisters::undoThenSettleAgain()
+{
+    FakeServer &s = h.app->server;
+    s.setRoute("POST", searchPath(false), FakeReply::json(QJsonArray{orderRow(21, 100, "USD", 2, {{"payGenSanad", 5}})}));
+    s.setRoute("DELETE", api("/receive-requests/21/receive"), FakeReply::json(QJsonObject{}));
+    OrderListBody *page = open(OrdersRoutes::receiveOrders);
+    QVERIFY(page);
+    QTRY_VERIFY(page->listArea()->isShowingCards());
+    QCOMPARE(page->cards()->card(0).buttons.first().id, QStringLiteral("unsettle"));
+
+    // Declined: nothing sent.
+    std::shared_ptr<bool> answered = sheet_test::answerConfirm(false);
+    QRect at = page->listArea()->buttonRect(0, QStringLiteral("unsettle"));
+    QVERIFY(at.isValid());
+    QTest::mouseClick(page->listArea()->view()->viewport(), Qt::LeftButton, {}, at.center());
+    QTRY_VERIFY(*answered);
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(s.count("DELETE", api("/receive-requests/21/receive")), 0);
+    QCOMPARE(page->controller()->selectedId(), std::optional<qint64>(21));
+
+    // Confirmed and taken: searched again, the order now pending.
+    s.setRoute("POST", searchPath(false), FakeReply::json(QJsonArray{orderRow(21, 100, "USD", 0)}));
+    answered = sheet_test::answerConfirm(true);
+    QTest::mouseClick(page->listArea()->view()->viewport(), Qt::LeftButton, {}, at.center());
+    QTRY_VERIFY(*answered);
+    QTRY_COMPARE(s.count("DELETE", api("/receive-requests/21/receive")), 1);
+    QTRY_COMPARE(s.count("POST", searchPath(false)), 2);
+    QTRY_COMPARE(page->cards()->card(0).buttons.first().id, QStringLiteral("settle"));
+    QCOMPARE(page->cards()->card(0).buttons.first().text, AppLocalizations::of().ordSettle());
+
+    // The settle chip opens the receive side's sheet for the selection.
+    click(page->settleChip());
+    OrderSettleSheet *sheet = sheet_test::waitFor<OrderSettleSheet>();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->form()->path(), QStringLiteral("/receive-requests/21/receive"));
+    QCOMPARE(sheet->form()->order().amount, 100.0);
+    QCOMPARE(sheet->form()->order().currencyId, std::optional<qint64>(2));
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!sheet_test::isOpen<OrderSettleSheet>());
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(s.count("POST", searchPath(false)), 2);
+}
+
+void TstOrderRegisters::exportsOneAtATime_data()
+{
+    QTest::addColumn<bool>("isPay");
+    QTest::addColumn<bool>("excel");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("payment excel") << true << true << QStringLiteral("^payment_orders_\\d+\\.xlsx$");
+    QTest::newRow("receive pdf") << false << false << QStringLiteral("^receive_orders_\\d+\\.pdf$");
+}
+
+void TstOrderRegisters::exportsOneAtATime()
+{
+    QFETCH(bool, isPay);
+    QFETCH(bool, excel);
+    QFETCH(QString, pattern);
+    const QString path = api(isPay ? "/exports/pay-requests" : "/exports/receive-requests");
+    FakeServer &s = h.app->server;
+    s.setRoute("POST", path, FakeReply::raw(excel ? "PK\x03\x04 sheet" : "%PDF-1.4 list", 200,
+                                            excel ? "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"
+                                                  : "application/pdf"));
+    OrderListBody *page = open(isPay ? OrdersRoutes::paymentOrders : OrdersRoutes::receiveOrders);
+    QVERIFY(page);
+    DebtorsActionChip *chip = excel ? page->frame()->excelChip() : page->frame()->printChip();
+    {
+        FakeHold held = s.hold("POST", path);
+        click(chip);
+        QTRY_COMPARE(held.caught(), 1);
+        QVERIFY(page->controller()->exporting());
+        click(chip);
+        click(excel ? page->frame()->printChip() : page->frame()->excelChip());
+        QVERIFY(h.app->requestBarrier());
+        QCOMPARE(s.count("POST", path), 1);
+    }
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    const RecordedRequest request = s.requests("POST", path).first();
+    QCOMPARE(request.query.queryItemValue("format"), excel ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(request.json().toObject().value("fromDate").toString(), QStringLiteral("2024-03-01"));
+    const QString name = QFileInfo(h.app->plugins.shareSheet->calls.first().paths.first()).fileName();
+    QVERIFY2(QRegularExpression(pattern).match(name).hasMatch(), qPrintable(name));
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().dcExported()));
+}
+
+void TstOrderRegisters::searchErrorClearsTheRows()
+{
+    OrderListBody *page = open(OrdersRoutes::paymentOrders);
+    QVERIFY(page);
+    QTRY_VERIFY(page->listArea()->isShowingCards());
+    h.app->server.setRoute("POST", searchPath(true), FakeReply::json(QJsonObject{{"message", "down"}}, 500));
+    QTest::mouseClick(page->scaffold()->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY(page->controller()->rows().isEmpty());
+    QTRY_COMPARE(page->listArea()->errorLabel()->text(), QStringLiteral("down"));
+    QVERIFY(page->listArea()->retryButton()->isVisible());
+    QVERIFY(!page->totalsRail()->isVisible());
+
+    // Retry searches the same filter again.
+    h.app->server.setRoute("POST", searchPath(true), FakeReply::json(QJsonArray{orderRow(12, 100, "USD", 0)}));
+    QTest::mouseClick(page->listArea()->retryButton(), Qt::LeftButton);
+    QTRY_VERIFY(page->listArea()->isShowingCards());
+    QCOMPARE(h.app->server.count("POST", searchPath(true)), 3);
+}
+
+void TstOrderRegisters::viewNeedsItsRightAndSearchesOnReturn()
+{
+    h.app->server.setRoute("GET", api("/receive-requests/21"), FakeReply::json(OrderPageHarness::order({{"id", 21}})));
+    h.app->server.setRoute("GET", api("/cdn/list"), FakeReply::json(QJsonArray{}));
+    OrderListBody *page = open(OrdersRoutes::receiveOrders);
+    QVERIFY(page);
+    // Nothing selected: a warning.
+    click(page->viewChip());
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().ordPleaseSelect()));
+
+    QTRY_VERIFY(page->listArea()->isShowingCards());
+    sheet_test::tapRow(page->listArea(), 0);
+    QTRY_COMPARE(Router::instance().currentRoute(), OrdersRoutes::receiveOrder);
+    QCOMPARE(Router::instance().arguments().value("number").toLongLong(), 21);
+    QTRY_COMPARE(h.app->server.count("GET", api("/receive-requests/21")), 1);
+    QCOMPARE(h.app->server.count("POST", searchPath(false)), 1);
+    QVERIFY(Router::instance().back());
+    QTRY_COMPARE(h.app->server.count("POST", searchPath(false)), 2);
+    QCOMPARE(page->controller()->selectedId(), std::optional<qint64>(21));
+
+    // The view chip opens the selected order too.
+    click(page->viewChip());
+    QTRY_COMPARE(Router::instance().currentRoute(), OrdersRoutes::receiveOrder);
+}
+
+QTEST_MAIN(TstOrderRegisters)
+#include "tst_order_registers.moc"
