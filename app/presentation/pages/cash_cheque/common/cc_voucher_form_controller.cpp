@@ -126,12 +126,18 @@ void CcVoucherFormController::onInit()
     PageController::onInit();
     resetDates();
     VoucherDraft::attach(this, {.isNewEntry = [this] { return entryEnabled() && !isEdit(); },
-                                .values = [this] { return QVariantMap{{QStringLiteral("cry"), VoucherDraft::idValue(m_cry)}}; },
+                                .values =
+                                    [this] {
+                                        QVariantMap values = draftChoices();
+                                        values.insert(QStringLiteral("cry"), VoucherDraft::idValue(m_cry));
+                                        return values;
+                                    },
                                 .prepare =
                                     [this](const QVariantMap &values) {
                                         if (isEdit())
                                             newVoucher();
                                         setCry(VoucherDraft::idOf(values, QStringLiteral("cry")));
+                                        restoreDraftChoices(values);
                                     },
                                 .recompute = {},
                                 .numberField = m_number});

@@ -143,6 +143,9 @@ protected:
     }
     // The form's own account: credited or debited.
     virtual std::optional<qint64> ownAccountAid() const = 0;
+    // What the form's own selects hold, kept with a draft, and put back.
+    virtual QVariantMap draftChoices() const { return {}; }
+    virtual void restoreDraftChoices(const QVariantMap &) {}
 
     QList<DebtorsLookupItem> m_currencies;
     QList<DebtorsLookupItem> m_accounts;

@@ -39,14 +39,21 @@ void RemittVoucherController::onInit()
         connect(field, &TextController::textChanged, this, [this] { _recomputeTotal(); });
     VoucherDraft::attach(this, {.isNewEntry = [this] { return !m_readOnly && !isEdit(); },
                                 .values = [this] {
-                                    return QVariantMap{{QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
-                                                       {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
-                                                       {QStringLiteral("sign"), m_sign}};
+                                    QVariantMap values = draftChoices();
+                                    values.insert({{QStringLiteral("agent"), VoucherDraft::idValue(m_agentAid)},
+                                                   {QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
+                                                   {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
+                                                   {QStringLiteral("sign"), m_sign}});
+                                    return values;
                                 },
                                 .prepare =
                                     [this](const QVariantMap &values) {
                                         if (isEdit())
                                             newDoc();
+                                        // Set as it was: choosing it again would ask the server
+                                        // for what the kept texts already hold.
+                                        m_agentAid = VoucherDraft::idOf(values, QStringLiteral("agent"));
+                                        restoreDraftChoices(values);
                                         onCurrencyChanged(VoucherDraft::idOf(values, QStringLiteral("cry")));
                                         onAgainstCurrencyChanged(VoucherDraft::idOf(values, QStringLiteral("againstCry")));
                                         onSignChanged(values.value(QStringLiteral("sign")).toInt());

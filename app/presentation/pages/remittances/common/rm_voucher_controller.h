@@ -122,6 +122,10 @@ protected:
     // Runs once a new voucher's currencies are chosen, before the default rates.
     virtual void followNewCurrencies() {}
     virtual void _recomputeTotal() = 0;
+    // What the subclass's own selects hold, kept with a draft, and put back
+    // (the agent is kept by the shared part).
+    virtual QVariantMap draftChoices() const { return {}; }
+    virtual void restoreDraftChoices(const QVariantMap &) {}
 
     // The money block as sent: amount, currencies, sign, rates, charge, commission.
     QVariantMap moneyPayload() const;
