@@ -329,6 +329,7 @@ QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
     }
     m_error.clear();
     const VoucherLifeCycle::Ticket ticket = m_life.shown();
+    const bool openNew = m_life.openNewAfterSave();
     const QVariantMap body = payload();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     auto request = creating ? repository->post(createPath(), body) : repository->put(docPath(*m_voucherId), body);
@@ -358,7 +359,7 @@ QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
             m_voucherId = id;
             m_number->setText(QString::number(*id));
         }
-        if (m_openNewAfterSave) {
+        if (openNew) {
             newDoc();
             co_return;
         }
@@ -440,7 +441,7 @@ void RemittVoucherController::setValueDate(const QString &date)
 
 void RemittVoucherController::setOpenNewAfterSave(bool on)
 {
-    m_openNewAfterSave = on;
+    m_life.setOpenNewAfterSave(on);
     emit changed();
 }
 
@@ -455,6 +456,9 @@ void RemittVoucherController::unlock()
 QCoro::Task<void> RemittVoucherController::printDoc(const AppLocalizations &t)
 {
     if (!m_voucherId)
+        co_return;
+    auto lease = m_life.takePrint(this);
+    if (!lease)
         co_return;
     co_await RemittChrome::printDoc(t, printPath(*m_voucherId));
 }

@@ -50,7 +50,7 @@ public:
     QString date() const { return m_date; }
     QString valueDate() const { return m_valueDate; }
     bool readOnly() const { return m_readOnly; }
-    bool openNewAfterSave() const { return m_openNewAfterSave; }
+    bool openNewAfterSave() const { return m_life.openNewAfterSave(); }
     double total() const { return m_total; }
     std::optional<qint64> identityId() const { return m_identityId; }
     int locked() const { return m_locked; }
@@ -156,7 +156,6 @@ protected:
     QString m_date;
     QString m_valueDate;
     bool m_readOnly = false;
-    bool m_openNewAfterSave = true;
     bool m_savedWithoutId = false;
     double m_total = 0.0;
     std::optional<qint64> m_identityId;
