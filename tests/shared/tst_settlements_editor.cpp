@@ -318,6 +318,51 @@ private slots:
         sheet->reject();
     }
 
+    void choiceKeepsTheFieldsFocusAndTabOrder()
+    {
+        openSection(false);
+        RemittSettlementsSheet *sheet = openEditor();
+        QWidget *fields = sheet->page(RemittSettleTab::cash)->findChild<RemittOpsForm *>()->fields();
+        // The field of the form that holds the focus now.
+        const auto focusedField = [fields]() -> QString {
+            for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+                if (w->parentWidget() == fields)
+                    return w->objectName();
+            }
+            return {};
+        };
+        QLineEdit *amount = field<QWidget>(sheet, "amountField")->findChild<QLineEdit *>();
+        const auto tabWalk = [&] {
+            QStringList walked;
+            amount->setFocus();
+            for (int step = 0; step < 4; ++step) {
+                walked << focusedField();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            return walked;
+        };
+        const QStringList before = tabWalk();
+        QCOMPARE(before.first(), QStringLiteral("amountField"));
+        QPointer<SystemSearchSelect> cash = field<SystemSearchSelect>(sheet, "cashBoxSelect");
+        QPointer<SystemSearchSelect> currency = field<SystemSearchSelect>(sheet, "currencySelect");
+        QVERIFY(cash && currency);
+        typeInto(sheet, "amountField", "40");
+
+        choose(sheet, "cashBoxSelect", "Safe");
+        choose(sheet, "currencySelect", "EUR");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The same fields show the choices: nothing was made anew.
+        QVERIFY(cash && currency);
+        QCOMPARE(field<SystemSearchSelect>(sheet, "cashBoxSelect"), cash.data());
+        QCOMPARE(cash->valueLabel()->text(), QStringLiteral("Safe"));
+        QCOMPARE(currency->valueLabel()->text(), QStringLiteral("EUR"));
+        QCOMPARE(amount->text(), QStringLiteral("40"));
+        // The focus stays on the select chosen in, and Tab goes on as before.
+        QTRY_COMPARE(focusedField(), QStringLiteral("currencySelect"));
+        QCOMPARE(tabWalk(), before);
+        sheet->reject();
+    }
+
 private:
     void openSection(bool payMode, std::optional<double> target = std::nullopt,
                      std::optional<qint64> defaultCurrency = std::nullopt)

@@ -1,12 +1,25 @@
 // A voucher typed when a failed renewal signs the user out: kept in memory,
 // given back when the same user signs in again to the same server, dropped
 // for anyone else. Through the real HTTP stack, the sign-in page and the
-// voucher form's widgets.
+// voucher form's widgets; the accounts and agents chosen come back with the
+// texts in each voucher family.
 
 #include "../pages/trading/trade_page_harness.h"
 #include "core/navigation/start_route.h"
 #include "core/session/logout_navigation.h"
+#include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
+#include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
+#include "presentation/pages/remittances/common/rm_voucher_section.h"
+#include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
+#include "presentation/pages/remittances/receive_remittance/receive_remittance_form_page.h"
+#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
+#include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/pages/shell/shell_routes.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
@@ -15,6 +28,7 @@
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/custom_button.h"
 
 #include <QPushButton>
@@ -25,6 +39,126 @@ const QString kRefresh = api("/auth/refresh");
 const QString kLogin = api("/auth/login");
 const QString kLogout = api("/auth/logout");
 const QString kProfile = api("/auth/user/profile");
+
+// One voucher form whose choices a draft keeps: how it is filled through its
+// widgets once its start-up has ended, and what it shows once given back.
+struct DraftForm
+{
+    const char *name;
+    QString route;
+    std::function<bool(QWidget *)> fill;
+    std::function<void(QWidget *)> check;
+};
+
+// The amount typed in every form.
+const QString kTyped = QStringLiteral("1234");
+
+bool typeAmount(SystemTextField *field)
+{
+    TradePageHarness::type(field, kTyped);
+    return field->lineEdit()->text() == kTyped;
+}
+
+// The select shows label, and the form's field holds kTyped.
+void compareShown(SystemSearchSelect *select, const QString &label, SystemTextField *amount)
+{
+    QTRY_COMPARE(select->valueLabel()->text(), label);
+    QCOMPARE(amount->lineEdit()->text(), kTyped);
+}
+
+template<typename Page, typename Ready>
+Page *ready(QWidget *widget, Ready ready)
+{
+    auto *page = qobject_cast<Page *>(widget);
+    return page && QTest::qWaitFor([page, ready] { return ready(page); }) ? page : nullptr;
+}
+
+const QList<DraftForm> &draftForms()
+{
+    using Trade = TradeFormPage;
+    using Cash = CashVoucherPage;
+    using Send = SendRemittanceFormPage;
+    using Receive = ReceiveRemittanceFormPage;
+    using ToAccount = SendRemittanceTtFormPage;
+    const auto tradeReady = [](Trade *p) { return p->body() && !p->showsLoading(); };
+    const auto cashReady = [](Cash *p) { return !p->showsLoadingBody() && p->formActions(); };
+    const auto remittReady = [](auto *p) { return p->controller() && !p->controller()->loading(); };
+    static const QList<DraftForm> forms{
+        {"buy/sell", TradingRoutes::buySell,
+         [=](QWidget *w) {
+             Trade *p = ready<Trade>(w, tradeReady);
+             return p && TradePageHarness::choose(p->body()->accountSelect(), QStringLiteral("Lale"))
+                    && QTest::qWaitFor([p] { return p->controller()->aid() == 32; })
+                    && typeAmount(p->body()->rateFields()->amountField());
+         },
+         [=](QWidget *w) {
+             Trade *p = ready<Trade>(w, tradeReady);
+             QVERIFY(p);
+             QCOMPARE(p->controller()->aid(), std::optional<qint64>(32));
+             compareShown(p->body()->accountSelect(), QStringLiteral("Lale"), p->body()->rateFields()->amountField());
+         }},
+        {"receive cash", CashChequeRoutes::receiveCash,
+         [=](QWidget *w) {
+             Cash *p = ready<Cash>(w, cashReady);
+             return p && TradePageHarness::choose(p->accountSelect(), QStringLiteral("Lale"))
+                    && TradePageHarness::choose(p->cashSelect(), QStringLiteral("Second box"))
+                    && QTest::qWaitFor([p] { return p->controller()->cashAid() == 52; })
+                    && typeAmount(p->amountField());
+         },
+         [=](QWidget *w) {
+             Cash *p = ready<Cash>(w, cashReady);
+             QVERIFY(p);
+             QCOMPARE(p->controller()->accountAid(), std::optional<qint64>(32));
+             QCOMPARE(p->controller()->cashAid(), std::optional<qint64>(52));
+             compareShown(p->accountSelect(), QStringLiteral("Lale"), p->amountField());
+             compareShown(p->cashSelect(), QStringLiteral("Second box"), p->amountField());
+         }},
+        {"send remittance", RemittancesRoutes::sendRemittance,
+         [=](QWidget *w) {
+             Send *p = ready<Send>(w, remittReady);
+             return p && TradePageHarness::choose(p->agentSelect(), QStringLiteral("Pamir"))
+                    && TradePageHarness::choose(p->customerSelect(), QStringLiteral("Lale"))
+                    && QTest::qWaitFor([p] { return p->controller()->debitAid() == 32; })
+                    && typeAmount(p->voucherSection()->amountField());
+         },
+         [=](QWidget *w) {
+             Send *p = ready<Send>(w, remittReady);
+             QVERIFY(p);
+             QCOMPARE(p->controller()->agentAid(), std::optional<qint64>(6));
+             QCOMPARE(p->controller()->debitAid(), std::optional<qint64>(32));
+             compareShown(p->agentSelect(), QStringLiteral("Pamir"), p->voucherSection()->amountField());
+             compareShown(p->customerSelect(), QStringLiteral("Lale"), p->voucherSection()->amountField());
+         }},
+        {"receive remittance", RemittancesRoutes::receiveRemittance,
+         [=](QWidget *w) {
+             Receive *p = ready<Receive>(w, remittReady);
+             return p && TradePageHarness::choose(p->agentSelect(), QStringLiteral("Pamir"))
+                    && QTest::qWaitFor([p] { return !p->controller()->remitId()->text().isEmpty(); })
+                    && typeAmount(p->voucherSection()->amountField());
+         },
+         [=](QWidget *w) {
+             Receive *p = ready<Receive>(w, remittReady);
+             QVERIFY(p);
+             QCOMPARE(p->controller()->agentAid(), std::optional<qint64>(6));
+             QCOMPARE(p->controller()->remitId()->text(), QStringLiteral("42"));
+             compareShown(p->agentSelect(), QStringLiteral("Pamir"), p->voucherSection()->amountField());
+         }},
+        {"send to account", RemittancesRoutes::sendRemittanceTt,
+         [=](QWidget *w) {
+             ToAccount *p = ready<ToAccount>(w, remittReady);
+             return p && TradePageHarness::choose(p->customerSelect(), QStringLiteral("Lale"))
+                    && QTest::qWaitFor([p] { return p->controller()->aid() == 32; })
+                    && typeAmount(p->voucherSection()->amountField());
+         },
+         [=](QWidget *w) {
+             ToAccount *p = ready<ToAccount>(w, remittReady);
+             QVERIFY(p);
+             QCOMPARE(p->controller()->aid(), std::optional<qint64>(32));
+             compareShown(p->customerSelect(), QStringLiteral("Lale"), p->voucherSection()->amountField());
+         }},
+    };
+    return forms;
+}
 
 QJsonObject loginReply(int userid, const QString &loginname)
 {
@@ -62,6 +196,8 @@ private slots:
     void forcedSignOutKeepsTheTypedVoucher_data();
     void forcedSignOutKeepsTheTypedVoucher();
     void nothingTypedNothingKept();
+    void choicesComeBackWithTheTexts_data();
+    void choicesComeBackWithTheTexts();
 
 private:
     // Opens the buy/sell form, types an amount and presses Save while the
@@ -165,6 +301,47 @@ void TstVoucherDraft::nothingTypedNothingKept()
     QTest::mouseClick(page->body()->chromeBar()->loadButton(), Qt::LeftButton);
     QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::login);
     QVERIFY(!h.app->session()->drafts().holdsDraft());
+}
+
+void TstVoucherDraft::choicesComeBackWithTheTexts_data()
+{
+    QTest::addColumn<int>("form");
+    for (qsizetype i = 0; i < draftForms().size(); ++i)
+        QTest::newRow(draftForms().at(i).name) << int(i);
+}
+
+void TstVoucherDraft::choicesComeBackWithTheTexts()
+{
+    QFETCH(int, form);
+    const DraftForm &draft = draftForms().at(form);
+    FakeServer &s = h.app->server;
+    // The lookups of the remittance and cash forms besides the trade ones.
+    s.setRoute("GET", api("/exchange-cos"),
+               FakeReply::json(QJsonArray{QJsonObject{{"aid", 5}, {"name", "Sarraf"}},
+                                          QJsonObject{{"aid", 6}, {"name", "Pamir"}}}));
+    s.setRoute("GET", api("/countery-cities"), FakeReply::json(QJsonArray{QJsonObject{{"id", 58}, {"name", "Kabul"}}}));
+    s.setRoute("GET", api("/counteries"), FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"name", "Afghanistan"}}}));
+    s.setRoute("GET", api("/remitt-receives/last-number/of-agent"), FakeReply::json(41));
+    QVERIFY(Router::instance().toNamed(draft.route));
+    QVERIFY(draft.fill(Router::instance().currentPage()));
+
+    // A request of the open form fails its renewal: the client signs out on its own.
+    s.setRoute("GET", api("/default-rates"), FakeReply::json(QJsonObject{}, 401));
+    s.setRoute("POST", kRefresh, FakeReply::json(QJsonObject{}, 401));
+    s.setRoute("POST", kLogout, FakeReply::json(QJsonObject{}));
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> failing = repository->get(QStringLiteral("/default-rates"));
+    QVERIFY(TestApp::run(std::move(failing)).isFailure());
+    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::login);
+    QVERIFY(h.app->session()->drafts().holdsDraft());
+
+    s.setRoute("GET", api("/default-rates"), FakeReply::json(QJsonArray{}));
+    signInAs(7, QStringLiteral("ali"));
+    QTRY_COMPARE(Router::instance().currentRoute(), draft.route);
+    draft.check(Router::instance().currentPage());
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().voucherDraftRestored()));
 }
 
 QTEST_MAIN(TstVoucherDraft)

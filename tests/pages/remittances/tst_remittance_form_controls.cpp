@@ -1,23 +1,30 @@
 // The three remittance voucher forms opened by their routes, their controls
 // pressed as a user does: the send voucher's agent and customer followed into
-// the saved body, the receive voucher's total as the figures are typed, and
-// Save behind each form's permission resource.
+// the saved body, the receive voucher's total as the figures are typed, Save
+// behind each form's permission resource, and a save held in the fake server
+// while the header's buttons are pressed.
 
 #include "app_routes.h"
+#include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_page.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
+#include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"
+#include "presentation/shared/banks_voucher_chrome/voucher_search_sheet.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
@@ -60,6 +67,46 @@ void type(SystemTextField *field, const QString &text)
     field->lineEdit()->selectAll();
     QTest::keyClicks(field->lineEdit(), text);
 }
+
+// The controller of the remittance form shown now.
+RemittVoucherController *shownForm()
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    const QString route = Router::instance().currentRoute();
+    if (route == RemittancesRoutes::sendRemittance)
+        return registry.find<SendRemittanceFormController>();
+    if (route == RemittancesRoutes::receiveRemittance)
+        return registry.find<ReceiveRemittanceFormController>();
+    return registry.find<SendRemittanceTtFormController>();
+}
+
+RmVoucherSection *voucherSectionOf(QWidget *page)
+{
+    if (auto *send = qobject_cast<SendRemittanceFormPage *>(page))
+        return send->voucherSection();
+    if (auto *receive = qobject_cast<ReceiveRemittanceFormPage *>(page))
+        return receive->voucherSection();
+    return qobject_cast<SendRemittanceTtFormPage *>(page)->voucherSection();
+}
+
+// The forms whose life cycle is tried: route and server collection.
+void addForms(const QStringList &names)
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("collection");
+    const struct
+    {
+        const char *name;
+        QString route;
+        QString collection;
+    } forms[] = {{"send", RemittancesRoutes::sendRemittance, QStringLiteral("/remitt-sends")},
+                 {"receive", RemittancesRoutes::receiveRemittance, QStringLiteral("/remitt-receives")},
+                 {"send to account", RemittancesRoutes::sendRemittanceTt, QStringLiteral("/remitt-send-tts")}};
+    for (const auto &form : forms) {
+        if (names.contains(QLatin1String(form.name)))
+            QTest::newRow(form.name) << form.route << form.collection;
+    }
+}
 } // namespace
 
 class TstRemittanceFormControls : public QObject
@@ -76,8 +123,15 @@ private slots:
     void receiveShowsItsTotal();
     void saveFollowsTheFormsPermission_data();
     void saveFollowsTheFormsPermission();
+    void saveAnswerGoesToTheVoucherItSaved_data();
+    void saveAnswerGoesToTheVoucherItSaved();
+    void unansweredCreateWaitsForTheUser_data();
+    void unansweredCreateWaitsForTheUser();
 
 private:
+    // Opens the route and fills its form as far as a save needs (amount 10 at
+    // rate 1 typed in the money block); none when it did not open.
+    RemittVoucherController *openFilled(const QString &route);
     // Opens the route and waits for its controller to end its start-up.
     template<typename Controller>
     Controller *open(const QString &route)
@@ -284,6 +338,150 @@ void TstRemittanceFormControls::saveFollowsTheFormsPermission()
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(error->text(), QString());
     QCOMPARE(snacks(), QStringList());
+}
+
+RemittVoucherController *TstRemittanceFormControls::openFilled(const QString &route)
+{
+    if (!Router::instance().toNamed(route))
+        return nullptr;
+    RemittVoucherController *c = shownForm();
+    if (!c || !QTest::qWaitFor([c] { return !c->loading(); }))
+        return nullptr;
+    if (auto *send = qobject_cast<SendRemittanceFormController *>(c)) {
+        send->onAgentChanged(5);
+        send->onCustomerChanged(1021);
+        send->beneficiary()->setText(QStringLiteral("Mina"));
+    } else if (auto *receive = qobject_cast<ReceiveRemittanceFormController *>(c)) {
+        fireAndForget(receive->onAgentChanged(5));
+        if (!QTest::qWaitFor([receive] { return !receive->remitId()->text().isEmpty(); }))
+            return nullptr;
+    } else if (auto *toAccount = qobject_cast<SendRemittanceTtFormController *>(c)) {
+        toAccount->onCustomerChanged(1021);
+    }
+    c->remitter()->setText(QStringLiteral("Mina"));
+    RmVoucherSection *section = voucherSectionOf(Router::instance().currentPage());
+    type(section->amountField(), QStringLiteral("10"));
+    type(section->rateField(), QStringLiteral("1"));
+    return c;
+}
+
+void TstRemittanceFormControls::saveAnswerGoesToTheVoucherItSaved_data()
+{
+    // The send voucher has its own case beside its other tests.
+    addForms({QStringLiteral("receive"), QStringLiteral("send to account")});
+}
+
+void TstRemittanceFormControls::saveAnswerGoesToTheVoucherItSaved()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, collection);
+    FakeServer &server = m_app->server;
+    const QString create = api(collection);
+    const QString loaded = api(collection + QStringLiteral("/40"));
+    server.setRoute("GET", loaded,
+                    FakeReply::json(QJsonObject{{"id", 40}, {"agentAid", 5}, {"aid", 1021}, {"remitId", 7},
+                                                {"remitter", "Sima"}, {"cry", 2}, {"againstCry", 1}, {"amount", 40},
+                                                {"rate", 1}}));
+    server.setRoute("POST", create, FakeReply::json(QJsonObject{{"id", 94}}));
+    server.setRoute("PUT", loaded, FakeReply::json(QJsonObject{}));
+    RemittVoucherController *c = openFilled(route);
+    QVERIFY(c);
+    QWidget *page = Router::instance().currentPage();
+    auto *chrome = page->findChild<RmFormChrome *>();
+    QVERIFY(chrome);
+
+    // A load on its way, then Save of the typed voucher.
+    FakeHold loading = server.hold("GET", loaded);
+    FakeHold saving = server.hold("POST", create);
+    QTest::keyClicks(chrome->numberField()->lineEdit(), QStringLiteral("40"));
+    QTest::mouseClick(chrome->searchButton(), Qt::LeftButton);
+    QTRY_COMPARE(loading.caught(), 1);
+    QTest::mouseClick(saveButton(page)->button(), Qt::LeftButton);
+    QTRY_COMPARE(saving.caught(), 1);
+    QCOMPARE(server.requests("POST", create).first().json().toObject().value("remitter"), QJsonValue("Mina"));
+    // While it saves, nothing else is opened.
+    QVERIFY(c->busy());
+    for (QWidget *control : std::initializer_list<QWidget *>{chrome->numberField(), chrome->searchButton(),
+                                                             chrome->newButton()})
+        QVERIFY(!control->isEnabled());
+    QTest::mouseClick(chrome->newButton(), Qt::LeftButton);
+    loading.release();
+    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(40));
+    saving.release();
+    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Remittance saved")});
+    QTRY_VERIFY(!c->busy());
+    // The created voucher's number never lands on the loaded one.
+    QCOMPARE(c->voucherId(), std::optional<qint64>(40));
+    QCOMPARE(c->number()->text(), QStringLiteral("40"));
+    QCOMPARE(c->remitter()->text(), QStringLiteral("Sima"));
+    QVERIFY(c->readOnly());
+    QVERIFY(chrome->newButton()->isEnabled());
+
+    QTest::mouseClick(chrome->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(!c->readOnly());
+    QTest::mouseClick(saveButton(page)->button(), Qt::LeftButton);
+    QTRY_COMPARE(server.count("PUT", loaded), 1);
+    QCOMPARE(server.count("PUT", api(collection + QStringLiteral("/94"))), 0);
+    QCOMPARE(server.requests("PUT", loaded).first().json().toObject().value("remitter"), QJsonValue("Sima"));
+    QCOMPARE(server.count("POST", create), 1);
+}
+
+void TstRemittanceFormControls::unansweredCreateWaitsForTheUser_data()
+{
+    addForms({QStringLiteral("send"), QStringLiteral("receive"), QStringLiteral("send to account")});
+}
+
+void TstRemittanceFormControls::unansweredCreateWaitsForTheUser()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, collection);
+    FakeServer &server = m_app->server;
+    const QString create = api(collection);
+    server.setRoute("POST", create, FakeReply::dropConnection());
+    RemittVoucherController *c = openFilled(route);
+    QVERIFY(c);
+    QWidget *page = Router::instance().currentPage();
+    auto *chrome = page->findChild<RmFormChrome *>();
+    QVERIFY(chrome);
+    const auto pressSave = [page] { QTest::mouseClick(saveButton(page)->button(), Qt::LeftButton); };
+
+    FakeHold held = server.hold("POST", create);
+    pressSave();
+    QTRY_COMPARE(held.caught(), 1);
+    QVERIFY(c->busy());
+    QVERIFY(!chrome->newButton()->isEnabled());
+    QTest::mouseClick(chrome->newButton(), Qt::LeftButton);
+    QCOMPARE(c->amount()->text(), QStringLiteral("10"));
+    held.release();
+    QTRY_COMPARE(c->error(), AppLocalizations::of().voucherCreateUnanswered());
+    QVERIFY(c->createInDoubt());
+    QVERIFY(!c->busy());
+    QCOMPARE(c->amount()->text(), QStringLiteral("10"));
+    // Qt itself may resend once over the closed connection.
+    const int sent = server.count("POST", create);
+
+    // Save asks first; the search it offers sends nothing.
+    server.setRoute("POST", create, FakeReply::json(QJsonObject{{"id", 95}}));
+    pressSave();
+    ConfirmDialog *ask = sheet_test::waitFor<ConfirmDialog>();
+    QVERIFY(ask);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", create), sent);
+    QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
+    VoucherSearchSheet *search = sheet_test::waitFor<VoucherSearchSheet>();
+    QVERIFY(search);
+    search->reject();
+    QTRY_VERIFY(!c->busy());
+    QVERIFY(!c->createInDoubt());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", create), sent);
+
+    // Looked for and not found: the next Save goes, once.
+    pressSave();
+    QTRY_COMPARE(server.count("POST", create), sent + 1);
+    QTRY_VERIFY(!c->busy());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", create), sent + 1);
 }
 
 QTEST_MAIN(TstRemittanceFormControls)

@@ -1,7 +1,8 @@
 // The trade voucher forms' controls pressed as a user does, each followed to
 // what the controller holds and what a save sends: the sign bar, the against
-// currency, the double trade's rate type and intermediaries, and the
-// permission resource behind each form's Save.
+// currency, the double trade's rate type and intermediaries, the permission
+// resource behind each form's Save, and a save held in the fake server while
+// the frame's buttons are pressed.
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
@@ -14,10 +15,12 @@
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 #include "presentation/pages/trading/double_buy_sell/dual_kpi_strip.h"
 #include "presentation/pages/trading/trading_routes.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_rate_sign_bar.h"
 #include "presentation/widgets/page/system_accordion.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "trade_page_harness.h"
 
 #include <QLabel>
@@ -89,6 +92,78 @@ QJsonObject lastBody(const FakeServer &server, const QString &path)
 }
 
 const QString kAgainstLabel = AppLocalizations::of().homeAgainstCurrency() + QStringLiteral(" *");
+
+// What the form's controller holds, whichever trade form it is.
+struct TradeFormState
+{
+    std::optional<qint64> voucherId;
+    bool busy = false;
+    bool createInDoubt = false;
+    QString amount;
+    QString error;
+};
+
+TradeFormState stateOf(QWidget *page)
+{
+    if (auto *trade = qobject_cast<TradeFormPage *>(page)) {
+        BuySellFormController *c = trade->controller();
+        return {c->voucherId(), c->busy(), c->createInDoubt(), c->amountCtrl->text(), c->error()};
+    }
+    DoubleBuySellFormController *c = qobject_cast<DoubleBuySellFormPage *>(page)->controller();
+    return {c->voucherId(), c->busy(), c->createInDoubt(), c->amountCtrl->text(), c->error()};
+}
+
+BanksVoucherChromeBar *barOf(QWidget *page)
+{
+    if (auto *trade = qobject_cast<TradeFormPage *>(page))
+        return trade->body()->chromeBar();
+    return qobject_cast<DoubleBuySellFormPage *>(page)->body()->chromeBar();
+}
+
+QPushButton *saveOf(QWidget *page)
+{
+    if (auto *trade = qobject_cast<TradeFormPage *>(page))
+        return trade->body()->actions()->saveButton()->button();
+    return qobject_cast<DoubleBuySellFormPage *>(page)->body()->actions()->saveButton()->button();
+}
+
+// The traded amount a body carries: in its trade block, or in the double trade's sale leg.
+QJsonValue sentAmount(const QJsonObject &body)
+{
+    for (const char *block : {"saleBuyVoucher", "saleVoucher"}) {
+        if (body.contains(QLatin1String(block)))
+            return body.value(QLatin1String(block)).toObject().value("amount");
+    }
+    return body.value("amount");
+}
+
+// The paths of one trade form and a voucher of it the server holds.
+struct TradeFormPaths
+{
+    QString create;
+    QString load;
+    QString update;
+    QJsonObject record;
+};
+
+TradeFormPaths pathsOf(const QString &route, qint64 id)
+{
+    const QString number = QString::number(id);
+    if (route == TradingRoutes::doubleBuySell)
+        return {api("/sale-buy-duals"), api("/sale-buy-duals/") + number, api("/sale-buy-duals/") + number,
+                QJsonObject{{"id", id},
+                            {"saleVoucher", QJsonObject{{"aid", 31}, {"cry", 2}, {"againstCry", 1}, {"amount", 40},
+                                                        {"rate", 3}}},
+                            {"buyVoucher", QJsonObject{{"aid", 32}, {"rate", 2}}}}};
+    const bool cash = route == TradingRoutes::cashBuySell;
+    return {cash ? api("/sale-buys/cash") : api("/sale-buys"), api("/sale-buys/") + number,
+            (cash ? api("/sale-buys/cash/") : api("/sale-buys/")) + number,
+            QJsonObject{{"id", id},
+                        {"aid", cash ? 52 : 32},
+                        {"tradeType", 0},
+                        {"saleBuyVoucher", QJsonObject{{"cry", 2}, {"againstCry", 1}, {"amount", 40}, {"rate", 3},
+                                                       {"swapedRate", 120}, {"againstBaseRate", 1}}}}};
+}
 } // namespace
 
 class TstTradeFormControls : public QObject
@@ -122,10 +197,16 @@ private slots:
     void intermediarySelectsSetTheirAccounts();
     void saveFollowsTheFormsPermission_data();
     void saveFollowsTheFormsPermission();
+    void saveAnswerGoesToTheVoucherItSaved_data();
+    void saveAnswerGoesToTheVoucherItSaved();
+    void unansweredCreateWaitsForTheUser_data();
+    void unansweredCreateWaitsForTheUser();
 
 private:
     // The double trade with both legs' accounts, the amount and both rates typed.
     DoubleBuySellFormPage *openFilledDouble();
+    // The form of the route filled as far as a save needs.
+    QWidget *openFilled(const QString &route);
 
     TradePageHarness h;
 };
@@ -342,6 +423,121 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
         QTest::mouseClick(save->button(), Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());
     QTRY_COMPARE(h.app->server.count("POST", createPath), level == 0 ? 1 : 0);
+}
+
+QWidget *TstTradeFormControls::openFilled(const QString &route)
+{
+    if (route == TradingRoutes::doubleBuySell)
+        return openFilledDouble();
+    TradeFormPage *page = h.open(route);
+    return page && fillTrade(page) ? page : nullptr;
+}
+
+void TstTradeFormControls::saveAnswerGoesToTheVoucherItSaved_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("buy/sell") << TradingRoutes::buySell;
+    QTest::newRow("cash buy/sell") << TradingRoutes::cashBuySell;
+    QTest::newRow("double trade") << TradingRoutes::doubleBuySell;
+}
+
+void TstTradeFormControls::saveAnswerGoesToTheVoucherItSaved()
+{
+    QFETCH(QString, route);
+    FakeServer &server = h.app->server;
+    const TradeFormPaths loaded = pathsOf(route, 40);
+    const TradeFormPaths created = pathsOf(route, 94);
+    server.setRoute("GET", loaded.load, FakeReply::json(loaded.record));
+    server.setRoute("POST", loaded.create, FakeReply::json(QJsonObject{{"id", 94}}));
+    server.setRoute("PUT", loaded.update, FakeReply::json(QJsonObject{}));
+    QWidget *page = openFilled(route);
+    QVERIFY(page);
+    const QString typed = stateOf(page).amount;
+    BanksVoucherChromeBar *bar = barOf(page);
+
+    // A load on its way, then Save of the typed voucher.
+    FakeHold loading = server.hold("GET", loaded.load);
+    FakeHold saving = server.hold("POST", loaded.create);
+    TradePageHarness::type(bar->numberField(), QStringLiteral("40"));
+    QTest::mouseClick(bar->loadButton(), Qt::LeftButton);
+    QTRY_COMPARE(loading.caught(), 1);
+    QTest::mouseClick(saveOf(page), Qt::LeftButton);
+    QTRY_COMPARE(saving.caught(), 1);
+    QCOMPARE(sentAmount(server.requests("POST", loaded.create).first().json().toObject()).toDouble(),
+             typed.toDouble());
+    // While it saves, nothing else is opened.
+    QVERIFY(stateOf(page).busy);
+    for (QWidget *control : std::initializer_list<QWidget *>{bar->numberField(), bar->loadButton(), bar->newButton(),
+                                                             bar->previousButton(), bar->nextButton()})
+        QVERIFY2(!control->isEnabled(), control->objectName().toUtf8());
+    QTest::mouseClick(bar->newButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
+    loading.release();
+    QTRY_COMPARE(stateOf(page).voucherId, std::optional<qint64>(40));
+    saving.release();
+    QTRY_VERIFY(!stateOf(page).busy);
+    QVERIFY(h.app->requestBarrier());
+    // The created voucher's number never lands on the loaded one.
+    QCOMPARE(stateOf(page).voucherId, std::optional<qint64>(40));
+    QCOMPARE(bar->numberField()->lineEdit()->text(), QStringLiteral("40"));
+    QCOMPARE(stateOf(page).amount, QStringLiteral("40"));
+    QVERIFY(bar->newButton()->isEnabled());
+
+    QTRY_VERIFY(bar->editButton()->isVisible());
+    QTest::mouseClick(bar->editButton(), Qt::LeftButton);
+    QTest::mouseClick(saveOf(page), Qt::LeftButton);
+    QTRY_COMPARE(server.count("PUT", loaded.update), 1);
+    QCOMPARE(server.count("PUT", created.update), 0);
+    QCOMPARE(sentAmount(server.requests("PUT", loaded.update).first().json().toObject()).toDouble(), 40.0);
+    QCOMPARE(server.count("POST", loaded.create), 1);
+}
+
+void TstTradeFormControls::unansweredCreateWaitsForTheUser_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("cash buy/sell") << TradingRoutes::cashBuySell;
+    QTest::newRow("double trade") << TradingRoutes::doubleBuySell;
+}
+
+void TstTradeFormControls::unansweredCreateWaitsForTheUser()
+{
+    QFETCH(QString, route);
+    FakeServer &server = h.app->server;
+    const QString create = pathsOf(route, 58).create;
+    server.setRoute("POST", create, FakeReply::dropConnection());
+    QWidget *page = openFilled(route);
+    QVERIFY(page);
+    const QString typed = stateOf(page).amount;
+    BanksVoucherChromeBar *bar = barOf(page);
+
+    FakeHold held = server.hold("POST", create);
+    QTest::mouseClick(saveOf(page), Qt::LeftButton);
+    QTRY_COMPARE(held.caught(), 1);
+    QVERIFY(stateOf(page).busy);
+    QVERIFY(!bar->newButton()->isEnabled());
+    QTest::mouseClick(bar->newButton(), Qt::LeftButton);
+    QCOMPARE(stateOf(page).amount, typed);
+    held.release();
+    QTRY_COMPARE(stateOf(page).error, AppLocalizations::of().voucherCreateUnanswered());
+    QVERIFY(stateOf(page).createInDoubt);
+    QVERIFY(!stateOf(page).busy);
+    QCOMPARE(stateOf(page).amount, typed);
+    // Qt itself may resend once over the closed connection.
+    const int sent = server.count("POST", create);
+
+    // Nothing more goes until the user says to save again, then once.
+    server.setRoute("POST", create, FakeReply::json(QJsonObject{{"id", 58}}));
+    QTest::mouseClick(saveOf(page), Qt::LeftButton);
+    ConfirmDialog *ask = sheet_test::waitFor<ConfirmDialog>();
+    QVERIFY(ask);
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(server.count("POST", create), sent);
+    QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(server.count("POST", create), sent + 1);
+    QTRY_VERIFY(!stateOf(page).busy);
+    QVERIFY(!stateOf(page).createInDoubt);
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(server.count("POST", create), sent + 1);
 }
 
 QTEST_MAIN(TstTradeFormControls)

@@ -18,7 +18,6 @@
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,28 +54,8 @@ RemittOpsForm::RemittOpsForm(RemittSettlementEditor *editor, RemittSettleTab tab
     , m_tab(tab)
 {
     setObjectName(QStringLiteral("remittOpsForm"));
-    m_root = new QVBoxLayout(this);
-    m_root->setContentsMargins(0, 0, 0, 0);
-    connect(editor->form, &RemittLineForm::changed, this, &RemittOpsForm::rebuild);
-    rebuild();
-}
-
-void RemittOpsForm::rebuild()
-{
-    if (!m_editor)
-        return;
-    // The field that has the focus keeps it in the fields made anew.
-    QString focusedField;
-    for (QWidget *w = QApplication::focusWidget(); m_fields && w && w != m_fields; w = w->parentWidget()) {
-        if (w->parentWidget() == m_fields)
-            focusedField = w->objectName();
-    }
-    // The old fields may be the sender of the change being handled.
-    if (m_fields) {
-        m_fields->hide();
-        m_root->removeWidget(m_fields);
-        m_fields->deleteLater();
-    }
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
     m_fields = new QWidget(this);
     m_fields->setObjectName(QStringLiteral("remittOpsFields"));
     auto *column = new QVBoxLayout(m_fields);
@@ -88,14 +67,20 @@ void RemittOpsForm::rebuild()
         addCommonFields(column);
         addTabFields(column);
     }
-    m_root->addWidget(m_fields);
-    m_fields->show();
-    // The new fields stand where the old ones were in the Tab order.
+    root->addWidget(m_fields);
+    connect(editor->form, &RemittLineForm::changed, this, &RemittOpsForm::refresh);
+    refresh();
     chainTabOrder(window());
-    if (!focusedField.isEmpty()) {
-        if (auto *field = m_fields->findChild<QWidget *>(focusedField, Qt::FindDirectChildrenOnly))
-            focusFirstIn(field);
-    }
+}
+
+void RemittOpsForm::refresh()
+{
+    if (!m_editor)
+        return;
+    for (const std::function<void()> &step : std::as_const(m_refreshers))
+        step();
+    if (m_openRemittsColumn)
+        showOpenRemitts();
 }
 
 void RemittOpsForm::addCurrencySelect(QVBoxLayout *column)
@@ -114,6 +99,7 @@ void RemittOpsForm::addCurrencySelect(QVBoxLayout *column)
         });
     select->setObjectName(QStringLiteral("currencySelect"));
     column->addWidget(select);
+    m_refreshers << [editor, select] { select->setValue(idValue(editor->form->currency)); };
 }
 
 void RemittOpsForm::addCommonFields(QVBoxLayout *column)
@@ -133,6 +119,10 @@ void RemittOpsForm::addCommonFields(QVBoxLayout *column)
     });
     date->setObjectName(QStringLiteral("lineDateField"));
     column->addWidget(date);
+    m_refreshers << [guard, date] {
+        if (guard)
+            date->setValue(guard->lineDate);
+    };
 }
 
 void RemittOpsForm::addTabFields(QVBoxLayout *column)
@@ -143,15 +133,15 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
     QPointer<RemittLineForm> guard(form);
     const bool payMode = editor->params.payMode;
 
-    // A select over items that sets one chosen id of the form.
-    auto select = [&](const QString &label, const QList<DebtorsLookupItem> &items,
-                      std::optional<qint64> RemittLineForm::*chosen, const char *name) {
+    QPointer<RemittSettlementEditor> editorGuard(editor);
+    // A select over one of the editor's lists that sets one chosen id of the
+    // form; the list may still be on its way, so it is handed over again too.
+    const auto accounts = [](const RemittSettlementEditor &e) { return e.params.accounts; };
+    using Rows = std::function<QList<DebtorsLookupItem>(const RemittSettlementEditor &)>;
+    auto select = [&](const QString &label, Rows items, std::optional<qint64> RemittLineForm::*chosen,
+                      const char *name) {
         auto *field = new SystemSearchSelect(
-            label, idValue(form->*chosen), idsOf(items),
-            [items](const QVariant &id) {
-                const auto item = RemittScope::findLookup(items, id.toLongLong());
-                return item ? item->label : QString();
-            },
+            label, QVariant(), {}, [](const QVariant &) { return QString(); },
             [guard, chosen](const std::optional<QVariant> &value) {
                 if (!guard)
                     return;
@@ -160,6 +150,17 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
             });
         field->setObjectName(QLatin1String(name));
         column->addWidget(field);
+        m_refreshers << [editorGuard, field, items, chosen] {
+            if (!editorGuard)
+                return;
+            const QList<DebtorsLookupItem> rows = items(*editorGuard);
+            field->setItemLabel([rows](const QVariant &id) {
+                const auto item = RemittScope::findLookup(rows, id.toLongLong());
+                return item ? item->label : QString();
+            });
+            field->setItems(idsOf(rows));
+            field->setValue(idValue(editorGuard->form->*chosen));
+        };
     };
     auto date = [&](const QString &label, QString RemittLineForm::*value, const char *name) {
         auto *field = new SystemDateField(label, form->*value, [guard, value](const QString &apiDate) {
@@ -170,6 +171,10 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
         });
         field->setObjectName(QLatin1String(name));
         column->addWidget(field);
+        m_refreshers << [guard, field, value] {
+            if (guard)
+                field->setValue(guard.data()->*value);
+        };
     };
     auto text = [&](const QString &label, TextController *controller, const char *name, bool ltr = false,
                     bool number = false) {
@@ -185,10 +190,10 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
 
     switch (m_tab) {
     case RemittSettleTab::cash:
-        select(t.homeCashAccount(), editor->cashes, &RemittLineForm::cashBox, "cashBoxSelect");
+        select(t.homeCashAccount(), &RemittSettlementEditor::cashes, &RemittLineForm::cashBox, "cashBoxSelect");
         break;
     case RemittSettleTab::bank:
-        select(t.homeBankAccount(), editor->banks, &RemittLineForm::bankAccount, "bankAccountSelect");
+        select(t.homeBankAccount(), &RemittSettlementEditor::banks, &RemittLineForm::bankAccount, "bankAccountSelect");
         if (payMode) {
             amountField(t.bkExpense(), form->expense, "expenseField");
             text(t.bkBankVoucher(), form->bankVoucher, "bankVoucherField");
@@ -214,16 +219,18 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
                 });
             deposit->setObjectName(QStringLiteral("depositTypeField"));
             column->addWidget(deposit);
+            m_refreshers << [guard, deposit] {
+                if (guard)
+                    deposit->setValue(guard->depositType);
+            };
             text(t.remBankBranchCode(), form->bankBranchCode, "bankBranchCodeField", true, true);
             text(t.remTxnNo(), form->txnNumber, "txnNumberField", true);
         }
         break;
     case RemittSettleTab::cheque:
         if (payMode) {
-            QPointer<RemittSettlementEditor> editorGuard(editor);
-            const QString label = form->chequeBook ? t.remChequeBook() + QStringLiteral(": ") + form->chequeBookLabel
-                                                   : t.remChequeBook();
-            auto *book = new QPushButton(AppIcons::icon(QStringLiteral("menu_book_outlined"), AppColors::primaryBlue), label);
+            auto *book = new QPushButton(AppIcons::icon(QStringLiteral("menu_book_outlined"), AppColors::primaryBlue),
+                                         t.remChequeBook());
             book->setObjectName(QStringLiteral("chequeBookButton"));
             book->setProperty("kitButton", QStringLiteral("outlined"));
             QObject::connect(book, &QPushButton::clicked, book, [editorGuard] {
@@ -231,13 +238,19 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
                     fireAndForget(editorGuard->pickChequeBook());
             });
             column->addWidget(book);
+            m_refreshers << [guard, book] {
+                if (!guard)
+                    return;
+                const QString title = AppLocalizations::of().remChequeBook();
+                book->setText(guard->chequeBook ? title + QStringLiteral(": ") + guard->chequeBookLabel : title);
+            };
             text(t.remChequeNo(), form->chequeNumber, "chequeNumberField", true, true);
             date(t.homeDate(), &RemittLineForm::issueDate, "issueDateField");
             date(t.remPassDate(), &RemittLineForm::passDate, "passDateField");
             text(t.homeCustomer(), form->payee, "payeeField");
             text(t.remMoreDesc(), form->description, "descriptionField");
         } else {
-            select(t.remLocalBank(), editor->localBanks, &RemittLineForm::localBank, "localBankSelect");
+            select(t.remLocalBank(), &RemittSettlementEditor::localBanks, &RemittLineForm::localBank, "localBankSelect");
             text(t.remChequeNo(), form->chequeNumber, "chequeNumberField", true);
             date(t.remPassDate(), &RemittLineForm::passDate, "passDateField");
             text(t.remBankBranch(), form->bankBranch, "bankBranchField");
@@ -248,13 +261,13 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
         }
         break;
     case RemittSettleTab::transfer:
-        select(t.homeCustomer(), editor->params.accounts, &RemittLineForm::account, "accountSelect");
+        select(t.homeCustomer(), accounts, &RemittLineForm::account, "accountSelect");
         text(t.remTxnNo(), form->txnNumber, "txnNumberField", true);
         text(t.remMoreDesc(), form->description, "descriptionField");
         text(t.remReference(), form->reference, "referenceField");
         break;
     case RemittSettleTab::payTransfer:
-        select(t.homeCustomer(), editor->params.accounts, &RemittLineForm::account, "accountSelect");
+        select(t.homeCustomer(), accounts, &RemittLineForm::account, "accountSelect");
         text(t.remMoreDesc(), form->description, "descriptionField");
         amountField(t.remCommission(), form->expense, "expenseField");
         text(t.remReference(), form->reference, "referenceField");
@@ -275,6 +288,10 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
             [&t](const QVariant &value) { return remPayTypeLabel(t, value.toInt()); });
         type->setObjectName(QStringLiteral("payTypeField"));
         column->addWidget(type);
+        m_refreshers << [guard, type] {
+            if (guard)
+                type->setValue(guard->payRequestType);
+        };
         text(t.remBenefBankName(), form->bankName, "bankNameField");
         text(t.remBenefBankAcNo(), form->accountNumber, "accountNumberField", true);
         text(t.remBenefBankAcHolder(), form->holder, "holderField");
@@ -304,6 +321,25 @@ void RemittOpsForm::addRemittanceFields(QVBoxLayout *column)
             fireAndForget(guard->reloadOpenRemitts());
     });
     column->addWidget(show);
+    m_openRemittsColumn = column;
+}
+
+void RemittOpsForm::showOpenRemitts()
+{
+    RemittSettlementEditor *editor = m_editor;
+    RemittLineForm *form = editor->form;
+    // A list of server rows, not fields: made anew, in place of the last one.
+    if (m_openRemitts) {
+        m_openRemitts->hide();
+        m_openRemittsColumn->removeWidget(m_openRemitts);
+        m_openRemitts->deleteLater();
+    }
+    m_openRemitts = new QWidget(m_fields);
+    m_openRemitts->setObjectName(QStringLiteral("openRemitts"));
+    auto *column = new QVBoxLayout(m_openRemitts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    m_openRemittsColumn->addWidget(m_openRemitts);
 
     const QVariant selectedId = form->selectedRemitt ? form->selectedRemitt->value(QStringLiteral("id")) : QVariant();
     for (const QVariantMap &row : editor->openRemitts) {
@@ -332,4 +368,6 @@ void RemittOpsForm::addRemittanceFields(QVBoxLayout *column)
         card->setObjectName(QStringLiteral("openRemittCard"));
         column->addWidget(card);
     }
+    // The cards stand where the last ones were in the Tab order.
+    chainTabOrder(window());
 }

@@ -11,6 +11,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/system_confirm.h"
@@ -204,7 +205,9 @@ std::optional<qint64> remInitialIdArg(const QVariant &arguments)
 
 std::optional<qint64> remInitialIdArg()
 {
-    return remInitialIdArg(QVariant(Router::instance().arguments()));
+    return VoucherLifeCycle::startNumber(
+               std::nullopt, {QStringLiteral("number"), QStringLiteral("id"), QStringLiteral("voucherNo")})
+        .number;
 }
 
 void remSetClock(RemClock clock)

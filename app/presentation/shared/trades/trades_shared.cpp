@@ -9,6 +9,7 @@
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_life_cycle.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -165,14 +166,8 @@ std::optional<QVariantMap> tradeRoutePrefill()
 
 TradeRouteInt tradeArgInt(const QVariant &arguments, const QString &key)
 {
-    const QVariantMap map = RouteArgs::toMap(arguments);
-    const QVariant value = map.value(key);
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (systemIsNumber(value))
-        return {RouteArgs::toInteger(value), {}};
-    return {std::nullopt, QStringLiteral("Route argument \"%1\" is not a number: %2")
-                              .arg(key, value.toString().left(40))};
+    VoucherStart read = VoucherLifeCycle::numberArgument(arguments, key);
+    return {read.number, std::move(read.failure)};
 }
 
 TradeRouteInt tradeRouteArgInt(const QString &key)

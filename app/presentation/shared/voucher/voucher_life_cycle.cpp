@@ -1,5 +1,8 @@
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 
+#include "core/json/system_map.h"
+#include "core/navigation/route_args.h"
+#include "core/navigation/router.h"
 #include "core/network/error_response.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
@@ -7,6 +10,32 @@
 
 #include <QPointer>
 #include <QPushButton>
+
+VoucherStart VoucherLifeCycle::startNumber(std::optional<qint64> given, const QStringList &keys, TextArgument text)
+{
+    if (given)
+        return {given, {}};
+    const QVariant arguments = Router::instance().rawArguments();
+    if (text == TextArgument::skipped)
+        return {RouteArgs(arguments).integer(keys), {}};
+    for (const QString &key : keys) {
+        VoucherStart read = numberArgument(arguments, key);
+        if (read.failed() || read.number)
+            return read;
+    }
+    return {};
+}
+
+VoucherStart VoucherLifeCycle::numberArgument(const QVariant &arguments, const QString &key)
+{
+    const QVariant value = RouteArgs::toMap(arguments).value(key);
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (systemIsNumber(value))
+        return {RouteArgs::toInteger(value), {}};
+    return {std::nullopt,
+            QStringLiteral("Route argument \"%1\" is not a number: %2").arg(key, value.toString().left(40))};
+}
 
 bool VoucherLifeCycle::noteSaveFailure(bool created, const ErrorResponse &error)
 {

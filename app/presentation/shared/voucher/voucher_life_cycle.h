@@ -4,6 +4,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <functional>
@@ -20,13 +23,37 @@ struct UnansweredCreateAnswer
     std::optional<qint64> found;
 };
 
+// The voucher a form opens on, read from its binding or its route; a route
+// argument of the wrong kind is a failure the form shows.
+struct VoucherStart
+{
+    std::optional<qint64> number;
+    QString failure;
+    bool failed() const { return !failure.isEmpty(); }
+};
+
 // What every voucher form's life shares: which voucher the form shows (a
-// ticket that every load and New moves on), the save or delete that runs, and
-// a create whose answer never came.
+// ticket that every load and New moves on), the save or delete that runs, a
+// create whose answer never came, the open-new-after-save switch and the
+// print or export that runs.
 class VoucherLifeCycle
 {
 public:
     using Ticket = quint64;
+
+    // How a route argument that is not a number is taken.
+    enum class TextArgument { skipped, fails };
+
+    explicit VoucherLifeCycle(bool openNewAfterSave = true) : m_openNewAfterSave(openNewAfterSave) {}
+
+    // The number the form's binding was given, else the first of keys in the
+    // open route's arguments that holds a number. With TextArgument::fails
+    // the first key holding anything else stops the reading with a failure.
+    static VoucherStart startNumber(std::optional<qint64> given, const QStringList &keys,
+                                    TextArgument text = TextArgument::skipped);
+    // One argument read the strict way: none when absent or null, a failure
+    // when it is not a number, else the number cut toward zero.
+    static VoucherStart numberArgument(const QVariant &arguments, const QString &key);
 
     // A save or a delete runs: the form keeps its voucher until the server
     // answers, so navigation, New, Search and Load do nothing meanwhile.
@@ -40,6 +67,21 @@ public:
     std::optional<BusyLease> takeDelete(QObject *owner, std::function<void()> onChange = {})
     {
         return BusyLease::take(owner, m_deleting, std::move(onChange));
+    }
+
+    // A print or export runs: a second press waits for it.
+    std::optional<BusyLease> takePrint(QObject *owner) { return BusyLease::take(owner, m_printing); }
+
+    // A saved voucher makes way for a new one. A save reads the switch before
+    // its request: what the user saw when pressing Save holds.
+    bool openNewAfterSave() const { return m_openNewAfterSave; }
+    // False when the switch held that value already.
+    bool setOpenNewAfterSave(bool on)
+    {
+        if (on == m_openNewAfterSave)
+            return false;
+        m_openNewAfterSave = on;
+        return true;
     }
 
     // The voucher on screen: an answer applies only while its ticket is the
@@ -72,6 +114,8 @@ public:
 private:
     bool m_saving = false;
     bool m_deleting = false;
+    bool m_printing = false;
+    bool m_openNewAfterSave = true;
     bool m_createInDoubt = false;
     Ticket m_shown = 0;
 };

@@ -7,6 +7,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -51,6 +52,18 @@ void CashVoucherController::setAccountAid(std::optional<qint64> aid)
 void CashVoucherController::setCashAid(std::optional<qint64> aid)
 {
     assign(m_cashAid, aid);
+}
+
+QVariantMap CashVoucherController::draftChoices() const
+{
+    return {{QStringLiteral("account"), VoucherDraft::idValue(m_accountAid)},
+            {QStringLiteral("cash"), VoucherDraft::idValue(m_cashAid)}};
+}
+
+void CashVoucherController::restoreDraftChoices(const QVariantMap &values)
+{
+    setAccountAid(VoucherDraft::idOf(values, QStringLiteral("account")));
+    setCashAid(VoucherDraft::idOf(values, QStringLiteral("cash")));
 }
 
 void CashVoucherController::setDone(bool done)

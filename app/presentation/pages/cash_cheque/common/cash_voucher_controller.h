@@ -40,6 +40,8 @@ public:
 
 protected:
     std::optional<qint64> ownAccountAid() const override { return m_accountAid; }
+    QVariantMap draftChoices() const override;
+    void restoreDraftChoices(const QVariantMap &values) override;
     QCoro::Task<void> loadLookups() override;
     void _applyRecord(const QVariantMap &record) override;
     void clearOwnFields() override;

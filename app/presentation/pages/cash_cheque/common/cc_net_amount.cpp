@@ -1,6 +1,7 @@
 #include "presentation/pages/cash_cheque/common/cc_net_amount.h"
 
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
+#include "presentation/shared/voucher/voucher_life_cycle.h"
 
 #include <cmath>
 
@@ -36,7 +37,5 @@ double ccNetAmount(const QString &amount, const QString &expense, const QString 
 
 std::optional<qint64> ccInitialVoucherArg()
 {
-    if (const std::optional<qint64> number = ccRouteArgInt(QStringLiteral("number")))
-        return number;
-    return ccRouteArgInt(QStringLiteral("voucherNo"));
+    return VoucherLifeCycle::startNumber(std::nullopt, {QStringLiteral("number"), QStringLiteral("voucherNo")}).number;
 }

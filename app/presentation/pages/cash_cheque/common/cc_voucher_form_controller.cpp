@@ -95,10 +95,8 @@ void CcVoucherFormController::setOwnerIsParty(bool on)
 
 void CcVoucherFormController::setOpenNewAfterSave(bool on)
 {
-    if (on == m_openNewAfterSave)
-        return;
-    m_openNewAfterSave = on;
-    emit changed();
+    if (m_life.setOpenNewAfterSave(on))
+        emit changed();
 }
 
 void CcVoucherFormController::unlockEdit()
@@ -126,12 +124,18 @@ void CcVoucherFormController::onInit()
     PageController::onInit();
     resetDates();
     VoucherDraft::attach(this, {.isNewEntry = [this] { return entryEnabled() && !isEdit(); },
-                                .values = [this] { return QVariantMap{{QStringLiteral("cry"), VoucherDraft::idValue(m_cry)}}; },
+                                .values =
+                                    [this] {
+                                        QVariantMap values = draftChoices();
+                                        values.insert(QStringLiteral("cry"), VoucherDraft::idValue(m_cry));
+                                        return values;
+                                    },
                                 .prepare =
                                     [this](const QVariantMap &values) {
                                         if (isEdit())
                                             newVoucher();
                                         setCry(VoucherDraft::idOf(values, QStringLiteral("cry")));
+                                        restoreDraftChoices(values);
                                     },
                                 .recompute = {},
                                 .numberField = m_number});
@@ -315,6 +319,7 @@ QCoro::Task<void> CcVoucherFormController::save()
     m_errorText.clear();
     emit changed();
     const VoucherLifeCycle::Ticket ticket = m_life.shown();
+    const bool openNew = m_life.openNewAfterSave();
     const QVariantMap body = _payload();
     const QVariant stepInput = afterSaveInput();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
@@ -368,7 +373,7 @@ QCoro::Task<void> CcVoucherFormController::save()
         if (m_number)
             m_number->setText(QString::number(*savedId));
     }
-    if (created && m_openNewAfterSave) {
+    if (created && openNew) {
         // The fresh form has no error line, so the failed step speaks here.
         if (stepFailure)
             Utils::showSnackBar(failureLine, SnackBarType::error);

@@ -67,7 +67,7 @@ public:
     QString identityName() const { return m_identityName; }
     bool readOnly() const { return m_readOnly; }
     bool locked() const { return m_locked; }
-    bool openNewAfterSave() const { return m_openNewAfterSave; }
+    bool openNewAfterSave() const { return m_life.openNewAfterSave(); }
     int revision() const { return m_revision; }
 
     TextController *numberController() const { return m_number; }
@@ -143,6 +143,9 @@ protected:
     }
     // The form's own account: credited or debited.
     virtual std::optional<qint64> ownAccountAid() const = 0;
+    // What the form's own selects hold, kept with a draft, and put back.
+    virtual QVariantMap draftChoices() const { return {}; }
+    virtual void restoreDraftChoices(const QVariantMap &) {}
 
     QList<DebtorsLookupItem> m_currencies;
     QList<DebtorsLookupItem> m_accounts;
@@ -166,7 +169,6 @@ private:
     QString m_identityName;
     bool m_readOnly = false;
     bool m_locked = false;
-    bool m_openNewAfterSave = true;
     int m_revision = 0;
     LatestAnswer m_loads;
 

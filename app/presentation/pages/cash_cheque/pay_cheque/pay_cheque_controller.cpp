@@ -7,6 +7,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -32,6 +33,16 @@ QString PayChequeController::leafButtonText() const
 void PayChequeController::setDebitAid(std::optional<qint64> aid)
 {
     assign(m_debitAid, aid);
+}
+
+QVariantMap PayChequeController::draftChoices() const
+{
+    return {{QStringLiteral("account"), VoucherDraft::idValue(m_debitAid)}};
+}
+
+void PayChequeController::restoreDraftChoices(const QVariantMap &values)
+{
+    setDebitAid(VoucherDraft::idOf(values, QStringLiteral("account")));
 }
 
 void PayChequeController::setDone(bool done)

@@ -10,6 +10,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -37,6 +38,26 @@ QList<TextController *> ReceiveChequeController::ownTexts() const
 void ReceiveChequeController::setCreditAid(std::optional<qint64> aid)
 {
     assign(m_creditAid, aid);
+}
+
+QVariantMap ReceiveChequeController::draftChoices() const
+{
+    return {{QStringLiteral("account"), VoucherDraft::idValue(m_creditAid)},
+            {QStringLiteral("localBank"), VoucherDraft::idValue(m_localBankId)},
+            {QStringLiteral("location"), VoucherDraft::idValue(m_locationAid)}};
+}
+
+void ReceiveChequeController::restoreDraftChoices(const QVariantMap &values)
+{
+    setCreditAid(VoucherDraft::idOf(values, QStringLiteral("account")));
+    onLocalBankChanged(VoucherDraft::idOf(values, QStringLiteral("localBank")));
+    const std::optional<qint64> location = VoucherDraft::idOf(values, QStringLiteral("location"));
+    std::optional<CcLocationItem> chosen;
+    for (const CcLocationItem &item : m_locations) {
+        if (location == item.locationAid)
+            chosen = item;
+    }
+    onLocationChanged(chosen);
 }
 
 void ReceiveChequeController::setInAccount(bool on)

@@ -39,14 +39,21 @@ void RemittVoucherController::onInit()
         connect(field, &TextController::textChanged, this, [this] { _recomputeTotal(); });
     VoucherDraft::attach(this, {.isNewEntry = [this] { return !m_readOnly && !isEdit(); },
                                 .values = [this] {
-                                    return QVariantMap{{QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
-                                                       {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
-                                                       {QStringLiteral("sign"), m_sign}};
+                                    QVariantMap values = draftChoices();
+                                    values.insert({{QStringLiteral("agent"), VoucherDraft::idValue(m_agentAid)},
+                                                   {QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
+                                                   {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
+                                                   {QStringLiteral("sign"), m_sign}});
+                                    return values;
                                 },
                                 .prepare =
                                     [this](const QVariantMap &values) {
                                         if (isEdit())
                                             newDoc();
+                                        // Set as it was: choosing it again would ask the server
+                                        // for what the kept texts already hold.
+                                        m_agentAid = VoucherDraft::idOf(values, QStringLiteral("agent"));
+                                        restoreDraftChoices(values);
                                         onCurrencyChanged(VoucherDraft::idOf(values, QStringLiteral("cry")));
                                         onAgainstCurrencyChanged(VoucherDraft::idOf(values, QStringLiteral("againstCry")));
                                         onSignChanged(values.value(QStringLiteral("sign")).toInt());
@@ -322,6 +329,7 @@ QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
     }
     m_error.clear();
     const VoucherLifeCycle::Ticket ticket = m_life.shown();
+    const bool openNew = m_life.openNewAfterSave();
     const QVariantMap body = payload();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     auto request = creating ? repository->post(createPath(), body) : repository->put(docPath(*m_voucherId), body);
@@ -351,7 +359,7 @@ QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
             m_voucherId = id;
             m_number->setText(QString::number(*id));
         }
-        if (m_openNewAfterSave) {
+        if (openNew) {
             newDoc();
             co_return;
         }
@@ -433,7 +441,7 @@ void RemittVoucherController::setValueDate(const QString &date)
 
 void RemittVoucherController::setOpenNewAfterSave(bool on)
 {
-    m_openNewAfterSave = on;
+    m_life.setOpenNewAfterSave(on);
     emit changed();
 }
 
@@ -448,6 +456,9 @@ void RemittVoucherController::unlock()
 QCoro::Task<void> RemittVoucherController::printDoc(const AppLocalizations &t)
 {
     if (!m_voucherId)
+        co_return;
+    auto lease = m_life.takePrint(this);
+    if (!lease)
         co_return;
     co_await RemittChrome::printDoc(t, printPath(*m_voucherId));
 }

@@ -50,7 +50,7 @@ public:
     QString date() const { return m_date; }
     QString valueDate() const { return m_valueDate; }
     bool readOnly() const { return m_readOnly; }
-    bool openNewAfterSave() const { return m_openNewAfterSave; }
+    bool openNewAfterSave() const { return m_life.openNewAfterSave(); }
     double total() const { return m_total; }
     std::optional<qint64> identityId() const { return m_identityId; }
     int locked() const { return m_locked; }
@@ -122,6 +122,10 @@ protected:
     // Runs once a new voucher's currencies are chosen, before the default rates.
     virtual void followNewCurrencies() {}
     virtual void _recomputeTotal() = 0;
+    // What the subclass's own selects hold, kept with a draft, and put back
+    // (the agent is kept by the shared part).
+    virtual QVariantMap draftChoices() const { return {}; }
+    virtual void restoreDraftChoices(const QVariantMap &) {}
 
     // The money block as sent: amount, currencies, sign, rates, charge, commission.
     QVariantMap moneyPayload() const;
@@ -152,7 +156,6 @@ protected:
     QString m_date;
     QString m_valueDate;
     bool m_readOnly = false;
-    bool m_openNewAfterSave = true;
     bool m_savedWithoutId = false;
     double m_total = 0.0;
     std::optional<qint64> m_identityId;

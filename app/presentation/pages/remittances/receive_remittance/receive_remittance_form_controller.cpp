@@ -5,6 +5,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -152,6 +153,18 @@ QCoro::Task<void> ReceiveRemittanceFormController::onAgentChanged(std::optional<
     if (!self || !m_lastNumber.isLatest(ticket) || m_agentAid != agentAid || m_voucherId || result.isFailure())
         co_return;
     m_remitId->setText(QString::number(nextRemitNumber(result.value())));
+}
+
+QVariantMap ReceiveRemittanceFormController::draftChoices() const
+{
+    return {{QStringLiteral("city"), VoucherDraft::idValue(m_cityId)},
+            {QStringLiteral("remitterCity"), VoucherDraft::idValue(m_remitterCityId)}};
+}
+
+void ReceiveRemittanceFormController::restoreDraftChoices(const QVariantMap &values)
+{
+    m_cityId = VoucherDraft::idOf(values, QStringLiteral("city"));
+    m_remitterCityId = VoucherDraft::idOf(values, QStringLiteral("remitterCity"));
 }
 
 void ReceiveRemittanceFormController::applyOwnFields(const QVariantMap &record, const QVariantMap &)

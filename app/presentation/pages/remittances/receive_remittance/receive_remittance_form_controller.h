@@ -57,6 +57,8 @@ protected:
     void resetOwnFields() override;
     std::optional<QString> validateOwnFields(const AppLocalizations &t) const override;
     void _recomputeTotal() override;
+    QVariantMap draftChoices() const override;
+    void restoreDraftChoices(const QVariantMap &values) override;
 
 private:
     std::optional<qint64> m_cityId;

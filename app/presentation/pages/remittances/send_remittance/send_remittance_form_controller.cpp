@@ -6,6 +6,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -271,6 +272,17 @@ void SendRemittanceFormController::onAgentChanged(std::optional<qint64> id)
 {
     m_agentAid = id;
     applyDefaultRates();
+}
+
+QVariantMap SendRemittanceFormController::draftChoices() const
+{
+    return {{QStringLiteral("customer"), VoucherDraft::idValue(m_debitAid)}, {QStringLiteral("city"), m_cityId}};
+}
+
+void SendRemittanceFormController::restoreDraftChoices(const QVariantMap &values)
+{
+    m_debitAid = VoucherDraft::idOf(values, QStringLiteral("customer"));
+    m_cityId = VoucherDraft::idOf(values, QStringLiteral("city")).value_or(kDefaultCityId);
 }
 
 void SendRemittanceFormController::setCityId(qint64 id)

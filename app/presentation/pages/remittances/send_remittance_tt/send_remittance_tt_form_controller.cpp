@@ -4,6 +4,7 @@
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -337,6 +338,20 @@ void SendRemittanceTtFormController::onAgentChanged(std::optional<qint64> id)
 {
     m_agentAid = id;
     applyDefaultRates();
+}
+
+QVariantMap SendRemittanceTtFormController::draftChoices() const
+{
+    return {{QStringLiteral("customer"), VoucherDraft::idValue(m_aid)},
+            {QStringLiteral("benefCity"), VoucherDraft::idValue(m_benefCityId)},
+            {QStringLiteral("nationality"), VoucherDraft::idValue(m_nationality)}};
+}
+
+void SendRemittanceTtFormController::restoreDraftChoices(const QVariantMap &values)
+{
+    m_aid = VoucherDraft::idOf(values, QStringLiteral("customer"));
+    m_benefCityId = VoucherDraft::idOf(values, QStringLiteral("benefCity"));
+    m_nationality = VoucherDraft::idOf(values, QStringLiteral("nationality"));
 }
 
 void SendRemittanceTtFormController::setBenefCityId(std::optional<qint64> id)

@@ -92,6 +92,8 @@ protected:
     bool agentRequired() const override { return false; }
     void followNewCurrencies() override;
     void _recomputeTotal() override;
+    QVariantMap draftChoices() const override;
+    void restoreDraftChoices(const QVariantMap &values) override;
 
 private:
     void applyAgentBuyBlock(const QVariant &value);

@@ -11,7 +11,6 @@
 #include "presentation/pages/trading/common/trade_calculators.h"
 #include "presentation/pages/trading/common/trade_route_args.h"
 #include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
@@ -157,8 +156,9 @@ QCoro::Task<void> BuySellFormController::bootstrap()
         m_cry = m_currencies.first().id;
         m_againstCry = m_currencies.value(m_currencies.size() > 1 ? 1 : 0).id;
     }
-    const TradeRouteInt start = tradeStartNumber(initialId);
-    const std::optional<qint64> number = start.value;
+    const VoucherStart start = VoucherLifeCycle::startNumber(
+        initialId, {QStringLiteral("number"), QStringLiteral("voucherNo")}, VoucherLifeCycle::TextArgument::fails);
+    const std::optional<qint64> number = start.number;
     if (start.failed()) {
         m_error = start.failure;
     } else if (!number || *number < 1) {
@@ -222,7 +222,7 @@ void BuySellFormController::setIsOwner(bool value)
 
 void BuySellFormController::setOpenNewAfterSave(bool value)
 {
-    m_openNewAfterSave = value;
+    m_life.setOpenNewAfterSave(value);
     touch();
 }
 
@@ -563,37 +563,25 @@ void BuySellFormController::_applyPrefill()
         rateCtrl->setText(tradeNumText(*rate));
 }
 
-QCoro::Task<void> BuySellFormController::reloadAccounts()
+void BuySellFormController::setAccounts(QList<DebtorsLookupItem> accounts)
 {
-    QPointer<BuySellFormController> self(this);
-    QList<DebtorsLookupItem> accounts = co_await loadAccountList();
-    if (!self)
-        co_return;
     m_accounts = std::move(accounts);
     emit changed();
 }
 
-QCoro::Task<void> BuySellFormController::pickIdentity(const AppLocalizations &l10n)
+void BuySellFormController::applyIdentity(const QVariantMap &identity)
 {
-    QPointer<BuySellFormController> self(this);
-    const std::optional<QVariantMap> picked = co_await CashChequeChrome::pickIdentity(l10n);
-    if (!self || !picked)
-        co_return;
-    m_identityId = systemInt(picked->value(QStringLiteral("id")));
-    m_identityLabel = ccIdentityDisplayLabel(*picked);
+    m_identityId = systemInt(identity.value(QStringLiteral("id")));
+    m_identityLabel = ccIdentityDisplayLabel(identity);
     emit changed();
 }
 
-QCoro::Task<void> BuySellFormController::pickBeneficiary(const AppLocalizations &l10n)
+void BuySellFormController::applyBeneficiary(const QVariantMap &beneficiary)
 {
-    QPointer<BuySellFormController> self(this);
-    const std::optional<QVariantMap> picked = co_await pickTradeBeneficiary(l10n, m_aid);
-    if (!self || !picked)
-        co_return;
-    m_beneficiaryId = systemInt(picked->value(QStringLiteral("id")));
+    m_beneficiaryId = systemInt(beneficiary.value(QStringLiteral("id")));
     const QList<TextController *> boxes = beneficiaryBoxes();
     for (int i = 0; i < boxes.size(); ++i)
-        boxes.at(i)->setText(systemStr(picked->value(buySellBeneficiaryKeys().at(i))));
+        boxes.at(i)->setText(systemStr(beneficiary.value(buySellBeneficiaryKeys().at(i))));
     emit changed();
 }
 
@@ -858,6 +846,7 @@ QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
     }
     m_error.clear();
     const VoucherLifeCycle::Ticket ticket = m_life.shown();
+    const bool openNew = m_life.openNewAfterSave();
     const QVariantMap body = buildPayload();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     // One wait per branch: a conditional around two waits miscompiles here.
@@ -894,7 +883,7 @@ QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
     } else {
         Utils::showSnackBar(l10n.infoUpdated(), SnackBarType::success);
     }
-    if (m_openNewAfterSave) {
+    if (openNew) {
         newVoucher();
     } else {
         m_locked = true;
@@ -1024,7 +1013,7 @@ QCoro::Task<void> BuySellFormController::printVoucher(const AppLocalizations &l1
         Utils::showSnackBar(l10n.bkVoucherNo(), SnackBarType::error);
         co_return;
     }
-    auto lease = BusyLease::take(this, m_printing);
+    auto lease = m_life.takePrint(this);
     if (!lease)
         co_return;
     const QString title = (m_tradeType == 0 ? l10n.homeSell() : l10n.homeBuy()) + QStringLiteral(" - ")

@@ -91,7 +91,7 @@ public:
     int sign() const { return m_sign; }
     bool isPending() const { return m_isPending; }
     bool isOwner() const { return m_isOwner; }
-    bool openNewAfterSave() const { return m_openNewAfterSave; }
+    bool openNewAfterSave() const { return m_life.openNewAfterSave(); }
     bool locked() const { return m_locked; }
     bool lockAccount() const { return m_lockAccount; }
     bool lockCurrency() const { return m_lockCurrency; }
@@ -158,9 +158,13 @@ public:
     virtual void autofillBaseMount();
     void applyDefaultRate(const RemittDefaultRate &row);
 
-    QCoro::Task<void> reloadAccounts();
-    QCoro::Task<void> pickIdentity(const AppLocalizations &l10n);
-    QCoro::Task<void> pickBeneficiary(const AppLocalizations &l10n);
+    // What the pickers chose (TradeVoucherPickers shows them): the payer or
+    // receiver identity, an earlier beneficiary, the account list read again.
+    void applyIdentity(const QVariantMap &identity);
+    void applyBeneficiary(const QVariantMap &beneficiary);
+    void setAccounts(QList<DebtorsLookupItem> accounts);
+    // The variant's account list as the server gives it now.
+    virtual QCoro::Task<QList<DebtorsLookupItem>> loadAccountList();
 
     QCoro::Task<void> loadVoucher();
     std::optional<QString> validate(const AppLocalizations &l10n) const;
@@ -177,7 +181,6 @@ protected:
     // After the search a doubtful create offered: the chosen voucher, if any.
     void openFound(std::optional<qint64> id);
     // The variant's differences.
-    virtual QCoro::Task<QList<DebtorsLookupItem>> loadAccountList();
     virtual bool ownerByDefault() const { return false; }
     virtual bool choosesFirstAccount() const { return false; }
     virtual bool roundsAgainstAmount() const { return true; }
@@ -211,7 +214,6 @@ protected:
     bool m_loading = true;
     VoucherLifeCycle m_life;
     bool m_loadingVoucher = false;
-    bool m_printing = false;
     QString m_error;
     QList<TradeCurrency> m_currencies;
     QList<DebtorsLookupItem> m_accounts;
@@ -227,7 +229,6 @@ protected:
     int m_sign = 0;
     bool m_isPending = false;
     bool m_isOwner = false;
-    bool m_openNewAfterSave = true;
     bool m_locked = false;
     bool m_lockAccount = false;
     bool m_lockCurrency = false;

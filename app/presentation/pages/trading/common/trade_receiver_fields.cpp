@@ -3,6 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
+#include "presentation/pages/trading/common/trade_voucher_pickers.h"
 #include "presentation/widgets/page/system_accordion.h"
 #include "presentation/widgets/fields/system_text_field.h"
 
@@ -20,7 +21,7 @@ TradeReceiverFields::TradeReceiverFields(const AppLocalizations &loc, BuySellFor
     m_pick->setProperty("kitButton", QStringLiteral("text"));
     connect(m_pick, &QPushButton::clicked, this, [c, &loc] {
         if (c)
-            fireAndForget(c->pickBeneficiary(loc));
+            fireAndForget(TradeVoucherPickers::pickBeneficiary(c, loc));
     });
     const auto field = [](const QString &label, TextController *box, bool leftToRight) -> QWidget * {
         SystemTextFieldOptions options;

@@ -11,16 +11,6 @@ TradeBindingArgs TradeBindingArgs::of(const QVariant &arguments)
             args.subMap(QStringLiteral("prefill"))};
 }
 
-TradeRouteInt tradeStartNumber(std::optional<qint64> initialId)
-{
-    if (initialId)
-        return {initialId, {}};
-    const TradeRouteInt byNumber = tradeRouteArgInt(QStringLiteral("number"));
-    if (byNumber.failed() || byNumber.value)
-        return byNumber;
-    return tradeRouteArgInt(QStringLiteral("voucherNo"));
-}
-
 std::optional<qint64> tradeCreatedId(const QVariant &answer, const SystemRepository &repository)
 {
     if (systemIsNumber(answer))

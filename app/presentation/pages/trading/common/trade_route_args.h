@@ -19,9 +19,5 @@ struct TradeBindingArgs
     static TradeBindingArgs of(const QVariant &arguments);
 };
 
-// The voucher a trade form opens on: the binding's number, else the open
-// route's "number", else its "voucherNo".
-TradeRouteInt tradeStartNumber(std::optional<qint64> initialId);
-
 // The id a create answered: a bare number, else the "id" of its record.
 std::optional<qint64> tradeCreatedId(const QVariant &answer, const SystemRepository &repository);

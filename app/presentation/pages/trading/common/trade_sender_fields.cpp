@@ -3,6 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
+#include "presentation/pages/trading/common/trade_voucher_pickers.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -30,7 +31,7 @@ TradeSenderFields::TradeSenderFields(const AppLocalizations &loc, BuySellFormCon
     m_details = new PlainLabel(this);
     m_details->setWordWrap(true);
     column->addWidget(m_details);
-    connect(m_identity, &QPushButton::clicked, this, [this] { fireAndForget(m_controller->pickIdentity(m_loc)); });
+    connect(m_identity, &QPushButton::clicked, this, [this] { fireAndForget(TradeVoucherPickers::pickIdentity(m_controller, m_loc)); });
     connect(controller, &BuySellFormController::changed, this, &TradeSenderFields::render);
     render();
 }

@@ -11,6 +11,7 @@
 #include "presentation/pages/trading/common/trade_receiver_fields.h"
 #include "presentation/pages/trading/common/trade_reference_fields.h"
 #include "presentation/pages/trading/common/trade_sender_fields.h"
+#include "presentation/pages/trading/common/trade_voucher_pickers.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
@@ -103,7 +104,7 @@ QWidget *TradeVoucherBody::accountSection()
     line->addWidget(new TfLockButton(m_loc, lock, row), 0, Qt::AlignBottom);
     m_tools = new TradeAccountTools(std::nullopt, std::nullopt, [guard] {
         if (guard)
-            fireAndForget(guard->reloadAccounts());
+            fireAndForget(TradeVoucherPickers::reloadAccounts(guard));
     });
     // Beside the customer, not below it: the amounts stay in view on a small window.
     line->addWidget(m_tools, 0, Qt::AlignBottom);

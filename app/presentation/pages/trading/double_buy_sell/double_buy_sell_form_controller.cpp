@@ -128,15 +128,16 @@ QCoro::Task<void> DoubleBuySellFormController::bootstrap()
         if (!m_buyChargeDiscountCry)
             m_buyChargeDiscountCry = m_againstCry;
     }
-    const TradeRouteInt start = tradeStartNumber(initialId);
+    const VoucherStart start = VoucherLifeCycle::startNumber(
+        initialId, {QStringLiteral("number"), QStringLiteral("voucherNo")}, VoucherLifeCycle::TextArgument::fails);
     if (start.failed()) {
         m_error = start.failure;
-    } else if (!start.value || *start.value < 1) {
+    } else if (!start.number || *start.number < 1) {
         _applyPrefill();
         _autoSign();
         recompute();
     } else {
-        numberCtrl->setText(QString::number(*start.value));
+        numberCtrl->setText(QString::number(*start.number));
         co_await loadVoucher();
         if (!self)
             co_return;
@@ -243,7 +244,7 @@ void DoubleBuySellFormController::clearDetails()
 
 void DoubleBuySellFormController::setOpenNewAfterSave(bool value)
 {
-    m_openNewAfterSave = value;
+    m_life.setOpenNewAfterSave(value);
     emit changed();
 }
 
@@ -623,6 +624,7 @@ QCoro::Task<void> DoubleBuySellFormController::save(const AppLocalizations &l10n
     }
     m_error.clear();
     const VoucherLifeCycle::Ticket ticket = m_life.shown();
+    const bool openNew = m_life.openNewAfterSave();
     const QVariantMap body = buildPayload();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     // One wait per branch: a conditional around two waits miscompiles here.
@@ -661,7 +663,7 @@ QCoro::Task<void> DoubleBuySellFormController::save(const AppLocalizations &l10n
     } else {
         Utils::showSnackBar(l10n.infoUpdated(), SnackBarType::success);
     }
-    if (m_openNewAfterSave) {
+    if (openNew) {
         newVoucher();
     } else {
         m_readOnly = true;
@@ -751,7 +753,7 @@ QCoro::Task<void> DoubleBuySellFormController::printVoucher(const AppLocalizatio
         Utils::showSnackBar(l10n.bkVoucherNo(), SnackBarType::error);
         co_return;
     }
-    auto lease = BusyLease::take(this, m_printing);
+    auto lease = m_life.takePrint(this);
     if (!lease)
         co_return;
     const std::optional<TradeCurrency> currency = TradesScope::findCurrency(m_currencies, m_cry);

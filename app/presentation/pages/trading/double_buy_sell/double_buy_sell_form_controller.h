@@ -68,7 +68,7 @@ public:
     std::optional<qint64> genSanad() const { return m_genSanad; }
     bool locked() const { return m_locked; }
     bool readOnly() const { return m_readOnly; }
-    bool openNewAfterSave() const { return m_openNewAfterSave; }
+    bool openNewAfterSave() const { return m_life.openNewAfterSave(); }
     bool lockCurrency() const { return m_lockCurrency; }
     int rateType() const { return m_rateType; }
     std::optional<qint64> cry() const { return m_cry; }
@@ -154,9 +154,9 @@ private:
     void setError(const QString &text);
 
     bool m_loading = true;
-    VoucherLifeCycle m_life;
+    // A saved double trade stays on screen unless the user asks otherwise.
+    VoucherLifeCycle m_life{false};
     bool m_loadingVoucher = false;
-    bool m_printing = false;
     QString m_error;
     QList<TradeCurrency> m_currencies;
     QList<DebtorsLookupItem> m_accounts;
@@ -164,7 +164,6 @@ private:
     std::optional<qint64> m_genSanad;
     bool m_locked = false;
     bool m_readOnly = false;
-    bool m_openNewAfterSave = false;
     bool m_lockCurrency = false;
     int m_rateType = 0;
     std::optional<qint64> m_cry;
