@@ -144,7 +144,7 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
     // The areas' lists are the table: each name in it once, nothing else in it.
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::built()
-                              + TransfersRoutes::builtVoucherForms() + AccountsRoutes::built()
+                              + TransfersRoutes::builtVoucherForms() + TransfersRoutes::registers() + AccountsRoutes::built()
                               + DebtorsRoutes::built()
                               + RatesRoutes::names() + QStringList{DebtorsRoutes::accountDetails}
                               + CustomersRoutes::panelPages() + CustomersRoutes::accountPages() + OrdersRoutes::built();

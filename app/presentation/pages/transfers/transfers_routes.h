@@ -7,8 +7,8 @@
 #include <QStringList>
 
 // The route names of transfers, pay-for-us orders and bank transfer requests. The transfer to
-// account has its page (entries() in transfers_routes.cpp); the others open placeholder pages
-// while other areas already lead there.
+// account, the pay-for-us order and its register have their pages (entries() in
+// transfers_routes.cpp); the others open placeholder pages while other areas already lead there.
 namespace TransfersRoutes {
 inline const QString transferToAccount = QStringLiteral("/ops/transfer_to_account");
 inline const QString transferPayForUs = QStringLiteral("/ops/transfer_pay_for_us");
@@ -21,8 +21,8 @@ inline QStringList registers() { return {payForUs}; }
 // All of them.
 inline QStringList names() { return voucherForms() + registers(); }
 // The voucher forms whose pages are built, and the others, each in the route table's order.
-inline QStringList builtVoucherForms() { return {transferToAccount}; }
-inline QStringList pendingVoucherForms() { return {transferPayForUs, bankTransferRequest}; }
+inline QStringList builtVoucherForms() { return {transferToAccount, transferPayForUs}; }
+inline QStringList pendingVoucherForms() { return {bankTransferRequest}; }
 
 // The entries of the route table that have their page and binding.
 QList<RouteEntry> entries();
