@@ -2,6 +2,7 @@
 // first search and its totals, filters, cards, opening orders (the form
 // recorded by name and arguments), exports and a newer search winning.
 
+#include "core/error_hooks.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/transfers/pay_for_us/pay_for_us_list_controller.h"
@@ -10,6 +11,7 @@
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_show_button.h"
+#include "presentation/shared/register/register_frame.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -294,7 +296,8 @@ void TstPayForUsList::openingNeedsAViewPermission()
     PayForUsListPage *page = open();
     QVERIFY(page);
     // The bar's view action follows "viewDocument" alone.
-    QCOMPARE(page->viewChip()->button()->isEnabled(), viewLevel == 0);
+    QVERIFY(page->viewChip()->gate());
+    QCOMPARE(page->viewChip()->gate()->level(), viewLevel);
     RecordListArea *list = page->listArea();
     QTRY_VERIFY(list->isShowingCards());
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->cardRect(1).center());

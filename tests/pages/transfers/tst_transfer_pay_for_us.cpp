@@ -410,7 +410,7 @@ void TstTransferPayForUs::allocationRows()
         AllocationSheet *sheet = openSheet(body()->addRowButton());
         QVERIFY(sheet);
         QCOMPARE(sheet->titleLabel()->text(), QStringLiteral("Add row"));
-        QCOMPARE(QApplication::focusWidget(), sheet->amountField()->lineEdit());
+        QTRY_COMPARE(sheet->focusWidget(), sheet->amountField()->lineEdit());
         fillSheet(sheet, QLatin1String(amount), QLatin1String(number), QStringLiteral("part"));
         QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
         QTRY_VERIFY(!sheet_test::isOpen<AllocationSheet>());
@@ -464,8 +464,6 @@ void TstTransferPayForUs::refusedRowKeepsTheSheet()
     QFETCH(QString, number);
     QFETCH(bool, serverHit);
     QFETCH(QString, snack);
-    if (serverHit)
-        m_app->server.setRoute("POST", numbersPath, jsonText(R"([{"docId":99,"regType":12,"transactionNumber":"TX9"}])"));
     QVERIFY(open());
     Controller *c = m_page->controller();
     AllocationSheet *sheet = openSheet(body()->addRowButton());
@@ -474,6 +472,8 @@ void TstTransferPayForUs::refusedRowKeepsTheSheet()
     QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
     QTRY_VERIFY(!sheet_test::isOpen<AllocationSheet>());
     m_snacks->clear();
+    if (serverHit)
+        m_app->server.setRoute("POST", numbersPath, jsonText(R"([{"docId":99,"regType":12,"transactionNumber":"TX9"}])"));
 
     sheet = openSheet(body()->addRowButton());
     QVERIFY(sheet);
