@@ -103,6 +103,7 @@ private slots:
     void sheetChecksItsFields_data();
     void sheetChecksItsFields();
     void assignableCustomers();
+    void newerLoadWins();
     void linkedBankRequest();
     void copiesTheRemark();
 
@@ -561,6 +562,31 @@ void TstTransferPayForUs::assignableCustomers()
     QVERIFY(row.subtitle.contains(QStringLiteral("1,700")));
     sheet_test::tapRow(sheet->listArea(), 0);
     QTRY_COMPARE(c->recipient(), std::optional<qint64>(11));
+}
+
+void TstTransferPayForUs::newerLoadWins()
+{
+    m_app->server.setRoute("GET", byId(12), jsonText(order12));
+    m_app->server.setRoute("GET", byId(13), jsonText(R"({"id":13,"payerAid":11,"recipientAid":10,"cry":3,"amount":8})"));
+    QVERIFY(open());
+    Controller *c = m_page->controller();
+    // Order 12 is slow; 13, asked for after it, is shown and stays.
+    FakeHold held = m_app->server.hold("GET", byId(12));
+    type(body()->chromeBar()->numberField(), QStringLiteral("12"));
+    QTest::mouseClick(body()->chromeBar()->loadButton(), Qt::LeftButton);
+    QTRY_COMPARE(held.caught(), 1);
+    fireAndForget([](QPointer<Controller> controller) -> QCoro::Task<void> {
+        controller->numberCtrl->setText(QStringLiteral("13"));
+        auto load = controller->loadVoucher();
+        co_await std::move(load);
+    }(c));
+    QTRY_COMPARE(c->orderId(), std::optional<qint64>(13));
+    held.release();
+    QVERIFY(m_app->requestBarrier());
+    QVERIFY(eventBarrier());
+    QCOMPARE(c->orderId(), std::optional<qint64>(13));
+    QCOMPARE(c->payer(), std::optional<qint64>(11));
+    QVERIFY(c->rows().isEmpty());
 }
 
 void TstTransferPayForUs::linkedBankRequest()

@@ -71,8 +71,10 @@ QCoro::Task<void> PayForUsListController::bootstrap()
         co_return;
     m_currencies = std::move(loadedCurrencies);
     setLoading(false);
-    if (error().isEmpty())
-        co_await search();
+    if (!error().isEmpty())
+        co_return;
+    auto searching = search();
+    co_await std::move(searching);
 }
 
 void PayForUsListController::resetFilters(bool searchAfter)

@@ -118,6 +118,7 @@ PayForUsListPage::PayForUsListPage(PayForUsListController *controller, QWidget *
     m_totalsBox->setObjectName(QStringLiteral("payForUsTotals"));
     auto *flow = new FlowLayout(6, 6, m_totalsBox);
     flow->setContentsMargins(0, 0, 0, 0);
+    m_totalsBox->hide();
 
     RegisterFrame::Parts parts;
     parts.summary = [c] { return c ? c->filterSummary() : QString(); };
@@ -148,8 +149,10 @@ PayForUsListPage::PayForUsListPage(PayForUsListController *controller, QWidget *
     bodyColumn->addWidget(m_bar);
 
     m_scaffold = new SystemPageScaffold(t.homePayForUsList(), body, {m_more, m_createGate}, [c]() -> QCoro::Task<void> {
-        if (c)
-            co_await c->search();
+        if (!c)
+            co_return;
+        auto searching = c->search();
+        co_await std::move(searching);
     });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
