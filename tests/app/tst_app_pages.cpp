@@ -144,7 +144,7 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
     // The areas' lists are the table: each name in it once, nothing else in it.
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::built()
-                              + TransfersRoutes::builtVoucherForms() + AccountsRoutes::built()
+                              + TransfersRoutes::names() + AccountsRoutes::built()
                               + ReportsRoutes::built()
                               + DebtorsRoutes::built()
                               + RatesRoutes::names() + QStringList{DebtorsRoutes::accountDetails}

@@ -29,11 +29,8 @@ inline QStringList registers()
 // All of them.
 inline QStringList names() { return panelPages() + voucherForms() + registers(); }
 
-// The voucher forms built so far, and those still to come.
-inline QStringList builtVoucherForms() { return {bankDeposit, bankPay, bankInter}; }
-inline QStringList pendingVoucherForms() { return {}; }
 // The names entries() serves.
-inline QStringList built() { return panelPages() + builtVoucherForms() + registers(); }
+inline QStringList built() { return names(); }
 
 // The entries of the route table: each built name with its page and binding, the bank
 // account form, whose route the accounts area names, and the bank transfer request form.

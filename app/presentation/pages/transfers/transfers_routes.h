@@ -7,9 +7,10 @@
 #include <QStringList>
 
 // The route names of transfers, pay-for-us orders and bank transfer requests. The transfer to
-// account has its page (entries() in transfers_routes.cpp), the bank transfer request its page
-// in the banks area (BanksRoutes::entries()); the others open placeholder pages while other
-// areas already lead there.
+// The route names of transfers, pay-for-us orders and bank transfer requests, all with their
+// pages: the transfer to account, the pay-for-us order and its register in this area
+// (entries() in transfers_routes.cpp), the bank transfer request in the banks area
+// (BanksRoutes::entries()).
 namespace TransfersRoutes {
 inline const QString transferToAccount = QStringLiteral("/ops/transfer_to_account");
 inline const QString transferPayForUs = QStringLiteral("/ops/transfer_pay_for_us");
@@ -21,9 +22,6 @@ inline QStringList voucherForms() { return {transferToAccount, transferPayForUs,
 inline QStringList registers() { return {payForUs}; }
 // All of them.
 inline QStringList names() { return voucherForms() + registers(); }
-// The voucher forms whose pages are built, and the others, each in the route table's order.
-inline QStringList builtVoucherForms() { return {transferToAccount, bankTransferRequest}; }
-inline QStringList pendingVoucherForms() { return {transferPayForUs}; }
 
 // The entries of the route table that have their page and binding.
 QList<RouteEntry> entries();

@@ -6,10 +6,14 @@
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/transfers/assignable_customer_picker.h"
+#include "presentation/shared/transfers/assignable_customer_sheet.h"
 #include "presentation/shared/transfers/transfer_picker_controller.h"
 #include "presentation/shared/transfers/transfer_picker_sheet.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/utils.h"
+#include "core/navigation/router.h"
 
 #include <QPointer>
 
@@ -118,4 +122,39 @@ QCoro::Task<std::optional<TfWithdrawalCheque>> TransfersChrome::pickWithdrawalCh
     if (!chosen)
         co_return std::nullopt;
     co_return withdrawalChequeOf(chosen->book, chosen->leaf);
+}
+
+QCoro::Task<std::optional<QVariantMap>> TransfersChrome::pickAssignableCustomer(const AppLocalizations &,
+                                                                                std::optional<qint64> cry,
+                                                                                QWidget *parent)
+{
+    auto *picker = new AssignableCustomerPicker(cry);
+    QPointer<AssignableCustomerSheet> sheet = new AssignableCustomerSheet(picker, parent ? parent : kitContextWindow());
+    // The first rows are in before the sheet opens.
+    auto loading = picker->search();
+    co_await std::move(loading);
+    if (!sheet)
+        co_return std::nullopt;
+    auto shown = TitledSheet::run(sheet.data());
+    co_await std::move(shown);
+    co_return sheet ? sheet->chosen() : std::nullopt;
+}
+
+QCoro::Task<void> TransfersChrome::viewLinkedBankRequest(const AppLocalizations &t, qint64 sanad)
+{
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QVariantMap body{{QStringLiteral("status"), QVariantList{}}, {QStringLiteral("sanad"), sanad}};
+    auto request = repository->postRows(QStringLiteral("/bank-pay-requests/search"), body);
+    ApiResult<QVariant> result = co_await std::move(request);
+    if (result.isFailure()) {
+        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
+        co_return;
+    }
+    const QList<QVariantMap> rows = systemNormalizeMapList(std::move(result.value()));
+    if (rows.isEmpty()) {
+        Utils::showSnackBar(t.tfNoLinkedRequest(), SnackBarType::error);
+        co_return;
+    }
+    if (const std::optional<qint64> id = systemInt(rows.first().value(QStringLiteral("id"))))
+        Router::instance().toNamed(QStringLiteral("/ops/bank_transfer_request"), QVariantMap{{QStringLiteral("number"), *id}});
 }

@@ -49,6 +49,13 @@ public:
     // no readable number or status.
     static QCoro::Task<std::optional<TfWithdrawalCheque>> pickWithdrawalCheque(const AppLocalizations &t,
                                                                                QWidget *parent = nullptr);
+    // A customer a payment in currency cry (none: any) can be assigned to,
+    // from a sheet of ranges that opens on today's.
+    static QCoro::Task<std::optional<QVariantMap>> pickAssignableCustomer(const AppLocalizations &t,
+                                                                          std::optional<qint64> cry = std::nullopt,
+                                                                          QWidget *parent = nullptr);
+    // Finds the bank transfer request of document number sanad and opens its form.
+    static QCoro::Task<void> viewLinkedBankRequest(const AppLocalizations &t, qint64 sanad);
     // The leaf as a withdrawal cheque of the book's bank account.
     static std::optional<TfWithdrawalCheque> withdrawalChequeOf(const QVariantMap &book, const QVariantMap &leaf);
 };

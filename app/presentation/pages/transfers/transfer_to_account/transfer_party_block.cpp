@@ -20,8 +20,10 @@ TransferPartyBlock::TransferPartyBlock(const AppLocalizations &loc, FlagControll
     row->setContentsMargins(0, 0, 0, 0);
     m_select = new LookupSelect(QString(), std::move(onChosen));
     row->addWidget(m_select, 1);
-    if (lock)
-        row->addWidget(new TfLockButton(loc, lock, this), 0, Qt::AlignBottom);
+    if (lock) {
+        m_lock = new TfLockButton(loc, lock, this);
+        row->addWidget(m_lock, 0, Qt::AlignBottom);
+    }
     if (tools) {
         m_tools = new CcAccountTools(std::nullopt, std::nullopt, this);
         row->addWidget(m_tools, 0, Qt::AlignBottom);

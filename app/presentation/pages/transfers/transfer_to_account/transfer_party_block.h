@@ -12,6 +12,7 @@ class BanksAccountBalanceRail;
 class CcAccountTools;
 class FlagController;
 class LookupSelect;
+class TfLockButton;
 
 // One party of a transfer: its account select (with the side's lock when it
 // has one), the account menu and the account's balances.
@@ -32,11 +33,14 @@ public:
 
     LookupSelect *select() const { return m_select; }
     CcAccountTools *tools() const { return m_tools; }
+    // Null without a lock.
+    TfLockButton *lockButton() const { return m_lock; }
     BanksAccountBalanceRail *rail() const { return m_rail; }
 
 private:
     LookupSelect *m_select;
     CcAccountTools *m_tools = nullptr;
+    TfLockButton *m_lock = nullptr;
     BanksAccountBalanceRail *m_rail;
     QString m_label;
 };
