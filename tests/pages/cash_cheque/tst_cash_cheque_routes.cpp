@@ -330,6 +330,10 @@ void TstCashChequeRoutes::checkbookStatusOpensBankChequesAndSearchesOnReturn()
     QTRY_VERIFY(!page->controller()->loading() && !page->controller()->busy());
     const QString searchPath = routesApi(QStringLiteral("/cheque-books/search"));
     QCOMPARE(m_app->server.count("POST", searchPath), 1);
+    // The cheque books page reads its own list; it asks the branch search only
+    // when that list is empty.
+    m_app->server.setRoute("GET", routesApi(QStringLiteral("/cheque-books")),
+                           FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"name", "Book A"}}}));
     QTest::mouseClick(page->bankChecksButton(), Qt::LeftButton);
     QCOMPARE(router.currentRoute(), AccountsRoutes::bankChecks);
     QVERIFY(router.back());
