@@ -118,7 +118,9 @@ BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *paren
             c->setOpenNewAfterSave(on);
     });
     m_openNew->setObjectName(QStringLiteral("bankOpenNewSwitch"));
-    m_openNew->setVisible(form->kind().offersOpenNew);
+    // Shown with the page; hidden for good where a create has no such choice.
+    if (!form->kind().offersOpenNew)
+        m_openNew->hide();
 }
 
 void BankVoucherPage::addBelowRail(QWidget *part)
