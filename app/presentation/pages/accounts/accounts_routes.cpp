@@ -8,6 +8,8 @@
 #include "presentation/pages/accounts/create_cash_safe/create_cash_safe_page.h"
 #include "presentation/pages/accounts/create_other_account/create_other_account_binding.h"
 #include "presentation/pages/accounts/create_other_account/create_other_account_page.h"
+#include "presentation/pages/accounts/linked_accounts/linked_accounts_binding.h"
+#include "presentation/pages/accounts/linked_accounts/linked_accounts_page.h"
 
 namespace {
 RouteEntry otherAccountRoute(const QString &name, OtherAccountMode mode)
@@ -26,6 +28,7 @@ QList<RouteEntry> AccountsRoutes::entries()
         otherAccountRoute(createOtherAccount, OtherAccountMode::other),
         otherAccountRoute(createOtherAccounts, OtherAccountMode::others),
         otherAccountRoute(createEmployees, OtherAccountMode::employees),
+        pageRoute<LinkedAccountsPage, LinkedAccountsController, LinkedAccountsBinding>(linkedAccounts),
     };
 }
 

@@ -48,7 +48,7 @@ inline QStringList names()
 inline QStringList built()
 {
     return {createCustomer, createBank, createFundBox, createLiquidity, createOtherAccount, createOtherAccounts,
-            createEmployees};
+            createEmployees, linkedAccounts};
 }
 
 // The entries of the route table: each name built here with its page and binding.
