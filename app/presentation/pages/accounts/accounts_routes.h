@@ -43,9 +43,9 @@ inline QStringList names()
     };
 }
 
-// The names whose pages are built: the customer editor here, the bank account form by the
-// banks area.
-inline QStringList built() { return {createCustomer, createBank}; }
+// The names whose pages are built: the customer and exchange company editors here, the bank
+// account form by the banks area.
+inline QStringList built() { return {createCustomer, createExchange, createBank}; }
 
 // The entries of the route table: each name built here with its page and binding.
 QList<RouteEntry> entries();
