@@ -93,7 +93,7 @@ QList<RouteEntry> buildTable()
         + moduleEntries(TradingRoutes::voucherForms() + RemittancesRoutes::voucherForms())
         + placeholderEntries(JournalRoutes::voucherForms())
         + moduleEntries(OrdersRoutes::voucherForms())
-        + placeholderEntries(CustomersRoutes::voucherForms())
+        + moduleEntries(CustomersRoutes::voucherForms())
         // Registers
         + moduleEntries(TradingRoutes::registers())
         + placeholderEntries(JournalRoutes::registers())

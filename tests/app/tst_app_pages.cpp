@@ -148,7 +148,8 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
                               + ReportsRoutes::built()
                               + DebtorsRoutes::built()
                               + RatesRoutes::names() + QStringList{DebtorsRoutes::accountDetails}
-                              + CustomersRoutes::panelPages() + CustomersRoutes::accountPages() + OrdersRoutes::built();
+                              + CustomersRoutes::panelPages() + CustomersRoutes::accountPages() + OrdersRoutes::built()
+                              + CustomersRoutes::voucherForms();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

@@ -43,12 +43,12 @@ inline QStringList names()
     };
 }
 
-// The names whose pages are built: the customer editor and the account boxes here, the bank
-// account form and the cheque books by the banks area.
+// The names whose pages are built: the customer and exchange company editors and the account
+// boxes here, the bank account form and the cheque books by the banks area.
 inline QStringList built()
 {
-    return {createCustomer, createBank, bankChecks, createFundBox, createLiquidity, createOtherAccount,
-            createOtherAccounts, createEmployees, linkedAccounts};
+    return {createCustomer, createExchange, createBank, bankChecks, createFundBox, createLiquidity,
+            createOtherAccount, createOtherAccounts, createEmployees, linkedAccounts};
 }
 
 // The entries of the route table: each name built here with its page and binding.

@@ -10,6 +10,9 @@
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_binding.h"
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_controller.h"
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_page.h"
+#include "presentation/pages/customers/partner_commission/partner_commission_binding.h"
+#include "presentation/pages/customers/partner_commission/partner_commission_controller.h"
+#include "presentation/pages/customers/partner_commission/partner_commission_page.h"
 
 QList<RouteEntry> CustomersRoutes::entries()
 {
@@ -24,5 +27,6 @@ QList<RouteEntry> CustomersRoutes::entries()
             AccountsRoutes::customerGrouping),
         pageRoute<CustomerSubsidiaryPage, CustomerSubsidiaryController, CustomerSubsidiaryBinding>(
             AccountsRoutes::customerSubsidiary),
+        pageRoute<PartnerCommissionPage, PartnerCommissionController, PartnerCommissionBinding>(partnerCommission),
     };
 }

@@ -1,6 +1,7 @@
 #include "presentation/widgets/page/ops_form_shell.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_mobile.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
@@ -105,4 +106,13 @@ bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)
             focused->clearFocus();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QPushButton *OpsFormShell::outlinedButton(const QString &text, const QString &icon, const QString &name, QRgb color)
+{
+    auto *button = new QPushButton(AppIcons::icon(icon, color), text);
+    button->setObjectName(name);
+    button->setProperty("kitButton", QStringLiteral("outlined"));
+    button->setAutoDefault(false);
+    return button;
 }

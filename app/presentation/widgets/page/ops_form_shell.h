@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QRgb>
 #include <QWidget>
 
 class CustomButton;
+class QPushButton;
 class QScrollArea;
 
 // An operation form: one fixed toolbar at the top (the voucher frame's header
@@ -26,6 +28,8 @@ public:
     static void fitToToolbar(CustomButton *button);
     // Widgets side by side, for the actions' place in the toolbar.
     static QWidget *actionRow(const QList<QWidget *> &items);
+    // An outlined toolbar button with an icon in the given colour.
+    static QPushButton *outlinedButton(const QString &text, const QString &icon, const QString &name, QRgb color);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

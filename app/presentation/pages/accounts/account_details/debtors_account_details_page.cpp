@@ -39,11 +39,7 @@ enum Page { loadingPage, errorPage, shortPage, editorPage };
 
 QPushButton *toolbarButton(const QString &text, const QString &icon, const QString &name, QRgb color = AppColors::primaryBlue)
 {
-    auto *button = new QPushButton(AppIcons::icon(icon, color), text);
-    button->setObjectName(name);
-    button->setProperty("kitButton", QStringLiteral("outlined"));
-    button->setAutoDefault(false);
-    return button;
+    return OpsFormShell::outlinedButton(text, icon, name, color);
 }
 
 QString idTypeLabel(const AppLocalizations &loc, qint64 type)

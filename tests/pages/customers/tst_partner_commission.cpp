@@ -1,0 +1,537 @@
+// The partner commission voucher through its route, over the fake server:
+// opening by number, by line or new with a prefill, the line form and the two
+// lists, saving (period, body, read-only and open-new rules), printing and
+// the latest of two loads.
+
+#include "app_routes.h"
+#include "core/container/get_it.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/customers/customers_routes.h"
+#include "presentation/pages/customers/partner_commission/commission_line_form.h"
+#include "presentation/pages/customers/partner_commission/commission_lines_list.h"
+#include "presentation/pages/customers/partner_commission/partner_commission_controller.h"
+#include "presentation/pages/customers/partner_commission/partner_commission_page.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/transfers/tf_lock_button.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/list/model_rows_column.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/utils.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QString commissionApi(const QString &path)
+{
+    return QStringLiteral("/api/v1") + path;
+}
+
+QJsonObject object(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+const QString kCollection = commissionApi(QStringLiteral("/party-commis"));
+const QString kVoucher15 = commissionApi(QStringLiteral("/party-commis/15"));
+const QByteArray kVoucher = R"({"id":15,"genSanad":900,"aid":44,"description":"May share",
+    "date":"2024-05-01T10:00:00","time":"10:00:00","partyCommisLine":[
+      {"amount":12.5,"cry":3,"remark":"first","isPaidToParty":true},
+      {"amount":7,"cry":5,"remark":"","isPaidToParty":false},
+      {"amount":1250.5,"cry":3,"remark":"second","isPaidToParty":1}]})";
+} // namespace
+
+class TstPartnerCommission : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void opensByRouteArguments_data();
+    void opensByRouteArguments();
+    void prefillFillsANewVoucher();
+    void loadedVoucherReadsItsKeys_data();
+    void loadedVoucherReadsItsKeys();
+    void addLineStoresTheTypedAmount();
+    void addLineRefusesWithoutAmountOrCurrency_data();
+    void addLineRefusesWithoutAmountOrCurrency();
+    void linesGoPaymentsFirst();
+    void saveSendsThePeriod_data();
+    void saveSendsThePeriod();
+    void saveChecks_data();
+    void saveChecks();
+    void readOnlyUntilEdit();
+    void openNewKeepsOnlyALockedAccount();
+    void withoutOpenNewTheSavedVoucherLoads();
+    void removeLine();
+    void printSharesTheServerPage();
+    void laterLoadWins();
+
+private:
+    PartnerCommissionPage *open(const QVariantMap &arguments = {});
+    QStringList snacks() const;
+    void pressSave(PartnerCommissionPage *page);
+    // Types the line into the line form and presses Add line.
+    void addLine(PartnerCommissionPage *page, const QString &amount, int type = 0, const QString &remark = {});
+
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
+    std::unique_ptr<QSignalSpy> m_snacks;
+};
+
+void TstPartnerCommission::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    m_app = std::make_unique<TestApp>();
+    attachAppRoutes(m_root, QSize(1280, 900));
+    m_root.show();
+    Utils::installSnackBarHost(&m_root);
+}
+
+void TstPartnerCommission::init()
+{
+    m_app->server.reset();
+    m_app->signIn();
+    Utils::resetForTest();
+    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+    getIt.get<PermissionService>()->clear();
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", commissionApi(QStringLiteral("/currencies")),
+                    FakeReply::json(QJsonArray{QJsonObject{{"id", 3}, {"symbol", "USD"}},
+                                               QJsonObject{{"id", 5}, {"symbol", "EUR"}}}));
+    server.setRoute("GET", commissionApi(QStringLiteral("/ac-tables")),
+                    FakeReply::json(QJsonArray{QJsonObject{{"id", 44}, {"name", "Partner A"}},
+                                               QJsonObject{{"id", 45}, {"name", "Partner B"}}}));
+    server.setRoute("GET", commissionApi(QStringLiteral("/periods")),
+                    FakeReply::json(QJsonArray{QJsonObject{{"id", 2}, {"status", 1}},
+                                               QJsonObject{{"id", 4}, {"status", 0}}}));
+    server.setRoute("GET", kVoucher15, FakeReply::json(object(kVoucher)));
+}
+
+void TstPartnerCommission::cleanup()
+{
+    sheet_test::closeAll();
+    Router::instance().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstPartnerCommission::cleanupTestCase()
+{
+    ControllerRegistry::instance().releaseAll();
+    m_app.reset();
+}
+
+PartnerCommissionPage *TstPartnerCommission::open(const QVariantMap &arguments)
+{
+    if (!Router::instance().offAllNamed(CustomersRoutes::partnerCommission, arguments))
+        return nullptr;
+    auto *page = qobject_cast<PartnerCommissionPage *>(Router::instance().currentPage());
+    if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }))
+        return nullptr;
+    return page;
+}
+
+QStringList TstPartnerCommission::snacks() const
+{
+    QStringList out;
+    for (const QList<QVariant> &call : *m_snacks)
+        out << call.first().toString();
+    return out;
+}
+
+void TstPartnerCommission::pressSave(PartnerCommissionPage *page)
+{
+    auto *save = page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QVERIFY(save);
+    QVERIFY(save->isVisible());
+    QTest::mouseClick(save->button(), Qt::LeftButton);
+}
+
+void TstPartnerCommission::addLine(PartnerCommissionPage *page, const QString &amount, int type, const QString &remark)
+{
+    CommissionLineForm *form = page->lineForm();
+    QTest::mouseClick(form->typeBar()->chips().at(type), Qt::LeftButton);
+    QTest::keyClicks(form->amountField()->lineEdit(), amount);
+    if (!remark.isEmpty())
+        QTest::keyClicks(form->remarkField()->lineEdit(), remark);
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+}
+
+void TstPartnerCommission::opensByRouteArguments_data()
+{
+    QTest::addColumn<QVariantMap>("arguments");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("number") << QVariantMap{{"number", 15}} << "/party-commis/15";
+    QTest::newRow("voucherNo") << QVariantMap{{"voucherNo", 15}} << "/party-commis/15";
+    QTest::newRow("line wins over number") << QVariantMap{{"lineId", 7}, {"number", 15}} << "/party-commis/by-line/7";
+    QTest::newRow("line 0 ignored") << QVariantMap{{"lineId", 0}, {"number", 15}} << "/party-commis/15";
+    QTest::newRow("line as text ignored") << QVariantMap{{"lineId", "7"}, {"number", 15}} << "/party-commis/15";
+    QTest::newRow("number 0") << QVariantMap{{"number", 0}} << "";
+    QTest::newRow("none") << QVariantMap{} << "";
+}
+
+void TstPartnerCommission::opensByRouteArguments()
+{
+    QFETCH(QVariantMap, arguments);
+    QFETCH(QString, path);
+    m_app->server.setRoute("GET", commissionApi(QStringLiteral("/party-commis/by-line/7")), FakeReply::json(object(kVoucher)));
+    PartnerCommissionPage *page = open(arguments);
+    QVERIFY(page);
+    PartnerCommissionController *c = page->controller();
+    QVERIFY(m_app->requestBarrier());
+    int loads = 0;
+    for (const RecordedRequest &request : m_app->server.requests()) {
+        if (request.method == "GET" && request.path.startsWith(kCollection))
+            ++loads;
+    }
+    if (path.isEmpty()) {
+        QCOMPARE(loads, 0);
+        QVERIFY(!c->isEdit());
+        QVERIFY(!c->blocked());
+        QVERIFY(page->entryBlock()->isEnabled());
+        QVERIFY(!page->printButton()->isVisible());
+        // A new voucher starts on the first currency.
+        QCOMPARE(c->lineCurrency(), std::optional<qint64>(3));
+        return;
+    }
+    QCOMPARE(loads, 1);
+    QCOMPARE(m_app->server.count("GET", commissionApi(path)), 1);
+    QCOMPARE(c->voucherId(), std::optional<qint64>(15));
+    QVERIFY(c->blocked());
+    QVERIFY(!page->entryBlock()->isEnabled());
+    QCOMPARE(page->bar()->numberField()->lineEdit()->text(), QStringLiteral("15"));
+    QVERIFY(page->bar()->editButton()->isVisible());
+}
+
+void TstPartnerCommission::prefillFillsANewVoucher()
+{
+    PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}, {"description", "d"}, {"x", 1}}}});
+    QVERIFY(page);
+    PartnerCommissionController *c = page->controller();
+    QCOMPARE(c->aid(), std::optional<qint64>(44));
+    QCOMPARE(page->accountSelect()->valueLabel()->text(), QStringLiteral("Partner A"));
+    QCOMPARE(c->descriptionField()->text(), QStringLiteral("d"));
+    QVERIFY(!c->isEdit());
+    // The frame's number field holds the focus as the form opens.
+    QTRY_COMPARE(page->window()->focusWidget(), page->bar()->numberField()->lineEdit());
+}
+
+void TstPartnerCommission::loadedVoucherReadsItsKeys_data()
+{
+    QTest::addColumn<QByteArray>("linesKey");
+    QTest::newRow("partyCommisLine") << QByteArray("partyCommisLine");
+    QTest::newRow("lines") << QByteArray("lines");
+}
+
+void TstPartnerCommission::loadedVoucherReadsItsKeys()
+{
+    QFETCH(QByteArray, linesKey);
+    QByteArray record = kVoucher;
+    record.replace("partyCommisLine", linesKey);
+    m_app->server.setRoute("GET", kVoucher15, FakeReply::json(object(record)));
+    PartnerCommissionPage *page = open({{"number", 15}});
+    QVERIFY(page);
+    PartnerCommissionController *c = page->controller();
+    QCOMPARE(c->date(), QStringLiteral("2024-05-01"));
+    QCOMPARE(c->genSanad(), std::optional<qint64>(900));
+    QCOMPARE(c->descriptionField()->text(), QStringLiteral("May share"));
+    QCOMPARE(c->payments().size(), 2);
+    QCOMPARE(c->receives().size(), 1);
+    QCOMPARE(c->payments().at(1).amount, 1250.5);
+    QCOMPARE(page->paymentsList()->countBadge()->text(), QStringLiteral("2"));
+    QCOMPARE(page->receivesList()->countBadge()->text(), QStringLiteral("1"));
+    QWidget *row = page->paymentsList()->rows()->rowWidget(1);
+    QVERIFY(row);
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("lineAmount"))->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
+             QStringLiteral("1,250.5"));
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("lineCurrency"))->text(), QStringLiteral("USD"));
+    QCOMPARE(page->receivesList()->rows()->rowWidget(0)->findChild<QLabel *>(QStringLiteral("lineRemark"))->text(),
+             QStringLiteral("\u2014"));
+}
+
+void TstPartnerCommission::addLineStoresTheTypedAmount()
+{
+    PartnerCommissionPage *page = open();
+    QVERIFY(page);
+    PartnerCommissionController *c = page->controller();
+    QVERIFY(page->paymentsList()->emptyLabel()->isVisible());
+    QVERIFY(sheet_test::choose(page->lineForm()->currencySelect(), QStringLiteral("EUR")));
+    addLine(page, QStringLiteral("1250.5"), 0, QStringLiteral(" fee "));
+    QTRY_COMPARE(c->payments().size(), 1);
+    const CommissionLine line = c->payments().first();
+    QCOMPARE(line.amount, 1250.5);
+    QCOMPARE(line.cry, 5);
+    QCOMPARE(line.remark, QStringLiteral("fee"));
+    QVERIFY(line.isPaidToParty);
+    // The form is cleared for the next line, back on the first currency.
+    QCOMPARE(page->lineForm()->amountField()->lineEdit()->text(), QString());
+    QCOMPARE(page->lineForm()->remarkField()->lineEdit()->text(), QString());
+    QCOMPARE(c->lineCurrency(), std::optional<qint64>(3));
+    QCOMPARE(page->paymentsList()->rows()->count(), 1);
+    QVERIFY(!page->paymentsList()->emptyLabel()->isVisible());
+}
+
+void TstPartnerCommission::addLineRefusesWithoutAmountOrCurrency_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("currency");
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("two points") << "1..2" << true;
+    QTest::newRow("no currency") << "5" << false;
+}
+
+void TstPartnerCommission::addLineRefusesWithoutAmountOrCurrency()
+{
+    QFETCH(QString, amount);
+    QFETCH(bool, currency);
+    m_app->server.setRoute("GET", commissionApi(QStringLiteral("/currencies")),
+                           currency ? FakeReply::json(QJsonArray{QJsonObject{{"id", 3}, {"symbol", "USD"}}})
+                                    : FakeReply::json(QJsonArray{}));
+    PartnerCommissionPage *page = open();
+    QVERIFY(page);
+    PartnerCommissionController *c = page->controller();
+    addLine(page, amount, 0, QStringLiteral("kept"));
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Amount and currency are required")));
+    QVERIFY(c->payments().isEmpty());
+    QCOMPARE(page->lineForm()->amountField()->lineEdit()->text(), amount);
+    QCOMPARE(page->lineForm()->remarkField()->lineEdit()->text(), QStringLiteral("kept"));
+}
+
+void TstPartnerCommission::linesGoPaymentsFirst()
+{
+    m_app->server.setRoute("POST", kCollection, FakeReply::json(QJsonValue(31)));
+    PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}}}});
+    QVERIFY(page);
+    PartnerCommissionController *c = page->controller();
+    addLine(page, QStringLiteral("2"), 1, QStringLiteral("r1"));
+    addLine(page, QStringLiteral("1"), 0, QStringLiteral("p1"));
+    addLine(page, QStringLiteral("3"), 1, QStringLiteral("r2"));
+    QTRY_COMPARE(c->receives().size(), 2);
+    QCOMPARE(c->payments().size(), 1);
+    QVERIFY(!c->receives().first().isPaidToParty);
+    pressSave(page);
+    QTRY_COMPARE(m_app->server.count("POST", kCollection), 1);
+    const QJsonArray lines = m_app->server.requests("POST", kCollection).last().json().toObject().value("lines").toArray();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0).toObject(), object(R"({"amount":1,"cry":3,"remark":"p1","isPaidToParty":true})"));
+    QCOMPARE(lines.at(1).toObject(), object(R"({"amount":2,"cry":3,"remark":"r1","isPaidToParty":false})"));
+    QCOMPARE(lines.at(2).toObject(), object(R"({"amount":3,"cry":3,"remark":"r2","isPaidToParty":false})"));
+}
+
+void TstPartnerCommission::saveSendsThePeriod_data()
+{
+    QTest::addColumn<bool>("periodsAnswer");
+    QTest::addColumn<int>("period");
+    QTest::newRow("open period") << true << 4;
+    QTest::newRow("periods failing") << false << 1;
+}
+
+void TstPartnerCommission::saveSendsThePeriod()
+{
+    QFETCH(bool, periodsAnswer);
+    QFETCH(int, period);
+    FakeServer &server = m_app->server;
+    server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"id", 31}}));
+    PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}, {"description", " d "}}}});
+    QVERIFY(page);
+    if (!periodsAnswer)
+        server.setRoute("GET", commissionApi(QStringLiteral("/periods")), FakeReply::json(QJsonObject{{"message", "x"}}, 500));
+    const int periodsBefore = server.count("GET", commissionApi(QStringLiteral("/periods")));
+    addLine(page, QStringLiteral("12.5"));
+    pressSave(page);
+    QTRY_COMPARE(server.count("POST", kCollection), 1);
+    // Asked again just before the save.
+    QVERIFY(server.count("GET", commissionApi(QStringLiteral("/periods"))) > periodsBefore);
+    QJsonObject body = server.requests("POST", kCollection).last().json().toObject();
+    const QString date = page->controller()->date();
+    QVERIFY(body.contains("time"));
+    body.remove("time");
+    QJsonObject expected = object(R"({"brid":3,"aid":44,"description":"d","locked":0,
+        "lines":[{"amount":12.5,"cry":3,"remark":"","isPaidToParty":true}]})");
+    expected.insert("period", period);
+    expected.insert("date", date);
+    QCOMPARE(body, expected);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Saved successfully")));
+}
+
+void TstPartnerCommission::saveChecks_data()
+{
+    QTest::addColumn<bool>("account");
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no account") << false << true << "Account";
+    QTest::newRow("no lines") << true << false << "Add at least one line";
+}
+
+void TstPartnerCommission::saveChecks()
+{
+    QFETCH(bool, account);
+    QFETCH(bool, line);
+    QFETCH(QString, message);
+    PartnerCommissionPage *page = open(account ? QVariantMap{{"prefill", QVariantMap{{"aid", 44}}}} : QVariantMap{});
+    QVERIFY(page);
+    if (line)
+        addLine(page, QStringLiteral("5"));
+    pressSave(page);
+    QTRY_VERIFY(snacks().contains(message));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("POST", kCollection), 0);
+}
+
+void TstPartnerCommission::readOnlyUntilEdit()
+{
+    FakeServer &server = m_app->server;
+    server.setRoute("PUT", kVoucher15, FakeReply::json(QJsonObject{}));
+    PartnerCommissionPage *page = open({{"number", 15}});
+    QVERIFY(page);
+    pressSave(page);
+    QTRY_COMPARE(page->errorLabel()->text(), QStringLiteral("Read-only — tap Edit to change"));
+    QVERIFY(page->errorLabel()->isVisible());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("PUT", kVoucher15), 0);
+
+    QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->controller()->blocked());
+    QVERIFY(page->entryBlock()->isEnabled());
+    pressSave(page);
+    QTRY_COMPARE(server.count("PUT", kVoucher15), 1);
+    QCOMPARE(server.count("POST", kCollection), 0);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
+    // Open-new is on: a blank voucher follows.
+    QTRY_VERIFY(!page->controller()->isEdit());
+}
+
+void TstPartnerCommission::openNewKeepsOnlyALockedAccount()
+{
+    m_app->server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"id", 31}}));
+    for (const bool locked : {false, true}) {
+        PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}, {"description", "d"}}}});
+        QVERIFY(page);
+        PartnerCommissionController *c = page->controller();
+        if (locked) {
+            QTest::mouseClick(page->lockButton(), Qt::LeftButton);
+            QTRY_VERIFY(c->accountLocked());
+            QVERIFY(!page->accountSelect()->box()->isEnabled());
+        }
+        addLine(page, QStringLiteral("5"));
+        const int before = m_app->server.count("POST", kCollection);
+        pressSave(page);
+        QTRY_COMPARE(m_app->server.count("POST", kCollection), before + 1);
+        QTRY_VERIFY(c->payments().isEmpty());
+        QVERIFY(!c->isEdit());
+        QCOMPARE(c->descriptionField()->text(), QString());
+        QCOMPARE(c->aid(), locked ? std::optional<qint64>(44) : std::nullopt);
+    }
+}
+
+void TstPartnerCommission::withoutOpenNewTheSavedVoucherLoads()
+{
+    FakeServer &server = m_app->server;
+    server.setRoute("POST", kCollection, FakeReply::json(QJsonValue(15)));
+    PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}}}});
+    QVERIFY(page);
+    QTest::mouseClick(page->openNewSwitch()->toggle(), Qt::LeftButton);
+    QTRY_VERIFY(!page->controller()->openNewAfterSave());
+    addLine(page, QStringLiteral("5"));
+    pressSave(page);
+    QTRY_COMPARE(server.count("GET", kVoucher15), 1);
+    QTRY_COMPARE(page->controller()->voucherId(), std::optional<qint64>(15));
+    QVERIFY(page->controller()->blocked());
+    QVERIFY(page->printButton()->isVisible());
+}
+
+void TstPartnerCommission::removeLine()
+{
+    PartnerCommissionPage *page = open({{"number", 15}});
+    QVERIFY(page);
+    QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->controller()->blocked());
+    QWidget *row = page->paymentsList()->rows()->rowWidget(0);
+    QTest::mouseClick(row->findChild<QToolButton *>(QStringLiteral("lineRemove")), Qt::LeftButton);
+    QTRY_COMPARE(page->controller()->payments().size(), 1);
+    QCOMPARE(page->controller()->payments().first().remark, QStringLiteral("second"));
+    QCOMPARE(page->paymentsList()->countBadge()->text(), QStringLiteral("1"));
+    // An index outside the list changes nothing.
+    page->controller()->removeReceive(4);
+    QCOMPARE(page->controller()->receives().size(), 1);
+}
+
+void TstPartnerCommission::printSharesTheServerPage()
+{
+    PartnerCommissionPage *fresh = open();
+    QVERIFY(fresh);
+    TestApp::run(fresh->controller()->printVoucher());
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Voucher number")));
+    QCOMPARE(m_app->plugins.shareSheet->calls.size(), 0);
+
+    const QString print = commissionApi(QStringLiteral("/party-commis/15/print"));
+    m_app->server.setRoute("GET", print, FakeReply::raw("<html>commission</html>", 200, "text/html"));
+    PartnerCommissionPage *page = open({{"number", 15}});
+    QVERIFY(page);
+    QVERIFY(page->printButton()->isVisible());
+    QTest::mouseClick(page->printButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    QCOMPARE(m_app->server.count("GET", print), 1);
+    const QString name = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.first()).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^party_commis_15_\\d+\\.html$")).match(name).hasMatch(), qPrintable(name));
+    QTRY_VERIFY(snacks().contains(QStringLiteral("File ready to share")));
+}
+
+void TstPartnerCommission::laterLoadWins()
+{
+    FakeServer &server = m_app->server;
+    const QString first = commissionApi(QStringLiteral("/party-commis/16"));
+    server.setRoute("GET", first, FakeReply::json(object(R"({"id":16,"aid":45,"description":"old"})")));
+    PartnerCommissionPage *page = open();
+    QVERIFY(page);
+    PartnerCommissionController *c = page->controller();
+    FakeHold hold = server.hold("GET", first);
+    QLineEdit *number = page->bar()->numberField()->lineEdit();
+    QTest::keyClicks(number, QStringLiteral("16"));
+    QTest::mouseClick(page->bar()->loadButton(), Qt::LeftButton);
+    QTRY_COMPARE(hold.caught(), 1);
+    number->clear();
+    QTest::keyClicks(number, QStringLiteral("15"));
+    QTest::mouseClick(page->bar()->loadButton(), Qt::LeftButton);
+    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(15));
+    hold.release();
+    QTRY_COMPARE(hold.waiting(), 0);
+    // The late answer of the first load is dropped.
+    QVERIFY(m_app->requestBarrier());
+    QVERIFY(eventBarrier());
+    QCOMPARE(server.count("GET", first), 1);
+    QCOMPARE(c->voucherId(), std::optional<qint64>(15));
+    QCOMPARE(c->descriptionField()->text(), QStringLiteral("May share"));
+    QCOMPARE(c->aid(), std::optional<qint64>(44));
+}
+
+QTEST_MAIN(TstPartnerCommission)
+#include "tst_partner_commission.moc"
