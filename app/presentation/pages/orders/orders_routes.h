@@ -19,15 +19,8 @@ inline QStringList voucherForms() { return {paymentOrder, receiveOrder}; }
 inline QStringList registers() { return {paymentOrders, receiveOrders}; }
 // All of them.
 inline QStringList names() { return voucherForms() + registers(); }
-// The ones with pages of their own; the others still open placeholders.
+// The ones with pages of their own: all of them.
 inline QStringList built() { return names(); }
-inline QStringList notBuilt()
-{
-    QStringList rest = names();
-    for (const QString &name : built())
-        rest.removeAll(name);
-    return rest;
-}
 
 // The entries of the route table: each built name with its page and binding.
 QList<RouteEntry> entries();
