@@ -117,7 +117,7 @@ void BankCashBalancesController::openDetail(const BankCashBalanceDetail &detail)
 QStringList BankCashBalancesController::shareHeaders() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    return {loc.dcGroup(), loc.dcAccountName(), loc.dcCurrency(), loc.ftsBalanceSection()};
+    return {loc.dcGroup(), loc.dcAccountName(), loc.dcCurrency(), loc.bankCashBalanceLabel()};
 }
 
 QList<QStringList> BankCashBalancesController::shareRows() const

@@ -33,11 +33,11 @@ RecordCard balanceEntryCard(const BankCashBalanceEntry &entry, const BankCashBal
         const QString symbol = c ? c->currencySymbol(pair.first) : QString::number(pair.first);
         const QString amount = ltrIsolate(BankCashBalancesController::formatAmount(pair.second));
         // One table column for the balances: the currency goes into the cell.
-        card.lines << RecordCardLine{symbol, amount, true, CardTone::neutral, loc.ftsBalanceSection(),
+        card.lines << RecordCardLine{symbol, amount, true, CardTone::neutral, loc.bankCashBalanceLabel(),
                                      symbol + QLatin1Char(' ') + amount};
     }
     if (detail.balances.isEmpty())
-        card.lines << RecordCardLine{loc.ftsBalanceSection(), QStringLiteral("\u2014"), true};
+        card.lines << RecordCardLine{loc.bankCashBalanceLabel(), QStringLiteral("\u2014"), true};
     const QString base = BankCashBalancesController::baseTotalText(detail.baseBalance);
     if (!base.isEmpty())
         card.lines << RecordCardLine{loc.dcBaseTotal(), ltrIsolate(base), true};
