@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/permission_gate.h"
 
