@@ -1,9 +1,22 @@
 #include "core/async/busy_lease.h"
 #include "core/async/latest_answer.h"
+#include "core/network/async_turnstile.h"
 
 #include <QtTest>
 
 #include <memory>
+#include <vector>
+
+namespace {
+// Goes through the turnstile, notes its turn, and leaves at once when told to.
+QCoro::Task<void> passThrough(AsyncTurnstile &turnstile, QList<int> &turns, int id, bool leave)
+{
+    co_await turnstile.enter();
+    turns.append(id);
+    if (leave)
+        turnstile.leave();
+}
+} // namespace
 
 class TstAsyncGuards : public QObject
 {
@@ -49,6 +62,33 @@ private slots:
         flag.reset(); // the flag died with its owner
         lease.reset();
         QCOMPARE(changes, 1);
+    }
+
+    void turnstileLetsOneThroughInArrivalOrder()
+    {
+        AsyncTurnstile turnstile;
+        QList<int> turns;
+        std::vector<QCoro::Task<void>> tasks;
+        tasks.push_back(passThrough(turnstile, turns, 1, false));
+        QCOMPARE(turns, QList<int>{1});
+        tasks.push_back(passThrough(turnstile, turns, 2, true));
+        tasks.push_back(passThrough(turnstile, turns, 3, true));
+        QCOMPARE(turnstile.waiting(), 2);
+
+        // The holder leaves and one more arrives before the next in line has run:
+        // the newcomer queues behind the others, and each is let through once.
+        turnstile.leave();
+        tasks.push_back(passThrough(turnstile, turns, 4, true));
+        QVERIFY(turnstile.busy());
+        QTRY_COMPARE(turns, (QList<int>{1, 2, 3, 4}));
+        QVERIFY(!turnstile.busy());
+        QCOMPARE(turnstile.waiting(), 0);
+        for (const QCoro::Task<void> &task : tasks)
+            QVERIFY(task.isReady());
+
+        // Free again: the next one goes straight through.
+        tasks.push_back(passThrough(turnstile, turns, 5, true));
+        QCOMPARE(turns.last(), 5);
     }
 };
 

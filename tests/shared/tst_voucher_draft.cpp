@@ -25,6 +25,9 @@
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
+#include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_body.h"
+#include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
+#include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
@@ -80,10 +83,29 @@ const QList<DraftForm> &draftForms()
     using Send = SendRemittanceFormPage;
     using Receive = ReceiveRemittanceFormPage;
     using ToAccount = SendRemittanceTtFormPage;
+    using Double = DoubleBuySellFormPage;
     const auto tradeReady = [](Trade *p) { return p->body() && !p->showsLoading(); };
     const auto cashReady = [](Cash *p) { return !p->showsLoadingBody() && p->formActions(); };
     const auto remittReady = [](auto *p) { return p->controller() && !p->controller()->loading(); };
+    const auto doubleReady = [](Double *p) { return p->body() && !p->controller()->loading(); };
     static const QList<DraftForm> forms{
+        {"double trade", TradingRoutes::doubleBuySell,
+         [=](QWidget *w) {
+             Double *p = ready<Double>(w, doubleReady);
+             return p && TradePageHarness::choose(p->body()->saleLeg().account, QStringLiteral("Karim"))
+                    && QTest::qWaitFor([p] { return p->controller()->saleAccount() == 31; })
+                    && TradePageHarness::choose(p->body()->buyLeg().account, QStringLiteral("Lale"))
+                    && QTest::qWaitFor([p] { return p->controller()->buyAccount() == 32; })
+                    && typeAmount(p->body()->amountField());
+         },
+         [=](QWidget *w) {
+             Double *p = ready<Double>(w, doubleReady);
+             QVERIFY(p);
+             QCOMPARE(p->controller()->saleAccount(), std::optional<qint64>(31));
+             QCOMPARE(p->controller()->buyAccount(), std::optional<qint64>(32));
+             compareShown(p->body()->saleLeg().account, QStringLiteral("Karim"), p->body()->amountField());
+             compareShown(p->body()->buyLeg().account, QStringLiteral("Lale"), p->body()->amountField());
+         }},
         {"buy/sell", TradingRoutes::buySell,
          [=](QWidget *w) {
              Trade *p = ready<Trade>(w, tradeReady);
