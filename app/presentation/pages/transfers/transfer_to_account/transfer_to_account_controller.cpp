@@ -137,16 +137,10 @@ QCoro::Task<void> TransferToAccountController::bootstrap()
     m_currencies = std::move(loadedCurrencies);
     m_accounts = std::move(loadedAccounts);
 
-    QString failure;
-    std::optional<qint64> number = initialNumber;
-    if (!number) {
-        const TradeRouteInt byNumber = tradeRouteArgInt(QStringLiteral("number"));
-        const TradeRouteInt byVoucherNo = byNumber.failed() || byNumber.value ? byNumber
-                                                                              : tradeRouteArgInt(QStringLiteral("voucherNo"));
-        if (byVoucherNo.failed())
-            failure = byVoucherNo.failure;
-        number = byVoucherNo.value;
-    }
+    const VoucherStart start = VoucherLifeCycle::startNumber(
+        initialNumber, {QStringLiteral("number"), QStringLiteral("voucherNo")}, VoucherLifeCycle::TextArgument::fails);
+    QString failure = start.failure;
+    const std::optional<qint64> number = start.number;
     if (failure.isEmpty() && number.value_or(0) >= 1) {
         numberCtrl->setText(QString::number(*number));
         auto load = loadVoucher();
