@@ -5,7 +5,6 @@
 #include "presentation/pages/accounts/common/account_office_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -53,15 +52,6 @@ AccountEditorPage::AccountEditorPage(AccountEditorController *controller, QWidge
     m_descField = new SystemTextField(loc.homeDescription(), controller->descCtrl(), lines);
 }
 
-QPushButton *AccountEditorPage::actionButton(const QString &text, const QString &icon, const QString &name, QRgb color)
-{
-    auto *button = new QPushButton(AppIcons::icon(icon, color), text);
-    button->setObjectName(name);
-    button->setProperty("kitButton", QStringLiteral("outlined"));
-    button->setAutoDefault(false);
-    return button;
-}
-
 void AccountEditorPage::build(const QString &title, const QString &sectionTitle, const QList<QWidget *> &fields,
                               const QString &railPrefix, const QList<QWidget *> &extraActions)
 {
@@ -93,24 +83,24 @@ void AccountEditorPage::build(const QString &title, const QString &sectionTitle,
     });
     m_save->setObjectName(QStringLiteral("accountSave"));
     OpsFormShell::fitToToolbar(m_save);
-    m_new = actionButton(loc.remNew(), QStringLiteral("add"), QStringLiteral("accountNew"), AppColors::primaryBlue);
+    m_new = OpsFormShell::outlinedButton(loc.remNew(), QStringLiteral("add"), QStringLiteral("accountNew"), AppColors::primaryBlue);
     connect(m_new, &QPushButton::clicked, this, [c] {
         if (c)
             c->resetNew();
     });
-    m_delete = actionButton(loc.sysDelete(), QStringLiteral("delete"), QStringLiteral("accountDelete"), AppColors::red);
+    m_delete = OpsFormShell::outlinedButton(loc.sysDelete(), QStringLiteral("delete"), QStringLiteral("accountDelete"), AppColors::red);
     connect(m_delete, &QPushButton::clicked, this, [c] {
         if (c)
             fireAndForget(c->deleteRecord());
     });
     m_deleteSpinner = new ActivityIndicator(10);
-    m_balance = actionButton(loc.dcAccountBalance(), QStringLiteral("account_balance_wallet"),
+    m_balance = OpsFormShell::outlinedButton(loc.dcAccountBalance(), QStringLiteral("account_balance_wallet"),
                              QStringLiteral("accountBalance"), AppColors::primaryBlue);
     connect(m_balance, &QPushButton::clicked, this, [c] {
         if (c)
             c->openBalance();
     });
-    m_statement = actionButton(loc.statement(), QStringLiteral("receipt_long"), QStringLiteral("accountStatement"),
+    m_statement = OpsFormShell::outlinedButton(loc.statement(), QStringLiteral("receipt_long"), QStringLiteral("accountStatement"),
                                AppColors::primaryBlue);
     connect(m_statement, &QPushButton::clicked, this, [c] {
         if (c)

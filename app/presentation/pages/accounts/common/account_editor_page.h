@@ -50,8 +50,6 @@ protected:
                const QString &railPrefix, const QList<QWidget *> &extraActions = {});
     // A kind's own fields follow the controller here.
     virtual void renderFields() {}
-    // A toolbar button of the page.
-    static QPushButton *actionButton(const QString &text, const QString &icon, const QString &name, QRgb color);
 
 private:
     void render();

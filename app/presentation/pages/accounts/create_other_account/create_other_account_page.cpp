@@ -6,6 +6,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
 
 #include <QPushButton>
@@ -30,8 +31,8 @@ CreateOtherAccountPage::CreateOtherAccountPage(CreateOtherAccountController *con
     auto *bank1 = new SystemTextField(loc.abBankAcc1(), controller->bankAcc1Ctrl(), code);
     auto *bank2 = new SystemTextField(loc.abBankAcc2(), controller->bankAcc2Ctrl(), code);
 
-    m_banks = actionButton(loc.cuBankAccounts(), QStringLiteral("account_balance"), QStringLiteral("accountBanks"),
-                           AppColors::primaryBlue);
+    m_banks = OpsFormShell::outlinedButton(loc.cuBankAccounts(), QStringLiteral("account_balance"),
+                                           QStringLiteral("accountBanks"), AppColors::primaryBlue);
     connect(m_banks, &QPushButton::clicked, this, [this, c] {
         if (c)
             fireAndForget(c->openBanks(window()));
