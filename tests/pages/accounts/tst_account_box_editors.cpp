@@ -77,6 +77,7 @@ private slots:
     void createAnswerMakesTheRecordSaved();
     void emptyUpdateAnswerKeepsTheForm();
     void twoQuickSavesSendOneRequest();
+    void newWaitsForTheRunningSave();
     void statementOnTheKindsLedger_data();
     void statementOnTheKindsLedger();
     void deactivateAfterConfirming();
@@ -337,6 +338,28 @@ void TstAccountBoxEditors::twoQuickSavesSendOneRequest()
     QTRY_VERIFY(!page->controller()->saving());
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count("POST", boxApi(QStringLiteral("/safes"))), 1);
+}
+
+void TstAccountBoxEditors::newWaitsForTheRunningSave()
+{
+    FakeServer &server = m_app->server;
+    server.setRoute("POST", boxApi(QStringLiteral("/safes")), FakeReply::json(QJsonObject{{"id", 4}, {"aid", 60}}));
+    CreateCashSafePage *page = openCash(AccountsRoutes::createLiquidity);
+    QVERIFY(page);
+    page->controller()->nameCtrl()->setText(QStringLiteral("Box"));
+    page->controller()->setUserIds({3});
+    FakeHold hold = server.hold("POST", boxApi(QStringLiteral("/safes")));
+    pressSave(page);
+    QTRY_COMPARE(server.count("POST", boxApi(QStringLiteral("/safes"))), 1);
+    // New waits for the answer: it would land in the emptied form otherwise.
+    QTRY_VERIFY(!page->newButton()->isEnabled());
+    QTest::mouseClick(page->newButton(), Qt::LeftButton);
+    QCOMPARE(page->controller()->nameCtrl()->text(), QStringLiteral("Box"));
+    hold.release();
+    QTRY_VERIFY(!page->controller()->isNew());
+    QTRY_VERIFY(page->newButton()->isEnabled());
+    QTest::mouseClick(page->newButton(), Qt::LeftButton);
+    QTRY_VERIFY(page->controller()->isNew());
 }
 
 void TstAccountBoxEditors::statementOnTheKindsLedger_data()

@@ -121,6 +121,9 @@ void AccountEditorController::apply(const QVariantMap &record)
 
 void AccountEditorController::resetNew()
 {
+    // A running save or delete answers for the record on screen.
+    if (m_saving || m_deleting)
+        return;
     m_recordId.reset();
     m_accountAid = 0;
     m_accountNo.clear();

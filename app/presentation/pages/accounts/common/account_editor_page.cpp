@@ -83,12 +83,14 @@ void AccountEditorPage::build(const QString &title, const QString &sectionTitle,
     });
     m_save->setObjectName(QStringLiteral("accountSave"));
     OpsFormShell::fitToToolbar(m_save);
-    m_new = OpsFormShell::outlinedButton(loc.remNew(), QStringLiteral("add"), QStringLiteral("accountNew"), AppColors::primaryBlue);
+    m_new = OpsFormShell::outlinedButton(loc.remNew(), QStringLiteral("add"), QStringLiteral("accountNew"),
+                                         AppColors::primaryBlue);
     connect(m_new, &QPushButton::clicked, this, [c] {
         if (c)
             c->resetNew();
     });
-    m_delete = OpsFormShell::outlinedButton(loc.sysDelete(), QStringLiteral("delete"), QStringLiteral("accountDelete"), AppColors::red);
+    m_delete = OpsFormShell::outlinedButton(loc.sysDelete(), QStringLiteral("delete"), QStringLiteral("accountDelete"),
+                                            AppColors::red);
     connect(m_delete, &QPushButton::clicked, this, [c] {
         if (c)
             fireAndForget(c->deleteRecord());
@@ -162,6 +164,7 @@ void AccountEditorPage::render()
     m_save->setBusy(c->saving());
     m_delete->setVisible(!c->deleting());
     m_delete->setEnabled(!isNew);
+    m_new->setEnabled(!c->saving() && !c->deleting());
     m_deleteSpinner->setVisible(c->deleting());
     m_savedActions->setVisible(!isNew);
     renderFields();

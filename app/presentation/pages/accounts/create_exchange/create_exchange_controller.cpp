@@ -207,6 +207,9 @@ void CreateExchangeController::apply(const QVariantMap &record)
 
 void CreateExchangeController::resetNew()
 {
+    // A running save or delete answers for the company on screen.
+    if (m_saving || m_deleting)
+        return;
     m_recordId.reset();
     m_accountAid = 0;
     m_accountNo.clear();

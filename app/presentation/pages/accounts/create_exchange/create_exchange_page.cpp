@@ -281,6 +281,7 @@ void CreateExchangePage::render()
     m_error->setText(c->error());
     m_save->setBusy(c->saving());
     m_delete->setVisible(!c->deleting());
+    m_new->setEnabled(!c->saving() && !c->deleting());
     m_delete->setEnabled(saved);
     m_deleteSpinner->setVisible(c->deleting());
     m_savedActions->setVisible(saved);
