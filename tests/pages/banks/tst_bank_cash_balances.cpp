@@ -323,7 +323,8 @@ void TstBankCashBalances::exportSavesTheServersSpreadsheet()
     const QFileInfo file(m_app->plugins.shareSheet->calls.first().paths.value(0));
     QVERIFY(file.fileName().startsWith(QStringLiteral("bank_cash_balances_")));
     QCOMPARE(file.suffix(), QStringLiteral("xlsx"));
-    QVERIFY(snacks().contains(QStringLiteral("File ready to share")));
+    // The share test's snack may still be up; this one then waits its turn.
+    QTRY_VERIFY(snacks().contains(QStringLiteral("File ready to share")));
 }
 
 QTEST_MAIN(TstBankCashBalances)
