@@ -2,6 +2,8 @@
 // on a narrow one (cards): search -> painted, regroup -> painted, a sort, and
 // a scroll from top to bottom with the time of each frame. Prints
 // milliseconds; the goals are 50 ms to the painted answer and 4 ms a frame.
+//
+//   bench_daily_transactions [--no-scroll]   (--no-scroll: for a profiler's run)
 #include "app_routes.h"
 #include "core/navigation/router.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
@@ -134,6 +136,7 @@ struct Look
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const bool scroll = !QCoreApplication::arguments().contains(QStringLiteral("--no-scroll"));
     QTextStream out(stdout);
     TestApp testApp;
     testApp.signIn();
@@ -192,6 +195,8 @@ int main(int argc, char **argv)
         }
         out << "regroup -> painted: " << regroup << " ms\n";
 
+        if (!scroll)
+            continue;
         if (area->isShowingTable()) {
             QTreeView *table = area->table();
             const int amount = 2;

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -32,6 +33,8 @@ constexpr int kTableCellInset = 6;
 constexpr int kTableColumnMin = 72;
 constexpr int kTableColumnMax = 320;
 constexpr int kTableFitRows = 40;
+// Cells whose laid-out text is kept; past this the kept ones are dropped.
+constexpr int kTableKeptTexts = 4096;
 
 // One height for every table row, so the table lays out without reading the
 // cards; a group's row in bold. A cell is one elided run of text (and a
@@ -72,8 +75,17 @@ public:
         }
         painter->setFont(cell.font);
         painter->setPen(cell.palette.color(QPalette::Text));
-        painter->drawText(text, int(QStyle::visualAlignment(direction, cell.displayAlignment)),
-                          cell.fontMetrics.elidedText(cell.text, Qt::ElideRight, text.width()));
+        if (!cell.text.isEmpty() && text.width() > 0) {
+            // The text is elided and laid out once per cell width, not on every frame.
+            const QStaticText &laid = laidOut(cell, text.width());
+            const QSizeF size = laid.size();
+            const Qt::Alignment align = QStyle::visualAlignment(direction, cell.displayAlignment);
+            const qreal x = align & Qt::AlignRight ? text.right() + 1 - size.width()
+                : align & Qt::AlignHCenter         ? text.left() + (text.width() - size.width()) / 2
+                                                   : text.left();
+            const qreal y = text.top() + (text.height() - size.height()) / 2;
+            painter->drawStaticText(QPointF(x, y), laid);
+        }
         painter->restore();
     }
 
@@ -90,7 +102,48 @@ protected:
     }
 
 private:
+    struct TextKey
+    {
+        QString text;
+        int width;
+        bool bold;
+        Qt::LayoutDirection direction;
+        bool operator==(const TextKey &other) const
+        {
+            return width == other.width && bold == other.bold && direction == other.direction && text == other.text;
+        }
+    };
+    friend size_t qHash(const TextKey &key, size_t seed) { return qHashMulti(seed, key.text, key.width, key.bold); }
+
+    const QStaticText &laidOut(const QStyleOptionViewItem &cell, int width) const
+    {
+        // A new font (a language, a theme) lays every text out anew.
+        const bool bold = cell.font.weight() >= QFont::Bold;
+        QFont &known = m_textFonts[bold ? 1 : 0];
+        if (!(known == cell.font)) {
+            m_texts.clear();
+            known = cell.font;
+        }
+        if (m_texts.size() > kTableKeptTexts)
+            m_texts.clear();
+        TextKey key{cell.text, width, bold, cell.direction};
+        auto found = m_texts.find(key);
+        if (found == m_texts.end()) {
+            QStaticText laid(cell.fontMetrics.elidedText(cell.text, Qt::ElideRight, width));
+            laid.setTextFormat(Qt::PlainText);
+            QTextOption option;
+            option.setTextDirection(cell.direction);
+            option.setWrapMode(QTextOption::NoWrap);
+            laid.setTextOption(option);
+            laid.prepare(QTransform(), cell.font);
+            found = m_texts.insert(std::move(key), std::move(laid));
+        }
+        return *found;
+    }
+
     RecordTableModel *m_model;
+    mutable QFont m_textFonts[2]; // plain and bold, as the kept texts were laid out in
+    mutable QHash<TextKey, QStaticText> m_texts;
 };
 } // namespace
 

@@ -25,7 +25,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 const QString kDtDash = QStringLiteral("\u2014");
@@ -274,59 +273,100 @@ void ListOfDailyTransactionsController::onAnswered(bool failed)
 {
     if (!failed)
         m_collapsed.clear();
+    m_factsOf = nullptr;
     regroup();
+}
+
+void ListOfDailyTransactionsController::readFacts()
+{
+    // The rows are read once per answer; a new basis only groups them again.
+    const QList<QVariantMap> &all = rows();
+    if (m_factsOf == all.constData() && m_facts.size() == all.size())
+        return;
+    m_factsOf = all.constData();
+    m_facts.clear();
+    m_facts.reserve(all.size());
+    for (const QVariantMap &row : all)
+        m_facts.append(factsOf(row));
 }
 
 void ListOfDailyTransactionsController::regroup()
 {
-    const QList<QVariantMap> &all = rows();
-    m_grouped = groupRows(all, m_groupBasis);
-    QList<int> every(all.size());
-    std::iota(every.begin(), every.end(), 0);
-    m_grandNets = netsFor(all, every);
+    readFacts();
+    m_grouped = groupFacts(m_facts, m_groupBasis);
+    DtNets grand;
+    for (const DtTradeFacts &trade : std::as_const(m_facts)) {
+        grand.amount += trade.nets.amount;
+        grand.against += trade.nets.against;
+        grand.base += trade.nets.base;
+    }
+    m_grandNets = grand;
     ++m_groupsRevision;
 }
 
-DtNets ListOfDailyTransactionsController::netsFor(const QList<QVariantMap> &rows, const QList<int> &indexes)
+DtTradeFacts ListOfDailyTransactionsController::factsOf(const QVariantMap &row)
 {
+    static const QString cryKey = QStringLiteral("crySymbol");
+    static const QString againstCryKey = QStringLiteral("againstCry");
     static const QString amountKey = QStringLiteral("amount");
     static const QString againstKey = QStringLiteral("againstAmount");
     static const QString baseKey = QStringLiteral("baseMount");
     static const QString baseFallbackKey = QStringLiteral("baseAmount");
+    DtTradeFacts facts;
+    facts.cry = systemStr(row.value(cryKey));
+    facts.againstCry = systemStr(row.value(againstCryKey));
+    const double sign = isBuy(row) ? 1.0 : -1.0;
+    facts.nets.amount = sign * numberOf(row.value(amountKey));
+    facts.nets.against = sign * numberOf(row.value(againstKey));
+    const auto base = row.constFind(baseKey);
+    const bool hasBase = base != row.constEnd() && !base->isNull();
+    facts.nets.base = sign * numberOf(hasBase ? *base : row.value(baseFallbackKey));
+    return facts;
+}
+
+DtNets ListOfDailyTransactionsController::netsFor(const QList<QVariantMap> &rows, const QList<int> &indexes)
+{
     DtNets nets;
     for (int index : indexes) {
-        const QVariantMap &row = rows.at(index);
-        const double sign = isBuy(row) ? 1.0 : -1.0;
-        nets.amount += sign * numberOf(row.value(amountKey));
-        nets.against += sign * numberOf(row.value(againstKey));
-        const auto base = row.constFind(baseKey);
-        const bool hasBase = base != row.constEnd() && !base->isNull();
-        nets.base += sign * numberOf(hasBase ? *base : row.value(baseFallbackKey));
+        const DtNets one = factsOf(rows.at(index)).nets;
+        nets.amount += one.amount;
+        nets.against += one.against;
+        nets.base += one.base;
     }
     return nets;
 }
 
 QList<DtGroup> ListOfDailyTransactionsController::groupRows(const QList<QVariantMap> &rows, const QString &basis)
 {
-    const QString key = basis == QLatin1String("againstCry") ? QStringLiteral("againstCry")
-                                                            : QStringLiteral("crySymbol");
+    QList<DtTradeFacts> facts;
+    facts.reserve(rows.size());
+    for (const QVariantMap &row : rows)
+        facts.append(factsOf(row));
+    return groupFacts(facts, basis);
+}
+
+QList<DtGroup> ListOfDailyTransactionsController::groupFacts(const QList<DtTradeFacts> &facts, const QString &basis)
+{
+    const bool byCounter = basis == QLatin1String("againstCry");
     QHash<QString, int> slot;
     QList<DtGroup> groups;
-    for (int i = 0; i < rows.size(); ++i) {
-        QString name = systemStr(rows.at(i).value(key));
-        if (name.isEmpty())
-            name = kDtDash;
+    for (int i = 0; i < facts.size(); ++i) {
+        const DtTradeFacts &trade = facts.at(i);
+        const QString &code = byCounter ? trade.againstCry : trade.cry;
+        const QString &name = code.isEmpty() ? kDtDash : code;
         auto found = slot.constFind(name);
         if (found == slot.constEnd()) {
             found = slot.insert(name, int(groups.size()));
             groups.append(DtGroup{name, {}, {}});
         }
-        groups[*found].rows.append(i);
+        DtGroup &group = groups[*found];
+        group.rows.append(i);
+        group.nets.amount += trade.nets.amount;
+        group.nets.against += trade.nets.against;
+        group.nets.base += trade.nets.base;
     }
     // By the characters' codes.
     std::sort(groups.begin(), groups.end(), [](const DtGroup &a, const DtGroup &b) { return a.key < b.key; });
-    for (DtGroup &group : groups)
-        group.nets = netsFor(rows, group.rows);
     return groups;
 }
 

@@ -16,6 +16,15 @@ struct DtNets
     double base = 0.0;
 };
 
+// What grouping reads of a trade, read once per answer: both currency
+// codes and the signed figures.
+struct DtTradeFacts
+{
+    QString cry;
+    QString againstCry;
+    DtNets nets;
+};
+
 // The rows of one currency, in server order, with their nets.
 struct DtGroup
 {
@@ -78,6 +87,8 @@ public:
     quint64 groupsRevision() const { return m_groupsRevision; }
     static DtNets netsFor(const QList<QVariantMap> &rows, const QList<int> &indexes);
     static QList<DtGroup> groupRows(const QList<QVariantMap> &rows, const QString &basis);
+    static DtTradeFacts factsOf(const QVariantMap &row);
+    static QList<DtGroup> groupFacts(const QList<DtTradeFacts> &facts, const QString &basis);
 
     // The body of the search and of the exports, 14 keys.
     QVariantMap searchBody() const override;
@@ -116,6 +127,7 @@ private:
     void restoreDefaultState();
     void applyRouteArguments();
     void regroup();
+    void readFacts();
 
     QVariantMap m_routeArguments;
     QList<DebtorsLookupItem> m_currencies;
@@ -134,6 +146,8 @@ private:
     bool m_hideRateOne = false;
     bool m_showSubtotals = true;
     QSet<QString> m_collapsed;
+    QList<DtTradeFacts> m_facts; // per row, read when the rows came
+    const QVariantMap *m_factsOf = nullptr; // the rows m_facts was read from
     QList<DtGroup> m_grouped;
     DtNets m_grandNets;
     quint64 m_groupsRevision = 0;
