@@ -14,6 +14,7 @@
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/date_dialog.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/sheets/system_confirm.h"
@@ -21,6 +22,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -359,6 +361,84 @@ private slots:
         next->setToolTip(QStringLiteral("Unlock"));
         QCOMPARE(next->accessibleName(), QStringLiteral("Unlock"));
         QCOMPARE(named->accessibleName(), QStringLiteral("Own name"));
+    }
+
+    void scrollAreaAroundFieldsIsNoStop_data()
+    {
+        QTest::addColumn<bool>("withField");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("around a field: no stop") << true << false;
+        QTest::newRow("around text alone: a stop, for the arrows") << false << true;
+    }
+
+    void scrollAreaAroundFieldsIsNoStop()
+    {
+        QFETCH(bool, withField);
+        QFETCH(bool, stop);
+        KeyboardConventions::ensureInstalled();
+        QScrollArea scroll;
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->addWidget(new QLabel(QStringLiteral("Text")));
+        if (withField)
+            column->addWidget(new QLineEdit);
+        scroll.setWidget(content);
+        scroll.show();
+        QCOMPARE(bool(scroll.focusPolicy() & Qt::TabFocus), stop);
+    }
+
+    // Save, say, is disabled while it saves: the focus comes back to it after,
+    // unless the clerk went on meanwhile.
+    void focusBackAfterBusy_data()
+    {
+        QTest::addColumn<bool>("movedOn");
+        QTest::newRow("nothing else taken") << false;
+        QTest::newRow("the clerk went on") << true;
+    }
+
+    void focusBackAfterBusy()
+    {
+        QFETCH(bool, movedOn);
+        KeyboardConventions::ensureInstalled();
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *first = new QLineEdit(&window);
+        auto *save = new QPushButton(QStringLiteral("Save"), &window);
+        auto *last = new QLineEdit(&window);
+        column->addWidget(first);
+        column->addWidget(save);
+        column->addWidget(last);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        save->setFocus();
+        QTRY_VERIFY(save->hasFocus());
+        save->setEnabled(false);
+        QVERIFY(!save->hasFocus());
+        if (movedOn) {
+            first->setFocus();
+            QTRY_VERIFY(first->hasFocus());
+        }
+        save->setEnabled(true);
+        QCOMPARE(save->hasFocus(), !movedOn);
+        QCOMPARE(first->hasFocus(), movedOn);
+    }
+
+    // A gate built before its parent takes it shows with the parent, never
+    // as a window of its own.
+    void permissionGateNeverAWindow()
+    {
+        PermissionGate::setLevelLookup([](const QString &, const QString &) { return 0; });
+        const auto restore = qScopeGuard([] { PermissionGate::setLevelLookup({}); });
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *gate = new PermissionGate(QStringLiteral("vouchers"), QStringLiteral("create"),
+                                        new QPushButton(QStringLiteral("Save")));
+        QVERIFY(!gate->isVisible());
+        column->addWidget(gate);
+        QTRY_VERIFY(gate->isVisible());
+        QCOMPARE(gate->window(), &window);
     }
 };
 

@@ -8,6 +8,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <algorithm>
+
 void KeyboardConventions::ensureInstalled()
 {
     static QPointer<KeyboardConventions> installed;
@@ -16,11 +18,34 @@ void KeyboardConventions::ensureInstalled()
         return;
     installed = new KeyboardConventions(app);
     app->installEventFilter(installed);
-    connect(app, &QApplication::focusChanged, installed, [](QWidget *, QWidget *now) {
+    connect(app, &QApplication::focusChanged, installed, [](QWidget *before, QWidget *now) {
+        installed->noteFocusChange(before, now);
         // A click already shows what it pressed; only the keyboard moves the view.
         if (now && QApplication::mouseButtons() == Qt::NoButton)
             bringIntoView(now);
     });
+}
+
+void KeyboardConventions::noteFocusChange(QWidget *before, QWidget *now)
+{
+    if (before && !before->isEnabled()) {
+        // A busy form disabled the focused control: Qt moved the focus on or dropped it.
+        m_disabledOwner = before;
+        m_focusSince = now;
+    } else if (m_disabledOwner && now != m_disabledOwner) {
+        // The focus moved on by itself: the clerk is elsewhere now.
+        m_disabledOwner = nullptr;
+    }
+}
+
+void KeyboardConventions::giveBackFocus(QWidget *enabled)
+{
+    if (!m_disabledOwner || enabled != m_disabledOwner || !enabled->isEnabled())
+        return;
+    QWidget *owner = m_disabledOwner;
+    m_disabledOwner = nullptr;
+    if (QApplication::focusWidget() == m_focusSince && owner->isVisible() && owner->window()->isActiveWindow())
+        owner->setFocus(Qt::OtherFocusReason);
 }
 
 void KeyboardConventions::returnFocusTo(QWidget *widget)
@@ -56,13 +81,32 @@ void nameFromToolTip(QAbstractButton *button)
     button->setAccessibleName(button->toolTip());
     button->setProperty(fromTip, button->toolTip());
 }
+
+// A scroll area around fields is no Tab stop of its own: Tab goes from field
+// to field and the area follows (bringIntoView). One around text alone keeps
+// its stop, so the arrows scroll it.
+void leaveTabToFields(QScrollArea *scroll)
+{
+    QWidget *content = scroll->widget();
+    if (!content || !(scroll->focusPolicy() & Qt::TabFocus))
+        return;
+    const QList<QWidget *> inner = content->findChildren<QWidget *>();
+    if (std::any_of(inner.cbegin(), inner.cend(), [](QWidget *w) { return bool(w->focusPolicy() & Qt::TabFocus); }))
+        scroll->setFocusPolicy(Qt::NoFocus);
+}
 } // namespace
 
 bool KeyboardConventions::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::EnabledChange && watched == m_disabledOwner) {
+        giveBackFocus(m_disabledOwner);
+        return false;
+    }
     if (event->type() == QEvent::Polish || event->type() == QEvent::ToolTipChange) {
         if (auto *button = qobject_cast<QAbstractButton *>(watched))
             nameFromToolTip(button);
+        else if (auto *scroll = qobject_cast<QScrollArea *>(watched); scroll && event->type() == QEvent::Polish)
+            leaveTabToFields(scroll);
         return false;
     }
     if (event->type() != QEvent::KeyPress)

@@ -3,6 +3,7 @@
 // by keys, Enter on Pay sends; the body is checked in the fake server.
 
 #include "core/navigation/controller_registry.h"
+#include "l10n/localization_scope.h"
 #include "presentation/pages/remittances/common/remitt_pay_form.h"
 #include "presentation/pages/remittances/common/remitt_pay_sheets.h"
 #include "presentation/pages/remittances/received_remittances/received_remittances_controller.h"
@@ -11,6 +12,7 @@
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "keyboard_driver.h"
+#include "reading_order.h"
 #include "remittance_register_harness.h"
 #include "voucher_bar_harness.h"
 
@@ -42,14 +44,31 @@ private slots:
     void cleanup() { remitt_test::tidy(); }
     void cleanupTestCase() { remitt_test::finish(h); }
 
+    void paidByKeysAlone_data();
     void paidByKeysAlone();
+    void tabFollowsTheReadingOrder_data() { paidByKeysAlone_data(); }
+    void tabFollowsTheReadingOrder();
 
 private:
     VoucherBarHarness h;
 };
 
+void TstRemittancePayOutKeys::paidByKeysAlone_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Persian") << "fa";
+}
+
 void TstRemittancePayOutKeys::paidByKeysAlone()
 {
+    QFETCH(QString, language);
+    LocalizationScope::instance()->setLocale(language);
+    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    const auto restore = qScopeGuard([] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        qApp->setLayoutDirection(Qt::LeftToRight);
+    });
     FakeServer &server = h.app->server;
     server.setRoute("GET", api(QStringLiteral("/remitt-receives/41/payment")), FakeReply::json(QJsonObject{}));
     server.setRoute("POST", api(QStringLiteral("/remitt-receives/41/pay")), FakeReply::json(QJsonObject{{"ok", true}}));
@@ -84,6 +103,30 @@ void TstRemittancePayOutKeys::paidByKeysAlone()
     QCOMPARE(body.value("rate"), QJsonValue(12.5));
     QCOMPARE(body.value("againstCry"), QJsonValue(2));
     QCOMPARE(mouse.presses(), 0);
+}
+
+void TstRemittancePayOutKeys::tabFollowsTheReadingOrder()
+{
+    QFETCH(QString, language);
+    LocalizationScope::instance()->setLocale(language);
+    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    const auto restore = qScopeGuard([] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        qApp->setLayoutDirection(Qt::LeftToRight);
+    });
+    h.app->server.setRoute("GET", api(QStringLiteral("/remitt-receives/41/payment")), FakeReply::json(QJsonObject{}));
+    auto *c = ControllerRegistry::instance().put(new ReceivedRemittancesController);
+    QTRY_VERIFY(!c->loading() && !c->searching());
+    QCoro::Task<void> running = c->payRow(41);
+    RemittPaySheet *sheet = sheet_test::waitFor<RemittPaySheet>();
+    QVERIFY(sheet);
+    QTRY_VERIFY(hasFocusIn(sheet->payDateField()));
+    const QList<QWidget *> ring = tabRing(sheet);
+    const QList<QWidget *> expected = fromStop(readingOrder(sheet), focused());
+    QCOMPARE(describeAll(ring), describeAll(expected));
+    QCOMPARE(ring, expected);
+    sheet->reject();
+    TestApp::run(std::move(running));
 }
 
 QTEST_MAIN(TstRemittancePayOutKeys)

@@ -67,13 +67,16 @@ private:
 void TstSendRemittanceKeys::savedByKeysAlone_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("English") << "en";
-    QTest::newRow("Persian") << "fa";
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("English") << "en" << false;
+    QTest::newRow("Persian") << "fa" << false;
+    QTest::newRow("English, Ctrl+S") << "en" << true;
 }
 
 void TstSendRemittanceKeys::savedByKeysAlone()
 {
     QFETCH(QString, language);
+    QFETCH(bool, byShortcut);
     LocalizationScope::instance()->setLocale(language);
     qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
     const auto restore = qScopeGuard([] {
@@ -105,7 +108,10 @@ void TstSendRemittanceKeys::savedByKeysAlone()
     QCOMPARE(c->sign(), 1);
     QVERIFY(money->signDropdown()->comboBox()->hasFocus());
     QVERIFY(fill(money->rateField()->lineEdit(), QStringLiteral("5")));
-    QVERIFY(pressButton(rm_fixture::pageButton(m_page, "ccSave")));
+    if (byShortcut)
+        press(Qt::Key_S, Qt::ControlModifier);
+    else
+        QVERIFY(pressButton(rm_fixture::pageButton(m_page, "ccSave")));
 
     QTRY_COMPARE(h.app->server.count("POST", api(QStringLiteral("/remitt-sends"))), 1);
     const QJsonObject body =

@@ -1,5 +1,7 @@
 #include "presentation/widgets/fields/tab_order_chain.h"
 
+#include "presentation/widgets/page/ops_form_columns.h"
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLayout>
@@ -33,6 +35,13 @@ void tabChainCollectFocusable(QWidget *widget, QList<QWidget *> &out)
     if (auto *scroll = qobject_cast<QScrollArea *>(widget)) {
         if (QWidget *inner = scroll->widget())
             tabChainCollectFocusable(inner, out);
+        return;
+    }
+    // Two columns read section by section, as in one column, not column by
+    // column: each section's fields together, the sections in their order.
+    if (auto *columns = qobject_cast<OpsFormColumns *>(widget)) {
+        for (QWidget *section : columns->sections())
+            tabChainCollectFocusable(section, out);
         return;
     }
     if (QLayout *layout = widget->layout())

@@ -6,8 +6,10 @@ class QWidget;
 
 // Chains the focusable widgets under root in the order their layouts place
 // them, so Tab follows reading order (right to left in a right-to-left page,
-// as the layouts mirror). Hidden widgets keep their place for when they show;
-// Tab passes over them while hidden.
+// as the layouts mirror). The sections of an OpsFormColumns follow one
+// another in their own order, in one column and in two alike, each with its
+// fields together. Hidden widgets keep their place for when they show; Tab
+// passes over them while hidden.
 void chainTabOrder(QWidget *root);
 
 // Chains root now, and again after the layout of any of watched (root when

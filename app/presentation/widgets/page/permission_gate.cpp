@@ -73,8 +73,15 @@ PermissionGate::PermissionGate(const QString &resource, const QString &action, Q
 void PermissionGate::refresh()
 {
     m_level = levelOf(m_resource, m_action);
-    // Hidden widgets take no room in their layout.
-    setVisible(m_level != 2);
+    // Hidden widgets take no room in their layout. A gate not yet placed in
+    // its parent is not shown: it would open as a window of its own and take
+    // the activation (and the focus) from the form; its layout shows it.
+    if (m_level == 2)
+        hide();
+    else if (!isWindow())
+        show();
+    else
+        setAttribute(Qt::WA_WState_ExplicitShowHide, false);
     if (!m_child)
         return;
     const bool dimmed = m_level == 1;

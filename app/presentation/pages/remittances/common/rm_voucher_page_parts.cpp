@@ -9,6 +9,7 @@
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/plain_label.h"
@@ -126,6 +127,8 @@ void rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *
     frame.column->addStretch(1);
     frame.scroll->setWidget(frame.content);
     keepTabOrderFromLayout(frame.content);
+    // Ctrl+S and the frame's other keys, as on every voucher form.
+    FrameShortcuts::install(frame.content);
 }
 
 RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c)

@@ -1,0 +1,165 @@
+// Every voucher form, opened through its route against the dev server's data,
+// in English and in Persian, one column and two: the form opens with the
+// focus in a field, Tab from there runs through its controls in the order a
+// clerk reads them, and still does after a choice made in a select by keys.
+
+#include "core/navigation/router.h"
+#include "l10n/localization_scope.h"
+#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/customers/customers_routes.h"
+#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/utils.h"
+#include "app_routes.h"
+#include "keyboard_driver.h"
+#include "reading_order.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+
+#include <QtTest>
+
+using namespace keyboard_test;
+
+namespace {
+// A select or a text box: where a form opens.
+bool isField(QWidget *w)
+{
+    return qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractScrollArea *>(w)
+           || w->property("kitField").toString() == QLatin1String("box");
+}
+
+// Tab from the focus round to it again meets the stops of page as they read.
+void walkFollowsTheReadingOrder(QWidget *page)
+{
+    const QList<QWidget *> ring = tabRing(page);
+    const QList<QWidget *> expected = fromStop(readingOrder(page), focused());
+    QCOMPARE(describeAll(ring), describeAll(expected));
+    QCOMPARE(ring, expected);
+    // No stop on the frame around the fields.
+    for (QWidget *stop : ring)
+        QVERIFY2(!qobject_cast<QScrollArea *>(stop), qPrintable(describe(stop)));
+}
+
+SystemSearchSelect *firstSelect(const QList<QWidget *> &order)
+{
+    for (QWidget *w : order) {
+        auto *select = qobject_cast<SystemSearchSelect *>(w->parentWidget());
+        if (select && select->box() == w)
+            return select;
+    }
+    return nullptr;
+}
+} // namespace
+
+class TstVoucherTabWalks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        app = std::make_unique<TestApp>();
+        attachAppRoutes(root);
+        root.show();
+        Utils::installSnackBarHost(&root);
+        root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+    }
+    void init()
+    {
+        sheet_test::closeAll();
+        Router::instance().clear();
+        PermissionGate::setLevelLookup({});
+        app->server.reset();
+        QString error;
+        QVERIFY2(app->server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
+        app->signIn();
+        Utils::resetForTest();
+    }
+    void cleanup()
+    {
+        sheet_test::closeAll();
+        Router::instance().clear();
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        qApp->setLayoutDirection(Qt::LeftToRight);
+    }
+    void cleanupTestCase()
+    {
+        Router::instance().clear();
+        app.reset();
+    }
+
+    void tabFollowsTheReadingOrder_data();
+    void tabFollowsTheReadingOrder();
+
+private:
+    std::unique_ptr<TestApp> app;
+    QWidget root;
+};
+
+void TstVoucherTabWalks::tabFollowsTheReadingOrder_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    const QStringList routes{TradingRoutes::buySell,
+                             TradingRoutes::cashBuySell,
+                             TradingRoutes::doubleBuySell,
+                             RemittancesRoutes::sendRemittance,
+                             RemittancesRoutes::receiveRemittance,
+                             RemittancesRoutes::sendRemittanceTt,
+                             CashChequeRoutes::receiveCash,
+                             CashChequeRoutes::payCash,
+                             CashChequeRoutes::receiveCheque,
+                             CashChequeRoutes::payCheque,
+                             BanksRoutes::bankDeposit,
+                             BanksRoutes::bankPay,
+                             BanksRoutes::bankInter,
+                             TransfersRoutes::transferToAccount,
+                             TransfersRoutes::transferPayForUs,
+                             OrdersRoutes::paymentOrder,
+                             OrdersRoutes::receiveOrder,
+                             CustomersRoutes::partnerCommission};
+    for (const QString &route : routes) {
+        for (const char *language : {"en", "fa"}) {
+            // One column, and two from OpsFormColumns::kTwoColumnWidth on.
+            for (int width : {1000, 1280}) {
+                QTest::addRow("%s %s %d", qPrintable(route), language, width) << route << language << width;
+            }
+        }
+    }
+}
+
+void TstVoucherTabWalks::tabFollowsTheReadingOrder()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    LocalizationScope::instance()->setLocale(language);
+    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    root.resize(width, 800);
+    QVERIFY(Router::instance().offAllNamed(route));
+    QWidget *page = Router::instance().currentPage();
+    QVERIFY(page);
+    // The form opens with the cursor in a field of it.
+    QTRY_VERIFY2(hasFocusIn(page), qPrintable(describe(focused())));
+    QVERIFY2(isField(focused()), qPrintable(describe(focused())));
+    QVERIFY(app->requestBarrier());
+
+    walkFollowsTheReadingOrder(page);
+    if (QTest::currentTestFailed())
+        return;
+
+    // After a choice, by keys, in the first select: the same walk.
+    SystemSearchSelect *select = firstSelect(readingOrder(page));
+    QVERIFY(select);
+    QVERIFY(choose(select, QString()));
+    QVERIFY(app->requestBarrier());
+    walkFollowsTheReadingOrder(page);
+}
+
+QTEST_MAIN(TstVoucherTabWalks)
+#include "tst_voucher_tab_walks.moc"
