@@ -244,7 +244,7 @@ void TstBanksAssociated::confirmMakesTheDefaultAndHandsItBack()
     QCOMPARE(result->id, qint64(5));
     QCOMPARE(result->bname, QStringLiteral("Saderat"));
     QVERIFY(result->selected);
-    QVERIFY(snacks().contains(QStringLiteral("Default bank account set")));
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Default bank account set")));
     QTRY_VERIFY(!sheet_test::isOpen<BanksAssociatedPage>());
     // No refresh before closing.
     QCOMPARE(m_app->server.count("GET", kBanks), 1);

@@ -331,7 +331,7 @@ void TstTransferPickers::chequeBookWithoutFreeLeaves()
     sheet_test::tapRow(openSheetTitled(QStringLiteral("Select cheque book"))->listArea(), 0);
     QTRY_VERIFY(picked->done);
     QVERIFY(!picked->value);
-    QCOMPARE(h.snacks(), QStringList{QStringLiteral("No unissued cheque leaves in this book")});
+    QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("No unissued cheque leaves in this book")});
 }
 
 void TstTransferPickers::chequeDismissed()

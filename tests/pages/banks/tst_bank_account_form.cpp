@@ -426,7 +426,7 @@ void TstBankAccountForm::deactivateAsksAndFlips()
     QTRY_COMPARE(p->statusChip()->text(), QStringLiteral("Inactive"));
     QVERIFY(p->activateButton()->isEnabled());
     QVERIFY(!p->deactivateButton()->isEnabled());
-    QVERIFY(snacks().contains(QStringLiteral("Information updated")));
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
 }
 
 void TstBankAccountForm::deleteAsksAndClosesWithTrue()
@@ -437,7 +437,7 @@ void TstBankAccountForm::deleteAsksAndClosesWithTrue()
     QTRY_VERIFY(m_formClosed);
     QCOMPARE(m_app->server.count("DELETE", api("/banks/3")), 1);
     QCOMPARE(m_formResult, QVariant(true));
-    QVERIFY(snacks().contains(QStringLiteral("Bank account deleted")));
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Bank account deleted")));
     QCOMPARE(Router::instance().currentRoute(), BanksRoutes::bankDeposit);
 }
 
@@ -475,7 +475,7 @@ void TstBankAccountForm::sheetPickChoosesTheBank()
     QTRY_COMPARE(p->controller()->localBanks().size(), 3);
     QCOMPARE(m_app->server.count("GET", kLocalBanks), listLoads + 2);
     QCOMPARE(p->localBankSelect()->valueLabel()->text(), QStringLiteral("Beta Bank"));
-    QVERIFY(snacks().contains(QStringLiteral("Information updated")));
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
 }
 
 LocalBankSelectionSheet *TstBankAccountForm::openSheet(QList<DebtorsLookupItem> countries,

@@ -168,7 +168,7 @@ void TstCustomerGroupingPage::zeroPercentageSavedAsZero()
     QCOMPARE(body.value("name").toString(), QStringLiteral("Gold"));
     QCOMPARE(body.value("isActive").toBool(), true);
     QTRY_VERIFY(!sheet_test::isOpen<CustomerGroupEditorSheet>());
-    QCOMPARE(h.snacks(), QStringList{AppLocalizations::of().cgUpdateOk()});
+    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().cgUpdateOk()});
     QTRY_COMPARE(h.app->server.count("GET", kGroups), 2);
 }
 

@@ -414,7 +414,7 @@ void TstCustomerListPage::exportSendsHideZero()
     const QFileInfo file(h.app->plugins.shareSheet->calls.first().paths.value(0));
     QVERIFY(file.fileName().startsWith(QStringLiteral("customer_list_")));
     QCOMPARE(file.suffix(), QStringLiteral("xlsx"));
-    QCOMPARE(h.snacks(), QStringList{AppLocalizations::of().dcExported()});
+    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().dcExported()});
 }
 
 void TstCustomerListPage::footerSkipsZeroTotals()

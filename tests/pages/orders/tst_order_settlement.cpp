@@ -128,7 +128,7 @@ void TstOrderSettlement::detectedTypeFollowsTheLines()
     // Taken: the sheet closes, the form reads the order again.
     QTRY_VERIFY(!sheet_test::isOpen<OrderSettleSheet>());
     QTRY_COMPARE(h.app->server.count("GET", api("/pay-requests/12")), 2);
-    QVERIFY(h.snacks().contains(AppLocalizations::of().ordSettleSuccess()));
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().ordSettleSuccess()));
 }
 
 void TstOrderSettlement::receiveSideSendsItsOwnKeys()
@@ -211,7 +211,7 @@ void TstOrderSettlement::noLinesPostsNothing()
     QVERIFY(sheet);
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());
-    QVERIFY(h.snacks().contains(AppLocalizations::of().remReceipts()));
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().remReceipts()));
     QCOMPARE(h.app->server.count("POST", api("/pay-requests/12/pay")), 0);
     QVERIFY(sheet->isVisible());
 }

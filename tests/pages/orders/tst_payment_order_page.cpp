@@ -200,7 +200,7 @@ void TstPaymentOrderPage::amountChecksAndNumbers()
     QVERIFY(h.app->requestBarrier());
     if (!sent) {
         QCOMPARE(h.app->server.count("POST", api("/pay-requests")), 0);
-        QVERIFY(h.snacks().contains(AppLocalizations::of().homeAmount()));
+        QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().homeAmount()));
         return;
     }
     QTRY_COMPARE(h.app->server.count("POST", api("/pay-requests")), 1);
@@ -336,7 +336,7 @@ void TstPaymentOrderPage::scanUploadViewAndRemoval()
     QVERIFY(upload.header("content-type").startsWith("multipart/form-data"));
     QVERIFY(hasPart(upload.body, "File"));
     QCOMPARE(slot->stateLabel()->text(), AppLocalizations::of().ordView());
-    QVERIFY(h.snacks().contains(AppLocalizations::of().ordUploadSuccess()));
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().ordUploadSuccess()));
 
     // A PDF is saved as one.
     QTest::mouseClick(slot->viewButton(), Qt::LeftButton);

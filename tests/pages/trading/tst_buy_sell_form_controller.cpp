@@ -494,7 +494,7 @@ void TstBuySellFormController::legAndLockedAreRefused()
     BuySellFormController *c = start(12);
     TestApp::run(c->save(l10n()));
     QCOMPARE(c->error(), l10n().bkReadonly());
-    QCOMPARE(snacks().size(), 1);
+    QTRY_COMPARE(snacks().size(), 1);
     QCOMPARE(m_app->server.count("POST", api("/sale-buys")) + m_app->server.count("PUT", api("/sale-buys/12")), 0);
 }
 
