@@ -41,9 +41,10 @@ T *openNow()
     return nullptr;
 }
 
-// The visible top-level widget of type T, waiting up to timeoutMs for it.
+// The visible top-level widget of type T, waiting up to timeoutMs for it (as
+// long as the QTRY_ checks wait).
 template<typename T>
-T *waitFor(int timeoutMs = 3000)
+T *waitFor(int timeoutMs = 5000)
 {
     T *found = nullptr;
     const bool shown = QTest::qWaitFor([&found] { return (found = openNow<T>()) != nullptr; }, timeoutMs);
