@@ -84,6 +84,7 @@ ListOfDailyTransactionsPage::ListOfDailyTransactionsPage(ListOfDailyTransactions
     m_entries = new ListOfDailyTransactionsModel(c, this);
     m_cards = new RecordCardsModel(m_entries, [this](int row) { return cardAt(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.trNoTrades());
+    m_area->setColumnHeadings(AppLocalizations::of().pvVoucher(), AppLocalizations::of().dcDetails());
     m_area->setObjectName(QStringLiteral("dailyTransactionsList"));
     connect(m_area, &RecordListArea::rowTapped, this, &ListOfDailyTransactionsPage::onTapped);
     connect(m_area, &RecordListArea::retryRequested, this, [this] {
