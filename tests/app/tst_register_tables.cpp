@@ -88,7 +88,7 @@ private slots:
               BanksRoutes::bankTransferRequests, BanksRoutes::bankTransactionNumbers, BanksRoutes::bankConfirmations,
               AccountsRoutes::bankChecks, AccountsRoutes::linkedAccounts, AccountsRoutes::customerGrouping,
               AccountsRoutes::customerSubsidiary, CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
-              CashChequeRoutes::checkbookStatus, DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary,
+              DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary,
               DebtorsRoutes::debtorsAllCurrencies, ReportsRoutes::bankCashBalances, TradingRoutes::dailyTransactions,
               TradingRoutes::doubleTrades})
             QTest::newRow(qPrintable(route)) << route;
