@@ -158,10 +158,11 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
         QCOMPARE(CalendarPrefs::toApiDate(QDate(2024, 3, 5)), QStringLiteral("2024-03-05"));
         QCOMPARE(CalendarPrefs::toApiDate(QDate(999, 1, 2)), QStringLiteral("0999-01-02"));
-        // The Gregorian display follows the formatting locale's digits.
+        // The Gregorian display keeps the one digit rule of every page: ASCII
+        // digits, also in Persian.
         const QString shown = CalendarPrefs::formatDate(QDate(2024, 3, 5));
-        QCOMPARE(shown, QLocale().toString(QDate(2024, 3, 5), QStringLiteral("yyyy-MM-dd")));
-        QVERIFY2(!shown.contains(QLatin1Char('2')), qPrintable(shown));
+        QCOMPARE(shown, QStringLiteral("2024-03-05"));
+        QVERIFY2(QLocale().toString(QDate(2024, 3, 5), QStringLiteral("yyyy-MM-dd")) != shown, qPrintable(shown));
     }
 
     void gregorianDisplayInEnglish()

@@ -7,6 +7,7 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QHeaderView>
 #include <QListView>
@@ -152,8 +153,14 @@ private slots:
     {
         openFlat(1000, QSize(1280, 700));
         RecordTableModel *model = m_area->tableModel();
-        // Title, subtitle, amount, status, then a column per line.
+        // Title, subtitle, amount, status, then a column per line; the list
+        // names what its title and subtitle hold.
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString());
+        QSignalSpy headings(model, &QAbstractItemModel::headerDataChanged);
+        m_area->setColumnHeadings(QStringLiteral("Number"), QStringLiteral("Customer"));
+        QCOMPARE(headings.count(), 1);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Customer"));
         QCOMPARE(model->cellText(0, 0), QStringLiteral("#1"));
         QCOMPARE(model->cellText(0, 1), QStringLiteral("Customer 0"));
         const int amount = columnOf(QStringLiteral("Amount"));
@@ -312,6 +319,14 @@ private slots:
         const QRect subtitle = table->visualRect(m_area->tableModel()->indexOfSource(0, 1));
         QVERIFY(title.left() > subtitle.left());
         QVERIFY(title.right() >= table->viewport()->width() - 2);
+        // A Latin name in a right-to-left page keeps its order ("Customer 0",
+        // not "0 Customer"); the text it sorts and is read by stays plain.
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const QModelIndex name = m_area->tableModel()->indexOfSource(0, 1);
+        QCOMPARE(name.data().toString(), ltrIsolate(QStringLiteral("Customer 0")));
+        QCOMPARE(m_area->tableModel()->cellText(0, 1), QStringLiteral("Customer 0"));
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(name.data().toString(), QStringLiteral("Customer 0"));
     }
 
     void coloursReadOnEveryRow_data()

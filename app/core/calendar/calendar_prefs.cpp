@@ -53,7 +53,8 @@ QString CalendarPrefs::formatDate(const QDate &date)
 {
     if (isJalali())
         return JalaliDate::fromGregorian(date).toText();
-    return QLocale().toString(date, QStringLiteral("yyyy-MM-dd"));
+    // ASCII digits in every language, as every number on the pages.
+    return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd"));
 }
 
 QString CalendarPrefs::formatDateTime(const QDateTime &date)

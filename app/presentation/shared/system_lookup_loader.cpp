@@ -12,8 +12,10 @@ QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
     const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
     ApiResult<QVariant> result = co_await repository->getRows(path, query);
     QList<DebtorsLookupItem> items;
-    if (result.isFailure())
+    if (result.isFailure()) {
+        LookupFailureNotice::instance().report(result.error().messageOr(QStringLiteral("Error")));
         co_return items;
+    }
     const QList<QVariantMap> rows = repository->asMapList(std::move(result.value()));
     items.reserve(rows.size());
     for (const QVariantMap &row : rows) {
@@ -31,4 +33,25 @@ QString lookupCurrencySymbol(const QList<DebtorsLookupItem> &items, qint64 id, b
             return item.label;
     }
     return dashForZero && id == 0 ? QStringLiteral("\u2014") : QString::number(id);
+}
+
+LookupFailureNotice &LookupFailureNotice::instance()
+{
+    static LookupFailureNotice notice;
+    return notice;
+}
+
+LookupFailureWatch::LookupFailureWatch()
+    : m_message(std::make_shared<QString>())
+{
+    m_connection = QObject::connect(&LookupFailureNotice::instance(), &LookupFailureNotice::failed,
+                                    [message = m_message](const QString &text) {
+                                        if (message->isEmpty())
+                                            *message = text;
+                                    });
+}
+
+LookupFailureWatch::~LookupFailureWatch()
+{
+    QObject::disconnect(m_connection);
 }

@@ -17,3 +17,8 @@ public:
 // A tool tip reads markup too: text that would be taken for markup is
 // escaped, anything else is kept as it is.
 QString plainToolTip(const QString &text);
+
+// A label's text stands on the reading side of its layout: a label aligns by
+// its text's own direction, so a Latin or numeric text ("USD · 1403/01/01")
+// would stand left on a right-to-left page. Keeps the vertical alignment.
+void alignToReadingSide(QLabel *label);

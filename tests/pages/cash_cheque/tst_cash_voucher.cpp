@@ -22,6 +22,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/utils.h"
 #include "cc_form_fixture.h"
 
@@ -81,6 +82,7 @@ private slots:
     void recordIsShown();
     void lockedRecordCannotChange();
     void failedLoadShowsTheMessage();
+    void failedLookupSaysSoAndRetryRefills();
     void editAfterLoadPutsTheVoucher();
     void validationNamesTheFirstMissingField_data();
     void validationNamesTheFirstMissingField();
@@ -278,6 +280,25 @@ void TstCashVoucher::failedLoadShowsTheMessage()
     m_controller->numberController()->setText(QStringLiteral("16"));
     TestApp::run(m_controller->loadVoucher());
     QCOMPARE(m_controller->errorText(), AppLocalizations::of().netServerStatus(500));
+}
+
+void TstCashVoucher::failedLookupSaysSoAndRetryRefills()
+{
+    m_app->server.setRoute("GET", api(QStringLiteral("/currencies")),
+                           FakeReply::json(QJsonObject{{"message", "Currencies are not reachable"}}, 500));
+    QVERIFY(open(Direction::receive));
+    // The form says why its currency select is empty, and offers Retry.
+    QVERIFY(m_controller->currencies().isEmpty());
+    QVERIFY(m_page->lookupBanner()->isVisible());
+    QCOMPARE(m_page->lookupBanner()->message(), QStringLiteral("Currencies are not reachable"));
+    QCOMPARE(m_page->currencySelect()->valueLabel()->text(), QStringLiteral("\u2014"));
+
+    serveLookups(m_app->server);
+    QTest::mouseClick(m_page->lookupBanner()->retryButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_controller->currencies().size(), 2);
+    QCOMPARE(m_app->server.count("GET", api(QStringLiteral("/currencies"))), 2);
+    QVERIFY(!m_page->lookupBanner()->isVisible());
+    QCOMPARE(m_page->currencySelect()->valueLabel()->text(), QStringLiteral("USD"));
 }
 
 void TstCashVoucher::editAfterLoadPutsTheVoucher()

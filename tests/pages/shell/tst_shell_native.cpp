@@ -17,6 +17,7 @@
 #include "presentation/pages/shell/profile/profile_page.h"
 #include "presentation/pages/shell/profile/profile_page_controller.h"
 #include "presentation/pages/shell/profile/system_menu_catalog.h"
+#include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/pages/shell/root/root_page.h"
 #include "presentation/pages/shell/root/root_page_controller.h"
 #include "presentation/pages/shell/shell_routes.h"
@@ -110,6 +111,7 @@ private slots:
     void systemCatalogHolds17EntriesIn4Sections();
     void systemCatalogHidesBranchSection();
     void profileLoadFillsPermissionsCalendarAndCash();
+    void profileFailureSaysSoAndRetryLoads();
     void logoutAlwaysEndsOnLogin_data();
     void logoutAlwaysEndsOnLogin();
     void logoutDeclinedChangesNothing();
@@ -366,6 +368,31 @@ void TstShellNative::systemCatalogHidesBranchSection()
     }
     QCOMPARE(ids, (QStringList{"general", "security", "prefs"}));
     QCOMPARE(count, 15);
+}
+
+void TstShellNative::profileFailureSaysSoAndRetryLoads()
+{
+    app->server.setRoute("GET", path("/auth/user/profile"),
+                         FakeReply::json(QJsonObject{{"message", "Profile service unavailable"}}, 500));
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    auto *controller = ControllerRegistry::instance().find<ProfilePageController>();
+    QCOMPARE(controller->profileVersion(), 0);
+    QTest::mouseClick(page->bottomNav()->item(0), Qt::LeftButton);
+    auto *profile = qobject_cast<ProfilePage *>(page->scaffold()->body());
+    QVERIFY(profile);
+    // The menu stays, sign-out at hand, under the server's message and Retry.
+    QVERIFY(profile->menuView()->isVisible());
+    QTRY_VERIFY(profile->errorBanner()->isVisible());
+    QCOMPARE(profile->errorBanner()->message(), QStringLiteral("Profile service unavailable"));
+
+    serveProfile(QJsonObject{{"loginname", "ali"}, {"fullname", "Ali Example"}});
+    QTest::mouseClick(profile->errorBanner()->retryButton(), Qt::LeftButton);
+    QTRY_COMPARE(controller->profileVersion(), 1);
+    QTRY_VERIFY(!profile->showsLoading());
+    QVERIFY(!profile->errorBanner()->isVisible());
+    QCOMPARE(profile->nameLabel()->text(), QStringLiteral("Ali Example"));
+    QCOMPARE(app->server.count("GET", path("/auth/user/profile")), 2);
 }
 
 void TstShellNative::profileLoadFillsPermissionsCalendarAndCash()

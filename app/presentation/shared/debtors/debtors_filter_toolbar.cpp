@@ -55,6 +55,8 @@ DebtorsFilterToolbar::DebtorsFilterToolbar(const QString &summary, SheetBody she
     m_summary->setObjectName(QStringLiteral("debtorsFilterSummary"));
     m_summary->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::mutedGrey)));
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    alignToReadingSide(title);
+    alignToReadingSide(m_summary);
     texts->addWidget(m_summary);
     inner->addLayout(texts, 1);
     auto *expand = new PlainLabel(m_box);

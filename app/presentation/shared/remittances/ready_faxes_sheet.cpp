@@ -117,6 +117,7 @@ ReadyFaxesSheet::ReadyFaxesSheet(const AppLocalizations &t, ReadyFaxesState *sta
         return card;
     }, this);
     m_listArea = new RecordListArea(list, m_cards, t.emptyList());
+    m_listArea->setColumnHeadings(AppLocalizations::of().remAgent(), AppLocalizations::of().sysCount());
     connect(m_listArea, &RecordListArea::rowTapped, this, [this](int row) {
         if (m_state)
             m_state->select(m_state->list()->rowAt(row));

@@ -1,6 +1,7 @@
 #include "presentation/widgets/fields/system_dropdown.h"
 
 #include "presentation/widgets/fields/system_field_style.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -45,7 +46,7 @@ void SystemDropdown::setItems(const QVariantList &items, const QVariant &value)
         const QSignalBlocker quiet(m_combo);
         m_combo->clear();
         for (const QVariant &item : m_items)
-            m_combo->addItem(m_itemLabel ? m_itemLabel(item) : item.toString());
+            m_combo->addItem(isolateLatin(m_itemLabel ? m_itemLabel(item) : item.toString(), layoutDirection()));
     }
     setValue(value);
 }

@@ -4,6 +4,7 @@
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/fields/system_field_style.h"
@@ -59,6 +60,7 @@ SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &val
     m_value->setProperty("kitText", QStringLiteral("selectValue"));
     m_value->setWordWrap(true);
     m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    alignToReadingSide(m_value);
     row->addWidget(m_value, 1);
     m_chevron = new PlainLabel(m_box);
     m_chevron->setObjectName(QStringLiteral("chevron"));
@@ -121,7 +123,8 @@ void SystemSearchSelect::showValue()
 {
     const QString shown = m_current.isValid() && m_itemLabel ? m_itemLabel(m_current) : QString();
     const bool empty = shown.isEmpty();
-    m_value->setText(empty ? QStringLiteral("—") : twoLines(shown, m_value->font(), 240));
+    m_value->setText(empty ? QStringLiteral("—")
+                           : isolateLatin(twoLines(shown, m_value->font(), 240), m_value->layoutDirection()));
     if (m_value->property("empty").toBool() != empty || !m_value->property("empty").isValid()) {
         m_value->setProperty("empty", empty);
         m_value->style()->unpolish(m_value);

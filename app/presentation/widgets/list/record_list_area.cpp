@@ -6,6 +6,7 @@
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_table_model.h"
+#include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QContextMenuEvent>
@@ -179,31 +180,32 @@ void RecordListArea::build(const QString &emptyText, bool rowLook, bool redError
     setObjectName(rowLook ? QStringLiteral("sheetListArea") : QStringLiteral("recordListArea"));
     if (rowLook)
         m_delegate->setLook(RecordCardDelegate::Look::row);
-    const AppLocalizations &loc = AppLocalizations::of();
 
     m_loading = new QWidget(this);
     auto *centre = new QVBoxLayout(m_loading);
     centre->addWidget(new ActivityIndicator(rowLook ? 12 : 16, m_loading), 0, Qt::AlignCenter);
     addWidget(m_loading);
 
-    m_error = new PlainLabel(this);
-    m_error->setObjectName(rowLook ? QStringLiteral("sheetError") : QStringLiteral("recordListError"));
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignCenter);
-    if (redError)
-        m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
     // A sheet's list shows its failure and empty text alone: the sheet, not
     // the list, loads again or offers what to do (no retry nor empty action).
+    // A register's failure is the pages' one error body: the message and Retry.
     m_retry = nullptr;
     m_emptyAction = nullptr;
     if (rowLook) {
+        m_error = new PlainLabel(this);
+        m_error->setObjectName(QStringLiteral("sheetError"));
+        m_error->setWordWrap(true);
+        m_error->setAlignment(Qt::AlignCenter);
+        if (redError)
+            m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
         m_errorPage = m_error;
     } else {
-        m_retry = new QPushButton(loc.retry(), this);
+        auto *body = new SystemErrorBody(QString(), [this] { emit retryRequested(); }, this);
+        m_error = body->messageLabel();
+        m_error->setObjectName(QStringLiteral("recordListError"));
+        m_retry = body->retryButton();
         m_retry->setObjectName(QStringLiteral("recordListRetry"));
-        m_retry->setProperty("kitButton", QStringLiteral("outlined"));
-        connect(m_retry, &QPushButton::clicked, this, &RecordListArea::retryRequested);
-        m_errorPage = centred(m_error, m_retry);
+        m_errorPage = body;
     }
     addWidget(m_errorPage);
 
@@ -395,6 +397,12 @@ void RecordListArea::setTableAllowed(bool allowed)
 {
     m_tableAllowed = allowed;
     followWidth();
+}
+
+void RecordListArea::setColumnHeadings(const QString &title, const QString &subtitle)
+{
+    if (m_tableModel)
+        m_tableModel->setHeadings(title, subtitle);
 }
 
 QWidget *RecordListArea::records() const

@@ -52,6 +52,8 @@ public:
     // Whether a wide window shows the table (on unless set off); a list in a
     // sheet keeps its cards whatever the width.
     void setTableAllowed(bool allowed);
+    // The table's headings over the cards' title and subtitle.
+    void setColumnHeadings(const QString &title, const QString &subtitle);
     // A button under the empty text ("Create"); an empty text removes it.
     void setEmptyAction(const QString &text);
     void setEmptyText(const QString &text);

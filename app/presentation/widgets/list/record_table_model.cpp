@@ -503,7 +503,10 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
             learn(card);
         }
         const QString shown = text(card, *column);
-        return shown.isEmpty() || !readsLeftToRight(card, *column) ? shown : ltrIsolate(shown);
+        if (shown.isEmpty())
+            return shown;
+        return readsLeftToRight(card, *column) ? ltrIsolate(shown)
+                                               : isolateLatin(shown, QGuiApplication::layoutDirection());
     }
     case SortRole: {
         const TableSortKey key = tableSortKeyOf(text(card, *column));
@@ -540,8 +543,9 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     const AppLocalizations &t = AppLocalizations::of();
     switch (column->part) {
     case Part::title:
+        return m_titleHeading;
     case Part::subtitle:
-        return QString();
+        return m_subtitleHeading;
     case Part::amount:
         return t.homeAmount();
     case Part::chips:
@@ -550,6 +554,14 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
         return column->key;
     }
     return {};
+}
+
+void RecordTableModel::setHeadings(const QString &title, const QString &subtitle)
+{
+    m_titleHeading = title;
+    m_subtitleHeading = subtitle;
+    if (!m_columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
 }
 
 Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const

@@ -35,6 +35,9 @@ public:
     bool hasGroups() const { return m_groups > 0; }
     bool isGroupRow(const QModelIndex &index) const;
     int sortColumn() const { return m_sortColumn; }
+    // The headings of the title and subtitle columns: what the list's cards
+    // put there (a number, a name, a date) differs from list to list.
+    void setHeadings(const QString &title, const QString &subtitle);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -96,5 +99,7 @@ private:
     mutable QList<bool> m_rowLearnt; // per source row: its card's columns are known
     mutable bool m_publishQueued = false;
     int m_sortColumn = -1;
+    QString m_titleHeading;
+    QString m_subtitleHeading;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -7,6 +7,7 @@
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/system_error_banner.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -46,6 +47,8 @@ OpsFormShell::OpsFormShell(QWidget *header, const QList<QWidget *> &children, QW
     if (actions)
         bar->addWidget(actions, 0, Qt::AlignVCenter);
     column->addWidget(m_toolbar);
+    m_errorBanner = new SystemErrorBanner({}, this);
+    column->addWidget(m_errorBanner);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("opsFormScroll"));

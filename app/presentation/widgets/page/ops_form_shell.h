@@ -7,6 +7,7 @@
 class CustomButton;
 class QPushButton;
 class QScrollArea;
+class SystemErrorBanner;
 
 // An operation form: one fixed toolbar at the top (the voucher frame's header
 // and the form's actions, at the end of the row), the sections scroll below
@@ -21,6 +22,9 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     // The fixed row above the sections: the header, then the actions.
     QWidget *toolbar() const { return m_toolbar; }
+    // Under the toolbar, hidden until a load the form waits for (its
+    // lookups) fails: the message and Retry.
+    SystemErrorBanner *errorBanner() const { return m_errorBanner; }
 
     // Height of the toolbar's buttons.
     static constexpr int kToolbarButtonHeight = 34;
@@ -37,4 +41,5 @@ protected:
 private:
     QScrollArea *m_scroll;
     QWidget *m_toolbar;
+    SystemErrorBanner *m_errorBanner;
 };

@@ -5,6 +5,7 @@
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/keyboard_conventions.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 
 #include <QCoreApplication>
@@ -176,7 +177,7 @@ void SearchSelectSheet::refilter()
         const QString label = m_itemLabel ? m_itemLabel(m_items.at(i)) : m_items.at(i).toString();
         if (!passes(label, typed))
             continue;
-        auto *row = new QListWidgetItem(label, m_list);
+        auto *row = new QListWidgetItem(isolateLatin(label, m_list->layoutDirection()), m_list);
         row->setData(Qt::UserRole, i);
         QFont f = row->font();
         f.setPixelSize(15);

@@ -50,6 +50,7 @@ LinkedAccountsPage::LinkedAccountsPage(LinkedAccountsController *controller, QWi
     m_shown = new ServerListModel(this);
     m_cards = new RecordCardsModel(m_shown, &LinkedAccountsPage::cardFor, this);
     m_area = new RecordListArea(nullptr, m_cards, loc.abLinkedEmpty());
+    m_area->setColumnHeadings(AppLocalizations::of().abName(), AppLocalizations::of().dcDetails());
     m_area->setObjectName(QStringLiteral("linkedGroups"));
     m_area->attachSearchBox(line, {});
     connect(m_area, &RecordListArea::rowTapped, this, [this](int row) {

@@ -83,6 +83,7 @@ BankCashBalancesPage::BankCashBalancesPage(BankCashBalancesController *controlle
         return balanceEntryCard(entries->rowAt(row), c);
     }, this);
     m_list = new RecordListArea(nullptr, m_cards, loc.emptyList(), body);
+    m_list->setColumnHeadings(AppLocalizations::of().homeAccount(), AppLocalizations::of().dcDetails());
     m_list->setObjectName(QStringLiteral("bankCashBalancesList"));
     column->addWidget(m_list, 1);
     connect(m_list, &RecordListArea::rowTapped, this, [c, entries](int row) {

@@ -66,6 +66,7 @@ BankChecksListPage::BankChecksListPage(BankChecksListController *controller, QWi
         return chequeBookCard(row, c ? c->bankLabel(row) : systemPick(row, {QStringLiteral("name"), QStringLiteral("bankName")}));
     }, this);
     m_list = new RecordListArea(rows, m_cards, loc.emptyList(), body);
+    m_list->setColumnHeadings(AppLocalizations::of().remChequeBook(), AppLocalizations::of().abName());
     m_list->setObjectName(QStringLiteral("bankChecksList"));
     // The empty body's action follows the add button: absent at level 2, inert at 1.
     const int level = PermissionGate::levelOf(kChequeBooksResource, QStringLiteral("create"));

@@ -8,6 +8,7 @@
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/list/record_list_area.h"
 
 #include <QVBoxLayout>
 
@@ -26,6 +27,7 @@ BankConfirmationsPage::BankConfirmationsPage(BankConfirmationsController *contro
     : BankRegisterPage(controller, confirmationsSpec(), parent)
     , m_controller(controller)
 {
+    listArea()->setColumnHeadings(AppLocalizations::of().bkTransactionNumber(), AppLocalizations::of().homeDate());
 }
 
 void BankConfirmationsPage::addFilterFields(QVBoxLayout *column)

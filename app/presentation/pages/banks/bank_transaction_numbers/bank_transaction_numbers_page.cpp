@@ -6,6 +6,7 @@
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/list/record_list_area.h"
 
 #include <QVBoxLayout>
 
@@ -25,6 +26,7 @@ BankTransactionNumbersPage::BankTransactionNumbersPage(BankTransactionNumbersCon
     : BankRegisterPage(controller, transactionNumbersSpec(), parent)
     , m_controller(controller)
 {
+    listArea()->setColumnHeadings(AppLocalizations::of().bkTransactionNumber(), AppLocalizations::of().homeDate());
 }
 
 void BankTransactionNumbersPage::addFilterFields(QVBoxLayout *column)

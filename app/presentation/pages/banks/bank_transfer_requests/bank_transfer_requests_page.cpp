@@ -9,6 +9,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/list/record_list_area.h"
 
 #include <QVBoxLayout>
 
@@ -32,6 +33,7 @@ BankTransferRequestsPage::BankTransferRequestsPage(BankTransferRequestsControlle
     : BankRegisterPage(controller, transferRequestsSpec(), parent)
     , m_controller(controller)
 {
+    listArea()->setColumnHeadings(AppLocalizations::of().homeAccount(), AppLocalizations::of().homeDate());
 }
 
 RecordCard BankTransferRequestsPage::cardOf(const QVariantMap &row)

@@ -70,6 +70,7 @@ BanksListPage::BanksListPage(BanksListController *controller, QWidget *parent)
         return accountCard(account, c ? c->currencyLabel(account.currency) : QString::number(account.currency));
     }, this);
     m_list = new RecordListArea(nullptr, m_cards, loc.emptyList(), body);
+    m_list->setColumnHeadings(AppLocalizations::of().rptBank(), AppLocalizations::of().sysBranch());
     m_list->setObjectName(QStringLiteral("banksList"));
     // Shown but inert at level 1, absent at level 2, as the add button.
     const int level = PermissionGate::levelOf(kResource, QStringLiteral("create"));

@@ -9,6 +9,7 @@
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/list/record_list_area.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,6 +34,7 @@ CustomerBankDepositsPage::CustomerBankDepositsPage(CustomerBankDepositsControlle
     : BankRegisterPage(controller, depositsSpec(controller), parent)
     , m_controller(controller)
 {
+    listArea()->setColumnHeadings(AppLocalizations::of().homeAmount(), AppLocalizations::of().homeDate());
     // The import comes first in the menu, before the exports.
     m_import = new QAction(AppLocalizations::of().bkImportStatement(), moreMenu());
     m_import->setObjectName(QStringLiteral("import"));

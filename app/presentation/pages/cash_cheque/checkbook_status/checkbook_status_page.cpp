@@ -70,6 +70,7 @@ void CheckbookStatusPage::build()
         return bookEntryCard(entries->rowAt(row), m_controller ? m_controller->expandedBookId() : std::nullopt);
     }, this);
     m_list = new RecordListArea(state, m_cards, loc.emptyList());
+    m_list->setColumnHeadings(AppLocalizations::of().remChequeBook(), AppLocalizations::of().dcDetails());
     m_list->setObjectName(QStringLiteral("checkbookStatusList"));
     connect(m_list, &RecordListArea::rowTapped, this, [this](int row) { fireAndForget(tapRow(row)); });
     connect(m_list, &RecordListArea::rowButton, this, [this, entries](int row, const QString &id) {

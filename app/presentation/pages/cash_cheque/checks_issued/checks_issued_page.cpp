@@ -80,6 +80,7 @@ void ChecksIssuedPage::build()
         return card;
     }, this);
     m_list = new RecordListArea(rows, cards, loc.emptyList());
+    m_list->setColumnHeadings(AppLocalizations::of().bkCheque(), AppLocalizations::of().homeAccount());
     m_list->setObjectName(QStringLiteral("checksIssuedList"));
     connect(m_list, &RecordListArea::rowTapped, this, [this](int row) { fireAndForget(openActions(row)); });
     connect(m_list, &RecordListArea::retryRequested, this, [c] {

@@ -13,6 +13,7 @@
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/list/record_list_area.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -35,6 +36,7 @@ ChecksReceivedPage::ChecksReceivedPage(ChecksReceivedController *controller, QWi
     : CcRegisterPage(controller, checksReceivedSpec(), parent)
     , m_controller(controller)
 {
+    listArea()->setColumnHeadings(AppLocalizations::of().bkCheque(), AppLocalizations::of().dcDetails());
     setObjectName(QStringLiteral("checksReceivedPage"));
 }
 

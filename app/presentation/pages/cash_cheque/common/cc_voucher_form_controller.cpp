@@ -13,6 +13,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -152,6 +153,29 @@ void CcVoucherFormController::onClose()
     PageController::onClose();
 }
 
+QCoro::Task<void> CcVoucherFormController::loadLookupsWatched()
+{
+    QPointer<CcVoucherFormController> self(this);
+    const LookupFailureWatch watch;
+    co_await loadLookups();
+    if (!self)
+        co_return;
+    m_lookupError = watch.message();
+}
+
+QCoro::Task<void> CcVoucherFormController::reloadLookups()
+{
+    QPointer<CcVoucherFormController> self(this);
+    m_lookupError.clear();
+    emit changed();
+    co_await loadLookupsWatched();
+    if (!self)
+        co_return;
+    if (!m_cry && !m_currencies.isEmpty())
+        m_cry = m_currencies.first().id;
+    emit changed();
+}
+
 QCoro::Task<void> CcVoucherFormController::_bootstrap()
 {
     QPointer<CcVoucherFormController> self(this);
@@ -159,7 +183,7 @@ QCoro::Task<void> CcVoucherFormController::_bootstrap()
     m_errorText.clear();
     emit changed();
     try {
-        co_await loadLookups();
+        co_await loadLookupsWatched();
         if (!self)
             co_return;
         const std::optional<qint64> number = initialNumber ? initialNumber : ccInitialVoucherArg();

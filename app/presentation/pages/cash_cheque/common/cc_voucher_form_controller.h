@@ -49,6 +49,11 @@ public:
     QString today() const;
 
     bool loading() const { return m_loading; }
+    // The server's message when a lookup of the form failed to load; empty
+    // when all came.
+    const QString &lookupError() const { return m_lookupError; }
+    // The lookups again, after a load of them failed: the selects refill.
+    QCoro::Task<void> reloadLookups();
     bool saving() const { return m_life.saving(); }
     bool loadingVoucher() const { return m_loadingVoucher; }
     bool deleting() const { return m_life.deleting(); }
@@ -151,6 +156,9 @@ protected:
     QList<DebtorsLookupItem> m_accounts;
 
 private:
+    // loadLookups, noting the first failure in lookupError.
+    QCoro::Task<void> loadLookupsWatched();
+    QString m_lookupError;
     QCoro::Task<void> _bootstrap();
     // After the search a doubtful create offered: the chosen voucher, if any.
     void openFound(std::optional<qint64> id);

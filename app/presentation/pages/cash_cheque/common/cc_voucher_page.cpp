@@ -14,6 +14,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
@@ -119,6 +120,11 @@ void CcVoucherPage::finish(const QString &title)
 
     auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
     shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
+    m_lookupBanner = shell->errorBanner();
+    m_lookupBanner->setOnRetry([form = QPointer<CcVoucherFormController>(m_form)] {
+        if (form)
+            fireAndForget(form->reloadLookups());
+    });
     m_stack->addWidget(shell);
 
     m_scaffold = new SystemPageScaffold(title, m_stack, {}, {}, this);
@@ -204,6 +210,7 @@ void CcVoucherPage::render()
         return;
     m_stack->setCurrentIndex(c->loading() ? 0 : 1);
     m_bar->setParams(ccFrameParams(c));
+    m_lookupBanner->setMessage(c->lookupError());
 
     m_locked->setVisible(c->locked());
     const Account own = account();

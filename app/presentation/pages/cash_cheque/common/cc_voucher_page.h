@@ -19,6 +19,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class LookupSelect;
 class SystemDateField;
+class SystemErrorBanner;
 class SystemPageScaffold;
 class SystemSearchSelect;
 class SystemSwitchTile;
@@ -53,6 +54,8 @@ public:
     SystemSwitchTile *doneSwitch() const { return m_done; }
     SystemSwitchTile *openNewSwitch() const { return m_openNew; }
     QLabel *errorLabel() const { return m_error; }
+    // Says when the form's lookups failed to load, with Retry.
+    SystemErrorBanner *lookupBanner() const { return m_lookupBanner; }
     CcFormActions *formActions() const;
 
 protected:
@@ -114,6 +117,7 @@ private:
     QGraphicsOpacityEffect *m_dim = nullptr;
     SystemSwitchTile *m_done = nullptr;
     QLabel *m_error = nullptr;
+    SystemErrorBanner *m_lookupBanner = nullptr;
     CcFormActions *m_actions = nullptr;
     bool m_focused = false;
     QString m_toolsKey;

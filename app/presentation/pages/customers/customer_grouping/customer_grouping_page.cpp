@@ -40,6 +40,7 @@ CustomerGroupingPage::CustomerGroupingPage(CustomerGroupingController *controlle
     m_shown = new ServerListModel(this);
     m_cards = new RecordCardsModel(m_shown, &CustomerGroupingPage::cardFor, this);
     m_area = new RecordListArea(nullptr, m_cards, t.cgEmpty());
+    m_area->setColumnHeadings(AppLocalizations::of().dcGroup(), AppLocalizations::of().dcDetails());
     m_area->setObjectName(QStringLiteral("customerGroups"));
     m_area->attachSearchBox(m_search->lineEdit(), {});
     connect(m_area, &RecordListArea::rowTapped, this, [this](int row) {

@@ -60,6 +60,7 @@ CustomerListPage::CustomerListPage(CustomerListController *controller, QWidget *
                                     [guard] { return guard ? guard->filterRevision() : 0; }, this);
     m_cards = new RecordCardsModel(m_model, [this](int row) { return cardAt(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.clEmpty());
+    m_area->setColumnHeadings(AppLocalizations::of().homeCustomer(), AppLocalizations::of().dcDetails());
     m_area->setObjectName(QStringLiteral("customerList"));
     m_area->attachSearchBox(m_search->lineEdit(), {});
     connect(m_area, &RecordListArea::rowButton, this, &CustomerListPage::onButton);

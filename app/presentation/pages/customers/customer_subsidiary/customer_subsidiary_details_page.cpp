@@ -26,6 +26,7 @@ CustomerSubsidiaryDetailsPage::CustomerSubsidiaryDetailsPage(qint64 subsidiaryId
     const AppLocalizations &t = AppLocalizations::of();
     m_cards = new RecordCardsModel(m_controller->list(), [this](const QVariantMap &row) { return cardFor(row); }, this);
     m_area = new RecordListArea(m_controller->list(), m_cards, t.clEmpty());
+    m_area->setColumnHeadings(AppLocalizations::of().abName(), AppLocalizations::of().cgCode());
     m_area->setObjectName(QStringLiteral("subsidiaryAccounts"));
     content()->addWidget(m_area, 1);
     connect(m_area, &RecordListArea::retryRequested, this, [this] { fireAndForget(m_controller->load()); });

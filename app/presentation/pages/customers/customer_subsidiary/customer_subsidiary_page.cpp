@@ -53,6 +53,7 @@ CustomerSubsidiaryPage::CustomerSubsidiaryPage(CustomerSubsidiaryController *con
                                     [guard] { return guard ? guard->filterRevision() : 0; }, this);
     m_cards = new RecordCardsModel(m_model, [this](int row) { return cardAt(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.clEmpty());
+    m_area->setColumnHeadings(AppLocalizations::of().abName(), AppLocalizations::of().dcDetails());
     m_area->setObjectName(QStringLiteral("customerSubsidiaries"));
     connect(m_area, &RecordListArea::rowTapped, this, [this](int row) {
         if (m_controller)

@@ -70,6 +70,7 @@ DebtorsAccountBalancePage::DebtorsAccountBalancePage(DebtorsAccountBalanceContro
     m_cards = new RecordCardsModel(c ? static_cast<QAbstractItemModel *>(c->linesModel()) : nullptr,
                                    [this](int row) { return cardAt(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.emptyList(), m_content);
+    m_area->setColumnHeadings(AppLocalizations::of().homeCurrency(), AppLocalizations::of().sysBalance());
     m_area->setObjectName(QStringLiteral("debtorsBalanceLines"));
     column->addWidget(m_area, 1);
 

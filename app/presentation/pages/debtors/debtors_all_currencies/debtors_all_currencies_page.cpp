@@ -31,6 +31,7 @@ DebtorsAllCurrenciesPage::DebtorsAllCurrenciesPage(DebtorsAllCurrenciesControlle
     m_cards = new RecordCardsModel(c ? static_cast<QAbstractItemModel *>(c->rowsModel()) : nullptr,
                                    [this](int row) { return cardAt(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.emptyList());
+    m_area->setColumnHeadings(AppLocalizations::of().dcAccountName(), AppLocalizations::of().dcDetails());
     m_area->setObjectName(QStringLiteral("debtorsAllCurrenciesList"));
     connect(m_area, &RecordListArea::rowTapped, this, [this](int row) {
         if (m_controller)

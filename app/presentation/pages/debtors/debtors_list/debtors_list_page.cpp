@@ -51,6 +51,7 @@ DebtorsListPage::DebtorsListPage(DebtorsCreditorsListController *controller, QWi
     m_cards = new RecordCardsModel(c ? static_cast<QAbstractItemModel *>(c->rowsModel()) : nullptr,
                                    [this](int row) { return cardAt(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.emptyList());
+    m_area->setColumnHeadings(AppLocalizations::of().dcAccountName(), AppLocalizations::of().dcDetails());
     m_area->setObjectName(QStringLiteral("debtorsList"));
     connect(m_area, &RecordListArea::rowTapped, this, [this](int row) {
         if (m_controller)

@@ -44,6 +44,7 @@ DebtorsSummaryPage::DebtorsSummaryPage(DebtorsSummaryController *controller, QWi
     m_cards = new RecordCardsModel(c ? static_cast<QAbstractItemModel *>(c->entries()) : nullptr,
                                    [this](int row) { return cardAt(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.emptyList());
+    m_area->setColumnHeadings(AppLocalizations::of().homeAccount(), AppLocalizations::of().homeCurrency());
     m_area->setObjectName(QStringLiteral("debtorsSummaryList"));
     connect(m_area, &RecordListArea::retryRequested, this, [this] {
         if (m_controller)

@@ -120,6 +120,7 @@ OrderListBody::OrderListBody(const QString &title, OrderListController *controll
         return m_controller ? orderRecordCard(*m_controller, m_controller->list()->rowAt(row)) : RecordCard();
     }, this);
     m_list = new RecordListArea(nullptr, m_cards, t.ordNoOrders());
+    m_list->setColumnHeadings(AppLocalizations::of().homeBeneficiary(), AppLocalizations::of().dcDetails());
     m_list->setObjectName(QStringLiteral("orderList"));
     connect(m_list, &RecordListArea::rowTapped, this, [this](int row) {
         if (!m_controller)

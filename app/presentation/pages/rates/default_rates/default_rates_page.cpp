@@ -146,6 +146,7 @@ RecordListArea *DefaultRatesPage::newList(ServerListModel *rows, bool transactio
         return card;
     }, this);
     auto *list = new RecordListArea(rows, cards, loc.emptyList(), this);
+    list->setColumnHeadings(AppLocalizations::of().homeCurrency(), AppLocalizations::of().dcDetails());
     list->setObjectName(transactionsTab ? QStringLiteral("defaultRatesBranchList") : QStringLiteral("defaultRatesAgentList"));
     connect(list, &RecordListArea::rowTapped, this, &DefaultRatesPage::openEdit);
     connect(list, &RecordListArea::rowButton, this, [this](int row, const QString &id) {

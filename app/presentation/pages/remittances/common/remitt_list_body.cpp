@@ -123,6 +123,7 @@ RemittListBody::RemittListBody(RemittListBodyParams params, QWidget *parent)
         return m_controller ? remittRecordCard(*m_controller, m_controller->list()->rowAt(row)) : RecordCard();
     }, this);
     m_list = new RecordListArea(c->list(), m_cards, t.emptyList());
+    m_list->setColumnHeadings(AppLocalizations::of().homeAmount(), AppLocalizations::of().homeDate());
     if (c->createRoute())
         m_list->setEmptyAction(m_params.createCaption);
     connect(m_list, &RecordListArea::rowTapped, this, [this](int row) {

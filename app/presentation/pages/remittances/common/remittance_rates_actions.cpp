@@ -348,6 +348,7 @@ RemittRatesBatchSheet::RemittRatesBatchSheet(const AppLocalizations &t, qint64 i
         return card;
     }, this);
     auto *list = new RecordListArea(remittances, cards, t.emptyList());
+    list->setColumnHeadings(AppLocalizations::of().homeAmount(), AppLocalizations::of().homeDate());
     list->setObjectName(QStringLiteral("batchRemittances"));
     column->addWidget(list, 1);
     m_delete = new CustomButton(ButtonType::redOutline, t.remDeleteBatch(), [this] { fireAndForget(deleteBatch()); });

@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/shell/profile/profile_page_controller.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
+#include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/menu/dashboard_menu_view.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -99,6 +100,12 @@ void ProfilePage::render()
         m_server->setObjectName(QStringLiteral("profileServer"));
         lines->addWidget(m_name);
         lines->addWidget(m_server);
+        // A failed load keeps the menu (sign-out stays at hand) and says so, with Retry.
+        m_error = new SystemErrorBanner([controller = QPointer<ProfilePageController>(m_controller)] {
+            if (controller)
+                fireAndForget(controller->loadProfile());
+        }, header);
+        lines->addWidget(m_error);
         QPointer<ProfilePageController> controller = m_controller;
         m_view = new DashboardMenuView(
             sections, l10n.homeSearchHint(),
@@ -113,6 +120,7 @@ void ProfilePage::render()
     }
     m_name->setText(m_controller->displayName());
     m_server->setText(serverLine);
+    m_error->setMessage(m_controller->error());
     m_stack->setCurrentWidget(m_view);
     m_overlay->setGeometry(rect());
     m_overlay->setVisible(m_controller->loggingOut());

@@ -8,6 +8,7 @@ class DashboardMenuView;
 class ProfilePageController;
 class QLabel;
 class QStackedWidget;
+class SystemErrorBanner;
 
 // The profile tab: the signed-in user above the system menu.
 class ProfilePage : public QWidget
@@ -19,6 +20,7 @@ public:
     DashboardMenuView *menuView() const { return m_view; }
     QLabel *nameLabel() const { return m_name; }
     QLabel *serverLabel() const { return m_server; }
+    SystemErrorBanner *errorBanner() const { return m_error; }
     bool showsLoading() const;
     QWidget *logoutOverlay() const { return m_overlay; }
 
@@ -34,5 +36,6 @@ private:
     DashboardMenuView *m_view = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_server = nullptr;
+    SystemErrorBanner *m_error = nullptr;
     QWidget *m_overlay;
 };

@@ -87,8 +87,10 @@ QCoro::Task<void> ProfilePageController::loadProfile()
     if (result.isFailure()) {
         const auto &inner = result.error().error;
         Utils::showSnackBar(inner && inner->message ? *inner->message : QString(), SnackBarType::error);
+        m_error = result.error().messageOr(QStringLiteral("Error"));
     } else {
         m_profile = result.value();
+        m_error.clear();
         ++m_profileVersion;
     }
     m_loading = false;

@@ -29,6 +29,8 @@ public:
 
     const std::optional<UserProfileDto> &profile() const { return m_profile; }
     bool loading() const { return m_loading; }
+    // The server's message when the last profile load failed; empty otherwise.
+    const QString &error() const { return m_error; }
     bool loggingOut() const { return m_loggingOut; }
     int profileVersion() const { return m_profileVersion; }
 
@@ -48,6 +50,7 @@ private:
     std::shared_ptr<LogoutUseCase> m_logout;
     std::optional<UserProfileDto> m_profile;
     bool m_loading = true;
+    QString m_error;
     bool m_loggingOut = false;
     int m_profileVersion = 0;
 };

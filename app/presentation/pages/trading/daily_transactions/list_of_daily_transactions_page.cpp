@@ -25,6 +25,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -84,6 +85,7 @@ ListOfDailyTransactionsPage::ListOfDailyTransactionsPage(ListOfDailyTransactions
     m_entries = new ListOfDailyTransactionsModel(c, this);
     m_cards = new RecordCardsModel(m_entries, [this](int row) { return cardAt(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.trNoTrades());
+    m_area->setColumnHeadings(AppLocalizations::of().pvVoucher(), AppLocalizations::of().dcDetails());
     m_area->setObjectName(QStringLiteral("dailyTransactionsList"));
     connect(m_area, &RecordListArea::rowTapped, this, &ListOfDailyTransactionsPage::onTapped);
     connect(m_area, &RecordListArea::retryRequested, this, [this] {
@@ -189,9 +191,10 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
             card.amountTone = dtToneOf(group.nets.amount);
             // The group's three small nets, under its header while it is open.
             if (!card.collapsed) {
-                card.subtitle = QStringList{t.dtNetAmount() + QStringLiteral(": ") + dcMoney(group.nets.amount),
-                                            t.dtNetAgainst() + QStringLiteral(": ") + dcMoney(group.nets.against),
-                                            t.dtNetBase() + QStringLiteral(": ") + dcMoney(group.nets.base)}
+                // Each amount isolated: a negative keeps its sign in front in Persian.
+                card.subtitle = QStringList{t.dtNetAmount() + QStringLiteral(": ") + ltrIsolate(dcMoney(group.nets.amount)),
+                                            t.dtNetAgainst() + QStringLiteral(": ") + ltrIsolate(dcMoney(group.nets.against)),
+                                            t.dtNetBase() + QStringLiteral(": ") + ltrIsolate(dcMoney(group.nets.base))}
                                     .join(QStringLiteral("   "));
             }
             // The table shows them in the columns of what they sum, by sign

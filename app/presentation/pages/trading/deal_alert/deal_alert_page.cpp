@@ -112,6 +112,7 @@ DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *paren
         });
         m_cards->setParent(this);
         m_listArea = new RecordListArea(m_controller->dealsModel(), m_cards, loc.emptyList());
+        m_listArea->setColumnHeadings(AppLocalizations::of().homeTradeSection(), AppLocalizations::of().homeDate());
         // The deals' buttons are the desk's actions: cards at any width.
         m_listArea->setTableAllowed(false);
         m_listArea->setEmptyAction(loc.retry());

@@ -105,6 +105,7 @@ ListOfDoubleTradesPage::ListOfDoubleTradesPage(ListOfDoubleTradesController *con
     LdbController *c = m_controller;
     m_cards = new RecordCardsModel(c ? c->list() : nullptr, [this](int row) { return cardAt(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.trNoTrades());
+    m_area->setColumnHeadings(AppLocalizations::of().pvVoucher(), AppLocalizations::of().dcDetails());
     m_area->setObjectName(QStringLiteral("doubleTradesList"));
     connect(m_area, &RecordListArea::rowTapped, this, &ListOfDoubleTradesPage::onTapped);
     connect(m_area, &RecordListArea::retryRequested, this, [this] {

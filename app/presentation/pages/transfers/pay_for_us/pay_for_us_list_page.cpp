@@ -93,6 +93,7 @@ PayForUsListPage::PayForUsListPage(PayForUsListController *controller, QWidget *
         },
         this);
     m_list = new RecordListArea(rows, m_cards, t.emptyList());
+    m_list->setColumnHeadings(AppLocalizations::of().rptNumber(), AppLocalizations::of().homeDate());
     m_list->setObjectName(QStringLiteral("payForUsList"));
     // The empty list's button stands behind the same gate as "+".
     const int createLevel = PermissionGate::levelOf(createResource, QStringLiteral("create"));
