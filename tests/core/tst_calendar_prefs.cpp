@@ -158,11 +158,10 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
         QCOMPARE(CalendarPrefs::toApiDate(QDate(2024, 3, 5)), QStringLiteral("2024-03-05"));
         QCOMPARE(CalendarPrefs::toApiDate(QDate(999, 1, 2)), QStringLiteral("0999-01-02"));
-        // The Gregorian display keeps the one digit rule of every page: ASCII
-        // digits, also in Persian.
+        // The Gregorian display follows the formatting locale's digits.
         const QString shown = CalendarPrefs::formatDate(QDate(2024, 3, 5));
-        QCOMPARE(shown, QStringLiteral("2024-03-05"));
-        QVERIFY2(QLocale().toString(QDate(2024, 3, 5), QStringLiteral("yyyy-MM-dd")) != shown, qPrintable(shown));
+        QCOMPARE(shown, QLocale().toString(QDate(2024, 3, 5), QStringLiteral("yyyy-MM-dd")));
+        QVERIFY2(!shown.contains(QLatin1Char('2')), qPrintable(shown));
     }
 
     void gregorianDisplayInEnglish()
