@@ -28,14 +28,3 @@ QString formatNumber(const QVariant &value, int decimals)
         out.remove(0, 1);
     return out;
 }
-
-QString asciiDigits(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        const int digit = c.digitValue();
-        if (digit >= 0 && c.category() == QChar::Number_DecimalDigit && c.unicode() > 0x7F)
-            c = QChar(u'0' + digit);
-    }
-    return out;
-}

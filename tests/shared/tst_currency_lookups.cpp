@@ -117,12 +117,6 @@ void TestCurrencyLookups::money_data()
     QTest::newRow("zero") << en << OptNum{0.0} << OptInt{3} << "0";
     QTest::newRow("Turkish separators") << QStringLiteral("tr_TR") << OptNum{1234.5} << OptInt{2} << "1.234,5";
     QTest::newRow("Turkish whole") << QStringLiteral("tr_TR") << OptNum{1000.0} << OptInt{2} << "1.000";
-    // One digit rule on every page: ASCII digits in every language, the
-    // language's own separators.
-    QTest::newRow("Persian digits are ASCII") << QStringLiteral("fa_IR") << OptNum{1234.5} << OptInt{2}
-                                              << QStringLiteral("1\u066C234\u066B5");
-    QTest::newRow("Persian whole") << QStringLiteral("fa_IR") << OptNum{1000.0} << OptInt{2} << QStringLiteral("1\u066C000");
-    QTest::newRow("Persian zero") << QStringLiteral("fa_IR") << OptNum{0.0} << OptInt{3} << QStringLiteral("0");
 }
 
 void TestCurrencyLookups::money()

@@ -53,8 +53,7 @@ QString CalendarPrefs::formatDate(const QDate &date)
 {
     if (isJalali())
         return JalaliDate::fromGregorian(date).toText();
-    // ASCII digits in every language, as every number on the pages.
-    return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd"));
+    return QLocale().toString(date, QStringLiteral("yyyy-MM-dd"));
 }
 
 QString CalendarPrefs::formatDateTime(const QDateTime &date)

@@ -14,7 +14,6 @@
 #include "presentation/widgets/utils.h"
 #include "share_sheet_plugin.h"
 #include "utils/download_manager.h"
-#include "utils/format_number.h"
 #include "utils/safe_files.h"
 
 #include <QDateTime>
@@ -73,11 +72,12 @@ QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo)
     const int digits = int(roundTo ? clampDigits(*roundTo) : 3);
     // The default locale follows the chosen language; read it on every call.
     const QLocale locale;
-    QString text = asciiDigits(locale.toString(*value, 'f', digits));
+    QString text = locale.toString(*value, 'f', digits);
     const QString point = locale.decimalPoint();
     if (digits > 0 && text.contains(point)) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
+        const QString zero = locale.zeroDigit();
+        while (text.endsWith(zero))
+            text.chop(zero.size());
         if (text.endsWith(point))
             text.chop(point.size());
     }
