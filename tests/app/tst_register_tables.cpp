@@ -1,6 +1,6 @@
 // Every register on a desktop window, through its route against the dev
-// server's fixtures: each table column has a heading, a Persian register shows
-// ASCII digits like every other page, and a failed load shows the pages' one
+// server's fixtures: each table column has a heading, a Persian register keeps
+// the digit rules of every page, and a failed load shows the pages' one
 // error body with the server's message and Retry.
 
 #include "app_routes.h"
@@ -109,9 +109,9 @@ private slots:
         }
     }
 
-    // One digit rule: the count, the amounts and the table's cells of a
-    // Persian register show ASCII digits, as the catalogue's counts do.
-    void persianRegisterShowsAsciiDigits()
+    // The digit rules of every page: the count comes from the catalogue's
+    // placeholders (ASCII digits), amounts from the formatting locale's digits.
+    void persianRegisterKeepsTheDigitRules()
     {
         LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
         QGuiApplication::setLayoutDirection(Qt::RightToLeft);
@@ -124,13 +124,10 @@ private slots:
         QTRY_VERIFY(frame->countLabel()->text().contains(QRegularExpression(QStringLiteral("[1-9]"))));
         QVERIFY2(!hasOtherDigits(frame->countLabel()->text()), qPrintable(frame->countLabel()->text()));
         RecordTableModel *model = area->tableModel();
-        int digits = 0;
-        for (int c = 0; c < model->columnCount(); ++c) {
-            const QString cell = model->data(model->index(0, c), Qt::DisplayRole).toString();
-            QVERIFY2(!hasOtherDigits(cell), qPrintable(cell));
-            digits += int(cell.count(QRegularExpression(QStringLiteral("[0-9]"))));
-        }
-        QVERIFY(digits > 0);
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->data(model->index(0, c), Qt::DisplayRole).toString();
+        QVERIFY2(std::any_of(cells.cbegin(), cells.cend(), hasOtherDigits), qPrintable(cells.join(u'|')));
     }
 
     // A register whose search fails shows the server's message and Retry in
