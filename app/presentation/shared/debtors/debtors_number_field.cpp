@@ -10,6 +10,7 @@ SystemTextFieldOptions numberOptions(std::function<void(const QString &)> onChan
     options.keyboardType = SystemTextFieldKeyboard::number;
     options.textDirection = Qt::LeftToRight;
     options.enabled = enabled;
+    options.groupedWhenLocked = true;
     if (enabled)
         options.onChanged = std::move(onChanged);
     return options;

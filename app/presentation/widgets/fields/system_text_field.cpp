@@ -77,14 +77,14 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
 
     // A number that cannot be edited reads as the totals do, grouped; the
     // controller keeps the plain text.
-    if (m_line && m_keyboard == KeyboardType::number) {
+    if (m_line && m_options.groupedWhenLocked) {
         m_line->installEventFilter(this);
         showNumber();
     }
 
     if (m_controller) {
         connect(m_controller, &TextController::textChanged, this, [this](const QString &text) {
-            if (m_line && m_keyboard == KeyboardType::number)
+            if (m_line && m_options.groupedWhenLocked)
                 showNumber();
             else if (m_line && m_line->text() != text)
                 m_line->setText(text);
@@ -109,7 +109,7 @@ void SystemTextField::showNumber()
 
 bool SystemTextField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_line && m_keyboard == KeyboardType::number
+    if (watched == m_line && m_options.groupedWhenLocked
         && (event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange))
         showNumber();
     if (watched == m_multi && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
