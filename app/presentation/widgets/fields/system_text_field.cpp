@@ -75,16 +75,17 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
     }
     column->addWidget(edit);
 
-    // A number that cannot be edited reads as the totals do, grouped; the
+    // An amount (a line marked kitAmount) that cannot be edited reads as the
+    // totals do, grouped; the
     // controller keeps the plain text.
-    if (m_line && m_options.groupedWhenLocked) {
+    if (m_line && m_keyboard == KeyboardType::number) {
         m_line->installEventFilter(this);
         showNumber();
     }
 
     if (m_controller) {
         connect(m_controller, &TextController::textChanged, this, [this](const QString &text) {
-            if (m_line && m_options.groupedWhenLocked)
+            if (m_line && m_keyboard == KeyboardType::number)
                 showNumber();
             else if (m_line && m_line->text() != text)
                 m_line->setText(text);
@@ -101,6 +102,12 @@ void SystemTextField::showNumber()
     if (!m_controller)
         return;
     const QString plain = m_controller->text();
+    // Only amounts: a voucher number stays as typed.
+    if (!m_line->property("kitAmount").toBool()) {
+        if (m_line->text() != plain)
+            m_line->setText(plain);
+        return;
+    }
     const bool editable = m_line->isEnabled() && !m_line->isReadOnly();
     const QString shown = editable ? plain : amountTextOfTyped(plain);
     if (m_line->text() != shown)
@@ -109,7 +116,7 @@ void SystemTextField::showNumber()
 
 bool SystemTextField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_line && m_options.groupedWhenLocked
+    if (watched == m_line && m_keyboard == KeyboardType::number
         && (event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange))
         showNumber();
     if (watched == m_multi && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {

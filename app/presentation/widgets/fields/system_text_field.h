@@ -22,8 +22,6 @@ struct SystemTextFieldOptions
     std::optional<int> maxLength;
     std::optional<Qt::LayoutDirection> textDirection;
     bool required = false;
-    // An amount: while it cannot be edited it reads grouped, as the totals do.
-    bool groupedWhenLocked = false;
     // The keyboard action (Enter on a one-line field).
     std::function<void()> onSubmitted;
     std::function<void(const QString &)> onChanged;
