@@ -147,7 +147,7 @@ void TstPaymentOrderPage::loadedOrderReadsItsRecord()
     QCOMPARE(c->date(), QStringLiteral("2024-03-05"));
     QCOMPARE(c->valueDate(), QStringLiteral("2024-03-05"));
     QCOMPARE(c->referToUserIds(), QList<qint64>{4});
-    QCOMPARE(body->amountField()->lineEdit()->text(), QStringLiteral("1000"));
+    QCOMPARE(body->amountField()->lineEdit()->text(), QStringLiteral("1,000"));
     QCOMPARE(body->commissionField()->lineEdit()->text(), QStringLiteral("12.5"));
     QCOMPARE(body->referGroup()->subtitleLabel()->text(), QStringLiteral("1"));
     QVERIFY(body->referBoxes().first()->isChecked());

@@ -191,7 +191,7 @@ void TstDoubleBuySellFormPage::makeSaveEditPrintDeleteAndLoad()
     TradePageHarness::type(body->chromeBar()->numberField(), QStringLiteral("57"));
     QTest::mouseClick(body->chromeBar()->loadButton(), Qt::LeftButton);
     QTRY_COMPARE(c->voucherId(), std::optional<qint64>(57));
-    QCOMPARE(body->amountField()->lineEdit()->text(), QStringLiteral("1000"));
+    QCOMPARE(body->amountField()->lineEdit()->text(), QStringLiteral("1,000"));
     QVERIFY(!body->formBlocks()->isEnabled());
 }
 

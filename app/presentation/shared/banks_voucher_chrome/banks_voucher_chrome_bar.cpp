@@ -27,23 +27,15 @@
 namespace {
 QPushButton *textButton(const QString &glyph, const QString &text, const char *name, QWidget *parent)
 {
-    auto *button = new QPushButton(AppIcons::icon(glyph, AppColors::primaryBlue), text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setProperty("kitButton", QStringLiteral("text"));
-    button->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
-    button->setAutoDefault(false);
+    QPushButton *button = OpsFormShell::textButton(glyph, text, QLatin1String(name));
+    button->setParent(parent);
     return button;
 }
 
 QToolButton *iconButton(const QString &glyph, const QString &tooltip, const char *name, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(AppIcons::icon(glyph, AppColors::primaryBlue));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tooltip);
-    button->setAutoRaise(true);
-    button->setFixedSize(OpsFormShell::kToolbarButtonHeight, OpsFormShell::kToolbarButtonHeight);
+    QToolButton *button = OpsFormShell::iconButton(glyph, tooltip, QLatin1String(name));
+    button->setParent(parent);
     return button;
 }
 } // namespace
@@ -77,7 +69,7 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     m_number->setObjectName(QStringLiteral("voucherNumberField"));
     // The caption would double the row's height: the field names itself.
     m_number->label()->hide();
-    m_number->setFixedWidth(170);
+    m_number->setFixedWidth(150);
     if (QLineEdit *edit = m_number->lineEdit()) {
         edit->setPlaceholderText(l.bkEnterVoucherNo());
         edit->setToolTip(l.bkVoucherNo());
@@ -111,6 +103,8 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     FrameShortcuts::tag(m_previous, FrameShortcuts::Action::previous, l.bkPrevVoucher());
     FrameShortcuts::tag(m_next, FrameShortcuts::Action::next, l.bkNextVoucher());
     FrameShortcuts::tag(m_edit, FrameShortcuts::Action::edit, l.bkEditUnlock());
+    OpsFormShell::iconOnlyWhenNarrow(m_new);
+    OpsFormShell::iconOnlyWhenNarrow(m_search);
     for (QWidget *w : {static_cast<QWidget *>(m_new), static_cast<QWidget *>(m_search),
                        static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_next), m_attachSlot,
                        static_cast<QWidget *>(m_edit)})
@@ -120,6 +114,9 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     m_readOnlyHint->setObjectName(QStringLiteral("readOnlyHint"));
     m_readOnlyHint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::mutedGrey)));
     m_readOnlyHint->setMinimumHeight(OpsFormShell::kToolbarButtonHeight);
+    // Two short lines rather than one long one: the row stays one row.
+    m_readOnlyHint->setWordWrap(true);
+    m_readOnlyHint->setFixedSize(140, OpsFormShell::kToolbarButtonHeight);
     flow->addWidget(m_readOnlyHint);
 
     m_currentLine = new PlainLabel(this);
@@ -129,6 +126,10 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     flow->addWidget(m_currentLine);
 
     m_chip = new DocumentRegistrantChip(m_controller->registrant(), this);
+    // Narrow: the number field shows the number already, the registrant waits for room.
+    OpsFormShell::dropWhenNarrow(m_currentLine);
+    OpsFormShell::dropWhenNarrow(m_chip);
+    OpsFormShell::iconOnlyWhenNarrow(m_edit);
     flow->addWidget(m_chip);
 
     BanksVoucherChromeBarController *c = m_controller;

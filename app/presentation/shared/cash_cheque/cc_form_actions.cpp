@@ -75,5 +75,6 @@ void CcFormActions::build()
         OpsFormShell::fitToToolbar(remove);
         FrameShortcuts::tag(remove->button(), FrameShortcuts::Action::remove, loc.bkDeleteVoucher());
         row->addWidget(new PermissionGate(resource, QStringLiteral("delete"), remove, this));
+        OpsFormShell::iconOnlyWhenNarrow(remove->button());
     }
 }

@@ -1,6 +1,8 @@
 #include "presentation/shared/debtors/debtors_number_field.h"
 
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -24,6 +26,10 @@ DebtorsNumberField::DebtorsNumberField(const QString &label, TextController *con
     setObjectName(QStringLiteral("debtorsNumberField"));
     lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), lineEdit()));
+    // An amount reads grouped, as the totals do, while it cannot be edited.
+    lineEdit()->setProperty("kitAmount", true);
+    QEvent shown(QEvent::EnabledChange);
+    QCoreApplication::sendEvent(lineEdit(), &shown);
 }
 
 void DebtorsNumberField::acceptLeadingMinus()

@@ -10,6 +10,7 @@
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/system_lookup_loader.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 #include "share_sheet_plugin.h"
@@ -69,19 +70,7 @@ QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo)
 {
     if (!value)
         return QStringLiteral("0");
-    const int digits = int(roundTo ? clampDigits(*roundTo) : 3);
-    // The default locale follows the chosen language; read it on every call.
-    const QLocale locale;
-    QString text = locale.toString(*value, 'f', digits);
-    const QString point = locale.decimalPoint();
-    if (digits > 0 && text.contains(point)) {
-        const QString zero = locale.zeroDigit();
-        while (text.endsWith(zero))
-            text.chop(zero.size());
-        if (text.endsWith(point))
-            text.chop(point.size());
-    }
-    return text;
+    return amountText(*value, int(roundTo ? clampDigits(*roundTo) : 3));
 }
 
 int dcRoundToOf(const QList<DebtorsLookupItem> &currencies, std::optional<qint64> currencyId,

@@ -1,5 +1,6 @@
 #include "presentation/widgets/fields/system_text_field.h"
 
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -74,9 +75,19 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
     }
     column->addWidget(edit);
 
+    // An amount (a line marked kitAmount) that cannot be edited reads as the
+    // totals do, grouped; the
+    // controller keeps the plain text.
+    if (m_line && m_keyboard == KeyboardType::number) {
+        m_line->installEventFilter(this);
+        showNumber();
+    }
+
     if (m_controller) {
         connect(m_controller, &TextController::textChanged, this, [this](const QString &text) {
-            if (m_line && m_line->text() != text)
+            if (m_line && m_keyboard == KeyboardType::number)
+                showNumber();
+            else if (m_line && m_line->text() != text)
                 m_line->setText(text);
             if (m_multi && m_multi->toPlainText() != text) {
                 const QSignalBlocker block(m_multi);
@@ -86,8 +97,28 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
     }
 }
 
+void SystemTextField::showNumber()
+{
+    if (!m_controller)
+        return;
+    const QString plain = m_controller->text();
+    // Only amounts: a voucher number stays as typed.
+    if (!m_line->property("kitAmount").toBool()) {
+        if (m_line->text() != plain)
+            m_line->setText(plain);
+        return;
+    }
+    const bool editable = m_line->isEnabled() && !m_line->isReadOnly();
+    const QString shown = editable ? plain : amountTextOfTyped(plain);
+    if (m_line->text() != shown)
+        m_line->setText(shown);
+}
+
 bool SystemTextField::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_line && m_keyboard == KeyboardType::number
+        && (event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange))
+        showNumber();
     if (watched == m_multi && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto *press = static_cast<QKeyEvent *>(event);
         const int key = press->key();

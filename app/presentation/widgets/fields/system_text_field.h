@@ -53,6 +53,8 @@ protected:
 
 private:
     void fromEditor(const QString &text);
+    // The number as the line shows it: grouped while the line is disabled.
+    void showNumber();
 
     QPointer<TextController> m_controller;
     Options m_options;

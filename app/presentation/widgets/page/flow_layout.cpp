@@ -52,6 +52,12 @@ int FlowLayout::doLayout(const QRect &rect, bool testOnly) const
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
+        // An item that takes no room takes no gap either.
+        if (hint.width() == 0) {
+            if (!testOnly)
+                item->setGeometry(QRect(area.topLeft(), QSize(0, 0)));
+            continue;
+        }
         if (x > 0 && x + hint.width() > area.width()) {
             x = 0;
             y += lineHeight + m_vSpace;

@@ -8,13 +8,17 @@
 #include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/system_error_banner.h"
+#include "presentation/widgets/page/ops_form_columns.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 OpsFormShell::OpsFormShell(const QList<QWidget *> &children, QWidget *actions, QWidget *parent)
@@ -62,8 +66,17 @@ OpsFormShell::OpsFormShell(QWidget *header, const QList<QWidget *> &children, QW
     auto *list = new QVBoxLayout(content);
     list->setContentsMargins(OpsMobile::scrollPadding());
     list->setSpacing(0);
+    // The sections, and a side panel when the form sets one.
+    m_body = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_body->setSpacing(16);
+    m_sections = new QVBoxLayout;
+    m_sections->setSpacing(0);
     for (QWidget *child : children)
-        list->addWidget(child);
+        m_sections->addWidget(child);
+    m_body->addLayout(m_sections, 1);
+    // Each side as tall as it needs, from the top: neither stretches to the other's height.
+    m_body->setAlignment(m_sections, Qt::AlignTop);
+    list->addLayout(m_body);
     list->addStretch(1);
     m_scroll->setWidget(content);
     column->addWidget(m_scroll, 1);
@@ -71,10 +84,109 @@ OpsFormShell::OpsFormShell(QWidget *header, const QList<QWidget *> &children, QW
     m_scroll->verticalScrollBar()->installEventFilter(this);
     m_scroll->viewport()->installEventFilter(this);
 
+    // Buttons the form rebuilds take the toolbar's compact look too.
+    m_toolbar->installEventFilter(this);
+
     // Tab follows the sections as they read, then the toolbar; parts that
     // show or come later are put in their place when the layout changes.
     keepTabOrderFromLayout(this, {content, m_toolbar});
     FrameShortcuts::install(this);
+}
+
+void OpsFormShell::setSidePanel(QWidget *panel)
+{
+    if (m_side) {
+        m_body->removeWidget(m_side);
+        m_side->hide();
+        m_side->deleteLater();
+    }
+    m_side = panel;
+    if (!panel)
+        return;
+    m_side->setParent(m_scroll->widget());
+    // The direction mirrors in a right-to-left page, so the end is the reading end.
+    m_body->addWidget(m_side, 0, Qt::AlignTop);
+    placeSidePanel(true);
+}
+
+void OpsFormShell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeSidePanel(false);
+    const bool compact = window()->width() < OpsFormColumns::kTwoColumnWidth;
+    if (compact != m_compact) {
+        m_compact = compact;
+        applyCompact();
+    }
+}
+
+namespace {
+const char *kIconOnly = "kitIconOnlyWhenNarrow";
+const char *kFullText = "kitFullText";
+const char *kDropped = "kitDropWhenNarrow";
+} // namespace
+
+void OpsFormShell::dropWhenNarrow(QWidget *part)
+{
+    if (part)
+        part->setProperty(kDropped, true);
+}
+
+void OpsFormShell::iconOnlyWhenNarrow(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    button->setProperty(kIconOnly, true);
+    if (button->toolTip().isEmpty())
+        button->setToolTip(button->text());
+    if (button->accessibleName().isEmpty())
+        button->setAccessibleName(button->text());
+    // A button rebuilt inside a compact toolbar starts compact.
+    for (QWidget *up = button->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *shell = qobject_cast<OpsFormShell *>(up)) {
+            shell->applyCompact();
+            break;
+        }
+    }
+}
+
+void OpsFormShell::applyCompact()
+{
+    for (QWidget *part : m_toolbar->findChildren<QWidget *>()) {
+        if (part->property(kDropped).toBool())
+            part->setMaximumWidth(m_compact ? 0 : QWIDGETSIZE_MAX);
+    }
+    const QList<QAbstractButton *> buttons = m_toolbar->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (!button->property(kIconOnly).toBool())
+            continue;
+        if (m_compact && !button->text().isEmpty()) {
+            button->setProperty(kFullText, button->text());
+            button->setText(QString());
+        } else if (!m_compact && button->text().isEmpty()) {
+            const QString full = button->property(kFullText).toString();
+            if (!full.isEmpty())
+                button->setText(full);
+        }
+    }
+}
+
+void OpsFormShell::placeSidePanel(bool force)
+{
+    if (!m_side)
+        return;
+    // The window decides, as for the sections' columns.
+    const bool beside = window()->width() >= OpsFormColumns::kTwoColumnWidth;
+    if (beside == m_sideBeside && !force)
+        return;
+    m_sideBeside = beside;
+    m_body->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (beside) {
+        m_side->setFixedWidth(kSidePanelWidth);
+    } else {
+        m_side->setMinimumWidth(0);
+        m_side->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }
 
 void OpsFormShell::fitToToolbar(CustomButton *button)
@@ -104,11 +216,36 @@ QWidget *OpsFormShell::actionRow(const QList<QWidget *> &items)
 bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
+    if (watched == m_toolbar && t == QEvent::LayoutRequest)
+        applyCompact();
     if (t == QEvent::Wheel || (t == QEvent::MouseButtonPress && watched == m_scroll->verticalScrollBar())) {
         if (QWidget *focused = QApplication::focusWidget(); focused && m_scroll->isAncestorOf(focused))
             focused->clearFocus();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QPushButton *OpsFormShell::textButton(const QString &icon, const QString &text, const QString &name)
+{
+    auto *button = new QPushButton(AppIcons::icon(icon, AppColors::primaryBlue), text);
+    button->setObjectName(name);
+    button->setProperty("kitButton", QStringLiteral("text"));
+    button->setFixedHeight(kToolbarButtonHeight);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QToolButton *OpsFormShell::iconButton(const QString &icon, const QString &toolTip, const QString &name)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(AppIcons::icon(icon, AppColors::primaryBlue));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setAutoRaise(true);
+    button->setFixedSize(kToolbarButtonHeight, kToolbarButtonHeight);
+    return button;
 }
 
 QPushButton *OpsFormShell::outlinedButton(const QString &text, const QString &icon, const QString &name, QRgb color)

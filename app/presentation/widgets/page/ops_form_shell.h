@@ -5,9 +5,13 @@
 #include <QWidget>
 
 class CustomButton;
+class QAbstractButton;
+class QBoxLayout;
 class QPushButton;
 class QScrollArea;
 class SystemErrorBanner;
+class QToolButton;
+class QVBoxLayout;
 
 // An operation form: one fixed toolbar at the top (the voucher frame's header
 // and the form's actions, at the end of the row), the sections scroll below
@@ -26,20 +30,51 @@ public:
     // lookups) fails: the message and Retry.
     SystemErrorBanner *errorBanner() const { return m_errorBanner; }
 
+    // A side panel (an account's balance): from OpsFormColumns::kTwoColumnWidth
+    // on beside the sections, at the end of the reading direction; below them
+    // on a narrower window. Tab reaches it after the sections.
+    void setSidePanel(QWidget *panel);
+    QWidget *sidePanel() const { return m_side; }
+    bool sidePanelBeside() const { return m_sideBeside; }
+    static constexpr int kSidePanelWidth = 340;
+
     // Height of the toolbar's buttons.
     static constexpr int kToolbarButtonHeight = 34;
+    // On a window narrower than OpsFormColumns::kTwoColumnWidth the toolbar
+    // shows this button by its icon alone, its tooltip naming it, so the
+    // toolbar stays one row. For the actions a user reaches less often.
+    static void iconOnlyWhenNarrow(QAbstractButton *button);
+    // On such a window this part of the toolbar (a line that repeats what
+    // the toolbar shows otherwise) takes no room; its text stays for readers.
+    static void dropWhenNarrow(QWidget *part);
+    bool toolbarIsCompact() const { return m_compact; }
+
     // Makes a form button fit the toolbar: its text's width, the toolbar's height, no margin below.
     static void fitToToolbar(CustomButton *button);
     // Widgets side by side, for the actions' place in the toolbar.
     static QWidget *actionRow(const QList<QWidget *> &items);
+    // A flat toolbar button: an icon and its label.
+    static QPushButton *textButton(const QString &icon, const QString &text, const QString &name);
+    // A flat, square toolbar button with an icon alone; the tooltip names it.
+    static QToolButton *iconButton(const QString &icon, const QString &toolTip, const QString &name);
     // An outlined toolbar button with an icon in the given colour.
     static QPushButton *outlinedButton(const QString &text, const QString &icon, const QString &name, QRgb color);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeSidePanel(bool force);
+    // Drops or gives back the texts of the buttons marked iconOnlyWhenNarrow.
+    void applyCompact();
+
     QScrollArea *m_scroll;
     QWidget *m_toolbar;
     SystemErrorBanner *m_errorBanner;
+    QBoxLayout *m_body;
+    QVBoxLayout *m_sections;
+    QWidget *m_side = nullptr;
+    bool m_sideBeside = false;
+    bool m_compact = false;
 };

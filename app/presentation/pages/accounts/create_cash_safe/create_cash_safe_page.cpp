@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/common/account_users_multi_select.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 
@@ -17,9 +18,9 @@ CreateCashSafePage::CreateCashSafePage(CreateCashSafeController *controller, QWi
         if (c)
             c->setUserIds(ids);
     }, true);
-    QList<QWidget *> fields{nameField(), m_users};
+    QList<QWidget *> fields{new OpsFieldPair(nameField(), m_users)};
     if (fundBox)
-        fields << mobileField() << smsTile();
+        fields << new OpsFieldPair(mobileField(), smsTile());
     fields << descriptionField();
     build(fundBox ? loc.homeCreateFundBox() : loc.homeCreateLiquidity(),
           fundBox ? loc.abFundBoxDetails() : loc.abLiquidityDetails(), fields, QStringLiteral("cs-ob-"));

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/ops_form_shell.h"
@@ -44,7 +45,8 @@ CreateOtherAccountPage::CreateOtherAccountPage(CreateOtherAccountController *con
     case OtherAccountMode::employees: title = loc.homeCreateEmployees(); break;
     }
     build(title, loc.abOtherDetails(),
-          {nameField(), m_subsidiary, m_profit, mobileField(), smsTile(), descriptionField(), bank1, bank2},
+          {new OpsFieldPair(nameField(), m_subsidiary), new OpsFieldPair(m_profit, mobileField()), smsTile(),
+           descriptionField(), new OpsFieldPair(bank1, bank2)},
           QStringLiteral("oa-ob-"),
           {new PermissionGate(controller->permissionKey(), QStringLiteral("bankAccounts"), m_banks)});
 }

@@ -34,7 +34,7 @@ BankInterFormPage::BankInterFormPage(BankInterFormController *controller, QWidge
 
     m_toRail = new BanksAccountBalanceRail(interRailTitled(loc.bkToBank()));
     m_toRail->setObjectName(QStringLiteral("bankToRail"));
-    addBelowRail(m_toRail);
+    addToSidePanel(m_toRail);
 
     m_bankSelect->setLabel(required(loc.bkFromBank()));
     m_toBank = newLookup(required(loc.bkToBank()), QStringLiteral("bankToSelect"), [c](std::optional<qint64> id) {

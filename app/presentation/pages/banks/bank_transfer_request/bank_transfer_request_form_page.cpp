@@ -64,7 +64,7 @@ BankTransferRequestFormPage::BankTransferRequestFormPage(BankTransferRequestForm
     buttons->addWidget(m_viewTransactions, 1);
     buttons->addWidget(m_newAllocation, 1);
     status->addLayout(buttons);
-    addBelowRail(m_status);
+    addAboveEntry(m_status);
 
     m_account = newLookup(required(loc.homeAccount()), QStringLiteral("requestAccountSelect"),
                           [c](std::optional<qint64> id) {

@@ -85,8 +85,14 @@ BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *paren
 
     // The frame's header stands in the form's toolbar (finish()).
     m_bar = new BanksVoucherChromeBar(bankFrameParams(form));
-    m_rail = new BanksAccountBalanceRail(std::move(railOptions), m_content);
-    m_column->addWidget(m_rail);
+    // Beside the form on a wide window, below it on a narrow one (finish()).
+    m_side = new QWidget;
+    m_side->setObjectName(QStringLiteral("bankSidePanel"));
+    auto *side = new QVBoxLayout(m_side);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(12);
+    m_rail = new BanksAccountBalanceRail(std::move(railOptions), m_side);
+    side->addWidget(m_rail);
 
     m_bankSelect = newLookup(required(loc.homeBankAccount()), QStringLiteral("bankAccountSelect"),
                              [c](std::optional<qint64> id) {
@@ -123,9 +129,14 @@ BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *paren
         m_openNew->hide();
 }
 
-void BankVoucherPage::addBelowRail(QWidget *part)
+void BankVoucherPage::addAboveEntry(QWidget *part)
 {
     m_column->addWidget(part);
+}
+
+void BankVoucherPage::addToSidePanel(QWidget *part)
+{
+    m_side->layout()->addWidget(part);
 }
 
 void BankVoucherPage::leaveOut(const QList<QWidget *> &fields)
@@ -178,6 +189,7 @@ void BankVoucherPage::finish(const QString &title, const QList<QWidget *> &title
     QWidget *actions = OpsFormShell::actionRow({m_openNew, m_actions});
     auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
     shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
+    shell->setSidePanel(m_side);
     m_stack->addWidget(shell);
 
     m_scaffold = new SystemPageScaffold(title, m_stack, titleActions, {}, this);

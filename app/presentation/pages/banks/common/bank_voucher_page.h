@@ -49,8 +49,10 @@ protected:
     BankVoucherPage(BankVoucherFormController *form, QWidget *parent,
                     BanksAccountBalanceRailOptions railOptions = {});
 
-    // A part of the form's own between the balance rail and the entry block.
-    void addBelowRail(QWidget *part);
+    // A part of the form's own above the entry block.
+    void addAboveEntry(QWidget *part);
+    // A further balance under the account's, in the side panel.
+    void addToSidePanel(QWidget *part);
     // The entry block under its section header; its column for the form's rows.
     QVBoxLayout *addEntryBlock(const QString &title);
     // The save bar, the shell and the scaffold with the title bar's actions;
@@ -87,6 +89,7 @@ private:
     SystemPageScaffold *m_scaffold = nullptr;
     QStackedWidget *m_stack;
     QWidget *m_content;
+    QWidget *m_side;
     QVBoxLayout *m_column;
     BanksVoucherChromeBar *m_bar;
     BanksAccountBalanceRail *m_rail;

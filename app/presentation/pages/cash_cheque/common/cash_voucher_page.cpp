@@ -38,37 +38,32 @@ CashVoucherPage::CashVoucherPage(CashVoucherController *controller, QWidget *par
 
     contentColumn()->addWidget(new SystemSectionHeader(controller->title()));
     QVBoxLayout *entry = addEntryBlock();
-    entry->addWidget(m_accountSelect);
     m_cash = newLookup(ccRequired(loc.homeCashAccount()), QStringLiteral("ccCashSelect"), [c](std::optional<qint64> id) {
         if (c)
             c->setCashAid(id);
     });
-    entry->addWidget(new OpsFieldPair(m_cash, m_currencySelect));
-
     m_amount = new DebtorsNumberField(loc.homeAmount(), controller->amountController(), {}, true);
-    entry->addWidget(m_amount);
     m_expense = new DebtorsNumberField(loc.bkExpense(), controller->expenseController(), {}, true);
     m_revenue = new DebtorsNumberField(loc.bkRevenue(), controller->revenueController(), {}, true);
-    entry->addWidget(new OpsFieldPair(m_expense, m_revenue));
-    entry->addWidget(m_banner);
+    const QList<QWidget *> money{accountRow(), new OpsFieldPair(m_cash, m_currencySelect), m_amount,
+                                 new OpsFieldPair(m_expense, m_revenue), m_banner};
 
     m_date = newDate(loc.homeDate(), QStringLiteral("ccDate"), [c](const QString &date) {
         if (c)
             c->setDate(date);
     });
-    entry->addWidget(m_date);
-    entry->addWidget(m_owner);
-    entry->addWidget(m_identity, 0, Qt::AlignLeading);
+    QList<QWidget *> details{m_date, m_owner, m_identity};
     if (controller->isPay()) {
         buildDoneSwitch([c](bool on) {
             if (c)
                 c->setDone(on);
         });
-        entry->addWidget(doneSwitch());
+        details << doneSwitch();
     }
     m_remark = new SystemTextField(loc.homeRemark(), controller->remarkController());
     m_secret = new SystemTextField(loc.bkSecretRemark(), controller->remarkSecretController());
-    entry->addWidget(new OpsFieldPair(m_remark, m_secret));
+    details << new OpsFieldPair(m_remark, m_secret);
+    addColumns(entry, {ccFieldGroup(money), ccFieldGroup(details)});
 
     finish(controller->title());
 }

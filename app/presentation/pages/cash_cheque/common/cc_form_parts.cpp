@@ -6,6 +6,8 @@
 #include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 SystemSearchSelect *ccLookupSelect(const QString &label, std::optional<qint64> value,
                                    const QList<DebtorsLookupItem> &items,
@@ -30,4 +32,17 @@ QLabel *ccRedLine(const QString &objectName, bool small, QWidget *parent)
 QString ccRequired(const QString &label)
 {
     return label + QStringLiteral(" *");
+}
+
+QWidget *ccFieldGroup(const QList<QWidget *> &fields)
+{
+    auto *group = new QWidget;
+    auto *column = new QVBoxLayout(group);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    for (QWidget *field : fields) {
+        const bool button = qobject_cast<QPushButton *>(field) != nullptr;
+        column->addWidget(field, 0, button ? Qt::AlignLeading : Qt::Alignment());
+    }
+    return group;
 }

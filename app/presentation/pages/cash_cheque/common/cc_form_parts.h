@@ -23,3 +23,7 @@ QLabel *ccRedLine(const QString &objectName, bool small, QWidget *parent = nullp
 
 // "<label> *" for a required field.
 QString ccRequired(const QString &label);
+
+// Fields one under the other, as one group of a form's columns; text buttons
+// stand at the start of their line.
+QWidget *ccFieldGroup(const QList<QWidget *> &fields);

@@ -13,6 +13,7 @@
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -63,16 +64,12 @@ CcVoucherPage::CcVoucherPage(CcVoucherFormController *form, bool statusLine,
     m_locked = ccRedLine(QStringLiteral("ccLockedLine"), true, m_content);
     m_locked->setText(loc.ccLockedVoucher());
     m_column->addWidget(m_locked);
-    m_rail = new BanksAccountBalanceRail(railOptions, m_content);
-    m_column->addWidget(m_rail);
-    m_tools = new CcAccountTools(std::nullopt, std::nullopt, m_content);
-    auto *toolsRow = new QHBoxLayout;
-    toolsRow->addStretch(1);
-    toolsRow->addWidget(m_tools);
-    m_column->addLayout(toolsRow);
+    // Beside the form on a wide window, below it on a narrow one (finish()).
+    m_rail = new BanksAccountBalanceRail(railOptions);
 
-    // Placed by each form in its own rows; the account's label is the form's.
+    // Placed by each form in its own rows (accountRow()); the account's label is the form's.
     m_accountSelect = newLookup(QString(), QStringLiteral("ccAccountSelect"), {});
+    m_tools = new CcAccountTools(std::nullopt, std::nullopt);
     m_currencySelect = newLookup(loc.homeCurrency(), QStringLiteral("ccCurrencySelect"), [c](std::optional<qint64> id) {
         if (c)
             c->setCry(id);
@@ -125,6 +122,7 @@ void CcVoucherPage::finish(const QString &title)
         if (form)
             fireAndForget(form->reloadLookups());
     });
+    shell->setSidePanel(m_rail);
     m_stack->addWidget(shell);
 
     m_scaffold = new SystemPageScaffold(title, m_stack, {}, {}, this);
@@ -134,6 +132,24 @@ void CcVoucherPage::finish(const QString &title)
 
     connect(m_form, &PageController::changed, this, &CcVoucherPage::render);
     render();
+}
+
+QWidget *CcVoucherPage::accountRow()
+{
+    // The account's actions stand with the account they act on.
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("ccAccountRow"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(m_accountSelect, 1);
+    line->addWidget(m_tools, 0, Qt::AlignBottom);
+    return row;
+}
+
+void CcVoucherPage::addColumns(QVBoxLayout *entry, const QList<QWidget *> &groups)
+{
+    entry->addWidget(new OpsFormColumns(groups));
 }
 
 void CcVoucherPage::buildDoneSwitch(std::function<void(bool)> onToggle)

@@ -66,6 +66,10 @@ protected:
     QVBoxLayout *contentColumn() const { return m_column; }
     // Adds the entry block to the content and returns its column.
     QVBoxLayout *addEntryBlock();
+    // The account select with the account's actions beside it.
+    QWidget *accountRow();
+    // The groups in two columns on a wide window (OpsFormColumns), one below.
+    static void addColumns(QVBoxLayout *entry, const QList<QWidget *> &groups);
     // The save bar, the shell and the scaffold; then the first render.
     void finish(const QString &title);
 

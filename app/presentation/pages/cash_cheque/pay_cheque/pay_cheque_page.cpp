@@ -2,6 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_view.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -28,7 +29,6 @@ PayChequePage::PayChequePage(PayChequeController *controller, QWidget *parent)
 
     contentColumn()->addWidget(new SystemSectionHeader(loc.homePayCheque()));
     QVBoxLayout *entry = addEntryBlock();
-    entry->addWidget(m_accountSelect);
     m_leaf = new QPushButton;
     m_leaf->setObjectName(QStringLiteral("ccLeafButton"));
     m_leaf->setProperty("kitButton", QStringLiteral("text"));
@@ -36,14 +36,12 @@ PayChequePage::PayChequePage(PayChequeController *controller, QWidget *parent)
         if (c)
             fireAndForget(c->pickChequeBook());
     });
-    entry->addWidget(m_leaf, 0, Qt::AlignLeading);
-    entry->addWidget(m_currencySelect);
     m_amount = new DebtorsNumberField(loc.homeAmount(), controller->amountController(), {}, true);
-    entry->addWidget(m_amount);
     m_expense = new DebtorsNumberField(loc.bkExpense(), controller->expenseController(), {}, true);
     m_revenue = new DebtorsNumberField(loc.bkRevenue(), controller->revenueController(), {}, true);
-    entry->addWidget(new OpsFieldPair(m_expense, m_revenue));
-    entry->addWidget(m_banner);
+    const QList<QWidget *> money{accountRow(), m_leaf, m_currencySelect, m_amount,
+                                 new OpsFieldPair(m_expense, m_revenue), m_banner};
+
     m_issueDate = newDate(loc.homeIssueDate(), QStringLiteral("ccIssueDate"), [c](const QString &date) {
         if (c)
             c->setIssueDate(date);
@@ -52,17 +50,16 @@ PayChequePage::PayChequePage(PayChequeController *controller, QWidget *parent)
         if (c)
             c->setPassDate(date);
     });
-    entry->addWidget(new OpsFieldPair(m_issueDate, m_passDate));
-    entry->addWidget(new OpsFieldPair(new SystemTextField(loc.ccDearer(), controller->dearerController()),
-                                      new SystemTextField(loc.homeDescription(), controller->descriptionController())));
-    entry->addWidget(m_owner);
-    entry->addWidget(m_identity, 0, Qt::AlignLeading);
     buildDoneSwitch([c](bool on) {
         if (c)
             c->setDone(on);
     });
-    entry->addWidget(doneSwitch());
-    entry->addWidget(new SystemTextField(loc.bkSecretRemark(), controller->remarkSecretController()));
+    const QList<QWidget *> details{
+        new OpsFieldPair(m_issueDate, m_passDate),
+        new OpsFieldPair(new SystemTextField(loc.ccDearer(), controller->dearerController()),
+                         new SystemTextField(loc.homeDescription(), controller->descriptionController())),
+        m_owner, m_identity, doneSwitch(), new SystemTextField(loc.bkSecretRemark(), controller->remarkSecretController())};
+    addColumns(entry, {ccFieldGroup(money), ccFieldGroup(details)});
 
     finish(loc.homePayCheque());
 }

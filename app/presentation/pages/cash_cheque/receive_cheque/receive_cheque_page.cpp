@@ -34,17 +34,7 @@ SystemTextField *receiveChequeField(const QString &label, TextController *text, 
 // drawn inside the dimming of a read-only form.
 QWidget *receiveChequeSection(const QString &title, const QList<QWidget *> &children)
 {
-    auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 8);
-    column->setSpacing(12);
-    column->addWidget(new SystemSectionHeader(title, section));
-    for (QWidget *child : children) {
-        // Text buttons stand at the start of the line, not in its middle.
-        const bool button = qobject_cast<QPushButton *>(child) != nullptr;
-        column->addWidget(child, 0, button ? Qt::AlignLeading : Qt::Alignment());
-    }
-    return section;
+    return ccFieldGroup(QList<QWidget *>{new SystemSectionHeader(title)} + children);
 }
 } // namespace
 
@@ -69,7 +59,7 @@ ReceiveChequePage::ReceiveChequePage(ReceiveChequeController *controller, QWidge
         if (c)
             c->setInAccount(on);
     });
-    entry->addWidget(receiveChequeSection(loc.ccPayerSection(), {m_accountSelect, m_banks, m_owner, m_identity, m_inAccount}));
+    QWidget *payer = receiveChequeSection(loc.ccPayerSection(), {accountRow(), m_banks, m_owner, m_identity, m_inAccount});
 
     // Cheque details.
     QList<QWidget *> details;
@@ -112,7 +102,7 @@ ReceiveChequePage::ReceiveChequePage(ReceiveChequeController *controller, QWidge
     });
     details << m_location;
     details << receiveChequeField(loc.bkSecretRemark(), controller->remarkSecretController(), false, false);
-    entry->addWidget(receiveChequeSection(loc.ccChequeDetails(), details));
+    addColumns(entry, {payer, receiveChequeSection(loc.ccChequeDetails(), details)});
 
     finish(loc.homeReceiveCheque());
 }

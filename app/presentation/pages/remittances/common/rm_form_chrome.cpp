@@ -8,6 +8,8 @@
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/plain_label.h"
@@ -21,35 +23,15 @@
 #include <QVBoxLayout>
 
 namespace {
-QToolButton *rmToolButton(const QString &glyph, const QString &tooltip, const char *name, QWidget *parent)
+// A tool named by its label beside the icon; by its icon alone on a narrow window.
+QToolButton *rmTool(const QString &glyph, const QString &label, const QString &name)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    // The label stands beside the glyph: a glyph alone says little on a form.
-    button->setIcon(AppIcons::icon(glyph, AppColors::primaryBlue));
+    QToolButton *button = OpsFormShell::iconButton(glyph, label, name);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setText(tooltip);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
-    button->setMinimumSize(36, 36);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: 1px solid %2;"
-                                         " border-radius: 8px; padding: 4px 10px; font-weight: 600; }"
-                                         " QToolButton:hover { background: %3; }")
-                              .arg(AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::paleBlue),
-                                   AppColors::css(AppColors::paleBlue)));
-    return button;
-}
-
-QPushButton *rmIconPushButton(const QString &glyph, const QString &tooltip, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(AppIcons::icon(glyph, AppColors::primaryBlue), QString(), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setProperty("kitButton", QStringLiteral("text"));
-    button->setAutoDefault(false);
-    button->setFixedSize(44, 44);
+    button->setText(label);
+    button->setMinimumWidth(OpsFormShell::kToolbarButtonHeight);
+    button->setMaximumWidth(QWIDGETSIZE_MAX);
+    OpsFormShell::iconOnlyWhenNarrow(button);
     return button;
 }
 } // namespace
@@ -64,8 +46,12 @@ RmFormChrome::RmFormChrome(Params params, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    auto *top = new QHBoxLayout;
-    top->setSpacing(6);
+    // The voucher frame's one row, as in the other voucher forms: the number
+    // with Show, the actions, then what the form shows.
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("remTools"));
+    auto *flow = new FlowLayout(6, 4, row);
+    flow->setContentsMargins(0, 0, 0, 0);
     SystemTextField::Options numberOptions;
     numberOptions.keyboardType = SystemTextField::KeyboardType::number;
     numberOptions.textDirection = Qt::LeftToRight;
@@ -73,54 +59,69 @@ RmFormChrome::RmFormChrome(Params params, QWidget *parent)
         if (!m_params.loading && m_params.onLoad)
             m_params.onLoad();
     };
-    m_number = new SystemTextField(t.remDocNo(), m_params.number, numberOptions, this);
+    m_number = new SystemTextField(t.remDocNo(), m_params.number, numberOptions, row);
     m_number->setObjectName(QStringLiteral("remDocNoField"));
-    if (m_number->lineEdit()) {
-        m_number->lineEdit()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number->lineEdit()));
+    // The caption would double the row's height: the field names itself.
+    m_number->label()->hide();
+    m_number->setFixedWidth(130);
+    if (QLineEdit *edit = m_number->lineEdit()) {
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->setPlaceholderText(t.remDocNo());
+        edit->setToolTip(t.remDocNo());
+        edit->setAccessibleName(t.remDocNo());
+        edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 8px; }"));
+        edit->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
     }
-    top->addWidget(m_number, 1);
-    m_search = rmIconPushButton(QStringLiteral("search"), t.dcShow(), "remSearchButton", this);
+    flow->addWidget(m_number);
+    m_search = new QPushButton(t.dcShow(), row);
+    m_search->setObjectName(QStringLiteral("remSearchButton"));
+    m_search->setProperty("kitButton", QStringLiteral("filled"));
+    m_search->setProperty("kitToolbar", true);
+    m_search->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
+    m_search->setAutoDefault(false);
     auto *searchLayout = new QHBoxLayout(m_search);
     searchLayout->setContentsMargins(0, 0, 0, 0);
     m_indicator = new ActivityIndicator(8, m_search);
     searchLayout->addWidget(m_indicator, 0, Qt::AlignCenter);
-    top->addWidget(m_search, 0, Qt::AlignBottom);
-    m_new = rmIconPushButton(QStringLiteral("add"), t.remNew(), "remNewButton", this);
-    top->addWidget(m_new, 0, Qt::AlignBottom);
-    m_edit = new QPushButton(t.remEdit(), this);
-    m_edit->setObjectName(QStringLiteral("remEditButton"));
-    m_edit->setProperty("kitButton", QStringLiteral("text"));
-    m_edit->setAutoDefault(false);
-    top->addWidget(m_edit, 0, Qt::AlignBottom);
-    column->addLayout(top);
-
-    auto *tools = new QWidget(this);
-    tools->setObjectName(QStringLiteral("remTools"));
-    auto *flow = new FlowLayout(4, 4, tools);
-    flow->setContentsMargins(0, 0, 0, 0);
-    m_history = rmToolButton(QStringLiteral("history"), t.remHistory(), "remHistoryButton", tools);
-    m_identity = rmToolButton(QStringLiteral("badge_outlined"), t.remIdentity(), "remIdentityButton", tools);
-    m_attachments = rmToolButton(QStringLiteral("attach_file"), t.remAttachments(), "remAttachmentsButton", tools);
-    m_print = rmToolButton(QStringLiteral("print"), t.remPrint(), "remPrintButton", tools);
-    for (QWidget *w : {m_history, m_identity, m_attachments, m_print})
+    flow->addWidget(m_search);
+    m_new = OpsFormShell::textButton(QStringLiteral("add"), t.remNew(), QStringLiteral("remNewButton"));
+    m_edit = OpsFormShell::textButton(QStringLiteral("edit_outlined"), t.remEdit(), QStringLiteral("remEditButton"));
+    m_history = rmTool(QStringLiteral("history"), t.remHistory(), QStringLiteral("remHistoryButton"));
+    m_identity = rmTool(QStringLiteral("badge_outlined"), t.remIdentity(), QStringLiteral("remIdentityButton"));
+    m_attachments = rmTool(QStringLiteral("attach_file"), t.remAttachments(), QStringLiteral("remAttachmentsButton"));
+    m_print = rmTool(QStringLiteral("print"), t.remPrint(), QStringLiteral("remPrintButton"));
+    FrameShortcuts::tag(m_new, FrameShortcuts::Action::newVoucher, t.remNew());
+    FrameShortcuts::tag(m_edit, FrameShortcuts::Action::edit, t.remEdit());
+    FrameShortcuts::tag(m_attachments, FrameShortcuts::Action::attachments, t.remAttachments());
+    FrameShortcuts::tag(m_print, FrameShortcuts::Action::print, t.remPrint());
+    OpsFormShell::iconOnlyWhenNarrow(m_new);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_new, m_edit, m_history, m_identity, m_attachments, m_print}) {
+        w->setParent(row);
         flow->addWidget(w);
-    column->addWidget(tools);
+    }
 
-    m_voucherLine = new PlainLabel(this);
+    m_readOnlyHint = new PlainLabel(t.bkReadonly(), row);
+    m_readOnlyHint->setObjectName(QStringLiteral("remReadOnlyHint"));
+    m_readOnlyHint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::mutedGrey)));
+    m_readOnlyHint->setMinimumHeight(OpsFormShell::kToolbarButtonHeight);
+    m_readOnlyHint->setWordWrap(true);
+    m_readOnlyHint->setFixedSize(140, OpsFormShell::kToolbarButtonHeight);
+    flow->addWidget(m_readOnlyHint);
+
+    m_voucherLine = new PlainLabel(row);
     m_voucherLine->setObjectName(QStringLiteral("remVoucherLine"));
-    m_voucherLine->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    column->addWidget(m_voucherLine);
+    m_voucherLine->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    m_voucherLine->setMinimumHeight(OpsFormShell::kToolbarButtonHeight);
+    flow->addWidget(m_voucherLine);
 
     m_registrant = new DocumentRegistrantController(this);
-    m_chip = new DocumentRegistrantChip(m_registrant, this);
-    column->addWidget(m_chip);
-
-    m_readOnlyHint = new PlainLabel(t.bkReadonly(), this);
-    m_readOnlyHint->setObjectName(QStringLiteral("remReadOnlyHint"));
-    m_readOnlyHint->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 11px;").arg(AppColors::css(AppColors::primaryBlue)));
-    column->addWidget(m_readOnlyHint);
+    m_chip = new DocumentRegistrantChip(m_registrant, row);
+    // Narrow: the number field shows the number already, the registrant waits for room.
+    OpsFormShell::dropWhenNarrow(m_voucherLine);
+    OpsFormShell::dropWhenNarrow(m_chip);
+    OpsFormShell::iconOnlyWhenNarrow(m_edit);
+    flow->addWidget(m_chip);
+    column->addWidget(row);
 
     m_bannerBox = new QWidget(this);
     m_bannerColumn = new QVBoxLayout(m_bannerBox);
@@ -152,6 +153,12 @@ void RmFormChrome::setParams(Params params)
     render();
 }
 
+QWidget *RmFormChrome::takeBannerArea()
+{
+    layout()->removeWidget(m_bannerBox);
+    return m_bannerBox;
+}
+
 QList<QLabel *> RmFormChrome::banners() const
 {
     return m_bannerBox->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
@@ -164,7 +171,7 @@ void RmFormChrome::render()
     m_search->setEnabled(!p.loading && !p.busy);
     m_new->setEnabled(!p.busy);
     m_number->setEnabled(!p.busy);
-    m_search->setIcon(p.loading ? QIcon() : AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue));
+    m_search->setText(p.loading ? QString() : AppLocalizations::of().dcShow());
     m_indicator->setVisible(p.loading);
     m_edit->setVisible(p.readOnly && p.editable);
 

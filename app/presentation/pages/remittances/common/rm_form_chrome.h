@@ -39,9 +39,10 @@ struct RmFormChromeParams
     QStringList banners;
 };
 
-// The header bar of the remittance vouchers: the number with search and new,
-// the tools (history, identity, attachments, print), Edit for a read-only
-// voucher, the number on screen with its registrant, and the banners.
+// The voucher frame of the remittance vouchers, one toolbar row: the number
+// with Show, New, Edit for a read-only voucher, the tools (history, identity,
+// attachments, print), the number on screen with its registrant; and the
+// banners, which the form places above its fields.
 class RmFormChrome : public QWidget
 {
     Q_OBJECT
@@ -66,6 +67,9 @@ public:
     DocumentRegistrantChip *registrantChip() const { return m_chip; }
     QLabel *readOnlyHint() const { return m_readOnlyHint; }
     QList<QLabel *> banners() const;
+    // Hands the banners' area to the form, to stand above its fields; the
+    // chrome keeps filling it.
+    QWidget *takeBannerArea();
 
 private:
     void render();

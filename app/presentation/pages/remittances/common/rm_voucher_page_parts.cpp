@@ -7,9 +7,8 @@
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/plain_label.h"
@@ -17,7 +16,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,19 +34,18 @@ std::function<void()> rmVoucherLater(RemittVoucherController *c, Run run)
 RmVoucherFrame rmBuildVoucherFrame(const QString &namePrefix, const QString &title, TextController *number)
 {
     RmVoucherFrame frame;
-    frame.scroll = new QScrollArea;
-    frame.scroll->setObjectName(namePrefix + QStringLiteral("Scroll"));
-    frame.scroll->setWidgetResizable(true);
-    frame.scroll->setFrameShape(QFrame::NoFrame);
+    frame.namePrefix = namePrefix;
     frame.content = new QWidget;
+    frame.content->setObjectName(namePrefix + QStringLiteral("Content"));
     frame.column = new QVBoxLayout(frame.content);
-    frame.column->setContentsMargins(16, 12, 16, 24);
+    frame.column->setContentsMargins(0, 0, 0, 0);
     frame.column->setSpacing(10);
 
+    // The chrome stands in the form's toolbar (rmFinishVoucherFrame), its banners above the title.
     RmFormChromeParams chrome;
     chrome.number = number;
-    frame.chrome = new RmFormChrome(chrome, frame.content);
-    frame.column->addWidget(frame.chrome);
+    frame.chrome = new RmFormChrome(chrome);
+    frame.column->addWidget(frame.chrome->takeBannerArea());
     frame.column->addWidget(new SystemSectionHeader(title, frame.content));
 
     frame.form = new QWidget(frame.content);
@@ -69,17 +66,15 @@ RmVoucherSection *rmAddVoucherSection(const RmVoucherFrame &frame, RemittVoucher
     return voucher;
 }
 
-SystemSwitchTile *rmAddOpenNewSwitch(const RmVoucherFrame &frame, RemittVoucherController *c)
+SystemSwitchTile *rmOpenNewSwitch(RemittVoucherController *c)
 {
     QPointer<RemittVoucherController> ctl(c);
     auto *openNew = new SystemSwitchTile(AppLocalizations::of().bkOpenNewAfterSave(), c->openNewAfterSave(),
                                          [ctl](bool on) {
                                              if (ctl)
                                                  ctl->setOpenNewAfterSave(on);
-                                         },
-                                         frame.form);
+                                         });
     openNew->setObjectName(QStringLiteral("openNewSwitch"));
-    frame.formColumn->addWidget(openNew);
     return openNew;
 }
 
@@ -110,8 +105,9 @@ QLabel *rmAddIdentityLine(const RmVoucherFrame &frame)
     return line;
 }
 
-void rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c, const QString &permissionKey,
-                          QLabel **error, CcFormActions **actions)
+OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c,
+                                   const QString &permissionKey, SystemSwitchTile *openNew, QLabel **error,
+                                   CcFormActions **actions)
 {
     frame.column->addWidget(frame.form);
     *error = new PlainLabel(frame.content);
@@ -123,12 +119,10 @@ void rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *
         AppLocalizations::of(), permissionKey, c->saving(), c->isEdit(),
         rmVoucherLater(c, [](RemittVoucherController *x) { return x->save(AppLocalizations::of()); }),
         rmVoucherLater(c, [](RemittVoucherController *x) { return x->deleteRecord(AppLocalizations::of()); }));
-    frame.column->addWidget(*actions);
-    frame.column->addStretch(1);
-    frame.scroll->setWidget(frame.content);
-    keepTabOrderFromLayout(frame.content);
-    // Ctrl+S and the frame's other keys, as on every voucher form.
-    FrameShortcuts::install(frame.content);
+    // The frame's toolbar as in every voucher form: the chrome, then the switch beside Save.
+    auto *shell = new OpsFormShell(frame.chrome, {frame.content}, OpsFormShell::actionRow({openNew, *actions}));
+    shell->setObjectName(frame.namePrefix + QStringLiteral("Shell"));
+    return shell;
 }
 
 RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c)

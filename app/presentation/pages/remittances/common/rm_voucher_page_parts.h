@@ -8,17 +8,17 @@
 class AppLocalizations;
 class CcFormActions;
 class QLabel;
-class QScrollArea;
+class OpsFormShell;
 class QVBoxLayout;
 class RemittVoucherController;
 class SystemDateField;
 class SystemSwitchTile;
 
-// The frame both remittance vouchers are built in: a scroll area around a
-// column with the header bar, the title and the form.
+// The frame the remittance vouchers are built in: the chrome in the voucher
+// frame's toolbar, and a column with the banners, the title and the form.
 struct RmVoucherFrame
 {
-    QScrollArea *scroll = nullptr;
+    QString namePrefix;
     QWidget *content = nullptr;
     QVBoxLayout *column = nullptr;
     RmFormChrome *chrome = nullptr;
@@ -31,17 +31,19 @@ RmVoucherFrame rmBuildVoucherFrame(const QString &namePrefix, const QString &tit
 // The money block, bound to the controller's fields, added to the form.
 RmVoucherSection *rmAddVoucherSection(const RmVoucherFrame &frame, RemittVoucherController *c,
                                       const QString &againstBaseLabel = {});
-// The "open new after save" switch at the end of the form.
-SystemSwitchTile *rmAddOpenNewSwitch(const RmVoucherFrame &frame, RemittVoucherController *c);
+// The "open new after save" switch, for the toolbar beside Save.
+SystemSwitchTile *rmOpenNewSwitch(RemittVoucherController *c);
 // The voucher date and the value date, side by side in the form.
 void rmAddVoucherDates(const RmVoucherFrame &frame, RemittVoucherController *c, SystemDateField **date,
                        SystemDateField **valueDate);
 // The identity line of the form.
 QLabel *rmAddIdentityLine(const RmVoucherFrame &frame);
-// Closes the frame: the form, the error line and the actions below it; Tab
-// follows the frame's layout from then on.
-void rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c, const QString &permissionKey,
-                          QLabel **error, CcFormActions **actions);
+// Closes the frame: the form and the error line under it, the voucher form's
+// shell with the chrome, the switch and the actions in its toolbar. Tab
+// follows the shell's layout.
+OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c,
+                                   const QString &permissionKey, SystemSwitchTile *openNew, QLabel **error,
+                                   CcFormActions **actions);
 
 // The header bar's state and actions; the caller adds its banners.
 RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c);

@@ -9,6 +9,7 @@
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
+#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -92,9 +93,8 @@ void ReceiveRemittanceFormPage::build()
                                      rmTextField(t.remReasons(), c->reasons())));
     m_identity = rmAddIdentityLine(frame);
     m_voucher = rmAddVoucherSection(frame, c, t.remBaseBaseRate());
-    m_openNew = rmAddOpenNewSwitch(frame, c);
-    rmFinishVoucherFrame(frame, c, QStringLiteral("receiveRemittance"), &m_error, &m_actions);
-    m_scaffold->setBody(frame.scroll);
+    m_openNew = rmOpenNewSwitch(c);
+    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, QStringLiteral("receiveRemittance"), m_openNew, &m_error, &m_actions));
 }
 
 void ReceiveRemittanceFormPage::render()

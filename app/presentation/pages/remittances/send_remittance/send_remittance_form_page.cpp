@@ -11,6 +11,7 @@
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
+#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -93,9 +94,8 @@ void SendRemittanceFormPage::build()
     m_settlement = new RemittSettlementsSection(c->settlement(), c->currencies(), false, c->target(), c->cry(),
                                                 c->customers(), !c->readOnly());
     form->addWidget(m_settlement);
-    m_openNew = rmAddOpenNewSwitch(frame, c);
-    rmFinishVoucherFrame(frame, c, QStringLiteral("sendRemittance"), &m_error, &m_actions);
-    m_scaffold->setBody(frame.scroll);
+    m_openNew = rmOpenNewSwitch(c);
+    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, QStringLiteral("sendRemittance"), m_openNew, &m_error, &m_actions));
 }
 
 void SendRemittanceFormPage::render()

@@ -16,6 +16,7 @@
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
+#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
@@ -236,9 +237,8 @@ void SendRemittanceTtFormPage::build()
                                      &SendRemittanceTtFormController::setAgentBuyChargeCry, false));
     flush();
 
-    m_openNew = rmAddOpenNewSwitch(frame, c);
-    rmFinishVoucherFrame(frame, c, QStringLiteral("sendRemittanceTt"), &m_error, &m_actions);
-    m_scaffold->setBody(frame.scroll);
+    m_openNew = rmOpenNewSwitch(c);
+    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, QStringLiteral("sendRemittanceTt"), m_openNew, &m_error, &m_actions));
 }
 
 void SendRemittanceTtFormPage::render()

@@ -67,6 +67,7 @@ void TradeFormActions::build()
     OpsFormShell::fitToToolbar(m_print);
     FrameShortcuts::tag(m_print->button(), FrameShortcuts::Action::print, m_loc.print());
     row->addWidget(m_print);
+    OpsFormShell::iconOnlyWhenNarrow(m_print->button());
     if (m_params.canDelete) {
         m_delete = new CustomButton(ButtonType::redOutline, m_loc.bkDeleteVoucher(), m_params.onDelete, std::nullopt,
                                     false, AppColors::color(AppColors::red));
@@ -76,5 +77,6 @@ void TradeFormActions::build()
         FrameShortcuts::tag(m_delete->button(), FrameShortcuts::Action::remove, m_loc.bkDeleteVoucher());
         m_deleteGate = new PermissionGate(m_params.resource, QStringLiteral("delete"), m_delete, m_content);
         row->addWidget(m_deleteGate);
+        OpsFormShell::iconOnlyWhenNarrow(m_delete->button());
     }
 }

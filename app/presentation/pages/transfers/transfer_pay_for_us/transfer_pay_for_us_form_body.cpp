@@ -23,6 +23,7 @@
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/plain_label.h"
@@ -145,9 +146,15 @@ QWidget *TransferPayForUsFormBody::buildOrderBlock()
     OrderController *c = m_controller;
     auto *block = new QWidget;
     block->setObjectName(QStringLiteral("payForUsOrderBlock"));
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    // The amount and the parties side by side on a wide window.
+    const auto part = [] {
+        auto *box = new QWidget;
+        auto *partColumn = new QVBoxLayout(box);
+        partColumn->setContentsMargins(0, 0, 0, 0);
+        partColumn->setSpacing(10);
+        return std::pair{box, partColumn};
+    };
+    auto [amountPart, column] = part();
 
     column->addWidget(new SystemSectionHeader(loc.tfSectionAmount()));
     m_amount = new DebtorsNumberField(loc.homeAmount(), c->amount, {});
@@ -172,6 +179,8 @@ QWidget *TransferPayForUsFormBody::buildOrderBlock()
     });
     column->addWidget(new OpsFieldPair(m_date, m_time));
 
+    auto [partyPart, partyColumn] = part();
+    column = partyColumn;
     column->addWidget(new SystemSectionHeader(loc.tfSectionParty()));
     m_payer = new TransferPartyBlock(loc, c->payerLock, true, [guard](std::optional<qint64> id) {
         if (guard && id)
@@ -211,6 +220,9 @@ QWidget *TransferPayForUsFormBody::buildOrderBlock()
         Utils::showSnackBar(loc.tfCopiedToClipboard(), SnackBarType::success);
     });
     column->addWidget(m_copy, 0, Qt::AlignLeading);
+    auto *blockColumn = new QVBoxLayout(block);
+    blockColumn->setContentsMargins(0, 0, 0, 0);
+    blockColumn->addWidget(new OpsFormColumns({amountPart, partyPart}));
     return block;
 }
 

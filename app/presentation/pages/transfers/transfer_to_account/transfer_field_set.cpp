@@ -12,6 +12,7 @@
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/transfers_chrome.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/fields/system_dropdown.h"
@@ -60,9 +61,16 @@ TransferFieldSet::TransferFieldSet(const AppLocalizations &loc, TransferToAccoun
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(amountPart());
-    column->addWidget(partiesPart());
-    column->addWidget(descriptionPart());
+    // The amount, then the description, beside the parties on a wide window.
+    QWidget *amount = amountPart();
+    QWidget *parties = partiesPart();
+    auto *sides = new QWidget;
+    auto *start = new QVBoxLayout(sides);
+    start->setContentsMargins(0, 0, 0, 0);
+    start->setSpacing(10);
+    start->addWidget(amount);
+    start->addWidget(descriptionPart());
+    column->addWidget(new OpsFormColumns({sides, parties}));
     render();
 }
 

@@ -8,6 +8,7 @@
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/transfers/tf_time_field.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -90,7 +91,9 @@ TransferToAccountFormBody::TransferToAccountFormBody(const AppLocalizations &loc
         },
         !controller->locked());
 
-    m_shell = new OpsFormShell(m_bar, {m_lockedLine, m_modeBar, m_date, m_time, m_pending, m_hidden, m_setStack, m_error},
+    m_shell = new OpsFormShell(m_bar,
+                               {m_lockedLine, m_modeBar, new OpsFieldPair(m_date, m_time),
+                                new OpsFieldPair(m_pending, m_hidden), m_setStack, m_error},
                                OpsFormShell::actionRow({m_openNew, m_actions}), this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,32 @@
+#include "presentation/widgets/amount_text.h"
+
+#include <QLocale>
+
+QString amountText(double value, int maxDecimals)
+{
+    // The default locale follows the chosen language; read it on every call.
+    const QLocale locale;
+    QString text = locale.toString(value, 'f', maxDecimals);
+    const QString point = locale.decimalPoint();
+    if (maxDecimals > 0 && text.contains(point)) {
+        const QString zero = locale.zeroDigit();
+        while (text.endsWith(zero))
+            text.chop(zero.size());
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text;
+}
+
+QString amountTextOfTyped(const QString &typed)
+{
+    QString plain = typed.trimmed();
+    plain.remove(QLatin1Char(','));
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok || plain.isEmpty())
+        return typed;
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(plain.size() - point - 1);
+    return amountText(value, decimals);
+}
