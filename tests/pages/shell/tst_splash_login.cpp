@@ -92,6 +92,9 @@ int inkedPixels(const QImage &image)
 }
 } // namespace
 
+// The panel's first page starts the web engine: slow on a loaded or sanitized run.
+constexpr int kPanelOpensMs = 30000;
+
 class TestSplashLogin : public QObject
 {
     Q_OBJECT
@@ -453,7 +456,7 @@ void TestSplashLogin::signInPrefillsFromTheStore()
     // Signing in again with the address unchanged stores the same address.
     app->server.setRoute("POST", kLogin, FakeReply::json(loginReply()));
     QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::panelWebview);
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::panelWebview, kPanelOpensMs);
     QCOMPARE(session->baseUrl.value_or(QString()), app->apiBase());
 }
 
@@ -558,7 +561,7 @@ void TestSplashLogin::signInPostsTheFormAndStoresTheSession()
     else
         QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
 
-    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::panelWebview);
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::panelWebview, kPanelOpensMs);
     QCOMPARE(Router::instance().history(), QStringList{ShellRoutes::panelWebview});
     const QList<RecordedRequest> sent = app->server.requests("POST", kLogin);
     QCOMPARE(sent.size(), 1);
@@ -589,7 +592,7 @@ void TestSplashLogin::twoQuickPressesSendOneRequest()
     QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
     QVERIFY(page->loginButton()->isBusy());
     signIn.release();
-    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::panelWebview);
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::panelWebview, kPanelOpensMs);
     QCOMPARE(app->server.count("POST", kLogin), 1);
 }
 
@@ -616,7 +619,7 @@ void TestSplashLogin::rememberMeOffSavesNoPassword()
     QTest::mouseClick(page->rememberBox(), Qt::LeftButton, {}, QPoint(6, page->rememberBox()->height() / 2));
     QVERIFY(!ControllerRegistry::instance().find<LoginPageController>()->rememberMe());
     QTest::mouseClick(page->loginButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::panelWebview);
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::panelWebview, kPanelOpensMs);
 
     const QJsonObject body = QJsonDocument::fromJson(app->server.requests("POST", kLogin).first().body).object();
     QCOMPARE(body.value("rememberMe"), QJsonValue(false));
@@ -752,7 +755,7 @@ void TestSplashLogin::keyboardOnlySignIn()
     }
     pressInFocus(Qt::Key_Return);
 
-    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::panelWebview);
+    QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRoute(), ShellRoutes::panelWebview, kPanelOpensMs);
     const QList<RecordedRequest> sent = app->server.requests("POST", kLogin);
     QCOMPARE(sent.size(), 1);
     const QJsonObject expected{{"loginname", "ali"}, {"password", "s3cret pw"}, {"rememberMe", true}};
