@@ -7,7 +7,13 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <QtGlobal>
+
 #include <simdjson.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -19,6 +25,21 @@
 namespace {
 
 namespace sj = simdjson::dom;
+
+// A long reply's rows are many small blocks, all freed when the next answer
+// replaces them. glibc hands the freed top of the heap back to the system
+// once more than 128 KiB of it is free, so each answer faulted its pages in
+// again (most of a search's time with 20,000 rows). The heap keeps up to
+// 64 MiB free instead; blocks from 4 MiB up still get mappings of their own,
+// which go back to the system when freed.
+void keepFreedHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+Q_CONSTRUCTOR_FUNCTION(keepFreedHeap)
 
 // Deeper documents go to QJsonDocument, whose own limit then applies.
 constexpr std::size_t kJsonReplyMaxDepth = 256;

@@ -86,6 +86,8 @@ private slots:
     void exportSendsUnsearchedValues();
     void failedExportWarns();
     void netsAndGroups();
+    void figuresOfEveryKind_data();
+    void figuresOfEveryKind();
     void rateAndLabels();
     void openTrade_data();
     void openTrade();
@@ -368,6 +370,33 @@ void TstDailyTransactionsController::netsAndGroups()
     QVERIFY(c->isCollapsed("IRR"));
     TestApp::run(c->search());
     QVERIFY(c->collapsedGroups().isEmpty());
+}
+
+void TstDailyTransactionsController::figuresOfEveryKind_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<bool>("buy");
+    QTest::newRow("decimal") << QVariant(2.5) << 2.5 << false;
+    QTest::newRow("whole decimal one") << QVariant(1.0) << 1.0 << true;
+    QTest::newRow("long") << QVariant(qlonglong(1)) << 1.0 << true;
+    QTest::newRow("int") << QVariant(-7) << -7.0 << false;
+    QTest::newRow("grouped text") << QVariant(QStringLiteral("1,250.5")) << 1250.5 << false;
+    QTest::newRow("text one") << QVariant(QStringLiteral(" 1 ")) << 1.0 << true;
+    QTest::newRow("flag") << QVariant(true) << 0.0 << false;
+    QTest::newRow("null") << QVariant::fromValue(nullptr) << 0.0 << false;
+    QTest::newRow("missing") << QVariant() << 0.0 << false;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << 0.0 << false;
+}
+
+void TstDailyTransactionsController::figuresOfEveryKind()
+{
+    QFETCH(QVariant, value);
+    QFETCH(double, number);
+    QFETCH(bool, buy);
+    QCOMPARE(Controller::numberOf(value), number);
+    const QVariantMap row = value.isValid() ? QVariantMap{{"tradeType", value}} : QVariantMap{};
+    QCOMPARE(Controller::isBuy(row), buy);
 }
 
 void TstDailyTransactionsController::rateAndLabels()

@@ -216,6 +216,18 @@ QString RegisterController::shortDateTime(const QVariant &value, int length)
 
 double RegisterController::numberOf(const QVariant &value)
 {
+    // Numbers are read in place: a register reads three figures a row, and
+    // the conversion machinery costs more than the rest of the row.
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+        return *static_cast<const double *>(value.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(value.constData()));
+    case QMetaType::Int:
+        return double(*static_cast<const int *>(value.constData()));
+    default:
+        break;
+    }
     const QVariant number = systemNum(value);
     return number.isValid() ? number.toDouble() : 0.0;
 }

@@ -478,7 +478,19 @@ void ListOfDailyTransactionsController::applyPreset(const QString &name)
 
 bool ListOfDailyTransactionsController::isBuy(const QVariantMap &row)
 {
-    return systemInt(row.value(QStringLiteral("tradeType"))) == 1;
+    static const QString key = QStringLiteral("tradeType");
+    const auto found = row.constFind(key);
+    if (found == row.constEnd())
+        return false;
+    // Read in place when it came as a number, as it does on every row.
+    switch (found->metaType().id()) {
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(found->constData()) == 1;
+    case QMetaType::Int:
+        return *static_cast<const int *>(found->constData()) == 1;
+    default:
+        return systemInt(*found) == 1;
+    }
 }
 
 bool ListOfDailyTransactionsController::hasDependency(const QVariantMap &row)
