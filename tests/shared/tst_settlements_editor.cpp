@@ -360,7 +360,10 @@ private slots:
         // The focus stays on the select chosen in, and Tab goes on as before.
         QTRY_COMPARE(focusedField(), QStringLiteral("currencySelect"));
         QCOMPARE(tabWalk(), before);
+        QPointer<RemittSettlementsSheet> closing(sheet);
         sheet->reject();
+        // The editor's task ends once the sheet is gone; tearing down first would leave it suspended.
+        QTRY_VERIFY(!closing);
     }
 
 private:
