@@ -88,6 +88,8 @@ void TestDebtorsNavigation::cleanup()
 
 void TestDebtorsNavigation::cleanupTestCase()
 {
+    // The last page's lookups end before the app goes, so none stays suspended.
+    QTRY_VERIFY(!TestApp::requestsInFlight());
     snacks.reset();
     app.reset();
 }

@@ -13,6 +13,9 @@
 #include "fake_plugins.h"
 #include "fake_server.h"
 #include "plugin_registry.h"
+
+#include <QNetworkReply>
+#include <algorithm>
 #include "task_wait.h"
 
 #include <QCoro/QCoroTask>
@@ -88,6 +91,13 @@ struct TestApp
     static QNetworkAccessManager *network()
     {
         return getIt.get<HttpClient>()->findChild<QNetworkAccessManager *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    // Whether a reply of the App's network manager is still running.
+    static bool requestsInFlight()
+    {
+        const QList<QNetworkReply *> replies = network()->findChildren<QNetworkReply *>();
+        return std::any_of(replies.cbegin(), replies.cend(), [](QNetworkReply *r) { return r->isRunning(); });
     }
 
     // Lets the posted work run, then makes a round trip to the fake server
