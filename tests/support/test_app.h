@@ -13,9 +13,6 @@
 #include "fake_plugins.h"
 #include "fake_server.h"
 #include "plugin_registry.h"
-
-#include <QNetworkReply>
-#include <algorithm>
 #include "task_wait.h"
 
 #include <QCoro/QCoroTask>
@@ -26,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
