@@ -1,5 +1,6 @@
 #include "core/session/session_store.h"
 
+#include "core/async/async_bell.h"
 #include "core/container/app_plugins.h"
 #include "core/log/log_service.h"
 #include "secure_store_plugin.h"
@@ -44,14 +45,14 @@ template<typename T>
 struct VaultAnswer
 {
     std::optional<T> value;
-    std::unique_ptr<QObject, void (*)(QObject *)> done{new QObject, [](QObject *o) { o->deleteLater(); }};
+    std::unique_ptr<AsyncBell, void (*)(AsyncBell *)> done{new AsyncBell, [](AsyncBell *o) { o->deleteLater(); }};
 };
 
 template<typename T>
 QCoro::Task<void> collectVaultAnswer(QCoro::Task<T> call, std::shared_ptr<VaultAnswer<T>> answer)
 {
     answer->value = co_await std::move(call);
-    answer->done->setObjectName(QStringLiteral("done"));
+    answer->done->ring();
 }
 
 // The call's answer, or none when it takes longer than limit; a late call
@@ -62,7 +63,7 @@ QCoro::Task<std::optional<T>> vaultWithin(QCoro::Task<T> call, std::chrono::mill
     auto answer = std::make_shared<VaultAnswer<T>>();
     collectVaultAnswer(std::move(call), answer);
     if (!answer->value)
-        co_await qCoro(answer->done.get(), &QObject::objectNameChanged, limit);
+        co_await qCoro(answer->done.get(), &AsyncBell::rung, limit);
     co_return answer->value;
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 
+#include "core/async/async_bell.h"
 #include "l10n/app_localizations.h"
 #include "core/container/app_plugins.h"
 #include "core/container/get_it.h"
@@ -46,7 +47,7 @@ struct Completion
 {
     bool finished = false;
     bool failed = false;
-    std::shared_ptr<QObject> signal{new QObject, [](QObject *o) { o->deleteLater(); }};
+    std::shared_ptr<AsyncBell> signal{new AsyncBell, [](AsyncBell *o) { o->deleteLater(); }};
 };
 
 template<typename T>
@@ -58,7 +59,7 @@ QCoro::Task<void> runToCompletion(QCoro::Task<T> task, std::shared_ptr<Completio
         state->failed = true;
     }
     state->finished = true;
-    state->signal->setObjectName(QStringLiteral("done"));
+    state->signal->ring();
 }
 
 // Waits for task at most limit; true when it finished in time without failing.
@@ -69,8 +70,8 @@ QCoro::Task<bool> waitAtMost(QCoro::Task<T> task, std::chrono::milliseconds limi
     auto state = std::make_shared<Completion>();
     runToCompletion(std::move(task), state);
     if (!state->finished) {
-        QObject *signal = state->signal.get();
-        co_await qCoro(signal, &QObject::objectNameChanged, limit);
+        AsyncBell *signal = state->signal.get();
+        co_await qCoro(signal, &AsyncBell::rung, limit);
     }
     co_return state->finished && !state->failed;
 }
