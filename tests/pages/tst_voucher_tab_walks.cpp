@@ -2,6 +2,8 @@
 // in English and in Persian, one column and two: the form opens with the
 // focus in a field, Tab from there runs through its controls in the order a
 // clerk reads them, and still does after a choice made in a select by keys.
+// Another voucher (New by its button or Ctrl+N, Load) starts where the form
+// opened.
 
 #include "core/navigation/router.h"
 #include "l10n/localization_scope.h"
@@ -11,9 +13,12 @@
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
+#include "api_path.h"
 #include "app_routes.h"
 #include "keyboard_driver.h"
 #include "reading_order.h"
@@ -94,6 +99,8 @@ private slots:
 
     void tabFollowsTheReadingOrder_data();
     void tabFollowsTheReadingOrder();
+    void anotherVoucherStartsAtTheFirstField_data();
+    void anotherVoucherStartsAtTheFirstField();
 
 private:
     std::unique_ptr<TestApp> app;
@@ -159,6 +166,61 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder()
     QVERIFY(choose(select, QString()));
     QVERIFY(app->requestBarrier());
     walkFollowsTheReadingOrder(page);
+}
+
+void TstVoucherTabWalks::anotherVoucherStartsAtTheFirstField_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("voucherPath");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("action");
+    const QList<std::pair<QString, QString>> forms{{TradingRoutes::buySell, QStringLiteral("/sale-buys/7")},
+                                                   {CashChequeRoutes::receiveCash, QStringLiteral("/receive-cashes/7")}};
+    for (const auto &[route, path] : forms) {
+        for (const char *language : {"en", "fa"}) {
+            for (const char *action : {"New", "Ctrl+N", "Load"}) {
+                QTest::addRow("%s %s %s", qPrintable(route), language, action)
+                    << route << path << QString::fromLatin1(language) << QString::fromLatin1(action);
+            }
+        }
+    }
+}
+
+void TstVoucherTabWalks::anotherVoucherStartsAtTheFirstField()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, voucherPath);
+    QFETCH(QString, language);
+    QFETCH(QString, action);
+    LocalizationScope::instance()->setLocale(language);
+    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    root.resize(1280, 800);
+    app->server.setRoute("GET", api(voucherPath), FakeReply::json(QJsonObject{{"id", 7}}));
+    QVERIFY(Router::instance().offAllNamed(route));
+    QWidget *page = Router::instance().currentPage();
+    QVERIFY(page);
+    QTRY_VERIFY2(hasFocusIn(page), qPrintable(describe(focused())));
+    QWidget *first = focused();
+    QVERIFY(app->requestBarrier());
+    auto *bar = page->findChild<BanksVoucherChromeBar *>();
+    QVERIFY(bar);
+
+    // From further down the form.
+    QVERIFY(tabTo(firstSelect(readingOrder(page))->box()) >= 0);
+    press(Qt::Key_Tab);
+    QVERIFY(focused() != first);
+    if (action == QLatin1String("New")) {
+        QVERIFY(pressButton(bar->newButton()));
+    } else if (action == QLatin1String("Ctrl+N")) {
+        press(Qt::Key_N, Qt::ControlModifier);
+    } else {
+        QVERIFY(fill(bar->numberField()->lineEdit(), QStringLiteral("7")));
+        QVERIFY(pressButton(bar->loadButton()));
+        QTRY_COMPARE(app->server.count("GET", api(voucherPath)), 1);
+    }
+    QTRY_VERIFY2(focused() == first, qPrintable(describe(focused())));
+    QVERIFY(app->requestBarrier());
+    QVERIFY2(focused() == first, qPrintable(describe(focused())));
 }
 
 QTEST_MAIN(TstVoucherTabWalks)

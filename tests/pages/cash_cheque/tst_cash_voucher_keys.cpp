@@ -121,6 +121,11 @@ void TstCashVoucherKeys::savedByKeysAlone()
     QCOMPARE(body.value("cry").toInteger(), 2);
     QCOMPARE(body.value("amount").toDouble(), 75.5);
     QCOMPARE(body.value("remark").toString(), QStringLiteral("by keys"));
+    // Open-new is on: the new voucher starts where the form opened.
+    QVERIFY(m_controller->openNewAfterSave());
+    QTRY_VERIFY(hasFocusIn(m_page->bar()->numberField()));
+    QVERIFY(m_app->requestBarrier());
+    QVERIFY(hasFocusIn(m_page->bar()->numberField()));
     QCOMPARE(mouse.presses(), 0);
 }
 

@@ -89,6 +89,11 @@ void TstBuySellKeys::savedByKeysAlone()
     QCOMPARE(trade.value("amount").toDouble(), 100.0);
     QCOMPARE(sent.value("description").toString(), QStringLiteral("first\nline"));
     QCOMPARE(sent.value("descriptionPublic").toString(), QStringLiteral("shown"));
+    // Open-new is on: the new voucher starts where the form opened.
+    QVERIFY(page->controller()->openNewAfterSave());
+    QTRY_VERIFY(hasFocusIn(body->chromeBar()->numberField()));
+    QVERIFY(h.app->requestBarrier());
+    QVERIFY(hasFocusIn(body->chromeBar()->numberField()));
     QCOMPARE(mouse.presses(), 0);
 }
 

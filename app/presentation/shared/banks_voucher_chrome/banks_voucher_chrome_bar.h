@@ -58,6 +58,8 @@ private:
     void placeBadge();
     void buildAttachments();
     static void dropFocus();
+    void followShownVoucher();
+    void focusFirstField();
 
     BanksVoucherChromeBarController *m_controller;
     std::optional<QString> m_builtKey;
@@ -76,4 +78,6 @@ private:
     QLabel *m_readOnlyHint;
     QLabel *m_currentLine;
     DocumentRegistrantChip *m_chip;
+    quint64 m_shown = 0;
+    bool m_focusPending = false;
 };

@@ -21,6 +21,9 @@ struct BanksVoucherChromeBarParams
     // A save or delete runs: the number, Load, New, Search and the steps wait.
     bool busy = false;
     std::optional<qint64> currentId;
+    // The form's life cycle ticket of the voucher on screen: when it moves on
+    // (New, a load, a fresh voucher after a save) the focus goes to the first field.
+    quint64 shown = 0;
     std::optional<qint64> sanadId;
     bool readOnly = false;
     std::function<void()> onEditUnlock;       // none: no Edit button

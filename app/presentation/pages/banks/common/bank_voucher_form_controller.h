@@ -71,6 +71,8 @@ public:
     bool loadingVoucher() const { return m_loadingVoucher; }
     // A save or delete runs: the frame's navigation waits for it.
     bool busy() const { return m_life.busy(); }
+    // The voucher on screen: moves on with every load and New.
+    VoucherLifeCycle::Ticket shownVoucher() const { return m_life.shown(); }
     QString errorText() const { return m_errorText; }
     const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
     const QList<BankAccountRow> &bankRows() const { return m_bankRows; }

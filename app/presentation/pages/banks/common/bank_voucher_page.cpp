@@ -45,6 +45,7 @@ BanksVoucherChromeBarParams bankFrameParams(BankVoucherFormController *c)
     params.regType = c->kind().regType;
     params.loading = c->loadingVoucher();
     params.busy = c->busy();
+    params.shown = c->shownVoucher();
     params.currentId = c->id();
     params.sanadId = c->kind().showsDocument ? c->sanad() : std::nullopt;
     params.readOnly = c->readOnly();

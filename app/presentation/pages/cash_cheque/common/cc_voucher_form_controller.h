@@ -59,6 +59,8 @@ public:
     bool deleting() const { return m_life.deleting(); }
     // A save or delete runs: the frame's navigation waits for it.
     bool busy() const { return m_life.busy(); }
+    // The voucher on screen: moves on with every load and New.
+    VoucherLifeCycle::Ticket shownVoucher() const { return m_life.shown(); }
     bool createInDoubt() const { return m_life.createInDoubt(); }
     QString errorText() const { return m_errorText; }
     const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }

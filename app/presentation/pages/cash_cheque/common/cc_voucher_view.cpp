@@ -26,6 +26,7 @@ BanksVoucherChromeBarParams ccFrameParams(CcVoucherFormController *c)
     params.regType = c->kind().regType;
     params.loading = c->loadingVoucher();
     params.busy = c->busy();
+    params.shown = c->shownVoucher();
     params.currentId = c->id();
     params.sanadId = c->sanad();
     params.readOnly = c->readOnly();

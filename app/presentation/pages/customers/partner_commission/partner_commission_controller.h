@@ -38,6 +38,8 @@ public:
     bool saving() const { return m_life.saving(); }
     // A save or delete runs: the frame's navigation waits for it.
     bool busy() const { return m_life.busy(); }
+    // The voucher on screen: moves on with every load and New.
+    VoucherLifeCycle::Ticket shownVoucher() const { return m_life.shown(); }
     bool voucherLoading() const { return m_voucherLoading; }
     QString error() const { return m_error; }
     const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }

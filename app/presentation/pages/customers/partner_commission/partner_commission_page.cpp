@@ -51,6 +51,7 @@ BanksVoucherChromeBarParams commissionFrameParams(PartnerCommissionController *c
     params.regType = PartnerCommissionController::kRegType;
     params.loading = c->voucherLoading();
     params.busy = c->busy();
+    params.shown = c->shownVoucher();
     params.currentId = c->voucherId();
     params.sanadId = c->genSanad();
     params.readOnly = c->blocked();

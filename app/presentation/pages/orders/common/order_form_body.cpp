@@ -372,6 +372,7 @@ void OrderFormBody::render()
     bar.regType = c->regType();
     bar.loading = c->voucherLoading();
     bar.busy = c->busy();
+    bar.shown = c->shownVoucher();
     bar.currentId = c->id();
     bar.sanadId = c->refGenSanad();
     bar.readOnly = c->blocked();

@@ -204,6 +204,7 @@ void TradeVoucherBody::render()
     bar.regType = m_params.regType;
     bar.loading = c->loadingVoucher();
     bar.busy = c->busy();
+    bar.shown = c->shownVoucher();
     bar.currentId = c->voucherId();
     bar.sanadId = c->genSanad();
     bar.readOnly = c->locked();

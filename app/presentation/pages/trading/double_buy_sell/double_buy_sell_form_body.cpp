@@ -290,6 +290,7 @@ void DoubleBuySellFormBody::render()
     };
     bar.regType = DoubleBuySellFormController::regType();
     bar.busy = c->busy();
+    bar.shown = c->shownVoucher();
     bar.loading = c->loadingVoucher();
     bar.currentId = c->voucherId();
     bar.sanadId = c->genSanad();

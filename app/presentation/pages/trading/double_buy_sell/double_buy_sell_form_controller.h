@@ -58,6 +58,8 @@ public:
     bool saving() const { return m_life.saving(); }
     // A save or delete runs: the frame's navigation waits for it.
     bool busy() const { return m_life.busy(); }
+    // The voucher on screen: moves on with every load and New.
+    VoucherLifeCycle::Ticket shownVoucher() const { return m_life.shown(); }
     bool createInDoubt() const { return m_life.createInDoubt(); }
     bool loadingVoucher() const { return m_loadingVoucher; }
     QString error() const { return m_error; }

@@ -251,6 +251,7 @@ void TransferPayForUsFormBody::render()
     bar.regType = OrderController::regType();
     bar.loading = c->voucherLoading();
     bar.busy = c->saving();
+    bar.shown = c->shownVoucher();
     bar.currentId = c->orderId();
     bar.sanadId = c->documentNumber();
     bar.readOnly = c->readOnly();

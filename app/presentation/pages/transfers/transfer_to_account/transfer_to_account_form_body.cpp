@@ -149,6 +149,7 @@ void TransferToAccountFormBody::render()
     bar.regType = TransferToAccountController::regType();
     bar.loading = c->voucherLoading();
     bar.busy = c->saving();
+    bar.shown = c->shownVoucher();
     bar.currentId = c->voucherId();
     bar.sanadId = c->documentNumber();
     bar.readOnly = c->readOnly();
