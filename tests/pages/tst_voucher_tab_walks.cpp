@@ -11,6 +11,7 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
@@ -175,7 +176,8 @@ void TstVoucherTabWalks::anotherVoucherStartsAtTheFirstField_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("action");
     const QList<std::pair<QString, QString>> forms{{TradingRoutes::buySell, QStringLiteral("/sale-buys/7")},
-                                                   {CashChequeRoutes::receiveCash, QStringLiteral("/receive-cashes/7")}};
+                                                   {CashChequeRoutes::receiveCash, QStringLiteral("/receive-cashes/7")},
+                                                   {RemittancesRoutes::sendRemittance, QStringLiteral("/remitt-sends/7")}};
     for (const auto &[route, path] : forms) {
         for (const char *language : {"en", "fa"}) {
             for (const char *action : {"New", "Ctrl+N", "Load"}) {
@@ -202,20 +204,32 @@ void TstVoucherTabWalks::anotherVoucherStartsAtTheFirstField()
     QTRY_VERIFY2(hasFocusIn(page), qPrintable(describe(focused())));
     QWidget *first = focused();
     QVERIFY(app->requestBarrier());
-    auto *bar = page->findChild<BanksVoucherChromeBar *>();
-    QVERIFY(bar);
+    // The voucher bar's New, Load and number, or the remittance header's.
+    QAbstractButton *newButton = nullptr;
+    QAbstractButton *loadButton = nullptr;
+    QWidget *number = nullptr;
+    if (auto *bar = page->findChild<BanksVoucherChromeBar *>()) {
+        newButton = bar->newButton();
+        loadButton = bar->loadButton();
+        number = bar->numberField()->lineEdit();
+    } else if (auto *chrome = page->findChild<RmFormChrome *>()) {
+        newButton = chrome->newButton();
+        loadButton = chrome->searchButton();
+        number = chrome->numberField()->lineEdit();
+    }
+    QVERIFY(newButton && loadButton && number);
 
     // From further down the form.
     QVERIFY(tabTo(firstSelect(readingOrder(page))->box()) >= 0);
     press(Qt::Key_Tab);
     QVERIFY(focused() != first);
     if (action == QLatin1String("New")) {
-        QVERIFY(pressButton(bar->newButton()));
+        QVERIFY(pressButton(newButton));
     } else if (action == QLatin1String("Ctrl+N")) {
         press(Qt::Key_N, Qt::ControlModifier);
     } else {
-        QVERIFY(fill(bar->numberField()->lineEdit(), QStringLiteral("7")));
-        QVERIFY(pressButton(bar->loadButton()));
+        QVERIFY(fill(number, QStringLiteral("7")));
+        QVERIFY(pressButton(loadButton));
         QTRY_COMPARE(app->server.count("GET", api(voucherPath)), 1);
     }
     QTRY_VERIFY2(focused() == first, qPrintable(describe(focused())));

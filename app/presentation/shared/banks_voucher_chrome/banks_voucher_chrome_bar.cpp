@@ -1,7 +1,6 @@
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 
 #include "core/error_hooks.h"
-#include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"
 #include "presentation/theme/app_colors.h"
@@ -22,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,6 +49,7 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(Params params, QWidget *parent)
 BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_follower(this, controller->params().shown)
 {
     setObjectName(QStringLiteral("banksVoucherChromeBar"));
     const AppLocalizations &l = AppLocalizations::of();
@@ -163,9 +162,8 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
         if (m_controller->params().permissionKey != m_builtKey)
             buildAttachments();
         render();
-        followShownVoucher();
+        m_follower.follow(m_controller->params().shown, m_controller->params().loading || m_controller->params().busy);
     });
-    m_shown = m_controller->params().shown;
     buildAttachments();
     render();
 }
@@ -243,31 +241,6 @@ void BanksVoucherChromeBar::placeBadge()
 {
     const int x = layoutDirection() == Qt::RightToLeft ? 0 : qMax(0, m_attachments->width() - m_badge->width());
     m_badge->move(x, 0);
-}
-
-// Another voucher on screen starts at the form's first field, as the form
-// does when it opens; a load waits for its answer, a save for its end.
-void BanksVoucherChromeBar::followShownVoucher()
-{
-    const Params &params = m_controller->params();
-    if (params.shown != m_shown) {
-        m_shown = params.shown;
-        m_focusPending = true;
-    }
-    if (!m_focusPending || params.loading || params.busy)
-        return;
-    m_focusPending = false;
-    // After the form's own rebuild, and after a control the save disabled
-    // took its focus back.
-    QTimer::singleShot(0, this, &BanksVoucherChromeBar::focusFirstField);
-}
-
-void BanksVoucherChromeBar::focusFirstField()
-{
-    if (!isVisible() || !window()->isActiveWindow())
-        return;
-    QWidget *page = Router::instance().currentPage();
-    Router::focusPage(page && page->isAncestorOf(this) ? page : window(), nullptr);
 }
 
 void BanksVoucherChromeBar::dropFocus()

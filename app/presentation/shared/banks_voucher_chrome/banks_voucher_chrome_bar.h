@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar_controller.h"
+#include "presentation/shared/voucher/voucher_focus_follower.h"
 
 #include <QWidget>
 
@@ -58,8 +59,6 @@ private:
     void placeBadge();
     void buildAttachments();
     static void dropFocus();
-    void followShownVoucher();
-    void focusFirstField();
 
     BanksVoucherChromeBarController *m_controller;
     std::optional<QString> m_builtKey;
@@ -78,6 +77,6 @@ private:
     QLabel *m_readOnlyHint;
     QLabel *m_currentLine;
     DocumentRegistrantChip *m_chip;
-    quint64 m_shown = 0;
-    bool m_focusPending = false;
+    // Another voucher on screen starts at the form's first field.
+    VoucherFocusFollower m_follower;
 };

@@ -39,6 +39,7 @@ QToolButton *rmTool(const QString &glyph, const QString &label, const QString &n
 RmFormChrome::RmFormChrome(Params params, QWidget *parent)
     : QWidget(parent)
     , m_params(std::move(params))
+    , m_follower(this, m_params.shown)
 {
     setObjectName(QStringLiteral("rmFormChrome"));
     const AppLocalizations &t = AppLocalizations::of();
@@ -151,6 +152,7 @@ void RmFormChrome::setParams(Params params)
 {
     m_params = std::move(params);
     render();
+    m_follower.follow(m_params.shown, m_params.loading || m_params.busy);
 }
 
 QWidget *RmFormChrome::takeBannerArea()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/shared/voucher/voucher_focus_follower.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -37,6 +39,9 @@ struct RmFormChromeParams
     std::function<void()> onPrint;
     // Texts of the status banners, in order.
     QStringList banners;
+    // The life cycle's ticket of the voucher on screen: when it moves on
+    // (New, a load, a fresh voucher after a save) the focus goes to the first field.
+    quint64 shown = 0;
 };
 
 // The voucher frame of the remittance vouchers, one toolbar row: the number
@@ -75,6 +80,7 @@ private:
     void render();
 
     Params m_params;
+    VoucherFocusFollower m_follower;
     SystemTextField *m_number;
     QPushButton *m_search;
     ActivityIndicator *m_indicator;

@@ -35,6 +35,8 @@ public:
     bool saving() const { return m_life.saving(); }
     // A save or delete runs: the header bar's navigation waits for it.
     bool busy() const { return m_life.busy(); }
+    // The life cycle's ticket of the voucher on screen.
+    VoucherLifeCycle::Ticket shownVoucher() const { return m_life.shown(); }
     bool createInDoubt() const { return m_life.createInDoubt(); }
     bool loadingDoc() const { return m_loadingDoc; }
     QString error() const { return m_error; }

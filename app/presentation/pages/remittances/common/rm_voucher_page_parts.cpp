@@ -137,6 +137,7 @@ RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c)
     };
     chrome.loading = c->loadingDoc();
     chrome.busy = c->busy();
+    chrome.shown = c->shownVoucher();
     chrome.voucherId = c->voucherId();
     chrome.readOnly = c->readOnly();
     chrome.onEdit = [ctl] {
