@@ -26,6 +26,7 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
@@ -173,7 +174,8 @@ void TstDailyTransactionsPage::groupsHeadersAndTotals()
     QCOMPARE(eur.kind, RecordCard::Kind::header);
     QCOMPARE(eur.title, QString("EUR \u00B7 1"));
     QCOMPARE(eur.amount, QString("7"));
-    QVERIFY(eur.subtitle.contains(AppLocalizations::of().dtNetBase() + ": 0"));
+    // Each net isolated, so a negative keeps its sign in front in Persian.
+    QVERIFY(eur.subtitle.contains(AppLocalizations::of().dtNetBase() + ": " + ltrIsolate(QStringLiteral("0"))));
     const RecordCard usd = page->cardAt(2);
     QCOMPARE(usd.amount, QString("60"));
     QCOMPARE(usd.amountTone, CardTone::positive);
