@@ -107,6 +107,14 @@ inline SystemSearchSelect *searchSelect(QWidget *root, const QString &label)
     return captioned<SystemSearchSelect>(root, label);
 }
 
+// The text as read, without the marks that isolate Latin text in a
+// right-to-left layout.
+inline QString shownText(QString text)
+{
+    text.remove(QChar(0x2066)).remove(QChar(0x2067)).remove(QChar(0x2068)).remove(QChar(0x2069));
+    return text;
+}
+
 // Presses the select's box, then the row of its sheet that reads text; true
 // once the sheet closed on that row.
 inline bool choose(SystemSearchSelect *select, const QString &text)
@@ -119,7 +127,7 @@ inline bool choose(SystemSearchSelect *select, const QString &text)
         return false;
     for (int i = 0; i < sheet->list()->count(); ++i) {
         QListWidgetItem *item = sheet->list()->item(i);
-        if (item->text() == text) {
+        if (shownText(item->text()) == text) {
             QTest::mouseClick(sheet->list()->viewport(), Qt::LeftButton, {}, sheet->list()->visualItemRect(item).center());
             return QTest::qWaitFor([sheet] { return !sheet || !sheet->isVisible(); });
         }

@@ -105,7 +105,10 @@ void TstCashVoucherKeys::savedByKeysAlone()
 
     QVERIFY(choose(m_page->accountSelect(), QStringLiteral("Sara")));
     QCOMPARE(m_controller->accountAid(), std::optional<qint64>(1002));
-    // The next Tab goes on from the select, not from the top of the form.
+    // The next Tab goes on from the select, not from the top of the form:
+    // to the account's actions beside it, then the cash box.
+    press(Qt::Key_Tab);
+    QVERIFY(hasFocusIn(m_page->findChild<QWidget *>(QStringLiteral("ccAccountTools"))));
     press(Qt::Key_Tab);
     QVERIFY(hasFocusIn(m_page->cashSelect()));
     QVERIFY(chooseInFocusedSelect(QStringLiteral("second")));
@@ -147,7 +150,10 @@ void TstCashVoucherKeys::tabFollowsTheScreenAfterAChoice()
     });
     QVERIFY(open(Direction::receive));
     QVERIFY(tabTo(m_page->accountSelect()->box()) >= 0);
-    const QList<QWidget *> reading{m_page->cashSelect()->box(), m_page->currencySelect()->box(),
+    // The account's actions stand beside the account.
+    auto *accountTools = m_page->findChild<QWidget *>(QStringLiteral("ccAccountTools"));
+    QVERIFY(accountTools);
+    const QList<QWidget *> reading{accountTools, m_page->cashSelect()->box(), m_page->currencySelect()->box(),
                                    m_page->amountField()->lineEdit(), m_page->expenseField()->lineEdit(),
                                    m_page->revenueField()->lineEdit()};
     QCOMPARE(tabWalk(int(reading.size())), reading);

@@ -92,7 +92,7 @@ void TstRemittancePayOutKeys::paidByKeysAlone()
     press(Qt::Key_Tab);
     QVERIFY(hasFocusIn(sheet->againstCurrencySelect()));
     QVERIFY(chooseInFocusedSelect(QStringLiteral("usd")));
-    QCOMPARE(sheet->againstCurrencySelect()->valueLabel()->text(), QStringLiteral("USD"));
+    QCOMPARE(sheet_test::shownText(sheet->againstCurrencySelect()->valueLabel()->text()), QStringLiteral("USD"));
     QVERIFY(pressButton(sheet->payButton()));
     TestApp::run(std::move(running));
 

@@ -120,7 +120,7 @@ struct TradePageHarness
             return false;
         for (int i = 0; i < sheet->list()->count(); ++i) {
             QListWidgetItem *item = sheet->list()->item(i);
-            if (item->text() == text) {
+            if (sheet_test::shownText(item->text()) == text) {
                 QTest::mouseClick(sheet->list()->viewport(), Qt::LeftButton, {},
                                   sheet->list()->visualItemRect(item).center());
                 return true;
