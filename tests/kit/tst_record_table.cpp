@@ -182,6 +182,50 @@ private slots:
         QVERIFY(m_formatted < 1000);
     }
 
+    void columnsFitTheirTextsWhenTheTableComesBack()
+    {
+        // Cards on a narrow window, then the table again as it widens.
+        openFlat(12, QSize(900, 700));
+        m_area->setColumnHeadings(QStringLiteral("Voucher number"), QStringLiteral("Customer and account"));
+        QVERIFY(!m_area->isShowingTable());
+        m_area->resize(1280, 700);
+        QTRY_VERIFY(m_area->isShowingTable());
+        RecordTableModel *model = m_area->tableModel();
+        const QHeaderView *header = m_area->table()->header();
+        const QFontMetrics metrics(m_area->table()->font());
+        for (int c = 0; c < model->columnCount() - 1; ++c) {
+            const QString heading = model->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(heading), qPrintable(heading));
+            for (int r = 0; r < 12; ++r)
+                QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(model->cellText(r, c)), qPrintable(heading));
+        }
+        // No column is stretched across the window, and an amount's heading
+        // stands over its figures.
+        QVERIFY(header->sectionSize(model->columnCount() - 1) <= 320);
+        const int amount = columnOf(QStringLiteral("Amount"));
+        QCOMPARE(model->headerData(amount, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignTrailing,
+                 int(Qt::AlignTrailing));
+    }
+
+    void columnsFitRowsThatComeLater()
+    {
+        // A register opens empty; its answer's rows bring the columns.
+        openFlat(0, QSize(1280, 700));
+        m_area->setColumnHeadings(QStringLiteral("Voucher number and date"), QStringLiteral("Customer and account"));
+        m_rows->showRows(numbered(12));
+        QTRY_VERIFY(m_area->isShowingTable());
+        RecordTableModel *model = m_area->tableModel();
+        const QHeaderView *header = m_area->table()->header();
+        QCOMPARE(header->count(), model->columnCount());
+        const QFontMetrics metrics(m_area->table()->font());
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString heading = model->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(heading), qPrintable(heading));
+            for (int r = 0; r < 12; ++r)
+                QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(model->cellText(r, c)), qPrintable(heading));
+        }
+    }
+
     void groupsAreParentRowsWithNetsBySign()
     {
         const QList<Shape> shapes{Shape::groupHeader, Shape::record, Shape::record, Shape::groupHeader,

@@ -296,7 +296,9 @@ void RecordListArea::buildTable()
     QHeaderView *header = m_table->header();
     header->setSectionsMovable(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(true);
+    // Every column keeps its fitted width: a stretched last column would
+    // set its figures apart from their heading.
+    header->setStretchLastSection(false);
     header->setSortIndicatorClearable(true);
     // No column sorts until one is chosen: the rows keep the owner's order.
     header->setSortIndicator(-1, Qt::AscendingOrder);
@@ -320,8 +322,6 @@ void RecordListArea::buildTable()
     };
     connect(m_tableModel, &QAbstractItemModel::modelReset, this, openGroups);
     connect(m_tableModel, &QAbstractItemModel::layoutChanged, this, openGroups);
-    connect(m_tableModel, &QAbstractItemModel::columnsInserted, this,
-            [this](const QModelIndex &, int first, int last) { fitColumns(first, last); });
     connect(m_tableModel, &QAbstractItemModel::modelReset, this,
             [this] { fitColumns(0, m_tableModel->columnCount() - 1); });
 }
@@ -383,6 +383,13 @@ void RecordListArea::followWidth()
         m_view->setModel(nullptr);
         m_tableModel->setActive(true);
         m_table->setModel(m_tableModel);
+        // A new model gives every column the header's default width.
+        fitColumns(0, m_tableModel->columnCount() - 1);
+        // New columns are fitted once the header has them: connected after
+        // the view, which connects as it takes the model.
+        disconnect(m_fitNewColumns);
+        m_fitNewColumns = connect(m_tableModel, &QAbstractItemModel::columnsInserted, this,
+                                  [this](const QModelIndex &, int first, int last) { fitColumns(first, last); });
         if (m_tableModel->hasGroups())
             m_table->expandAll();
     } else {

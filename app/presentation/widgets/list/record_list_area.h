@@ -137,6 +137,7 @@ private:
     bool m_rowLook = false;
     bool m_busy = false;
     bool m_tableLook = false;
+    QMetaObject::Connection m_fitNewColumns;
     bool m_tableAllowed = true;
     // Held as a widget: events still reach the filter while the box is torn down.
     QPointer<QWidget> m_searchBox;

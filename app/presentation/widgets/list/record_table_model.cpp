@@ -538,6 +538,9 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     const Column *column = columnAt(section);
     if (orientation != Qt::Horizontal || !column)
         return {};
+    // An amount's heading stands over its figures, at the column's end.
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignVCenter | (column->part == Part::amount ? Qt::AlignTrailing : Qt::AlignLeading));
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
         return {};
     const AppLocalizations &t = AppLocalizations::of();
