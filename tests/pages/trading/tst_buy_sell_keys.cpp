@@ -102,7 +102,7 @@ void TstBuySellKeys::tabFollowsTheScreenAfterAChoice()
     TradeFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
-    // With an account chosen, its balance rail shows under it.
+    // With an account chosen, its balance rail shows in the side panel.
     QVERIFY(choose(body->accountSelect(), QStringLiteral("kar")));
     QTRY_COMPARE(page->controller()->aid(), std::optional<qint64>(31));
     QTRY_COMPARE(h.balanceRequests(), 1);
@@ -118,7 +118,7 @@ void TstBuySellKeys::tabFollowsTheScreenAfterAChoice()
     QTRY_COMPARE(h.balanceRequests(), 2);
     // From the trade on, the same controls in the same order.
     const QList<QWidget *> after = tabWalk(16);
-    // (The balance rail above it may show other buttons while it loads.)
+    // (The balance rail may show other buttons while it loads.)
     const qsizetype from = before.indexOf(body->rateFields()->currencySelect()->box());
     const qsizetype fromAfter = after.indexOf(body->rateFields()->currencySelect()->box());
     QVERIFY(from > 0 && fromAfter > 0);

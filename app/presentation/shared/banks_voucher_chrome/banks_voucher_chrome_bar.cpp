@@ -127,7 +127,9 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     flow->addWidget(m_currentLine);
 
     m_chip = new DocumentRegistrantChip(m_controller->registrant(), this);
-    // Narrow: the number field shows the number already, the registrant waits for room.
+    // Narrow: the number field shows the number already, the registrant waits
+    // for room, and Edit's unlock and the dimmed form say it is read only.
+    OpsFormShell::dropWhenNarrow(m_readOnlyHint);
     OpsFormShell::dropWhenNarrow(m_currentLine);
     OpsFormShell::dropWhenNarrow(m_chip);
     OpsFormShell::iconOnlyWhenNarrow(m_edit);

@@ -20,6 +20,7 @@ public:
     QSize sizeHint() const override { return minimumSize(); }
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
+    int horizontalSpacing() const { return m_hSpace; }
 
 private:
     int doLayout(const QRect &rect, bool testOnly) const;

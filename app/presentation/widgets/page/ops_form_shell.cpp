@@ -6,6 +6,7 @@
 #include "presentation/widgets/fields/ops_mobile.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/keyboard_conventions.h"
+#include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/page/ops_form_columns.h"
@@ -20,6 +21,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 OpsFormShell::OpsFormShell(const QList<QWidget *> &children, QWidget *actions, QWidget *parent)
     : OpsFormShell(nullptr, children, actions, parent)
@@ -69,13 +72,17 @@ OpsFormShell::OpsFormShell(QWidget *header, const QList<QWidget *> &children, QW
     // The sections, and a side panel when the form sets one.
     m_body = new QBoxLayout(QBoxLayout::TopToBottom);
     m_body->setSpacing(16);
-    m_sections = new QVBoxLayout;
+    // The sections in one box: they read as a whole before the side panel.
+    auto *sections = new QWidget(content);
+    sections->setObjectName(QStringLiteral("opsFormSections"));
+    m_sections = new QVBoxLayout(sections);
+    m_sections->setContentsMargins(0, 0, 0, 0);
     m_sections->setSpacing(0);
     for (QWidget *child : children)
         m_sections->addWidget(child);
-    m_body->addLayout(m_sections, 1);
+    m_body->addWidget(sections, 1);
     // Each side as tall as it needs, from the top: neither stretches to the other's height.
-    m_body->setAlignment(m_sections, Qt::AlignTop);
+    m_body->setAlignment(sections, Qt::AlignTop);
     list->addLayout(m_body);
     list->addStretch(1);
     m_scroll->setWidget(content);
@@ -101,6 +108,7 @@ void OpsFormShell::setSidePanel(QWidget *panel)
         m_side->deleteLater();
     }
     m_side = panel;
+    m_sideStacked = false;
     if (!panel)
         return;
     m_side->setParent(m_scroll->widget());
@@ -109,22 +117,113 @@ void OpsFormShell::setSidePanel(QWidget *panel)
     placeSidePanel(true);
 }
 
+void OpsFormShell::setSidePanel(const QList<QWidget *> &parts)
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("opsFormSidePanel"));
+    auto *stack = new QVBoxLayout(panel);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    for (QWidget *part : parts) {
+        stack->addWidget(part);
+        part->installEventFilter(this);
+    }
+    setSidePanel(panel);
+    m_sideStacked = true;
+    showSidePanelWithParts();
+}
+
+void OpsFormShell::showSidePanelWithParts()
+{
+    if (!m_side || !m_sideStacked)
+        return;
+    bool any = false;
+    for (QWidget *part : m_side->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        any = any || !part->isHidden();
+    m_side->setVisible(any);
+}
+
 void OpsFormShell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeSidePanel(false);
-    const bool compact = window()->width() < OpsFormColumns::kTwoColumnWidth;
-    if (compact != m_compact) {
-        m_compact = compact;
-        applyCompact();
-    }
+    fitToolbar();
 }
 
 namespace {
 const char *kIconOnly = "kitIconOnlyWhenNarrow";
 const char *kFullText = "kitFullText";
+const char *kFullWidth = "kitFullWidth";
 const char *kDropped = "kitDropWhenNarrow";
+const char *kFullMinimum = "kitFullMinimumWidth";
+const char *kFullMaximum = "kitFullMaximumWidth";
+
+int fullRowWidth(QLayoutItem *item);
+
+// The width a layout's items take side by side, every part at full size. A
+// flow's own size hint is only its widest item, so the rows are added up here.
+int fullRowWidth(QLayout *layout)
+{
+    auto *flow = dynamic_cast<FlowLayout *>(layout);
+    auto *box = qobject_cast<QBoxLayout *>(layout);
+    const bool row = flow || (box && (box->direction() == QBoxLayout::LeftToRight
+                                      || box->direction() == QBoxLayout::RightToLeft));
+    if (!row && !box)
+        return layout->sizeHint().width();
+    int width = 0;
+    int parts = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        const int part = fullRowWidth(layout->itemAt(i));
+        if (!row) {
+            width = std::max(width, part);
+        } else if (part > 0) {
+            width += part;
+            ++parts;
+        }
+    }
+    if (parts > 1)
+        width += std::max(0, flow ? flow->horizontalSpacing() : box->spacing()) * (parts - 1);
+    const QMargins margins = layout->contentsMargins();
+    return width + margins.left() + margins.right();
+}
+
+int fullRowWidth(QLayoutItem *item)
+{
+    if (!item || item->isEmpty())
+        return 0;
+    QWidget *widget = item->widget();
+    if (!widget)
+        return item->layout() ? fullRowWidth(item->layout()) : item->sizeHint().width();
+    // A dropped part at the width it takes when it shows.
+    if (widget->property(kDropped).toBool()) {
+        const QVariant minimum = widget->property(kFullMinimum);
+        const QVariant maximum = widget->property(kFullMaximum);
+        const int hint = widget->sizeHint().expandedTo(widget->minimumSizeHint()).width();
+        return std::clamp(hint, minimum.isValid() ? minimum.toInt() : widget->minimumWidth(),
+                          maximum.isValid() ? maximum.toInt() : widget->maximumWidth());
+    }
+    // A button showing its icon alone at the width it had with its text.
+    if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->text().isEmpty()) {
+        if (const int full = button->property(kFullWidth).toInt(); full > 0)
+            return full;
+    }
+    int width = item->sizeHint().width();
+    if (QLayout *inner = widget->layout())
+        width = std::max(width, std::min(fullRowWidth(inner), widget->maximumWidth()));
+    return width;
+}
 } // namespace
+
+void OpsFormShell::fitToolbar()
+{
+    // Measured at full size whatever the toolbar shows now, so dropping the
+    // texts never makes the row fit and bring them back again.
+    const bool compact = fullRowWidth(m_toolbar->layout()) > width();
+    if (compact != m_compact) {
+        m_compact = compact;
+        applyCompact();
+    }
+}
 
 void OpsFormShell::dropWhenNarrow(QWidget *part)
 {
@@ -153,14 +252,24 @@ void OpsFormShell::iconOnlyWhenNarrow(QAbstractButton *button)
 void OpsFormShell::applyCompact()
 {
     for (QWidget *part : m_toolbar->findChildren<QWidget *>()) {
-        if (part->property(kDropped).toBool())
-            part->setMaximumWidth(m_compact ? 0 : QWIDGETSIZE_MAX);
+        if (!part->property(kDropped).toBool())
+            continue;
+        // The part's own bounds are kept to give back.
+        if (!part->property(kFullMinimum).isValid()) {
+            part->setProperty(kFullMinimum, part->minimumWidth());
+            part->setProperty(kFullMaximum, part->maximumWidth());
+        }
+        part->setMinimumWidth(m_compact ? 0 : part->property(kFullMinimum).toInt());
+        part->setMaximumWidth(m_compact ? 0 : part->property(kFullMaximum).toInt());
     }
     const QList<QAbstractButton *> buttons = m_toolbar->findChildren<QAbstractButton *>();
     for (QAbstractButton *button : buttons) {
         if (!button->property(kIconOnly).toBool())
             continue;
         if (m_compact && !button->text().isEmpty()) {
+            button->ensurePolished();
+            const QSize hint = button->sizeHint().expandedTo(button->minimumSize()).boundedTo(button->maximumSize());
+            button->setProperty(kFullWidth, hint.width());
             button->setProperty(kFullText, button->text());
             button->setText(QString());
         } else if (!m_compact && button->text().isEmpty()) {
@@ -216,8 +325,13 @@ QWidget *OpsFormShell::actionRow(const QList<QWidget *> &items)
 bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if (watched == m_toolbar && t == QEvent::LayoutRequest)
+    if ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && m_sideStacked && watched->parent() == m_side)
+        showSidePanelWithParts();
+    if (watched == m_toolbar && t == QEvent::LayoutRequest) {
+        // Buttons shown, hidden or rebuilt: measure again.
+        fitToolbar();
         applyCompact();
+    }
     if (t == QEvent::Wheel || (t == QEvent::MouseButtonPress && watched == m_scroll->verticalScrollBar())) {
         if (QWidget *focused = QApplication::focusWidget(); focused && m_scroll->isAncestorOf(focused))
             focused->clearFocus();

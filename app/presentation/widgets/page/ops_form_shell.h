@@ -34,18 +34,22 @@ public:
     // on beside the sections, at the end of the reading direction; below them
     // on a narrower window. Tab reaches it after the sections.
     void setSidePanel(QWidget *panel);
+    // Several such parts (two accounts' balances) stacked in one side panel,
+    // which takes room only while one of them shows.
+    void setSidePanel(const QList<QWidget *> &parts);
     QWidget *sidePanel() const { return m_side; }
     bool sidePanelBeside() const { return m_sideBeside; }
     static constexpr int kSidePanelWidth = 340;
 
     // Height of the toolbar's buttons.
     static constexpr int kToolbarButtonHeight = 34;
-    // On a window narrower than OpsFormColumns::kTwoColumnWidth the toolbar
-    // shows this button by its icon alone, its tooltip naming it, so the
-    // toolbar stays one row. For the actions a user reaches less often.
+    // When the toolbar's row does not fit the form's width with every part at
+    // full size, the toolbar shows this button by its icon alone, its tooltip
+    // naming it, so the toolbar stays one row. For the actions a user reaches
+    // less often.
     static void iconOnlyWhenNarrow(QAbstractButton *button);
-    // On such a window this part of the toolbar (a line that repeats what
-    // the toolbar shows otherwise) takes no room; its text stays for readers.
+    // Then this part of the toolbar (a line that repeats what the toolbar
+    // shows otherwise) takes no room either; its text stays for readers.
     static void dropWhenNarrow(QWidget *part);
     bool toolbarIsCompact() const { return m_compact; }
 
@@ -66,6 +70,10 @@ protected:
 
 private:
     void placeSidePanel(bool force);
+    // A stacked side panel shows while one of its parts does.
+    void showSidePanelWithParts();
+    // Compact when the toolbar's row at full size is wider than the form.
+    void fitToolbar();
     // Drops or gives back the texts of the buttons marked iconOnlyWhenNarrow.
     void applyCompact();
 
@@ -76,5 +84,6 @@ private:
     QVBoxLayout *m_sections;
     QWidget *m_side = nullptr;
     bool m_sideBeside = false;
+    bool m_sideStacked = false;
     bool m_compact = false;
 };

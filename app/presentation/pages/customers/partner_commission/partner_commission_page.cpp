@@ -141,6 +141,8 @@ PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *contro
     QWidget *actions = OpsFormShell::actionRow({m_openNew, m_print, m_actions});
     auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
     shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
+    // The account's balance beside the form on a wide window, below it on a narrow one.
+    shell->setSidePanel(m_rail);
     m_stack->addWidget(shell);
 
     auto *scaffold = new SystemPageScaffold(loc.homePartnerCommission(), m_stack, {}, {}, this);
@@ -192,7 +194,7 @@ QWidget *PartnerCommissionPage::buildVoucherColumn()
             c->setTime(time);
     });
     m_time->setObjectName(QStringLiteral("commissionTime"));
-    return commissionColumn({new SystemSectionHeader(loc.homeAccount()), accountRow, m_rail, m_description,
+    return commissionColumn({new SystemSectionHeader(loc.homeAccount()), accountRow, m_description,
                           new OpsFieldPair(m_date, m_time)});
 }
 

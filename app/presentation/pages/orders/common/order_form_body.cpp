@@ -83,6 +83,8 @@ OrderFormBody::OrderFormBody(PaymentOrderController *controller, QWidget *parent
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
 
     m_shell = new OpsFormShell(m_bar, {m_status, m_blocks, m_error}, actionsRow(), this);
+    // The account's balance beside the form on a wide window, below it on a narrow one.
+    m_shell->setSidePanel(m_rail);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);
@@ -119,7 +121,7 @@ QWidget *OrderFormBody::accountSection()
                                    },
                                    {.enabled = true, .allowClear = true});
     m_suggested->setObjectName(QStringLiteral("orderSuggestedAccount"));
-    return new OpsFormSection(t.homeAccount(), {row, m_rail, m_suggested});
+    return new OpsFormSection(t.homeAccount(), {row, m_suggested});
 }
 
 QWidget *OrderFormBody::beneficiarySection()
@@ -327,6 +329,8 @@ QWidget *OrderFormBody::actionsRow()
     m_print->setObjectName(QStringLiteral("orderPrint"));
     OpsFormShell::fitToToolbar(m_print);
     FrameShortcuts::tag(m_print->button(), FrameShortcuts::Action::print, t.ordPrint());
+    // Settle stands beside it: on a small window Print shows its icon alone.
+    OpsFormShell::iconOnlyWhenNarrow(m_print->button());
 
     m_actions = new CcFormActions(
         t, c->resource(), c->saving(), c->isEdit(),

@@ -76,6 +76,8 @@ TradeVoucherBody::TradeVoucherBody(const AppLocalizations &loc, BuySellFormContr
     m_error = tradeRedText(QStringLiteral("tradeError"));
 
     m_shell = new OpsFormShell(m_bar, {m_legNotice, m_blocks, m_error}, bottomBar(), this);
+    // The customer's balance beside the form on a wide window, below it on a narrow one.
+    m_shell->setSidePanel(m_rail);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);
@@ -111,7 +113,7 @@ QWidget *TradeVoucherBody::accountSection()
     m_rail = new BanksAccountBalanceRail({.title = std::nullopt, .showStatement = true, .collapsible = true,
                                           .initiallyExpanded = false});
     m_rail->setObjectName(QStringLiteral("tradeBalanceRail"));
-    return new OpsFormSection(m_accountTitle, {row, m_rail});
+    return new OpsFormSection(m_accountTitle, {row});
 }
 
 QWidget *TradeVoucherBody::tradeSection()

@@ -101,6 +101,8 @@ DoubleBuySellFormBody::DoubleBuySellFormBody(const AppLocalizations &loc, Double
     m_error = dualRedLine(QStringLiteral("dualError"));
 
     m_shell = new OpsFormShell(m_bar, {m_lockedLine, m_blocks, m_error}, bottomBar(), this);
+    // Both accounts' balances beside the form on a wide window, below it on a narrow one.
+    m_shell->setSidePanel({m_sale.rail, m_buy.rail});
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);
@@ -197,7 +199,6 @@ QWidget *DoubleBuySellFormBody::legPart(bool sale)
     return dualColumn({new SystemSectionHeader(sale ? m_loc.trDualSaleLeg() : m_loc.trDualBuyLeg()),
                        leg.account,
                        leg.tools,
-                       leg.rail,
                        leg.rate,
                        leg.fee,
                        leg.expense,

@@ -7,6 +7,7 @@
 #include "presentation/pages/transfers/transfer_pay_for_us/allocation_totals_row.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_controller.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_party_block.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
@@ -129,6 +130,8 @@ TransferPayForUsFormBody::TransferPayForUsFormBody(const AppLocalizations &loc, 
                                {m_lockedLine, helpers, m_orderBlock, allocationHeader, m_rowsBox, m_emptyRows, m_addRow,
                                 m_totals, m_error},
                                m_actions, this);
+    // Both parties' balances beside the form on a wide window, below it on a narrow one.
+    m_shell->setSidePanel({m_payer->rail(), m_recipient->rail()});
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);

@@ -6,6 +6,7 @@
 #include "presentation/pages/transfers/transfer_to_account/transfer_fee_total_banner.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_party_block.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/debtors/lookup_select.h"
@@ -237,6 +238,14 @@ QWidget *TransferFieldSet::partiesPart()
         column->addWidget(m_second);
     }
     return box;
+}
+
+QList<QWidget *> TransferFieldSet::rails() const
+{
+    // The assets mode reads the credit side first.
+    if (m_mode == Controller::assets)
+        return {m_second->rail(), m_first->rail()};
+    return {m_first->rail(), m_second->rail()};
 }
 
 QWidget *TransferFieldSet::descriptionPart()

@@ -40,6 +40,8 @@ public:
     // in mode 2 the deposit's account and the account it goes to.
     TransferPartyBlock *firstParty() const { return m_first; }
     TransferPartyBlock *secondParty() const { return m_second; }
+    // The parties' balances, in the order the parties read.
+    QList<QWidget *> rails() const;
     // Mode 0: each party's cost %, cost, fee %, fee; mode 1: cost %, cost.
     QList<DebtorsNumberField *> feeFields() const { return m_feeFields; }
     // Mode 0: the four currency and account selects of each party's fees.

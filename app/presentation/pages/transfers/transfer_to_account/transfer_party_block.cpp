@@ -29,9 +29,11 @@ TransferPartyBlock::TransferPartyBlock(const AppLocalizations &loc, FlagControll
         row->addWidget(m_tools, 0, Qt::AlignBottom);
     }
     column->addLayout(row);
+    // The form shows it in its side panel, beside or below the form.
     m_rail = new BanksAccountBalanceRail({.title = std::nullopt, .showStatement = true, .collapsible = true,
-                                          .initiallyExpanded = false});
-    column->addWidget(m_rail);
+                                          .initiallyExpanded = false},
+                                         this);
+    m_rail->hide();
 }
 
 void TransferPartyBlock::setState(const QString &label, const QList<DebtorsLookupItem> &accounts,

@@ -15,7 +15,8 @@ class LookupSelect;
 class TfLockButton;
 
 // One party of a transfer: its account select (with the side's lock when it
-// has one), the account menu and the account's balances.
+// has one), the account menu and the account's balances, which the form
+// places in its side panel.
 class TransferPartyBlock : public QWidget
 {
     Q_OBJECT

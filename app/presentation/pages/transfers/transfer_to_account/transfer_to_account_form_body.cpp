@@ -95,6 +95,11 @@ TransferToAccountFormBody::TransferToAccountFormBody(const AppLocalizations &loc
                                {m_lockedLine, m_modeBar, new OpsFieldPair(m_date, m_time),
                                 new OpsFieldPair(m_pending, m_hidden), m_setStack, m_error},
                                OpsFormShell::actionRow({m_openNew, m_actions}), this);
+    // The parties' balances beside the form on a wide window, below it on a narrow one.
+    QList<QWidget *> rails;
+    for (TransferFieldSet *set : m_sets)
+        rails << set->rails();
+    m_shell->setSidePanel(rails);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);
@@ -176,6 +181,13 @@ void TransferToAccountFormBody::render()
 
     TransferFieldSet *set = m_sets.at(c->mode());
     m_setStack->setCurrentWidget(set);
+    // Only the shown mode's parties have their balances in the side panel.
+    for (TransferFieldSet *other : m_sets) {
+        if (other != set) {
+            for (QWidget *rail : other->rails())
+                rail->hide();
+        }
+    }
     set->render();
     set->setEnabled(!frozen);
     // Dimmed only while frozen: an idle effect would paint the form offscreen for nothing.

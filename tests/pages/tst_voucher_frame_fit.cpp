@@ -1,0 +1,299 @@
+// Every voucher form, opened through its route against the dev server's data,
+// in English and in Persian, on a large and a small window, new and with a
+// voucher loaded (which shows more actions): its toolbar is one row of at most
+// 56 px, and every action in it lies wholly inside it. The forms with account
+// balances keep them in the frame's side panel: beside the form, at the end of
+// the reading direction, on a wide window; below it on a narrow one.
+
+#include "core/navigation/router.h"
+#include "l10n/localization_scope.h"
+#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/customers/customers_routes.h"
+#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/remittances/common/rm_form_chrome.h"
+#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/utils.h"
+#include "app_routes.h"
+#include "keyboard_driver.h"
+#include "reading_order.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace keyboard_test;
+
+namespace {
+// A voucher the fixtures do not hold is answered with this number.
+constexpr qint64 kPlainVoucher = 7;
+
+QString describeOverflow(QWidget *toolbar)
+{
+    QStringList out;
+    for (QAbstractButton *button : toolbar->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        const QRect box(button->mapTo(toolbar, QPoint(0, 0)), button->size());
+        if (!toolbar->rect().contains(box))
+            out << QStringLiteral("%1 at %2,%3 %4x%5")
+                       .arg(button->objectName())
+                       .arg(box.x())
+                       .arg(box.y())
+                       .arg(box.width())
+                       .arg(box.height());
+    }
+    return out.join(QStringLiteral("; "));
+}
+
+// A widget's box in the shell's coordinates.
+QRect boxIn(QWidget *widget, QWidget *shell)
+{
+    return QRect(widget->mapTo(shell, QPoint(0, 0)), widget->size());
+}
+
+// The form's selects in reading order.
+QList<SystemSearchSelect *> selectsOf(QWidget *page)
+{
+    QList<SystemSearchSelect *> out;
+    for (QWidget *w : readingOrder(page)) {
+        auto *select = qobject_cast<SystemSearchSelect *>(w->parentWidget());
+        if (select && select->box() == w)
+            out << select;
+    }
+    return out;
+}
+} // namespace
+
+class TstVoucherFrameFit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        app = std::make_unique<TestApp>();
+        attachAppRoutes(root);
+        root.show();
+        Utils::installSnackBarHost(&root);
+        root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+    }
+    void init()
+    {
+        sheet_test::closeAll();
+        Router::instance().clear();
+        PermissionGate::setLevelLookup({});
+        app->server.reset();
+        QString error;
+        QVERIFY2(app->server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
+        // Any voucher asked for by the plain number: a bare record, enough to show it loaded.
+        app->server.setHandler([](const RecordedRequest &request) -> std::optional<FakeReply> {
+            if (request.method == "GET" && request.path.endsWith(QStringLiteral("/%1").arg(kPlainVoucher)))
+                return FakeReply::json(QJsonObject{{"id", kPlainVoucher}});
+            return std::nullopt;
+        });
+        app->signIn();
+        Utils::resetForTest();
+    }
+    void cleanup()
+    {
+        sheet_test::closeAll();
+        Router::instance().clear();
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        qApp->setLayoutDirection(Qt::LeftToRight);
+    }
+    void cleanupTestCase()
+    {
+        Router::instance().clear();
+        app.reset();
+    }
+
+    void toolbarIsOneRow_data();
+    void toolbarIsOneRow();
+    void balancesInTheSidePanel_data();
+    void balancesInTheSidePanel();
+
+private:
+    std::unique_ptr<TestApp> app;
+    QWidget root;
+};
+
+void TstVoucherFrameFit::toolbarIsOneRow_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<qint64>("voucher"); // 0: a new voucher
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    // The voucher the dev server's fixtures hold for the form, or the plain one.
+    const QList<std::pair<QString, qint64>> forms{{TradingRoutes::buySell, kPlainVoucher},
+                                                  {TradingRoutes::cashBuySell, kPlainVoucher},
+                                                  {TradingRoutes::doubleBuySell, kPlainVoucher},
+                                                  {RemittancesRoutes::sendRemittance, kPlainVoucher},
+                                                  {RemittancesRoutes::receiveRemittance, kPlainVoucher},
+                                                  {RemittancesRoutes::sendRemittanceTt, kPlainVoucher},
+                                                  {CashChequeRoutes::receiveCash, kPlainVoucher},
+                                                  {CashChequeRoutes::payCash, kPlainVoucher},
+                                                  {CashChequeRoutes::receiveCheque, kPlainVoucher},
+                                                  {CashChequeRoutes::payCheque, kPlainVoucher},
+                                                  {BanksRoutes::bankDeposit, 25},
+                                                  {BanksRoutes::bankPay, 40},
+                                                  {BanksRoutes::bankInter, 74},
+                                                  {TransfersRoutes::transferToAccount, 41},
+                                                  {TransfersRoutes::transferPayForUs, 12},
+                                                  {OrdersRoutes::paymentOrder, 12},
+                                                  {OrdersRoutes::receiveOrder, 21},
+                                                  {CustomersRoutes::partnerCommission, 15}};
+    for (const auto &[route, number] : forms) {
+        for (const qint64 voucher : {qint64(0), number}) {
+            for (const char *language : {"en", "fa"}) {
+                for (const QSize size : {QSize(1280, 800), QSize(1024, 640)}) {
+                    QTest::addRow("%s %s %s %dx%d", qPrintable(route), voucher ? "loaded" : "new", language,
+                                  size.width(), size.height())
+                        << route << voucher << QString::fromLatin1(language) << size;
+                }
+            }
+        }
+    }
+}
+
+void TstVoucherFrameFit::toolbarIsOneRow()
+{
+    QFETCH(QString, route);
+    QFETCH(qint64, voucher);
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    LocalizationScope::instance()->setLocale(language);
+    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    root.resize(size);
+    QVERIFY(Router::instance().offAllNamed(route));
+    QWidget *page = Router::instance().currentPage();
+    QVERIFY(page);
+    // The form is built once its lookups are in.
+    QTRY_VERIFY(hasFocusIn(page));
+    QVERIFY(app->requestBarrier());
+    auto *shell = page->findChild<OpsFormShell *>();
+    QVERIFY(shell);
+
+    if (voucher) {
+        // Loaded as a clerk loads one: its number, then Load.
+        QAbstractButton *load = nullptr;
+        QLineEdit *number = nullptr;
+        if (auto *bar = page->findChild<BanksVoucherChromeBar *>()) {
+            load = bar->loadButton();
+            number = bar->numberField()->lineEdit();
+        } else if (auto *chrome = page->findChild<RmFormChrome *>()) {
+            load = chrome->searchButton();
+            number = chrome->numberField()->lineEdit();
+        }
+        QVERIFY(load && number);
+        QVERIFY(fill(number, QString::number(voucher)));
+        QVERIFY(pressButton(load));
+        // Once the voucher is in, the toolbar shows a loaded voucher's actions.
+        const QString asked = QStringLiteral("/%1").arg(voucher);
+        const auto answered = [this, &asked] {
+            const QList<RecordedRequest> requests = app->server.requests();
+            return std::any_of(requests.cbegin(), requests.cend(), [&asked](const RecordedRequest &request) {
+                return request.method == "GET" && request.path.endsWith(asked);
+            });
+        };
+        QTRY_VERIFY(answered());
+        QVERIFY(app->requestBarrier());
+    }
+
+    QWidget *toolbar = shell->toolbar();
+    QTRY_VERIFY(toolbar->height() > 0);
+    QTRY_VERIFY2(toolbar->height() <= 56, qPrintable(QString::number(toolbar->height())));
+    QTRY_VERIFY2(describeOverflow(toolbar).isEmpty(), qPrintable(describeOverflow(toolbar)));
+}
+
+void TstVoucherFrameFit::balancesInTheSidePanel_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("rails");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    const QList<std::pair<QString, int>> forms{{TradingRoutes::buySell, 1},
+                                               {TradingRoutes::cashBuySell, 1},
+                                               {TradingRoutes::doubleBuySell, 2},
+                                               {OrdersRoutes::paymentOrder, 1},
+                                               {OrdersRoutes::receiveOrder, 1},
+                                               {CustomersRoutes::partnerCommission, 1},
+                                               {TransfersRoutes::transferToAccount, 6}, // two in each of three modes
+                                               {TransfersRoutes::transferPayForUs, 2}};
+    for (const auto &[route, rails] : forms) {
+        for (const char *language : {"en", "fa"}) {
+            for (const QSize size : {QSize(1280, 800), QSize(1024, 640)}) {
+                QTest::addRow("%s %s %dx%d", qPrintable(route), language, size.width(), size.height())
+                    << route << rails << QString::fromLatin1(language) << size;
+            }
+        }
+    }
+}
+
+void TstVoucherFrameFit::balancesInTheSidePanel()
+{
+    QFETCH(QString, route);
+    QFETCH(int, rails);
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    const bool persian = language == QLatin1String("fa");
+    LocalizationScope::instance()->setLocale(language);
+    qApp->setLayoutDirection(persian ? Qt::RightToLeft : Qt::LeftToRight);
+    root.resize(size);
+    QVERIFY(Router::instance().offAllNamed(route));
+    QWidget *page = Router::instance().currentPage();
+    QVERIFY(page);
+    QTRY_VERIFY(hasFocusIn(page));
+    QVERIFY(app->requestBarrier());
+    auto *shell = page->findChild<OpsFormShell *>();
+    QVERIFY(shell);
+
+    // Every balance of the form is in the side panel, none among the sections.
+    QWidget *side = shell->sidePanel();
+    QVERIFY(side);
+    const QList<BanksAccountBalanceRail *> found = page->findChildren<BanksAccountBalanceRail *>();
+    QCOMPARE(found.size(), rails);
+    for (BanksAccountBalanceRail *rail : found)
+        QVERIFY(rail == side || side->isAncestorOf(rail));
+    const bool wide = size.width() >= 1100;
+    QTRY_COMPARE(shell->sidePanelBeside(), wide);
+
+    // Nothing to show until an account is chosen: choose in the selects as they read.
+    for (SystemSearchSelect *select : selectsOf(page)) {
+        if (side->isVisible())
+            break;
+        QVERIFY(choose(select, QString()));
+        QVERIFY(app->requestBarrier());
+    }
+    QVERIFY(side->isVisible());
+
+    auto *sections = shell->findChild<QWidget *>(QStringLiteral("opsFormSections"));
+    QVERIFY(sections);
+    const QRect form = boxIn(sections, shell);
+    const QRect panel = boxIn(side, shell);
+    const QString where = QStringLiteral("panel %1..%2 x %3..%4, form %5..%6 x %7..%8")
+                              .arg(panel.left()).arg(panel.right()).arg(panel.top()).arg(panel.bottom())
+                              .arg(form.left()).arg(form.right()).arg(form.top()).arg(form.bottom());
+    if (wide) {
+        // Beside the form, at the end of the reading direction, from its top.
+        QVERIFY2(persian ? panel.right() < form.left() : panel.left() > form.right(), qPrintable(where));
+        QVERIFY2(panel.top() == form.top(), qPrintable(where));
+        // The form keeps the room it needs for two columns.
+        QVERIFY2(form.width() >= 600, qPrintable(where));
+    } else {
+        QVERIFY2(panel.top() > form.bottom(), qPrintable(where));
+    }
+}
+
+QTEST_MAIN(TstVoucherFrameFit)
+#include "tst_voucher_frame_fit.moc"
