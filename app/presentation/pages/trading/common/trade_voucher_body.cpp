@@ -76,6 +76,7 @@ TradeVoucherBody::TradeVoucherBody(const AppLocalizations &loc, BuySellFormContr
     m_error = tradeRedText(QStringLiteral("tradeError"));
 
     m_shell = new OpsFormShell(m_bar, {m_legNotice, m_blocks, m_error}, bottomBar(), this);
+    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);

@@ -101,6 +101,7 @@ DoubleBuySellFormBody::DoubleBuySellFormBody(const AppLocalizations &loc, Double
     m_error = dualRedLine(QStringLiteral("dualError"));
 
     m_shell = new OpsFormShell(m_bar, {m_lockedLine, m_blocks, m_error}, bottomBar(), this);
+    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);
