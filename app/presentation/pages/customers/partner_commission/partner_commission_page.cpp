@@ -141,6 +141,7 @@ PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *contro
     QWidget *actions = OpsFormShell::actionRow({m_openNew, m_print, m_actions});
     auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
     shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
+    controller->lookups()->showIn(shell->errorBanner());
     m_stack->addWidget(shell);
 
     auto *scaffold = new SystemPageScaffold(loc.homePartnerCommission(), m_stack, {}, {}, this);

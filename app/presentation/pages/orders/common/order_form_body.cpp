@@ -83,6 +83,7 @@ OrderFormBody::OrderFormBody(PaymentOrderController *controller, QWidget *parent
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
 
     m_shell = new OpsFormShell(m_bar, {m_status, m_blocks, m_error}, actionsRow(), this);
+    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);

@@ -129,6 +129,7 @@ TransferPayForUsFormBody::TransferPayForUsFormBody(const AppLocalizations &loc, 
                                {m_lockedLine, helpers, m_orderBlock, allocationHeader, m_rowsBox, m_emptyRows, m_addRow,
                                 m_totals, m_error},
                                m_actions, this);
+    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);

@@ -95,6 +95,7 @@ TransferToAccountFormBody::TransferToAccountFormBody(const AppLocalizations &loc
                                {m_lockedLine, m_modeBar, new OpsFieldPair(m_date, m_time),
                                 new OpsFieldPair(m_pending, m_hidden), m_setStack, m_error},
                                OpsFormShell::actionRow({m_openNew, m_actions}), this);
+    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);
