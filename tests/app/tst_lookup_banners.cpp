@@ -12,6 +12,7 @@
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/ops_form_shell.h"
@@ -39,6 +40,15 @@ bool listsCurrency(QWidget *page)
     return std::any_of(selects.cbegin(), selects.cend(),
                        [](SystemSearchSelect *select) { return select->itemLabels().contains(kCurrency); });
 }
+
+QCoro::Task<void> loadLookup(QString path)
+{
+    const std::function<DebtorsLookupItem(const QVariantMap &)> toItem = [](const QVariantMap &) {
+        return DebtorsLookupItem{1, QStringLiteral("x"), std::nullopt, false, std::nullopt};
+    };
+    QCoro::Task<QList<DebtorsLookupItem>> loading = systemLoadLookups(path, toItem);
+    co_await std::move(loading);
+}
 } // namespace
 
 class TstLookupBanners : public QObject
@@ -50,6 +60,7 @@ private slots:
     void cleanupTestCase();
     void failedLookupShowsAndRetryRefills_data();
     void failedLookupShowsAndRetryRefills();
+    void failureReachesOnlyTheFormThatAsked();
 
 private:
     std::unique_ptr<TestApp> m_app;
@@ -122,6 +133,29 @@ void TstLookupBanners::failedLookupShowsAndRetryRefills()
     QTRY_VERIFY(listsCurrency(page));
     QCOMPARE(server.count("GET", currencies), asked + 1);
     QVERIFY(!banner->isVisible());
+}
+
+void TstLookupBanners::failureReachesOnlyTheFormThatAsked()
+{
+    FakeServer &server = m_app->server;
+    server.reset();
+    m_app->signIn();
+    server.setRoute("GET", api(QStringLiteral("/currencies")), FakeReply::json(QJsonObject{{"message", kDown}}, 500));
+    server.setRoute("GET", api(QStringLiteral("/cashes")), FakeReply::json(QJsonArray{QJsonObject{{"id", 1}}}));
+    // Two forms load at once; the first one's lookup fails while both wait.
+    const LookupFailureWatch failing;
+    const LookupFailureWatch other;
+    QCoro::Task<void> first = failing.starting([] { return loadLookup(QStringLiteral("/currencies")); });
+    QCoro::Task<void> second = other.starting([] { return loadLookup(QStringLiteral("/cashes")); });
+    TestApp::run(std::move(first));
+    TestApp::run(std::move(second));
+    QCOMPARE(failing.message(), kDown);
+    QCOMPARE(other.message(), QString());
+
+    // A lookup started outside any form's load reaches every watch.
+    QCoro::Task<void> loose = loadLookup(QStringLiteral("/currencies"));
+    TestApp::run(std::move(loose));
+    QCOMPARE(other.message(), kDown);
 }
 
 QTEST_MAIN(TstLookupBanners)

@@ -4,16 +4,19 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 
+#include <utility>
+
 QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
                                                         std::function<DebtorsLookupItem(const QVariantMap &)> toItem,
                                                         QVariantMap query)
 {
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
+    const LookupFailureSink failures = LookupFailureSink::current();
     ApiResult<QVariant> result = co_await repository->getRows(path, query);
     QList<DebtorsLookupItem> items;
     if (result.isFailure()) {
-        LookupFailureNotice::instance().report(result.error().messageOr(QStringLiteral("Error")));
+        failures.report(result.error().messageOr(QStringLiteral("Error")));
         co_return items;
     }
     const QList<QVariantMap> rows = repository->asMapList(std::move(result.value()));
@@ -41,14 +44,54 @@ LookupFailureNotice &LookupFailureNotice::instance()
     return notice;
 }
 
+namespace {
+// The watch of the form whose lookups are starting, while they start.
+std::shared_ptr<QString> &startingWatch()
+{
+    static std::shared_ptr<QString> watch;
+    return watch;
+}
+
+void keepFirst(QString &kept, const QString &message)
+{
+    if (kept.isEmpty())
+        kept = message;
+}
+} // namespace
+
+LookupFailureSink LookupFailureSink::current()
+{
+    LookupFailureSink sink;
+    sink.m_watch = startingWatch();
+    return sink;
+}
+
+void LookupFailureSink::report(const QString &message) const
+{
+    if (m_watch)
+        keepFirst(*m_watch, message);
+    else
+        LookupFailureNotice::instance().report(message);
+}
+
+QCoro::Task<void> LookupFailureWatch::starting(const std::function<QCoro::Task<void>()> &start) const
+{
+    // A task runs up to its first wait when called: its lookups take the
+    // sink now. Starts nest (a load that opens another).
+    struct Entered
+    {
+        std::shared_ptr<QString> outer;
+        ~Entered() { startingWatch() = std::move(outer); }
+    };
+    const Entered entered{std::exchange(startingWatch(), m_message)};
+    return start();
+}
+
 LookupFailureWatch::LookupFailureWatch()
     : m_message(std::make_shared<QString>())
 {
     m_connection = QObject::connect(&LookupFailureNotice::instance(), &LookupFailureNotice::failed,
-                                    [message = m_message](const QString &text) {
-                                        if (message->isEmpty())
-                                            *message = text;
-                                    });
+                                    [message = m_message](const QString &text) { keepFirst(*message, text); });
 }
 
 LookupFailureWatch::~LookupFailureWatch()

@@ -24,8 +24,23 @@ signals:
     void failed(const QString &message);
 };
 
-// The first lookup failure reported while it lives: a form keeps one across
-// the wait for its lookups.
+// Where a lookup tells its failure: the watch whose form started it, else
+// every watch that lives. A lookup takes it as it starts, before its first
+// wait (a form starts its lookups side by side, in one go).
+class LookupFailureSink
+{
+public:
+    static LookupFailureSink current();
+    void report(const QString &message) const;
+
+private:
+    friend class LookupFailureWatch;
+    std::shared_ptr<QString> m_watch;
+};
+
+// The first lookup failure of a form's loads: a form keeps one across the
+// wait for its lookups. The lookups it starts report to it alone; a failure
+// told without a watch of its own (LookupFailureNotice) reaches it too.
 class LookupFailureWatch
 {
 public:
@@ -33,6 +48,9 @@ public:
     ~LookupFailureWatch();
     LookupFailureWatch(const LookupFailureWatch &) = delete;
     LookupFailureWatch &operator=(const LookupFailureWatch &) = delete;
+
+    // Calls start, the lookups it starts reporting here.
+    QCoro::Task<void> starting(const std::function<QCoro::Task<void>()> &start) const;
 
     // Empty while none failed.
     QString message() const { return *m_message; }
@@ -44,8 +62,8 @@ private:
 
 // One lookup list from the server: GET path (without a query when query is
 // empty), the rows of the answer in the server's order, each made an item by
-// toItem; items with id 0 are dropped. Empty on any error, told to
-// LookupFailureNotice with the server's message.
+// toItem; items with id 0 are dropped. Empty on any error, told to the
+// current LookupFailureSink with the server's message.
 // Asks the server on every call.
 QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
                                                         std::function<DebtorsLookupItem(const QVariantMap &)> toItem,

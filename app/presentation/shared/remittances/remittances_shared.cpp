@@ -32,16 +32,17 @@ QVariant presentOr(const QVariantMap &row, const QString &key, const QString &fa
 }
 
 // The rows of a GET or POST answer; empty on failure. A form's lookup tells
-// its failure to LookupFailureNotice.
+// its failure to the current LookupFailureSink.
 QCoro::Task<QList<QVariantMap>> fetchRows(bool post, QString path, QVariantMap payload, bool lookup = false)
 {
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const LookupFailureSink failures = LookupFailureSink::current();
     QCoro::Task<ApiResult<QVariant>> request = post ? repository->postRows(path, payload) : repository->getRows(path, payload);
     ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure()) {
         if (lookup)
-            LookupFailureNotice::instance().report(result.error().messageOr(QStringLiteral("Error")));
+            failures.report(result.error().messageOr(QStringLiteral("Error")));
         co_return QList<QVariantMap>();
     }
     co_return repository->asMapList(std::move(result.value()));

@@ -53,10 +53,11 @@ QCoro::Task<QList<TradeCurrency>> TradesScope::loadCurrencies()
 {
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/currencies");
+    const LookupFailureSink failures = LookupFailureSink::current();
     const ApiResult<QVariant> result = co_await repository->getRows(path);
     QList<TradeCurrency> out;
     if (result.isFailure()) {
-        LookupFailureNotice::instance().report(result.error().messageOr(QStringLiteral("Error")));
+        failures.report(result.error().messageOr(QStringLiteral("Error")));
         co_return out;
     }
     for (const QVariantMap &row : systemNormalizeMapList(result.value())) {

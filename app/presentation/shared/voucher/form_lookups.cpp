@@ -16,7 +16,7 @@ QCoro::Task<void> FormLookups::load()
 {
     QPointer<FormLookups> self(this);
     const LookupFailureWatch watch;
-    QCoro::Task<void> loading = m_load();
+    QCoro::Task<void> loading = watch.starting(m_load);
     co_await std::move(loading);
     if (!self)
         co_return;

@@ -61,10 +61,11 @@ QCoro::Task<QList<QVariantMap>> BankTransferRequestFormController::loadCustomerB
 {
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/customer-banks");
+    const LookupFailureSink failures = LookupFailureSink::current();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure()) {
-        LookupFailureNotice::instance().report(result.error().messageOr(QStringLiteral("Error")));
+        failures.report(result.error().messageOr(QStringLiteral("Error")));
         co_return QList<QVariantMap>{};
     }
     co_return repository->asMapList(result.value());

@@ -136,6 +136,7 @@ void BankVoucherFormController::onClose()
 QCoro::Task<void> BankVoucherFormController::loadLookups()
 {
     QPointer<BankVoucherFormController> self(this);
+    const LookupFailureSink failures = LookupFailureSink::current();
     QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
     QCoro::Task<BanksLoadResult> banks = m_kind.loadsBanks ? BanksScope::loadBanksOrError() : noBanks();
     QCoro::Task<QList<DebtorsLookupItem>> accounts =
@@ -150,7 +151,7 @@ QCoro::Task<void> BankVoucherFormController::loadLookups()
     m_currencies = std::move(currencyItems);
     m_bankRows = std::move(bankResult.rows);
     if (bankResult.error)
-        LookupFailureNotice::instance().report(*bankResult.error);
+        failures.report(*bankResult.error);
     m_bankItems = BanksScope::bankLookupItems(m_bankRows);
     m_accounts = std::move(accountItems);
 }
