@@ -116,8 +116,9 @@ void TstLookupBanners::failedLookupShowsAndRetryRefills()
     QVERIFY(Router::instance().offAllNamed(route, QVariantMap()));
     QWidget *page = Router::instance().currentPage();
     QVERIFY(page);
-    auto *shell = page->findChild<OpsFormShell *>();
-    QVERIFY(shell);
+    // Some forms build their body once their loads are done.
+    OpsFormShell *shell = nullptr;
+    QTRY_VERIFY((shell = page->findChild<OpsFormShell *>()));
     SystemErrorBanner *banner = shell->errorBanner();
     QTRY_VERIFY(banner->isVisible());
     QCOMPARE(banner->message(), kDown);

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-// Lookup loads that failed, with the server's message, for the forms that
-// wait on them: a form whose selects stay empty says why and offers Retry.
+// Lookup loads that failed outside any form's load (see LookupFailureSink),
+// with the server's message: every form waiting on its lookups hears them.
 class LookupFailureNotice : public QObject
 {
     Q_OBJECT
