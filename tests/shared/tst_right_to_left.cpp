@@ -262,6 +262,8 @@ void TstRightToLeft::cardKeepsALatinNameInOrder()
     TextRuns device;
     {
         QPainter painter(&device);
+        // As a view's painter on a right-to-left window.
+        painter.setLayoutDirection(Qt::RightToLeft);
         delegate.paint(&painter, option, cards.index(0, 0));
     }
     // Isolated, the name is one left-to-right run with its stop at its end;
