@@ -29,7 +29,8 @@ QCoro::Task<void> FormLookups::reload()
     QPointer<FormLookups> self(this);
     m_error.clear();
     emit changed();
-    co_await load();
+    QCoro::Task<void> loading = load();
+    co_await std::move(loading);
     if (!self)
         co_return;
     emit reloaded();

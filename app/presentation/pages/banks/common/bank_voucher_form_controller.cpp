@@ -170,7 +170,8 @@ QCoro::Task<void> BankVoucherFormController::_bootstrap()
     m_errorText.clear();
     notify();
     try {
-        co_await m_lookups->load();
+        QCoro::Task<void> loadingLookups = m_lookups->load();
+        co_await std::move(loadingLookups);
         if (!self)
             co_return;
         const std::optional<qint64> number = initialNumber ? initialNumber : BanksScope::initialVoucherArg();

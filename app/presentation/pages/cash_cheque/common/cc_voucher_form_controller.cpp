@@ -169,7 +169,8 @@ QCoro::Task<void> CcVoucherFormController::_bootstrap()
     m_errorText.clear();
     emit changed();
     try {
-        co_await m_lookups->load();
+        QCoro::Task<void> loadingLookups = m_lookups->load();
+        co_await std::move(loadingLookups);
         if (!self)
             co_return;
         const std::optional<qint64> number = initialNumber ? initialNumber : ccInitialVoucherArg();

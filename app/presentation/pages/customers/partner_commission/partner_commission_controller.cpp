@@ -169,7 +169,8 @@ QCoro::Task<void> PartnerCommissionController::bootstrap()
         co_await std::move(period);
         if (!self)
             co_return;
-        co_await m_lookups->load();
+        QCoro::Task<void> loadingLookups = m_lookups->load();
+        co_await std::move(loadingLookups);
         if (!self)
             co_return;
         m_lineCurrency = defaultCurrency();

@@ -264,7 +264,8 @@ QCoro::Task<void> PaymentOrderController::bootstrap()
     m_loading = true;
     m_error.clear();
     touch();
-    co_await m_lookups->load();
+    QCoro::Task<void> loadingLookups = m_lookups->load();
+    co_await std::move(loadingLookups);
     if (!self)
         co_return;
     m_currencyId = defaultCurrencyId();

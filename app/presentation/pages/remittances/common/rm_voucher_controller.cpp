@@ -154,7 +154,8 @@ QCoro::Task<void> RemittVoucherController::_bootstrap()
     m_error.clear();
     emit changed();
     try {
-        co_await m_lookups->load();
+        QCoro::Task<void> loadingLookups = m_lookups->load();
+        co_await std::move(loadingLookups);
         if (!self)
             co_return;
 

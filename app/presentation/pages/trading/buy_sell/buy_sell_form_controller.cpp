@@ -139,7 +139,8 @@ QCoro::Task<void> BuySellFormController::bootstrap()
     m_error.clear();
     m_isOwner = ownerByDefault();
     emit changed();
-    co_await m_lookups->load();
+    QCoro::Task<void> loadingLookups = m_lookups->load();
+    co_await std::move(loadingLookups);
     if (!self)
         co_return;
     chooseLookupDefaults(false);

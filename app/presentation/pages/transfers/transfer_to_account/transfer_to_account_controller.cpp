@@ -155,7 +155,8 @@ QCoro::Task<void> TransferToAccountController::bootstrap()
     m_loading = true;
     m_error.clear();
     emit changed();
-    co_await m_lookups->load();
+    QCoro::Task<void> loadingLookups = m_lookups->load();
+    co_await std::move(loadingLookups);
     if (!self)
         co_return;
 
