@@ -153,10 +153,10 @@ void TstLookupBanners::failureReachesOnlyTheFormThatAsked()
     QCOMPARE(failing.message(), kDown);
     QCOMPARE(other.message(), QString());
 
-    // A lookup started outside any form's load reaches every watch.
+    // A lookup started outside any form's load (a balance, a picker) tells no form.
     QCoro::Task<void> loose = loadLookup(QStringLiteral("/currencies"));
     TestApp::run(std::move(loose));
-    QCOMPARE(other.message(), kDown);
+    QCOMPARE(other.message(), QString());
 }
 
 QTEST_MAIN(TstLookupBanners)

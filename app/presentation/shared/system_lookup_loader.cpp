@@ -38,24 +38,12 @@ QString lookupCurrencySymbol(const QList<DebtorsLookupItem> &items, qint64 id, b
     return dashForZero && id == 0 ? QStringLiteral("\u2014") : QString::number(id);
 }
 
-LookupFailureNotice &LookupFailureNotice::instance()
-{
-    static LookupFailureNotice notice;
-    return notice;
-}
-
 namespace {
 // The watch of the form whose lookups are starting, while they start.
 std::shared_ptr<QString> &startingWatch()
 {
     static std::shared_ptr<QString> watch;
     return watch;
-}
-
-void keepFirst(QString &kept, const QString &message)
-{
-    if (kept.isEmpty())
-        kept = message;
 }
 } // namespace
 
@@ -68,33 +56,30 @@ LookupFailureSink LookupFailureSink::current()
 
 void LookupFailureSink::report(const QString &message) const
 {
-    if (m_watch)
-        keepFirst(*m_watch, message);
-    else
-        LookupFailureNotice::instance().report(message);
+    if (m_watch && m_watch->isEmpty())
+        *m_watch = message;
 }
 
-QCoro::Task<void> LookupFailureWatch::starting(const std::function<QCoro::Task<void>()> &start) const
+LookupFailureSink::Entered::Entered(std::shared_ptr<QString> watch)
+    : outer(std::exchange(startingWatch(), std::move(watch)))
 {
-    // A task runs up to its first wait when called: its lookups take the
-    // sink now. Starts nest (a load that opens another).
-    struct Entered
-    {
-        std::shared_ptr<QString> outer;
-        ~Entered() { startingWatch() = std::move(outer); }
-    };
-    const Entered entered{std::exchange(startingWatch(), m_message)};
-    return start();
+}
+
+LookupFailureSink::Entered::~Entered()
+{
+    startingWatch() = std::move(outer);
 }
 
 LookupFailureWatch::LookupFailureWatch()
     : m_message(std::make_shared<QString>())
 {
-    m_connection = QObject::connect(&LookupFailureNotice::instance(), &LookupFailureNotice::failed,
-                                    [message = m_message](const QString &text) { keepFirst(*message, text); });
 }
 
-LookupFailureWatch::~LookupFailureWatch()
+QCoro::Task<void> LookupFailureWatch::starting(const std::function<QCoro::Task<void>()> &start) const
 {
-    QObject::disconnect(m_connection);
+    // A task runs up to its first wait when called: its lookups take the
+    // sink now.
+    LookupFailureSink sink;
+    sink.m_watch = m_message;
+    return sink.starting(start);
 }

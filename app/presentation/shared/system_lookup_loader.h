@@ -11,41 +11,45 @@
 #include <functional>
 #include <memory>
 
-// Lookup loads that failed outside any form's load (see LookupFailureSink),
-// with the server's message: every form waiting on its lookups hears them.
-class LookupFailureNotice : public QObject
-{
-    Q_OBJECT
-public:
-    static LookupFailureNotice &instance();
-    void report(const QString &message) { emit failed(message); }
-
-signals:
-    void failed(const QString &message);
-};
-
-// Where a lookup tells its failure: the watch whose form started it, else
-// every watch that lives. A lookup takes it as it starts, before its first
-// wait (a form starts its lookups side by side, in one go).
+// Where a lookup tells its failure: the watch of the form whose load started
+// it. A lookup takes it as it starts, before its first wait (a form starts
+// its lookups side by side, in one go); a lookup that starts after a wait
+// hands it on through starting(). A lookup started outside any form's load
+// (a balance, a picker) tells no form.
 class LookupFailureSink
 {
 public:
     static LookupFailureSink current();
     void report(const QString &message) const;
 
+    // Calls start with this sink current: the lookups it starts report here.
+    template<typename Start>
+    auto starting(Start &&start) const
+    {
+        const Entered entered(m_watch);
+        return start();
+    }
+
 private:
     friend class LookupFailureWatch;
+    // The sink is current while it lives; starts nest.
+    struct Entered
+    {
+        explicit Entered(std::shared_ptr<QString> watch);
+        ~Entered();
+        Entered(const Entered &) = delete;
+        Entered &operator=(const Entered &) = delete;
+        std::shared_ptr<QString> outer;
+    };
     std::shared_ptr<QString> m_watch;
 };
 
 // The first lookup failure of a form's loads: a form keeps one across the
-// wait for its lookups. The lookups it starts report to it alone; a failure
-// told without a watch of its own (LookupFailureNotice) reaches it too.
+// wait for its lookups; the lookups it starts report to it alone.
 class LookupFailureWatch
 {
 public:
     LookupFailureWatch();
-    ~LookupFailureWatch();
     LookupFailureWatch(const LookupFailureWatch &) = delete;
     LookupFailureWatch &operator=(const LookupFailureWatch &) = delete;
 
@@ -57,7 +61,6 @@ public:
 
 private:
     std::shared_ptr<QString> m_message;
-    QMetaObject::Connection m_connection;
 };
 
 // One lookup list from the server: GET path (without a query when query is
