@@ -1,11 +1,14 @@
 // A Persian page reads right to left: a register's filter summary and a
-// voucher's number fields stand on the right, a Latin name keeps its order.
+// voucher's number fields stand on the right, a Latin name keeps its order
+// (in selects and in a register's cards).
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/list/record_card_delegate.h"
+#include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/ltr_isolate.h"
 
 #include <QApplication>
@@ -13,6 +16,8 @@
 #include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEngine>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -44,6 +49,59 @@ QPair<int, int> inkSpan(QWidget *widget)
 }
 
 const QString kLatinName = QStringLiteral("Noor Trading Co.");
+
+// A device that keeps the runs of text painted on it, as the text engine cut
+// them (one run per direction), instead of drawing them.
+class TextRuns : public QPaintDevice
+{
+public:
+    QStringList runs;
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(QStringList &runs) : m_runs(runs) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { m_runs << item.text(); }
+        Type type() const override { return User; }
+
+    private:
+        QStringList &m_runs;
+    };
+    mutable Engine m_engine{runs};
+};
 } // namespace
 
 class TstRightToLeft : public QObject
@@ -60,6 +118,8 @@ private slots:
     void selectShowsALatinNameIsolated();
     void latinIsolatedOnlyWhereItReadsAgainstTheLayout_data();
     void latinIsolatedOnlyWhereItReadsAgainstTheLayout();
+    void cardKeepsALatinNameInOrder_data();
+    void cardKeepsALatinNameInOrder();
 };
 
 void TstRightToLeft::registerSummaryStandsRight()
@@ -170,6 +230,47 @@ void TstRightToLeft::latinIsolatedOnlyWhereItReadsAgainstTheLayout()
     QFETCH(bool, rightToLeft);
     QFETCH(QString, shown);
     QCOMPARE(isolateLatin(text, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight), shown);
+}
+
+void TstRightToLeft::cardKeepsALatinNameInOrder_data()
+{
+    QTest::addColumn<int>("look");
+    QTest::newRow("card") << int(RecordCardDelegate::Look::card);
+    QTest::newRow("row") << int(RecordCardDelegate::Look::row);
+}
+
+void TstRightToLeft::cardKeepsALatinNameInOrder()
+{
+    QFETCH(int, look);
+    // A Persian register's card whose title and a line's value are a Latin name.
+    QStandardItemModel source(1, 1);
+    RecordCardsModel cards(&source, [](int) {
+        RecordCard card;
+        card.title = kLatinName;
+        card.subtitle = kLatinName;
+        card.lines = {{QStringLiteral("\u062D\u0633\u0627\u0628"), kLatinName}};
+        return card;
+    });
+    RecordCardDelegate delegate(&cards);
+    delegate.setLook(RecordCardDelegate::Look(look));
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 600, 240);
+    option.direction = Qt::RightToLeft;
+    option.font = QApplication::font();
+    option.state = QStyle::State_Enabled;
+
+    TextRuns device;
+    {
+        QPainter painter(&device);
+        // As a view's painter on a right-to-left window.
+        painter.setLayoutDirection(Qt::RightToLeft);
+        delegate.paint(&painter, option, cards.index(0, 0));
+    }
+    // Isolated, the name is one left-to-right run with its stop at its end;
+    // else the stop is a run of its own, drawn at the name's start.
+    const QStringList whole = device.runs.filter(kLatinName);
+    QCOMPARE(whole.size(), look == int(RecordCardDelegate::Look::card) ? 3 : 2);
+    QVERIFY2(!device.runs.contains(QStringLiteral(".")), qPrintable(device.runs.join(u'|')));
 }
 
 QTEST_MAIN(TstRightToLeft)

@@ -4,16 +4,19 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 
+#include <utility>
+
 QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
                                                         std::function<DebtorsLookupItem(const QVariantMap &)> toItem,
                                                         QVariantMap query)
 {
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
+    const LookupFailureSink failures = LookupFailureSink::current();
     ApiResult<QVariant> result = co_await repository->getRows(path, query);
     QList<DebtorsLookupItem> items;
     if (result.isFailure()) {
-        LookupFailureNotice::instance().report(result.error().messageOr(QStringLiteral("Error")));
+        failures.report(result.error().messageOr(QStringLiteral("Error")));
         co_return items;
     }
     const QList<QVariantMap> rows = repository->asMapList(std::move(result.value()));
@@ -35,23 +38,48 @@ QString lookupCurrencySymbol(const QList<DebtorsLookupItem> &items, qint64 id, b
     return dashForZero && id == 0 ? QStringLiteral("\u2014") : QString::number(id);
 }
 
-LookupFailureNotice &LookupFailureNotice::instance()
+namespace {
+// The watch of the form whose lookups are starting, while they start.
+std::shared_ptr<QString> &startingWatch()
 {
-    static LookupFailureNotice notice;
-    return notice;
+    static std::shared_ptr<QString> watch;
+    return watch;
+}
+} // namespace
+
+LookupFailureSink LookupFailureSink::current()
+{
+    LookupFailureSink sink;
+    sink.m_watch = startingWatch();
+    return sink;
+}
+
+void LookupFailureSink::report(const QString &message) const
+{
+    if (m_watch && m_watch->isEmpty())
+        *m_watch = message;
+}
+
+LookupFailureSink::Entered::Entered(std::shared_ptr<QString> watch)
+    : outer(std::exchange(startingWatch(), std::move(watch)))
+{
+}
+
+LookupFailureSink::Entered::~Entered()
+{
+    startingWatch() = std::move(outer);
 }
 
 LookupFailureWatch::LookupFailureWatch()
     : m_message(std::make_shared<QString>())
 {
-    m_connection = QObject::connect(&LookupFailureNotice::instance(), &LookupFailureNotice::failed,
-                                    [message = m_message](const QString &text) {
-                                        if (message->isEmpty())
-                                            *message = text;
-                                    });
 }
 
-LookupFailureWatch::~LookupFailureWatch()
+QCoro::Task<void> LookupFailureWatch::starting(const std::function<QCoro::Task<void>()> &start) const
 {
-    QObject::disconnect(m_connection);
+    // A task runs up to its first wait when called: its lookups take the
+    // sink now.
+    LookupFailureSink sink;
+    sink.m_watch = m_message;
+    return sink.starting(start);
 }

@@ -11,41 +11,62 @@
 #include <functional>
 #include <memory>
 
-// Lookup loads that failed, with the server's message, for the forms that
-// wait on them: a form whose selects stay empty says why and offers Retry.
-class LookupFailureNotice : public QObject
+// Where a lookup tells its failure: the watch of the form whose load started
+// it. A lookup takes it as it starts, before its first wait (a form starts
+// its lookups side by side, in one go); a lookup that starts after a wait
+// hands it on through starting(). A lookup started outside any form's load
+// (a balance, a picker) tells no form.
+class LookupFailureSink
 {
-    Q_OBJECT
 public:
-    static LookupFailureNotice &instance();
-    void report(const QString &message) { emit failed(message); }
+    static LookupFailureSink current();
+    void report(const QString &message) const;
 
-signals:
-    void failed(const QString &message);
+    // Calls start with this sink current: the lookups it starts report here.
+    template<typename Start>
+    auto starting(Start &&start) const
+    {
+        const Entered entered(m_watch);
+        return start();
+    }
+
+private:
+    friend class LookupFailureWatch;
+    // The sink is current while it lives; starts nest.
+    struct Entered
+    {
+        explicit Entered(std::shared_ptr<QString> watch);
+        ~Entered();
+        Entered(const Entered &) = delete;
+        Entered &operator=(const Entered &) = delete;
+        std::shared_ptr<QString> outer;
+    };
+    std::shared_ptr<QString> m_watch;
 };
 
-// The first lookup failure reported while it lives: a form keeps one across
-// the wait for its lookups.
+// The first lookup failure of a form's loads: a form keeps one across the
+// wait for its lookups; the lookups it starts report to it alone.
 class LookupFailureWatch
 {
 public:
     LookupFailureWatch();
-    ~LookupFailureWatch();
     LookupFailureWatch(const LookupFailureWatch &) = delete;
     LookupFailureWatch &operator=(const LookupFailureWatch &) = delete;
+
+    // Calls start, the lookups it starts reporting here.
+    QCoro::Task<void> starting(const std::function<QCoro::Task<void>()> &start) const;
 
     // Empty while none failed.
     QString message() const { return *m_message; }
 
 private:
     std::shared_ptr<QString> m_message;
-    QMetaObject::Connection m_connection;
 };
 
 // One lookup list from the server: GET path (without a query when query is
 // empty), the rows of the answer in the server's order, each made an item by
-// toItem; items with id 0 are dropped. Empty on any error, told to
-// LookupFailureNotice with the server's message.
+// toItem; items with id 0 are dropped. Empty on any error, told to the
+// current LookupFailureSink with the server's message.
 // Asks the server on every call.
 QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
                                                         std::function<DebtorsLookupItem(const QVariantMap &)> toItem,

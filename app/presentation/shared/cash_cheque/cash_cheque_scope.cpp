@@ -38,6 +38,8 @@ QCoro::Task<QList<DebtorsLookupItem>> CashChequeScope::loadAccounts()
 
     accountMeta().clear();
     const QString tablesPath = QStringLiteral("/ac-tables");
+    // The customers load starts after a wait: it reports where this one does.
+    const LookupFailureSink failures = LookupFailureSink::current();
     // Named before the wait (a compiler fault with temporaries in co_await).
     const std::function<DebtorsLookupItem(const QVariantMap &)> tableItem = [](const QVariantMap &row) {
         const qint64 id = intOf(row, idKeys);
@@ -58,7 +60,9 @@ QCoro::Task<QList<DebtorsLookupItem>> CashChequeScope::loadAccounts()
             accountMeta().insert(id, {32, 1});
         return DebtorsLookupItem{id, accountLabel(row), std::nullopt, false, std::nullopt};
     };
-    const QList<DebtorsLookupItem> customers = co_await systemLoadLookups(customersPath, customerItem, query);
+    QCoro::Task<QList<DebtorsLookupItem>> loading =
+        failures.starting([&] { return systemLoadLookups(customersPath, customerItem, query); });
+    const QList<DebtorsLookupItem> customers = co_await std::move(loading);
     co_return customers;
 }
 

@@ -31,15 +31,20 @@ QVariant presentOr(const QVariantMap &row, const QString &key, const QString &fa
     return value.isValid() && !value.isNull() ? value : row.value(fallback);
 }
 
-// The rows of a GET or POST answer; empty on failure.
-QCoro::Task<QList<QVariantMap>> fetchRows(bool post, QString path, QVariantMap payload)
+// The rows of a GET or POST answer; empty on failure. A form's lookup tells
+// its failure to the current LookupFailureSink.
+QCoro::Task<QList<QVariantMap>> fetchRows(bool post, QString path, QVariantMap payload, bool lookup = false)
 {
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const LookupFailureSink failures = LookupFailureSink::current();
     QCoro::Task<ApiResult<QVariant>> request = post ? repository->postRows(path, payload) : repository->getRows(path, payload);
     ApiResult<QVariant> result = co_await std::move(request);
-    if (result.isFailure())
+    if (result.isFailure()) {
+        if (lookup)
+            failures.report(result.error().messageOr(QStringLiteral("Error")));
         co_return QList<QVariantMap>();
+    }
     co_return repository->asMapList(std::move(result.value()));
 }
 
@@ -277,7 +282,7 @@ QWidget *remStatusBanner(const QString &text)
 
 QCoro::Task<QList<RemittDefaultRate>> RemittScope::loadDefaultRates()
 {
-    auto rowsTask = fetchRows(false, QStringLiteral("/default-rates"), QVariantMap());
+    auto rowsTask = fetchRows(false, QStringLiteral("/default-rates"), QVariantMap(), true);
     const QList<QVariantMap> rows = co_await std::move(rowsTask);
     QList<RemittDefaultRate> rates;
     for (const QVariantMap &row : rows) {

@@ -9,6 +9,7 @@
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/system_lookup_loader.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 
 #include <QLocale>
@@ -52,10 +53,13 @@ QCoro::Task<QList<TradeCurrency>> TradesScope::loadCurrencies()
 {
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/currencies");
+    const LookupFailureSink failures = LookupFailureSink::current();
     const ApiResult<QVariant> result = co_await repository->getRows(path);
     QList<TradeCurrency> out;
-    if (result.isFailure())
+    if (result.isFailure()) {
+        failures.report(result.error().messageOr(QStringLiteral("Error")));
         co_return out;
+    }
     for (const QVariantMap &row : systemNormalizeMapList(result.value())) {
         TradeCurrency currency = TradeCurrency::fromMap(row);
         if (currency.id != 0)

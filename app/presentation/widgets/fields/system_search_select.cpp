@@ -96,6 +96,14 @@ void SystemSearchSelect::setItemLabel(ItemLabel itemLabel)
     showValue();
 }
 
+QStringList SystemSearchSelect::itemLabels() const
+{
+    QStringList labels;
+    for (const QVariant &item : m_items)
+        labels << (m_itemLabel ? m_itemLabel(item) : item.toString());
+    return labels;
+}
+
 void SystemSearchSelect::setItems(const QVariantList &items)
 {
     m_items = items;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -37,6 +38,8 @@ public:
     void setValue(const QVariant &value);
     QVariant value() const { return m_current; }
     void setItems(const QVariantList &items);
+    // The items as the sheet lists them.
+    QStringList itemLabels() const;
     // Enabled or not, and whether the sheet offers to clear the value.
     void setOptions(Options options);
     Options options() const { return m_options; }

@@ -139,6 +139,14 @@ CardLayout layoutCard(const RecordCard &card, const QRect &rect, const CardFonts
     return l;
 }
 
+// Every text a card or row shows: numbers and codes read left to right, and
+// Latin text in a right-to-left card keeps its order (its full stop stays at
+// its end), as in the table look.
+QString readable(const QString &text, bool leftToRight, Qt::LayoutDirection dir)
+{
+    return leftToRight ? ltrIsolate(text) : isolateLatin(text, dir);
+}
+
 void drawText(QPainter *p, const QRect &r, const QRect &logical, Qt::LayoutDirection dir, const QFont &font,
               const QColor &color, const QString &text, bool leftToRight, bool atEnd = false)
 {
@@ -148,7 +156,7 @@ void drawText(QPainter *p, const QRect &r, const QRect &logical, Qt::LayoutDirec
     p->setPen(color);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, slot.width());
     p->drawText(slot, Qt::AlignVCenter | Qt::AlignAbsolute | (rightAligned ? Qt::AlignRight : Qt::AlignLeft),
-                leftToRight ? ltrIsolate(shown) : shown);
+                readable(shown, leftToRight, dir));
 }
 } // namespace
 
@@ -517,7 +525,7 @@ void RecordCardDelegate::paintRow(QPainter *painter, const RecordCard &card, con
                                 | Qt::AlignAbsolute;
     auto line = [&](const QString &text, bool leftToRight, const QFont &font, const QColor &color, int h) {
         const QRect slot = QStyle::visualRect(dir, r, QRect(start, y, width, h));
-        const QString shown = leftToRight ? ltrIsolate(text) : text;
+        const QString shown = readable(text, leftToRight, dir);
         painter->setFont(font);
         painter->setPen(color);
         painter->drawText(slot, align, QFontMetrics(font).elidedText(shown, Qt::ElideRight, width));

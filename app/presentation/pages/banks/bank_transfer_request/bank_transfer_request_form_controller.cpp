@@ -11,6 +11,7 @@
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/utils.h"
 
 namespace {
@@ -60,9 +61,14 @@ QCoro::Task<QList<QVariantMap>> BankTransferRequestFormController::loadCustomerB
 {
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/customer-banks");
+    const LookupFailureSink failures = LookupFailureSink::current();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
     const ApiResult<QVariant> result = co_await std::move(request);
-    co_return result.isSuccess() ? repository->asMapList(result.value()) : QList<QVariantMap>{};
+    if (result.isFailure()) {
+        failures.report(result.error().messageOr(QStringLiteral("Error")));
+        co_return QList<QVariantMap>{};
+    }
+    co_return repository->asMapList(result.value());
 }
 
 QCoro::Task<void> BankTransferRequestFormController::loadOwnLookups()

@@ -11,6 +11,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDebug>
@@ -48,6 +49,7 @@ BankVoucherFormController::BankVoucherFormController(BankVoucherKind kind, std::
     , m_remark(new TextController(this))
     , m_remarkSecret(new TextController(this))
 {
+    connect(m_lookups, &FormLookups::reloaded, this, &BankVoucherFormController::lookupsReloaded);
 }
 
 BankVoucherFormController::~BankVoucherFormController() = default;
@@ -131,6 +133,36 @@ void BankVoucherFormController::onClose()
     PageController::onClose();
 }
 
+QCoro::Task<void> BankVoucherFormController::loadLookups()
+{
+    QPointer<BankVoucherFormController> self(this);
+    const LookupFailureSink failures = LookupFailureSink::current();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+    QCoro::Task<BanksLoadResult> banks = m_kind.loadsBanks ? BanksScope::loadBanksOrError() : noBanks();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts =
+        m_kind.loadsAccounts ? CashChequeScope::loadAccounts() : noAccounts();
+    QCoro::Task<void> own = loadOwnLookups();
+    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+    BanksLoadResult bankResult = co_await std::move(banks);
+    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    co_await std::move(own);
+    if (!self)
+        co_return;
+    m_currencies = std::move(currencyItems);
+    m_bankRows = std::move(bankResult.rows);
+    if (bankResult.error)
+        failures.report(*bankResult.error);
+    m_bankItems = BanksScope::bankLookupItems(m_bankRows);
+    m_accounts = std::move(accountItems);
+}
+
+void BankVoucherFormController::lookupsReloaded()
+{
+    if (!m_cry && !m_currencies.isEmpty())
+        m_cry = m_currencies.first().id;
+    notify();
+}
+
 QCoro::Task<void> BankVoucherFormController::_bootstrap()
 {
     QPointer<BankVoucherFormController> self(this);
@@ -138,23 +170,10 @@ QCoro::Task<void> BankVoucherFormController::_bootstrap()
     m_errorText.clear();
     notify();
     try {
-        QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-        QCoro::Task<BanksLoadResult> banks = m_kind.loadsBanks ? BanksScope::loadBanksOrError() : noBanks();
-        QCoro::Task<QList<DebtorsLookupItem>> accounts =
-            m_kind.loadsAccounts ? CashChequeScope::loadAccounts() : noAccounts();
-        QCoro::Task<void> own = loadOwnLookups();
-        QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-        BanksLoadResult bankResult = co_await std::move(banks);
-        QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
-        co_await std::move(own);
+        QCoro::Task<void> loadingLookups = m_lookups->load();
+        co_await std::move(loadingLookups);
         if (!self)
             co_return;
-        m_currencies = std::move(currencyItems);
-        m_bankRows = std::move(bankResult.rows);
-        if (bankResult.error)
-            m_errorText = *bankResult.error;
-        m_bankItems = BanksScope::bankLookupItems(m_bankRows);
-        m_accounts = std::move(accountItems);
         const std::optional<qint64> number = initialNumber ? initialNumber : BanksScope::initialVoucherArg();
         if (!number || *number < 1) {
             if (!m_cry && !m_currencies.isEmpty())

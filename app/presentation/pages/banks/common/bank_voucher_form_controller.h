@@ -4,6 +4,7 @@
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/banks/bank_account_row.h"
+#include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -83,6 +84,8 @@ public:
     std::optional<qint64> sanad() const { return m_sanad; }
     std::optional<qint64> bankAid() const { return m_bankAid; }
     std::optional<qint64> cry() const { return m_cry; }
+    // The form's lookups: the server's message when one failed, Retry.
+    FormLookups *lookups() const { return m_lookups; }
     QString date() const { return m_date; }
     bool readOnly() const { return m_readOnly; }
     bool openNewAfterSave() const { return m_openNewAfterSave; }
@@ -166,6 +169,11 @@ protected:
 
 private:
     QCoro::Task<void> _bootstrap();
+    // The currencies, banks, accounts and the variant's own lists, side by side.
+    QCoro::Task<void> loadLookups();
+    // After Retry: the first currency when none is chosen.
+    void lookupsReloaded();
+    FormLookups *m_lookups = new FormLookups([this] { return loadLookups(); }, this);
     void _applyRecord(const QVariantMap &record);
     QVariantMap _payload() const;
     void openFound(std::optional<qint64> id);

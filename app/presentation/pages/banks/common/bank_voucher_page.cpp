@@ -190,6 +190,7 @@ void BankVoucherPage::finish(const QString &title, const QList<QWidget *> &title
     QWidget *actions = OpsFormShell::actionRow({m_openNew, m_actions});
     auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
     shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
+    m_form->lookups()->showIn(shell->errorBanner());
     shell->setSidePanel(m_side);
     m_stack->addWidget(shell);
 

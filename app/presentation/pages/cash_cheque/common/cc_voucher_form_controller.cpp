@@ -32,6 +32,8 @@ CcVoucherFormController::CcVoucherFormController(CcVoucherKind kind, std::option
     , m_revenue(new TextController(this))
     , m_remarkSecret(new TextController(this))
 {
+    m_lookups = new FormLookups([this] { return loadLookups(); }, this);
+    connect(m_lookups, &FormLookups::reloaded, this, &CcVoucherFormController::lookupsReloaded);
     // The net amount follows every keystroke in the three amounts.
     for (TextController *field : {m_amount.data(), m_expense.data(), m_revenue.data()})
         connect(field, &TextController::textChanged, this, &CcVoucherFormController::bumpRevision);
@@ -153,24 +155,8 @@ void CcVoucherFormController::onClose()
     PageController::onClose();
 }
 
-QCoro::Task<void> CcVoucherFormController::loadLookupsWatched()
+void CcVoucherFormController::lookupsReloaded()
 {
-    QPointer<CcVoucherFormController> self(this);
-    const LookupFailureWatch watch;
-    co_await loadLookups();
-    if (!self)
-        co_return;
-    m_lookupError = watch.message();
-}
-
-QCoro::Task<void> CcVoucherFormController::reloadLookups()
-{
-    QPointer<CcVoucherFormController> self(this);
-    m_lookupError.clear();
-    emit changed();
-    co_await loadLookupsWatched();
-    if (!self)
-        co_return;
     if (!m_cry && !m_currencies.isEmpty())
         m_cry = m_currencies.first().id;
     emit changed();
@@ -183,7 +169,8 @@ QCoro::Task<void> CcVoucherFormController::_bootstrap()
     m_errorText.clear();
     emit changed();
     try {
-        co_await loadLookupsWatched();
+        QCoro::Task<void> loadingLookups = m_lookups->load();
+        co_await std::move(loadingLookups);
         if (!self)
             co_return;
         const std::optional<qint64> number = initialNumber ? initialNumber : ccInitialVoucherArg();

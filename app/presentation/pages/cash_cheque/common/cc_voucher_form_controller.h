@@ -3,6 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -49,11 +50,8 @@ public:
     QString today() const;
 
     bool loading() const { return m_loading; }
-    // The server's message when a lookup of the form failed to load; empty
-    // when all came.
-    const QString &lookupError() const { return m_lookupError; }
-    // The lookups again, after a load of them failed: the selects refill.
-    QCoro::Task<void> reloadLookups();
+    // The form's lookups: the server's message when one failed, Retry.
+    FormLookups *lookups() const { return m_lookups; }
     bool saving() const { return m_life.saving(); }
     bool loadingVoucher() const { return m_loadingVoucher; }
     bool deleting() const { return m_life.deleting(); }
@@ -158,9 +156,9 @@ protected:
     QList<DebtorsLookupItem> m_accounts;
 
 private:
-    // loadLookups, noting the first failure in lookupError.
-    QCoro::Task<void> loadLookupsWatched();
-    QString m_lookupError;
+    // After the lookups came again: the first currency when none is chosen.
+    void lookupsReloaded();
+    FormLookups *m_lookups;
     QCoro::Task<void> _bootstrap();
     // After the search a doubtful create offered: the chosen voucher, if any.
     void openFound(std::optional<qint64> id);

@@ -118,10 +118,7 @@ void CcVoucherPage::finish(const QString &title)
     auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
     shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     m_lookupBanner = shell->errorBanner();
-    m_lookupBanner->setOnRetry([form = QPointer<CcVoucherFormController>(m_form)] {
-        if (form)
-            fireAndForget(form->reloadLookups());
-    });
+    m_form->lookups()->showIn(m_lookupBanner);
     shell->setSidePanel(m_rail);
     m_stack->addWidget(shell);
 
@@ -226,7 +223,6 @@ void CcVoucherPage::render()
         return;
     m_stack->setCurrentIndex(c->loading() ? 0 : 1);
     m_bar->setParams(ccFrameParams(c));
-    m_lookupBanner->setMessage(c->lookupError());
 
     m_locked->setVisible(c->locked());
     const Account own = account();

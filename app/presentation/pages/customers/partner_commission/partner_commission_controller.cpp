@@ -46,6 +46,7 @@ PartnerCommissionController::PartnerCommissionController(std::optional<qint64> n
     , m_remark(new TextController(this))
 {
     connect(m_accountLocked, &FlagController::valueChanged, this, &PartnerCommissionController::changed);
+    connect(m_lookups, &FormLookups::reloaded, this, &PartnerCommissionController::lookupsReloaded);
 }
 
 void PartnerCommissionController::onInit()
@@ -137,6 +138,26 @@ std::optional<qint64> PartnerCommissionController::defaultCurrency() const
     return m_currencies.isEmpty() ? std::nullopt : std::optional<qint64>(m_currencies.first().id);
 }
 
+QCoro::Task<void> PartnerCommissionController::loadLookups()
+{
+    QPointer<PartnerCommissionController> self(this);
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    if (!self)
+        co_return;
+    m_currencies = std::move(currencyItems);
+    m_accounts = std::move(accountItems);
+}
+
+void PartnerCommissionController::lookupsReloaded()
+{
+    if (!m_lineCurrency)
+        m_lineCurrency = defaultCurrency();
+    notify();
+}
+
 QCoro::Task<void> PartnerCommissionController::bootstrap()
 {
     QPointer<PartnerCommissionController> self(this);
@@ -148,14 +169,10 @@ QCoro::Task<void> PartnerCommissionController::bootstrap()
         co_await std::move(period);
         if (!self)
             co_return;
-        QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-        QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
-        QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-        QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+        QCoro::Task<void> loadingLookups = m_lookups->load();
+        co_await std::move(loadingLookups);
         if (!self)
             co_return;
-        m_currencies = std::move(currencyItems);
-        m_accounts = std::move(accountItems);
         m_lineCurrency = defaultCurrency();
         if (m_lineId && *m_lineId > 0) {
             QCoro::Task<void> loading = loadByLine(*m_lineId);

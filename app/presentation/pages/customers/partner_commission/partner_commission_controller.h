@@ -4,6 +4,7 @@
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/customers/partner_commission/commission_line.h"
+#include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -47,6 +48,8 @@ public:
     std::optional<qint64> voucherId() const { return m_voucherId; }
     std::optional<qint64> genSanad() const { return m_genSanad; }
     std::optional<qint64> aid() const { return m_aid; }
+    // The currencies and accounts: the server's message when one failed, Retry.
+    FormLookups *lookups() const { return m_lookups; }
     bool blocked() const { return m_blocked; }
     bool openNewAfterSave() const { return m_openNewAfterSave; }
     bool accountLocked() const;
@@ -107,6 +110,10 @@ private:
     LatestAnswer m_loads;
     bool m_voucherLoading = false;
     QString m_error;
+    // The currencies and accounts, side by side.
+    QCoro::Task<void> loadLookups();
+    void lookupsReloaded();
+    FormLookups *m_lookups = new FormLookups([this] { return loadLookups(); }, this);
     QList<DebtorsLookupItem> m_currencies;
     QList<DebtorsLookupItem> m_accounts;
     std::optional<qint64> m_voucherId;

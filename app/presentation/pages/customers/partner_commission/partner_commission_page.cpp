@@ -143,6 +143,7 @@ PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *contro
     shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     // The account's balance beside the form on a wide window, below it on a narrow one.
     shell->setSidePanel(m_rail);
+    controller->lookups()->showIn(shell->errorBanner());
     m_stack->addWidget(shell);
 
     auto *scaffold = new SystemPageScaffold(loc.homePartnerCommission(), m_stack, {}, {}, this);

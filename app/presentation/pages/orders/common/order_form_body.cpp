@@ -85,6 +85,7 @@ OrderFormBody::OrderFormBody(PaymentOrderController *controller, QWidget *parent
     m_shell = new OpsFormShell(m_bar, {m_status, m_blocks, m_error}, actionsRow(), this);
     // The account's balance beside the form on a wide window, below it on a narrow one.
     m_shell->setSidePanel(m_rail);
+    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);

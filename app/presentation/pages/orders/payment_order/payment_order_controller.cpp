@@ -66,6 +66,7 @@ PaymentOrderController::PaymentOrderController(std::optional<qint64> number, std
     , bankAcHolderCtrl(new TextController(this))
     , bankSwiftCtrl(new TextController(this))
 {
+    connect(m_lookups, &FormLookups::reloaded, this, &PaymentOrderController::lookupsReloaded);
 }
 
 QString PaymentOrderController::settleResource() const
@@ -233,12 +234,9 @@ std::optional<qint64> PaymentOrderController::defaultCurrencyId() const
     return std::nullopt;
 }
 
-QCoro::Task<void> PaymentOrderController::bootstrap()
+QCoro::Task<void> PaymentOrderController::loadLookups()
 {
     QPointer<PaymentOrderController> self(this);
-    m_loading = true;
-    m_error.clear();
-    touch();
     // The three lookups go out together.
     QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
     QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
@@ -251,6 +249,25 @@ QCoro::Task<void> PaymentOrderController::bootstrap()
     m_currencies = std::move(loadedCurrencies);
     m_accounts = std::move(loadedAccounts);
     m_users = std::move(loadedUsers);
+}
+
+void PaymentOrderController::lookupsReloaded()
+{
+    if (!m_currencyId)
+        m_currencyId = defaultCurrencyId();
+    touch();
+}
+
+QCoro::Task<void> PaymentOrderController::bootstrap()
+{
+    QPointer<PaymentOrderController> self(this);
+    m_loading = true;
+    m_error.clear();
+    touch();
+    QCoro::Task<void> loadingLookups = m_lookups->load();
+    co_await std::move(loadingLookups);
+    if (!self)
+        co_return;
     m_currencyId = defaultCurrencyId();
     if (number.value_or(0) >= 1) {
         QCoro::Task<void> loading = loadVoucher(*number);

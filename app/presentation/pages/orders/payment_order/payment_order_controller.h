@@ -3,6 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 
 #include <QCoro/QCoroTask>
@@ -107,6 +108,8 @@ public:
     void onClose() override;
 
     QCoro::Task<void> bootstrap();
+    // The currencies, accounts and users: the server's message when one failed, Retry.
+    FormLookups *lookups() const { return m_lookups; }
     QCoro::Task<void> loadVoucher(qint64 id);
     // The frame's load: the typed number when above 0.
     void onLoadPressed();
@@ -165,6 +168,10 @@ protected:
     std::optional<qint64> m_accountId;
     std::optional<qint64> m_suggestedAccountId;
     std::optional<qint64> m_currencyId;
+    // The three lookups, side by side.
+    QCoro::Task<void> loadLookups();
+    void lookupsReloaded();
+    FormLookups *m_lookups = new FormLookups([this] { return loadLookups(); }, this);
     int m_preferredPayment = 0;
     bool m_isPayable = true;
     int m_payStatus = 0;

@@ -29,6 +29,7 @@ RemittVoucherController::RemittVoucherController(std::optional<qint64> initialNu
     , m_charge(new TextController(this))
     , m_commission(new TextController(this))
 {
+    connect(m_lookups, &FormLookups::reloaded, this, &RemittVoucherController::lookupsReloaded);
 }
 
 void RemittVoucherController::onInit()
@@ -104,6 +105,48 @@ QCoro::Task<std::function<void()>> RemittVoucherController::loadExtraLookups()
     co_return std::function<void()>();
 }
 
+QCoro::Task<void> RemittVoucherController::loadLookups()
+{
+    QPointer<RemittVoucherController> self(this);
+    // Started together, awaited together.
+    auto currencies = RemittScope::loadCurrencies();
+    auto extra = loadExtraLookups();
+    auto agents = RemittScope::loadAgents();
+    auto cities = RemittScope::loadCities();
+    auto rates = RemittScope::loadDefaultRates();
+    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+    std::function<void()> storeExtra = co_await std::move(extra);
+    QList<DebtorsLookupItem> agentItems = co_await std::move(agents);
+    QList<DebtorsLookupItem> cityItems = co_await std::move(cities);
+    QList<RemittDefaultRate> rateRows = co_await std::move(rates);
+    if (!self)
+        co_return;
+    m_currencies = std::move(currencyItems);
+    if (storeExtra)
+        storeExtra();
+    m_agents = std::move(agentItems);
+    m_cities = std::move(cityItems);
+    m_defaultRates = std::move(rateRows);
+}
+
+void RemittVoucherController::chooseFirstCurrencies()
+{
+    if (m_currencies.isEmpty())
+        return;
+    m_cry = m_currencies.size() >= 2 ? m_currencies.at(1).id : m_currencies.at(0).id;
+    m_againstCry = m_currencies.at(0).id;
+    followNewCurrencies();
+}
+
+void RemittVoucherController::lookupsReloaded()
+{
+    if (!m_cry) {
+        chooseFirstCurrencies();
+        applyDefaultRates();
+    }
+    emit changed();
+}
+
 QCoro::Task<void> RemittVoucherController::_bootstrap()
 {
     QPointer<RemittVoucherController> self(this);
@@ -111,25 +154,10 @@ QCoro::Task<void> RemittVoucherController::_bootstrap()
     m_error.clear();
     emit changed();
     try {
-        // Started together, awaited together.
-        auto currencies = RemittScope::loadCurrencies();
-        auto extra = loadExtraLookups();
-        auto agents = RemittScope::loadAgents();
-        auto cities = RemittScope::loadCities();
-        auto rates = RemittScope::loadDefaultRates();
-        QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-        std::function<void()> storeExtra = co_await std::move(extra);
-        QList<DebtorsLookupItem> agentItems = co_await std::move(agents);
-        QList<DebtorsLookupItem> cityItems = co_await std::move(cities);
-        QList<RemittDefaultRate> rateRows = co_await std::move(rates);
+        QCoro::Task<void> loadingLookups = m_lookups->load();
+        co_await std::move(loadingLookups);
         if (!self)
             co_return;
-        m_currencies = std::move(currencyItems);
-        if (storeExtra)
-            storeExtra();
-        m_agents = std::move(agentItems);
-        m_cities = std::move(cityItems);
-        m_defaultRates = std::move(rateRows);
 
         const std::optional<qint64> toOpen = m_initialNumber ? m_initialNumber : remInitialIdArg();
         if (toOpen && *toOpen >= 1) {
@@ -138,11 +166,7 @@ QCoro::Task<void> RemittVoucherController::_bootstrap()
             if (!self)
                 co_return;
         } else {
-            if (!m_currencies.isEmpty()) {
-                m_cry = m_currencies.size() >= 2 ? m_currencies.at(1).id : m_currencies.at(0).id;
-                m_againstCry = m_currencies.at(0).id;
-                followNewCurrencies();
-            }
+            chooseFirstCurrencies();
             applyDefaultRates();
         }
     } catch (const std::exception &e) {

@@ -4,6 +4,7 @@
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
+#include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 
 #include <QCoro/QCoroTask>
@@ -40,6 +41,8 @@ public:
     bool createInDoubt() const { return m_life.createInDoubt(); }
     bool loadingDoc() const { return m_loadingDoc; }
     QString error() const { return m_error; }
+    // The form's lookups: the server's message when one failed, Retry.
+    FormLookups *lookups() const { return m_lookups; }
     const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
     const QList<DebtorsLookupItem> &agents() const { return m_agents; }
     const QList<DebtorsLookupItem> &cities() const { return m_cities; }
@@ -178,6 +181,12 @@ protected:
 
 private:
     QCoro::Task<void> _bootstrap();
+    // The currencies, the variant's extra lists, agents, cities and default rates.
+    QCoro::Task<void> loadLookups();
+    // A new voucher's currencies: the second and the first.
+    void chooseFirstCurrencies();
+    void lookupsReloaded();
+    FormLookups *m_lookups = new FormLookups([this] { return loadLookups(); }, this);
     QCoro::Task<void> fetchDoc(qint64 number);
     void _applyRecord(const QVariantMap &record);
     // After the search a doubtful create offered: the chosen voucher, if any.

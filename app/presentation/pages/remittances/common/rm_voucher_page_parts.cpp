@@ -122,6 +122,7 @@ OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherCon
     // The frame's toolbar as in every voucher form: the chrome, then the switch beside Save.
     auto *shell = new OpsFormShell(frame.chrome, {frame.content}, OpsFormShell::actionRow({openNew, *actions}));
     shell->setObjectName(frame.namePrefix + QStringLiteral("Shell"));
+    c->lookups()->showIn(shell->errorBanner());
     return shell;
 }
 

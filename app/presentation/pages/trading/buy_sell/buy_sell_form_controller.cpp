@@ -96,6 +96,7 @@ BuySellFormController::BuySellFormController(std::optional<qint64> initialId, st
     , receiveDetail(new RemittSettlementDetailObs(this))
     , payDetail(new RemittSettlementDetailObs(this))
 {
+    connect(m_lookups, &FormLookups::reloaded, this, &BuySellFormController::lookupsReloaded);
 }
 
 void BuySellFormController::onInit()
@@ -138,24 +139,11 @@ QCoro::Task<void> BuySellFormController::bootstrap()
     m_error.clear();
     m_isOwner = ownerByDefault();
     emit changed();
-    // The three loads run side by side; their results are applied together.
-    QCoro::Task<QList<TradeCurrency>> currencies = TradesScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = loadAccountList();
-    QCoro::Task<QList<RemittDefaultRate>> rates = RemittScope::loadDefaultRates();
-    QList<TradeCurrency> loadedCurrencies = co_await std::move(currencies);
-    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
-    QList<RemittDefaultRate> loadedRates = co_await std::move(rates);
+    QCoro::Task<void> loadingLookups = m_lookups->load();
+    co_await std::move(loadingLookups);
     if (!self)
         co_return;
-    m_currencies = std::move(loadedCurrencies);
-    m_accounts = std::move(loadedAccounts);
-    m_defaultRates = std::move(loadedRates);
-    if (choosesFirstAccount() && !m_aid && !m_accounts.isEmpty())
-        m_aid = m_accounts.first().id;
-    if (!m_currencies.isEmpty()) {
-        m_cry = m_currencies.first().id;
-        m_againstCry = m_currencies.value(m_currencies.size() > 1 ? 1 : 0).id;
-    }
+    chooseLookupDefaults(false);
     const VoucherStart start = VoucherLifeCycle::startNumber(
         initialId, {QStringLiteral("number"), QStringLiteral("voucherNo")}, VoucherLifeCycle::TextArgument::fails);
     const std::optional<qint64> number = start.number;
@@ -174,6 +162,43 @@ QCoro::Task<void> BuySellFormController::bootstrap()
     }
     VoucherDraft::restore(this);
     m_loading = false;
+    emit changed();
+}
+
+QCoro::Task<void> BuySellFormController::loadLookups()
+{
+    QPointer<BuySellFormController> self(this);
+    // The three loads run side by side; their results are applied together.
+    QCoro::Task<QList<TradeCurrency>> currencies = TradesScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = loadAccountList();
+    QCoro::Task<QList<RemittDefaultRate>> rates = RemittScope::loadDefaultRates();
+    QList<TradeCurrency> loadedCurrencies = co_await std::move(currencies);
+    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
+    QList<RemittDefaultRate> loadedRates = co_await std::move(rates);
+    if (!self)
+        co_return;
+    m_currencies = std::move(loadedCurrencies);
+    m_accounts = std::move(loadedAccounts);
+    m_defaultRates = std::move(loadedRates);
+}
+
+void BuySellFormController::chooseLookupDefaults(bool onlyUnset)
+{
+    if (choosesFirstAccount() && !m_aid && !m_accounts.isEmpty())
+        m_aid = m_accounts.first().id;
+    if (!m_currencies.isEmpty() && !(onlyUnset && m_cry)) {
+        m_cry = m_currencies.first().id;
+        m_againstCry = m_currencies.value(m_currencies.size() > 1 ? 1 : 0).id;
+    }
+}
+
+void BuySellFormController::lookupsReloaded()
+{
+    chooseLookupDefaults(true);
+    if (!isEdit()) {
+        autofillBaseMount();
+        recompute();
+    }
     emit changed();
 }
 

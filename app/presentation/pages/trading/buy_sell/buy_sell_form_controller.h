@@ -3,6 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
 #include "presentation/pages/trading/common/trade_calculators.h"
+#include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
@@ -178,6 +179,9 @@ public:
 
     // The start-up run; done when its loads have been applied.
     QCoro::Task<void> bootstrap();
+    // The currencies, accounts and default rates: the server's message when
+    // one failed, Retry.
+    FormLookups *lookups() const { return m_lookups; }
 
 protected:
     // After the search a doubtful create offered: the chosen voucher, if any.
@@ -224,6 +228,13 @@ protected:
     std::optional<qint64> m_genSanad;
     std::optional<qint64> m_refresnceId;
     std::optional<qint64> m_refresnceType;
+    // Loads the currencies, the accounts and the default rates side by side.
+    QCoro::Task<void> loadLookups();
+    // The first account (where the variant chooses one) and the first two
+    // currencies; onlyUnset keeps what is chosen already.
+    void chooseLookupDefaults(bool onlyUnset);
+    void lookupsReloaded();
+    FormLookups *m_lookups = new FormLookups([this] { return loadLookups(); }, this);
     std::optional<qint64> m_aid;
     int m_tradeType = 0;
     std::optional<qint64> m_cry;

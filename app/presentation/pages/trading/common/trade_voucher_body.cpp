@@ -78,6 +78,7 @@ TradeVoucherBody::TradeVoucherBody(const AppLocalizations &loc, BuySellFormContr
     m_shell = new OpsFormShell(m_bar, {m_legNotice, m_blocks, m_error}, bottomBar(), this);
     // The customer's balance beside the form on a wide window, below it on a narrow one.
     m_shell->setSidePanel(m_rail);
+    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);

@@ -103,6 +103,7 @@ DoubleBuySellFormBody::DoubleBuySellFormBody(const AppLocalizations &loc, Double
     m_shell = new OpsFormShell(m_bar, {m_lockedLine, m_blocks, m_error}, bottomBar(), this);
     // Both accounts' balances beside the form on a wide window, below it on a narrow one.
     m_shell->setSidePanel({m_sale.rail, m_buy.rail});
+    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);

@@ -65,6 +65,7 @@ DoubleBuySellFormController::DoubleBuySellFormController(std::optional<qint64> i
     , buyReceive(new RemittSettlementDetailObs(this))
     , buyPay(new RemittSettlementDetailObs(this))
 {
+    connect(m_lookups, &FormLookups::reloaded, this, &DoubleBuySellFormController::lookupsReloaded);
 }
 
 void DoubleBuySellFormController::onInit()
@@ -112,22 +113,11 @@ QCoro::Task<void> DoubleBuySellFormController::bootstrap()
     m_loading = true;
     m_error.clear();
     emit changed();
-    // Both lists are asked for at once.
-    QCoro::Task<QList<TradeCurrency>> currencies = TradesScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
-    QList<TradeCurrency> loadedCurrencies = co_await std::move(currencies);
-    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
+    QCoro::Task<void> loadingLookups = m_lookups->load();
+    co_await std::move(loadingLookups);
     if (!self)
         co_return;
-    m_currencies = std::move(loadedCurrencies);
-    m_accounts = std::move(loadedAccounts);
-    if (!m_currencies.isEmpty()) {
-        chooseFirstCurrencies();
-        if (!m_saleChargeDiscountCry)
-            m_saleChargeDiscountCry = m_againstCry;
-        if (!m_buyChargeDiscountCry)
-            m_buyChargeDiscountCry = m_againstCry;
-    }
+    chooseLookupDefaults(false);
     const VoucherStart start = VoucherLifeCycle::startNumber(
         initialId, {QStringLiteral("number"), QStringLiteral("voucherNo")}, VoucherLifeCycle::TextArgument::fails);
     if (start.failed()) {
@@ -144,6 +134,39 @@ QCoro::Task<void> DoubleBuySellFormController::bootstrap()
     }
     VoucherDraft::restore(this);
     m_loading = false;
+    emit changed();
+}
+
+QCoro::Task<void> DoubleBuySellFormController::loadLookups()
+{
+    QPointer<DoubleBuySellFormController> self(this);
+    // Both lists are asked for at once.
+    QCoro::Task<QList<TradeCurrency>> currencies = TradesScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QList<TradeCurrency> loadedCurrencies = co_await std::move(currencies);
+    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
+    if (!self)
+        co_return;
+    m_currencies = std::move(loadedCurrencies);
+    m_accounts = std::move(loadedAccounts);
+}
+
+void DoubleBuySellFormController::chooseLookupDefaults(bool onlyUnset)
+{
+    if (m_currencies.isEmpty() || (onlyUnset && m_cry))
+        return;
+    chooseFirstCurrencies();
+    if (!m_saleChargeDiscountCry)
+        m_saleChargeDiscountCry = m_againstCry;
+    if (!m_buyChargeDiscountCry)
+        m_buyChargeDiscountCry = m_againstCry;
+}
+
+void DoubleBuySellFormController::lookupsReloaded()
+{
+    chooseLookupDefaults(true);
+    if (!isEdit())
+        recompute();
     emit changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
+#include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
@@ -138,6 +139,8 @@ public:
 
     // The start-up run; done when its loads have been applied.
     QCoro::Task<void> bootstrap();
+    // The currencies and accounts: the server's message when one failed, Retry.
+    FormLookups *lookups() const { return m_lookups; }
 
     // The voucher type of the double trade.
     static constexpr int regType() { return 70; }
@@ -168,6 +171,13 @@ private:
     bool m_readOnly = false;
     bool m_lockCurrency = false;
     int m_rateType = 0;
+    // Loads the currencies and the accounts side by side.
+    QCoro::Task<void> loadLookups();
+    // The first currencies, the charge currencies after them; onlyUnset keeps
+    // what is chosen already.
+    void chooseLookupDefaults(bool onlyUnset);
+    void lookupsReloaded();
+    FormLookups *m_lookups = new FormLookups([this] { return loadLookups(); }, this);
     std::optional<qint64> m_cry;
     std::optional<qint64> m_againstCry;
     std::optional<qint64> m_saleAccount;

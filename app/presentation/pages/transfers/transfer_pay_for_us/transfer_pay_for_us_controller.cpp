@@ -54,6 +54,7 @@ TransferPayForUsController::TransferPayForUsController(std::optional<qint64> ini
     , payerLock(new FlagController(false, this))
     , recipientLock(new FlagController(false, this))
 {
+    connect(m_lookups, &FormLookups::reloaded, this, &TransferPayForUsController::lookupsReloaded);
     for (FlagController *lock : {currencyLock, payerLock, recipientLock})
         connect(lock, &FlagController::valueChanged, this, &PageController::changed);
 }
@@ -88,12 +89,9 @@ void TransferPayForUsController::onClose()
     m_voucherLoad.invalidate();
 }
 
-QCoro::Task<void> TransferPayForUsController::bootstrap()
+QCoro::Task<void> TransferPayForUsController::loadLookups()
 {
     QPointer<TransferPayForUsController> self(this);
-    m_loading = true;
-    m_error.clear();
-    emit changed();
     // Both lists are asked for at once.
     QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
     QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
@@ -105,6 +103,23 @@ QCoro::Task<void> TransferPayForUsController::bootstrap()
     if (!self)
         co_return;
     m_accounts = std::move(loadedAccounts);
+}
+
+void TransferPayForUsController::lookupsReloaded()
+{
+    emit changed();
+}
+
+QCoro::Task<void> TransferPayForUsController::bootstrap()
+{
+    QPointer<TransferPayForUsController> self(this);
+    m_loading = true;
+    m_error.clear();
+    emit changed();
+    QCoro::Task<void> loadingLookups = m_lookups->load();
+    co_await std::move(loadingLookups);
+    if (!self)
+        co_return;
 
     QString failure;
     std::optional<qint64> number = initialNumber;

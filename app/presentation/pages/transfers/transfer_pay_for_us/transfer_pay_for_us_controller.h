@@ -4,6 +4,7 @@
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/tf_allocation_row.h"
+#include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 
 #include <QCoro/QCoroTask>
@@ -85,6 +86,8 @@ public:
     void onClose() override;
 
     QCoro::Task<void> bootstrap();
+    // The currencies and accounts: the server's message when one failed, Retry.
+    FormLookups *lookups() const { return m_lookups; }
     QCoro::Task<void> loadVoucher();
     void newRecord();
     std::optional<QString> validate(const AppLocalizations &loc) const;
@@ -112,6 +115,10 @@ private:
     LatestAnswer m_voucherLoad;
     bool m_voucherLoading = false;
     QString m_error;
+    // The currencies and accounts, side by side.
+    QCoro::Task<void> loadLookups();
+    void lookupsReloaded();
+    FormLookups *m_lookups = new FormLookups([this] { return loadLookups(); }, this);
     QList<DebtorsLookupItem> m_currencies;
     QList<DebtorsLookupItem> m_accounts;
     std::optional<qint64> m_orderId;

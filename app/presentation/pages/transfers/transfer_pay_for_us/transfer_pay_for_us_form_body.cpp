@@ -132,6 +132,7 @@ TransferPayForUsFormBody::TransferPayForUsFormBody(const AppLocalizations &loc, 
                                m_actions, this);
     // Both parties' balances beside the form on a wide window, below it on a narrow one.
     m_shell->setSidePanel({m_payer->rail(), m_recipient->rail()});
+    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);

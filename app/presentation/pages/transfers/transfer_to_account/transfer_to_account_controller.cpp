@@ -65,6 +65,7 @@ TransferToAccountController::TransferToAccountController(std::optional<qint64> i
     , debitLock(new FlagController(false, this))
     , creditLock(new FlagController(false, this))
 {
+    connect(m_lookups, &FormLookups::reloaded, this, &TransferToAccountController::lookupsReloaded);
     for (TransferModeFields &fields : m_modes) {
         fields.amount = new TextController(this);
         fields.remark = new TextController(this);
@@ -121,12 +122,9 @@ void TransferToAccountController::onClose()
     m_voucherLoad.invalidate();
 }
 
-QCoro::Task<void> TransferToAccountController::bootstrap()
+QCoro::Task<void> TransferToAccountController::loadLookups()
 {
     QPointer<TransferToAccountController> self(this);
-    m_loading = true;
-    m_error.clear();
-    emit changed();
     // Both lists are asked for at once.
     QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
     QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
@@ -136,6 +134,31 @@ QCoro::Task<void> TransferToAccountController::bootstrap()
         co_return;
     m_currencies = std::move(loadedCurrencies);
     m_accounts = std::move(loadedAccounts);
+}
+
+void TransferToAccountController::lookupsReloaded()
+{
+    // A new voucher's modes take the first currency, as at the start.
+    if (!isEdit() && !m_currencies.isEmpty()) {
+        for (TransferModeFields &fields : m_modes) {
+            if (!fields.cry)
+                fields.cry = m_currencies.first().id;
+        }
+        syncFeeCurrencies();
+    }
+    emit changed();
+}
+
+QCoro::Task<void> TransferToAccountController::bootstrap()
+{
+    QPointer<TransferToAccountController> self(this);
+    m_loading = true;
+    m_error.clear();
+    emit changed();
+    QCoro::Task<void> loadingLookups = m_lookups->load();
+    co_await std::move(loadingLookups);
+    if (!self)
+        co_return;
 
     const VoucherStart start = VoucherLifeCycle::startNumber(
         initialNumber, {QStringLiteral("number"), QStringLiteral("voucherNo")}, VoucherLifeCycle::TextArgument::fails);

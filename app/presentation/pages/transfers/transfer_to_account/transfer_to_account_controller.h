@@ -3,6 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 
 #include <QCoro/QCoroTask>
@@ -126,6 +127,8 @@ public:
     void onClose() override;
 
     QCoro::Task<void> bootstrap();
+    // The currencies and accounts: the server's message when one failed, Retry.
+    FormLookups *lookups() const { return m_lookups; }
     QCoro::Task<void> loadVoucher();
     void newVoucher();
     std::optional<QString> validate(const AppLocalizations &loc) const;
@@ -158,6 +161,10 @@ private:
     LatestAnswer m_voucherLoad;
     bool m_voucherLoading = false;
     QString m_error;
+    // The currencies and accounts, side by side.
+    QCoro::Task<void> loadLookups();
+    void lookupsReloaded();
+    FormLookups *m_lookups = new FormLookups([this] { return loadLookups(); }, this);
     QList<DebtorsLookupItem> m_currencies;
     QList<DebtorsLookupItem> m_accounts;
     std::optional<qint64> m_voucherId;

@@ -100,6 +100,7 @@ TransferToAccountFormBody::TransferToAccountFormBody(const AppLocalizations &loc
     for (TransferFieldSet *set : m_sets)
         rails << set->rails();
     m_shell->setSidePanel(rails);
+    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_shell);
