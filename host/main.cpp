@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "main.h"
+#include "presentation/theme/font_preloader.h"
 
 #include <QApplication>
 
@@ -21,6 +22,9 @@ int main(int argc, char *argv[])
         std::fputs(start.output.toLocal8Bit().constData(), start.exitCode == 0 ? stdout : stderr);
     if (start.exitCode)
         return *start.exitCode;
+
+    // The font list is read while the window is made and the App starts.
+    const FontPreloader fonts;
 
     AppDelegate::install(app);
 

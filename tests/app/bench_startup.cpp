@@ -126,14 +126,16 @@ private:
     QProcess m_server;
 };
 
-// Instructions executed up to the first frame, counted by callgrind; 0 when
-// valgrind is missing or the run gave no frame.
+// Instructions executed up to the first frame, counted by callgrind (every
+// thread of the program); 0 when valgrind is missing or the run gave no frame.
 double countInstructions(const QString &valgrind, const QString &program, QProcessEnvironment environment)
 {
     environment.insert(QStringLiteral("STARTUP_PROBE_FIRST_FRAME_ONLY"), QStringLiteral("1"));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(valgrind, {QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=/dev/null"), program});
+    // Valgrind runs the program in its own process.
+    const qint64 pid = child.waitForStarted() ? child.processId() : 0;
     if (!child.waitForFinished(300000)) {
         child.kill();
         child.waitForFinished();
@@ -141,9 +143,12 @@ double countInstructions(const QString &valgrind, const QString &program, QProce
     }
     if (!child.readAllStandardOutput().contains("FIRST_FRAME"))
         return 0;
+    // The program's own count: a process it forks (the D-Bus session bus's
+    // launcher on an X display) reports its count too, and may do so first.
     const QByteArray log = child.readAllStandardError();
-    const int at = log.indexOf("Collected : ");
-    return at < 0 ? 0 : log.mid(at + 12).split('\n').value(0).trimmed().toDouble();
+    const QByteArray marker = "==" + QByteArray::number(pid) + "== Collected : ";
+    const int at = log.indexOf(marker);
+    return at < 0 ? 0 : log.mid(at + marker.size()).split('\n').value(0).trimmed().toDouble();
 }
 
 // Runs both programs in turn and prints the medians and ratios.

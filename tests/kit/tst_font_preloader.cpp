@@ -1,0 +1,56 @@
+// The font list read on a thread of its own: text measured meanwhile on the
+// GUI thread waits for the list and measures as it does once the list is read.
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/font_preloader.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QTest>
+
+class TestFontPreloader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textMeasuredWhileTheListIsRead_data();
+    void textMeasuredWhileTheListIsRead();
+};
+
+void TestFontPreloader::textMeasuredWhileTheListIsRead_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("latin") << QStringLiteral("en") << QStringLiteral("Norvalt");
+    QTest::newRow("persian") << QStringLiteral("fa") << QStringLiteral("نوروالت");
+}
+
+void TestFontPreloader::textMeasuredWhileTheListIsRead()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    AppThemes::registerFonts();
+    QFont font(AppThemes::fontFamilyFor(QLocale(language)));
+    font.setPixelSize(40);
+    font.setWeight(QFont::Black);
+
+    int during = 0;
+    QString familyDuring;
+    {
+        const FontPreloader preloader;
+        during = QFontMetrics(font).horizontalAdvance(text);
+        familyDuring = QFontInfo(font).family();
+    }
+    QVERIFY(during > 0);
+    QVERIFY(!QFontDatabase::families().isEmpty());
+    // A font made afresh resolves and measures the same once the list is read.
+    QFont again(font.families().value(0));
+    again.setPixelSize(40);
+    again.setWeight(QFont::Black);
+    QCOMPARE(QFontMetrics(again).horizontalAdvance(text), during);
+    QCOMPARE(QFontInfo(again).family(), familyDuring);
+    QVERIFY(QFontDatabase::hasFamily(familyDuring));
+}
+
+QTEST_MAIN(TestFontPreloader)
+#include "tst_font_preloader.moc"
