@@ -4,6 +4,8 @@
 #include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
+#include "core/network/api_service.h"
+#include "core/network/http_client.h"
 #include "core/permissions/permission_service.h"
 #include "core/session/logout_navigation.h"
 #include "core/session/session_store.h"
@@ -33,6 +35,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -127,6 +131,16 @@ void TestStartRoute::init()
 
 void TestStartRoute::cleanup()
 {
+    // The last page's lookups end before the app goes, so none stays suspended.
+    if (getIt.isBuilt<HttpClient>()) {
+        QNetworkAccessManager *network =
+            getIt.get<HttpClient>()->findChild<QNetworkAccessManager *>(QString(), Qt::FindDirectChildrenOnly);
+        const auto running = [network] {
+            const QList<QNetworkReply *> replies = network->findChildren<QNetworkReply *>();
+            return std::any_of(replies.cbegin(), replies.cend(), [](QNetworkReply *r) { return r->isRunning(); });
+        };
+        QTRY_VERIFY(!running() && getIt.get<ApiService>()->inProgress() == 0);
+    }
     disconnect(watch);
     ErrorHooks::uninstall();
     LogoutNavigation::goToLogin = nullptr;

@@ -195,7 +195,7 @@ void TstCustomerSharedParts::railSendsTheNetBalance()
     enterAmount(rail->debitField(), rail->controller()->debtorAmount(), debit);
     enterAmount(rail->creditField(), rail->controller()->creditorAmount(), credit);
     QCOMPARE(rail->controller()->chosenCurrencyId(), std::optional<qint64>(3));
-    QVERIFY(rail->addButton()->isVisible());
+    QTRY_VERIFY(rail->addButton()->isVisible());
     QTest::mouseClick(rail->addButton()->button(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_app->server.count("POST", kBalances), 1, 2000);
     const QJsonObject body = m_app->server.requests("POST", kBalances).last().json().toObject();

@@ -105,6 +105,14 @@ private slots:
     }
     void cleanup()
     {
+        // A sheet a test left open is answered, so its editor's task ends
+        // before the section goes.
+        if (section && section->openSheet()) {
+            QPointer<RemittSettlementsSheet> open(section->openSheet());
+            if (open->isVisible())
+                open->reject();
+            QTRY_VERIFY(!open);
+        }
         section.reset();
         window.reset();
         detail.reset();

@@ -14,8 +14,10 @@ inline int recordsInView(RecordListArea *area)
 {
     QTreeView *table = area->table();
     const int bottom = table->viewport()->height();
+    // Down the first column, wherever the reading direction puts it.
+    const int x = table->visualRect(table->model()->index(0, 0)).center().x();
     int records = 0;
-    for (QModelIndex row = table->indexAt(QPoint(table->viewport()->width() / 2, 1)); row.isValid();
+    for (QModelIndex row = table->indexAt(QPoint(x, 1)); row.isValid();
          row = table->indexBelow(row)) {
         if (table->visualRect(row).bottom() >= bottom)
             break;

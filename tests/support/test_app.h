@@ -5,6 +5,7 @@
 
 #include "api_path.h"
 #include "core/container/get_it.h"
+#include "core/network/api_service.h"
 #include "core/network/http_client.h"
 #include "core/session/session_store.h"
 #include "di/injection.h"
@@ -91,9 +92,12 @@ struct TestApp
         return getIt.get<HttpClient>()->findChild<QNetworkAccessManager *>(QString(), Qt::FindDirectChildrenOnly);
     }
 
-    // Whether a reply of the App's network manager is still running.
+    // Whether a reply of the App's network manager is still running, or a
+    // request waits to be sent again.
     static bool requestsInFlight()
     {
+        if (getIt.get<ApiService>()->inProgress() > 0)
+            return true;
         const QList<QNetworkReply *> replies = network()->findChildren<QNetworkReply *>();
         return std::any_of(replies.cbegin(), replies.cend(), [](QNetworkReply *r) { return r->isRunning(); });
     }

@@ -17,6 +17,17 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
                                                      QVariantMap queryParameters,
                                                      std::optional<MultipartForm> multipart)
 {
+    struct Counted
+    {
+        int &count;
+        explicit Counted(int &c)
+            : count(c)
+        {
+            ++count;
+        }
+        ~Counted() { --count; }
+    };
+    const Counted counted(m_inProgress);
     const QByteArray verb = httpVerb(method);
     HttpRequest request;
     request.method = verb;

@@ -39,7 +39,10 @@ public:
     HttpClient *client() const { return m_client.get(); }
     // The wait before the second attempt (tests shorten it).
     std::chrono::milliseconds retryDelay{1000};
+    // Requests not yet answered, a wait before the second attempt included.
+    int inProgress() const { return m_inProgress; }
 
 private:
     std::shared_ptr<HttpClient> m_client;
+    int m_inProgress = 0;
 };

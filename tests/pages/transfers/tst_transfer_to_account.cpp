@@ -162,8 +162,11 @@ TransferToAccountPage *TstTransferToAccount::open(const QVariantMap &arguments)
 
 void TstTransferToAccount::pressSave()
 {
-    auto *save = m_page->body()->actions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
-    QVERIFY(save);
+    // After a save the form may still be making the next voucher ready.
+    CustomButton *save = nullptr;
+    QTRY_VERIFY((save = m_page->body() ? m_page->body()->actions()->findChild<CustomButton *>(QStringLiteral("ccSave"))
+                                       : nullptr)
+                && save->button()->isEnabled());
     QTest::mouseClick(save->button(), Qt::LeftButton);
 }
 
