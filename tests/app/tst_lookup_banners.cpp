@@ -129,6 +129,8 @@ void TstLookupBanners::failedLookupShowsAndRetryRefills()
     server.setRoute("GET", currencies,
                     FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"symbol", kCurrency}, {"roundTo", 2}},
                                                QJsonObject{{"id", 2}, {"symbol", "EUR"}}}));
+    // A form may ask for the currencies more than once as it opens.
+    QTRY_VERIFY(!TestApp::requestsInFlight());
     const int asked = server.count("GET", currencies);
     QTest::mouseClick(banner->retryButton(), Qt::LeftButton);
     QTRY_VERIFY(listsCurrency(page));
