@@ -30,9 +30,10 @@ void KovraApp::build()
     if (m_rootView)
         m_rootView->window()->setWindowTitle(QString::fromLatin1(kTitle));
     AppThemes::registerFonts();
-    // Parsing the sheet and polishing with it would delay the first frame; a
-    // window not on screen yet gets it at once.
-    m_styleSheetDeferred = m_rootView && m_rootView->isVisible();
+    // Parsing the sheet and polishing with it would delay the first frame: the
+    // first page is drawn without it, whether the window is on screen already
+    // or the start-up shows it later.
+    m_styleSheetDeferred = m_rootView != nullptr;
     applyShell(code);
 
     Router &router = Router::instance();

@@ -90,6 +90,10 @@ QCoro::Task<void> appMain(PluginRegistry &registry, QWidget *rootView, StartOpti
     } catch (const std::exception &e) {
         // Start-up stops here: no hooks, no root view; the console reports why.
         qCritical("Start-up failed: %s", e.what());
+        // The window shows all the same, empty, so the user can close it: the
+        // program never runs on without one.
+        if (rootView)
+            rootView->window()->show();
         co_return;
     }
 

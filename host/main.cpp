@@ -10,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The system's font configuration is read while Qt starts.
+    const FontConfigPreloader fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Norvalt"));
     QApplication::setOrganizationName(QStringLiteral("Norvalt"));
@@ -24,13 +26,14 @@ int main(int argc, char *argv[])
         return *start.exitCode;
 
     // The font list is read while the window is made and the App starts.
-    const FontPreloader fonts;
+    const FontPreloader fonts(&fontConfig);
 
     AppDelegate::install(app);
 
     MainWindow window([options = start.options](PluginRegistry &registry, QWidget *rootView) {
         appMain(registry, rootView, options);
     });
-    window.show();
+    // The App's start-up shows the window once it is sized and centred, so
+    // its first frame is the App's first page.
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "keychain_secure_store_plugin.h"
 
 #include <QCoroSignal>
+#include <QDBusConnection>
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -11,7 +12,15 @@ constexpr std::chrono::seconds kKeychainLimit{10};
 
 KeychainSecureStorePlugin::KeychainSecureStorePlugin(QString service)
     : m_service(std::move(service))
+    // Without a libsecret keyring the store speaks over Qt's session bus, whose
+    // first connection would hold the first read: it is opened meanwhile.
+    , m_busWarmUp([] { QDBusConnection::sessionBus(); })
 {
+}
+
+KeychainSecureStorePlugin::~KeychainSecureStorePlugin()
+{
+    m_busWarmUp.join();
 }
 
 QCoro::Task<SecureStorePlugin::ReadResult> KeychainSecureStorePlugin::read(const QString &key)

@@ -224,6 +224,8 @@ void TestStartup::stopsWhenAnAwaitedStepFails()
     QVERIFY(!ErrorHooks::frameworkHookInstalled());
     QVERIFY(!ErrorHooks::platformHookInstalled());
     QCOMPARE(Router::instance().currentRoute(), QString());
+    // Shown empty, so it can be closed.
+    QVERIFY(window->isVisible());
 }
 
 void TestStartup::languageSwitchRethemesAndRebuildsPages()

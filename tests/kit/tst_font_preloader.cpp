@@ -1,5 +1,7 @@
-// The font list read on a thread of its own: text measured meanwhile on the
-// GUI thread waits for the list and measures as it does once the list is read.
+// The font configuration and list read on a thread of their own, as the
+// program starts (the configuration from before the application exists): text
+// measured meanwhile on the GUI thread waits for the list and measures as it
+// does once the list is read.
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/font_preloader.h"
 
@@ -12,9 +14,18 @@
 class TestFontPreloader : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestFontPreloader(const FontConfigPreloader *config)
+        : m_config(config)
+    {
+    }
+
 private slots:
     void textMeasuredWhileTheListIsRead_data();
     void textMeasuredWhileTheListIsRead();
+
+private:
+    const FontConfigPreloader *m_config;
 };
 
 void TestFontPreloader::textMeasuredWhileTheListIsRead_data()
@@ -37,7 +48,7 @@ void TestFontPreloader::textMeasuredWhileTheListIsRead()
     int during = 0;
     QString familyDuring;
     {
-        const FontPreloader preloader;
+        const FontPreloader preloader(m_config);
         during = QFontMetrics(font).horizontalAdvance(text);
         familyDuring = QFontInfo(font).family();
     }
@@ -52,5 +63,11 @@ void TestFontPreloader::textMeasuredWhileTheListIsRead()
     QVERIFY(QFontDatabase::hasFamily(familyDuring));
 }
 
-QTEST_MAIN(TestFontPreloader)
+int main(int argc, char *argv[])
+{
+    const FontConfigPreloader config;
+    QApplication app(argc, argv);
+    TestFontPreloader test(&config);
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_font_preloader.moc"

@@ -3,12 +3,42 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
-FontPreloader::FontPreloader()
+#ifdef NORVALT_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+FontConfigPreloader::FontConfigPreloader()
+    : m_thread([this] {
+#ifdef NORVALT_HAS_FONTCONFIG
+        // Qt's font list builds on the configuration loaded here.
+        FcInit();
+#endif
+        m_read.count_down();
+    })
+{
+}
+
+FontConfigPreloader::~FontConfigPreloader()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void FontConfigPreloader::wait() const
+{
+    m_read.wait();
+}
+
+FontPreloader::FontPreloader(const FontConfigPreloader *config)
 {
     // Qt's font database needs the application's platform.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
-    m_thread = std::thread([] { QFontDatabase::families(); });
+    m_thread = std::thread([config] {
+        if (config)
+            config->wait();
+        QFontDatabase::families();
+    });
 }
 
 FontPreloader::~FontPreloader()
