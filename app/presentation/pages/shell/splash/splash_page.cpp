@@ -30,6 +30,10 @@ SplashPage::SplashPage(SplashPageController *controller, QWidget *parent)
     m_title = new ColorizeText(productName(), colors, 800, 1000, this);
     m_title->setObjectName(QStringLiteral("splashTitle"));
     QFont font = m_title->font();
+    // The family is the title's own: inherited, it would follow the window,
+    // which may still have Qt's default while the first page is laid out, and
+    // the start-up would look fonts up twice.
+    font.setFamilies(font.families());
     font.setWeight(QFont::Black);
     font.setPixelSize(qMax(1, qRound(AppDimens::current().text70)));
     m_title->setFont(font);
