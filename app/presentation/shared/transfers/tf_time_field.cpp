@@ -4,8 +4,8 @@
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/system_picker_box.h"
 #include "presentation/widgets/keyboard_conventions.h"
+#include "presentation/widgets/sheets/dialog_result.h"
 
-#include <QCoroSignal>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -103,9 +103,8 @@ QCoro::Task<std::optional<QTime>> pickTime(QWidget *context, const QTime &initia
     column->addWidget(buttons);
     dialog->open();
     edit->setFocus();
-    // Deleted only after the answer arrived, as a delete on close would drop
-    // the queued resume of this coroutine.
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Deleted only after the answer arrived: its time is read from it.
+    const int result = co_await dialogResult(dialog.data());
     if (!dialog)
         co_return std::nullopt;
     const QTime chosen = edit->time();

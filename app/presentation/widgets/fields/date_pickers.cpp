@@ -1,11 +1,11 @@
 #include "presentation/widgets/fields/date_pickers.h"
 
 #include "core/calendar/calendar_prefs.h"
-#include "presentation/widgets/sheets/date_dialog.h"
-#include "presentation/widgets/sheets/jalali_date_dialog.h"
 #include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/sheets/date_dialog.h"
+#include "presentation/widgets/sheets/dialog_result.h"
+#include "presentation/widgets/sheets/jalali_date_dialog.h"
 
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,7 +21,7 @@ QCoro::Task<std::optional<QDate>> pickPreferredDate(QWidget *context, const QDat
     if (CalendarPrefs::currentType() == 0) {
         QPointer<JalaliDateDialog> dialog = new JalaliDateDialog(initial, dialogParent(context));
         dialog->open();
-        const int code = co_await qCoro(dialog.data(), &QDialog::finished);
+        const int code = co_await dialogResult(dialog.data());
         if (!dialog)
             co_return std::nullopt;
         dialog->deleteLater();
@@ -38,7 +38,7 @@ QCoro::Task<std::optional<QDate>> pickPreferredDate(QWidget *context, const QDat
 QCoro::Task<void> showDateDialog(QWidget *context, const QDate &initial,
                                  std::function<void(const QDate &)> picked)
 {
-    // Deleted after the answer: a delete on close would drop the queued resume.
+    // Deleted after the answer: its state is read from it.
     QWidget *parent = dialogParent(context);
     QPointer<QWidget> barrier;
     if (parent) {
@@ -53,7 +53,7 @@ QCoro::Task<void> showDateDialog(QWidget *context, const QDate &initial,
     }
     QPointer<DateDialog> dialog = new DateDialog(initial, parent);
     dialog->open();
-    const int code = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int code = co_await dialogResult(dialog.data());
     if (barrier)
         barrier->deleteLater();
     if (!dialog)

@@ -4,8 +4,8 @@
 #include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/sheets/dialog_result.h"
 
-#include <QCoro/QCoroSignal>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPointer>
@@ -56,10 +56,9 @@ QCoro::Task<bool> systemConfirm(ConfirmDialog *asked)
     QPointer<ConfirmDialog> dialog = asked;
     if (!dialog->parentWidget())
         dialog->setParent(kitContextWindow(), dialog->windowFlags());
-    // Deleted only after the answer arrived: a delete on close would drop
-    // the queued resume of this coroutine.
+    // Deleted only after the answer arrived.
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await dialogResult(dialog.data());
     if (dialog)
         dialog->deleteLater();
     co_return result == QDialog::Accepted;

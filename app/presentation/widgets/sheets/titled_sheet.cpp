@@ -2,8 +2,8 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/sheets/dialog_result.h"
 
-#include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -31,9 +31,8 @@ QCoro::Task<int> TitledSheet::run(TitledSheet *sheet)
 {
     QPointer<TitledSheet> guard(sheet);
     sheet->open();
-    // Deleted only after the answer arrived: a delete on close would drop
-    // the queued resume of this coroutine.
-    const int result = co_await qCoro(sheet, &QDialog::finished);
+    // Deleted only after the answer arrived.
+    const int result = co_await dialogResult(sheet);
     if (guard)
         guard->deleteLater();
     co_return result;

@@ -2,10 +2,10 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
-#include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/sheets/dialog_result.h"
 
-#include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -44,7 +44,7 @@ QCoro::Task<std::optional<QString>> DepreciationDialog::ask(QWidget *parent)
 {
     QPointer<DepreciationDialog> dialog = new DepreciationDialog(parent ? parent : kitContextWindow());
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await dialogResult(dialog.data());
     if (!dialog)
         co_return std::nullopt;
     const QString typed = dialog->text();
