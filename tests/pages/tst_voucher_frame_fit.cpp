@@ -20,13 +20,9 @@
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/utils.h"
-#include "app_routes.h"
+#include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
 #include "reading_order.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -79,44 +75,19 @@ class TstVoucherFrameFit : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        app = std::make_unique<TestApp>();
-        attachAppRoutes(root);
-        root.show();
-        Utils::installSnackBarHost(&root);
-        root.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&root));
-    }
+    void initTestCase() { QVERIFY(window.open()); }
     void init()
     {
-        sheet_test::closeAll();
-        Router::instance().clear();
-        PermissionGate::setLevelLookup({});
-        app->server.reset();
-        QString error;
-        QVERIFY2(app->server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
         // Any voucher asked for by the plain number: a bare record, enough to show it loaded.
-        app->server.setHandler([](const RecordedRequest &request) -> std::optional<FakeReply> {
+        const QString error = window.reset([](const RecordedRequest &request) -> std::optional<FakeReply> {
             if (request.method == "GET" && request.path.endsWith(QStringLiteral("/%1").arg(kPlainVoucher)))
                 return FakeReply::json(QJsonObject{{"id", kPlainVoucher}});
             return std::nullopt;
         });
-        app->signIn();
-        Utils::resetForTest();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    void cleanup()
-    {
-        sheet_test::closeAll();
-        Router::instance().clear();
-        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
-        qApp->setLayoutDirection(Qt::LeftToRight);
-    }
-    void cleanupTestCase()
-    {
-        Router::instance().clear();
-        app.reset();
-    }
+    void cleanup() { window.cleanup(); }
+    void cleanupTestCase() { window.close(); }
 
     void toolbarIsOneRow_data();
     void toolbarIsOneRow();
@@ -124,8 +95,7 @@ private slots:
     void balancesInTheSidePanel();
 
 private:
-    std::unique_ptr<TestApp> app;
-    QWidget root;
+    DevFixturesWindow window;
 };
 
 void TstVoucherFrameFit::toolbarIsOneRow_data()
@@ -174,13 +144,13 @@ void TstVoucherFrameFit::toolbarIsOneRow()
     QFETCH(QSize, size);
     LocalizationScope::instance()->setLocale(language);
     qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
-    root.resize(size);
+    window.root().resize(size);
     QVERIFY(Router::instance().offAllNamed(route));
     QWidget *page = Router::instance().currentPage();
     QVERIFY(page);
     // The form is built once its lookups are in.
     QTRY_VERIFY(hasFocusIn(page));
-    QVERIFY(app->requestBarrier());
+    QVERIFY(window.app().requestBarrier());
     auto *shell = page->findChild<OpsFormShell *>();
     QVERIFY(shell);
 
@@ -201,13 +171,13 @@ void TstVoucherFrameFit::toolbarIsOneRow()
         // Once the voucher is in, the toolbar shows a loaded voucher's actions.
         const QString asked = QStringLiteral("/%1").arg(voucher);
         const auto answered = [this, &asked] {
-            const QList<RecordedRequest> requests = app->server.requests();
+            const QList<RecordedRequest> requests = window.app().server.requests();
             return std::any_of(requests.cbegin(), requests.cend(), [&asked](const RecordedRequest &request) {
                 return request.method == "GET" && request.path.endsWith(asked);
             });
         };
         QTRY_VERIFY(answered());
-        QVERIFY(app->requestBarrier());
+        QVERIFY(window.app().requestBarrier());
     }
 
     QWidget *toolbar = shell->toolbar();
@@ -249,12 +219,12 @@ void TstVoucherFrameFit::balancesInTheSidePanel()
     const bool persian = language == QLatin1String("fa");
     LocalizationScope::instance()->setLocale(language);
     qApp->setLayoutDirection(persian ? Qt::RightToLeft : Qt::LeftToRight);
-    root.resize(size);
+    window.root().resize(size);
     QVERIFY(Router::instance().offAllNamed(route));
     QWidget *page = Router::instance().currentPage();
     QVERIFY(page);
     QTRY_VERIFY(hasFocusIn(page));
-    QVERIFY(app->requestBarrier());
+    QVERIFY(window.app().requestBarrier());
     auto *shell = page->findChild<OpsFormShell *>();
     QVERIFY(shell);
 
@@ -273,7 +243,7 @@ void TstVoucherFrameFit::balancesInTheSidePanel()
         if (side->isVisible())
             break;
         QVERIFY(choose(select, QString()));
-        QVERIFY(app->requestBarrier());
+        QVERIFY(window.app().requestBarrier());
     }
     QVERIFY(side->isVisible());
 

@@ -17,14 +17,10 @@
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/pages/transfers/transfers_routes.h"
-#include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/utils.h"
 #include "api_path.h"
-#include "app_routes.h"
+#include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
 #include "reading_order.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
 
 #include <QtTest>
 
@@ -65,38 +61,14 @@ class TstVoucherTabWalks : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        app = std::make_unique<TestApp>();
-        attachAppRoutes(root);
-        root.show();
-        Utils::installSnackBarHost(&root);
-        root.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&root));
-    }
+    void initTestCase() { QVERIFY(window.open()); }
     void init()
     {
-        sheet_test::closeAll();
-        Router::instance().clear();
-        PermissionGate::setLevelLookup({});
-        app->server.reset();
-        QString error;
-        QVERIFY2(app->server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
-        app->signIn();
-        Utils::resetForTest();
+        const QString error = window.reset();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    void cleanup()
-    {
-        sheet_test::closeAll();
-        Router::instance().clear();
-        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
-        qApp->setLayoutDirection(Qt::LeftToRight);
-    }
-    void cleanupTestCase()
-    {
-        Router::instance().clear();
-        app.reset();
-    }
+    void cleanup() { window.cleanup(); }
+    void cleanupTestCase() { window.close(); }
 
     void tabFollowsTheReadingOrder_data();
     void tabFollowsTheReadingOrder();
@@ -104,8 +76,7 @@ private slots:
     void anotherVoucherStartsAtTheFirstField();
 
 private:
-    std::unique_ptr<TestApp> app;
-    QWidget root;
+    DevFixturesWindow window;
 };
 
 void TstVoucherTabWalks::tabFollowsTheReadingOrder_data()
@@ -148,14 +119,14 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder()
     QFETCH(int, width);
     LocalizationScope::instance()->setLocale(language);
     qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
-    root.resize(width, 800);
+    window.root().resize(width, 800);
     QVERIFY(Router::instance().offAllNamed(route));
     QWidget *page = Router::instance().currentPage();
     QVERIFY(page);
     // The form opens with the cursor in a field of it.
     QTRY_VERIFY2(hasFocusIn(page), qPrintable(describe(focused())));
     QVERIFY2(isField(focused()), qPrintable(describe(focused())));
-    QVERIFY(app->requestBarrier());
+    QVERIFY(window.app().requestBarrier());
 
     walkFollowsTheReadingOrder(page);
     if (QTest::currentTestFailed())
@@ -165,7 +136,7 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder()
     SystemSearchSelect *select = firstSelect(readingOrder(page));
     QVERIFY(select);
     QVERIFY(choose(select, QString()));
-    QVERIFY(app->requestBarrier());
+    QVERIFY(window.app().requestBarrier());
     walkFollowsTheReadingOrder(page);
 }
 
@@ -196,14 +167,14 @@ void TstVoucherTabWalks::anotherVoucherStartsAtTheFirstField()
     QFETCH(QString, action);
     LocalizationScope::instance()->setLocale(language);
     qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
-    root.resize(1280, 800);
-    app->server.setRoute("GET", api(voucherPath), FakeReply::json(QJsonObject{{"id", 7}}));
+    window.root().resize(1280, 800);
+    window.app().server.setRoute("GET", api(voucherPath), FakeReply::json(QJsonObject{{"id", 7}}));
     QVERIFY(Router::instance().offAllNamed(route));
     QWidget *page = Router::instance().currentPage();
     QVERIFY(page);
     QTRY_VERIFY2(hasFocusIn(page), qPrintable(describe(focused())));
     QWidget *first = focused();
-    QVERIFY(app->requestBarrier());
+    QVERIFY(window.app().requestBarrier());
     // The voucher bar's New, Load and number, or the remittance header's.
     QAbstractButton *newButton = nullptr;
     QAbstractButton *loadButton = nullptr;
@@ -230,10 +201,10 @@ void TstVoucherTabWalks::anotherVoucherStartsAtTheFirstField()
     } else {
         QVERIFY(fill(number, QStringLiteral("7")));
         QVERIFY(pressButton(loadButton));
-        QTRY_COMPARE(app->server.count("GET", api(voucherPath)), 1);
+        QTRY_COMPARE(window.app().server.count("GET", api(voucherPath)), 1);
     }
     QTRY_VERIFY2(focused() == first, qPrintable(describe(focused())));
-    QVERIFY(app->requestBarrier());
+    QVERIFY(window.app().requestBarrier());
     QVERIFY2(focused() == first, qPrintable(describe(focused())));
 }
 
