@@ -30,7 +30,7 @@ void TestDialogResult::sheetAnswers_data()
     QTest::addColumn<QString>("ending");
     QTest::addColumn<int>("expected");
     QTest::newRow("accepted") << QStringLiteral("accept") << int(QDialog::Accepted);
-    QTest::newRow("rejected") << QStringLiteral("reject") << int(QDialog::Rejected);
+    QTest::newRow("dismissed with Escape") << QStringLiteral("escape") << int(QDialog::Rejected);
     QTest::newRow("its window closed") << QStringLiteral("close window") << int(QDialog::Rejected);
 }
 
@@ -50,8 +50,8 @@ void TestDialogResult::sheetAnswers()
     QTRY_VERIFY(sheet && sheet->isVisible());
     if (ending == u"accept")
         sheet->accept();
-    else if (ending == u"reject")
-        sheet->reject();
+    else if (ending == u"escape")
+        QTest::keyClick(sheet, Qt::Key_Escape);
     else
         window.reset();
 

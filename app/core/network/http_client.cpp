@@ -336,8 +336,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         reply = m_nam->sendCustomRequest(req, request.method, payload);
         hasBody = !payload.isEmpty();
     } else if (request.method == "GET") {
-        // Qt sends a GET given as such as the plain read it is; as a custom
-        // verb it measured slower per request.
+        // Through get(): sent as a custom verb, a GET measured slower per request.
         reply = m_nam->get(req);
     } else {
         reply = m_nam->sendCustomRequest(req, request.method);
