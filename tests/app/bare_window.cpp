@@ -1,11 +1,14 @@
 // The start-up benchmark's baseline: a bare Qt Widgets window in a program of
 // its own, linking nothing but Qt Widgets. Prints the marker bench_startup
-// waits for, with its resident memory, once the window has painted.
+// waits for, with its resident memory, once the window has painted. With
+// --text the window shows one line of text in the default font.
 
 #include "resident_memory.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -38,6 +41,8 @@ int main(int argc, char **argv)
     FirstPaint marker;
     QWidget window;
     window.resize(1024, 700);
+    if (QApplication::arguments().contains(QStringLiteral("--text")))
+        (new QVBoxLayout(&window))->addWidget(new QLabel(QStringLiteral("Norvalt")), 0, Qt::AlignCenter);
     window.installEventFilter(&marker);
     window.show();
     return app.exec();

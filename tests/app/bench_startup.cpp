@@ -4,7 +4,10 @@
 // client's splash page), and resident memory once the client's sign-in page
 // has painted (the bare window's at its first frame). Both run offscreen and
 // on an X display: the one in DISPLAY, else an Xvfb server started for the
-// run (skipped when there is no Xvfb; scripts/bench installs it).
+// run (skipped when there is no Xvfb; scripts/bench installs it). The bare
+// window with one line of text runs beside them, no goal of its own: it shows
+// how much of the gap is what any text costs first (the system's font
+// configuration and list), which the bare window never reads.
 //
 //   bench_startup [runs]
 //
@@ -46,7 +49,8 @@ long readField(const QByteArray &line, const QByteArray &field)
 }
 
 // Times the first frame; with waitForSignIn also reads the sign-in line.
-ChildRun runChild(const QString &program, const QProcessEnvironment &environment, bool waitForSignIn)
+ChildRun runChild(const QString &program, const QProcessEnvironment &environment, bool waitForSignIn,
+                  const QStringList &arguments = {})
 {
     ChildRun run;
     QProcess child;
@@ -54,7 +58,7 @@ ChildRun runChild(const QString &program, const QProcessEnvironment &environment
     child.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
     clock.start();
-    child.start(program, {});
+    child.start(program, arguments);
     QByteArray out;
     bool framed = false;
     while (child.waitForReadyRead(30000)) {
@@ -172,16 +176,23 @@ void compare(const char *title, const QString &client, const QString &baseline, 
         clientInstructions = countInstructions(valgrind, client, clientEnvironment);
     }
 
+    // The same window with one line of text: what any text costs first (the
+    // font configuration and list), which the bare window never reads.
+    const QStringList withText{QStringLiteral("--text")};
     runChild(baseline, environment, false); // warm the file cache
+    runChild(baseline, environment, false, withText);
     runChild(client, clientEnvironment, true);
-    std::vector<double> bareMs, bareRss, clientMs, clientRss, timeRatios, memoryRatios;
+    std::vector<double> bareMs, bareRss, textMs, clientMs, clientRss, timeRatios, textRatios, memoryRatios;
     bool modules = false;
     bool gl = false;
     for (int i = 0; i < runs; ++i) {
         const ChildRun bare = runChild(baseline, environment, false);
+        const ChildRun text = runChild(baseline, environment, false, withText);
         const ChildRun run = runChild(client, clientEnvironment, true);
-        if (!bare.ok || !run.ok)
+        if (!bare.ok || !text.ok || !run.ok)
             continue;
+        textMs.push_back(text.firstFrameMs);
+        textRatios.push_back(run.firstFrameMs / text.firstFrameMs);
         bareMs.push_back(bare.firstFrameMs);
         bareRss.push_back(double(bare.rssKiB));
         clientMs.push_back(run.firstFrameMs);
@@ -199,10 +210,11 @@ void compare(const char *title, const QString &client, const QString &baseline, 
                 "  loaded by the sign-in page: a module (web panel, Qt WebEngine, feature pages) %s,"
                 " an OpenGL driver %s\n"
                 "  start-up ratio: %.2f (median of the pairs' ratios; goal <= 1.50)\n"
+                "  the bare window with one line of text: first frame %.1f ms; Norvalt against it: %.2f\n"
                 "  memory ratio: %.2f (median of the pairs' ratios; goal <= 2.00)\n",
                 title, timeRatios.size(), runs, median(bareMs), median(bareRss) / 1024, median(clientMs),
                 median(clientRss) / 1024, modules ? "yes" : "no", gl ? "yes" : "no", median(timeRatios),
-                median(memoryRatios));
+                median(textMs), median(textRatios), median(memoryRatios));
     if (bareInstructions > 0 && clientInstructions > 0) {
         std::printf("  instructions to the first frame (callgrind): bare %.1f M, Norvalt %.1f M, ratio %.2f\n",
                     bareInstructions / 1e6, clientInstructions / 1e6, clientInstructions / bareInstructions);
