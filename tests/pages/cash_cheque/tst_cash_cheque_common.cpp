@@ -4,6 +4,7 @@
 #include "core/navigation/router.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
+#include "presentation/pages/cash_cheque/common/cc_voucher_form_controller.h"
 #include "presentation/pages/shell/shell_routes.h"
 
 #include <QLabel>
@@ -120,7 +121,9 @@ void TstCashChequeCommon::initialVoucherArg()
     Router &router = Router::instance();
     router.setRoutes({RouteEntry{ShellRoutes::splash, [] { return new QWidget; }},
                       RouteEntry{QStringLiteral("/form"), [&seen] {
-                                     seen = ccInitialVoucherArg();
+                                     const VoucherFormKind kind =
+                                         ccVoucherKind(0, QString(), QString(), {}, QString());
+                                     seen = VoucherLifeCycle::startNumber(std::nullopt, kind.routeKeys).number;
                                      return new QWidget;
                                  }}});
     router.attach(&root);

@@ -1,6 +1,7 @@
 #include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
 
 #include "core/json/system_map.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount.h"
@@ -11,17 +12,17 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
 
-CcVoucherKind CashVoucherController::kindOf(Direction direction)
+VoucherFormKind CashVoucherController::kindOf(Direction direction)
 {
     if (direction == Direction::pay)
-        return {8, QStringLiteral("payCash"), QStringLiteral("/pay-cashes"), &ApiEndpoints::payCashById,
-                QStringLiteral("PayCashForm"), false};
-    return {5, QStringLiteral("receiveCash"), QStringLiteral("/receive-cashes"), &ApiEndpoints::receiveCashById,
-            QStringLiteral("ReceiveCashForm"), true};
+        return ccVoucherKind(VoucherTypes::payCash, QStringLiteral("payCash"), QStringLiteral("/pay-cashes"),
+                             &ApiEndpoints::payCashById, QStringLiteral("PayCashForm"));
+    return ccVoucherKind(VoucherTypes::receiveCash, QStringLiteral("receiveCash"), QStringLiteral("/receive-cashes"),
+                         &ApiEndpoints::receiveCashById, QStringLiteral("ReceiveCashForm"));
 }
 
 CashVoucherController::CashVoucherController(Direction direction, std::optional<qint64> initial, QObject *parent)
-    : CcVoucherFormController(kindOf(direction), initial, parent)
+    : CcVoucherFormController(kindOf(direction), direction == Direction::receive, initial, parent)
     , m_direction(direction)
     , m_remark(new TextController(this))
 {
@@ -100,7 +101,7 @@ QCoro::Task<void> CashVoucherController::loadLookups()
     m_accounts = std::move(accountItems);
 }
 
-void CashVoucherController::_applyRecord(const QVariantMap &record)
+void CashVoucherController::applyRecord(const QVariantMap &record)
 {
     static const QStringList nameKeys{QStringLiteral("fullname"), QStringLiteral("fullName"),
                                       QStringLiteral("identityName")};
@@ -127,7 +128,7 @@ void CashVoucherController::resetDates()
     m_date = today();
 }
 
-QVariantMap CashVoucherController::_payload() const
+QVariantMap CashVoucherController::body() const
 {
     const auto intOrNull = [](std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); };
     const QString time = now().time().toString(QStringLiteral("HH:mm:ss"));
@@ -151,7 +152,7 @@ QVariantMap CashVoucherController::_payload() const
     return body;
 }
 
-std::optional<QString> CashVoucherController::_validate() const
+std::optional<QString> CashVoucherController::validate() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (!m_accountAid)

@@ -36,21 +36,21 @@ public:
 
     void onClose() override;
     // The body a save would send now.
-    QVariantMap payload() const { return _payload(); }
+    QVariantMap payload() const { return body(); }
 
 protected:
     std::optional<qint64> ownAccountAid() const override { return m_accountAid; }
     QVariantMap draftChoices() const override;
     void restoreDraftChoices(const QVariantMap &values) override;
     QCoro::Task<void> loadLookups() override;
-    void _applyRecord(const QVariantMap &record) override;
+    void applyRecord(const QVariantMap &record) override;
     void clearOwnFields() override;
     void resetDates() override;
-    QVariantMap _payload() const override;
-    std::optional<QString> _validate() const override;
+    QVariantMap body() const override;
+    std::optional<QString> validate() const override;
 
 private:
-    static CcVoucherKind kindOf(Direction direction);
+    static VoucherFormKind kindOf(Direction direction);
 
     Direction m_direction;
     QList<DebtorsLookupItem> m_cashes;

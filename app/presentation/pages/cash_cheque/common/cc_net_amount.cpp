@@ -1,7 +1,6 @@
 #include "presentation/pages/cash_cheque/common/cc_net_amount.h"
 
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
-#include "presentation/shared/voucher/voucher_life_cycle.h"
 
 #include <cmath>
 
@@ -33,9 +32,4 @@ double ccNetAmount(const QString &amount, const QString &expense, const QString 
     const double e = ccAmountValue(expense);
     const double r = ccAmountValue(revenue);
     return receive ? a + e - r : a - e + r;
-}
-
-std::optional<qint64> ccInitialVoucherArg()
-{
-    return VoucherLifeCycle::startNumber(std::nullopt, {QStringLiteral("number"), QStringLiteral("voucherNo")}).number;
 }

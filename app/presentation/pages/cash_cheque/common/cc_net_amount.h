@@ -14,6 +14,3 @@ double ccAmountValue(const QString &text);
 // Net amount of a cash or cheque voucher: receive vouchers add the expense and
 // take off the revenue, pay vouchers the other way round.
 double ccNetAmount(const QString &amount, const QString &expense, const QString &revenue, bool receive);
-
-// The voucher a form opens with: the route's "number", else its "voucherNo".
-std::optional<qint64> ccInitialVoucherArg();

@@ -21,30 +21,34 @@
 
 #include <exception>
 
-CcVoucherFormController::CcVoucherFormController(CcVoucherKind kind, std::optional<qint64> initial, QObject *parent)
-    : PageController(parent)
-    , initialNumber(initial)
-    , m_kind(std::move(kind))
-    , m_clock([] { return QDateTime::currentDateTime(); })
-    , m_number(new TextController(this))
+VoucherFormKind ccVoucherKind(int regType, const QString &resource, const QString &collection,
+                              std::function<QString(qint64)> byId, const QString &logName)
+{
+    VoucherFormKind kind;
+    kind.regType = regType;
+    kind.resource = resource;
+    kind.collection = collection;
+    kind.byId = std::move(byId);
+    kind.routeKeys = {QStringLiteral("number"), QStringLiteral("voucherNo")};
+    kind.logName = logName;
+    return kind;
+}
+
+CcVoucherFormController::CcVoucherFormController(VoucherFormKind kind, bool receive, std::optional<qint64> initial,
+                                                 QObject *parent)
+    : VoucherFormController(std::move(kind), initial, parent)
+    , m_receive(receive)
     , m_amount(new TextController(this))
     , m_expense(new TextController(this))
     , m_revenue(new TextController(this))
     , m_remarkSecret(new TextController(this))
 {
-    m_lookups = new FormLookups([this] { return loadLookups(); }, this);
-    connect(m_lookups, &FormLookups::reloaded, this, &CcVoucherFormController::lookupsReloaded);
     // The net amount follows every keystroke in the three amounts.
     for (TextController *field : {m_amount.data(), m_expense.data(), m_revenue.data()})
         connect(field, &TextController::textChanged, this, &CcVoucherFormController::bumpRevision);
 }
 
 CcVoucherFormController::~CcVoucherFormController() = default;
-
-QString CcVoucherFormController::today() const
-{
-    return CalendarPrefs::toApiDate(m_clock().date());
-}
 
 QString CcVoucherFormController::identityButtonText() const
 {
@@ -75,7 +79,7 @@ std::optional<QString> CcVoucherFormController::accountName() const
 double CcVoucherFormController::netAmount() const
 {
     return ccNetAmount(m_amount ? m_amount->text() : QString(), m_expense ? m_expense->text() : QString(),
-                       m_revenue ? m_revenue->text() : QString(), m_kind.receive);
+                       m_revenue ? m_revenue->text() : QString(), m_receive);
 }
 
 void CcVoucherFormController::setCry(std::optional<qint64> cry)
@@ -96,26 +100,6 @@ void CcVoucherFormController::setOwnerIsParty(bool on)
     emit changed();
 }
 
-void CcVoucherFormController::setOpenNewAfterSave(bool on)
-{
-    if (m_life.setOpenNewAfterSave(on))
-        emit changed();
-}
-
-void CcVoucherFormController::unlockEdit()
-{
-    if (!canUnlock())
-        return;
-    m_readOnly = false;
-    emit changed();
-}
-
-void CcVoucherFormController::setErrorText(const QString &text)
-{
-    m_errorText = text;
-    emit changed();
-}
-
 void CcVoucherFormController::bumpRevision()
 {
     ++m_revision;
@@ -124,117 +108,38 @@ void CcVoucherFormController::bumpRevision()
 
 void CcVoucherFormController::onInit()
 {
-    PageController::onInit();
     resetDates();
-    VoucherDraft::attach(this, {.isNewEntry = [this] { return entryEnabled() && !isEdit(); },
-                                .values =
-                                    [this] {
-                                        QVariantMap values = draftChoices();
-                                        values.insert(QStringLiteral("cry"), VoucherDraft::idValue(m_cry));
-                                        return values;
-                                    },
-                                .prepare =
-                                    [this](const QVariantMap &values) {
-                                        if (isEdit())
-                                            newVoucher();
-                                        setCry(VoucherDraft::idOf(values, QStringLiteral("cry")));
-                                        restoreDraftChoices(values);
-                                    },
-                                .recompute = {},
-                                .numberField = m_number});
-    fireAndForget(_bootstrap());
+    VoucherFormController::onInit();
 }
 
-void CcVoucherFormController::onClose()
+void CcVoucherFormController::startNew()
 {
-    for (TextController *field : {m_number.data(), m_amount.data(), m_expense.data(), m_revenue.data(),
-                                  m_remarkSecret.data()}) {
-        if (field)
-            field->deleteLater();
-    }
-    PageController::onClose();
+    lookupsReloaded();
 }
 
 void CcVoucherFormController::lookupsReloaded()
 {
     if (!m_cry && !m_currencies.isEmpty())
         m_cry = m_currencies.first().id;
-    emit changed();
 }
 
-QCoro::Task<void> CcVoucherFormController::_bootstrap()
+QVariantMap CcVoucherFormController::draftValues() const
 {
-    QPointer<CcVoucherFormController> self(this);
-    m_loading = true;
-    m_errorText.clear();
-    emit changed();
-    try {
-        QCoro::Task<void> loadingLookups = m_lookups->load();
-        co_await std::move(loadingLookups);
-        if (!self)
-            co_return;
-        const std::optional<qint64> number = initialNumber ? initialNumber : ccInitialVoucherArg();
-        if (!number || *number < 1) {
-            if (!m_cry && !m_currencies.isEmpty())
-                m_cry = m_currencies.first().id;
-        } else {
-            m_number->setText(QString::number(*number));
-            co_await loadVoucher();
-        }
-    } catch (const std::exception &error) {
-        if (!self)
-            co_return;
-        const QString text = QString::fromUtf8(error.what());
-        qDebug().noquote() << m_kind.logName + QStringLiteral(" bootstrap failed: ") + text;
-        m_errorText = text;
-    }
-    if (!self)
-        co_return;
-    VoucherDraft::restore(this);
-    m_loading = false;
-    emit changed();
+    QVariantMap values = draftChoices();
+    values.insert(QStringLiteral("cry"), VoucherDraft::idValue(m_cry));
+    return values;
 }
 
-QCoro::Task<void> CcVoucherFormController::loadVoucher()
+void CcVoucherFormController::restoreDraftValues(const QVariantMap &values)
 {
-    QPointer<CcVoucherFormController> self(this);
-    // The voucher being saved or deleted stays until the server answers.
-    if (m_life.busy())
-        co_return;
-    const std::optional<qint64> number = systemInt(m_number ? m_number->text().trimmed() : QString());
-    if (!number || *number <= 0) {
-        Utils::showSnackBar(AppLocalizations::of().bkEnterVoucherNo(), SnackBarType::info);
-        co_return;
-    }
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    m_loadingVoucher = true;
-    m_errorText.clear();
-    emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = m_kind.byId(*number);
-    const ApiResult<QVariant> result = co_await repository->get(path);
-    // A newer load, or New, answers for this one.
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    if (result.isFailure()) {
-        m_errorText = result.error().messageOr(QStringLiteral("Error"));
-        Utils::showSnackBar(m_errorText, SnackBarType::error);
-    } else {
-        m_life.moveOn();
-        _applyRecord(repository->asMap(result.value()));
-    }
-    m_loadingVoucher = false;
-    emit changed();
+    setCry(VoucherDraft::idOf(values, QStringLiteral("cry")));
+    restoreDraftChoices(values);
 }
 
 void CcVoucherFormController::applyCommon(const QVariantMap &record, const QStringList &identityNameKeys,
                                            const QString &noName)
 {
-    static const QStringList idKeys{QStringLiteral("id"), QStringLiteral("number")};
     static const QStringList sanadKeys{QStringLiteral("refGenSanad"), QStringLiteral("sanad")};
-    m_id = systemInt(systemFirstPresent(record, idKeys));
-    if (m_id && m_number)
-        m_number->setText(QString::number(*m_id));
     m_sanad = systemInt(systemFirstPresent(record, sanadKeys));
     m_cry = systemInt(record.value(QStringLiteral("cry")));
     m_isOwner = int(systemInt(record.value(QStringLiteral("isOwner"))).value_or(1));
@@ -245,7 +150,6 @@ void CcVoucherFormController::applyCommon(const QVariantMap &record, const QStri
     m_revenue->setText(systemStr(record.value(QStringLiteral("revenue"))));
     m_remarkSecret->setText(systemStr(record.value(QStringLiteral("remarkSecret"))));
     m_locked = systemInt(record.value(QStringLiteral("locked"))) == 1;
-    m_readOnly = true;
 }
 
 QString CcVoucherFormController::recordDate(const QVariantMap &record, const QStringList &keys) const
@@ -258,23 +162,13 @@ QString CcVoucherFormController::recordDate(const QVariantMap &record, const QSt
     return today();
 }
 
-void CcVoucherFormController::newVoucher()
+void CcVoucherFormController::clearFields()
 {
-    if (m_life.busy())
-        return;
-    // A load still on its way no longer belongs on the form.
-    m_loads.invalidate();
-    m_life.moveOn();
-    m_loadingVoucher = false;
-    m_id.reset();
     m_sanad.reset();
-    if (m_number)
-        m_number->clear();
     m_cry = m_currencies.isEmpty() ? std::nullopt : std::optional<qint64>(m_currencies.first().id);
     m_isOwner = 1;
     m_identityId.reset();
     m_identityName.clear();
-    m_readOnly = false;
     m_locked = false;
     for (TextController *field : {m_amount.data(), m_expense.data(), m_revenue.data(), m_remarkSecret.data()}) {
         if (field)
@@ -282,163 +176,6 @@ void CcVoucherFormController::newVoucher()
     }
     resetDates();
     clearOwnFields();
-    m_errorText.clear();
-    emit changed();
-}
-
-std::optional<QString> CcVoucherFormController::saveRefusal() const
-{
-    const AppLocalizations &loc = AppLocalizations::of();
-    if (m_id && m_locked)
-        return loc.ccLockedVoucher();
-    if (m_readOnly)
-        return loc.bkReadonly();
-    return std::nullopt;
-}
-
-QCoro::Task<std::optional<QString>> CcVoucherFormController::afterSave(qint64, QVariant)
-{
-    co_return std::nullopt;
-}
-
-QCoro::Task<void> CcVoucherFormController::save()
-{
-    if (m_life.busy())
-        co_return;
-    if (const std::optional<QString> refusal = saveRefusal()) {
-        setErrorText(*refusal);
-        co_return;
-    }
-    if (const std::optional<QString> missing = _validate()) {
-        setErrorText(*missing);
-        co_return;
-    }
-    QPointer<CcVoucherFormController> self(this);
-    // Held until the step after the save is done too: a second press in
-    // between would send the voucher again.
-    auto lease = m_life.takeSave(this, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const bool created = !m_id;
-    if (created) {
-        QCoro::Task<bool> asked =
-            m_life.mayCreate(this, m_kind.regType, *lease, [this](std::optional<qint64> id) { openFound(id); });
-        const bool send = co_await std::move(asked);
-        if (!self || !send)
-            co_return;
-    }
-    m_errorText.clear();
-    emit changed();
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
-    const bool openNew = m_life.openNewAfterSave();
-    const QVariantMap body = _payload();
-    const QVariant stepInput = afterSaveInput();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = created ? m_kind.collection : m_kind.byId(*m_id);
-    QCoro::Task<ApiResult<QVariant>> request = created ? repository->post(path, body) : repository->put(path, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    const AppLocalizations &loc = AppLocalizations::of();
-    if (result.isFailure()) {
-        lease->release();
-        const QString failure = m_life.noteSaveFailure(created, result.error())
-                                    ? loc.voucherCreateUnanswered()
-                                    : result.error().messageOr(loc.homeCreateFailed());
-        if (m_life.stillShows(ticket))
-            setErrorText(failure);
-        else
-            Utils::showSnackBar(failure, SnackBarType::error);
-        co_return;
-    }
-    std::optional<qint64> savedId = m_id;
-    if (created) {
-        const QVariant &answer = result.value();
-        // A bare number (or numeric text), else the answer's "id".
-        savedId = systemInt(answer);
-        if (!savedId && answer.typeId() != QMetaType::QString)
-            savedId = systemInt(repository->asMap(answer).value(QStringLiteral("id")));
-    }
-    std::optional<QString> stepFailure;
-    if (savedId) {
-        QCoro::Task<std::optional<QString>> step = afterSave(*savedId, stepInput);
-        stepFailure = co_await std::move(step);
-        if (!self)
-            co_return;
-    }
-    lease->release();
-    const QString done = created ? loc.homeCreated() : loc.infoUpdated();
-    const QString failureLine = stepFailure
-        ? done + QStringLiteral(". ") + loc.ccChangeLocation() + QStringLiteral(": ") + *stepFailure
-        : QString();
-    if (!stepFailure)
-        Utils::showSnackBar(done, SnackBarType::success);
-    // The answer belongs to the voucher it saved; the form shows another now.
-    if (!m_life.stillShows(ticket)) {
-        if (stepFailure)
-            Utils::showSnackBar(failureLine, SnackBarType::error);
-        co_return;
-    }
-    if (created && savedId) {
-        m_id = savedId;
-        if (m_number)
-            m_number->setText(QString::number(*savedId));
-    }
-    if (created && openNew) {
-        // The fresh form has no error line, so the failed step speaks here.
-        if (stepFailure)
-            Utils::showSnackBar(failureLine, SnackBarType::error);
-        newVoucher();
-        co_return;
-    }
-    if (stepFailure)
-        m_errorText = failureLine;
-    // Without an id the voucher cannot be changed again: it stays read-only
-    // and offers no edit, so a second save cannot create it twice.
-    m_readOnly = true;
-    emit changed();
-}
-
-void CcVoucherFormController::openFound(std::optional<qint64> id)
-{
-    // Looked for: the user decides from what the search showed.
-    emit changed();
-    if (!id || !m_number)
-        return;
-    m_number->setText(QString::number(*id));
-    fireAndForget(loadVoucher());
-}
-
-QCoro::Task<void> CcVoucherFormController::deleteRecord()
-{
-    if (!m_id || !canEdit())
-        co_return;
-    QPointer<CcVoucherFormController> self(this);
-    if (m_life.busy())
-        co_return;
-    auto lease = m_life.takeDelete(this, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const qint64 id = *m_id;
-    const AppLocalizations &loc = AppLocalizations::of();
-    const bool confirmed = co_await BanksScope::confirmDelete(loc);
-    if (!self || !confirmed)
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = m_kind.byId(id);
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
-    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(loc.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(loc.bkDeleted(), SnackBarType::success);
-    if (m_life.stillShows(ticket))
-        newVoucher();
 }
 
 QCoro::Task<void> CcVoucherFormController::pickIdentity()

@@ -74,7 +74,7 @@ CcVoucherPage::CcVoucherPage(CcVoucherFormController *form, bool statusLine,
         if (c)
             c->setCry(id);
     });
-    m_banner = new CcNetAmountBanner({}, {}, {}, form->kind().receive, {});
+    m_banner = new CcNetAmountBanner({}, {}, {}, form->receives(), {});
     m_owner = newSwitch(loc.ccPayerOwner(), true, QStringLiteral("ccOwnerSwitch"), [c](bool on) {
         if (c)
             c->setOwnerIsParty(on);
@@ -244,7 +244,7 @@ void CcVoucherPage::render()
     m_accountSelect->setLookup(c->accounts(), own.aid);
     m_currencySelect->setLookup(c->currencies(), c->cry());
     m_banner->update(c->amountController()->text(), c->expenseController()->text(), c->revenueController()->text(),
-                     c->kind().receive, c->currencyLabel());
+                     c->receives(), c->currencyLabel());
 
     renderOwn();
 

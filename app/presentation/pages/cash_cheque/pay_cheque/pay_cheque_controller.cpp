@@ -1,6 +1,7 @@
 #include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_controller.h"
 
 #include "core/json/system_map.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount.h"
@@ -12,9 +13,10 @@
 #include "presentation/widgets/fields/text_controller.h"
 
 PayChequeController::PayChequeController(std::optional<qint64> initial, QObject *parent)
-    : CcVoucherFormController({10, QStringLiteral("payCheck"), QStringLiteral("/pay-cheques"),
-                               &ApiEndpoints::payChequeById, QStringLiteral("PayChequeForm"), false},
-                              initial, parent)
+    : CcVoucherFormController(ccVoucherKind(VoucherTypes::payCheque, QStringLiteral("payCheck"),
+                                            QStringLiteral("/pay-cheques"), &ApiEndpoints::payChequeById,
+                                            QStringLiteral("PayChequeForm")),
+                              false, initial, parent)
     , m_dearer(new TextController(this))
     , m_description(new TextController(this))
 {
@@ -101,7 +103,7 @@ QCoro::Task<void> PayChequeController::loadLookups()
     m_accounts = std::move(accountItems);
 }
 
-void PayChequeController::_applyRecord(const QVariantMap &record)
+void PayChequeController::applyRecord(const QVariantMap &record)
 {
     static const QStringList nameKeys{QStringLiteral("fullname"), QStringLiteral("fullName"),
                                       QStringLiteral("identityName")};
@@ -140,7 +142,7 @@ void PayChequeController::resetDates()
     m_passDate = today();
 }
 
-QVariantMap PayChequeController::_payload() const
+QVariantMap PayChequeController::body() const
 {
     const auto intOrNull = [](std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); };
     // The two cheque dates stand in for the usual date block.
@@ -175,7 +177,7 @@ std::optional<QString> PayChequeController::saveRefusal() const
     return std::nullopt;
 }
 
-std::optional<QString> PayChequeController::_validate() const
+std::optional<QString> PayChequeController::validate() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (!m_debitAid)

@@ -34,19 +34,19 @@ public:
     QCoro::Task<void> pickChequeBook();
 
     void onClose() override;
-    QVariantMap payload() const { return _payload(); }
+    QVariantMap payload() const { return body(); }
 
 protected:
     std::optional<qint64> ownAccountAid() const override { return m_debitAid; }
     QVariantMap draftChoices() const override;
     void restoreDraftChoices(const QVariantMap &values) override;
     QCoro::Task<void> loadLookups() override;
-    void _applyRecord(const QVariantMap &record) override;
+    void applyRecord(const QVariantMap &record) override;
     void clearOwnFields() override;
     void resetDates() override;
-    QVariantMap _payload() const override;
+    QVariantMap body() const override;
     std::optional<QString> saveRefusal() const override;
-    std::optional<QString> _validate() const override;
+    std::optional<QString> validate() const override;
 
 private:
     std::optional<qint64> m_debitAid;

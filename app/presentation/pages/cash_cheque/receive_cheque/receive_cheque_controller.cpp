@@ -1,6 +1,7 @@
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
 
 #include "core/json/system_map.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
@@ -15,9 +16,10 @@
 #include "presentation/widgets/fields/text_controller.h"
 
 ReceiveChequeController::ReceiveChequeController(std::optional<qint64> initial, QObject *parent)
-    : CcVoucherFormController({7, QStringLiteral("receiveCheck"), QStringLiteral("/receive-cheques"),
-                               &ApiEndpoints::receiveChequeById, QStringLiteral("ReceiveChequeForm"), true},
-                              initial, parent)
+    : CcVoucherFormController(ccVoucherKind(VoucherTypes::receiveCheque, QStringLiteral("receiveCheck"),
+                                            QStringLiteral("/receive-cheques"), &ApiEndpoints::receiveChequeById,
+                                            QStringLiteral("ReceiveChequeForm")),
+                              true, initial, parent)
     , m_chequeNumber(new TextController(this))
     , m_accountNumber(new TextController(this))
     , m_accountOwner(new TextController(this))
@@ -167,7 +169,7 @@ QCoro::Task<void> ReceiveChequeController::loadLookups()
     m_locations = std::move(locationItems);
 }
 
-void ReceiveChequeController::_applyRecord(const QVariantMap &record)
+void ReceiveChequeController::applyRecord(const QVariantMap &record)
 {
     static const QStringList nameKeys{QStringLiteral("fullName"), QStringLiteral("identityName"),
                                       QStringLiteral("payerName")};
@@ -219,7 +221,7 @@ void ReceiveChequeController::resetDates()
     m_passDate = today();
 }
 
-QVariantMap ReceiveChequeController::_payload() const
+QVariantMap ReceiveChequeController::body() const
 {
     const auto intOrNull = [](std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); };
     const QTime at = now().time();
@@ -263,7 +265,7 @@ std::optional<QString> ReceiveChequeController::saveRefusal() const
     return std::nullopt;
 }
 
-std::optional<QString> ReceiveChequeController::_validate() const
+std::optional<QString> ReceiveChequeController::validate() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (!m_creditAid)
@@ -320,7 +322,9 @@ QCoro::Task<std::optional<QString>> ReceiveChequeController::afterSave(qint64 id
     const QString path = QStringLiteral("/receive-cheques/change-location");
     QCoro::Task<ApiResult<QVariant>> request = repository->patch(path, body);
     const ApiResult<QVariant> result = co_await std::move(request);
-    if (result.isFailure())
-        co_return result.error().messageOr(AppLocalizations::of().homeCreateFailed());
+    if (result.isFailure()) {
+        const AppLocalizations &loc = AppLocalizations::of();
+        co_return loc.ccChangeLocation() + QStringLiteral(": ") + result.error().messageOr(loc.homeCreateFailed());
+    }
     co_return std::nullopt;
 }
