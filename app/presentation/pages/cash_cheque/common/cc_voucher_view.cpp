@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_form_controller.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_params.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
@@ -12,30 +13,8 @@
 
 BanksVoucherChromeBarParams ccFrameParams(CcVoucherFormController *c)
 {
-    const QPointer<CcVoucherFormController> guard = c;
-    BanksVoucherChromeBarParams params;
-    params.numberController = c->numberController();
-    params.onLoad = [guard] {
-        if (guard)
-            fireAndForget(guard->loadVoucher());
-    };
-    params.onNew = [guard] {
-        if (guard)
-            guard->newVoucher();
-    };
-    params.regType = c->kind().regType;
-    params.loading = c->loadingVoucher();
-    params.busy = c->busy();
-    params.shown = c->shownVoucher();
-    params.currentId = c->id();
+    BanksVoucherChromeBarParams params = voucherFrameParams(c);
     params.sanadId = c->sanad();
-    params.readOnly = c->readOnly();
-    if (c->canUnlock()) {
-        params.onEditUnlock = [guard] {
-            if (guard)
-                guard->unlockEdit();
-        };
-    }
     return params;
 }
 

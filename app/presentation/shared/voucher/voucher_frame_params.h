@@ -1,0 +1,10 @@
+#pragma once
+
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar_controller.h"
+
+class VoucherFormController;
+
+// What the voucher frame shows of a form's flow (number box, Load, New, the
+// busy state, the voucher on screen, Edit while the voucher may be unlocked).
+// The form adds what is its own (the document number, attachments).
+BanksVoucherChromeBarParams voucherFrameParams(VoucherFormController *form);
