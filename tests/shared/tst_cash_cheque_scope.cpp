@@ -11,6 +11,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/identity_form_sheet.h"
 #include "presentation/shared/cash_cheque/identity_picker_sheet.h"
+#include "presentation/shared/voucher/voucher_life_cycle.h"
 #include <QApplication>
 #include <QLabel>
 #include "app_routes.h"
@@ -389,7 +390,8 @@ void TstCashChequeScope::routeArgInt()
     Router::instance().toNamed(CashChequeRoutes::payCash, QVariantList{12});
     QVERIFY(!ccRouteArgInt(QStringLiteral("number")));
 
-    // A bank form's first voucher: "number", else "voucherNo", else "requestId".
+    // A form's first voucher: the first of its keys that holds a number.
+    const QStringList keys{"number", "voucherNo", "requestId"};
     const struct {
         QVariantMap args;
         std::optional<qint64> number;
@@ -402,10 +404,10 @@ void TstCashChequeScope::routeArgInt()
     };
     for (const auto &c : cases) {
         Router::instance().toNamed(CashChequeRoutes::receiveCash, c.args);
-        QCOMPARE(BanksScope::initialVoucherArg(), c.number);
+        QCOMPARE(VoucherLifeCycle::startNumber(std::nullopt, keys).number, c.number);
     }
     Router::instance().toNamed(CashChequeRoutes::payCash, QVariantList{12});
-    QCOMPARE(BanksScope::initialVoucherArg(), std::nullopt);
+    QCOMPARE(VoucherLifeCycle::startNumber(std::nullopt, keys).number, std::nullopt);
 }
 
 void TstCashChequeScope::voucherDateFields()

@@ -188,7 +188,6 @@ void TstBankTransferRequest::opensTheRequestItsRouteNames()
     QFETCH(std::optional<qint64>, number);
     m_app->server.setRoute("GET", api(kCollection + QStringLiteral("/*")), jsonText(R"({"id":0})"));
     QVERIFY(open(arguments));
-    QCOMPARE(m_controller->initialNumber, number);
     QVERIFY(m_app->requestBarrier());
     QList<RecordedRequest> loads;
     for (const RecordedRequest &request : m_app->server.requests()) {

@@ -90,15 +90,6 @@ std::optional<BankAccountRow> BanksScope::bankRowByAid(const QList<BankAccountRo
     return std::nullopt;
 }
 
-std::optional<qint64> BanksScope::initialVoucherArg()
-{
-    for (const char *key : {"number", "voucherNo", "requestId"}) {
-        if (const std::optional<qint64> value = ccRouteArgInt(QLatin1String(key)))
-            return value;
-    }
-    return std::nullopt;
-}
-
 QString BanksScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId)
 {
     return DebtorsScope::currencySymbol(currencies, currencyId);

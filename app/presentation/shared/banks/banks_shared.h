@@ -38,9 +38,6 @@ public:
     // The first row of that ledger account; none for a none id.
     static std::optional<BankAccountRow> bankRowByAid(const QList<BankAccountRow> &rows,
                                                       std::optional<qint64> aid);
-    // The voucher a form opens with when its route gave no number directly:
-    // "number", else "voucherNo", else "requestId" of the current route.
-    static std::optional<qint64> initialVoucherArg();
 
     // The currency's label, else its id in digits: never empty.
     static QString currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId);

@@ -23,6 +23,7 @@ VoucherFormController::VoucherFormController(VoucherFormKind kind, std::optional
     , m_clock([] { return QDateTime::currentDateTime(); })
     , m_lookups(new FormLookups([this] { return loadLookups(); }, this))
     , m_number(new TextController(this))
+    , m_life(m_kind.offersOpenNew)
 {
     connect(m_lookups, &FormLookups::reloaded, this, [this] {
         lookupsReloaded();
@@ -39,6 +40,8 @@ QString VoucherFormController::today() const
 
 void VoucherFormController::setOpenNewAfterSave(bool on)
 {
+    if (!m_kind.offersOpenNew)
+        return;
     if (m_life.setOpenNewAfterSave(on))
         emit changed();
 }

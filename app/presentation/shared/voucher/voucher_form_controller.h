@@ -34,6 +34,9 @@ struct VoucherFormKind
     bool marksReadOnly = true;
     // A saved voucher (open-new off) is read again from the server.
     bool reloadsAfterSave = false;
+    // The open-new switch is offered (and starts on); false: a saved
+    // voucher always stays on screen.
+    bool offersOpenNew = true;
 };
 
 // The one flow of every voucher form: start (the binding's number or the

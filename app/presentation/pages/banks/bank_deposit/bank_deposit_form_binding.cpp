@@ -1,12 +1,9 @@
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_binding.h"
 
 #include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_controller.h"
-#include "presentation/pages/banks/common/bank_binding_args.h"
 
 void BankDepositFormBinding::dependencies()
 {
-    const std::optional<qint64> value = bankBindingVoucherNumber(Router::instance().rawArguments());
-    ControllerRegistry::instance().replace<BankDepositFormController>([value] { return new BankDepositFormController(value); });
+    ControllerRegistry::instance().replace<BankDepositFormController>([] { return new BankDepositFormController(std::nullopt); });
 }

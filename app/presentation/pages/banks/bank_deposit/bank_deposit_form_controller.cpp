@@ -121,7 +121,7 @@ QVariantMap BankDepositFormController::ownPayload() const
     return body;
 }
 
-std::optional<QString> BankDepositFormController::_validate() const
+std::optional<QString> BankDepositFormController::validate() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (const std::optional<QString> missing = missingBank())

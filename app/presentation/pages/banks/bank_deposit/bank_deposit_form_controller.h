@@ -36,7 +36,7 @@ protected:
     void applyOwnRecord(const QVariantMap &record) override;
     void clearOwnFields() override;
     QVariantMap ownPayload() const override;
-    std::optional<QString> _validate() const override;
+    std::optional<QString> validate() const override;
     QCoro::Task<bool> confirmBeforeSend() override;
     QList<TextController *> ownTexts() const override;
 

@@ -209,7 +209,7 @@ QVariantMap BankInterFormController::ownPayload() const
     };
 }
 
-std::optional<QString> BankInterFormController::_validate() const
+std::optional<QString> BankInterFormController::validate() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (!bankAid())

@@ -164,7 +164,7 @@ QVariantMap BankPayFormController::ownPayload() const
     return body;
 }
 
-std::optional<QString> BankPayFormController::_validate() const
+std::optional<QString> BankPayFormController::validate() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (const std::optional<QString> missing = missingBank())

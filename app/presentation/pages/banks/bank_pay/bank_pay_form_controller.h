@@ -42,7 +42,7 @@ protected:
     void applyOwnRecord(const QVariantMap &record) override;
     void clearOwnFields() override;
     QVariantMap ownPayload() const override;
-    std::optional<QString> _validate() const override;
+    std::optional<QString> validate() const override;
     QList<TextController *> ownTexts() const override;
 
 private:

@@ -40,7 +40,8 @@ BankTransferRequestFormController::BankTransferRequestFormController(std::option
                                  .loadsAccounts = true,
                                  .offersOpenNew = false,
                                  .reloadsAfterSave = true,
-                                 .showsDocument = true},
+                                 .showsDocument = true,
+                                 .routeKeys = {QStringLiteral("requestId"), QStringLiteral("number")}},
                                 initial, parent)
     , m_payBank(new TextController(this))
     , m_payBankAcc(new TextController(this))
@@ -246,7 +247,7 @@ QVariantMap BankTransferRequestFormController::ownPayload() const
     };
 }
 
-std::optional<QString> BankTransferRequestFormController::_validate() const
+std::optional<QString> BankTransferRequestFormController::validate() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (!m_fromAid)

@@ -61,7 +61,7 @@ protected:
     QVariantMap voucherFields() const override;
     QVariantMap ownPayload() const override;
     QCoro::Task<void> loadOwnLookups() override;
-    std::optional<QString> _validate() const override;
+    std::optional<QString> validate() const override;
     QList<TextController *> ownTexts() const override;
 
 private:

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/banks/bank_account_row.h"
-#include "presentation/shared/voucher/form_lookups.h"
-#include "presentation/shared/voucher/voucher_life_cycle.h"
+#include "presentation/shared/voucher/voucher_form_controller.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
-#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -44,63 +41,40 @@ struct BankVoucherKind
     bool showsDocument = true;
     // Where a create goes when not to the collection itself.
     QString createPath = {};
+    // The route arguments that may name the voucher to open, in order.
+    QStringList routeKeys = {QStringLiteral("number"), QStringLiteral("voucherNo")};
 };
 
-// The life of a bank voucher form: the start-up lookups (currencies, the
-// firm's bank accounts, the ledger accounts), load by number, new, save
-// (create or change), delete and the read-only rule. Each form adds its own
-// fields, record keys, body and checks.
-class BankVoucherFormController : public PageController
+// The bank voucher forms' flow is the voucher form's; these forms share the
+// start-up lookups (currencies, the firm's bank accounts, the ledger
+// accounts), the bank account, currency, amounts, remarks and date, and the
+// read-only rule. Each form adds its own fields, record keys, body and checks.
+class BankVoucherFormController : public VoucherFormController
 {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
-
     BankVoucherFormController(BankVoucherKind kind, std::optional<qint64> initialNumber, QObject *parent = nullptr);
     ~BankVoucherFormController() override;
 
-    const BankVoucherKind &kind() const { return m_kind; }
-    std::optional<qint64> initialNumber;
+    const BankVoucherKind &bankKind() const { return m_bankKind; }
 
-    // The clock of "today" and of the time a save is stamped with.
-    void setClock(Clock clock) { m_clock = std::move(clock); }
-    QDateTime now() const { return m_clock(); }
-    QString today() const;
-
-    bool loading() const { return m_loading; }
-    bool saving() const { return m_life.saving(); }
-    bool loadingVoucher() const { return m_loadingVoucher; }
-    // A save or delete runs: the frame's navigation waits for it.
-    bool busy() const { return m_life.busy(); }
-    // The voucher on screen: moves on with every load and New.
-    VoucherLifeCycle::Ticket shownVoucher() const { return m_life.shown(); }
-    QString errorText() const { return m_errorText; }
     const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
     const QList<BankAccountRow> &bankRows() const { return m_bankRows; }
     const QList<DebtorsLookupItem> &bankItems() const { return m_bankItems; }
     const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
 
-    std::optional<qint64> id() const { return m_id; }
     std::optional<qint64> sanad() const { return m_sanad; }
     std::optional<qint64> bankAid() const { return m_bankAid; }
     std::optional<qint64> cry() const { return m_cry; }
-    // The form's lookups: the server's message when one failed, Retry.
-    FormLookups *lookups() const { return m_lookups; }
     QString date() const { return m_date; }
-    bool readOnly() const { return m_readOnly; }
-    bool openNewAfterSave() const { return m_openNewAfterSave; }
 
-    TextController *numberController() const { return m_number; }
     TextController *amountController() const { return m_amount; }
     TextController *expenseController() const { return m_expense; }
     TextController *revenueController() const { return m_revenue; }
     TextController *remarkController() const { return m_remark; }
     TextController *remarkSecretController() const { return m_remarkSecret; }
 
-    bool isEdit() const { return m_id.has_value(); }
-    // Edit-unlock is offered only for a voucher the server knows by its id.
-    bool canUnlock() const { return m_id.has_value() && m_readOnly; }
-    bool entryEnabled() const { return !m_kind.fieldsFollowReadOnly || !m_readOnly; }
+    bool fieldsEnabled() const { return !m_bankKind.fieldsFollowReadOnly || !readOnly(); }
 
     // The ledger account the voucher books against: credited or debited.
     virtual std::optional<qint64> ledgerAccount() const = 0;
@@ -116,19 +90,10 @@ public:
     // The currency the user chose.
     virtual void chooseCurrency(std::optional<qint64> cry) { setCry(cry); }
     void setDate(const QString &apiDate);
-    void setOpenNewAfterSave(bool on);
-    void unlockEdit();
 
     void onInit() override;
-    void onClose() override;
 
-    QCoro::Task<void> loadVoucher();
-    void newVoucher();
-    // True when the server took the voucher.
-    QCoro::Task<bool> save();
-    QCoro::Task<void> deleteRecord();
-
-    QVariantMap payload() const { return _payload(); }
+    QVariantMap payload() const { return body(); }
 
 protected:
     virtual void applyOwnRecord(const QVariantMap &record) = 0;
@@ -141,64 +106,41 @@ protected:
     virtual QVariantMap ownPayload() const = 0;
     // The form's own start-up lookups, loaded beside the common ones.
     virtual QCoro::Task<void> loadOwnLookups();
-    virtual std::optional<QString> _validate() const = 0;
-    // A last question before the body goes, asked while the save holds the
-    // busy flag; false stops the save without a message.
-    virtual QCoro::Task<bool> confirmBeforeSend();
-    // The form's own text fields, disposed with the page.
+    // The form's own text fields.
     virtual QList<TextController *> ownTexts() const = 0;
+    // What the form's own selects hold, kept with a draft, and put back.
+    virtual QVariantMap ownDraftValues() const { return {}; }
+    virtual void restoreOwnDraftValues(const QVariantMap &) {}
 
     // The checks every form makes: first the bank account ...
     std::optional<QString> missingBank() const;
     // ... and last the amount and the currency.
     std::optional<QString> missingAmountOrCurrency() const;
 
-    void notify() { emit changed(); }
-    template<typename T>
-    void assign(T &field, const T &value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        notify();
-    }
-    void setErrorText(const QString &text);
     void setSanad(std::optional<qint64> sanad) { m_sanad = sanad; }
-    // The id in a save's answer: a bare number (or numeric text), else its "id".
-    static std::optional<qint64> answeredId(const QVariant &answer);
+
+    std::optional<QString> saveRefusal() const override;
 
 private:
-    QCoro::Task<void> _bootstrap();
-    // The currencies, banks, accounts and the variant's own lists, side by side.
-    QCoro::Task<void> loadLookups();
-    // After Retry: the first currency when none is chosen.
-    void lookupsReloaded();
-    FormLookups *m_lookups = new FormLookups([this] { return loadLookups(); }, this);
-    void _applyRecord(const QVariantMap &record);
-    QVariantMap _payload() const;
-    void openFound(std::optional<qint64> id);
-    QString byId(qint64 id) const;
+    QCoro::Task<void> loadLookups() final;
+    void lookupsReloaded() final;
+    void startNew() final;
+    void applyRecord(const QVariantMap &record) final;
+    void clearFields() final;
+    QVariantMap body() const final;
+    QVariantMap draftValues() const final;
+    void restoreDraftValues(const QVariantMap &values) final;
 
-    BankVoucherKind m_kind;
-    Clock m_clock;
-    bool m_loading = true;
-    VoucherLifeCycle m_life;
-    bool m_loadingVoucher = false;
-    QString m_errorText;
+    BankVoucherKind m_bankKind;
     QList<DebtorsLookupItem> m_currencies;
     QList<BankAccountRow> m_bankRows;
     QList<DebtorsLookupItem> m_bankItems;
     QList<DebtorsLookupItem> m_accounts;
-    std::optional<qint64> m_id;
     std::optional<qint64> m_sanad;
     std::optional<qint64> m_bankAid;
     std::optional<qint64> m_cry;
     QString m_date;
-    bool m_readOnly = false;
-    bool m_openNewAfterSave = true;
-    LatestAnswer m_loads;
 
-    QPointer<TextController> m_number;
     QPointer<TextController> m_amount;
     QPointer<TextController> m_expense;
     QPointer<TextController> m_revenue;

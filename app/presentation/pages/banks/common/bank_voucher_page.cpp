@@ -1,3 +1,4 @@
+#include "presentation/shared/voucher/voucher_frame_params.h"
 #include "presentation/pages/banks/common/bank_voucher_page.h"
 
 #include "core/error_hooks.h"
@@ -31,30 +32,8 @@
 namespace {
 BanksVoucherChromeBarParams bankFrameParams(BankVoucherFormController *c)
 {
-    const QPointer<BankVoucherFormController> guard = c;
-    BanksVoucherChromeBarParams params;
-    params.numberController = c->numberController();
-    params.onLoad = [guard] {
-        if (guard)
-            fireAndForget(guard->loadVoucher());
-    };
-    params.onNew = [guard] {
-        if (guard)
-            guard->newVoucher();
-    };
-    params.regType = c->kind().regType;
-    params.loading = c->loadingVoucher();
-    params.busy = c->busy();
-    params.shown = c->shownVoucher();
-    params.currentId = c->id();
-    params.sanadId = c->kind().showsDocument ? c->sanad() : std::nullopt;
-    params.readOnly = c->readOnly();
-    if (c->canUnlock()) {
-        params.onEditUnlock = [guard] {
-            if (guard)
-                guard->unlockEdit();
-        };
-    }
+    BanksVoucherChromeBarParams params = voucherFrameParams(c);
+    params.sanadId = c->bankKind().showsDocument ? c->sanad() : std::nullopt;
     return params;
 }
 
@@ -265,7 +244,7 @@ void BankVoucherPage::render()
     const std::optional<qint64> railAid = c->railAid();
     m_rail->setAccount(railAid && *railAid > 0 ? railAid : std::nullopt, c->railName(), 0);
 
-    const bool editable = c->entryEnabled();
+    const bool editable = c->fieldsEnabled();
     m_entry->setEnabled(editable);
     m_dim->setOpacity(editable ? 1.0 : 0.65);
 
