@@ -2,6 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/transfers/transfers_chrome.h"
@@ -142,4 +143,18 @@ QCoro::Task<bool> BankDepositFormController::confirmBeforeSend()
     QCoro::Task<bool> asked = TransfersChrome::confirmIfDuplicateTxn(AppLocalizations::of(),
                                                                      m_bankVoucher->text().trimmed(), id(), kDepositRegType);
     co_return co_await std::move(asked);
+}
+
+QVariantMap BankDepositFormController::ownDraftValues() const
+{
+    return {{QStringLiteral("credit"), VoucherDraft::idValue(m_creditAid)},
+            {QStringLiteral("kind"), m_kind},
+            {QStringLiteral("cheque"), VoucherDraft::idValue(m_receiveChequeId)}};
+}
+
+void BankDepositFormController::restoreOwnDraftValues(const QVariantMap &values)
+{
+    m_creditAid = VoucherDraft::idOf(values, QStringLiteral("credit"));
+    m_kind = values.value(QStringLiteral("kind"), m_kind).toInt();
+    m_receiveChequeId = VoucherDraft::idOf(values, QStringLiteral("cheque"));
 }

@@ -39,6 +39,8 @@ protected:
     std::optional<QString> validate() const override;
     QCoro::Task<bool> confirmBeforeSend() override;
     QList<TextController *> ownTexts() const override;
+    QVariantMap ownDraftValues() const override;
+    void restoreOwnDraftValues(const QVariantMap &values) override;
 
 private:
     std::optional<qint64> m_creditAid;

@@ -4,6 +4,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -227,4 +228,16 @@ std::optional<QString> BankInterFormController::validate() const
     if (m_accVoucher->text().trimmed().isEmpty())
         return loc.bkTransactionNumber();
     return std::nullopt;
+}
+
+QVariantMap BankInterFormController::ownDraftValues() const
+{
+    return {{QStringLiteral("debit"), VoucherDraft::idValue(m_debitAid)},
+            {QStringLiteral("sign"), m_sign}};
+}
+
+void BankInterFormController::restoreOwnDraftValues(const QVariantMap &values)
+{
+    m_debitAid = VoucherDraft::idOf(values, QStringLiteral("debit"));
+    m_sign = values.value(QStringLiteral("sign"), m_sign).toInt();
 }

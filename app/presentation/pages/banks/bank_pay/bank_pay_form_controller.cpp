@@ -4,6 +4,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_pay/beneficiary_bank_sheet.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/utils.h"
@@ -176,4 +177,18 @@ std::optional<QString> BankPayFormController::validate() const
     if (m_accVoucher->text().trimmed().isEmpty())
         return loc.bkBankVoucher();
     return missingAmountOrCurrency();
+}
+
+QVariantMap BankPayFormController::ownDraftValues() const
+{
+    return {{QStringLiteral("debit"), VoucherDraft::idValue(m_debitAid)},
+            {QStringLiteral("payType"), m_payType},
+            {QStringLiteral("cheque"), VoucherDraft::idValue(m_payChequeId)}};
+}
+
+void BankPayFormController::restoreOwnDraftValues(const QVariantMap &values)
+{
+    m_debitAid = VoucherDraft::idOf(values, QStringLiteral("debit"));
+    m_payType = values.value(QStringLiteral("payType"), m_payType).toInt();
+    m_payChequeId = VoucherDraft::idOf(values, QStringLiteral("cheque"));
 }

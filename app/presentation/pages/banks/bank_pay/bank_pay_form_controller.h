@@ -44,6 +44,8 @@ protected:
     QVariantMap ownPayload() const override;
     std::optional<QString> validate() const override;
     QList<TextController *> ownTexts() const override;
+    QVariantMap ownDraftValues() const override;
+    void restoreOwnDraftValues(const QVariantMap &values) override;
 
 private:
     std::optional<qint64> m_debitAid;

@@ -8,6 +8,7 @@
 #include "presentation/pages/banks/bank_transfer_request/customer_bank_sheet.h"
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_controller.h"
 #include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -259,4 +260,14 @@ std::optional<QString> BankTransferRequestFormController::validate() const
     if (amountController()->text().trimmed().isEmpty())
         return loc.homeAmount();
     return std::nullopt;
+}
+
+QVariantMap BankTransferRequestFormController::ownDraftValues() const
+{
+    return {{QStringLiteral("from"), VoucherDraft::idValue(m_fromAid)}};
+}
+
+void BankTransferRequestFormController::restoreOwnDraftValues(const QVariantMap &values)
+{
+    m_fromAid = VoucherDraft::idOf(values, QStringLiteral("from"));
 }

@@ -63,6 +63,8 @@ protected:
     QCoro::Task<void> loadOwnLookups() override;
     std::optional<QString> validate() const override;
     QList<TextController *> ownTexts() const override;
+    QVariantMap ownDraftValues() const override;
+    void restoreOwnDraftValues(const QVariantMap &values) override;
 
 private:
     QCoro::Task<QList<QVariantMap>> loadCustomerBanks();
