@@ -127,8 +127,18 @@ void TstBankRoutes::routesReadTheirNumber()
     QVERIFY(Router::instance().toNamed(route, arguments));
     BankVoucherFormController *controller = openController(route);
     QVERIFY(controller);
-    QCOMPARE(controller->initialNumber, number);
     QVERIFY(isFormOf(route, Router::instance().currentPage()));
+    // The voucher it opens is the one it asks the server for.
+    QTRY_VERIFY(!controller->loading());
+    QVERIFY(m_app->requestBarrier());
+    std::optional<qint64> asked;
+    for (const RecordedRequest &request : m_app->server.requests()) {
+        for (const QString &collection : {QStringLiteral("/receive-banks/"), QStringLiteral("/pay-banks/")}) {
+            if (request.method == "GET" && request.path.startsWith(api(collection)))
+                asked = request.path.mid(api(collection).size()).toLongLong();
+        }
+    }
+    QCOMPARE(asked, number);
 }
 
 void TstBankRoutes::openingAgainReplacesTheController()
