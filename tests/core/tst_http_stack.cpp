@@ -98,14 +98,23 @@ void TestHttpStack::bearerFollowsThePathRules_data()
     QTest::newRow("refresh") << "/auth/refresh" << false;
     QTest::newRow("branding") << "/auth/branding" << false;
     QTest::newRow("change-password") << "/auth/change-password" << true;
+    // "localhost" names the fake server under another origin than the session's.
+    QTest::newRow("absolute, same origin") << "{tenant}/banks" << true;
+    QTest::newRow("absolute, other origin") << "{other}/banks" << false;
 }
 
 void TestHttpStack::bearerFollowsThePathRules()
 {
     QFETCH(QString, path);
     QFETCH(bool, bearer);
+    QUrl other = app->server.baseUrl();
+    other.setHost(QStringLiteral("localhost"));
+    const QString sent = QString(path)
+                             .replace(QLatin1String("{tenant}"), app->apiBase())
+                             .replace(QLatin1String("{other}"), other.toString() + api(""));
+    path.remove(QLatin1String("{tenant}")).remove(QLatin1String("{other}"));
     app->server.setRoute("POST", QStringLiteral("/api/v1") + path, FakeReply::json(QJsonObject{{"ok", true}}));
-    const auto result = TestApp::run(repo->post(path));
+    const auto result = TestApp::run(repo->post(sent));
     QVERIFY(result.isSuccess());
     const RecordedRequest rec = app->server.requests().last();
     QCOMPARE(rec.header("authorization"), bearer ? QByteArray("Bearer A1") : QByteArray());

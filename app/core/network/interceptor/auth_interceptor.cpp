@@ -16,7 +16,10 @@ void AuthInterceptor::onRequest(HttpRequest &request)
     const bool noToken = request.path.contains(QLatin1String("/auth/login"))
         || request.path.contains(QLatin1String("/auth/refresh"))
         || request.path.contains(QLatin1String("/auth/branding"));
-    if (!noToken && m_session->accessToken && !m_session->accessToken->isEmpty())
+    // An absolute URL of another origin is not the tenant's: the token stays home.
+    const bool tenants = m_session->baseUrl
+        && HttpClient::isSameOrigin(HttpClient::resolveUrl(request), QUrl(*m_session->baseUrl));
+    if (!noToken && tenants && m_session->accessToken && !m_session->accessToken->isEmpty())
         request.setHeader("Authorization", "Bearer " + m_session->accessToken->toUtf8());
     if (!request.hasHeader("Content-Type"))
         request.setHeader("Content-Type", "application/json");
