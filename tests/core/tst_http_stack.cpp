@@ -48,6 +48,8 @@ private slots:
     void getIsRetriedOnceAfterTimeout();
     void sentPostIsNotRetried();
     void refusedPostIsRetried();
+    void unansweredCreateIsSentOnce_data();
+    void unansweredCreateIsSentOnce();
     void unauthorizedAfterAnotherSignInStaysWithItsSession();
     void tokenDoesNotFollowRedirectToAnotherOrigin();
     void redirectRules_data();
@@ -272,8 +274,7 @@ void TestHttpStack::brokenRepliesGiveClearErrors()
         QCOMPARE(result.error().messageOr({}), QStringLiteral("<html>oops</html>"));
     // A write that reached the server is not sent again (one attempt logged).
     QCOMPARE(LogService::lines().size(), 1);
-    if (kind != 0) // Qt itself resends once over a reused connection that closed unanswered
-        QCOMPARE(app->server.count("POST", path), 1);
+    QCOMPARE(app->server.count("POST", path), 1);
 }
 
 void TestHttpStack::getIsRetriedOnceAfterTimeout()
@@ -310,6 +311,81 @@ void TestHttpStack::sentPostIsNotRetried()
     QVERIFY(result.isFailure());
     QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/vouchers")), 1);
     QCOMPARE(LogService::lines().size(), 1);
+}
+
+void TestHttpStack::unansweredCreateIsSentOnce_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("body"); // 0 JSON, 1 none, 2 multipart in memory, 3 multipart from a file
+    QTest::addColumn<int>("fileBytes");
+    QTest::addColumn<bool>("keptAlive"); // a GET answered first on the same connection
+    QTest::addColumn<int>("arrived");
+    QTest::newRow("create") << QByteArray("POST") << 0 << 0 << false << 1;
+    QTest::newRow("create on a kept-alive connection") << QByteArray("POST") << 0 << 0 << true << 1;
+    QTest::newRow("bodyless create") << QByteArray("POST") << 1 << 0 << true << 1;
+    QTest::newRow("upload from memory") << QByteArray("POST") << 2 << 100 << true << 1;
+    QTest::newRow("upload from a file") << QByteArray("POST") << 3 << 300 * 1024 << true << 1;
+    // The same PUT twice changes nothing more: the network stack may send it again.
+    QTest::newRow("update") << QByteArray("PUT") << 0 << 0 << true << 2;
+}
+
+void TestHttpStack::unansweredCreateIsSentOnce()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(int, body);
+    QFETCH(int, fileBytes);
+    QFETCH(bool, keptAlive);
+    QFETCH(int, arrived);
+    const QString path = QStringLiteral("/api/v1/vouchers");
+    // The server reads the whole request, then closes without a word.
+    app->server.setRoute(method, path, FakeReply::dropConnection());
+    app->server.setRoute("GET", QStringLiteral("/api/v1/ping"), FakeReply::json(QJsonObject{{"ok", true}}));
+    const std::shared_ptr<ApiService> api = getIt.get<ApiService>();
+    if (keptAlive)
+        QVERIFY(TestApp::run(repo->get(QStringLiteral("/ping"))).isSuccess());
+
+    QByteArray file(fileBytes, 'x');
+    for (int i = 0; i < fileBytes; ++i)
+        file[i] = char('a' + i % 26);
+    QTemporaryDir dir;
+    std::optional<QVariant> data;
+    std::optional<MultipartForm> form;
+    if (body == 0) {
+        data = QVariantMap{{QStringLiteral("amount"), 5}};
+    } else if (body >= 2) {
+        MultipartForm f;
+        f.fields.insert(QStringLiteral("note"), QStringLiteral("scan"));
+        MultipartForm::File part{QStringLiteral("file"), QStringLiteral("a.txt"), "text/plain", {}, file};
+        if (body == 3) {
+            part.path = dir.filePath(QStringLiteral("a.txt"));
+            QFile out(part.path);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+            out.close();
+        }
+        f.files.append(part);
+        form = f;
+    }
+    const HttpMethodE verb = method == "PUT" ? HttpMethodE::put : HttpMethodE::post;
+    const RequestOptions options;
+    const auto result = TestApp::run(api->request(verb, QStringLiteral("/vouchers"), data, options, {}, form));
+
+    QVERIFY(result.isFailure());
+    QCOMPARE(result.error().statusCode, std::nullopt);
+    QVERIFY(result.error().sentWithoutAnswer);
+    QCOMPARE(result.error().messageOr({}), AppLocalizations::of().netNoConnection());
+    QVERIFY(app->requestBarrier());
+    QCOMPARE(app->server.count(method, path), arrived);
+    if (method == "POST")
+        QVERIFY2(LogService::lines().last().contains("the request was not sent again"),
+                 qPrintable(LogService::lines().last()));
+    // What went, went whole.
+    const RecordedRequest rec = app->server.requests(method, path).first();
+    if (body == 0)
+        QCOMPARE(rec.json().toObject().value("amount"), QJsonValue(5));
+    else if (body == 1)
+        QVERIFY(rec.body.isEmpty());
+    else
+        QVERIFY(rec.body.contains("\r\n\r\n" + file + "\r\n--"));
 }
 
 void TestHttpStack::refusedPostIsRetried()

@@ -3,6 +3,7 @@
 #include "core/container/app_plugins.h"
 #include "core/json/json_reply_decoder.h"
 #include "core/network/http_failure_text.h"
+#include "core/network/send_once_device.h"
 #include "l10n/app_localizations.h"
 #include "settings_store_plugin.h"
 
@@ -57,19 +58,31 @@ QString dispositionText(const QString &text)
     return out;
 }
 
-QHttpPart multipartFieldPart(const QString &name, const QVariant &value)
+// PUT and DELETE do the same when repeated; any other write (a POST
+// creates) must reach the server at most once, so its body cannot be sent
+// again by the network stack (see SendOnceDevice).
+bool sendsOnce(const QByteArray &method)
+{
+    return method != "GET" && method != "HEAD" && method != "OPTIONS" && method != "PUT" && method != "DELETE";
+}
+
+QHttpPart multipartFieldPart(QHttpMultiPart *multi, const QString &name, const QVariant &value, bool once)
 {
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
                    QStringLiteral("form-data; name=\"%1\"").arg(dispositionText(name)));
-    part.setBody(queryText(value).toUtf8());
+    const QByteArray body = queryText(value).toUtf8();
+    if (once)
+        part.setBodyDevice(new SendOnceDevice(body, multi));
+    else
+        part.setBody(body);
     return part;
 }
 
 // False with refusal set when the file cannot be read or is over the upload
 // limit: an attachment is never sent as an empty part, nor one the server
 // would take minutes to refuse.
-bool appendFilePart(QHttpMultiPart *multi, const MultipartForm::File &file, QString *refusal)
+bool appendFilePart(QHttpMultiPart *multi, const MultipartForm::File &file, bool once, QString *refusal)
 {
     const QString shown = file.fileName.isEmpty() ? file.path : file.fileName;
     const qint64 limit = HttpClient::uploadLimit();
@@ -91,35 +104,39 @@ bool appendFilePart(QHttpMultiPart *multi, const MultipartForm::File &file, QStr
         }
         if (device->size() > limit)
             return tooLarge();
-        part.setBodyDevice(device);
+        part.setBodyDevice(once ? new SendOnceDevice(device, multi) : static_cast<QIODevice *>(device));
     } else {
         if (file.bytes.size() > limit)
             return tooLarge();
-        part.setBody(file.bytes);
+        if (once)
+            part.setBodyDevice(new SendOnceDevice(file.bytes, multi));
+        else
+            part.setBody(file.bytes);
     }
     multi->append(part);
     return true;
 }
 
 // The multipart body, parts named in the form's order first; nullptr with
-// refusal set to why a file cannot be sent.
-QHttpMultiPart *buildMultipart(const MultipartForm &form, QString *refusal)
+// refusal set to why a file cannot be sent. With once, no part rewinds after
+// it was read, so neither does the whole body.
+QHttpMultiPart *buildMultipart(const MultipartForm &form, bool once, QString *refusal)
 {
     auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     for (const QString &name : form.order) {
         if (form.fields.contains(name))
-            multi->append(multipartFieldPart(name, form.fields.value(name)));
+            multi->append(multipartFieldPart(multi.get(), name, form.fields.value(name), once));
         for (const MultipartForm::File &file : form.files) {
-            if (file.field == name && !appendFilePart(multi.get(), file, refusal))
+            if (file.field == name && !appendFilePart(multi.get(), file, once, refusal))
                 return nullptr;
         }
     }
     for (auto it = form.fields.cbegin(); it != form.fields.cend(); ++it) {
         if (!form.order.contains(it.key()))
-            multi->append(multipartFieldPart(it.key(), it.value()));
+            multi->append(multipartFieldPart(multi.get(), it.key(), it.value(), once));
     }
     for (const MultipartForm::File &file : form.files) {
-        if (!form.order.contains(file.field) && !appendFilePart(multi.get(), file, refusal))
+        if (!form.order.contains(file.field) && !appendFilePart(multi.get(), file, once, refusal))
             return nullptr;
     }
     return multi.release();
@@ -311,9 +328,10 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
 
     QNetworkReply *reply = nullptr;
     bool hasBody = false;
+    const bool once = sendsOnce(request.method);
     if (request.multipart) {
         QString refusal;
-        QHttpMultiPart *multi = buildMultipart(*request.multipart, &refusal);
+        QHttpMultiPart *multi = buildMultipart(*request.multipart, once, &refusal);
         if (!multi) {
             HttpFailure failure;
             failure.kind = Kind::Cancelled;
@@ -333,11 +351,22 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         const QByteArray payload = body.isEmpty() && request.data->isValid()
             ? QJsonDocument::fromVariant(QVariantList{*request.data}).toJson(QJsonDocument::Compact).mid(1).chopped(1)
             : body;
-        reply = m_nam->sendCustomRequest(req, request.method, payload);
+        if (once) {
+            auto *device = new SendOnceDevice(payload);
+            reply = m_nam->sendCustomRequest(req, request.method, device);
+            device->setParent(reply);
+        } else {
+            reply = m_nam->sendCustomRequest(req, request.method, payload);
+        }
         hasBody = !payload.isEmpty();
     } else if (request.method == "GET") {
         // Through get(): sent as a custom verb, a GET measured slower per request.
         reply = m_nam->get(req);
+    } else if (once) {
+        // An empty body that never rewinds: a bodyless POST is not sent twice either.
+        auto *device = new SendOnceDevice(QByteArray());
+        reply = m_nam->sendCustomRequest(req, request.method, device);
+        device->setParent(reply);
     } else {
         reply = m_nam->sendCustomRequest(req, request.method);
     }
@@ -564,6 +593,12 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         failure.kind = Kind::ConnectionError;
         failure.requestSent = false;
         break;
+    case QNetworkReply::ContentReSendError:
+        // The connection closed before the answer and the body may not go
+        // again: the request went out, its outcome is unknown.
+        failure.kind = Kind::ConnectionError;
+        failure.requestSent = true;
+        break;
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::TimeoutError:
     case QNetworkReply::TemporaryNetworkFailureError:
@@ -579,7 +614,10 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         failure.kind = Kind::Unknown;
         break;
     }
-    failure.detail = reply->errorString();
+    // Qt has no words of its own for a request it would not send again.
+    failure.detail = reply->error() == QNetworkReply::ContentReSendError
+        ? QStringLiteral("The connection closed before the answer; the request was not sent again")
+        : reply->errorString();
     failure.description = httpFailureText(failure, reply->error());
     outcome.failure = failure;
     co_return outcome;

@@ -591,8 +591,10 @@ void TstCashVoucher::unansweredCreateWaitsForTheUser()
     QTRY_COMPARE(m_controller->errorText(), AppLocalizations::of().voucherCreateUnanswered());
     QVERIFY(m_controller->createInDoubt());
     QVERIFY(!m_controller->saving());
-    // Qt itself may resend once over the closed connection.
+    // The network stack does not send it again on its own.
+    QVERIFY(m_app->requestBarrier());
     const int sent = server.count("POST", create);
+    QCOMPARE(sent, 1);
 
     // Save asks first; the search it offers sends nothing.
     server.setRoute("POST", create, jsonText(R"({"id":93})"));
@@ -615,8 +617,10 @@ void TstCashVoucher::unansweredCreateWaitsForTheUser()
     pressSave();
     QTRY_VERIFY(m_controller->createInDoubt());
     QTRY_VERIFY(!m_controller->saving());
+    QCOMPARE(m_controller->errorText(), AppLocalizations::of().voucherCreateUnanswered());
+    QVERIFY(m_app->requestBarrier());
     const int resent = server.count("POST", create);
-    QVERIFY(resent > sent);
+    QCOMPARE(resent, sent + 1);
     server.setRoute("POST", create, jsonText(R"({"id":93})"));
     pressSave();
     ask = sheet_test::waitFor<ConfirmDialog>();

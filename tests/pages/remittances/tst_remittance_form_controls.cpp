@@ -457,8 +457,9 @@ void TstRemittanceFormControls::unansweredCreateWaitsForTheUser()
     QVERIFY(c->createInDoubt());
     QVERIFY(!c->busy());
     QCOMPARE(c->amount()->text(), QStringLiteral("10"));
-    // Qt itself may resend once over the closed connection.
+    // The network stack does not send it again on its own.
     const int sent = server.count("POST", create);
+    QCOMPARE(sent, 1);
 
     // Save asks first; the search it offers sends nothing.
     server.setRoute("POST", create, FakeReply::json(QJsonObject{{"id", 95}}));

@@ -191,8 +191,9 @@ void TstBuySellFormPage::unansweredCreateWaitsForTheUser()
     QVERIFY(c->createInDoubt());
     QVERIFY(bar->newButton()->isEnabled());
     QCOMPARE(c->amountCtrl->text(), QStringLiteral("100"));
-    // Qt itself may resend once over the closed connection.
+    // The network stack does not send it again on its own.
     const int sent = server.count("POST", create);
+    QCOMPARE(sent, 1);
 
     // Nothing more goes until the user says to save again.
     server.setRoute("POST", create, FakeReply::json(QJsonObject{{"id", 58}}));

@@ -522,8 +522,9 @@ void TstTradeFormControls::unansweredCreateWaitsForTheUser()
     QVERIFY(stateOf(page).createInDoubt);
     QVERIFY(!stateOf(page).busy);
     QCOMPARE(stateOf(page).amount, typed);
-    // Qt itself may resend once over the closed connection.
+    // The network stack does not send it again on its own.
     const int sent = server.count("POST", create);
+    QCOMPARE(sent, 1);
 
     // Nothing more goes until the user says to save again, then once.
     server.setRoute("POST", create, FakeReply::json(QJsonObject{{"id", 58}}));
