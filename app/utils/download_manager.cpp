@@ -292,6 +292,10 @@ QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray met
         // A redirect is an answer: it is not followed and not asked again.
         if (answer && answer->status >= 300 && answer->status < 400)
             break;
+        // A body sent is not sent again unless the failure shows it never
+        // arrived: a POST that was answered, or may have been, ends here.
+        if (method != "GET" && (answer || outcome.failure->requestSent))
+            break;
         // A reply the client refused (over the size limit) would only be refused again.
         if (!answer && outcome.failure->kind == HttpFailure::Kind::BadResponse)
             break;

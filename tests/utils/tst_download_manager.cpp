@@ -78,28 +78,35 @@ void TestDownloadManager::cleanup()
 
 void TestDownloadManager::retries_data()
 {
+    QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("answers");
     QTest::addColumn<int>("attempts");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QList<int>>("waitsMs");
-    QTest::newRow("500, 500, 200") << "500,500,200" << 3 << true << QList<int>{1000, 2000};
-    QTest::newRow("302 is an answer, not followed") << "302" << 1 << false << QList<int>{};
-    QTest::newRow("404 three times") << "404,404,404" << 3 << false << QList<int>{1000, 2000};
+    QTest::newRow("500, 500, 200") << QByteArray("GET") << "500,500,200" << 3 << true << QList<int>{1000, 2000};
+    QTest::newRow("302 is an answer, not followed") << QByteArray("GET") << "302" << 1 << false << QList<int>{};
+    QTest::newRow("404 three times") << QByteArray("GET") << "404,404,404" << 3 << false << QList<int>{1000, 2000};
+    // An export's body that reached the server is not sent again.
+    QTest::newRow("POST 503") << QByteArray("POST") << "503,200" << 1 << false << QList<int>{};
+    QTest::newRow("POST dropped after sending") << QByteArray("POST") << "0,200" << 1 << false << QList<int>{};
 }
 
 void TestDownloadManager::retries()
 {
+    QFETCH(QByteArray, method);
     QFETCH(QString, answers);
     QFETCH(int, attempts);
     QFETCH(bool, saved);
     QFETCH(QList<int>, waitsMs);
-    const QString path = api(QStringLiteral("/prints/7"));
+    const QString path = api(method == "GET" ? QStringLiteral("/prints/7") : QStringLiteral("/exports/daily"));
     for (int status : statuses(answers)) {
         FakeReply reply = FakeReply::raw(status == 200 ? QByteArray("<html>ok</html>") : QByteArray("no"),
                                          status, "text/html");
         if (status == 302)
             reply.headers << qMakePair(QByteArray("Location"), QByteArray("/api/v1/elsewhere"));
-        app->server.enqueue("GET", path, reply);
+        if (status == 0)
+            reply = FakeReply::dropConnection();
+        app->server.enqueue(method, path, reply);
     }
     app->server.setRoute("GET", api(QStringLiteral("/elsewhere")), FakeReply::raw("moved", 200));
 
@@ -110,10 +117,12 @@ void TestDownloadManager::retries()
             arrivals << clock.elapsed();
     });
     clock.start();
-    const std::optional<QString> file =
-        TestApp::run(DownloadManager::downloadGetBlob(QStringLiteral("/prints/7"), QStringLiteral("remitt_print")));
+    const std::optional<QString> file = method == "GET"
+        ? TestApp::run(DownloadManager::downloadGetBlob(QStringLiteral("/prints/7"), QStringLiteral("remitt_print")))
+        : TestApp::run(DownloadManager::downloadBanksListExport(QStringLiteral("/exports/daily"),
+                                                                QStringLiteral("daily"), 1, QVariantMap{{"brid", 3}}));
 
-    QCOMPARE(app->server.count("GET", path), attempts);
+    QCOMPARE(app->server.count(method, path), attempts);
     QCOMPARE(app->server.count("GET", api(QStringLiteral("/elsewhere"))), 0);
     QCOMPARE(file.has_value(), saved);
     if (saved)
