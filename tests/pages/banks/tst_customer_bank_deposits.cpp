@@ -17,6 +17,7 @@
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 #include "presentation/widgets/sheets/system_confirm.h"
+#include "post_in_doubt_walk.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -80,6 +81,8 @@ private slots:
     void onlyDuplicatesSaveNothing();
     void cancelledFileDialogChangesNothing();
     void failedPreviewShowsTheMessage();
+    void unansweredImportWaitsForALookUp_data();
+    void unansweredImportWaitsForALookUp();
 
 private:
     CustomerBankDepositsPage *open() { return f.open<CustomerBankDepositsPage>(BanksRoutes::customerBankDeposits); }
@@ -437,6 +440,52 @@ void TstCustomerBankDeposits::failedPreviewShowsTheMessage()
     QVERIFY(sheet->errorLabel()->isVisible());
     QCOMPARE(sheet->state()->previewRows().size(), 0);
     QVERIFY(sheet->openButton()->isEnabled());
+}
+
+void TstCustomerBankDeposits::unansweredImportWaitsForALookUp_data()
+{
+    doubt_test::addRows();
+}
+
+void TstCustomerBankDeposits::unansweredImportWaitsForALookUp()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, taken);
+    FakeServer &server = f.h.app->server;
+    CustomerBankDepositsPage *page = open();
+    QVERIFY(page);
+    BanksImportSheet *sheet = openImport(page);
+    QVERIFY(sheet);
+    QVERIFY(preview(sheet, QJsonArray{previewRow("T1", 5), previewRow("T2", 6, true)}));
+    const QPointer<BanksImportSheet> open(sheet);
+    doubt_test::Sheet s;
+    s.sheet = sheet;
+    s.press = [open] {
+        QTest::mouseClick(open->saveButton()->button(), Qt::LeftButton);
+        // The import's own question is answered here; the one about a post in doubt is the walk's.
+        ConfirmDialog *asked = sheet_test::openNow<ConfirmDialog>();
+        if (asked && asked->objectName() != QLatin1String("postInDoubtDialog"))
+            QTest::mouseClick(asked->confirmButton(), Qt::LeftButton);
+    };
+    s.idle = [open] { return open && !open->state()->saving() && !open->state()->loading(); };
+    s.snacks = [this] { return f.h.snacks(); };
+    s.postPath = api(kImport);
+    // Looking up previews the same statement again: booked rows come back duplicated.
+    s.lookUpMethod = "POST";
+    s.lookUpPath = api(kPreview);
+    s.serveLookUp = [&server](bool booked) {
+        const QJsonArray rows{previewRow("T1", 5, booked), previewRow("T2", 6, true)};
+        server.setRoute("POST", api(kPreview), FakeReply::json(QJsonObject{{"rows", rows}}));
+    };
+    const int searched = server.count("POST", api(kSearch));
+    doubt_test::walk(*f.h.app, s, doubt_test::Answer(answer), taken);
+    if (QTest::currentTestFailed())
+        return;
+    // The same statement went each time, its new row only.
+    for (const RecordedRequest &sent : server.requests("POST", api(kImport)))
+        QCOMPARE(sent.json().toObject().value("rows").toArray().size(), 1);
+    // Imported, found or sent: the register searches again.
+    QTRY_COMPARE(server.count("POST", api(kSearch)), searched + 1);
 }
 
 QTEST_MAIN(TstCustomerBankDeposits)

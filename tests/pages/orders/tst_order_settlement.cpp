@@ -4,6 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "order_page_harness.h"
+#include "post_in_doubt_walk.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/orders/order_settle_form.h"
@@ -40,11 +41,16 @@ private slots:
     void conversionTurnedOffIsNotSent();
     void noLinesPostsNothing();
     void refusalKeepsTheSheet();
+    void unansweredSettlementWaitsForALookUp_data();
+    void unansweredSettlementWaitsForALookUp();
+    void closedInDoubtReadsTheOrderAgain();
     void undoRevertsAndReloads();
 
 private:
     // Opens order 12 and presses Settle; the sheet once shown.
     OrderSettleSheet *openSheet();
+    // One cash line of 100, saved into the sheet.
+    bool addCashLine(OrderSettleSheet *sheet);
     OrderFormPage *m_page = nullptr;
     OrderPageHarness h;
 };
@@ -239,6 +245,67 @@ void TstOrderSettlement::refusalKeepsTheSheet()
     QTRY_VERIFY(!sheet_test::isOpen<OrderSettleSheet>());
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("GET", api("/pay-requests/12")), 1);
+}
+
+bool TstOrderSettlement::addCashLine(OrderSettleSheet *sheet)
+{
+    RemittSettlementsSheet *lines = OrderPageHarness::openLines(sheet->settlementSection());
+    if (!lines || !OrderPageHarness::addLine(lines, RemittSettleTab::cash, QStringLiteral("100")))
+        return false;
+    QTest::mouseClick(lines->saveButton(), Qt::LeftButton);
+    return QTest::qWaitFor([sheet] { return !sheet->settlementSection()->openSheet(); });
+}
+
+void TstOrderSettlement::unansweredSettlementWaitsForALookUp_data()
+{
+    doubt_test::addRows();
+}
+
+void TstOrderSettlement::unansweredSettlementWaitsForALookUp()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, taken);
+    OrderSettleSheet *sheet = openSheet();
+    QVERIFY(sheet);
+    QVERIFY(addCashLine(sheet));
+    const QPointer<OrderSettleSheet> open(sheet);
+    doubt_test::Sheet s;
+    s.sheet = sheet;
+    s.press = [open] { QTest::mouseClick(open->saveButton(), Qt::LeftButton); };
+    s.idle = [open] { return open && open->saveButton(); };
+    s.snacks = [this] { return h.snacks(); };
+    s.postPath = api("/pay-requests/12/pay");
+    s.lookUpPath = api("/pay-requests/12");
+    s.serveLookUp = [this](bool settled) {
+        h.app->server.setRoute("GET", api("/pay-requests/12"),
+                               FakeReply::json(OrderPageHarness::order({{"payStatus", settled ? 2 : 0}})));
+    };
+    const int reads = h.app->server.count("GET", api("/pay-requests/12"));
+    doubt_test::walk(*h.app, s, doubt_test::Answer(answer), taken);
+    if (QTest::currentTestFailed())
+        return;
+    // Settled, found or sent: the page reads the order again (after the look-up's own read).
+    const int lookUps = doubt_test::Answer(answer) == doubt_test::Answer::sendAgain ? 0 : 1;
+    QTRY_COMPARE(h.app->server.count("GET", api("/pay-requests/12")), reads + lookUps + 1);
+    QTRY_COMPARE(m_page->body()->settleButton()->objectName(),
+                 taken ? QStringLiteral("orderUnsettle") : QStringLiteral("orderSettle"));
+}
+
+void TstOrderSettlement::closedInDoubtReadsTheOrderAgain()
+{
+    h.app->server.setRoute("POST", api("/pay-requests/12/pay"), FakeReply::dropConnection());
+    OrderSettleSheet *sheet = openSheet();
+    QVERIFY(sheet);
+    QVERIFY(addCashLine(sheet));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(doubt_test::banner(sheet));
+    QTRY_VERIFY(sheet->saveButton());
+    h.app->server.setRoute("GET", api("/pay-requests/12"), FakeReply::json(OrderPageHarness::order({{"payStatus", 2}})));
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!sheet_test::isOpen<OrderSettleSheet>());
+    // The settlement may have gone: the order shows what the server holds.
+    QTRY_COMPARE(h.app->server.count("GET", api("/pay-requests/12")), 2);
+    QTRY_COMPARE(m_page->body()->settleButton()->objectName(), QStringLiteral("orderUnsettle"));
 }
 
 void TstOrderSettlement::undoRevertsAndReloads()

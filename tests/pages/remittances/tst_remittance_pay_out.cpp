@@ -10,6 +10,7 @@
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "post_in_doubt_walk.h"
 #include "remittance_register_harness.h"
 #include "voucher_bar_harness.h"
 
@@ -39,6 +40,8 @@ private slots:
     void payWithoutLineKeepsTheSheet();
     void dismissedSheetSendsNothing();
     void refusedPayKeepsTheSheet();
+    void unansweredPayWaitsForALookUp_data();
+    void unansweredPayWaitsForALookUp();
     void paymentViewDate_data();
     void paymentViewDate();
     void deletePaymentClosesTheViewAndSearches();
@@ -272,6 +275,43 @@ void TstRemittancePayOut::refusedPayKeepsTheSheet()
     QCOMPARE(server.count("POST", pay), 2);
     QVERIFY(!sheet_test::isOpen<RemittPaySheet>());
     QTRY_VERIFY(h.snacks().contains(QStringLiteral("Remittance paid")));
+}
+
+void TstRemittancePayOut::unansweredPayWaitsForALookUp_data()
+{
+    doubt_test::addRows();
+}
+
+void TstRemittancePayOut::unansweredPayWaitsForALookUp()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, taken);
+    FakeServer &server = h.app->server;
+    const QString payment = api(QStringLiteral("/remitt-receives/41/payment"));
+    server.setRoute("GET", payment, FakeReply::json(QJsonObject{}));
+    auto *c = openReceived();
+    const int before = searches();
+    QCoro::Task<void> running = c->payRow(41);
+    RemittPaySheet *sheet = sheet_test::waitFor<RemittPaySheet>();
+    QVERIFY(sheet);
+    sheet->form()->settlement()->value.payCashes << QVariantMap{{"cashId", 3}, {"amount", 900}};
+    const QPointer<RemittPaySheet> open(sheet);
+    doubt_test::Sheet s;
+    s.sheet = sheet;
+    s.press = [open] { QTest::mouseClick(open->payButton(), Qt::LeftButton); };
+    s.idle = [open] { return open && !open->paying(); };
+    s.snacks = [this] { return h.snacks(); };
+    s.postPath = api(QStringLiteral("/remitt-receives/41/pay"));
+    s.lookUpPath = payment;
+    s.serveLookUp = [&server, payment](bool paid) {
+        server.setRoute("GET", payment, FakeReply::json(paid ? QJsonObject{{"payGenSanad", 3}} : QJsonObject{}));
+    };
+    doubt_test::walk(*h.app, s, doubt_test::Answer(answer), taken);
+    if (QTest::currentTestFailed())
+        return;
+    TestApp::run(std::move(running));
+    // Paid, found or sent: the register shows it.
+    QTRY_COMPARE(searches(), before + 1);
 }
 
 void TstRemittancePayOut::paymentViewDate_data()

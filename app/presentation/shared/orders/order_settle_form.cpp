@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -30,7 +31,9 @@ OrderSettleForm::OrderSettleForm(OrderSettleTarget order, QString payDate, QObje
     , m_rate(new TextController(this))
     , m_note(new TextController(this))
     , m_payDate(std::move(payDate))
+    , m_doubt(new PostInDoubt(this))
 {
+    m_doubt->setLookUp([this] { return lookUpOrder(); });
     // The target follows every typed fee and rate.
     for (TextController *box : {m_commission, m_vat, m_rate})
         connect(box, &TextController::textChanged, this, &OrderSettleForm::changed);
@@ -155,6 +158,10 @@ QCoro::Task<bool> OrderSettleForm::submit()
     auto lease = BusyLease::take(this, m_submitting, [this] { emit changed(); });
     if (!lease)
         co_return false;
+    QCoro::Task<bool> asked = m_doubt->mayPost();
+    const bool send = co_await std::move(asked);
+    if (!self || !send)
+        co_return false;
     const QVariantMap body = payload();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString target = path();
@@ -164,9 +171,22 @@ QCoro::Task<bool> OrderSettleForm::submit()
         co_return false;
     lease->release();
     if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
+        Utils::showSnackBar(m_doubt->noteFailure(result.error(), t.homeCreateFailed()), SnackBarType::error);
         co_return false;
     }
     Utils::showSnackBar(t.ordSettleSuccess(), SnackBarType::success);
     co_return true;
+}
+
+QCoro::Task<PostInDoubt::Found> OrderSettleForm::lookUpOrder()
+{
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString target = m_order.isPay ? ApiEndpoints::payRequestById(m_order.orderId)
+                                         : ApiEndpoints::receiveRequestById(m_order.orderId);
+    QCoro::Task<ApiResult<QVariant>> request = repository->get(target);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (result.isFailure())
+        co_return PostInDoubt::lookUpFailed(result.error());
+    co_return OrdersScope::orderIsSettled(repository->asMap(result.value())) ? PostInDoubt::Found::taken
+                                                                             : PostInDoubt::Found::notTaken;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/voucher/post_in_doubt.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -48,6 +49,8 @@ public:
     std::optional<qint64> identityId() const { return m_identityId; }
     QString identityLabel() const { return m_identityLabel; }
     bool submitting() const { return m_submitting; }
+    // A settlement sent without an answer; looking it up reads the order.
+    PostInDoubt *doubt() const { return m_doubt; }
 
     void setPayDate(const QString &date);
     // Off also forgets the conversion: no currency, sign 0, no rate.
@@ -71,6 +74,8 @@ public:
     // Posts the settlement: true when the server took it. Without a line
     // nothing is sent; a refusal is shown and everything typed stays.
     QCoro::Task<bool> submit();
+    // Reads the order again: taken once it is settled.
+    QCoro::Task<PostInDoubt::Found> lookUpOrder();
 
 signals:
     void changed();
@@ -89,4 +94,5 @@ private:
     std::optional<qint64> m_identityId;
     QString m_identityLabel;
     bool m_submitting = false;
+    PostInDoubt *m_doubt;
 };

@@ -16,6 +16,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
+#include "presentation/widgets/page/system_error_banner.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -121,6 +122,8 @@ OrderSettleSheet::OrderSettleSheet(OrderSettleForm *form, QWidget *parent)
     auto *saveArea = new QWidget(this);
     auto *saveRow = new QVBoxLayout(saveArea);
     saveRow->setContentsMargins(16, 4, 16, 12);
+    saveRow->addWidget(form->doubt()->makeBanner(saveArea));
+    connect(form->doubt(), &PostInDoubt::taken, this, &QDialog::accept);
     m_save = new CustomButton(ButtonType::greenFill, t.homeSave(), [this] { fireAndForget(save()); });
     m_save->setObjectName(QStringLiteral("orderSettleSave"));
     saveRow->addWidget(m_save);

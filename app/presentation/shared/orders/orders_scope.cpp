@@ -15,6 +15,7 @@
 #include "presentation/widgets/page/permission_gate.h"
 
 #include <QDate>
+#include <QPointer>
 
 DebtorsLookupItem OrdersScope::payStepItem(const QVariantMap &row)
 {
@@ -72,9 +73,12 @@ QCoro::Task<bool> OrdersScope::openOrderSettleSheet(bool isPay, qint64 orderId, 
     auto *sheet = new OrderSettleSheet(form);
     // The form goes with the sheet, whichever way it closes.
     form->setParent(sheet);
+    const QPointer<OrderSettleForm> kept(form);
     QCoro::Task<int> shown = TitledSheet::run(sheet);
     const int result = co_await std::move(shown);
-    co_return result == QDialog::Accepted;
+    // Closed with a settlement in doubt: the order is read again all the same,
+    // so its row does not offer to settle it a second time.
+    co_return result == QDialog::Accepted || (kept && kept->doubt()->inDoubt());
 }
 
 QCoro::Task<bool> OrdersScope::undoOrderSettlement(qint64 orderId, bool isPay)

@@ -25,7 +25,7 @@ public:
     // "Pending" below 2, "Settled" from 2.
     static QString orderStatusLabel(const AppLocalizations &t, qint64 payStatus);
     // Opens the settle sheet of one order (isPay: a payment order, else a
-    // receive order); true only when the settlement was posted.
+    // receive order); true when the settlement was posted, or may have been.
     static QCoro::Task<bool> openOrderSettleSheet(bool isPay, qint64 orderId, std::optional<qint64> currencyId,
                                                   double amount, QList<DebtorsLookupItem> currencies,
                                                   QList<DebtorsLookupItem> accounts);

@@ -6,6 +6,7 @@
 #include "core/network/error_response.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/post_in_doubt.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 
 #include <QPointer>
@@ -39,7 +40,7 @@ VoucherStart VoucherLifeCycle::numberArgument(const QVariant &arguments, const Q
 
 bool VoucherLifeCycle::noteSaveFailure(bool created, const ErrorResponse &error)
 {
-    if (created && !error.statusCode && error.sentWithoutAnswer)
+    if (created && PostInDoubt::leftUnanswered(error))
         m_createInDoubt = true;
     return m_createInDoubt;
 }

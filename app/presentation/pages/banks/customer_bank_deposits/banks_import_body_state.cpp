@@ -19,8 +19,10 @@ BanksImportBodyState::BanksImportBodyState(std::optional<qint64> preselectedBank
     : QObject(parent)
     , m_preselected(preselectedBank)
     , m_preview(new ServerListModel(this))
+    , m_doubt(new PostInDoubt(this))
 {
     m_preview->showRows({});
+    m_doubt->setLookUp([this] { return lookUpStatement(); });
 }
 
 QList<QVariantMap> BanksImportBodyState::previewRows() const
@@ -71,7 +73,16 @@ QCoro::Task<void> BanksImportBodyState::pickExcel()
     const QFileInfo file(picked.first());
     if (picked.first().isEmpty() || !file.isFile())
         co_return;
+    m_filePath = file.absoluteFilePath();
+    QCoro::Task<bool> reading = previewFile();
+    co_await std::move(reading);
+}
 
+QCoro::Task<bool> BanksImportBodyState::previewFile()
+{
+    QPointer<BanksImportBodyState> self(this);
+    const AppLocalizations &t = AppLocalizations::of();
+    const QFileInfo file(m_filePath);
     const LatestAnswer::Ticket ticket = m_previews.next();
     m_errorText.clear();
     m_fileName = file.fileName();
@@ -89,11 +100,11 @@ QCoro::Task<void> BanksImportBodyState::pickExcel()
     const QString path = QStringLiteral("/receive-banks/import/preview");
     ApiResult<QVariant> result = co_await repository->uploadMultipart(path, form);
     if (!self || !m_previews.isLatest(ticket))
-        co_return;
+        co_return false;
     if (result.isFailure()) {
         m_errorText = result.error().messageOr(t.homeCreateFailed());
         setLoading(false);
-        co_return;
+        co_return false;
     }
     const QVariantMap answer = repository->asMap(result.value());
     const QVariant rows = answer.contains(QStringLiteral("rows")) ? answer.value(QStringLiteral("rows")) : result.value();
@@ -101,6 +112,18 @@ QCoro::Task<void> BanksImportBodyState::pickExcel()
     if (m_preview->rows().isEmpty())
         m_errorText = t.bkImportNoRows();
     setLoading(false);
+    co_return true;
+}
+
+QCoro::Task<PostInDoubt::Found> BanksImportBodyState::lookUpStatement()
+{
+    QPointer<BanksImportBodyState> self(this);
+    QCoro::Task<bool> reading = previewFile();
+    const bool read = co_await std::move(reading);
+    // A failed preview says why under the file's name.
+    if (!self || !read || m_preview->rows().isEmpty())
+        co_return PostInDoubt::Found::unknown;
+    co_return freshCount() == 0 ? PostInDoubt::Found::taken : PostInDoubt::Found::notTaken;
 }
 
 int BanksImportBodyState::freshCount() const
@@ -169,7 +192,9 @@ QCoro::Task<bool> BanksImportBodyState::save()
     }
     const QString title = t.bkImportSave();
     const QString message = t.bkImportSaveConfirm() + QStringLiteral(" (") + QString::number(fresh) + QLatin1Char(')');
-    const bool yes = co_await RemittScope::confirmAction(title, message);
+    // In doubt, the question is whether to send again or look first.
+    QCoro::Task<bool> asked = m_doubt->inDoubt() ? m_doubt->mayPost() : RemittScope::confirmAction(title, message);
+    const bool yes = co_await std::move(asked);
     if (!self || !yes || m_saving)
         co_return false;
     m_saving = true;
@@ -183,7 +208,7 @@ QCoro::Task<bool> BanksImportBodyState::save()
     m_saving = false;
     emit changed();
     if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
+        Utils::showSnackBar(m_doubt->noteFailure(result.error(), t.homeCreateFailed()), SnackBarType::error);
         co_return false;
     }
     const QVariantMap answer = repository->asMap(result.value());

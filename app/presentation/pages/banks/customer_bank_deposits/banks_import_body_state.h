@@ -3,6 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/banks/bank_account_row.h"
+#include "presentation/shared/voucher/post_in_doubt.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -31,6 +32,9 @@ public:
     const QList<BankAccountRow> &bankRows() const { return m_bankRows; }
     const QList<DebtorsLookupItem> &bankItems() const { return m_bankItems; }
     std::optional<qint64> chosenBank() const { return m_chosenBank; }
+    // An import sent without an answer; looking it up previews the statement
+    // again, whose rows the server then marks as booked.
+    PostInDoubt *doubt() const { return m_doubt; }
     // The preview rows, in the server's order.
     ServerListModel *preview() const { return m_preview; }
     QList<QVariantMap> previewRows() const;
@@ -44,6 +48,8 @@ public:
     // "Save to system": asks, then imports the new rows; true when the server
     // made the vouchers (the sheet then closes).
     QCoro::Task<bool> save();
+    // Taken once no row of the statement is new any more.
+    QCoro::Task<PostInDoubt::Found> lookUpStatement();
 
     int freshCount() const;
     std::optional<BankAccountRow> bankByAid(std::optional<qint64> aid) const;
@@ -59,15 +65,19 @@ signals:
 
 private:
     void setLoading(bool loading);
+    // The server's preview of the statement picked last; true once its rows show.
+    QCoro::Task<bool> previewFile();
 
     std::optional<qint64> m_preselected;
     bool m_loading = false;
     bool m_saving = false;
     QString m_fileName;
+    QString m_filePath;
     QString m_errorText;
     QList<BankAccountRow> m_bankRows;
     QList<DebtorsLookupItem> m_bankItems;
     std::optional<qint64> m_chosenBank;
     ServerListModel *m_preview;
     LatestAnswer m_previews;
+    PostInDoubt *m_doubt;
 };

@@ -13,6 +13,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QHash>
@@ -100,6 +101,11 @@ BanksImportSheet::BanksImportSheet(std::optional<qint64> bankAid, QWidget *paren
     m_list->setObjectName(QStringLiteral("banksImportPreview"));
     m_list->setTableAllowed(false);
     content()->addWidget(m_list, 1);
+    content()->addWidget(m_state->doubt()->makeBanner(this));
+    connect(m_state->doubt(), &PostInDoubt::taken, this, [this] {
+        m_imported = true;
+        accept();
+    });
 
     m_save = new CustomButton(ButtonType::greenFill, t.bkImportSave(), [this] {
         QPointer<BanksImportSheet> self(this);

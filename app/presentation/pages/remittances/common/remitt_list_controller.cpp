@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/shared/voucher/post_in_doubt.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -232,9 +233,11 @@ QCoro::Task<void> RemittListController::postAction(QString path, QVariantMap bod
     co_await std::move(sent);
 }
 
-QCoro::Task<bool> RemittListController::sendAction(QString path, QVariantMap body, QString successMsg)
+QCoro::Task<bool> RemittListController::sendAction(QString path, QVariantMap body, QString successMsg,
+                                                   PostInDoubt *doubt)
 {
     QPointer<RemittListController> self(this);
+    const QPointer<PostInDoubt> noted(doubt);
     const AppLocalizations &t = AppLocalizations::of();
     const QString failed = t.homeCreateFailed();
     const QString success = successMsg.isEmpty() ? t.remSaveSuccess() : successMsg;
@@ -242,7 +245,8 @@ QCoro::Task<bool> RemittListController::sendAction(QString path, QVariantMap bod
     if (!self)
         co_return false;
     if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
+        const QString shown = noted ? noted->noteFailure(result.error(), failed) : result.error().messageOr(failed);
+        Utils::showSnackBar(shown, SnackBarType::error);
         co_return false;
     }
     Utils::showSnackBar(success, SnackBarType::success);

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class PostInDoubt;
 class TextController;
 
 // A button under a register's card: what it says and the permission that
@@ -75,8 +76,9 @@ public:
     // POSTs body to path; success shows successMsg ("Remittance saved" when
     // empty) and searches again, failure the server's message.
     QCoro::Task<void> postAction(QString path, QVariantMap body = {}, QString successMsg = {});
-    // The same post; true when the server took it.
-    QCoro::Task<bool> sendAction(QString path, QVariantMap body, QString successMsg = {});
+    // The same post; true when the server took it. With doubt, a post left
+    // without an answer is noted there and shown as such.
+    QCoro::Task<bool> sendAction(QString path, QVariantMap body, QString successMsg = {}, PostInDoubt *doubt = nullptr);
     // Asks, then deletes a remittance's payment and searches again; true once deleted.
     QCoro::Task<bool> deletePayment(QString undoPath);
 

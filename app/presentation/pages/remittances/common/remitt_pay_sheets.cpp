@@ -16,12 +16,14 @@
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/shared/voucher/post_in_doubt.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/utils.h"
 
 #include <QLabel>
@@ -44,18 +46,40 @@ QVariantList remittLookupItems(const QList<DebtorsLookupItem> &items)
 }
 
 QCoro::Task<bool> remittSendPayment(QPointer<RemittListController> controller, QString path, QVariantMap body,
-                                    QString paid)
+                                    QString paid, QPointer<PostInDoubt> doubt)
 {
     if (!controller)
         co_return false;
-    QCoro::Task<bool> sent = controller->sendAction(std::move(path), std::move(body), std::move(paid));
+    QCoro::Task<bool> sent = controller->sendAction(std::move(path), std::move(body), std::move(paid), doubt);
     co_return co_await std::move(sent);
+}
+
+bool remittPaymentMade(const QVariantMap &record)
+{
+    return systemInt(record.value(QStringLiteral("payGenSanad"))).value_or(0) != 0;
+}
+
+// A payment in doubt is taken once the record reads as paid; the register
+// then shows it so.
+QCoro::Task<PostInDoubt::Found> remittLookUpPayment(QPointer<RemittListController> controller, QString paymentPath)
+{
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->get(paymentPath);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (result.isFailure())
+        co_return PostInDoubt::lookUpFailed(result.error());
+    if (!remittPaymentMade(repository->asMap(result.value())))
+        co_return PostInDoubt::Found::notTaken;
+    if (controller)
+        fireAndForget(controller->search());
+    co_return PostInDoubt::Found::taken;
 }
 } // namespace
 
 RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, QWidget *parent)
     : TitledSheet(t.remPay(), 0.9, parent)
     , m_form(form)
+    , m_doubt(new PostInDoubt(this))
 {
     setObjectName(QStringLiteral("remittPaySheet"));
     auto *scroll = new QScrollArea(this);
@@ -101,6 +125,8 @@ RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, Q
     m_section = new RemittSettlementsSection(form->settlement(), currencies, true, std::nullopt, form->againstCry(),
                                              form->accounts(), true);
     column->addWidget(m_section);
+    column->addWidget(m_doubt->makeBanner(inner));
+    connect(m_doubt, &PostInDoubt::taken, this, &QDialog::accept);
     m_pay = new CustomButton(ButtonType::greenFill, t.remPay(), [this] { pay(); });
     m_pay->setObjectName(QStringLiteral("remittPayButton"));
     column->addWidget(m_pay);
@@ -164,6 +190,10 @@ QCoro::Task<void> RemittPaySheet::submit()
     QPointer<RemittPaySheet> self(this);
     auto lease = BusyLease::take(this, m_paying, [this] { showPaying(); });
     if (!lease || !m_form)
+        co_return;
+    QCoro::Task<bool> asked = m_doubt->mayPost();
+    const bool send = co_await std::move(asked);
+    if (!self || !send || !m_form)
         co_return;
     QCoro::Task<bool> sent = m_submit(m_form->body());
     const bool done = co_await std::move(sent);
@@ -259,7 +289,7 @@ QCoro::Task<void> remittPayOut(RemittListController *controller, qint64 id, QStr
         co_return;
     }
     const QVariantMap record = repository->asMap(result.value());
-    if (!record.isEmpty() && systemInt(record.value(QStringLiteral("payGenSanad"))).value_or(0) != 0) {
+    if (!record.isEmpty() && remittPaymentMade(record)) {
         co_await TitledSheet::run(new RemittPaymentViewSheet(t, controller, payPath, id, record));
         co_return;
     }
@@ -271,9 +301,11 @@ QCoro::Task<void> remittPayOut(RemittListController *controller, qint64 id, QStr
         co_return;
     auto *form = new RemittPayForm(std::move(currencies), std::move(accounts), remToday());
     auto *sheet = new RemittPaySheet(t, form);
-    sheet->setSubmit([self, payPath, paid = t.remPaid()](QVariantMap body) {
-        return remittSendPayment(self, payPath, std::move(body), paid);
+    const QPointer<PostInDoubt> doubt(sheet->doubt());
+    sheet->setSubmit([self, payPath, paid = t.remPaid(), doubt](QVariantMap body) {
+        return remittSendPayment(self, payPath, std::move(body), paid, doubt);
     });
+    doubt->setLookUp([self, paymentPath] { return remittLookUpPayment(self, paymentPath); });
     QCoro::Task<int> shown = TitledSheet::run(sheet);
     co_await std::move(shown);
     form->deleteLater();

@@ -9,6 +9,7 @@
 
 class AppLocalizations;
 class CustomButton;
+class PostInDoubt;
 class QPushButton;
 class RemittListController;
 class RemittSettlementsSection;
@@ -18,7 +19,8 @@ class SystemSearchSelect;
 // The pay-out sheet of a received or TT remittance. Pay needs a settlement
 // line; it sends the payment and stays open and busy until the server
 // answers, closing with Accepted on success only, so a refusal keeps
-// everything typed.
+// everything typed. A payment left without an answer is looked up (the
+// payment record read again) before Pay sends another.
 class RemittPaySheet : public TitledSheet
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ public:
     // None: Pay closes with Accepted and the caller sends.
     void setSubmit(Submit submit) { m_submit = std::move(submit); }
     bool paying() const { return m_paying; }
+    // What the submit notes a payment in doubt on, and what looks it up.
+    PostInDoubt *doubt() const { return m_doubt; }
     void reject() override;
 
     RemittPayForm *form() const { return m_form; }
@@ -58,6 +62,7 @@ private:
     CustomButton *m_pay;
     RemittSettlementsSection *m_section;
     Submit m_submit;
+    PostInDoubt *m_doubt;
     bool m_paying = false;
 };
 
