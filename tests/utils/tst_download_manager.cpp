@@ -254,9 +254,9 @@ void TestDownloadManager::expiredSessionIsRenewedOnce_data()
     QTest::addColumn<QList<QByteArray>>("tokens"); // sent with each try
     QTest::addColumn<bool>("saved");
     QTest::newRow("401 then the file") << "401,200" << true << QList<QByteArray>{"Bearer A1", "Bearer A2"} << true;
+    // The renewed try's 401 is an answer: the body is not sent a third time.
     QTest::newRow("401 twice: renewed once") << "401,401,401,401" << true
-                                             << QList<QByteArray>{"Bearer A1", "Bearer A2", "Bearer A2", "Bearer A2"}
-                                             << false;
+                                             << QList<QByteArray>{"Bearer A1", "Bearer A2"} << false;
     QTest::newRow("refused renewal") << "401" << false << QList<QByteArray>{"Bearer A1"} << false;
 }
 
