@@ -198,8 +198,10 @@ QWidget *TransferPayForUsFormBody::buildOrderBlock()
         m_fees << field;
         return field;
     };
-    column->addWidget(new OpsFieldPair(feeField(loc.tfCreditorFee(), c->creditorFee, QStringLiteral("payForUsExpense")),
-                                       feeField(loc.tfCreditorCost(), c->creditorCost, QStringLiteral("payForUsRevenue"))));
+    // Made one by one: the list keeps the fields in the order they read.
+    DebtorsNumberField *creditorFee = feeField(loc.tfCreditorFee(), c->creditorFee, QStringLiteral("payForUsExpense"));
+    DebtorsNumberField *creditorCost = feeField(loc.tfCreditorCost(), c->creditorCost, QStringLiteral("payForUsRevenue"));
+    column->addWidget(new OpsFieldPair(creditorFee, creditorCost));
     m_recipient = new TransferPartyBlock(loc, c->recipientLock, true, [guard](std::optional<qint64> id) {
         if (guard && id)
             guard->setRecipient(id);
@@ -209,8 +211,9 @@ QWidget *TransferPayForUsFormBody::buildOrderBlock()
     m_recipientHint = orderLine(QStringLiteral("payForUsRecipientHint"), AppColors::mutedGrey);
     m_recipientHint->setText(loc.tfRecipientLockedFromRequest());
     column->addWidget(m_recipientHint);
-    column->addWidget(new OpsFieldPair(feeField(loc.tfDebtorFee(), c->debtorFee, QStringLiteral("payForUsExpense2")),
-                                       feeField(loc.tfDebtorCost(), c->debtorCost, QStringLiteral("payForUsRevenue2"))));
+    DebtorsNumberField *debtorFee = feeField(loc.tfDebtorFee(), c->debtorFee, QStringLiteral("payForUsExpense2"));
+    DebtorsNumberField *debtorCost = feeField(loc.tfDebtorCost(), c->debtorCost, QStringLiteral("payForUsRevenue2"));
+    column->addWidget(new OpsFieldPair(debtorFee, debtorCost));
     SystemTextField::Options remarkOptions;
     remarkOptions.maxLines = 2;
     m_remark = new SystemTextField(loc.homeDescription(), c->remark, remarkOptions);
