@@ -29,6 +29,15 @@
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 #include "presentation/pages/trading/trading_routes.h"
+#include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_controller.h"
+#include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_form_body.h"
+#include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_page.h"
+#include "presentation/pages/transfers/transfer_to_account/transfer_field_set.h"
+#include "presentation/pages/transfers/transfer_to_account/transfer_party_block.h"
+#include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
+#include "presentation/pages/transfers/transfer_to_account/transfer_to_account_form_body.h"
+#include "presentation/pages/transfers/transfer_to_account/transfer_to_account_page.h"
+#include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/exchange/exchange_scope.h"
@@ -84,10 +93,13 @@ const QList<DraftForm> &draftForms()
     using Receive = ReceiveRemittanceFormPage;
     using ToAccount = SendRemittanceTtFormPage;
     using Double = DoubleBuySellFormPage;
+    using Transfer = TransferToAccountPage;
+    using PayForUs = TransferPayForUsPage;
     const auto tradeReady = [](Trade *p) { return p->body() && !p->showsLoading(); };
     const auto cashReady = [](Cash *p) { return !p->showsLoadingBody() && p->formActions(); };
     const auto remittReady = [](auto *p) { return p->controller() && !p->controller()->loading(); };
     const auto doubleReady = [](Double *p) { return p->body() && !p->controller()->loading(); };
+    const auto transferReady = [](auto *p) { return p->body() && !p->showsLoading(); };
     static const QList<DraftForm> forms{
         {"double trade", TradingRoutes::doubleBuySell,
          [=](QWidget *w) {
@@ -177,6 +189,42 @@ const QList<DraftForm> &draftForms()
              QVERIFY(p);
              QCOMPARE(p->controller()->aid(), std::optional<qint64>(32));
              compareShown(p->customerSelect(), QStringLiteral("Lale"), p->voucherSection()->amountField());
+         }},
+        {"transfer to account", TransfersRoutes::transferToAccount,
+         [=](QWidget *w) {
+             Transfer *p = ready<Transfer>(w, transferReady);
+             TransferFieldSet *set = p ? p->body()->currentFieldSet() : nullptr;
+             return set && TradePageHarness::choose(set->firstParty()->select(), QStringLiteral("Karim"))
+                    && TradePageHarness::choose(set->secondParty()->select(), QStringLiteral("Lale"))
+                    && QTest::qWaitFor([p] { return p->controller()->fields(0).creditAid == 32; })
+                    && typeAmount(set->amountField());
+         },
+         [=](QWidget *w) {
+             Transfer *p = ready<Transfer>(w, transferReady);
+             QVERIFY(p);
+             const TransferModeFields &fields = p->controller()->fields(TransferToAccountController::partners);
+             QCOMPARE(fields.debitAid, std::optional<qint64>(31));
+             QCOMPARE(fields.creditAid, std::optional<qint64>(32));
+             QCOMPARE(p->controller()->fee(TransferToAccountController::expense2).aid, std::optional<qint64>(32));
+             TransferFieldSet *set = p->body()->currentFieldSet();
+             compareShown(set->firstParty()->select(), QStringLiteral("Karim"), set->amountField());
+             compareShown(set->secondParty()->select(), QStringLiteral("Lale"), set->amountField());
+         }},
+        {"pay for us", TransfersRoutes::transferPayForUs,
+         [=](QWidget *w) {
+             PayForUs *p = ready<PayForUs>(w, transferReady);
+             return p && TradePageHarness::choose(p->body()->payerBlock()->select(), QStringLiteral("Karim"))
+                    && TradePageHarness::choose(p->body()->recipientBlock()->select(), QStringLiteral("Lale"))
+                    && QTest::qWaitFor([p] { return p->controller()->recipient() == 32; })
+                    && typeAmount(p->body()->amountField());
+         },
+         [=](QWidget *w) {
+             PayForUs *p = ready<PayForUs>(w, transferReady);
+             QVERIFY(p);
+             QCOMPARE(p->controller()->payer(), std::optional<qint64>(31));
+             QCOMPARE(p->controller()->recipient(), std::optional<qint64>(32));
+             compareShown(p->body()->payerBlock()->select(), QStringLiteral("Karim"), p->body()->amountField());
+             compareShown(p->body()->recipientBlock()->select(), QStringLiteral("Lale"), p->body()->amountField());
          }},
     };
     return forms;

@@ -13,6 +13,7 @@
 #include "presentation/pages/transfers/transfer_to_account/transfer_party_block.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/banks_voucher_chrome/voucher_search_sheet.h"
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/debtors/lookup_select.h"
@@ -97,6 +98,8 @@ private slots:
     void lockedValues();
     void createAnswers_data();
     void createAnswers();
+    void createBodyWhole();
+    void unansweredCreateSearchesFirst();
     void allocationRows();
     void refusedRowKeepsTheSheet_data();
     void refusedRowKeepsTheSheet();
@@ -349,7 +352,7 @@ void TstTransferPayForUs::lockedValues()
         return;
     pressSave();
     QTRY_COMPARE(body()->errorLine()->text(), QStringLiteral("This voucher is locked and cannot be edited"));
-    fireAndForget(c->deleteRecord(AppLocalizations::of()));
+    fireAndForget(c->deleteRecord());
     QVERIFY(m_app->requestBarrier());
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
     QCOMPARE(m_app->server.count("DELETE", byId(12)), 0);
@@ -376,16 +379,18 @@ void TstTransferPayForUs::createAnswers()
     type(body()->amountField(), QStringLiteral("5"));
     pressSave();
     QTRY_VERIFY(snacks().contains(QStringLiteral("Saved successfully")));
-    QCOMPARE(m_app->server.count("GET", byId(45)), reloads ? 1 : 0);
+    QTRY_COMPARE(m_app->server.count("GET", byId(45)), reloads ? 1 : 0);
     QVERIFY(c->readOnly());
-    QCOMPARE(c->orderId(), reloads ? std::optional<qint64>(45) : std::nullopt);
+    QCOMPARE(c->id(), reloads ? std::optional<qint64>(45) : std::nullopt);
     if (reloads)
         return;
+    QVERIFY(c->savedWithoutId());
     // Which order was made is not known: no Edit, and a further Save sends nothing.
     QVERIFY(!body()->chromeBar()->editButton() || !body()->chromeBar()->editButton()->isVisible());
-    c->unlock();
+    c->unlockEdit();
     QVERIFY(c->readOnly());
     pressSave();
+    QTRY_COMPARE(body()->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("POST", ordersPath), 1);
     // New starts the next order, editable.
@@ -397,6 +402,107 @@ void TstTransferPayForUs::createAnswers()
     type(body()->amountField(), QStringLiteral("6"));
     pressSave();
     QTRY_COMPARE(m_app->server.count("POST", ordersPath), 2);
+}
+
+void TstTransferPayForUs::createBodyWhole()
+{
+    m_app->server.setRoute("POST", ordersPath, FakeReply::json(QJsonObject{{"id", 60}}));
+    m_app->server.setRoute("GET", byId(60), jsonText(R"({"id":60})"));
+    QVERIFY(open());
+    Controller *c = m_page->controller();
+    type(body()->amountField(), QStringLiteral("1500.5"));
+    QVERIFY(sheet_test::choose(body()->currencySelect(), QStringLiteral("EUR")));
+    QVERIFY(sheet_test::choose(body()->payerBlock()->select(), QStringLiteral("Ali")));
+    QVERIFY(sheet_test::choose(body()->recipientBlock()->select(), QStringLiteral("Sara")));
+    // The creditor's fee and cost, then the debtor's.
+    const QList<DebtorsNumberField *> fees = body()->feeFields();
+    QCOMPARE(fees.size(), 4);
+    const QStringList typedFees{QStringLiteral("12"), QStringLiteral("3.5"), QStringLiteral("7"), QStringLiteral("2.25")};
+    for (int i = 0; i < fees.size(); ++i)
+        type(fees.at(i), typedFees.at(i));
+    body()->remarkField()->textEdit()->setFocus();
+    QTest::keyClicks(body()->remarkField()->textEdit(), QStringLiteral("rent of May"));
+    AllocationSheet *sheet = openSheet(body()->addRowButton());
+    QVERIFY(sheet);
+    fillSheet(sheet, QStringLiteral("1000"), QStringLiteral("TX1"), QStringLiteral("first part"));
+    QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(c->rows().size(), 1);
+    // The row is dated when it was stored; the order by what its fields show.
+    const TfAllocationRow row = c->rows().first();
+    const QString date = body()->dateField()->value();
+    const QString time = c->time();
+    QVERIFY(!date.isEmpty() && !time.isEmpty());
+
+    pressSave();
+    QTRY_COMPARE(m_app->server.count("POST", ordersPath), 1);
+    const QJsonObject sent = m_app->server.requests("POST", ordersPath).first().json().toObject();
+    const QJsonObject expected{
+        {"period", 1},
+        {"brid", 3},
+        {"payerAid", 10},
+        {"recipientAid", 11},
+        {"bankPayRequestSanadId", QJsonValue::Null},
+        {"cry", 3},
+        {"amount", 1500.5},
+        {"remark", "rent of May"},
+        {"expense", 12},
+        {"revenue", 3.5},
+        {"expense2", 7},
+        {"revenue2", 2.25},
+        {"color", 0},
+        {"date", date},
+        {"time", time},
+        {"datetime", date + u'T' + time},
+        {"transactions", QJsonArray{QJsonObject{{"amount", 1000},
+                                                {"transNo", "TX1"},
+                                                {"remark", "first part"},
+                                                {"date", row.date},
+                                                {"time", row.time}}}},
+    };
+    QCOMPARE(sent.keys(), expected.keys());
+    // Key by key first, so that a difference names its key and the value sent.
+    for (const QString &key : expected.keys()) {
+        const QJsonObject got{{key, sent.value(key)}};
+        QVERIFY2(sent.value(key) == expected.value(key), QJsonDocument(got).toJson(QJsonDocument::Compact).constData());
+    }
+    QCOMPARE(sent, expected);
+    QCOMPARE(m_app->server.count("POST", fromRequestPath), 0);
+}
+
+void TstTransferPayForUs::unansweredCreateSearchesFirst()
+{
+    FakeServer &s = m_app->server;
+    s.setRoute("POST", ordersPath, FakeReply::dropConnection());
+    QVERIFY(open());
+    Controller *c = m_page->controller();
+    QVERIFY(sheet_test::choose(body()->payerBlock()->select(), QStringLiteral("Ali")));
+    QVERIFY(sheet_test::choose(body()->recipientBlock()->select(), QStringLiteral("Sara")));
+    type(body()->amountField(), QStringLiteral("5"));
+    pressSave();
+    QTRY_COMPARE(body()->errorLine()->text(), AppLocalizations::of().voucherCreateUnanswered());
+    QVERIFY(c->createInDoubt());
+    QVERIFY(!c->readOnly());
+    // Qt itself may resend once over the closed connection.
+    const int sent = s.count("POST", ordersPath);
+    QVERIFY(sent >= 1);
+
+    // The order may be made already: Save asks, and a search sends nothing.
+    s.setRoute("POST", ordersPath, FakeReply::json(QJsonObject{{"id", 45}}));
+    pressSave();
+    ConfirmDialog *ask = sheet_test::waitFor<ConfirmDialog>();
+    QVERIFY(ask);
+    QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
+    VoucherSearchSheet *search = sheet_test::waitFor<VoucherSearchSheet>();
+    QVERIFY(search);
+    search->reject();
+    QTRY_VERIFY(!c->saving());
+    QVERIFY(!c->createInDoubt());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(s.count("POST", ordersPath), sent);
+    // Looked for and not found: the next Save goes at once.
+    pressSave();
+    QTRY_COMPARE(s.count("POST", ordersPath), sent + 1);
+    QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
 }
 
 void TstTransferPayForUs::allocationRows()
@@ -576,15 +682,15 @@ void TstTransferPayForUs::newerLoadWins()
     QTest::mouseClick(body()->chromeBar()->loadButton(), Qt::LeftButton);
     QTRY_COMPARE(held.caught(), 1);
     fireAndForget([](QPointer<Controller> controller) -> QCoro::Task<void> {
-        controller->numberCtrl->setText(QStringLiteral("13"));
+        controller->numberController()->setText(QStringLiteral("13"));
         auto load = controller->loadVoucher();
         co_await std::move(load);
     }(c));
-    QTRY_COMPARE(c->orderId(), std::optional<qint64>(13));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(13));
     held.release();
     QVERIFY(m_app->requestBarrier());
     QVERIFY(eventBarrier());
-    QCOMPARE(c->orderId(), std::optional<qint64>(13));
+    QCOMPARE(c->id(), std::optional<qint64>(13));
     QCOMPARE(c->payer(), std::optional<qint64>(11));
     QVERIFY(c->rows().isEmpty());
 }

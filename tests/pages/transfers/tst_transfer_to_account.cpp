@@ -21,6 +21,8 @@
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_dropdown.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/ltr_isolate.h"
@@ -113,6 +115,7 @@ private slots:
     void lockedAndPendingRecords();
     void createdVoucherThenNew_data();
     void createdVoucherThenNew();
+    void unansweredCreateAsksFirst();
     void duplicateCheckHoldsTheSave();
     void partnersLabelsAndTotals();
     void deleteFollowsItsPermission_data();
@@ -460,7 +463,7 @@ void TstTransferToAccount::lockedAndPendingRecords()
     QVERIFY(!m_page->body()->actions()->findChild<CustomButton *>(QStringLiteral("ccDelete")));
     pressSave();
     QTRY_COMPARE(m_page->body()->errorLine()->text(), QStringLiteral("This voucher is locked and cannot be edited"));
-    fireAndForget(c->deleteRecord(AppLocalizations::of()));
+    fireAndForget(c->deleteRecord());
     QVERIFY(m_app->requestBarrier());
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
 
@@ -471,7 +474,7 @@ void TstTransferToAccount::lockedAndPendingRecords()
     m_app->server.setRoute("PUT", api("/account-transfers/partners/58"), FakeReply::json(QJsonObject{}));
     type(m_page->body()->chromeBar()->numberField(), QStringLiteral("58"));
     QTest::mouseClick(m_page->body()->chromeBar()->loadButton(), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(58));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(58));
     QVERIFY(!c->locked());
     QVERIFY(c->pending());
     QCOMPARE(c->date(), QStringLiteral("2024-05-01"));
@@ -498,32 +501,50 @@ void TstTransferToAccount::createdVoucherThenNew_data()
     QTest::newRow("bare number, open new") << QByteArray("88") << true;
     QTest::newRow("record, open new") << QByteArray(R"({"id":88})") << true;
     QTest::newRow("record, stay") << QByteArray(R"({"id":88})") << false;
+    QTest::newRow("no id, stay") << QByteArray("{}") << false;
 }
 
 void TstTransferToAccount::createdVoucherThenNew()
 {
     QFETCH(QByteArray, answer);
     QFETCH(bool, openNew);
+    const bool answeredId = answer != "{}";
     m_app->server.setRoute("POST", partnersPath, jsonText(answer));
     m_app->server.setRoute("GET", byId(88), jsonText(R"({"id":88,"mode":0,"debitAid":10,"creditAid":11,"cry":3,)"
                                                      R"("amount":"7","unknownReceiveBankId":4})"));
     QVERIFY(open());
     Controller *c = m_page->controller();
+    QVERIFY(choose(set()->currencySelect(), QStringLiteral("EUR")));
+    QTRY_COMPARE(c->fields(Controller::partners).cry, std::optional<qint64>(3));
     c->currencyLock->setValue(true);
     QVERIFY(choose(set()->firstParty()->select(), QStringLiteral("Ali")));
     QVERIFY(choose(set()->secondParty()->select(), QStringLiteral("Sara")));
     c->debitLock->setValue(true);
     type(set()->amountField(), QStringLiteral("7"));
     if (!openNew)
-        c->setOpenNewAfterSave(false);
+        QTest::mouseClick(m_page->body()->openNewSwitch()->toggle(), Qt::LeftButton);
+    QTRY_COMPARE(c->openNewAfterSave(), openNew);
     pressSave();
     QTRY_VERIFY(snacks().contains(QStringLiteral("Saved successfully")));
-    QCOMPARE(m_app->server.requests("GET", byId(88)).size(), 1);
     if (!openNew) {
-        QCOMPARE(c->voucherId(), std::optional<qint64>(88));
+        // The voucher stays, read back as the server stored it.
+        QTRY_COMPARE(m_app->server.count("GET", byId(88)), answeredId ? 1 : 0);
+        QCOMPARE(c->id(), answeredId ? std::optional<qint64>(88) : std::nullopt);
         QVERIFY(c->readOnly());
+        QVERIFY(!set()->isEnabled());
+        if (answeredId)
+            return;
+        // Which voucher was made is not known: no Edit, and a further Save sends nothing.
+        QVERIFY(!m_page->body()->chromeBar()->editButton() || !m_page->body()->chromeBar()->editButton()->isVisible());
+        pressSave();
+        QTRY_COMPARE(m_page->body()->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(m_app->server.count("POST", partnersPath), 1);
         return;
     }
+    // New follows at once: the created voucher is not read back for nothing.
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("GET", byId(88)), 0);
     // New keeps what is locked and clears the rest, the deposit always.
     QVERIFY(!c->isEdit());
     QVERIFY(!c->readOnly());
@@ -533,6 +554,39 @@ void TstTransferToAccount::createdVoucherThenNew()
     QCOMPARE(c->fields(Controller::unknown).debitAid, std::nullopt);
     QCOMPARE(c->depositId(), std::nullopt);
     QCOMPARE(c->fields(Controller::partners).amount->text(), QString());
+}
+
+void TstTransferToAccount::unansweredCreateAsksFirst()
+{
+    FakeServer &s = m_app->server;
+    s.setRoute("POST", partnersPath, FakeReply::dropConnection());
+    QVERIFY(open());
+    Controller *c = m_page->controller();
+    QVERIFY(choose(set()->firstParty()->select(), QStringLiteral("Ali")));
+    QVERIFY(choose(set()->secondParty()->select(), QStringLiteral("Sara")));
+    type(set()->amountField(), QStringLiteral("7"));
+    pressSave();
+    QTRY_COMPARE(m_page->body()->errorLine()->text(), AppLocalizations::of().voucherCreateUnanswered());
+    QVERIFY(c->createInDoubt());
+    QVERIFY(set()->isEnabled());
+    // Qt itself may resend once over the closed connection.
+    const int sent = s.count("POST", partnersPath);
+    QVERIFY(sent >= 1);
+
+    // The transfer may be booked already: Save asks before it sends again.
+    s.setRoute("POST", partnersPath, FakeReply::json(QJsonObject{{"id", 88}}));
+    s.setRoute("GET", byId(88), jsonText(R"({"id":88,"mode":0})"));
+    pressSave();
+    ConfirmDialog *ask = sheet_test::waitFor<ConfirmDialog>();
+    QVERIFY(ask);
+    QCOMPARE(ask->confirmButton()->text(), QStringLiteral("Save again"));
+    QCOMPARE(ask->cancelButton()->text(), QStringLiteral("Search"));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(s.count("POST", partnersPath), sent);
+    QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Saved successfully")));
+    QCOMPARE(s.count("POST", partnersPath), sent + 1);
+    QVERIFY(!c->createInDoubt());
 }
 
 void TstTransferToAccount::duplicateCheckHoldsTheSave()
@@ -551,7 +605,7 @@ void TstTransferToAccount::duplicateCheckHoldsTheSave()
     QVERIFY(dialog);
     // The save holds its flag through the question: a second press sends nothing.
     QVERIFY(c->saving());
-    fireAndForget(c->save(AppLocalizations::of()));
+    fireAndForget(c->save());
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.requests("POST", numbersPath).size(), 1);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);

@@ -203,6 +203,11 @@ void VoucherFormController::newVoucher()
     emit changed();
 }
 
+QString VoucherFormController::savePath(std::optional<qint64> id) const
+{
+    return id ? m_kind.byId(*id) : m_kind.collection;
+}
+
 std::optional<QString> VoucherFormController::saveRefusal() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
@@ -295,7 +300,7 @@ QCoro::Task<bool> VoucherFormController::save()
     const QVariantMap payload = body();
     const QVariant stepInput = afterSaveInput();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = created ? m_kind.collection : m_kind.byId(*m_id);
+    const QString path = savePath(created ? std::nullopt : m_id);
     QCoro::Task<ApiResult<QVariant>> request =
         created ? repository->post(path, payload) : repository->put(path, payload);
     const ApiResult<QVariant> result = co_await std::move(request);

@@ -125,6 +125,9 @@ protected:
     // The form opens on no voucher: its defaults for a new one.
     virtual void startNew() {}
     virtual QVariantMap body() const = 0;
+    // Where a save goes: the collection for a create (no id), else the
+    // voucher's path. A form whose path follows its fields says so here.
+    virtual QString savePath(std::optional<qint64> id) const;
     // Why the voucher may not be saved: none when it may.
     virtual std::optional<QString> saveRefusal() const;
     virtual std::optional<QString> validate() const = 0;

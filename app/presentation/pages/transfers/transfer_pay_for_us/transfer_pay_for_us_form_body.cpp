@@ -2,6 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/transfers/common/transfer_voucher_view.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/allocation_sheet.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/allocation_tile.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/allocation_totals_row.h"
@@ -39,7 +40,6 @@
 
 namespace {
 using OrderController = TransferPayForUsController;
-const QString orderResource = QStringLiteral("transferPayForUs");
 
 QLabel *orderLine(const QString &objectName, QRgb colour)
 {
@@ -70,9 +70,7 @@ TransferPayForUsFormBody::TransferPayForUsFormBody(const AppLocalizations &loc, 
 {
     setObjectName(QStringLiteral("transferPayForUsFormBody"));
     const QPointer<OrderController> guard(controller);
-    BanksVoucherChromeBarParams first;
-    first.numberController = controller->numberCtrl;
-    m_bar = new BanksVoucherChromeBar(std::move(first));
+    m_bar = new BanksVoucherChromeBar(transferFrameParams(controller));
     m_lockedLine = orderLine(QStringLiteral("payForUsLockedLine"), AppColors::red);
     m_lockedLine->setText(loc.ccLockedVoucher());
 
@@ -114,17 +112,7 @@ TransferPayForUsFormBody::TransferPayForUsFormBody(const AppLocalizations &loc, 
     m_totals = new AllocationTotalsRow(loc);
     m_error = orderLine(QStringLiteral("payForUsError"), AppColors::red);
 
-    m_actions = new CcFormActions(
-        loc, orderResource, controller->saving(), controller->isEdit(),
-        [guard, &loc] {
-            if (guard)
-                fireAndForget(guard->save(loc));
-        },
-        [guard, &loc] {
-            if (guard)
-                fireAndForget(guard->deleteRecord(loc));
-        },
-        !controller->locked());
+    m_actions = transferFormActions(controller);
 
     m_shell = new OpsFormShell(m_bar,
                                {m_lockedLine, helpers, m_orderBlock, allocationHeader, m_rowsBox, m_emptyRows, m_addRow,
@@ -198,8 +186,10 @@ QWidget *TransferPayForUsFormBody::buildOrderBlock()
         m_fees << field;
         return field;
     };
-    column->addWidget(new OpsFieldPair(feeField(loc.tfCreditorFee(), c->creditorFee, QStringLiteral("payForUsExpense")),
-                                       feeField(loc.tfCreditorCost(), c->creditorCost, QStringLiteral("payForUsRevenue"))));
+    // Made one by one: the list keeps the fields in the order they read.
+    DebtorsNumberField *creditorFee = feeField(loc.tfCreditorFee(), c->creditorFee, QStringLiteral("payForUsExpense"));
+    DebtorsNumberField *creditorCost = feeField(loc.tfCreditorCost(), c->creditorCost, QStringLiteral("payForUsRevenue"));
+    column->addWidget(new OpsFieldPair(creditorFee, creditorCost));
     m_recipient = new TransferPartyBlock(loc, c->recipientLock, true, [guard](std::optional<qint64> id) {
         if (guard && id)
             guard->setRecipient(id);
@@ -209,8 +199,9 @@ QWidget *TransferPayForUsFormBody::buildOrderBlock()
     m_recipientHint = orderLine(QStringLiteral("payForUsRecipientHint"), AppColors::mutedGrey);
     m_recipientHint->setText(loc.tfRecipientLockedFromRequest());
     column->addWidget(m_recipientHint);
-    column->addWidget(new OpsFieldPair(feeField(loc.tfDebtorFee(), c->debtorFee, QStringLiteral("payForUsExpense2")),
-                                       feeField(loc.tfDebtorCost(), c->debtorCost, QStringLiteral("payForUsRevenue2"))));
+    DebtorsNumberField *debtorFee = feeField(loc.tfDebtorFee(), c->debtorFee, QStringLiteral("payForUsExpense2"));
+    DebtorsNumberField *debtorCost = feeField(loc.tfDebtorCost(), c->debtorCost, QStringLiteral("payForUsRevenue2"));
+    column->addWidget(new OpsFieldPair(debtorFee, debtorCost));
     SystemTextField::Options remarkOptions;
     remarkOptions.maxLines = 2;
     m_remark = new SystemTextField(loc.homeDescription(), c->remark, remarkOptions);
@@ -241,33 +232,7 @@ void TransferPayForUsFormBody::render()
     OrderController *c = m_controller;
     if (!c)
         return;
-    const QPointer<OrderController> guard(c);
-    BanksVoucherChromeBarParams bar;
-    bar.numberController = c->numberCtrl;
-    bar.onLoad = [guard] {
-        if (guard)
-            fireAndForget(guard->loadVoucher());
-    };
-    bar.onNew = [guard] {
-        if (guard)
-            guard->newRecord();
-    };
-    bar.regType = OrderController::regType();
-    bar.loading = c->voucherLoading();
-    bar.busy = c->saving();
-    bar.shown = c->shownVoucher();
-    bar.currentId = c->orderId();
-    bar.sanadId = c->documentNumber();
-    bar.readOnly = c->readOnly();
-    if (c->canUnlock()) {
-        bar.onEditUnlock = [guard] {
-            if (guard)
-                guard->unlock();
-        };
-    }
-    bar.attachmentCount = 0;
-    bar.permissionKey = orderResource;
-    m_bar->setParams(std::move(bar));
+    m_bar->setParams(transferFrameParams(c));
 
     const bool frozen = c->frozen();
     m_lockedLine->setVisible(c->locked());
@@ -301,9 +266,9 @@ void TransferPayForUsFormBody::render()
     m_emptyRows->setVisible(c->rows().isEmpty());
     m_addRow->setVisible(!frozen);
     renderTotals();
-    m_error->setText(c->error());
-    m_error->setVisible(!c->error().isEmpty());
-    m_actions->setState(c->saving(), c->isEdit(), !c->locked());
+    m_error->setText(c->errorText());
+    m_error->setVisible(!c->errorText().isEmpty());
+    setTransferActionsState(m_actions, c);
 }
 
 void TransferPayForUsFormBody::renderRows(bool enabled)

@@ -1,47 +1,27 @@
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
 
-#include "core/calendar/calendar_prefs.h"
-#include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
-#include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
-#include "presentation/shared/cash_cheque/cash_cheque_shared.h"
-#include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/shared/transfers/transfers_chrome.h"
 #include "presentation/shared/transfers/transfers_scope.h"
 #include "presentation/shared/transfers/transfers_shared.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/fields/text_controller.h"
-#include "presentation/widgets/utils.h"
 
-#include <QDate>
-#include <QDebug>
 #include <QPointer>
 
 namespace {
 const QString feeKeys[4] = {QStringLiteral("expense"), QStringLiteral("revenue"), QStringLiteral("expense2"),
                             QStringLiteral("revenue2")};
 
-QString today()
-{
-    return CalendarPrefs::toApiDate(QDate::currentDate());
-}
-
 // The text of a number put into an amount field.
 QString plainNumber(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-QVariant either(const QVariantMap &record, const char *first, const char *second)
-{
-    const QVariant value = record.value(QLatin1String(first));
-    return value.isValid() && !value.isNull() ? value : record.value(QLatin1String(second));
 }
 
 QVariant idOrZero(std::optional<qint64> id)
@@ -53,19 +33,34 @@ QVariant idOrNull(std::optional<qint64> id)
 {
     return id ? QVariant(*id) : QVariant();
 }
+
+QVariantList idList(std::initializer_list<std::optional<qint64>> ids)
+{
+    QVariantList out;
+    for (const std::optional<qint64> &id : ids)
+        out << VoucherDraft::idValue(id);
+    return out;
+}
+
+std::optional<qint64> idAt(const QVariantMap &values, const QString &key, int index)
+{
+    const QVariant value = values.value(key).toList().value(index);
+    return value.isValid() && !value.isNull() ? systemInt(value) : std::nullopt;
+}
 } // namespace
 
-TransferToAccountController::TransferToAccountController(std::optional<qint64> initialNumber, QObject *parent)
-    : PageController(parent)
-    , initialNumber(initialNumber)
-    , numberCtrl(new TextController(this))
+TransferToAccountController::TransferToAccountController(std::optional<qint64> initial, QObject *parent)
+    : TransferVoucherFormController(transferVoucherKind(VoucherTypes::transferToAccount,
+                                                        QStringLiteral("transferToAccount"),
+                                                        QStringLiteral("/account-transfers/partners"),
+                                                        &ApiEndpoints::accountTransferById,
+                                                        QStringLiteral("TransferToAccount")),
+                                    initial, parent)
     , assetCost(new TextController(this))
     , assetCostPercent(new TextController(this))
-    , currencyLock(new FlagController(false, this))
-    , debitLock(new FlagController(false, this))
-    , creditLock(new FlagController(false, this))
+    , debitLock(makeLock())
+    , creditLock(makeLock())
 {
-    connect(m_lookups, &FormLookups::reloaded, this, &TransferToAccountController::lookupsReloaded);
     for (TransferModeFields &fields : m_modes) {
         fields.amount = new TextController(this);
         fields.remark = new TextController(this);
@@ -78,8 +73,6 @@ TransferToAccountController::TransferToAccountController(std::optional<qint64> i
         fee.amount = new TextController(this);
         fee.percent = new TextController(this);
     }
-    for (FlagController *lock : {currencyLock, debitLock, creditLock})
-        connect(lock, &FlagController::valueChanged, this, &PageController::changed);
 }
 
 QList<TextController *> TransferToAccountController::allFields() const
@@ -110,85 +103,24 @@ double TransferToAccountController::secondPartyTotal() const
            - tradeParseDouble(m_fees[expense2].amount->text());
 }
 
-void TransferToAccountController::onInit()
-{
-    m_date = today();
-    m_time = tradeNowApiTime();
-    fireAndForget(bootstrap());
-}
-
-void TransferToAccountController::onClose()
-{
-    m_voucherLoad.invalidate();
-}
-
-QCoro::Task<void> TransferToAccountController::loadLookups()
-{
-    QPointer<TransferToAccountController> self(this);
-    // Both lists are asked for at once.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
-    QList<DebtorsLookupItem> loadedCurrencies = co_await std::move(currencies);
-    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
-    if (!self)
-        co_return;
-    m_currencies = std::move(loadedCurrencies);
-    m_accounts = std::move(loadedAccounts);
-}
-
 void TransferToAccountController::lookupsReloaded()
 {
     // A new voucher's modes take the first currency, as at the start.
-    if (!isEdit() && !m_currencies.isEmpty()) {
-        for (TransferModeFields &fields : m_modes) {
-            if (!fields.cry)
-                fields.cry = m_currencies.first().id;
-        }
-        syncFeeCurrencies();
+    if (isEdit() || m_currencies.isEmpty())
+        return;
+    for (TransferModeFields &fields : m_modes) {
+        if (!fields.cry)
+            fields.cry = firstCurrency();
     }
-    emit changed();
+    syncFeeCurrencies();
 }
 
-QCoro::Task<void> TransferToAccountController::bootstrap()
+void TransferToAccountController::prefill()
 {
-    QPointer<TransferToAccountController> self(this);
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    QCoro::Task<void> loadingLookups = m_lookups->load();
-    co_await std::move(loadingLookups);
-    if (!self)
-        co_return;
-
-    const VoucherStart start = VoucherLifeCycle::startNumber(
-        initialNumber, {QStringLiteral("number"), QStringLiteral("voucherNo")}, VoucherLifeCycle::TextArgument::fails);
-    QString failure = start.failure;
-    const std::optional<qint64> number = start.number;
-    if (failure.isEmpty() && number.value_or(0) >= 1) {
-        numberCtrl->setText(QString::number(*number));
-        auto load = loadVoucher();
-        co_await std::move(load);
-        if (!self)
-            co_return;
-    } else if (failure.isEmpty()) {
-        if (!m_currencies.isEmpty()) {
-            for (TransferModeFields &fields : m_modes)
-                fields.cry = m_currencies.first().id;
-        }
-        if (!applyPrefill())
-            failure = m_error;
-        syncFeeCurrencies();
+    if (const std::optional<qint64> first = firstCurrency()) {
+        for (TransferModeFields &fields : m_modes)
+            fields.cry = first;
     }
-    if (!failure.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("TransferToAccount bootstrap failed: ") + failure;
-        m_error = failure;
-    }
-    m_loading = false;
-    emit changed();
-}
-
-bool TransferToAccountController::applyPrefill()
-{
     QStringList failures;
     auto integer = [&failures](const char *key) {
         const TradeRouteInt read = tradeRouteArgInt(QLatin1String(key));
@@ -206,6 +138,7 @@ bool TransferToAccountController::applyPrefill()
         for (TransferModeFields &fields : m_modes)
             fields.cry = cry;
     }
+    // Mode 2's accounts and amount come only from its deposit.
     if (const std::optional<qint64> debit = integer("debitAid")) {
         m_modes[partners].debitAid = debit;
         m_modes[assets].debitAid = debit;
@@ -221,9 +154,9 @@ bool TransferToAccountController::applyPrefill()
         m_modes[partners].amount->setText(plainNumber(*amount.value));
         m_modes[assets].amount->setText(plainNumber(*amount.value));
     }
+    syncFeeCurrencies();
     if (!failures.isEmpty())
-        m_error = failures.first();
-    return failures.isEmpty();
+        setErrorText(failures.first());
 }
 
 void TransferToAccountController::syncFeeCurrencies()
@@ -232,31 +165,13 @@ void TransferToAccountController::syncFeeCurrencies()
         fee.cry = m_modes[partners].cry;
 }
 
-void TransferToAccountController::setError(const QString &text)
-{
-    m_error = text;
-    emit changed();
-}
-
 void TransferToAccountController::setMode(int mode)
 {
     // The mode of a stored voucher is its own.
     if (isEdit() || mode == m_mode)
         return;
     m_mode = modeIndex(mode);
-    emit changed();
-}
-
-void TransferToAccountController::setDate(const QString &date)
-{
-    m_date = date;
-    emit changed();
-}
-
-void TransferToAccountController::setTime(const QString &time)
-{
-    m_time = time;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::setPending(bool value)
@@ -264,7 +179,7 @@ void TransferToAccountController::setPending(bool value)
     // A frozen voucher keeps its flag; the switch shows it again.
     if (!frozen())
         m_pending = value;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::setHidden(bool value)
@@ -272,25 +187,19 @@ void TransferToAccountController::setHidden(bool value)
     // A frozen voucher keeps its flag; the switch shows it again.
     if (!frozen())
         m_hidden = value;
-    emit changed();
-}
-
-void TransferToAccountController::setOpenNewAfterSave(bool value)
-{
-    m_openNewAfterSave = value;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::setSecretDesc(bool value)
 {
     m_secretDesc = value;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::setReason(int mode, int reason)
 {
     m_modes[modeIndex(mode)].reason = reason;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::setCurrency(int mode, std::optional<qint64> id)
@@ -300,7 +209,7 @@ void TransferToAccountController::setCurrency(int mode, std::optional<qint64> id
         return;
     }
     m_modes[modeIndex(mode)].cry = id;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::setDebitAccount(int mode, std::optional<qint64> id)
@@ -310,7 +219,7 @@ void TransferToAccountController::setDebitAccount(int mode, std::optional<qint64
         return;
     }
     m_modes[modeIndex(mode)].debitAid = id;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::setCreditAccount(int mode, std::optional<qint64> id)
@@ -320,19 +229,19 @@ void TransferToAccountController::setCreditAccount(int mode, std::optional<qint6
         return;
     }
     m_modes[modeIndex(mode)].creditAid = id;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::setFeeCurrency(int index, std::optional<qint64> id)
 {
     m_fees.at(index).cry = id;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::setFeeAccount(int index, std::optional<qint64> id)
 {
     m_fees.at(index).aid = id;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::setTransactionNumber(int mode, const QString &number)
@@ -343,15 +252,7 @@ void TransferToAccountController::setTransactionNumber(int mode, const QString &
 void TransferToAccountController::raiseTotals()
 {
     ++m_totalsTick;
-    emit changed();
-}
-
-void TransferToAccountController::unlock()
-{
-    if (m_locked)
-        return;
-    m_readOnly = false;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::onDebitAccountChanged(std::optional<qint64> id)
@@ -363,7 +264,7 @@ void TransferToAccountController::onDebitAccountChanged(std::optional<qint64> id
                 m_fees[index].aid = id;
         }
     }
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::onCreditAccountChanged(std::optional<qint64> id)
@@ -375,62 +276,23 @@ void TransferToAccountController::onCreditAccountChanged(std::optional<qint64> i
                 m_fees[index].aid = id;
         }
     }
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::onPartnersCurrencyChanged(std::optional<qint64> id)
 {
     m_modes[partners].cry = id;
     syncFeeCurrencies();
-    emit changed();
-}
-
-QCoro::Task<void> TransferToAccountController::loadVoucher()
-{
-    QPointer<TransferToAccountController> self(this);
-    // The voucher being saved or deleted stays until the server answers.
-    if (m_life.busy())
-        co_return;
-    const std::optional<qint64> id = systemInt(numberCtrl->text().trimmed());
-    if (!id || *id < 1) {
-        Utils::showSnackBar(AppLocalizations::of().bkEnterVoucherNo(), SnackBarType::info);
-        co_return;
-    }
-    const LatestAnswer::Ticket ticket = m_voucherLoad.next();
-    m_voucherLoading = true;
-    m_error.clear();
-    emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    auto request = repository->get(ApiEndpoints::accountTransferById(*id));
-    const ApiResult<QVariant> result = co_await std::move(request);
-    // A newer load, or New, answers for this one.
-    if (!self || !m_voucherLoad.isLatest(ticket))
-        co_return;
-    if (result.isFailure()) {
-        m_error = result.error().messageOr(QStringLiteral("Error"));
-        Utils::showSnackBar(m_error, SnackBarType::error);
-    } else {
-        m_life.moveOn();
-        applyRecord(repository->asMap(result.value()));
-    }
-    m_voucherLoading = false;
-    emit changed();
+    notify();
 }
 
 void TransferToAccountController::applyRecord(const QVariantMap &record)
 {
-    m_voucherId = systemInt(either(record, "id", "number"));
-    if (m_voucherId)
-        numberCtrl->setText(QString::number(*m_voucherId));
-    m_documentNumber = systemInt(either(record, "refGenSanad", "sanad"));
+    static const QStringList dateKeys{QStringLiteral("date"), QStringLiteral("datetime")};
+    applyCommon(record, dateKeys, systemStr(record.value(QStringLiteral("time"))));
     m_mode = modeIndex(int(systemInt(record.value(QStringLiteral("mode"))).value_or(0)));
-    const QString date = systemStr(either(record, "date", "datetime")).left(10);
-    m_date = date.isEmpty() ? today() : date;
-    const QString time = systemStr(record.value(QStringLiteral("time")));
-    m_time = time.isEmpty() ? tradeNowApiTime() : time;
     m_pending = systemInt(record.value(QStringLiteral("isPending"))).value_or(0) != 0;
     m_hidden = systemBool(record.value(QStringLiteral("isHidden")));
-    m_locked = systemInt(record.value(QStringLiteral("locked"))) == std::optional<qint64>(1);
 
     const std::optional<qint64> cry = systemInt(record.value(QStringLiteral("cry")));
     for (TransferModeFields &fields : m_modes) {
@@ -459,23 +321,12 @@ void TransferToAccountController::applyRecord(const QVariantMap &record)
     m_chequeBookStatusId = systemInt(record.value(QStringLiteral("chequeBookStatusId")));
     m_depositId = systemInt(record.value(QStringLiteral("unknownReceiveBankId")));
     m_depositLabel = systemStr(record.value(QStringLiteral("remark")));
-    m_readOnly = true;
 }
 
-void TransferToAccountController::newVoucher()
+void TransferToAccountController::clearOwnFields()
 {
-    if (m_life.busy())
-        return;
-    // A load still on its way must not refill the fresh voucher.
-    m_voucherLoad.invalidate();
-    m_life.moveOn();
-    m_voucherLoading = false;
-    m_voucherId.reset();
-    m_documentNumber.reset();
-    numberCtrl->clear();
-    m_date = today();
-    m_time = tradeNowApiTime();
-    m_pending = m_hidden = m_readOnly = m_locked = false;
+    // The mode, the locks and open-new keep their values.
+    m_pending = m_hidden = false;
     if (!debitLock->value()) {
         m_modes[partners].debitAid.reset();
         m_modes[assets].debitAid.reset();
@@ -488,7 +339,7 @@ void TransferToAccountController::newVoucher()
     m_modes[assets].reason = 0;
     if (!currencyLock->value()) {
         for (TransferModeFields &fields : m_modes)
-            fields.cry = m_currencies.isEmpty() ? std::nullopt : std::optional<qint64>(m_currencies.first().id);
+            fields.cry = firstCurrency();
     }
     for (TransferFee &fee : m_fees)
         fee.aid.reset();
@@ -501,12 +352,11 @@ void TransferToAccountController::newVoucher()
     m_depositLabel.clear();
     for (TextController *field : allFields())
         field->clear();
-    m_error.clear();
-    emit changed();
 }
 
-std::optional<QString> TransferToAccountController::validate(const AppLocalizations &loc) const
+std::optional<QString> TransferToAccountController::validate() const
 {
+    const AppLocalizations &loc = AppLocalizations::of();
     const TransferModeFields &fields = current();
     const int mode = modeIndex(m_mode);
     if (mode == unknown) {
@@ -526,14 +376,23 @@ std::optional<QString> TransferToAccountController::validate(const AppLocalizati
     return std::nullopt;
 }
 
-QVariantMap TransferToAccountController::payload() const
+QCoro::Task<bool> TransferToAccountController::confirmBeforeSend()
+{
+    const QString number = current().bankVoucher->text().trimmed();
+    if (number.isEmpty())
+        co_return true;
+    QCoro::Task<bool> check =
+        TransfersChrome::confirmIfDuplicateTxn(AppLocalizations::of(), number, id(), kind().regType);
+    const bool goOn = co_await std::move(check);
+    co_return goOn;
+}
+
+QVariantMap TransferToAccountController::body() const
 {
     const int mode = modeIndex(m_mode);
-    QVariantMap body = mode == assets ? assetsPayload() : mode == unknown ? unknownPayload() : partnersPayload();
+    QVariantMap body = mode == assets ? assetsBody() : mode == unknown ? unknownBody() : partnersBody();
     const TransferModeFields &fields = current();
-    body.insert(ccVoucherDateFields(m_date, m_time));
-    body.insert(QStringLiteral("period"), 1);
-    body.insert(QStringLiteral("brid"), ExchangeScope::brid());
+    body.insert(commonBody());
     for (const char *key : {"isOwner", "identityId", "isOwner2", "identityId2"})
         body.insert(QLatin1String(key), 0);
     body.insert(QStringLiteral("isPending"), m_pending ? 1 : 0);
@@ -548,7 +407,7 @@ QVariantMap TransferToAccountController::payload() const
     return body;
 }
 
-QVariantMap TransferToAccountController::partnersPayload() const
+QVariantMap TransferToAccountController::partnersBody() const
 {
     const TransferModeFields &fields = m_modes[partners];
     QVariantMap body{{QStringLiteral("reason"), fields.reason}, {QStringLiteral("secretDesc"), m_secretDesc}};
@@ -566,7 +425,7 @@ QVariantMap TransferToAccountController::partnersPayload() const
     return body;
 }
 
-QVariantMap TransferToAccountController::assetsPayload() const
+QVariantMap TransferToAccountController::assetsBody() const
 {
     const TransferModeFields &fields = m_modes[assets];
     const bool costSent = fields.reason != 1;
@@ -576,7 +435,7 @@ QVariantMap TransferToAccountController::assetsPayload() const
             {QStringLiteral("chequeBookStatusId"), idOrZero(m_chequeBookStatusId)}};
 }
 
-QVariantMap TransferToAccountController::unknownPayload() const
+QVariantMap TransferToAccountController::unknownBody() const
 {
     return {{QStringLiteral("reason"), 0},
             {QStringLiteral("secretDesc"), true},
@@ -585,149 +444,74 @@ QVariantMap TransferToAccountController::unknownPayload() const
             {QStringLiteral("unknownReceiveBankId"), idOrNull(m_depositId)}};
 }
 
-QString TransferToAccountController::postEndpoint() const
+QString TransferToAccountController::savePath(std::optional<qint64> id) const
 {
+    // Each mode is created and changed on a path of its own.
     switch (modeIndex(m_mode)) {
     case assets:
-        return QStringLiteral("/account-transfers/assets");
+        return id ? ApiEndpoints::accountTransferAssetsById(*id) : QStringLiteral("/account-transfers/assets");
     case unknown:
-        return QStringLiteral("/account-transfers/unknown");
+        return id ? ApiEndpoints::accountTransferUnknownById(*id) : QStringLiteral("/account-transfers/unknown");
     default:
-        return QStringLiteral("/account-transfers/partners");
+        return id ? ApiEndpoints::accountTransferPartnersById(*id) : QStringLiteral("/account-transfers/partners");
     }
 }
 
-QString TransferToAccountController::putEndpoint(qint64 id) const
+QVariantMap TransferToAccountController::draftChoices() const
 {
-    switch (modeIndex(m_mode)) {
-    case assets:
-        return ApiEndpoints::accountTransferAssetsById(id);
-    case unknown:
-        return ApiEndpoints::accountTransferUnknownById(id);
-    default:
-        return ApiEndpoints::accountTransferPartnersById(id);
+    const TransferModeFields &first = m_modes[partners];
+    const TransferModeFields &second = m_modes[assets];
+    const TransferModeFields &third = m_modes[unknown];
+    QVariantList feeCurrencies;
+    QVariantList feeAccounts;
+    for (const TransferFee &fee : m_fees) {
+        feeCurrencies << VoucherDraft::idValue(fee.cry);
+        feeAccounts << VoucherDraft::idValue(fee.aid);
     }
+    return {{QStringLiteral("mode"), m_mode},
+            {QStringLiteral("reasons"), QVariantList{first.reason, second.reason}},
+            {QStringLiteral("debitAid"), idList({first.debitAid, second.debitAid, third.debitAid})},
+            {QStringLiteral("creditAid"), idList({first.creditAid, second.creditAid, third.creditAid})},
+            {QStringLiteral("cry"), idList({first.cry, second.cry, third.cry})},
+            {QStringLiteral("feeCry"), feeCurrencies},
+            {QStringLiteral("feeAid"), feeAccounts},
+            {QStringLiteral("pending"), m_pending},
+            {QStringLiteral("hidden"), m_hidden},
+            {QStringLiteral("secretDesc"), m_secretDesc},
+            {QStringLiteral("chequeBookStatusId"), VoucherDraft::idValue(m_chequeBookStatusId)},
+            {QStringLiteral("chequeNumber"), VoucherDraft::idValue(m_chequeNumber)},
+            {QStringLiteral("depositId"), VoucherDraft::idValue(m_depositId)},
+            {QStringLiteral("depositLabel"), m_depositLabel}};
 }
 
-QCoro::Task<void> TransferToAccountController::save(const AppLocalizations &loc)
+void TransferToAccountController::restoreDraftChoices(const QVariantMap &values)
 {
-    QPointer<TransferToAccountController> self(this);
-    if (m_life.busy())
-        co_return;
-    if (m_voucherId && m_locked) {
-        setError(loc.ccLockedVoucher());
-        co_return;
+    m_mode = modeIndex(values.value(QStringLiteral("mode")).toInt());
+    const QVariantList reasons = values.value(QStringLiteral("reasons")).toList();
+    m_modes[partners].reason = reasons.value(0, 1).toInt();
+    m_modes[assets].reason = reasons.value(1, 0).toInt();
+    for (int mode = 0; mode < 3; ++mode) {
+        m_modes[mode].debitAid = idAt(values, QStringLiteral("debitAid"), mode);
+        m_modes[mode].creditAid = idAt(values, QStringLiteral("creditAid"), mode);
+        m_modes[mode].cry = idAt(values, QStringLiteral("cry"), mode);
     }
-    if (m_readOnly) {
-        setError(loc.bkReadonly());
-        co_return;
+    for (int index = 0; index < 4; ++index) {
+        m_fees[index].cry = idAt(values, QStringLiteral("feeCry"), index);
+        m_fees[index].aid = idAt(values, QStringLiteral("feeAid"), index);
     }
-    if (const std::optional<QString> message = validate(loc)) {
-        setError(*message);
-        co_return;
-    }
-    // Taken before the duplicate check: a second Save during the check or its
-    // dialog must not post the transfer twice.
-    auto lease = m_life.takeSave(this, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const QString number = current().bankVoucher->text().trimmed();
-    if (!number.isEmpty()) {
-        auto check = TransfersChrome::confirmIfDuplicateTxn(loc, number, m_voucherId, regType());
-        const bool goOn = co_await std::move(check);
-        if (!self || !goOn)
-            co_return;
-    }
-    m_error.clear();
-    emit changed();
-    const bool isNew = !m_voucherId;
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
-    const QVariantMap body = payload();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    // One wait per branch.
-    ApiResult<QVariant> result;
-    if (isNew) {
-        auto request = repository->post(postEndpoint(), body);
-        result = co_await std::move(request);
-    } else {
-        auto request = repository->put(putEndpoint(*m_voucherId), body);
-        result = co_await std::move(request);
-    }
-    if (!self)
-        co_return;
-    lease->release();
-    if (result.isFailure()) {
-        const QString failure = result.error().messageOr(loc.homeCreateFailed());
-        if (m_life.stillShows(ticket))
-            setError(failure);
-        else
-            Utils::showSnackBar(failure, SnackBarType::error);
-        co_return;
-    }
-    if (!m_life.stillShows(ticket)) {
-        Utils::showSnackBar(isNew ? loc.homeCreated() : loc.infoUpdated(), SnackBarType::success);
-        co_return;
-    }
-    std::optional<qint64> id = m_voucherId;
-    if (isNew) {
-        const QVariant &answer = result.value();
-        id = systemIsNumber(answer) ? systemTruncate(answer)
-                                    : systemInt(repository->asMap(answer).value(QStringLiteral("id")));
-    }
-    if (id) {
-        numberCtrl->setText(QString::number(*id));
-        m_voucherId = id;
-        auto reload = loadVoucher();
-        co_await std::move(reload);
-        if (!self)
-            co_return;
-    }
-    if (isNew) {
-        Utils::showSnackBar(loc.homeCreated(), SnackBarType::success);
-        if (m_openNewAfterSave) {
-            newVoucher();
-            co_return;
-        }
-    } else {
-        Utils::showSnackBar(loc.infoUpdated(), SnackBarType::success);
-    }
-    m_readOnly = true;
-    emit changed();
-}
-
-QCoro::Task<void> TransferToAccountController::deleteRecord(const AppLocalizations &loc)
-{
-    QPointer<TransferToAccountController> self(this);
-    if (!m_voucherId || m_locked || m_life.busy())
-        co_return;
-    auto lease = m_life.takeDelete(this, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const qint64 id = *m_voucherId;
-    auto asking = BanksScope::confirmDelete(loc);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
-        co_return;
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    auto request = repository->delete_(ApiEndpoints::accountTransferById(id));
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(loc.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(loc.bkDeleted(), SnackBarType::success);
-    if (m_life.stillShows(ticket))
-        newVoucher();
+    m_pending = values.value(QStringLiteral("pending")).toBool();
+    m_hidden = values.value(QStringLiteral("hidden")).toBool();
+    m_secretDesc = values.value(QStringLiteral("secretDesc"), true).toBool();
+    m_chequeBookStatusId = VoucherDraft::idOf(values, QStringLiteral("chequeBookStatusId"));
+    m_chequeNumber = VoucherDraft::idOf(values, QStringLiteral("chequeNumber"));
+    m_depositId = VoucherDraft::idOf(values, QStringLiteral("depositId"));
+    m_depositLabel = values.value(QStringLiteral("depositLabel")).toString();
 }
 
 QCoro::Task<void> TransferToAccountController::pickUnknownDeposit(const AppLocalizations &loc)
 {
     QPointer<TransferToAccountController> self(this);
-    auto picking = TransfersChrome::pickUnknownDeposit(loc);
+    QCoro::Task<std::optional<QVariantMap>> picking = TransfersChrome::pickUnknownDeposit(loc);
     const std::optional<QVariantMap> row = co_await std::move(picking);
     if (!self || !row)
         co_return;
@@ -762,13 +546,13 @@ void TransferToAccountController::applyDeposit(const QVariantMap &row)
     fields.remark->setText(systemStr(systemFirstPresent(row, remarkKeys)));
     m_depositLabel = accountName.isEmpty() ? QStringLiteral("#") + systemStr(row.value(QStringLiteral("id"))) : accountName;
     m_depositId = systemInt(row.value(QStringLiteral("id")));
-    emit changed();
+    notify();
 }
 
 QCoro::Task<void> TransferToAccountController::pickWithdrawalCheque(const AppLocalizations &loc)
 {
     QPointer<TransferToAccountController> self(this);
-    auto picking = TransfersChrome::pickWithdrawalCheque(loc);
+    QCoro::Task<std::optional<TfWithdrawalCheque>> picking = TransfersChrome::pickWithdrawalCheque(loc);
     const std::optional<TfWithdrawalCheque> cheque = co_await std::move(picking);
     if (!self || !cheque)
         co_return;
@@ -780,5 +564,5 @@ QCoro::Task<void> TransferToAccountController::pickWithdrawalCheque(const AppLoc
     m_chequeNumber = cheque->chequeNumber;
     if (cheque->bankAid)
         fields.creditAid = cheque->bankAid;
-    emit changed();
+    notify();
 }

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
-#include "data/model/debtors_and_creditors/debtors_models.h"
-#include "presentation/shared/voucher/form_lookups.h"
-#include "presentation/shared/voucher/voucher_life_cycle.h"
+#include "presentation/pages/transfers/common/transfer_voucher_form_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -43,49 +39,28 @@ struct TransferFee
 
 // A transfer to account (voucher type 12) in one of three modes: between
 // accounts (0), between cash boxes and bank accounts (1), or the assignment
-// of an unknown bank deposit (2). State, loading, saving and deleting.
-class TransferToAccountController : public PageController
+// of an unknown bank deposit (2). Each mode keeps its own fields; the mode
+// picks the body and the path a save goes to.
+class TransferToAccountController : public TransferVoucherFormController
 {
     Q_OBJECT
 public:
     enum Mode { partners = 0, assets = 1, unknown = 2 };
     // The fees of mode 0, in the order of the server's keys.
     enum FeeIndex { expense = 0, revenue = 1, expense2 = 2, revenue2 = 3 };
-    static constexpr int regType() { return 12; }
 
     explicit TransferToAccountController(std::optional<qint64> initialNumber, QObject *parent = nullptr);
 
-    const std::optional<qint64> initialNumber;
-    TextController *const numberCtrl;
     // Mode 1's transfer cost and its percentage.
     TextController *const assetCost;
     TextController *const assetCostPercent;
-    FlagController *const currencyLock;
     FlagController *const debitLock;
     FlagController *const creditLock;
 
-    bool loading() const { return m_loading; }
-    bool saving() const { return m_life.saving(); }
-    // The voucher on screen: moves on with every load and New.
-    VoucherLifeCycle::Ticket shownVoucher() const { return m_life.shown(); }
-    bool voucherLoading() const { return m_voucherLoading; }
-    QString error() const { return m_error; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
     QList<DebtorsLookupItem> assetAccounts() const;
-    std::optional<qint64> voucherId() const { return m_voucherId; }
-    std::optional<qint64> documentNumber() const { return m_documentNumber; }
-    bool isEdit() const { return m_voucherId.has_value(); }
     int mode() const { return m_mode; }
-    QString date() const { return m_date; }
-    QString time() const { return m_time; }
     bool pending() const { return m_pending; }
     bool hidden() const { return m_hidden; }
-    bool readOnly() const { return m_readOnly; }
-    bool locked() const { return m_locked; }
-    // Read-only or locked: the fields take no input.
-    bool frozen() const { return m_readOnly || m_locked; }
-    bool openNewAfterSave() const { return m_openNewAfterSave; }
     bool secretDesc() const { return m_secretDesc; }
     int totalsTick() const { return m_totalsTick; }
     const TransferModeFields &fields(int mode) const { return m_modes.at(modeIndex(mode)); }
@@ -101,11 +76,8 @@ public:
     double secondPartyTotal() const;
 
     void setMode(int mode);
-    void setDate(const QString &date);
-    void setTime(const QString &time);
     void setPending(bool value);
     void setHidden(bool value);
-    void setOpenNewAfterSave(bool value);
     void setSecretDesc(bool value);
     void setReason(int mode, int reason);
     void setCurrency(int mode, std::optional<qint64> id);
@@ -116,67 +88,42 @@ public:
     void setTransactionNumber(int mode, const QString &number);
     // Mode 0's amount or a fee changed: the totals follow.
     void raiseTotals();
-    // The frame's edit unlock; a locked voucher stays read-only.
-    void unlock();
 
     void onDebitAccountChanged(std::optional<qint64> id);
     void onCreditAccountChanged(std::optional<qint64> id);
     void onPartnersCurrencyChanged(std::optional<qint64> id);
 
-    void onInit() override;
-    void onClose() override;
-
-    QCoro::Task<void> bootstrap();
-    // The currencies and accounts: the server's message when one failed, Retry.
-    FormLookups *lookups() const { return m_lookups; }
-    QCoro::Task<void> loadVoucher();
-    void newVoucher();
-    std::optional<QString> validate(const AppLocalizations &loc) const;
-    QVariantMap payload() const;
-    QCoro::Task<void> save(const AppLocalizations &loc);
-    QCoro::Task<void> deleteRecord(const AppLocalizations &loc);
     QCoro::Task<void> pickUnknownDeposit(const AppLocalizations &loc);
     QCoro::Task<void> pickWithdrawalCheque(const AppLocalizations &loc);
     // The deposit row a picker chose, as pickUnknownDeposit applies it.
     void applyDeposit(const QVariantMap &row);
 
-    QString postEndpoint() const;
-    QString putEndpoint(qint64 id) const;
+protected:
+    void lookupsReloaded() override;
+    void prefill() override;
+    void applyRecord(const QVariantMap &record) override;
+    void clearOwnFields() override;
+    QVariantMap body() const override;
+    QString savePath(std::optional<qint64> id) const override;
+    std::optional<QString> validate() const override;
+    // A transaction number another document carries is sent only when confirmed.
+    QCoro::Task<bool> confirmBeforeSend() override;
+    QVariantMap draftChoices() const override;
+    void restoreDraftChoices(const QVariantMap &values) override;
+    void recomputeAfterDraft() override { raiseTotals(); }
 
 private:
     static int modeIndex(int mode) { return mode == assets || mode == unknown ? mode : partners; }
-    TransferModeFields &current() { return m_modes[modeIndex(m_mode)]; }
     const TransferModeFields &current() const { return m_modes.at(modeIndex(m_mode)); }
     QList<TextController *> allFields() const;
-    bool applyPrefill();
     void syncFeeCurrencies();
-    void applyRecord(const QVariantMap &record);
-    QVariantMap partnersPayload() const;
-    QVariantMap assetsPayload() const;
-    QVariantMap unknownPayload() const;
-    void setError(const QString &text);
+    QVariantMap partnersBody() const;
+    QVariantMap assetsBody() const;
+    QVariantMap unknownBody() const;
 
-    bool m_loading = true;
-    VoucherLifeCycle m_life;
-    LatestAnswer m_voucherLoad;
-    bool m_voucherLoading = false;
-    QString m_error;
-    // The currencies and accounts, side by side.
-    QCoro::Task<void> loadLookups();
-    void lookupsReloaded();
-    FormLookups *m_lookups = new FormLookups([this] { return loadLookups(); }, this);
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_accounts;
-    std::optional<qint64> m_voucherId;
-    std::optional<qint64> m_documentNumber;
     int m_mode = partners;
-    QString m_date;
-    QString m_time;
     bool m_pending = false;
     bool m_hidden = false;
-    bool m_readOnly = false;
-    bool m_locked = false;
-    bool m_openNewAfterSave = true;
     bool m_secretDesc = true;
     int m_totalsTick = 0;
     std::array<TransferModeFields, 3> m_modes;

@@ -2,6 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/transfers/common/transfer_voucher_view.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_field_set.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString resource = QStringLiteral("transferToAccount");
-
 QLabel *redLine(const QString &objectName)
 {
     auto *label = new PlainLabel;
@@ -42,9 +41,7 @@ TransferToAccountFormBody::TransferToAccountFormBody(const AppLocalizations &loc
 {
     setObjectName(QStringLiteral("transferToAccountFormBody"));
     const QPointer<TransferToAccountController> guard(controller);
-    BanksVoucherChromeBarParams first;
-    first.numberController = controller->numberCtrl;
-    m_bar = new BanksVoucherChromeBar(std::move(first));
+    m_bar = new BanksVoucherChromeBar(transferFrameParams(controller));
     m_lockedLine = redLine(QStringLiteral("transferLockedLine"));
     m_lockedLine->setText(loc.ccLockedVoucher());
 
@@ -79,17 +76,7 @@ TransferToAccountFormBody::TransferToAccountFormBody(const AppLocalizations &loc
             guard->setOpenNewAfterSave(value);
     });
     m_openNew->setObjectName(QStringLiteral("transferOpenNew"));
-    m_actions = new CcFormActions(
-        loc, resource, controller->saving(), controller->isEdit(),
-        [guard, &loc] {
-            if (guard)
-                fireAndForget(guard->save(loc));
-        },
-        [guard, &loc] {
-            if (guard)
-                fireAndForget(guard->deleteRecord(loc));
-        },
-        !controller->locked());
+    m_actions = transferFormActions(controller);
 
     m_shell = new OpsFormShell(m_bar,
                                {m_lockedLine, m_modeBar, new OpsFieldPair(m_date, m_time),
@@ -141,33 +128,7 @@ void TransferToAccountFormBody::render()
     TransferToAccountController *c = m_controller;
     if (!c)
         return;
-    const QPointer<TransferToAccountController> guard(c);
-    BanksVoucherChromeBarParams bar;
-    bar.numberController = c->numberCtrl;
-    bar.onLoad = [guard] {
-        if (guard)
-            fireAndForget(guard->loadVoucher());
-    };
-    bar.onNew = [guard] {
-        if (guard)
-            guard->newVoucher();
-    };
-    bar.regType = TransferToAccountController::regType();
-    bar.loading = c->voucherLoading();
-    bar.busy = c->saving();
-    bar.shown = c->shownVoucher();
-    bar.currentId = c->voucherId();
-    bar.sanadId = c->documentNumber();
-    bar.readOnly = c->readOnly();
-    if (!c->locked()) {
-        bar.onEditUnlock = [guard] {
-            if (guard)
-                guard->unlock();
-        };
-    }
-    bar.attachmentCount = 0;
-    bar.permissionKey = resource;
-    m_bar->setParams(std::move(bar));
+    m_bar->setParams(transferFrameParams(c));
 
     const bool frozen = c->frozen();
     m_lockedLine->setVisible(c->locked());
@@ -200,8 +161,8 @@ void TransferToAccountFormBody::render()
         m_setStack->setGraphicsEffect(nullptr);
     }
 
-    m_error->setText(c->error());
-    m_error->setVisible(!c->error().isEmpty());
+    m_error->setText(c->errorText());
+    m_error->setVisible(!c->errorText().isEmpty());
     m_openNew->setValue(c->openNewAfterSave());
-    m_actions->setState(c->saving(), c->isEdit(), !c->locked());
+    setTransferActionsState(m_actions, c);
 }
