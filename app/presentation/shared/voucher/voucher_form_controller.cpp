@@ -292,7 +292,7 @@ QCoro::Task<bool> VoucherFormController::save()
     const QVariantMap payload = body();
     const QVariant stepInput = afterSaveInput();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = created ? m_kind.collection : m_kind.byId(*m_id);
+    const QString path = created ? m_kind.collection : updatePath(*m_id);
     QCoro::Task<ApiResult<QVariant>> request =
         created ? repository->post(path, payload) : repository->put(path, payload);
     const ApiResult<QVariant> result = co_await std::move(request);

@@ -122,6 +122,8 @@ protected:
     // The form opens on no voucher: its defaults for a new one.
     virtual void startNew() {}
     virtual QVariantMap body() const = 0;
+    // A change's path; byId's unless the form changes a voucher elsewhere.
+    virtual QString updatePath(qint64 id) const { return m_kind.byId(id); }
     // Why the voucher may not be saved: none when it may.
     virtual std::optional<QString> saveRefusal() const;
     virtual std::optional<QString> validate() const = 0;
