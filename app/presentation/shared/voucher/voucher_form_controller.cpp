@@ -260,11 +260,11 @@ QCoro::Task<bool> VoucherFormController::save()
     if (m_life.busy())
         co_return false;
     if (const std::optional<QString> refusal = saveRefusal()) {
-        setErrorText(*refusal);
+        showSaveRefusal(*refusal, false);
         co_return false;
     }
     if (const std::optional<QString> missing = validate()) {
-        setErrorText(*missing);
+        showSaveRefusal(*missing, true);
         co_return false;
     }
     QPointer<VoucherFormController> self(this);

@@ -127,6 +127,9 @@ protected:
     // Why the voucher may not be saved: none when it may.
     virtual std::optional<QString> saveRefusal() const;
     virtual std::optional<QString> validate() const = 0;
+    // How a save that stops before its request says why: on the error line.
+    // invalid: validate's message, else saveRefusal's.
+    virtual void showSaveRefusal(const QString &message, bool /*invalid*/) { setErrorText(message); }
     // Questions before the body goes (duplicates, warnings), asked while the
     // save holds the busy flag; false stops the save without a message.
     virtual QCoro::Task<bool> confirmBeforeSend();
