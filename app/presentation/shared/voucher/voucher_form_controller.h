@@ -115,6 +115,9 @@ protected:
     virtual void lookupsReloaded() {}
     // The form's fields from a loaded record (the id and number are set).
     virtual void applyRecord(const QVariantMap &record) = 0;
+    // What a loaded record still asks of the server (a name, a missing list
+    // entry): the load lasts until it is done; a newer load or New drops it.
+    virtual QCoro::Task<void> completeRecord();
     // The voucher's id in a loaded record.
     virtual std::optional<qint64> recordId(const QVariantMap &record) const;
     // The form's fields back to a new voucher.
