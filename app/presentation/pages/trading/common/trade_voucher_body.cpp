@@ -20,6 +20,7 @@
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
+#include "presentation/shared/voucher/voucher_frame_params.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
@@ -61,7 +62,7 @@ TradeVoucherBody::TradeVoucherBody(const AppLocalizations &loc, BuySellFormContr
 {
     setObjectName(QStringLiteral("tradeVoucherBody"));
     BanksVoucherChromeBarParams first;
-    first.numberController = controller->numberCtrl;
+    first.numberController = controller->numberController();
     m_bar = new BanksVoucherChromeBar(std::move(first));
     m_legNotice = tradeRedText(QStringLiteral("tradeDualLegNotice"), 13);
     m_legNotice->setText(loc.trLockedDualLeg());
@@ -192,35 +193,13 @@ void TradeVoucherBody::render()
 {
     BuySellFormController *c = m_controller;
     const QPointer<BuySellFormController> guard(c);
-    const AppLocalizations &loc = m_loc;
 
-    BanksVoucherChromeBarParams bar;
-    bar.numberController = c->numberCtrl;
-    bar.onLoad = [guard] {
-        if (guard)
-            fireAndForget(guard->loadVoucher());
-    };
-    bar.onNew = [guard] {
-        if (guard)
-            guard->newVoucher();
-    };
-    bar.regType = m_params.regType;
-    bar.loading = c->loadingVoucher();
-    bar.busy = c->busy();
-    bar.shown = c->shownVoucher();
-    bar.currentId = c->voucherId();
+    BanksVoucherChromeBarParams bar = voucherFrameParams(c);
     bar.sanadId = c->genSanad();
-    bar.readOnly = c->locked();
-    if (c->canUnlock()) {
-        bar.onEditUnlock = [guard] {
-            if (guard)
-                guard->unlock();
-        };
-    }
     bar.attachmentCount = c->attachmentCount();
-    bar.permissionKey = m_params.permissionResource;
+    bar.permissionKey = c->kind().resource;
     bar.onAttachmentsChanged = [guard] {
-        if (guard && guard->voucherId().value_or(0) > 0)
+        if (guard && guard->id().value_or(0) > 0)
             fireAndForget(guard->loadVoucher());
     };
     m_bar->setParams(std::move(bar));
@@ -270,8 +249,8 @@ void TradeVoucherBody::render()
     m_time->setValue(c->time());
     m_pending->setValue(c->isPending());
 
-    m_error->setText(c->error());
-    m_error->setVisible(!c->error().isEmpty());
+    m_error->setText(c->errorText());
+    m_error->setVisible(!c->errorText().isEmpty());
 
     // Bottom bar.
     m_openNew->setValue(c->openNewAfterSave());
@@ -279,21 +258,21 @@ void TradeVoucherBody::render()
     if (actionsKey != m_actionsKey) {
         m_actionsKey = actionsKey;
         TradeFormActions::Params actions;
-        actions.resource = m_params.permissionResource;
+        actions.resource = c->kind().resource;
         actions.busy = c->saving();
         actions.isEdit = c->isEdit();
         actions.canDelete = !c->isDualLeg();
-        actions.onSave = [guard, &loc] {
+        actions.onSave = [guard] {
             if (guard)
-                fireAndForget(guard->save(loc));
+                fireAndForget(guard->save());
         };
-        actions.onDelete = [guard, &loc] {
+        actions.onDelete = [guard] {
             if (guard)
-                fireAndForget(guard->deleteRecord(loc));
+                fireAndForget(guard->deleteRecord());
         };
-        actions.onPrint = [guard, &loc] {
+        actions.onPrint = [guard] {
             if (guard)
-                fireAndForget(guard->printVoucher(loc));
+                fireAndForget(guard->printVoucher());
         };
         m_actions->setParams(std::move(actions));
     }

@@ -16,6 +16,7 @@
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
+#include "presentation/shared/voucher/voucher_frame_params.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/page/ops_form_section.h"
@@ -67,7 +68,7 @@ DoubleBuySellFormBody::DoubleBuySellFormBody(const AppLocalizations &loc, Double
 {
     setObjectName(QStringLiteral("doubleBuySellFormBody"));
     BanksVoucherChromeBarParams first;
-    first.numberController = controller->numberCtrl;
+    first.numberController = controller->numberController();
     m_bar = new BanksVoucherChromeBar(std::move(first));
     m_lockedLine = dualRedLine(QStringLiteral("dualLockedLine"), 12);
     m_lockedLine->setText(loc.ccLockedVoucher());
@@ -278,35 +279,13 @@ void DoubleBuySellFormBody::render()
 {
     DoubleBuySellFormController *c = m_controller;
     const QPointer<DoubleBuySellFormController> guard(c);
-    const AppLocalizations &loc = m_loc;
 
-    BanksVoucherChromeBarParams bar;
-    bar.numberController = c->numberCtrl;
-    bar.onLoad = [guard] {
-        if (guard)
-            fireAndForget(guard->loadVoucher());
-    };
-    bar.onNew = [guard] {
-        if (guard)
-            guard->newVoucher();
-    };
-    bar.regType = DoubleBuySellFormController::regType();
-    bar.busy = c->busy();
-    bar.shown = c->shownVoucher();
-    bar.loading = c->loadingVoucher();
-    bar.currentId = c->voucherId();
+    BanksVoucherChromeBarParams bar = voucherFrameParams(c);
     bar.sanadId = c->genSanad();
-    bar.readOnly = c->readOnly();
-    if (c->canUnlock()) {
-        bar.onEditUnlock = [guard] {
-            if (guard)
-                guard->unlock();
-        };
-    }
     bar.attachmentCount = c->attachmentCount();
-    bar.permissionKey = QStringLiteral("doubleBuyingAndSelling");
+    bar.permissionKey = c->kind().resource;
     bar.onAttachmentsChanged = [guard] {
-        if (guard && guard->voucherId().value_or(0) > 0)
+        if (guard && guard->id().value_or(0) > 0)
             fireAndForget(guard->loadVoucher());
     };
     m_bar->setParams(std::move(bar));
@@ -341,8 +320,8 @@ void DoubleBuySellFormBody::render()
     m_date->setValue(c->date());
     m_time->setValue(c->time());
 
-    m_error->setText(c->error());
-    m_error->setVisible(!c->error().isEmpty());
+    m_error->setText(c->errorText());
+    m_error->setVisible(!c->errorText().isEmpty());
 
     // Save bar: outside the dimmed part, so a shown voucher still answers.
     m_openNew->setValue(c->openNewAfterSave());
@@ -350,21 +329,21 @@ void DoubleBuySellFormBody::render()
     if (actionsKey != m_actionsKey) {
         m_actionsKey = actionsKey;
         TradeFormActions::Params actions;
-        actions.resource = QStringLiteral("doubleBuyingAndSelling");
+        actions.resource = c->kind().resource;
         actions.busy = c->saving();
         actions.isEdit = c->isEdit();
         actions.canDelete = !c->locked();
-        actions.onSave = [guard, &loc] {
+        actions.onSave = [guard] {
             if (guard)
-                fireAndForget(guard->save(loc));
+                fireAndForget(guard->save());
         };
-        actions.onDelete = [guard, &loc] {
+        actions.onDelete = [guard] {
             if (guard)
-                fireAndForget(guard->deleteRecord(loc));
+                fireAndForget(guard->deleteRecord());
         };
-        actions.onPrint = [guard, &loc] {
+        actions.onPrint = [guard] {
             if (guard)
-                fireAndForget(guard->printVoucher(loc));
+                fireAndForget(guard->printVoucher());
         };
         m_actions->setParams(std::move(actions));
     }
