@@ -7,6 +7,7 @@
 #include "presentation/pages/trading/common/trade_amount_banner.h"
 #include "presentation/pages/trading/common/trade_fee_fields.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/pages/trading/common/trade_form_params.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_receiver_fields.h"
 #include "presentation/pages/trading/common/trade_reference_fields.h"
@@ -20,7 +21,6 @@
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
-#include "presentation/shared/voucher/voucher_frame_params.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
@@ -192,17 +192,8 @@ QWidget *TradeVoucherBody::bottomBar()
 void TradeVoucherBody::render()
 {
     BuySellFormController *c = m_controller;
-    const QPointer<BuySellFormController> guard(c);
 
-    BanksVoucherChromeBarParams bar = voucherFrameParams(c);
-    bar.sanadId = c->genSanad();
-    bar.attachmentCount = c->attachmentCount();
-    bar.permissionKey = c->kind().resource;
-    bar.onAttachmentsChanged = [guard] {
-        if (guard && guard->id().value_or(0) > 0)
-            fireAndForget(guard->loadVoucher());
-    };
-    m_bar->setParams(std::move(bar));
+    m_bar->setParams(tradeFrameParams(c));
 
     m_legNotice->setVisible(c->isDualLeg());
     m_blocks->setEnabled(!c->blocked());
@@ -257,23 +248,6 @@ void TradeVoucherBody::render()
     const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->isDualLeg());
     if (actionsKey != m_actionsKey) {
         m_actionsKey = actionsKey;
-        TradeFormActions::Params actions;
-        actions.resource = c->kind().resource;
-        actions.busy = c->saving();
-        actions.isEdit = c->isEdit();
-        actions.canDelete = !c->isDualLeg();
-        actions.onSave = [guard] {
-            if (guard)
-                fireAndForget(guard->save());
-        };
-        actions.onDelete = [guard] {
-            if (guard)
-                fireAndForget(guard->deleteRecord());
-        };
-        actions.onPrint = [guard] {
-            if (guard)
-                fireAndForget(guard->printVoucher());
-        };
-        m_actions->setParams(std::move(actions));
+        m_actions->setParams(tradeActionParams(c, !c->isDualLeg()));
     }
 }

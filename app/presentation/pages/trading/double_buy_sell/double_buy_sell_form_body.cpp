@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/pages/trading/common/trade_form_params.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/double_buy_sell/commission_receiver.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
@@ -16,7 +17,6 @@
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
-#include "presentation/shared/voucher/voucher_frame_params.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/page/ops_form_section.h"
@@ -278,17 +278,8 @@ void DoubleBuySellFormBody::renderLeg(bool sale)
 void DoubleBuySellFormBody::render()
 {
     DoubleBuySellFormController *c = m_controller;
-    const QPointer<DoubleBuySellFormController> guard(c);
 
-    BanksVoucherChromeBarParams bar = voucherFrameParams(c);
-    bar.sanadId = c->genSanad();
-    bar.attachmentCount = c->attachmentCount();
-    bar.permissionKey = c->kind().resource;
-    bar.onAttachmentsChanged = [guard] {
-        if (guard && guard->id().value_or(0) > 0)
-            fireAndForget(guard->loadVoucher());
-    };
-    m_bar->setParams(std::move(bar));
+    m_bar->setParams(tradeFrameParams(c));
 
     m_lockedLine->setVisible(c->locked());
     m_blocks->setEnabled(!c->blocked());
@@ -328,23 +319,6 @@ void DoubleBuySellFormBody::render()
     const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->locked());
     if (actionsKey != m_actionsKey) {
         m_actionsKey = actionsKey;
-        TradeFormActions::Params actions;
-        actions.resource = c->kind().resource;
-        actions.busy = c->saving();
-        actions.isEdit = c->isEdit();
-        actions.canDelete = !c->locked();
-        actions.onSave = [guard] {
-            if (guard)
-                fireAndForget(guard->save());
-        };
-        actions.onDelete = [guard] {
-            if (guard)
-                fireAndForget(guard->deleteRecord());
-        };
-        actions.onPrint = [guard] {
-            if (guard)
-                fireAndForget(guard->printVoucher());
-        };
-        m_actions->setParams(std::move(actions));
+        m_actions->setParams(tradeActionParams(c, !c->locked()));
     }
 }
