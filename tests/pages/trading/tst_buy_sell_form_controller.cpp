@@ -84,6 +84,7 @@ private slots:
     void oneCurrencyIsBothSides();
     void prefillStartsTheVoucher();
     void loadReadsTheRecord();
+    void identityNameBelongsToItsVoucher();
     void loadPending_data();
     void loadPending();
     void loadWithoutTrade();
@@ -411,6 +412,44 @@ void TstBuySellFormController::loadReadsTheRecord()
     QCOMPARE(c->payDetail->value.payCashes.size(), 1);
     QVERIFY(c->identityLabel().contains(QStringLiteral("Nima")));
     QVERIFY(c->readOnly());
+}
+
+void TstBuySellFormController::identityNameBelongsToItsVoucher()
+{
+    QJsonObject record = voucherRecord(12);
+    record.insert("identityId", 44);
+    m_app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(record));
+    m_app->server.setRoute("GET", api("/pay-receiv-identities/44"),
+                           FakeReply::json(QJsonObject{{"id", 44}, {"fullname", "Nima"}}));
+    BuySellFormController *c = start();
+    auto *network = getIt.get<HttpClient>()->findChild<QNetworkAccessManager *>();
+    QVERIFY(network);
+    QSignalSpy replies(network, &QNetworkAccessManager::finished);
+
+    // The voucher is on the form at once; its load lasts until the name comes.
+    FakeHold name = m_app->server.hold("GET", api("/pay-receiv-identities/44"));
+    c->numberController()->setText("12");
+    fireAndForget(c->loadVoucher());
+    QTRY_COMPARE(name.caught(), 1);
+    QCOMPARE(c->id(), std::optional<qint64>(12));
+    QCOMPARE(c->identityId(), std::optional<qint64>(44));
+    QVERIFY(c->loadingVoucher());
+    name.release();
+    QTRY_VERIFY(!c->loadingVoucher());
+    QVERIFY(c->identityLabel().contains(QStringLiteral("Nima")));
+
+    // New while the name is asked: the fresh voucher gets no name.
+    FakeHold late = m_app->server.hold("GET", api("/pay-receiv-identities/44"));
+    fireAndForget(c->loadVoucherNumber(12));
+    QTRY_COMPARE(late.caught(), 1);
+    c->newVoucher();
+    const qsizetype answered = replies.size();
+    late.release();
+    QTRY_COMPARE(replies.size(), answered + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(c->id(), std::nullopt);
+    QCOMPARE(c->identityLabel(), QString());
+    QVERIFY(!c->loadingVoucher());
 }
 
 void TstBuySellFormController::loadPending_data()
