@@ -84,6 +84,7 @@ private slots:
     void oneCurrencyIsBothSides();
     void prefillStartsTheVoucher();
     void loadReadsTheRecord();
+    void identityNameBelongsToItsVoucher();
     void loadPending_data();
     void loadPending();
     void loadWithoutTrade();
@@ -337,11 +338,11 @@ void TstBuySellFormController::startUpFromTheRoute()
     QVERIFY(c);
     QTRY_VERIFY(!c->loading());
     QCOMPARE(m_app->server.count("GET", api("/sale-buys/12")), loads);
-    QCOMPARE(c->voucherId().has_value(), loads > 0);
-    QCOMPARE(c->locked(), loads > 0);
-    QCOMPARE(!c->error().isEmpty(), fails);
+    QCOMPARE(c->id().has_value(), loads > 0);
+    QCOMPARE(c->readOnly(), loads > 0);
+    QCOMPARE(!c->errorText().isEmpty(), fails);
     if (fails)
-        QVERIFY(c->error().contains(QStringLiteral("number")));
+        QVERIFY(c->errorText().contains(QStringLiteral("number")));
 }
 
 void TstBuySellFormController::oneCurrencyIsBothSides()
@@ -393,7 +394,7 @@ void TstBuySellFormController::loadReadsTheRecord()
     m_app->server.setRoute("GET", api("/pay-receiv-identities/44"),
                            FakeReply::json(QJsonObject{{"id", 44}, {"fullname", "Nima"}}));
     BuySellFormController *c = start(12);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(12));
+    QCOMPARE(c->id(), std::optional<qint64>(12));
     QCOMPARE(c->genSanad(), std::optional<qint64>(900));
     QCOMPARE(c->commissionPrcntCtrl->text(), QStringLiteral("1.5"));
     QCOMPARE(c->refresnceId(), std::optional<qint64>(8));
@@ -410,7 +411,45 @@ void TstBuySellFormController::loadReadsTheRecord()
     QCOMPARE(c->benefPhoneCtrl->text(), QStringLiteral("0912"));
     QCOMPARE(c->payDetail->value.payCashes.size(), 1);
     QVERIFY(c->identityLabel().contains(QStringLiteral("Nima")));
-    QVERIFY(c->locked());
+    QVERIFY(c->readOnly());
+}
+
+void TstBuySellFormController::identityNameBelongsToItsVoucher()
+{
+    QJsonObject record = voucherRecord(12);
+    record.insert("identityId", 44);
+    m_app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(record));
+    m_app->server.setRoute("GET", api("/pay-receiv-identities/44"),
+                           FakeReply::json(QJsonObject{{"id", 44}, {"fullname", "Nima"}}));
+    BuySellFormController *c = start();
+    auto *network = getIt.get<HttpClient>()->findChild<QNetworkAccessManager *>();
+    QVERIFY(network);
+    QSignalSpy replies(network, &QNetworkAccessManager::finished);
+
+    // The voucher is on the form at once; its load lasts until the name comes.
+    FakeHold name = m_app->server.hold("GET", api("/pay-receiv-identities/44"));
+    c->numberController()->setText("12");
+    fireAndForget(c->loadVoucher());
+    QTRY_COMPARE(name.caught(), 1);
+    QCOMPARE(c->id(), std::optional<qint64>(12));
+    QCOMPARE(c->identityId(), std::optional<qint64>(44));
+    QVERIFY(c->loadingVoucher());
+    name.release();
+    QTRY_VERIFY(!c->loadingVoucher());
+    QVERIFY(c->identityLabel().contains(QStringLiteral("Nima")));
+
+    // New while the name is asked: the fresh voucher gets no name.
+    FakeHold late = m_app->server.hold("GET", api("/pay-receiv-identities/44"));
+    fireAndForget(c->loadVoucherNumber(12));
+    QTRY_COMPARE(late.caught(), 1);
+    c->newVoucher();
+    const qsizetype answered = replies.size();
+    late.release();
+    QTRY_COMPARE(replies.size(), answered + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(c->id(), std::nullopt);
+    QCOMPARE(c->identityLabel(), QString());
+    QVERIFY(!c->loadingVoucher());
 }
 
 void TstBuySellFormController::loadPending_data()
@@ -477,8 +516,8 @@ void TstBuySellFormController::validationOrder()
     c->onCryChanged(withCry ? std::optional<qint64>(2) : std::nullopt);
     c->onAgainstCryChanged(withAgainst ? std::optional<qint64>(1) : std::nullopt);
     setAmountAndRate(c, amount, rate);
-    TestApp::run(c->save(l10n()));
-    QCOMPARE(c->error(), message);
+    TestApp::run(c->save());
+    QCOMPARE(c->errorText(), message);
     QTRY_COMPARE(snacks(), QStringList{message});
     QCOMPARE(m_app->server.count("POST", api("/sale-buys")), 0);
 }
@@ -487,13 +526,13 @@ void TstBuySellFormController::legAndLockedAreRefused()
 {
     BuySellFormController *leg = start(std::nullopt, QVariantMap{{"refresnceId", 4}, {"refresnceType", 70}});
     makeValid(leg);
-    TestApp::run(leg->save(l10n()));
+    TestApp::run(leg->save());
     QTRY_COMPARE(snacks(), QStringList{l10n().trLockedDualLeg()});
 
     m_app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(voucherRecord(12)));
     BuySellFormController *c = start(12);
-    TestApp::run(c->save(l10n()));
-    QCOMPARE(c->error(), l10n().bkReadonly());
+    TestApp::run(c->save());
+    QCOMPARE(c->errorText(), l10n().bkReadonly());
     QTRY_COMPARE(snacks().size(), 1);
     QCOMPARE(m_app->server.count("POST", api("/sale-buys")) + m_app->server.count("PUT", api("/sale-buys/12")), 0);
 }
@@ -517,7 +556,7 @@ void TstBuySellFormController::createSendsThePartsBody()
     c->setTime(QStringLiteral("09:05:07"));
     // The other boxes of the receiver do not count without a name.
     c->benefPhoneCtrl->setText("0912");
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     QCOMPARE(m_app->server.count("POST", api("/sale-buys")), 1);
     const QJsonObject sent = m_app->server.requests("POST", api("/sale-buys")).first().json().toObject();
     const QJsonObject expected{
@@ -552,17 +591,17 @@ void TstBuySellFormController::createSendsThePartsBody()
         {"beneficiaryId", 0},
     };
     QCOMPARE(sent, expected);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(57));
+    QCOMPARE(c->id(), std::optional<qint64>(57));
     QCOMPARE(c->saveCount(), 1);
-    QVERIFY(c->locked());
+    QVERIFY(c->readOnly());
     QVERIFY(c->canUnlock());
     QTRY_COMPARE(snacks(), QStringList{l10n().homeCreated()});
 
     // Unlocked and saved again: an update with the receiver.
     m_app->server.setRoute("PUT", api("/sale-buys/57"), FakeReply::json(QJsonObject{}));
-    c->unlock();
+    c->unlockEdit();
     c->benefNameCtrl->setText(" Reza ");
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     const QJsonObject updated = m_app->server.requests("PUT", api("/sale-buys/57")).first().json().toObject();
     QCOMPARE(updated.value("beneficiaryId").toInt(), 0);
     QCOMPARE(updated.value("beneficiary").toObject(),
@@ -590,10 +629,10 @@ void TstBuySellFormController::createAnswer()
     BuySellFormController *c = start();
     c->setOpenNewAfterSave(openNew);
     makeValid(c);
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     QCOMPARE(c->saveCount(), 1);
-    QCOMPARE(c->voucherId(), openNew ? std::nullopt : std::optional<qint64>(57));
-    QCOMPARE(c->locked(), !openNew);
+    QCOMPARE(c->id(), openNew ? std::nullopt : std::optional<qint64>(57));
+    QCOMPARE(c->readOnly(), !openNew);
     QCOMPARE(c->amountCtrl->text(), openNew ? QString() : QStringLiteral("100"));
 }
 
@@ -603,17 +642,17 @@ void TstBuySellFormController::createWithoutIdStaysClosed()
     BuySellFormController *c = start();
     c->setOpenNewAfterSave(false);
     makeValid(c);
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     QTRY_COMPARE(snacks(), QStringList{l10n().homeCreated()});
-    QVERIFY(c->locked());
+    QVERIFY(c->readOnly());
     QVERIFY(!c->canUnlock());
-    c->unlock();
-    QVERIFY(c->locked());
-    TestApp::run(c->save(l10n()));
+    c->unlockEdit();
+    QVERIFY(c->readOnly());
+    TestApp::run(c->save());
     QCOMPARE(m_app->server.count("POST", api("/sale-buys")), 1);
     // New starts a fresh voucher that saves again.
     c->newVoucher();
-    QVERIFY(!c->locked());
+    QVERIFY(!c->readOnly());
 }
 
 void TstBuySellFormController::updateKeepsStoredFees()
@@ -622,16 +661,16 @@ void TstBuySellFormController::updateKeepsStoredFees()
     m_app->server.setRoute("PUT", api("/sale-buys/12"), FakeReply::json(QJsonObject{}));
     BuySellFormController *c = start(12);
     c->setOpenNewAfterSave(false);
-    c->unlock();
+    c->unlockEdit();
     setAmountAndRate(c, "200", "3.5");
     QCOMPARE(c->chargeCtrl->text(), QStringLiteral("3.5"));
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     const QJsonObject sent = m_app->server.requests("PUT", api("/sale-buys/12")).first().json().toObject();
     QCOMPARE(sent.value("saleBuyVoucher").toObject().value("charge").toDouble(), 3.5);
     QCOMPARE(sent.value("saleBuyVoucher").toObject().value("amount").toDouble(), 200.0);
 
     // Once a percentage is typed the fees follow it again.
-    c->unlock();
+    c->unlockEdit();
     c->commissionPrcntCtrl->setText("1");
     c->recompute();
     QCOMPARE(c->chargeCtrl->text(), QStringLiteral("7"));
@@ -645,7 +684,7 @@ void TstBuySellFormController::payTypeFollowsTheLines()
     c->payDetail->value.payType = 4;
     c->payDetail->value.payCashes.append(QVariantMap{{"amount", 100.0}, {"cry", 2}, {"cashAId", 51}});
     c->receiveDetail->value.receiveBanks.append(QVariantMap{{"amount", 350.0}, {"cry", 1}});
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     const QJsonObject trade =
         m_app->server.requests("POST", api("/sale-buys")).first().json().toObject().value("saleBuyVoucher").toObject();
     QCOMPARE(trade.value("paymentPayDetail").toObject().value("payType").toInt(), 1);
@@ -663,31 +702,31 @@ void TstBuySellFormController::staleLoadIsDropped()
     auto *network = getIt.get<HttpClient>()->findChild<QNetworkAccessManager *>();
     QVERIFY(network);
     QSignalSpy replies(network, &QNetworkAccessManager::finished);
-    c->numberCtrl->setText("12");
+    c->numberController()->setText("12");
     fireAndForget(c->loadVoucher());
     QTRY_COMPARE(late.caught(), 1);
-    c->numberCtrl->setText("13");
+    c->numberController()->setText("13");
     fireAndForget(c->loadVoucher());
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(13));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(13));
     // The late answer for 12 arrives and changes nothing.
     late.release();
     QTRY_COMPARE(replies.size(), 2);
     QCoreApplication::processEvents();
-    QCOMPARE(c->voucherId(), std::optional<qint64>(13));
+    QCOMPARE(c->id(), std::optional<qint64>(13));
     QCOMPARE(c->aid(), std::optional<qint64>(32));
     QVERIFY(!c->loadingVoucher());
 
     // New drops a load still on its way.
     FakeHold onItsWay = m_app->server.hold("GET", api("/sale-buys/12"));
-    c->numberCtrl->setText("12");
+    c->numberController()->setText("12");
     fireAndForget(c->loadVoucher());
     c->newVoucher();
     QTRY_COMPARE(onItsWay.caught(), 1);
     onItsWay.release();
     QTRY_COMPARE(replies.size(), 3);
     QCoreApplication::processEvents();
-    QCOMPARE(c->voucherId(), std::nullopt);
-    QVERIFY(!c->locked());
+    QCOMPARE(c->id(), std::nullopt);
+    QVERIFY(!c->readOnly());
 }
 
 void TstBuySellFormController::deleteAfterYes()
@@ -696,28 +735,28 @@ void TstBuySellFormController::deleteAfterYes()
     m_app->server.setRoute("DELETE", api("/sale-buys/12"), FakeReply::json(QJsonObject{}));
     BuySellFormController *c = start(12);
     sheet_test::answerConfirm(false);
-    TestApp::run(c->deleteRecord(l10n()));
+    TestApp::run(c->deleteRecord());
     QCOMPARE(m_app->server.count("DELETE", api("/sale-buys/12")), 0);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(12));
+    QCOMPARE(c->id(), std::optional<qint64>(12));
     sheet_test::answerConfirm(true);
-    TestApp::run(c->deleteRecord(l10n()));
+    TestApp::run(c->deleteRecord());
     QCOMPARE(m_app->server.count("DELETE", api("/sale-buys/12")), 1);
-    QCOMPARE(c->voucherId(), std::nullopt);
-    QVERIFY(!c->locked());
+    QCOMPARE(c->id(), std::nullopt);
+    QVERIFY(!c->readOnly());
     QTRY_COMPARE(snacks(), QStringList{l10n().bkDeleted()});
 }
 
 void TstBuySellFormController::printTitlesAndColumns()
 {
     BuySellFormController *c = start();
-    TestApp::run(c->printVoucher(l10n()));
+    TestApp::run(c->printVoucher());
     QTRY_COMPARE(snacks(), QStringList{l10n().bkVoucherNo()});
 
     m_app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(voucherRecord(12)));
     m_app->server.setRoute("POST", api("/reports/render-tabular"), FakeReply::raw("<html>t</html>", 200, "text/html"));
-    c->numberCtrl->setText("12");
+    c->numberController()->setText("12");
     TestApp::run(c->loadVoucher());
-    TestApp::run(c->printVoucher(l10n()));
+    TestApp::run(c->printVoucher());
     const QJsonObject body = m_app->server.requests("POST", api("/reports/render-tabular")).first().json().toObject();
     QCOMPARE(body.value("title").toString(), l10n().homeSell() + " - 12");
     const QJsonArray columns = body.value("columns").toArray();
@@ -750,7 +789,7 @@ void TstBuySellFormController::newVoucherKeepsLockedChoices()
     CashBuySellFormController *cash = start<CashBuySellFormController>();
     QCOMPARE(cash->aid(), std::optional<qint64>(51));
     QVERIFY(cash->isOwner());
-    QCOMPARE(cash->regType(), 2);
+    QCOMPARE(cash->kind().regType, 2);
     cash->setAid(std::nullopt);
     cash->setIsOwner(false);
     cash->newVoucher();

@@ -98,7 +98,7 @@ void TstBuySellFormPage::railFollowsTheAccountAndEachSave()
     // The base currency against USD divides by the rate, rounded to a whole amount.
     QCOMPARE(body->rateFields()->againstAmountField()->lineEdit()->text(), QStringLiteral("29"));
     QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(page->controller()->voucherId(), std::optional<qint64>(57));
+    QTRY_COMPARE(page->controller()->id(), std::optional<qint64>(57));
     QTRY_COMPARE(h.balanceRequests(), 2);
     QTest::mouseClick(body->chromeBar()->editButton(), Qt::LeftButton);
     QTRY_VERIFY(body->actions()->saveButton());
@@ -187,7 +187,7 @@ void TstBuySellFormPage::unansweredCreateWaitsForTheUser()
     QTest::mouseClick(bar->newButton(), Qt::LeftButton);
     QCOMPARE(c->amountCtrl->text(), QStringLiteral("100"));
     held.release();
-    QTRY_COMPARE(c->error(), AppLocalizations::of().voucherCreateUnanswered());
+    QTRY_COMPARE(c->errorText(), AppLocalizations::of().voucherCreateUnanswered());
     QVERIFY(c->createInDoubt());
     QVERIFY(bar->newButton()->isEnabled());
     QCOMPARE(c->amountCtrl->text(), QStringLiteral("100"));

@@ -87,7 +87,7 @@ void TstCashBuySellForm::againstAmountStaysUnrounded()
     TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("5"));
     TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("0.5"));
     QCOMPARE(body->rateFields()->againstAmountField()->lineEdit()->text(), QStringLiteral("2.5"));
-    TestApp::run(page->controller()->save(l10n()));
+    TestApp::run(page->controller()->save());
     const QJsonObject sent = h.app->server.requests("POST", api("/sale-buys/cash")).first().json().toObject();
     QCOMPARE(sent.value("swapedRate").toDouble(), 2.5);
 }
@@ -157,8 +157,8 @@ void TstCashBuySellForm::emptyBaseRateIsRefused()
     c->rateCtrl->setText("3.5");
     c->onAmountChanged();
     c->baseMountCtrl->clear();
-    TestApp::run(c->save(l10n()));
-    QCOMPARE(c->error(), l10n().trAgainstBaseRate());
+    TestApp::run(c->save());
+    QCOMPARE(c->errorText(), l10n().trAgainstBaseRate());
     QTRY_COMPARE(h.snacks(), QStringList{l10n().trAgainstBaseRate()});
     QCOMPARE(h.app->server.count("POST", api("/sale-buys/cash")), 0);
 }
@@ -199,7 +199,7 @@ void TstCashBuySellForm::requestsUseTheCashPaths()
     c->setDate(QStringLiteral("2024-03-05"));
     c->setTime(QStringLiteral("09:05:07"));
     c->benefNameCtrl->setText("Reza");
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     const QJsonObject sent = s.requests("POST", api("/sale-buys/cash")).first().json().toObject();
     const QJsonObject expected{
         {"period", 1},          {"brid", 3},
@@ -229,19 +229,19 @@ void TstCashBuySellForm::requestsUseTheCashPaths()
     QCOMPARE(sent, expected);
 
     // Loaded, edited and deleted: GET and DELETE stay on the shared path.
-    c->numberCtrl->setText("70");
+    c->numberController()->setText("70");
     TestApp::run(c->loadVoucher());
     QCOMPARE(s.count("GET", api("/sale-buys/70")), 1);
     QCOMPARE(c->chargePrcntCtrl->text(), QStringLiteral("2"));
-    c->unlock();
+    c->unlockEdit();
     c->descriptionCtrl->setText("changed");
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     const QJsonObject updated = s.requests("PUT", api("/sale-buys/cash/70")).first().json().toObject();
     QCOMPARE(updated.value("description").toString(), QStringLiteral("changed"));
     QCOMPARE(updated.value("chargePrcnt").toDouble(), 2.0);
     QCOMPARE(updated.value("swapedRate").toDouble(), 2.5);
     sheet_test::answerConfirm(true);
-    TestApp::run(c->deleteRecord(l10n()));
+    TestApp::run(c->deleteRecord());
     QCOMPARE(s.count("DELETE", api("/sale-buys/70")), 1);
 }
 

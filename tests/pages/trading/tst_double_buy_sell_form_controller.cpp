@@ -204,9 +204,9 @@ void TstDoubleBuySellFormController::startUpFromTheRoute()
     QVERIFY(c);
     QTRY_VERIFY(!c->loading());
     QCOMPARE(m_app->server.count("GET", api("/sale-buy-duals/15")), loads);
-    QCOMPARE(c->voucherId(), loads ? std::optional<qint64>(15) : std::nullopt);
+    QCOMPARE(c->id(), loads ? std::optional<qint64>(15) : std::nullopt);
     QCOMPARE(c->readOnly(), loads > 0);
-    QCOMPARE(c->error(), QString());
+    QCOMPARE(c->errorText(), QString());
     if (!loads) {
         QCOMPARE(c->cry(), std::optional<qint64>(1));
         QCOMPARE(c->againstCry(), std::optional<qint64>(2));
@@ -335,8 +335,8 @@ void TstDoubleBuySellFormController::validationOrder()
     if (buy)
         c->setBuyAccount(32);
     enter(c, {amount, "3.2", buyRate, "", "", ""});
-    TestApp::run(c->save(l10n()));
-    QCOMPARE(c->error(), message);
+    TestApp::run(c->save());
+    QCOMPARE(c->errorText(), message);
     QTRY_COMPARE(snacks(), QStringList{message});
     QCOMPARE(m_app->server.count("POST", api("/sale-buy-duals")), 0);
 
@@ -344,10 +344,10 @@ void TstDoubleBuySellFormController::validationOrder()
     c->setSaleAccount(31);
     c->setBuyAccount(32);
     c->onCryChanged(std::nullopt);
-    QCOMPARE(c->validate(l10n()), std::optional<QString>(l10n().homeCurrency()));
+    QCOMPARE(c->validate(), std::optional<QString>(l10n().homeCurrency()));
     c->onCryChanged(2);
     c->onAgainstCryChanged(std::nullopt);
-    QCOMPARE(c->validate(l10n()), std::optional<QString>(l10n().homeAgainstCurrency()));
+    QCOMPARE(c->validate(), std::optional<QString>(l10n().homeAgainstCurrency()));
 }
 
 void TstDoubleBuySellFormController::shownAndLockedAreRefused()
@@ -356,23 +356,23 @@ void TstDoubleBuySellFormController::shownAndLockedAreRefused()
     DoubleBuySellFormController *c = start(15);
     QVERIFY(c->readOnly());
     QVERIFY(c->canUnlock());
-    TestApp::run(c->save(l10n()));
-    QCOMPARE(c->error(), l10n().bkReadonly());
+    TestApp::run(c->save());
+    QCOMPARE(c->errorText(), l10n().bkReadonly());
     QVERIFY(snacks().isEmpty());
 
     QJsonObject locked = record(16);
     locked.insert("locked", 1);
     m_app->server.setRoute("GET", api("/sale-buy-duals/16"), FakeReply::json(locked));
-    c->numberCtrl->setText("16");
+    c->numberController()->setText("16");
     TestApp::run(c->loadVoucher());
     QVERIFY(c->locked());
     QVERIFY(!c->canUnlock());
-    c->unlock();
+    c->unlockEdit();
     QVERIFY(c->blocked());
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     QTRY_COMPARE(snacks(), QStringList{l10n().trLockedDualLeg()});
     // Nothing is asked: a locked voucher is not deleted.
-    TestApp::run(c->deleteRecord(l10n()));
+    TestApp::run(c->deleteRecord());
     QCOMPARE(m_app->server.count("PUT", api("/sale-buy-duals/15")) + m_app->server.count("PUT", api("/sale-buy-duals/16"))
                  + m_app->server.count("DELETE", api("/sale-buy-duals/16")),
              0);
@@ -393,7 +393,7 @@ void TstDoubleBuySellFormController::createSendsTheBody()
     c->setTime("09:05:07");
     c->saleReceive->value.receiveCashes.append(QVariantMap{{"amount", 3190.0}, {"cry", 2}});
     c->buyPay->value.payBanks.append(QVariantMap{{"amount", 3102.0}, {"cry", 2}});
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     QCOMPARE(m_app->server.count("POST", api("/sale-buy-duals")), 1);
     const QJsonObject sent = m_app->server.requests("POST", api("/sale-buy-duals")).first().json().toObject();
     QJsonObject saleReceive = emptyReceive;
@@ -432,7 +432,7 @@ void TstDoubleBuySellFormController::createSendsTheBody()
     QVERIFY(!sent.value("dateShow").toString().isEmpty());
     // The details on screen keep the detected codes.
     QCOMPARE(c->saleReceive->value.receiveType, 1);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(57));
+    QCOMPARE(c->id(), std::optional<qint64>(57));
     QCOMPARE(c->saveCount(), 1);
     QVERIFY(c->readOnly());
     QVERIFY(c->canUnlock());
@@ -454,7 +454,7 @@ void TstDoubleBuySellFormController::midCryAlreadyPaidDropsTheCurrencySettlement
     c->salePay->value.payType = 1;
     c->buyReceive->value.receiveCashes.append(line);
     c->saleReceive->value.receiveCashes.append(line);
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     const QJsonObject sent = m_app->server.requests("POST", api("/sale-buy-duals")).first().json().toObject();
     QCOMPARE(sent.value("midCryAlreadyPaid"), QJsonValue(true));
     QCOMPARE(sent.value("saleVoucher").toObject().value("paymentPayDetail").toObject(), emptyPay);
@@ -468,8 +468,8 @@ void TstDoubleBuySellFormController::loadReadsTheRecord()
     QJsonObject first = record(15);
     m_app->server.setRoute("GET", api("/sale-buy-duals/15"), FakeReply::json(first));
     DoubleBuySellFormController *c = start(15);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(15));
-    QCOMPARE(c->numberCtrl->text(), QStringLiteral("15"));
+    QCOMPARE(c->id(), std::optional<qint64>(15));
+    QCOMPARE(c->numberController()->text(), QStringLiteral("15"));
     QCOMPARE(c->genSanad(), std::optional<qint64>(900));
     QCOMPARE(c->date(), QStringLiteral("2024-03-05"));
     QCOMPARE(c->time(), QStringLiteral("10:00:00"));
@@ -497,9 +497,9 @@ void TstDoubleBuySellFormController::loadReadsTheRecord()
     m_app->server.setRoute("GET", api("/sale-buy-duals/16"),
                            FakeReply::json(QJsonObject{{"number", 16}, {"genSanad", 5}, {"midCryAlreadyPaid", "1"},
                                                        {"saleAccountPartyAId", 32}, {"buyAccountPartyAId", 31}}));
-    c->numberCtrl->setText("16");
+    c->numberController()->setText("16");
     TestApp::run(c->loadVoucher());
-    QCOMPARE(c->voucherId(), std::optional<qint64>(16));
+    QCOMPARE(c->id(), std::optional<qint64>(16));
     QCOMPARE(c->genSanad(), std::optional<qint64>(5));
     QVERIFY(c->midCryAlreadyPaid());
     QCOMPARE(c->saleAccount(), std::optional<qint64>(32));
@@ -516,13 +516,13 @@ void TstDoubleBuySellFormController::loadReadsTheRecord()
     // Refused: the form keeps what it showed.
     m_app->server.setRoute("GET", api("/sale-buy-duals/17"),
                            FakeReply::json(QJsonObject{{"message", "Not here"}}, 404));
-    c->numberCtrl->setText("17");
+    c->numberController()->setText("17");
     TestApp::run(c->loadVoucher());
-    QCOMPARE(c->error(), QStringLiteral("Not here"));
-    QCOMPARE(c->voucherId(), std::optional<qint64>(16));
+    QCOMPARE(c->errorText(), QStringLiteral("Not here"));
+    QCOMPARE(c->id(), std::optional<qint64>(16));
     QTRY_COMPARE(snacks(), QStringList{"Not here"});
 
-    c->numberCtrl->setText("x");
+    c->numberController()->setText("x");
     TestApp::run(c->loadVoucher());
     QTRY_COMPARE(snacks().last(), l10n().bkEnterVoucherNo());
 }
@@ -533,11 +533,11 @@ void TstDoubleBuySellFormController::updateAndDelete()
     m_app->server.setRoute("PUT", api("/sale-buy-duals/15"), FakeReply::json(QJsonObject{}));
     m_app->server.setRoute("DELETE", api("/sale-buy-duals/15"), FakeReply::json(QJsonObject{}));
     DoubleBuySellFormController *c = start(15);
-    c->unlock();
+    c->unlockEdit();
     QVERIFY(!c->blocked());
     c->buyRateCtrl->setText("3.05");
     c->recompute();
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     QCOMPARE(m_app->server.count("PUT", api("/sale-buy-duals/15")), 1);
     const QJsonObject sent = m_app->server.requests("PUT", api("/sale-buy-duals/15")).first().json().toObject();
     QCOMPARE(sent.value("buyVoucher").toObject().value("rate").toDouble(), 3.05);
@@ -546,20 +546,20 @@ void TstDoubleBuySellFormController::updateAndDelete()
     QVERIFY(c->readOnly());
 
     sheet_test::answerConfirm(false);
-    TestApp::run(c->deleteRecord(l10n()));
+    TestApp::run(c->deleteRecord());
     QCOMPARE(m_app->server.count("DELETE", api("/sale-buy-duals/15")), 0);
     sheet_test::answerConfirm(true);
-    TestApp::run(c->deleteRecord(l10n()));
+    TestApp::run(c->deleteRecord());
     QCOMPARE(m_app->server.count("DELETE", api("/sale-buy-duals/15")), 1);
-    QCOMPARE(c->voucherId(), std::nullopt);
+    QCOMPARE(c->id(), std::nullopt);
     QVERIFY(!c->readOnly());
     QTRY_COMPARE(snacks().last(), l10n().bkDeleted());
 
     // A refused save leaves the form editable with the server's word.
     m_app->server.setRoute("POST", api("/sale-buy-duals"), FakeReply::json(QJsonObject{{"message", "Period closed"}}, 422));
     makeValid(c);
-    TestApp::run(c->save(l10n()));
-    QCOMPARE(c->error(), QStringLiteral("Period closed"));
+    TestApp::run(c->save());
+    QCOMPARE(c->errorText(), QStringLiteral("Period closed"));
     QVERIFY(!c->readOnly());
     QCOMPARE(c->saveCount(), 1);
 }
@@ -570,19 +570,19 @@ void TstDoubleBuySellFormController::createWithoutIdStaysClosed()
     DoubleBuySellFormController *c = start();
     QVERIFY(!c->openNewAfterSave());
     makeValid(c);
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     QTRY_COMPARE(snacks(), QStringList{l10n().homeCreated()});
-    QCOMPARE(c->voucherId(), std::nullopt);
+    QCOMPARE(c->id(), std::nullopt);
     QVERIFY(c->readOnly());
     QVERIFY(!c->canUnlock());
-    c->unlock();
+    c->unlockEdit();
     QVERIFY(c->readOnly());
-    TestApp::run(c->save(l10n()));
+    TestApp::run(c->save());
     QCOMPARE(m_app->server.count("POST", api("/sale-buy-duals")), 1);
     // New starts a fresh voucher that saves again.
     c->newVoucher();
     QVERIFY(!c->readOnly());
-    QVERIFY(c->canUnlock());
+    QVERIFY(c->entryEnabled());
 }
 
 void TstDoubleBuySellFormController::staleLoadIsDropped()
@@ -596,47 +596,47 @@ void TstDoubleBuySellFormController::staleLoadIsDropped()
     auto *network = getIt.get<HttpClient>()->findChild<QNetworkAccessManager *>();
     QVERIFY(network);
     QSignalSpy replies(network, &QNetworkAccessManager::finished);
-    c->numberCtrl->setText("15");
+    c->numberController()->setText("15");
     fireAndForget(c->loadVoucher());
     QTRY_COMPARE(late.caught(), 1);
-    c->numberCtrl->setText("16");
+    c->numberController()->setText("16");
     fireAndForget(c->loadVoucher());
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(16));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(16));
     late.release();
     QTRY_COMPARE(replies.size(), 2);
     QCoreApplication::processEvents();
-    QCOMPARE(c->voucherId(), std::optional<qint64>(16));
+    QCOMPARE(c->id(), std::optional<qint64>(16));
     QCOMPARE(c->remarkCtrl->text(), QStringLiteral("second"));
     QVERIFY(!c->loadingVoucher());
 
     // New drops a load still on its way.
     FakeHold onItsWay = m_app->server.hold("GET", api("/sale-buy-duals/15"));
-    c->numberCtrl->setText("15");
+    c->numberController()->setText("15");
     fireAndForget(c->loadVoucher());
     c->newVoucher();
     QTRY_COMPARE(onItsWay.caught(), 1);
     onItsWay.release();
     QTRY_COMPARE(replies.size(), 3);
     QCoreApplication::processEvents();
-    QCOMPARE(c->voucherId(), std::nullopt);
+    QCOMPARE(c->id(), std::nullopt);
     QVERIFY(!c->readOnly());
 }
 
 void TstDoubleBuySellFormController::printTitleAndColumns()
 {
     DoubleBuySellFormController *c = start();
-    TestApp::run(c->printVoucher(l10n()));
+    TestApp::run(c->printVoucher());
     QTRY_COMPARE(snacks(), QStringList{l10n().bkVoucherNo()});
 
     m_app->server.setRoute("GET", api("/sale-buy-duals/15"), FakeReply::json(record(15)));
     m_app->server.setRoute("POST", api("/reports/render-tabular"), FakeReply::raw("<html>t</html>", 200, "text/html"));
     // A second print while the first waits is ignored.
     FakeHold printing = m_app->server.hold("POST", api("/reports/render-tabular"));
-    c->numberCtrl->setText("15");
+    c->numberController()->setText("15");
     TestApp::run(c->loadVoucher());
-    fireAndForget(c->printVoucher(l10n()));
+    fireAndForget(c->printVoucher());
     QTRY_COMPARE(printing.caught(), 1);
-    fireAndForget(c->printVoucher(l10n()));
+    fireAndForget(c->printVoucher());
     printing.release();
     QTRY_COMPARE(m_app->server.count("POST", api("/reports/render-tabular")), 1);
     const QJsonObject body = m_app->server.requests("POST", api("/reports/render-tabular")).first().json().toObject();

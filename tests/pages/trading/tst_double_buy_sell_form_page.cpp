@@ -159,7 +159,7 @@ void TstDoubleBuySellFormPage::makeSaveEditPrintDeleteAndLoad()
     QCOMPARE(body->kpiStrip()->chips().at(5)->valueText()->text(), shownText(QStringLiteral("40")));
 
     QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(57));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(57));
     QCOMPARE(s.count("POST", api("/sale-buy-duals")), 1);
     QTRY_VERIFY(!body->formBlocks()->isEnabled());
 
@@ -184,13 +184,13 @@ void TstDoubleBuySellFormPage::makeSaveEditPrintDeleteAndLoad()
     sheet_test::answerConfirm(true);
     QTest::mouseClick(body->actions()->deleteButton()->button(), Qt::LeftButton);
     QTRY_COMPARE(s.count("DELETE", api("/sale-buy-duals/57")), 1);
-    QTRY_COMPARE(c->voucherId(), std::nullopt);
+    QTRY_COMPARE(c->id(), std::nullopt);
     QVERIFY(body->formBlocks()->isEnabled());
 
     // Load it back by its number.
     TradePageHarness::type(body->chromeBar()->numberField(), QStringLiteral("57"));
     QTest::mouseClick(body->chromeBar()->loadButton(), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(57));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(57));
     QCOMPARE(body->amountField()->lineEdit()->text(), QStringLiteral("1,000"));
     QVERIFY(!body->formBlocks()->isEnabled());
 }

@@ -107,10 +107,10 @@ TradeFormState stateOf(QWidget *page)
 {
     if (auto *trade = qobject_cast<TradeFormPage *>(page)) {
         BuySellFormController *c = trade->controller();
-        return {c->voucherId(), c->busy(), c->createInDoubt(), c->amountCtrl->text(), c->error()};
+        return {c->id(), c->busy(), c->createInDoubt(), c->amountCtrl->text(), c->errorText()};
     }
     DoubleBuySellFormController *c = qobject_cast<DoubleBuySellFormPage *>(page)->controller();
-    return {c->voucherId(), c->busy(), c->createInDoubt(), c->amountCtrl->text(), c->error()};
+    return {c->id(), c->busy(), c->createInDoubt(), c->amountCtrl->text(), c->errorText()};
 }
 
 BanksVoucherChromeBar *barOf(QWidget *page)

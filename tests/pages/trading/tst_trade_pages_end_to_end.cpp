@@ -94,7 +94,7 @@ void TstTradePagesEndToEnd::voucherLifeCycle()
     TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("100"));
     TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("3.5"));
     QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(page->controller()->voucherId(), std::optional<qint64>(57));
+    QTRY_COMPARE(page->controller()->id(), std::optional<qint64>(57));
     const QJsonObject created = s.requests("POST", api + createPath).first().json().toObject();
     QCOMPARE(created.value("amount").toDouble() + created.value("saleBuyVoucher").toObject().value("amount").toDouble(),
              100.0);
@@ -102,11 +102,11 @@ void TstTradePagesEndToEnd::voucherLifeCycle()
 
     // Reload it by number.
     QTest::mouseClick(body->chromeBar()->newButton(), Qt::LeftButton);
-    QTRY_COMPARE(page->controller()->voucherId(), std::nullopt);
+    QTRY_COMPARE(page->controller()->id(), std::nullopt);
     QLineEdit *number = body->chromeBar()->numberField()->lineEdit();
     QTest::keyClicks(number, QStringLiteral("57"));
     QTest::keyClick(number, Qt::Key_Return);
-    QTRY_COMPARE(page->controller()->voucherId(), std::optional<qint64>(57));
+    QTRY_COMPARE(page->controller()->id(), std::optional<qint64>(57));
     QTRY_VERIFY(!body->tradeBlocks()->isEnabled());
 
     // Unlock, edit and save again.
@@ -128,7 +128,7 @@ void TstTradePagesEndToEnd::voucherLifeCycle()
     sheet_test::answerConfirm(true);
     QTest::mouseClick(body->actions()->deleteButton()->button(), Qt::LeftButton);
     QTRY_COMPARE(s.count("DELETE", api + "/sale-buys/57"), 1);
-    QTRY_COMPARE(page->controller()->voucherId(), std::nullopt);
+    QTRY_COMPARE(page->controller()->id(), std::nullopt);
     QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().bkDeleted()));
 }
 

@@ -137,6 +137,11 @@ std::optional<qint64> VoucherFormController::recordId(const QVariantMap &record)
     return systemInt(systemFirstPresent(record, keys));
 }
 
+QCoro::Task<void> VoucherFormController::completeRecord()
+{
+    co_return;
+}
+
 QCoro::Task<void> VoucherFormController::loadVoucher()
 {
     const std::optional<qint64> number = systemInt(m_number ? m_number->text().trimmed() : QString());
@@ -165,8 +170,8 @@ QCoro::Task<void> VoucherFormController::loadVoucherNumber(qint64 number)
     // A newer load, or New, answers for this one.
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loadingVoucher = false;
     if (result.isFailure()) {
+        m_loadingVoucher = false;
         m_errorText = result.error().messageOr(QStringLiteral("Error"));
         Utils::showSnackBar(m_errorText, SnackBarType::error);
         emit changed();
@@ -182,6 +187,11 @@ QCoro::Task<void> VoucherFormController::loadVoucherNumber(qint64 number)
         m_number->setText(QString::number(*m_id));
     m_readOnly = m_kind.marksReadOnly;
     applyRecord(record);
+    QCoro::Task<void> completing = completeRecord();
+    co_await std::move(completing);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loadingVoucher = false;
     emit changed();
 }
 
@@ -268,11 +278,11 @@ QCoro::Task<bool> VoucherFormController::save()
     if (m_life.busy())
         co_return false;
     if (const std::optional<QString> refusal = saveRefusal()) {
-        setErrorText(*refusal);
+        showSaveRefusal(*refusal, false);
         co_return false;
     }
     if (const std::optional<QString> missing = validate()) {
-        setErrorText(*missing);
+        showSaveRefusal(*missing, true);
         co_return false;
     }
     QPointer<VoucherFormController> self(this);

@@ -118,6 +118,9 @@ protected:
     virtual void lookupsReloaded() {}
     // The form's fields from a loaded record (the id and number are set).
     virtual void applyRecord(const QVariantMap &record) = 0;
+    // What a loaded record still asks of the server (a name, a missing list
+    // entry): the load lasts until it is done; a newer load or New drops it.
+    virtual QCoro::Task<void> completeRecord();
     // The voucher's id in a loaded record.
     virtual std::optional<qint64> recordId(const QVariantMap &record) const;
     // The form's fields back to a new voucher.
@@ -131,6 +134,9 @@ protected:
     // Why the voucher may not be saved: none when it may.
     virtual std::optional<QString> saveRefusal() const;
     virtual std::optional<QString> validate() const = 0;
+    // How a save that stops before its request says why: on the error line.
+    // invalid: validate's message, else saveRefusal's.
+    virtual void showSaveRefusal(const QString &message, bool /*invalid*/) { setErrorText(message); }
     // Questions before the body goes (duplicates, warnings), asked while the
     // save holds the busy flag; false stops the save without a message.
     virtual QCoro::Task<bool> confirmBeforeSend();

@@ -1,26 +1,19 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/calendar/calendar_prefs.h"
-#include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "core/navigation/route_args.h"
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/trading/common/trade_calculators.h"
-#include "presentation/pages/trading/common/trade_route_args.h"
-#include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/widgets/utils.h"
 
-#include <QDate>
 #include <QPointer>
 
 namespace {
@@ -56,19 +49,20 @@ QVariant buySellNullable(std::optional<qint64> value)
 {
     return value ? QVariant(*value) : QVariant::fromValue(nullptr);
 }
-
-QString buySellToday()
-{
-    return CalendarPrefs::toApiDate(QDate::currentDate());
-}
 } // namespace
 
 BuySellFormController::BuySellFormController(std::optional<qint64> initialId, std::optional<QVariantMap> prefill,
                                              QObject *parent)
-    : PageController(parent)
-    , initialId(initialId)
+    : BuySellFormController(tradeVoucherKind(VoucherTypes::trade, QStringLiteral("sell"), QStringLiteral("/sale-buys"),
+                                             &ApiEndpoints::saleBuyById, QStringLiteral("BuySellForm")),
+                            initialId, std::move(prefill), parent)
+{
+}
+
+BuySellFormController::BuySellFormController(VoucherFormKind kind, std::optional<qint64> initialId,
+                                             std::optional<QVariantMap> prefill, QObject *parent)
+    : TradeVoucherFormController(std::move(kind), initialId, parent)
     , prefill(std::move(prefill))
-    , numberCtrl(new TextController(this))
     , amountCtrl(new TextController(this))
     , rateCtrl(new TextController(this))
     , swapedRateCtrl(new TextController(this))
@@ -96,74 +90,9 @@ BuySellFormController::BuySellFormController(std::optional<qint64> initialId, st
     , receiveDetail(new RemittSettlementDetailObs(this))
     , payDetail(new RemittSettlementDetailObs(this))
 {
-    connect(m_lookups, &FormLookups::reloaded, this, &BuySellFormController::lookupsReloaded);
 }
 
-void BuySellFormController::onInit()
-{
-    m_date = buySellToday();
-    m_time = tradeNowApiTime();
-    VoucherDraft::attach(this, {.isNewEntry = [this] { return !blocked() && !isEdit(); },
-                                .values = [this] {
-                                    return QVariantMap{{QStringLiteral("aid"), VoucherDraft::idValue(m_aid)},
-                                                       {QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
-                                                       {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
-                                                       {QStringLiteral("tradeType"), m_tradeType},
-                                                       {QStringLiteral("sign"), m_sign}};
-                                },
-                                .prepare =
-                                    [this](const QVariantMap &values) {
-                                        if (isEdit())
-                                            newVoucher();
-                                        setAid(VoucherDraft::idOf(values, QStringLiteral("aid")));
-                                        onCryChanged(VoucherDraft::idOf(values, QStringLiteral("cry")));
-                                        onAgainstCryChanged(VoucherDraft::idOf(values, QStringLiteral("againstCry")));
-                                        onTradeTypeChanged(values.value(QStringLiteral("tradeType")).toInt());
-                                        onSignChanged(values.value(QStringLiteral("sign")).toInt());
-                                    },
-                                .recompute = [this] { recompute(); },
-                                .numberField = numberCtrl});
-    fireAndForget(bootstrap());
-}
-
-void BuySellFormController::onClose()
-{
-    // Answers still on their way find no voucher to write into.
-    m_voucherLoad.invalidate();
-}
-
-QCoro::Task<void> BuySellFormController::bootstrap()
-{
-    QPointer<BuySellFormController> self(this);
-    m_loading = true;
-    m_error.clear();
-    m_isOwner = ownerByDefault();
-    emit changed();
-    QCoro::Task<void> loadingLookups = m_lookups->load();
-    co_await std::move(loadingLookups);
-    if (!self)
-        co_return;
-    chooseLookupDefaults(false);
-    const VoucherStart start = VoucherLifeCycle::startNumber(
-        initialId, {QStringLiteral("number"), QStringLiteral("voucherNo")}, VoucherLifeCycle::TextArgument::fails);
-    const std::optional<qint64> number = start.number;
-    if (start.failed()) {
-        m_error = start.failure;
-    } else if (!number || *number < 1) {
-        _applyPrefill();
-        _autoSign();
-        autofillBaseMount();
-        recompute();
-    } else {
-        numberCtrl->setText(QString::number(*number));
-        co_await loadVoucher();
-        if (!self)
-            co_return;
-    }
-    VoucherDraft::restore(this);
-    m_loading = false;
-    emit changed();
-}
+// ---- lookups and a new voucher
 
 QCoro::Task<void> BuySellFormController::loadLookups()
 {
@@ -179,17 +108,15 @@ QCoro::Task<void> BuySellFormController::loadLookups()
         co_return;
     m_currencies = std::move(loadedCurrencies);
     m_accounts = std::move(loadedAccounts);
-    m_defaultRates = std::move(loadedRates);
+    m_defaultRates = TradeDefaultRates(std::move(loadedRates));
 }
 
 void BuySellFormController::chooseLookupDefaults(bool onlyUnset)
 {
     if (choosesFirstAccount() && !m_aid && !m_accounts.isEmpty())
         m_aid = m_accounts.first().id;
-    if (!m_currencies.isEmpty() && !(onlyUnset && m_cry)) {
-        m_cry = m_currencies.first().id;
-        m_againstCry = m_currencies.value(m_currencies.size() > 1 ? 1 : 0).id;
-    }
+    if (!m_currencies.isEmpty() && !(onlyUnset && m_cry))
+        chooseFirstCurrencies();
 }
 
 void BuySellFormController::lookupsReloaded()
@@ -199,7 +126,16 @@ void BuySellFormController::lookupsReloaded()
         autofillBaseMount();
         recompute();
     }
-    emit changed();
+}
+
+void BuySellFormController::startNew()
+{
+    m_isOwner = ownerByDefault();
+    chooseLookupDefaults(false);
+    _applyPrefill();
+    _autoSign();
+    autofillBaseMount();
+    recompute();
 }
 
 QCoro::Task<QList<DebtorsLookupItem>> BuySellFormController::loadAccountList()
@@ -207,80 +143,28 @@ QCoro::Task<QList<DebtorsLookupItem>> BuySellFormController::loadAccountList()
     return CashChequeScope::loadAccounts();
 }
 
-QList<DebtorsLookupItem> BuySellFormController::currencyItems() const
-{
-    QList<DebtorsLookupItem> items;
-    items.reserve(m_currencies.size());
-    for (const TradeCurrency &c : m_currencies)
-        items.append(c.item());
-    return items;
-}
-
-void BuySellFormController::touch()
-{
-    emit changed();
-}
-
-void BuySellFormController::setError(const QString &text)
-{
-    m_error = text;
-    emit changed();
-}
-
 void BuySellFormController::setAid(std::optional<qint64> aid)
 {
     m_aid = aid;
-    touch();
+    notify();
 }
 
 void BuySellFormController::setIsPending(bool value)
 {
     m_isPending = value;
-    touch();
+    notify();
 }
 
 void BuySellFormController::setIsOwner(bool value)
 {
     m_isOwner = value;
-    touch();
-}
-
-void BuySellFormController::setOpenNewAfterSave(bool value)
-{
-    m_life.setOpenNewAfterSave(value);
-    touch();
+    notify();
 }
 
 void BuySellFormController::setLockAccount(bool value)
 {
     m_lockAccount = value;
-    touch();
-}
-
-void BuySellFormController::setLockCurrency(bool value)
-{
-    m_lockCurrency = value;
-    touch();
-}
-
-void BuySellFormController::setDate(const QString &apiDate)
-{
-    m_date = apiDate;
-    touch();
-}
-
-void BuySellFormController::setTime(const QString &time)
-{
-    m_time = time;
-    touch();
-}
-
-void BuySellFormController::unlock()
-{
-    if (!canUnlock())
-        return;
-    m_locked = false;
-    touch();
+    notify();
 }
 
 // ---- numbers of the boxes
@@ -301,14 +185,10 @@ double BuySellFormController::_swapedAgainst() const
     return tradeParseDouble(rateCtrl->text());
 }
 
-double BuySellFormController::_commissionPrcnt() const
+TradeFees BuySellFormController::feesInBoxes() const
 {
-    return tradeParseDouble(commissionPrcntCtrl->text());
-}
-
-double BuySellFormController::_chargePrcnt() const
-{
-    return tradeParseDouble(chargePrcntCtrl->text());
+    return {tradeParseDouble(chargeCtrl->text()), tradeParseDouble(discountRcCtrl->text()),
+            tradeParseDouble(commissionCtrl->text()), tradeParseDouble(discountPyCtrl->text())};
 }
 
 bool BuySellFormController::baseMountLocked() const
@@ -326,35 +206,12 @@ TradeReference BuySellFormController::reference() const
     return tradeReference(side, tradeParseDouble(baseMountCtrl->text()), _amount(), _swapedRate());
 }
 
-double BuySellFormController::totalReference() const
-{
-    return reference().total;
-}
-
-double BuySellFormController::rateToReference() const
-{
-    return reference().rate;
-}
-
-double BuySellFormController::rateToReference2() const
-{
-    return reference().inverse;
-}
-
 // ---- calculation
 
 void BuySellFormController::_autoSign()
 {
-    const std::optional<qint64> base = TradesScope::baseCurrencyId();
-    if (!base)
-        return;
-    if (m_cry == base) {
-        const std::optional<TradeCurrency> against = TradesScope::findCurrency(m_currencies, m_againstCry);
-        m_sign = against && against->sign == 1 ? 0 : 1;
-    } else if (m_againstCry == base) {
-        const std::optional<TradeCurrency> currency = TradesScope::findCurrency(m_currencies, m_cry);
-        m_sign = currency && currency->sign == 1 ? 1 : 0;
-    }
+    if (const std::optional<int> sign = proposedSign())
+        m_sign = *sign;
 }
 
 void BuySellFormController::_syncSwapedRateFromAgainst()
@@ -370,25 +227,23 @@ void BuySellFormController::_syncSwapedAgainstFromRate()
 
 void BuySellFormController::readFeesFromCtrls()
 {
-    m_charge = tradeParseDouble(chargeCtrl->text());
-    m_discountRc = tradeParseDouble(discountRcCtrl->text());
-    m_commission = tradeParseDouble(commissionCtrl->text());
-    m_discountPy = tradeParseDouble(discountPyCtrl->text());
+    m_fees = feesInBoxes();
 }
 
 void BuySellFormController::syncFeeCtrlsFromValues()
 {
-    chargeCtrl->setText(tradeNumText(m_charge));
-    discountRcCtrl->setText(tradeNumText(m_discountRc));
-    commissionCtrl->setText(tradeNumText(m_commission));
-    discountPyCtrl->setText(tradeNumText(m_discountPy));
+    chargeCtrl->setText(tradeNumText(m_fees.charge));
+    discountRcCtrl->setText(tradeNumText(m_fees.discountRc));
+    commissionCtrl->setText(tradeNumText(m_fees.commission));
+    discountPyCtrl->setText(tradeNumText(m_fees.discountPy));
 }
 
 void BuySellFormController::syncReferenceCtrls()
 {
-    totalReferenceCtrl->setText(tradeNumText(totalReference()));
-    rateToReferenceCtrl->setText(tradeNumText(rateToReference()));
-    rateToReference2Ctrl->setText(tradeNumText(rateToReference2()));
+    const TradeReference figures = reference();
+    totalReferenceCtrl->setText(tradeNumText(figures.total));
+    rateToReferenceCtrl->setText(tradeNumText(figures.rate));
+    rateToReference2Ctrl->setText(tradeNumText(figures.inverse));
 }
 
 void BuySellFormController::recompute()
@@ -397,58 +252,22 @@ void BuySellFormController::recompute()
                              || !chargePrcntCtrl->text().trimmed().isEmpty()))
         m_keepStoredFees = false;
     if (computesFees() && !m_keepStoredFees) {
-        const TradeFees fees = calcTradeFees(m_tradeType, _amount(), _chargePrcnt(), _commissionPrcnt(), _swapedRate());
-        m_charge = fees.charge;
-        m_discountRc = fees.discountRc;
-        m_commission = fees.commission;
-        m_discountPy = fees.discountPy;
+        m_fees = calcTradeFees(m_tradeType, _amount(), tradeParseDouble(chargePrcntCtrl->text()),
+                               tradeParseDouble(commissionPrcntCtrl->text()), _swapedRate());
         syncFeeCtrlsFromValues();
     } else {
         readFeesFromCtrls();
     }
     computePayableReceived();
     syncReferenceCtrls();
-    ++m_revision;
-    emit changed();
+    bumpRevision();
 }
 
 void BuySellFormController::computePayableReceived()
 {
-    const TradeFees fees{m_charge, m_discountRc, m_commission, m_discountPy};
-    const TradeSettlement settlement = tradeSettlement(m_tradeType, _amount(), _swapedRate(), fees);
+    const TradeSettlement settlement = tradeSettlement(m_tradeType, _amount(), _swapedRate(), m_fees);
     m_received = settlement.received;
     m_payable = settlement.payable;
-}
-
-const RemittDefaultRate *BuySellFormController::rateRowOf(qint64 currency) const
-{
-    const RemittDefaultRate *first = nullptr;
-    for (const RemittDefaultRate &row : m_defaultRates) {
-        if (row.cry != currency)
-            continue;
-        if (row.aid == 0)
-            return &row;
-        if (!first)
-            first = &row;
-    }
-    return first;
-}
-
-std::optional<double> BuySellFormController::_refRate(std::optional<qint64> currency) const
-{
-    if (!currency)
-        return std::nullopt;
-    if (currency == TradesScope::baseCurrencyId())
-        return 1.0;
-    const RemittDefaultRate *row = rateRowOf(*currency);
-    if (!row)
-        return std::nullopt;
-    double rate = row->midRate;
-    if (rate == 0.0)
-        rate = row->buyRate;
-    if (rate == 0.0)
-        rate = row->sellRate;
-    return rate == 0.0 ? std::nullopt : std::optional<double>(rate);
 }
 
 void BuySellFormController::autofillBaseMount()
@@ -459,7 +278,7 @@ void BuySellFormController::autofillBaseMount()
     } else if (base && m_againstCry == base) {
         baseMountCtrl->setText(QStringLiteral("1"));
     } else {
-        const std::optional<double> rate = _refRate(m_againstCry);
+        const std::optional<double> rate = m_defaultRates.refRate(m_againstCry);
         if (!rate)
             return;
         baseMountCtrl->setText(tradeNumText(*rate));
@@ -469,14 +288,10 @@ void BuySellFormController::autofillBaseMount()
 
 void BuySellFormController::applyDefaultRate(const RemittDefaultRate &row)
 {
-    double x = row.midRate;
-    if (x == 0.0)
-        x = row.buyRate;
-    if (x == 0.0)
-        x = row.sellRate;
-    if (x == 0.0)
+    const double rate = TradeDefaultRates::referenceRate(row);
+    if (rate == 0.0)
         return;
-    baseMountCtrl->setText(tradeNumText(x));
+    baseMountCtrl->setText(tradeNumText(rate));
     recompute();
 }
 
@@ -528,8 +343,7 @@ void BuySellFormController::onFeeAmountChanged()
 {
     readFeesFromCtrls();
     computePayableReceived();
-    ++m_revision;
-    emit changed();
+    bumpRevision();
 }
 
 void BuySellFormController::onTotalReferenceChanged()
@@ -541,8 +355,7 @@ void BuySellFormController::onTotalReferenceChanged()
     const double r = t / amount;
     rateToReferenceCtrl->setText(tradeNumText(r));
     rateToReference2Ctrl->setText(tradeNumText(r == 0.0 ? 0.0 : 1.0 / r));
-    ++m_revision;
-    emit changed();
+    bumpRevision();
 }
 
 void BuySellFormController::onRateToReferenceChanged()
@@ -552,14 +365,12 @@ void BuySellFormController::onRateToReferenceChanged()
         return;
     totalReferenceCtrl->setText(tradeNumText(_amount() * r));
     rateToReference2Ctrl->setText(tradeNumText(1.0 / r));
-    ++m_revision;
-    emit changed();
+    bumpRevision();
 }
 
 void BuySellFormController::onRateToReference2Changed()
 {
-    ++m_revision;
-    emit changed();
+    bumpRevision();
 }
 
 void BuySellFormController::_applyPrefill()
@@ -591,14 +402,14 @@ void BuySellFormController::_applyPrefill()
 void BuySellFormController::setAccounts(QList<DebtorsLookupItem> accounts)
 {
     m_accounts = std::move(accounts);
-    emit changed();
+    notify();
 }
 
 void BuySellFormController::applyIdentity(const QVariantMap &identity)
 {
     m_identityId = systemInt(identity.value(QStringLiteral("id")));
     m_identityLabel = ccIdentityDisplayLabel(identity);
-    emit changed();
+    notify();
 }
 
 void BuySellFormController::applyBeneficiary(const QVariantMap &beneficiary)
@@ -607,61 +418,18 @@ void BuySellFormController::applyBeneficiary(const QVariantMap &beneficiary)
     const QList<TextController *> boxes = beneficiaryBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         boxes.at(i)->setText(systemStr(beneficiary.value(buySellBeneficiaryKeys().at(i))));
-    emit changed();
+    notify();
 }
 
-// ---- loading
+// ---- the record
 
-QCoro::Task<void> BuySellFormController::loadVoucher()
-{
-    QPointer<BuySellFormController> self(this);
-    // The voucher being saved or deleted stays until the server answers.
-    if (m_life.busy())
-        co_return;
-    bool ok = false;
-    const qint64 id = numberCtrl->text().trimmed().toLongLong(&ok);
-    if (!ok || id < 1) {
-        Utils::showSnackBar(AppLocalizations::of().bkEnterVoucherNo(), SnackBarType::info);
-        co_return;
-    }
-    const LatestAnswer::Ticket ticket = m_voucherLoad.next();
-    m_loadingVoucher = true;
-    m_error.clear();
-    emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->get(ApiEndpoints::saleBuyById(id));
-    // A newer load, or New, answers for this one.
-    if (!self || !m_voucherLoad.isLatest(ticket))
-        co_return;
-    if (result.isFailure()) {
-        m_error = result.error().messageOr(QStringLiteral("Error"));
-        Utils::showSnackBar(m_error, SnackBarType::error);
-    } else {
-        m_life.moveOn();
-        _patch(repository->asMap(result.value()));
-        co_await ensureLoadedAccount();
-        if (!self || !m_voucherLoad.isLatest(ticket))
-            co_return;
-        co_await _resolveIdentityLabel();
-        if (!self || !m_voucherLoad.isLatest(ticket))
-            co_return;
-    }
-    m_loadingVoucher = false;
-    emit changed();
-}
-
-void BuySellFormController::_patch(const QVariantMap &record)
+void BuySellFormController::applyRecord(const QVariantMap &record)
 {
     const QVariantMap voucher = record.value(QStringLiteral("saleBuyVoucher")).toMap();
-    m_voucherId = systemInt(buySellValue(record, QStringLiteral("id"), QStringLiteral("number")));
-    numberCtrl->setText(m_voucherId ? QString::number(*m_voucherId) : QString());
     m_genSanad = systemInt(buySellValue(record, QStringLiteral("genSanad"), QStringLiteral("refGenSanad")));
     m_aid = systemInt(record.value(QStringLiteral("aid")));
     m_tradeType = int(systemInt(record.value(QStringLiteral("tradeType"))).value_or(0));
-    const QString date = systemStr(record.value(QStringLiteral("date"))).left(10);
-    m_date = date.isEmpty() ? buySellToday() : date;
-    const QString time = systemStr(record.value(QStringLiteral("time")));
-    m_time = time.isEmpty() ? tradeNowApiTime() : time;
+    readDateTime(record);
 
     m_cry = systemInt(voucher.value(QStringLiteral("cry")));
     m_againstCry = systemInt(voucher.value(QStringLiteral("againstCry")));
@@ -670,10 +438,10 @@ void BuySellFormController::_patch(const QVariantMap &record)
     rateCtrl->setText(tradeNumText(buySellNumber(voucher.value(QStringLiteral("rate")))));
     swapedRateCtrl->setText(tradeNumText(
         buySellNumber(buySellValue(voucher, QStringLiteral("swapedRate"), QStringLiteral("againstAmount")))));
-    m_charge = buySellNumber(voucher.value(QStringLiteral("charge"))).value_or(0.0);
-    m_discountRc = buySellNumber(voucher.value(QStringLiteral("discountRc"))).value_or(0.0);
-    m_commission = buySellNumber(voucher.value(QStringLiteral("commission"))).value_or(0.0);
-    m_discountPy = buySellNumber(voucher.value(QStringLiteral("discountPy"))).value_or(0.0);
+    const auto fee = [&voucher](const char *key) {
+        return buySellNumber(voucher.value(QLatin1String(key))).value_or(0.0);
+    };
+    m_fees = {fee("charge"), fee("discountRc"), fee("commission"), fee("discountPy")};
     syncFeeCtrlsFromValues();
     baseMountCtrl->setText(tradeNumText(
         buySellNumber(buySellValue(voucher, QStringLiteral("againstBaseRate"), QStringLiteral("baseMount")))));
@@ -708,9 +476,7 @@ void BuySellFormController::_patch(const QVariantMap &record)
     m_keepStoredFees = commissionPrcntCtrl->text().isEmpty() && chargePrcntCtrl->text().isEmpty();
     computePayableReceived();
     syncReferenceCtrls();
-    m_locked = true;
-    ++m_revision;
-    emit changed();
+    bumpRevision();
 }
 
 QCoro::Task<void> BuySellFormController::ensureLoadedAccount()
@@ -718,28 +484,94 @@ QCoro::Task<void> BuySellFormController::ensureLoadedAccount()
     co_return;
 }
 
-QCoro::Task<void> BuySellFormController::_resolveIdentityLabel()
+QCoro::Task<void> BuySellFormController::completeRecord()
 {
     QPointer<BuySellFormController> self(this);
+    QCoro::Task<void> account = ensureLoadedAccount();
+    co_await std::move(account);
+    if (!self)
+        co_return;
     if (!m_identityId || *m_identityId == 0) {
         m_identityLabel.clear();
         co_return;
     }
     if (!m_identityLabel.isEmpty())
         co_return;
+    const VoucherLifeCycle::Ticket shown = shownVoucher();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->get(ApiEndpoints::payReceivIdentityById(*m_identityId));
-    if (!self || result.isFailure())
+    const QString path = ApiEndpoints::payReceivIdentityById(*m_identityId);
+    QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    // The name belongs to the voucher it was asked for.
+    if (!self || shownVoucher() != shown || result.isFailure())
         co_return;
     const QVariantMap identity = repository->asMap(result.value());
     if (!identity.isEmpty())
         m_identityLabel = ccIdentityDisplayLabel(identity);
 }
 
-// ---- saving
-
-std::optional<QString> BuySellFormController::validate(const AppLocalizations &l10n) const
+void BuySellFormController::clearFields()
 {
+    m_keepStoredFees = false;
+    m_genSanad.reset();
+    m_refresnceId.reset();
+    m_refresnceType.reset();
+    resetDateTime();
+    if (!m_lockAccount) {
+        m_aid.reset();
+        if (choosesFirstAccount() && !m_accounts.isEmpty())
+            m_aid = m_accounts.first().id;
+    }
+    if (!m_lockCurrency)
+        chooseFirstCurrencies();
+    m_tradeType = 0;
+    m_sign = 0;
+    m_isPending = false;
+    m_isOwner = ownerByDefault();
+    m_identityId.reset();
+    m_identityLabel.clear();
+    m_beneficiaryId.reset();
+    m_attachmentCount = 0;
+    for (TextController *box : {amountCtrl, rateCtrl, swapedRateCtrl, commissionPrcntCtrl, chargePrcntCtrl, chargeCtrl,
+                                discountRcCtrl, commissionCtrl, discountPyCtrl, baseMountCtrl, totalReferenceCtrl,
+                                rateToReferenceCtrl, rateToReference2Ctrl, descriptionCtrl, descriptionPublicCtrl})
+        box->clear();
+    for (TextController *box : beneficiaryBoxes())
+        box->clear();
+    m_fees = {};
+    m_payable = m_received = 0.0;
+    for (RemittSettlementDetailObs *detail : {receiveDetail, payDetail}) {
+        detail->value = RemittSettlementDetail();
+        detail->refresh();
+    }
+    _autoSign();
+    autofillBaseMount();
+    recompute();
+}
+
+QVariantMap BuySellFormController::draftValues() const
+{
+    return {{QStringLiteral("aid"), VoucherDraft::idValue(m_aid)},
+            {QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
+            {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
+            {QStringLiteral("tradeType"), m_tradeType},
+            {QStringLiteral("sign"), m_sign}};
+}
+
+void BuySellFormController::restoreDraftValues(const QVariantMap &values)
+{
+    setAid(VoucherDraft::idOf(values, QStringLiteral("aid")));
+    onCryChanged(VoucherDraft::idOf(values, QStringLiteral("cry")));
+    onAgainstCryChanged(VoucherDraft::idOf(values, QStringLiteral("againstCry")));
+    onTradeTypeChanged(values.value(QStringLiteral("tradeType")).toInt());
+    onSignChanged(values.value(QStringLiteral("sign")).toInt());
+}
+
+// ---- the body
+
+std::optional<QString> BuySellFormController::validate() const
+{
+    const AppLocalizations &l10n = AppLocalizations::of();
     if (!m_aid)
         return l10n.homeCustomer();
     if (!m_cry)
@@ -750,11 +582,6 @@ std::optional<QString> BuySellFormController::validate(const AppLocalizations &l
         return l10n.homeAmount();
     if (_swapedAgainst() <= 0)
         return l10n.homeRate();
-    return validateExtra(l10n);
-}
-
-std::optional<QString> BuySellFormController::validateExtra(const AppLocalizations &) const
-{
     return std::nullopt;
 }
 
@@ -776,12 +603,12 @@ QVariantMap BuySellFormController::_beneficiaryPayload() const
             {QStringLiteral("beneficiary"), beneficiary}};
 }
 
-QVariantMap BuySellFormController::buildPayload()
+QVariantMap BuySellFormController::body() const
 {
-    readFeesFromCtrls();
+    const TradeFees fees = feesInBoxes();
+    // The lines never go out under a stale type; the form keeps the type sent.
     RemittSettlementDetail &receive = receiveDetail->value;
     receive.receiveType = receive.detectedReceiveType();
-    // Pay lines never go out under a stale type.
     RemittSettlementDetail &pay = payDetail->value;
     pay.payType = pay.detectedPayType();
     const double baseRate = tradeParseDouble(baseMountCtrl->text());
@@ -792,10 +619,10 @@ QVariantMap BuySellFormController::buildPayload()
         {QStringLiteral("rate"), _swapedAgainst()},
         {QStringLiteral("againstCry"), buySellNullable(m_againstCry)},
         {QStringLiteral("againstBaseRate"), baseRate},
-        {QStringLiteral("charge"), m_charge},
-        {QStringLiteral("commission"), m_commission},
-        {QStringLiteral("discountRc"), m_discountRc},
-        {QStringLiteral("discountPy"), m_discountPy},
+        {QStringLiteral("charge"), fees.charge},
+        {QStringLiteral("commission"), fees.commission},
+        {QStringLiteral("discountRc"), fees.discountRc},
+        {QStringLiteral("discountPy"), fees.discountPy},
         {QStringLiteral("chargePrcnt"), 0.0},
         {QStringLiteral("commissionPrcnt"), 0.0},
         {QStringLiteral("baseMount"), baseRate},
@@ -824,194 +651,28 @@ QVariantMap BuySellFormController::buildPayload()
         {QStringLiteral("isOwner"), m_isOwner ? 1 : 0},
         {QStringLiteral("beneficiaryId"), 0},
     };
-    const QVariantMap beneficiary = _beneficiaryPayload();
-    for (auto it = beneficiary.begin(); it != beneficiary.end(); ++it)
-        body.insert(it.key(), it.value());
+    body.insert(_beneficiaryPayload());
     return body;
 }
 
-QString BuySellFormController::createPath() const
+// ---- the print
+
+QString BuySellFormController::printTitle() const
 {
-    return QStringLiteral("/sale-buys");
+    const AppLocalizations &l10n = AppLocalizations::of();
+    return m_tradeType == 0 ? l10n.homeSell() : l10n.homeBuy();
 }
 
-QString BuySellFormController::updatePath(qint64 id) const
+QStringList BuySellFormController::printColumns() const
 {
-    return ApiEndpoints::saleBuyById(id);
-}
-
-QCoro::Task<void> BuySellFormController::save(const AppLocalizations &l10n)
-{
-    QPointer<BuySellFormController> self(this);
-    if (m_life.busy())
-        co_return;
-    if (isDualLeg()) {
-        Utils::showSnackBar(l10n.trLockedDualLeg(), SnackBarType::error);
-        co_return;
-    }
-    if (m_locked) {
-        setError(l10n.bkReadonly());
-        co_return;
-    }
-    if (const std::optional<QString> message = validate(l10n)) {
-        setError(*message);
-        Utils::showSnackBar(*message, SnackBarType::error);
-        co_return;
-    }
-    auto lease = m_life.takeSave(this, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const bool isNew = !m_voucherId;
-    if (isNew) {
-        QCoro::Task<bool> asked =
-            m_life.mayCreate(this, regType(), *lease, [this](std::optional<qint64> id) { openFound(id); });
-        const bool send = co_await std::move(asked);
-        if (!self || !send)
-            co_return;
-    }
-    m_error.clear();
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
-    const bool openNew = m_life.openNewAfterSave();
-    const QVariantMap body = buildPayload();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    // One wait per branch: a conditional around two waits miscompiles here.
-    ApiResult<QVariant> result;
-    if (isNew)
-        result = co_await repository->post(createPath(), body);
-    else
-        result = co_await repository->put(updatePath(*m_voucherId), body);
-    if (!self)
-        co_return;
-    lease->release();
-    if (result.isFailure()) {
-        const QString failure = m_life.noteSaveFailure(isNew, result.error())
-                                    ? l10n.voucherCreateUnanswered()
-                                    : result.error().messageOr(l10n.homeCreateFailed());
-        if (m_life.stillShows(ticket))
-            setError(failure);
-        else
-            Utils::showSnackBar(failure, SnackBarType::error);
-        co_return;
-    }
-    ++m_saveCount;
-    // The answer belongs to the voucher it saved; the form shows another now.
-    if (!m_life.stillShows(ticket)) {
-        Utils::showSnackBar(isNew ? l10n.homeCreated() : l10n.infoUpdated(), SnackBarType::success);
-        co_return;
-    }
-    if (isNew) {
-        const std::optional<qint64> id = tradeCreatedId(result.value(), *repository);
-        m_voucherId = id;
-        if (id)
-            numberCtrl->setText(QString::number(*id));
-        Utils::showSnackBar(l10n.homeCreated(), SnackBarType::success);
-    } else {
-        Utils::showSnackBar(l10n.infoUpdated(), SnackBarType::success);
-    }
-    if (openNew) {
-        newVoucher();
-    } else {
-        m_locked = true;
-        emit changed();
-    }
-}
-
-QCoro::Task<void> BuySellFormController::deleteRecord(const AppLocalizations &l10n)
-{
-    QPointer<BuySellFormController> self(this);
-    if (!m_voucherId || isDualLeg())
-        co_return;
-    if (m_life.busy())
-        co_return;
-    auto lease = m_life.takeDelete(this, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const qint64 id = *m_voucherId;
-    const bool confirmed = co_await BanksScope::confirmDelete(l10n);
-    if (!self || !confirmed)
-        co_return;
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = ApiEndpoints::saleBuyById(id);
-    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(l10n.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(l10n.bkDeleted(), SnackBarType::success);
-    if (m_life.stillShows(ticket))
-        newVoucher();
-}
-
-void BuySellFormController::newVoucher()
-{
-    if (m_life.busy())
-        return;
-    // A load still on its way must not refill the fresh voucher.
-    m_voucherLoad.invalidate();
-    m_life.moveOn();
-    m_loadingVoucher = false;
-    m_keepStoredFees = false;
-    m_voucherId.reset();
-    m_genSanad.reset();
-    m_refresnceId.reset();
-    m_refresnceType.reset();
-    numberCtrl->clear();
-    m_date = buySellToday();
-    m_time = tradeNowApiTime();
-    if (!m_lockAccount) {
-        m_aid.reset();
-        if (choosesFirstAccount() && !m_accounts.isEmpty())
-            m_aid = m_accounts.first().id;
-    }
-    if (!m_lockCurrency) {
-        m_cry = m_currencies.isEmpty() ? std::nullopt : std::optional<qint64>(m_currencies.first().id);
-        m_againstCry = m_currencies.isEmpty()
-                           ? std::nullopt
-                           : std::optional<qint64>(m_currencies.value(m_currencies.size() > 1 ? 1 : 0).id);
-    }
-    m_tradeType = 0;
-    m_sign = 0;
-    m_isPending = false;
-    m_isOwner = ownerByDefault();
-    m_identityId.reset();
-    m_identityLabel.clear();
-    m_beneficiaryId.reset();
-    m_attachmentCount = 0;
-    for (TextController *box : {amountCtrl, rateCtrl, swapedRateCtrl, commissionPrcntCtrl, chargePrcntCtrl, chargeCtrl,
-                                discountRcCtrl, commissionCtrl, discountPyCtrl, baseMountCtrl, totalReferenceCtrl,
-                                rateToReferenceCtrl, rateToReference2Ctrl, descriptionCtrl, descriptionPublicCtrl,
-                                benefNameCtrl, benefIdCodeCtrl, benefPhoneCtrl, benefAddressCtrl, benefBankAcNoCtrl,
-                                benefBankCardCtrl, benefBankNameCtrl, benefBankSwiftCtrl, benefBankAddressCtrl})
-        box->clear();
-    m_charge = m_discountRc = m_commission = m_discountPy = 0.0;
-    m_payable = m_received = 0.0;
-    receiveDetail->value = RemittSettlementDetail();
-    payDetail->value = RemittSettlementDetail();
-    receiveDetail->refresh();
-    payDetail->refresh();
-    m_locked = false;
-    m_error.clear();
-    _autoSign();
-    autofillBaseMount();
-    recompute();
-}
-
-QStringList BuySellFormController::printColumns(const AppLocalizations &l10n) const
-{
-    const std::optional<TradeCurrency> currency = TradesScope::findCurrency(m_currencies, m_cry);
-    const std::optional<TradeCurrency> against = TradesScope::findCurrency(m_currencies, m_againstCry);
+    const AppLocalizations &l10n = AppLocalizations::of();
     return {
         l10n.bkVoucherNo(),
         l10n.homeDate(),
         l10n.homeCustomer(),
-        l10n.homeAmount() + QStringLiteral(" (") + (currency ? currency->label : QString()) + QStringLiteral(")"),
+        l10n.homeAmount() + currencyInBrackets(m_cry),
         l10n.homeRate(),
-        l10n.trAgainstAmount() + QStringLiteral(" (") + (against ? against->label : QString()) + QStringLiteral(")"),
+        l10n.trAgainstAmount() + currencyInBrackets(m_againstCry),
         l10n.trCommissionPlus(),
         l10n.homeDescription(),
     };
@@ -1021,40 +682,13 @@ QStringList BuySellFormController::printRow() const
 {
     const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(m_accounts, m_aid);
     return {
-        QString::number(m_voucherId.value_or(0)),
+        QString::number(id().value_or(0)),
         CalendarPrefs::displayApiDate(m_date) + QStringLiteral(" ") + m_time,
         account ? account->label : QString(),
         dcMoney(_amount()),
         dcMoney(_swapedAgainst()),
         dcMoney(_swapedRate()),
-        dcMoney(m_charge + m_commission),
+        dcMoney(m_fees.charge + m_fees.commission),
         descriptionCtrl->text().trimmed(),
     };
-}
-
-QCoro::Task<void> BuySellFormController::printVoucher(const AppLocalizations &l10n)
-{
-    if (!m_voucherId) {
-        Utils::showSnackBar(l10n.bkVoucherNo(), SnackBarType::error);
-        co_return;
-    }
-    auto lease = m_life.takePrint(this);
-    if (!lease)
-        co_return;
-    const QString title = (m_tradeType == 0 ? l10n.homeSell() : l10n.homeBuy()) + QStringLiteral(" - ")
-                          + QString::number(*m_voucherId);
-    const QStringList columns = printColumns(l10n);
-    QList<QStringList> rows;
-    rows.append(printRow());
-    co_await PlScope::printTable(columns, rows, title);
-}
-
-void BuySellFormController::openFound(std::optional<qint64> id)
-{
-    // Looked for: the user decides from what the search showed.
-    emit changed();
-    if (!id)
-        return;
-    numberCtrl->setText(QString::number(*id));
-    fireAndForget(loadVoucher());
 }

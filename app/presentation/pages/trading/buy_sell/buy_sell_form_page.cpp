@@ -5,7 +5,7 @@
 
 BuySellFormPage::BuySellFormPage(BuySellFormController *controller, QWidget *parent)
     : TradeFormPage(AppLocalizations::of().homeBuySell(), controller,
-                    {QStringLiteral("sell"), 1, std::nullopt}, parent)
+                    {std::nullopt}, parent)
 {
     setObjectName(QStringLiteral("buySellFormPage"));
 }

@@ -6,6 +6,7 @@
 #include "core/session/session_store.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 
 #include <QPointer>
@@ -26,9 +27,24 @@ qint64 cashSignedInUser()
 }
 } // namespace
 
+CashBuySellFormController::CashBuySellFormController(std::optional<qint64> initialId,
+                                                     std::optional<QVariantMap> prefill, QObject *parent)
+    : BuySellFormController(tradeVoucherKind(VoucherTypes::cashTrade, QStringLiteral("cashSell"),
+                                             QStringLiteral("/sale-buys/cash"), &ApiEndpoints::saleBuyById,
+                                             QStringLiteral("CashBuySellForm")),
+                            initialId, std::move(prefill), parent)
+{
+}
+
 QCoro::Task<QList<DebtorsLookupItem>> CashBuySellFormController::loadAccountList()
 {
     return RemittScope::loadCashes();
+}
+
+QString CashBuySellFormController::savePath(std::optional<qint64> id) const
+{
+    // Loaded and deleted as every trade, changed under the cash path.
+    return id ? ApiEndpoints::saleBuyCashById(*id) : VoucherFormController::savePath(id);
 }
 
 void CashBuySellFormController::onTradeTypeChanged(int value)
@@ -43,11 +59,11 @@ void CashBuySellFormController::computePayableReceived()
     const double amount = _amount();
     const double against = _swapedRate();
     if (m_tradeType == 1) {
-        m_payable = amount + m_commission - m_discountPy;
-        m_received = against - m_charge + m_discountRc;
+        m_payable = amount + m_fees.commission - m_fees.discountPy;
+        m_received = against - m_fees.charge + m_fees.discountRc;
     } else {
-        m_payable = amount - m_commission + m_discountPy;
-        m_received = against + m_charge - m_discountRc;
+        m_payable = amount - m_fees.commission + m_fees.discountPy;
+        m_received = against + m_fees.charge - m_fees.discountRc;
     }
 }
 
@@ -56,28 +72,14 @@ void CashBuySellFormController::autofillBaseMount()
     const std::optional<qint64> base = TradesScope::baseCurrencyId();
     if (base && m_cry == base) {
         baseMountCtrl->setText(tradeNumText(_swapedAgainst()));
-        syncReferenceCtrls();
-        return;
-    }
-    if (base && m_againstCry == base) {
+    } else if (base && m_againstCry == base) {
         baseMountCtrl->setText(QStringLiteral("1"));
-        syncReferenceCtrls();
-        return;
+    } else {
+        const std::optional<double> rate = m_defaultRates.cashBaseRate(m_tradeType == 1 ? m_againstCry : m_cry);
+        if (!rate)
+            return;
+        baseMountCtrl->setText(tradeNumText(*rate));
     }
-    const std::optional<qint64> currency = m_tradeType == 1 ? m_againstCry : m_cry;
-    if (!currency)
-        return;
-    const RemittDefaultRate *row = rateRowOf(*currency);
-    if (!row)
-        return;
-    double rate = row->buyRate;
-    if (rate == 0.0)
-        rate = row->midRate;
-    if (rate == 0.0)
-        rate = row->sellRate;
-    if (rate <= 0.0)
-        return;
-    baseMountCtrl->setText(tradeNumText(rate));
     syncReferenceCtrls();
 }
 
@@ -86,7 +88,8 @@ QCoro::Task<void> CashBuySellFormController::ensureLoadedAccount()
     QPointer<CashBuySellFormController> self(this);
     if (!m_aid || *m_aid == 0)
         co_return;
-    const std::optional<DebtorsLookupItem> option = co_await TradesScope::ensureAccountOption(m_aid, m_accounts);
+    QCoro::Task<std::optional<DebtorsLookupItem>> asking = TradesScope::ensureAccountOption(m_aid, m_accounts);
+    const std::optional<DebtorsLookupItem> option = co_await std::move(asking);
     if (!self || !option)
         co_return;
     for (const DebtorsLookupItem &item : m_accounts) {
@@ -94,29 +97,21 @@ QCoro::Task<void> CashBuySellFormController::ensureLoadedAccount()
             co_return;
     }
     m_accounts.append(*option);
-    emit changed();
+    notify();
 }
 
-std::optional<QString> CashBuySellFormController::validateExtra(const AppLocalizations &l10n) const
+std::optional<QString> CashBuySellFormController::validate() const
 {
+    if (const std::optional<QString> missing = BuySellFormController::validate())
+        return missing;
     if (tradeParseDouble(baseMountCtrl->text()) <= 0)
-        return l10n.trAgainstBaseRate();
+        return AppLocalizations::of().trAgainstBaseRate();
     return std::nullopt;
 }
 
-QString CashBuySellFormController::createPath() const
+QVariantMap CashBuySellFormController::body() const
 {
-    return QStringLiteral("/sale-buys/cash");
-}
-
-QString CashBuySellFormController::updatePath(qint64 id) const
-{
-    return ApiEndpoints::saleBuyCashById(id);
-}
-
-QVariantMap CashBuySellFormController::buildPayload()
-{
-    readFeesFromCtrls();
+    const TradeFees fees = feesInBoxes();
     const bool named = !benefNameCtrl->text().trimmed().isEmpty();
     QVariantMap body{
         {QStringLiteral("period"), 1},
@@ -148,10 +143,10 @@ QVariantMap CashBuySellFormController::buildPayload()
         {QStringLiteral("userId"), cashSignedInUser()},
         {QStringLiteral("isOwner"), m_isOwner ? 1 : 0},
         {QStringLiteral("beneficiaryId"), named ? m_beneficiaryId.value_or(0) : 0},
-        {QStringLiteral("charge"), m_charge},
-        {QStringLiteral("commission"), m_commission},
-        {QStringLiteral("discountRc"), m_discountRc},
-        {QStringLiteral("discountPy"), m_discountPy},
+        {QStringLiteral("charge"), fees.charge},
+        {QStringLiteral("commission"), fees.commission},
+        {QStringLiteral("discountRc"), fees.discountRc},
+        {QStringLiteral("discountPy"), fees.discountPy},
         {QStringLiteral("chargePrcnt"), tradeParseDouble(chargePrcntCtrl->text())},
         {QStringLiteral("commissionPrcnt"), tradeParseDouble(commissionPrcntCtrl->text())},
     };

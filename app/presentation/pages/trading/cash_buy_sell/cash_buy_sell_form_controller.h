@@ -9,10 +9,9 @@ class CashBuySellFormController : public BuySellFormController
 {
     Q_OBJECT
 public:
-    using BuySellFormController::BuySellFormController;
+    CashBuySellFormController(std::optional<qint64> initialId, std::optional<QVariantMap> prefill,
+                              QObject *parent = nullptr);
 
-    int regType() const override { return 2; }
-    QString permissionResource() const override { return QStringLiteral("cashSell"); }
     bool isCashVariant() const override { return true; }
 
     void onTradeTypeChanged(int value) override;
@@ -22,7 +21,7 @@ public:
     // The default rate of the currency the firm receives, buy before mid;
     // negative rates are ignored.
     void autofillBaseMount() override;
-    QVariantMap buildPayload() override;
+    std::optional<QString> validate() const override;
 
 protected:
     QCoro::Task<QList<DebtorsLookupItem>> loadAccountList() override;
@@ -32,7 +31,7 @@ protected:
     bool computesFees() const override { return false; }
     // A loaded cash box missing from the list joins it.
     QCoro::Task<void> ensureLoadedAccount() override;
-    std::optional<QString> validateExtra(const AppLocalizations &l10n) const override;
-    QString createPath() const override;
-    QString updatePath(qint64 id) const override;
+    // Loaded and deleted on the shared path, changed on the cash one.
+    QString savePath(std::optional<qint64> id) const override;
+    QVariantMap body() const override;
 };

@@ -6,7 +6,7 @@
 CashBuySellFormPage::CashBuySellFormPage(CashBuySellFormController *controller, QWidget *parent)
     : TradeFormPage(AppLocalizations::of().homeCashBuySell(),
                     controller,
-                    {QStringLiteral("cashSell"), 2, AppLocalizations::of().homeCashAccount()}, parent)
+                    {AppLocalizations::of().homeCashAccount()}, parent)
 {
     setObjectName(QStringLiteral("cashBuySellFormPage"));
 }

@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class SystemRepository;
-
 // What a trade form's binding reads from its route: the voucher number under
 // "number", else "voucherNo" (numbers only), and a copy of the "prefill" map.
 struct TradeBindingArgs
@@ -18,6 +16,3 @@ struct TradeBindingArgs
 
     static TradeBindingArgs of(const QVariant &arguments);
 };
-
-// The id a create answered: a bare number, else the "id" of its record.
-std::optional<qint64> tradeCreatedId(const QVariant &answer, const SystemRepository &repository);

@@ -7,6 +7,7 @@
 #include "presentation/pages/trading/common/trade_amount_banner.h"
 #include "presentation/pages/trading/common/trade_fee_fields.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/pages/trading/common/trade_form_params.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_receiver_fields.h"
 #include "presentation/pages/trading/common/trade_reference_fields.h"
@@ -61,7 +62,7 @@ TradeVoucherBody::TradeVoucherBody(const AppLocalizations &loc, BuySellFormContr
 {
     setObjectName(QStringLiteral("tradeVoucherBody"));
     BanksVoucherChromeBarParams first;
-    first.numberController = controller->numberCtrl;
+    first.numberController = controller->numberController();
     m_bar = new BanksVoucherChromeBar(std::move(first));
     m_legNotice = tradeRedText(QStringLiteral("tradeDualLegNotice"), 13);
     m_legNotice->setText(loc.trLockedDualLeg());
@@ -191,39 +192,8 @@ QWidget *TradeVoucherBody::bottomBar()
 void TradeVoucherBody::render()
 {
     BuySellFormController *c = m_controller;
-    const QPointer<BuySellFormController> guard(c);
-    const AppLocalizations &loc = m_loc;
 
-    BanksVoucherChromeBarParams bar;
-    bar.numberController = c->numberCtrl;
-    bar.onLoad = [guard] {
-        if (guard)
-            fireAndForget(guard->loadVoucher());
-    };
-    bar.onNew = [guard] {
-        if (guard)
-            guard->newVoucher();
-    };
-    bar.regType = m_params.regType;
-    bar.loading = c->loadingVoucher();
-    bar.busy = c->busy();
-    bar.shown = c->shownVoucher();
-    bar.currentId = c->voucherId();
-    bar.sanadId = c->genSanad();
-    bar.readOnly = c->locked();
-    if (c->canUnlock()) {
-        bar.onEditUnlock = [guard] {
-            if (guard)
-                guard->unlock();
-        };
-    }
-    bar.attachmentCount = c->attachmentCount();
-    bar.permissionKey = m_params.permissionResource;
-    bar.onAttachmentsChanged = [guard] {
-        if (guard && guard->voucherId().value_or(0) > 0)
-            fireAndForget(guard->loadVoucher());
-    };
-    m_bar->setParams(std::move(bar));
+    m_bar->setParams(tradeFrameParams(c));
 
     m_legNotice->setVisible(c->isDualLeg());
     m_blocks->setEnabled(!c->blocked());
@@ -270,31 +240,14 @@ void TradeVoucherBody::render()
     m_time->setValue(c->time());
     m_pending->setValue(c->isPending());
 
-    m_error->setText(c->error());
-    m_error->setVisible(!c->error().isEmpty());
+    m_error->setText(c->errorText());
+    m_error->setVisible(!c->errorText().isEmpty());
 
     // Bottom bar.
     m_openNew->setValue(c->openNewAfterSave());
     const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->isDualLeg());
     if (actionsKey != m_actionsKey) {
         m_actionsKey = actionsKey;
-        TradeFormActions::Params actions;
-        actions.resource = m_params.permissionResource;
-        actions.busy = c->saving();
-        actions.isEdit = c->isEdit();
-        actions.canDelete = !c->isDualLeg();
-        actions.onSave = [guard, &loc] {
-            if (guard)
-                fireAndForget(guard->save(loc));
-        };
-        actions.onDelete = [guard, &loc] {
-            if (guard)
-                fireAndForget(guard->deleteRecord(loc));
-        };
-        actions.onPrint = [guard, &loc] {
-            if (guard)
-                fireAndForget(guard->printVoucher(loc));
-        };
-        m_actions->setParams(std::move(actions));
+        m_actions->setParams(tradeActionParams(c, !c->isDualLeg()));
     }
 }

@@ -35,8 +35,6 @@ class TradeVoucherBody : public QWidget
 public:
     struct Params
     {
-        QString permissionResource;
-        int regType = 1;
         // "Customer" when none.
         std::optional<QString> accountTitle;
     };

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/pages/trading/common/trade_form_params.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/double_buy_sell/commission_receiver.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
@@ -67,7 +68,7 @@ DoubleBuySellFormBody::DoubleBuySellFormBody(const AppLocalizations &loc, Double
 {
     setObjectName(QStringLiteral("doubleBuySellFormBody"));
     BanksVoucherChromeBarParams first;
-    first.numberController = controller->numberCtrl;
+    first.numberController = controller->numberController();
     m_bar = new BanksVoucherChromeBar(std::move(first));
     m_lockedLine = dualRedLine(QStringLiteral("dualLockedLine"), 12);
     m_lockedLine->setText(loc.ccLockedVoucher());
@@ -277,39 +278,8 @@ void DoubleBuySellFormBody::renderLeg(bool sale)
 void DoubleBuySellFormBody::render()
 {
     DoubleBuySellFormController *c = m_controller;
-    const QPointer<DoubleBuySellFormController> guard(c);
-    const AppLocalizations &loc = m_loc;
 
-    BanksVoucherChromeBarParams bar;
-    bar.numberController = c->numberCtrl;
-    bar.onLoad = [guard] {
-        if (guard)
-            fireAndForget(guard->loadVoucher());
-    };
-    bar.onNew = [guard] {
-        if (guard)
-            guard->newVoucher();
-    };
-    bar.regType = DoubleBuySellFormController::regType();
-    bar.busy = c->busy();
-    bar.shown = c->shownVoucher();
-    bar.loading = c->loadingVoucher();
-    bar.currentId = c->voucherId();
-    bar.sanadId = c->genSanad();
-    bar.readOnly = c->readOnly();
-    if (c->canUnlock()) {
-        bar.onEditUnlock = [guard] {
-            if (guard)
-                guard->unlock();
-        };
-    }
-    bar.attachmentCount = c->attachmentCount();
-    bar.permissionKey = QStringLiteral("doubleBuyingAndSelling");
-    bar.onAttachmentsChanged = [guard] {
-        if (guard && guard->voucherId().value_or(0) > 0)
-            fireAndForget(guard->loadVoucher());
-    };
-    m_bar->setParams(std::move(bar));
+    m_bar->setParams(tradeFrameParams(c));
 
     m_lockedLine->setVisible(c->locked());
     m_blocks->setEnabled(!c->blocked());
@@ -341,31 +311,14 @@ void DoubleBuySellFormBody::render()
     m_date->setValue(c->date());
     m_time->setValue(c->time());
 
-    m_error->setText(c->error());
-    m_error->setVisible(!c->error().isEmpty());
+    m_error->setText(c->errorText());
+    m_error->setVisible(!c->errorText().isEmpty());
 
     // Save bar: outside the dimmed part, so a shown voucher still answers.
     m_openNew->setValue(c->openNewAfterSave());
     const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->locked());
     if (actionsKey != m_actionsKey) {
         m_actionsKey = actionsKey;
-        TradeFormActions::Params actions;
-        actions.resource = QStringLiteral("doubleBuyingAndSelling");
-        actions.busy = c->saving();
-        actions.isEdit = c->isEdit();
-        actions.canDelete = !c->locked();
-        actions.onSave = [guard, &loc] {
-            if (guard)
-                fireAndForget(guard->save(loc));
-        };
-        actions.onDelete = [guard, &loc] {
-            if (guard)
-                fireAndForget(guard->deleteRecord(loc));
-        };
-        actions.onPrint = [guard, &loc] {
-            if (guard)
-                fireAndForget(guard->printVoucher(loc));
-        };
-        m_actions->setParams(std::move(actions));
+        m_actions->setParams(tradeActionParams(c, !c->locked()));
     }
 }

@@ -1,0 +1,44 @@
+#include "presentation/pages/trading/common/trade_form_params.h"
+
+#include "core/error_hooks.h"
+#include "presentation/pages/trading/common/trade_voucher_form_controller.h"
+#include "presentation/shared/voucher/voucher_frame_params.h"
+
+#include <QPointer>
+
+BanksVoucherChromeBarParams tradeFrameParams(TradeVoucherFormController *form)
+{
+    const QPointer<TradeVoucherFormController> guard(form);
+    BanksVoucherChromeBarParams bar = voucherFrameParams(form);
+    bar.sanadId = form->genSanad();
+    bar.attachmentCount = form->attachmentCount();
+    bar.permissionKey = form->kind().resource;
+    bar.onAttachmentsChanged = [guard] {
+        if (guard && guard->id().value_or(0) > 0)
+            fireAndForget(guard->loadVoucher());
+    };
+    return bar;
+}
+
+TradeFormActions::Params tradeActionParams(TradeVoucherFormController *form, bool canDelete)
+{
+    const QPointer<TradeVoucherFormController> guard(form);
+    TradeFormActions::Params actions;
+    actions.resource = form->kind().resource;
+    actions.busy = form->saving();
+    actions.isEdit = form->isEdit();
+    actions.canDelete = canDelete;
+    actions.onSave = [guard] {
+        if (guard)
+            fireAndForget(guard->save());
+    };
+    actions.onDelete = [guard] {
+        if (guard)
+            fireAndForget(guard->deleteRecord());
+    };
+    actions.onPrint = [guard] {
+        if (guard)
+            fireAndForget(guard->printVoucher());
+    };
+    return actions;
+}
