@@ -217,6 +217,14 @@ QCoro::Task<bool> VoucherFormController::confirmBeforeSend()
     co_return true;
 }
 
+QCoro::Task<ApiResult<QVariant>> VoucherFormController::sendChange(qint64 id, QVariantMap payload)
+{
+    const QString path = m_kind.byId(id);
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->put(path, payload);
+    ApiResult<QVariant> result = co_await std::move(request);
+    co_return result;
+}
+
 QCoro::Task<std::optional<QString>> VoucherFormController::afterSave(qint64, QVariant)
 {
     co_return std::nullopt;
@@ -292,9 +300,8 @@ QCoro::Task<bool> VoucherFormController::save()
     const QVariantMap payload = body();
     const QVariant stepInput = afterSaveInput();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = created ? m_kind.collection : m_kind.byId(*m_id);
     QCoro::Task<ApiResult<QVariant>> request =
-        created ? repository->post(path, payload) : repository->put(path, payload);
+        created ? repository->post(m_kind.collection, payload) : sendChange(*m_id, payload);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return false;
