@@ -380,7 +380,7 @@ void VoucherFormController::openFound(std::optional<qint64> id)
 
 QCoro::Task<void> VoucherFormController::deleteRecord()
 {
-    if (!m_id || !canEdit() || m_life.busy())
+    if (!m_id || !canDelete() || m_life.busy())
         co_return;
     QPointer<VoucherFormController> self(this);
     auto lease = m_life.takeDelete(this, [this] { emit changed(); });

@@ -85,6 +85,8 @@ public:
 
     // The voucher may change at all (not locked, still pending, ...).
     virtual bool canEdit() const { return true; }
+    // The shown voucher may be deleted; by default while it may change.
+    virtual bool canDelete() const { return canEdit(); }
     // Edit is offered only for a read-only voucher the server knows by its id.
     bool canUnlock() const { return m_id.has_value() && m_readOnly && canEdit(); }
     bool entryEnabled() const { return !m_readOnly && canEdit(); }
