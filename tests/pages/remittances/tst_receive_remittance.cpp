@@ -233,8 +233,8 @@ void TstReceiveRemittance::recordDates()
     QCOMPARE(c->date(), QStringLiteral("2024-05-10"));
     QCOMPARE(c->valueDate(), QStringLiteral("2024-05-10"));
     QCOMPARE(c->rate()->text(), QStringLiteral("5"));
-    c->number()->setText(QStringLiteral("63"));
-    task_wait::waitFor(c->loadDoc());
+    c->numberController()->setText(QStringLiteral("63"));
+    task_wait::waitFor(c->loadVoucher());
     QCOMPARE(c->date(), QStringLiteral("2024-02-09"));
     QCOMPARE(c->valueDate(), QStringLiteral("2024-02-09"));
 }
@@ -249,9 +249,9 @@ void TstReceiveRemittance::createBodyAndOpenNewOff()
     c->phone()->setText(QStringLiteral("  "));
     c->reasons()->setText(QStringLiteral(" gift "));
     QTest::mouseClick(pageButton(m_page, "ccSave"), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(88));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(88));
     QVERIFY(c->readOnly());
-    QCOMPARE(c->number()->text(), QStringLiteral("88"));
+    QCOMPARE(c->numberController()->text(), QStringLiteral("88"));
     const QJsonObject body =
         h.app->server.requests("POST", api(QStringLiteral("/remitt-receives"))).first().json().toObject();
     QCOMPARE(body, (QJsonObject{{"brid", 3},
@@ -293,7 +293,7 @@ void TstReceiveRemittance::divideChosenInTheDropdown()
     QCOMPARE(c->total(), 400.0);
     QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("Total: \u2066400\u2069"));
     QTest::mouseClick(pageButton(m_page, "ccSave"), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(89));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(89));
     const QJsonObject money = h.app->server.requests("POST", api(QStringLiteral("/remitt-receives")))
                                   .first()
                                   .json()
@@ -338,11 +338,11 @@ void TstReceiveRemittance::deleteAsksAndSendsOnce()
     QTest::mouseClick(remove, Qt::LeftButton);
     QTRY_COMPARE(running.caught(), 1);
     // A second press while the request runs sends nothing more.
-    fireAndForget(c->deleteRecord(AppLocalizations::of()));
+    fireAndForget(c->deleteRecord());
     running.release();
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance deleted")});
     QCOMPARE(h.app->server.count("DELETE", path), 1);
-    QCOMPARE(c->voucherId(), std::optional<qint64>());
+    QCOMPARE(c->id(), std::optional<qint64>());
     QVERIFY(!c->readOnly());
     QCOMPARE(c->remitter()->text(), QString());
 }

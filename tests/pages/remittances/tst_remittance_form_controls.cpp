@@ -406,13 +406,13 @@ void TstRemittanceFormControls::saveAnswerGoesToTheVoucherItSaved()
         QVERIFY(!control->isEnabled());
     QTest::mouseClick(chrome->newButton(), Qt::LeftButton);
     loading.release();
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(40));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(40));
     saving.release();
     QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Remittance saved")});
     QTRY_VERIFY(!c->busy());
     // The created voucher's number never lands on the loaded one.
-    QCOMPARE(c->voucherId(), std::optional<qint64>(40));
-    QCOMPARE(c->number()->text(), QStringLiteral("40"));
+    QCOMPARE(c->id(), std::optional<qint64>(40));
+    QCOMPARE(c->numberController()->text(), QStringLiteral("40"));
     QCOMPARE(c->remitter()->text(), QStringLiteral("Sima"));
     QVERIFY(c->readOnly());
     QVERIFY(chrome->newButton()->isEnabled());
@@ -453,7 +453,7 @@ void TstRemittanceFormControls::unansweredCreateWaitsForTheUser()
     QTest::mouseClick(chrome->newButton(), Qt::LeftButton);
     QCOMPARE(c->amount()->text(), QStringLiteral("10"));
     held.release();
-    QTRY_COMPARE(c->error(), AppLocalizations::of().voucherCreateUnanswered());
+    QTRY_COMPARE(c->errorText(), AppLocalizations::of().voucherCreateUnanswered());
     QVERIFY(c->createInDoubt());
     QVERIFY(!c->busy());
     QCOMPARE(c->amount()->text(), QStringLiteral("10"));

@@ -153,8 +153,8 @@ void TstRemittanceRegisterRoutes::voucherRouteReadsTheNumber()
     QVERIFY(Router::instance().toNamed(RemittancesRoutes::sendRemittance, arguments));
     auto *c = ControllerRegistry::instance().find<SendRemittanceFormController>();
     QVERIFY(c);
-    QTRY_VERIFY(!c->loading() && !c->loadingDoc());
-    QCOMPARE(c->voucherId().value_or(0), voucher);
+    QTRY_VERIFY(!c->loading() && !c->loadingVoucher());
+    QCOMPARE(c->id().value_or(0), voucher);
 }
 
 void TstRemittanceRegisterRoutes::ttVoucherRouteReadsTheNumber_data()
@@ -170,8 +170,8 @@ void TstRemittanceRegisterRoutes::ttVoucherRouteReadsTheNumber()
     auto *c = ControllerRegistry::instance().find<SendRemittanceTtFormController>();
     QVERIFY(c);
     QVERIFY(qobject_cast<SendRemittanceTtFormPage *>(Router::instance().currentPage()));
-    QTRY_VERIFY(!c->loading() && !c->loadingDoc());
-    QCOMPARE(c->voucherId().value_or(0), voucher);
+    QTRY_VERIFY(!c->loading() && !c->loadingVoucher());
+    QCOMPARE(c->id().value_or(0), voucher);
 }
 
 QTEST_MAIN(TstRemittanceRegisterRoutes)

@@ -158,19 +158,19 @@ void TstRemittanceRoutes::routesOpenTheVouchers()
         auto *c = ControllerRegistry::instance().find<SendRemittanceFormController>();
         QVERIFY(c);
         QTRY_VERIFY(!c->loading());
-        shown = c->voucherId();
+        shown = c->id();
         QVERIFY(m_root.findChild<SendRemittanceFormPage *>());
     } else if (route.endsWith(QLatin1String("send_remittance_tt"))) {
         auto *c = ControllerRegistry::instance().find<SendRemittanceTtFormController>();
         QVERIFY(c);
         QTRY_VERIFY(!c->loading());
-        shown = c->voucherId();
+        shown = c->id();
         QVERIFY(m_root.findChild<SendRemittanceTtFormPage *>());
     } else {
         auto *c = ControllerRegistry::instance().find<ReceiveRemittanceFormController>();
         QVERIFY(c);
         QTRY_VERIFY(!c->loading());
-        shown = c->voucherId();
+        shown = c->id();
         QVERIFY(m_root.findChild<ReceiveRemittanceFormPage *>());
     }
     QCOMPARE(shown.value_or(0), voucher);

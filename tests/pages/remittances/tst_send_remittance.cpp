@@ -142,7 +142,7 @@ void TstSendRemittance::boughtVoucherSavesDetailsOnly()
                              {"cityId", 7}, {"valueDate", "2024-04-02"}, {"byOrder", "Ali"}, {"amount", 100}});
     h.app->server.setRoute("PATCH", api(QStringLiteral("/remitt-sends/31/details")), FakeReply::json(QJsonObject{}));
     SendRemittanceFormController *c = open(currencyRows({1, 2}), {}, 31);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(31));
+    QCOMPARE(c->id(), std::optional<qint64>(31));
     QVERIFY(c->readOnly());
     RmFormChrome *chrome = m_page->chrome();
     QVERIFY(chrome->editButton()->isVisibleTo(m_page));
@@ -170,9 +170,9 @@ void TstSendRemittance::lockedAndReadOnlyRefusals()
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_COMPARE(m_page->errorLine()->text(), QStringLiteral("This remittance is locked"));
 
-    c->number()->setText(QStringLiteral("33"));
+    c->numberController()->setText(QStringLiteral("33"));
     QTest::mouseClick(chrome->searchButton(), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(33));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(33));
     QVERIFY(!m_page->form()->isEnabled());
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_COMPARE(m_page->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
@@ -188,7 +188,6 @@ void TstSendRemittance::lockedAndReadOnlyRefusals()
 void TstSendRemittance::checksInOrder()
 {
     SendRemittanceFormController *c = open(QJsonArray{});
-    const AppLocalizations &t = AppLocalizations::of();
     QStringList messages;
     const QList<std::function<void()>> fills{
         [c] { c->onAgentChanged(5); },
@@ -199,12 +198,12 @@ void TstSendRemittance::checksInOrder()
         [c] { c->onAgainstCurrencyChanged(1); },
         [c] { c->rate()->setText(QStringLiteral("4")); }};
     for (const auto &fill : fills) {
-        messages << c->validate(t).value_or(QString());
+        messages << c->validate().value_or(QString());
         fill();
     }
     QCOMPARE(messages, (QStringList{"Agent", "Customer", "Beneficiary", "Amount", "Currency", "Against currency",
                                     "Rate"}));
-    QVERIFY(!c->validate(t));
+    QVERIFY(!c->validate());
 }
 
 void TstSendRemittance::createBody()
@@ -225,29 +224,50 @@ void TstSendRemittance::createBody()
     QCOMPARE(c->total(), 265.0);
     QCOMPARE(c->target(), 255.0);
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(90));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(90));
+    QCOMPARE(h.app->server.count("POST", api(QStringLiteral("/remitt-sends"))), 1);
     const QJsonObject body = h.app->server.requests("POST", api(QStringLiteral("/remitt-sends"))).first().json().toObject();
-    const QJsonObject sale = body.value("saleVoucher").toObject();
-    QCOMPARE(sale.value("againstBaseRate"), QJsonValue(4));
-    QCOMPARE(sale.value("amount"), QJsonValue(1000));
-    QCOMPARE(sale.value("cry"), QJsonValue(2));
-    QCOMPARE(sale.value("againstCry"), QJsonValue(1));
-    QCOMPARE(sale.value("sign"), QJsonValue(1));
-    QCOMPARE(sale.value("paymentReceiveDetail").toObject().value("receiveType"), QJsonValue(0));
-    QCOMPARE(body.value("remitter"), QJsonValue("Karim Stores"));
-    QCOMPARE(body.value("beneficiary"), QJsonValue("Mina"));
-    QCOMPARE(body.value("brid"), QJsonValue(3));
-    QCOMPARE(body.value("period"), QJsonValue(1));
-    QCOMPARE(body.value("cityId"), QJsonValue(58));
-    QCOMPARE(body.value("isOwner"), QJsonValue(1));
-    QCOMPARE(body.value("secondId"), QJsonValue(77));
-    QVERIFY(!body.contains("faxSecondId"));
-    QVERIFY(!body.contains("identityId"));
-    QCOMPARE(body.value("datetime"), QJsonValue("2024-05-10T11:12:13"));
-    QCOMPARE(body.value("remittDate"), QJsonValue("2024-05-10"));
-    QCOMPARE(body.value("address"), QJsonValue(""));
+    // Blank texts go as empty strings; of the three numbers only the typed one;
+    // a zero against base rate goes as the rate.
+    const QJsonObject noReceipts{{"receiveType", 0},
+                                 {"receiveCashes", QJsonArray()},
+                                 {"receiveBanks", QJsonArray()},
+                                 {"receiveCheques", QJsonArray()},
+                                 {"accountTransferReceives", QJsonArray()},
+                                 {"remittReceives", QJsonArray()}};
+    QCOMPARE(body, (QJsonObject{{"brid", 3},
+                                {"period", 1},
+                                {"agentAid", 5},
+                                {"debitAid", 1021},
+                                {"isOwner", 1},
+                                {"phone", ""},
+                                {"address", ""},
+                                {"remitter", "Karim Stores"},
+                                {"beneficiary", "Mina"},
+                                {"cityId", 58},
+                                {"valueDate", "2024-05-10"},
+                                {"refrence", ""},
+                                {"byOrder", ""},
+                                {"moreDesc", ""},
+                                {"beneficiaryBank", ""},
+                                {"beneficiaryBanknum", ""},
+                                {"beneficiaryBankacc", ""},
+                                {"secondId", 77},
+                                {"date", "2024-05-10"},
+                                {"time", "11:12:13"},
+                                {"datetime", "2024-05-10T11:12:13"},
+                                {"remittDate", "2024-05-10"},
+                                {"saleVoucher", QJsonObject{{"amount", 1000},
+                                                            {"cry", 2},
+                                                            {"sign", 1},
+                                                            {"rate", 4},
+                                                            {"againstCry", 1},
+                                                            {"againstBaseRate", 4},
+                                                            {"charge", 10},
+                                                            {"commission", 5},
+                                                            {"paymentReceiveDetail", noReceipts}}}}));
     QVERIFY(c->readOnly());
-    QCOMPARE(c->number()->text(), QStringLiteral("90"));
+    QCOMPARE(c->numberController()->text(), QStringLiteral("90"));
 }
 
 void TstSendRemittance::divideChosenInTheDropdown()
@@ -269,7 +289,7 @@ void TstSendRemittance::divideChosenInTheDropdown()
     QCOMPARE(c->target(), 400.0);
     QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("Total: \u2066400\u2069"));
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(91));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(91));
     const QJsonObject body = h.app->server.requests("POST", api(QStringLiteral("/remitt-sends"))).first().json().toObject();
     const QJsonObject sale = body.value("saleVoucher").toObject();
     QCOMPARE(sale.value("sign"), QJsonValue(1));
@@ -282,22 +302,22 @@ void TstSendRemittance::createWithOpenNewStartsAFreshVoucher()
     h.app->server.setRoute("POST", api(QStringLiteral("/remitt-sends")), FakeReply::json(77));
     SendRemittanceFormController *c = open(currencyRows({1, 2}));
     // The new number shows, then the form clears for the next voucher.
-    QSignalSpy numbers(c->number(), &TextController::textChanged);
+    QSignalSpy numbers(c->numberController(), &TextController::textChanged);
     c->onAgentChanged(5);
     c->onCustomerChanged(1021);
     c->beneficiary()->setText(QStringLiteral("Mina"));
     c->amount()->setText(QStringLiteral("10"));
     c->rate()->setText(QStringLiteral("1"));
-    fireAndForget(c->save(AppLocalizations::of()));
-    fireAndForget(c->save(AppLocalizations::of()));
+    fireAndForget(c->save());
+    fireAndForget(c->save());
     QTRY_VERIFY(!c->saving());
     QTRY_COMPARE(numbers.size(), 2);
     QCOMPARE(numbers.at(0).first().toString(), QStringLiteral("77"));
     QCOMPARE(h.app->server.count("POST", api(QStringLiteral("/remitt-sends"))), 1);
-    QCOMPARE(c->voucherId(), std::optional<qint64>());
+    QCOMPARE(c->id(), std::optional<qint64>());
     QVERIFY(!c->readOnly());
     QCOMPARE(c->beneficiary()->text(), QString());
-    QCOMPARE(c->number()->text(), QString());
+    QCOMPARE(c->numberController()->text(), QString());
 }
 
 void TstSendRemittance::createWithoutIdStaysReadOnly()
@@ -314,14 +334,14 @@ void TstSendRemittance::createWithoutIdStaysReadOnly()
     QTRY_VERIFY(c->readOnly());
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance saved")});
     QVERIFY(!m_page->chrome()->editButton()->isVisibleTo(m_page));
-    c->unlock();
+    c->unlockEdit();
     QVERIFY(c->readOnly());
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_COMPARE(m_page->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
     QCOMPARE(h.app->server.count("POST", api(QStringLiteral("/remitt-sends"))), 1);
     QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
     QVERIFY(!c->readOnly());
-    QVERIFY(c->editable());
+    QVERIFY(c->entryEnabled());
 }
 
 void TstSendRemittance::saveAnswerGoesToTheVoucherItSaved()
@@ -355,12 +375,12 @@ void TstSendRemittance::saveAnswerGoesToTheVoucherItSaved()
     QVERIFY(!chrome->numberField()->isEnabled());
     QTest::mouseClick(chrome->newButton(), Qt::LeftButton);
     loading.release();
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(40));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(40));
     saving.release();
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance saved")});
     QTRY_VERIFY(!c->saving());
-    QCOMPARE(c->voucherId(), std::optional<qint64>(40));
-    QCOMPARE(c->number()->text(), QStringLiteral("40"));
+    QCOMPARE(c->id(), std::optional<qint64>(40));
+    QCOMPARE(c->numberController()->text(), QStringLiteral("40"));
     QCOMPARE(c->beneficiary()->text(), QStringLiteral("Sima"));
     QVERIFY(chrome->newButton()->isEnabled());
 
@@ -389,9 +409,9 @@ void TstSendRemittance::loadReadsTheRecord()
     QCOMPARE(c->valueDate(), QStringLiteral("2024-03-01"));
     QCOMPARE(c->settlement()->value.lineCount(), 1);
 
-    c->number()->setText(QStringLiteral("41"));
+    c->numberController()->setText(QStringLiteral("41"));
     QTest::mouseClick(m_page->chrome()->searchButton(), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(41));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(41));
     QCOMPARE(c->cry(), std::optional<qint64>(3));
     QCOMPARE(c->amount()->text(), QStringLiteral("5"));
     QCOMPARE(c->rate()->text(), QStringLiteral("2"));
@@ -405,20 +425,20 @@ void TstSendRemittance::loadOvertakenByNewIsDropped()
                            FakeReply::json(QJsonObject{{"id", 44}, {"beneficiary", "Late"}}));
     FakeHold late = h.app->server.hold("GET", api(QStringLiteral("/remitt-sends/44")));
     SendRemittanceFormController *c = open(currencyRows({1, 2}));
-    c->number()->setText(QStringLiteral("44"));
+    c->numberController()->setText(QStringLiteral("44"));
     auto loaded = std::make_shared<bool>(false);
     fireAndForget([](SendRemittanceFormController *x, std::shared_ptr<bool> done) -> QCoro::Task<void> {
-        co_await x->loadDoc();
+        co_await x->loadVoucher();
         *done = true;
     }(c, loaded));
     QTRY_COMPARE(late.caught(), 1);
     QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
     late.release();
     QTRY_VERIFY(*loaded);
-    QCOMPARE(c->voucherId(), std::optional<qint64>());
+    QCOMPARE(c->id(), std::optional<qint64>());
     QCOMPARE(c->beneficiary()->text(), QString());
     QVERIFY(!c->readOnly());
-    QVERIFY(!c->loadingDoc());
+    QVERIFY(!c->loadingVoucher());
 }
 
 void TstSendRemittance::loadNeedsAVoucherNumber_data()
@@ -434,7 +454,7 @@ void TstSendRemittance::loadNeedsAVoucherNumber()
     QFETCH(QString, typed);
     SendRemittanceFormController *c = open(currencyRows({1}));
     h.app->server.clearRequests();
-    c->number()->setText(typed);
+    c->numberController()->setText(typed);
     QTest::mouseClick(m_page->chrome()->searchButton(), Qt::LeftButton);
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Enter a voucher number")});
     QCOMPARE(h.app->server.requests().size(), 0);

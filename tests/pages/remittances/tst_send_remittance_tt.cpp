@@ -241,11 +241,17 @@ void TstSendRemittanceTt::createBody()
     // Typed into the form's own field.
     QTest::keyClicks(m_page->textField("benefBankSwift")->lineEdit(), QStringLiteral("BKMTIRTH"));
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(90));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(90));
     QCOMPARE(h.app->server.count("POST", kCreate), 1);
     QJsonObject body = h.app->server.requests("POST", kCreate).first().json().toObject();
     QJsonObject sale = body.take("saleVoucher").toObject();
-    QCOMPARE(sale.take("paymentReceiveDetail").toObject().value("receiveType"), QJsonValue(0));
+    QCOMPARE(sale.take("paymentReceiveDetail").toObject(),
+             (QJsonObject{{"receiveType", 0},
+                          {"receiveCashes", QJsonArray()},
+                          {"receiveBanks", QJsonArray()},
+                          {"receiveCheques", QJsonArray()},
+                          {"accountTransferReceives", QJsonArray()},
+                          {"remittReceives", QJsonArray()}}));
     QCOMPARE(sale, (QJsonObject{{"amount", 1000}, {"cry", 2}, {"sign", 0}, {"rate", 4}, {"againstCry", 1},
                                 {"againstBaseRate", 4}, {"charge", 10}, {"commission", 0}, {"chargeCry", 1}}));
     QCOMPARE(body, (QJsonObject{{"brid", 3},
@@ -279,7 +285,7 @@ void TstSendRemittanceTt::createBody()
                                 {"datetime", "2024-05-10T11:12:13"},
                                 {"remittDate", "2024-05-10"}}));
     QVERIFY(c->readOnly());
-    QCOMPARE(c->number()->text(), QStringLiteral("90"));
+    QCOMPARE(c->numberController()->text(), QStringLiteral("90"));
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance saved")});
 }
 
@@ -300,7 +306,7 @@ void TstSendRemittanceTt::divideChosenInTheDropdown()
     QCOMPARE(c->target(), 400.0);
     QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("Total: \u2066400\u2069"));
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(92));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(92));
     const QJsonObject sale = h.app->server.requests("POST", kCreate).first().json().toObject().value("saleVoucher").toObject();
     QCOMPARE(sale.value("sign"), QJsonValue(1));
     QCOMPARE(sale.value("amount"), QJsonValue(2000));
@@ -331,7 +337,7 @@ void TstSendRemittanceTt::agentBuyBlock()
     c->setAgentBuyCry(std::nullopt);
     c->setAgentBuyAgainstCry(std::nullopt);
     c->setAgentBuyChargeCry(std::nullopt);
-    const QVariantMap body = c->payload();
+    const QVariantMap body = c->body();
     QCOMPARE(body.contains(QStringLiteral("agentBuyVoucher")), sent);
     QCOMPARE(body.contains(QStringLiteral("agentAid")), agent.has_value());
     if (!sent)
@@ -344,7 +350,6 @@ void TstSendRemittanceTt::agentBuyBlock()
 void TstSendRemittanceTt::checksInOrder()
 {
     SendRemittanceTtFormController *c = open(QJsonArray{});
-    const AppLocalizations &t = AppLocalizations::of();
     QStringList messages;
     const QList<std::function<void()>> fills{[c] { c->onCustomerChanged(1021); },
                                              [c] { c->amount()->setText(QStringLiteral("0")); },
@@ -352,12 +357,12 @@ void TstSendRemittanceTt::checksInOrder()
                                              [c] { c->onAgainstCurrencyChanged(1); },
                                              [c] { c->rate()->setText(QStringLiteral("4")); }};
     for (const auto &fill : fills) {
-        messages << c->validate(t).value_or(QString());
+        messages << c->validate().value_or(QString());
         fill();
     }
     // No agent, no beneficiary and no bank detail is asked for.
     QCOMPARE(messages, (QStringList{"Customer", "Amount", "Currency", "Against currency", "Rate"}));
-    QVERIFY(!c->validate(t));
+    QVERIFY(!c->validate());
 }
 
 void TstSendRemittanceTt::loadReadsTheRecord()
@@ -388,7 +393,7 @@ void TstSendRemittanceTt::loadReadsTheRecord()
                              {"cry", 3}, {"againstCry", 1}, {"amount", 5}, {"rate", 2}, {"commission", 1},
                              {"date", "2024-3-1"}});
     SendRemittanceTtFormController *c = open(currencyRows({1, 2, 3}), {}, 40);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(40));
+    QCOMPARE(c->id(), std::optional<qint64>(40));
     QCOMPARE(c->aid(), std::optional<qint64>(1021));
     QCOMPARE(c->text("benefName")->text(), QStringLiteral("Mina"));
     QCOMPARE(m_page->textField("benefBankIban")->lineEdit()->text(), QStringLiteral("IR0012"));
@@ -414,9 +419,9 @@ void TstSendRemittanceTt::loadReadsTheRecord()
     QVERIFY(!m_page->form()->isEnabled());
 
     // No money block: the top-level keys; no agent buy block: the voucher's currencies.
-    c->number()->setText(QStringLiteral("41"));
+    c->numberController()->setText(QStringLiteral("41"));
     QTest::mouseClick(m_page->chrome()->searchButton(), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(41));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(41));
     QCOMPARE(c->text("benefName")->text(), QStringLiteral("Omid"));
     QCOMPARE(c->cry(), std::optional<qint64>(3));
     QCOMPARE(c->amount()->text(), QStringLiteral("5"));
@@ -470,7 +475,7 @@ void TstSendRemittanceTt::failedLoadLeavesTheCurrenciesEmpty()
     QVERIFY(m_page->errorLine()->isVisibleTo(m_page));
     QCOMPARE(c->cry(), std::optional<qint64>());
     QCOMPARE(c->againstCry(), std::optional<qint64>());
-    QCOMPARE(c->voucherId(), std::optional<qint64>());
+    QCOMPARE(c->id(), std::optional<qint64>());
     QVERIFY(!c->readOnly());
 }
 
@@ -480,20 +485,20 @@ void TstSendRemittanceTt::loadOvertakenByNewIsDropped()
     h.app->server.setRoute("GET", path, FakeReply::json(QJsonObject{{"id", 44}, {"benefName", "Late"}}));
     FakeHold late = h.app->server.hold("GET", path);
     SendRemittanceTtFormController *c = open(currencyRows({1, 2}));
-    c->number()->setText(QStringLiteral("44"));
+    c->numberController()->setText(QStringLiteral("44"));
     auto loaded = std::make_shared<bool>(false);
     fireAndForget([](SendRemittanceTtFormController *x, std::shared_ptr<bool> done) -> QCoro::Task<void> {
-        co_await x->loadDoc();
+        co_await x->loadVoucher();
         *done = true;
     }(c, loaded));
     QTRY_COMPARE(late.caught(), 1);
     QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
     late.release();
     QTRY_VERIFY(*loaded);
-    QCOMPARE(c->voucherId(), std::optional<qint64>());
+    QCOMPARE(c->id(), std::optional<qint64>());
     QCOMPARE(c->text("benefName")->text(), QString());
     QVERIFY(!c->readOnly());
-    QVERIFY(!c->loadingDoc());
+    QVERIFY(!c->loadingVoucher());
 }
 
 void TstSendRemittanceTt::lockedAndPaidBanners_data()
@@ -519,37 +524,45 @@ void TstSendRemittanceTt::lockedAndPaidBanners()
     RmFormChrome *chrome = m_page->chrome();
     QCOMPARE(bannerTexts(chrome), banners);
     QVERIFY(!chrome->editButton()->isVisibleTo(m_page));
-    c->unlock();
+    c->unlockEdit();
     QVERIFY(c->readOnly());
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_COMPARE(m_page->errorLine()->text(), refusal);
     for (const RecordedRequest &r : h.app->server.requests())
         QCOMPARE(r.method, QByteArray("GET"));
-    // Delete stays offered.
-    QVERIFY(rm_fixture::pageButton(m_page, "ccDelete"));
+    // Delete stays offered, and asks and sends as for any voucher.
+    QPushButton *remove = rm_fixture::pageButton(m_page, "ccDelete");
+    QVERIFY(remove);
+    const QString path = api(QStringLiteral("/remitt-send-tts/45"));
+    h.app->server.setRoute("DELETE", path, FakeReply::json(QJsonObject{}));
+    sheet_test::answerConfirm(true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance deleted")});
+    QCOMPARE(h.app->server.count("DELETE", path), 1);
+    QCOMPARE(c->id(), std::optional<qint64>());
 }
 
 void TstSendRemittanceTt::saveWithOpenNewStartsAFreshVoucher()
 {
     h.app->server.setRoute("POST", kCreate, FakeReply::json(77));
     SendRemittanceTtFormController *c = open(currencyRows({1, 2}));
-    QSignalSpy numbers(c->number(), &TextController::textChanged);
+    QSignalSpy numbers(c->numberController(), &TextController::textChanged);
     fillRequired(c);
     c->text("benefBankName")->setText(QStringLiteral("Melli"));
     c->agentBuyAmount()->setText(QStringLiteral("4"));
-    fireAndForget(c->save(AppLocalizations::of()));
-    fireAndForget(c->save(AppLocalizations::of()));
+    fireAndForget(c->save());
+    fireAndForget(c->save());
     QTRY_VERIFY(!c->saving());
     // The new number shows, then the form clears for the next voucher.
     QTRY_COMPARE(numbers.size(), 2);
     QCOMPARE(numbers.at(0).first().toString(), QStringLiteral("77"));
     QCOMPARE(h.app->server.count("POST", kCreate), 1);
-    QCOMPARE(c->voucherId(), std::optional<qint64>());
+    QCOMPARE(c->id(), std::optional<qint64>());
     QVERIFY(!c->readOnly());
     QCOMPARE(c->aid(), std::optional<qint64>());
     QCOMPARE(c->text("benefBankName")->text(), QString());
     QCOMPARE(c->agentBuyAmount()->text(), QString());
-    QCOMPARE(c->number()->text(), QString());
+    QCOMPARE(c->numberController()->text(), QString());
     QCOMPARE(c->cry(), std::optional<qint64>(2));
 }
 
@@ -563,14 +576,14 @@ void TstSendRemittanceTt::createWithoutIdStaysReadOnly()
     QTRY_VERIFY(c->readOnly());
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance saved")});
     QVERIFY(!m_page->chrome()->editButton()->isVisibleTo(m_page));
-    c->unlock();
+    c->unlockEdit();
     QVERIFY(c->readOnly());
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_COMPARE(m_page->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
     QCOMPARE(h.app->server.count("POST", kCreate), 1);
     QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
     QVERIFY(!c->readOnly());
-    QVERIFY(c->editable());
+    QVERIFY(c->entryEnabled());
 }
 
 void TstSendRemittanceTt::customerProposesTheRemitter()
@@ -594,7 +607,7 @@ void TstSendRemittanceTt::deleteAsksAndIgnoresRepeats()
     const auto deleting = [c] {
         auto done = std::make_shared<bool>(false);
         fireAndForget([](SendRemittanceTtFormController *x, std::shared_ptr<bool> flag) -> QCoro::Task<void> {
-            co_await x->deleteRecord(AppLocalizations::of());
+            co_await x->deleteRecord();
             *flag = true;
         }(c, done));
         return done;
@@ -604,14 +617,14 @@ void TstSendRemittanceTt::deleteAsksAndIgnoresRepeats()
     QVERIFY(*none);
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
 
-    c->number()->setText(QStringLiteral("46"));
+    c->numberController()->setText(QStringLiteral("46"));
     QTest::mouseClick(m_page->chrome()->searchButton(), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(46));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(46));
     sheet_test::answerConfirm(false);
     auto cancelled = deleting();
     QTRY_VERIFY(*cancelled);
     QCOMPARE(h.app->server.count("DELETE", path), 0);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(46));
+    QCOMPARE(c->id(), std::optional<qint64>(46));
 
     h.app->server.setRoute("DELETE", path, FakeReply::json(QJsonObject{}));
     FakeHold running = h.app->server.hold("DELETE", path);
@@ -624,7 +637,7 @@ void TstSendRemittanceTt::deleteAsksAndIgnoresRepeats()
     running.release();
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance deleted")});
     QCOMPARE(h.app->server.count("DELETE", path), 1);
-    QCOMPARE(c->voucherId(), std::optional<qint64>());
+    QCOMPARE(c->id(), std::optional<qint64>());
     QCOMPARE(c->text("benefName")->text(), QString());
     QVERIFY(!c->readOnly());
 }

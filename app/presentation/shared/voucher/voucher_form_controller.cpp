@@ -235,6 +235,14 @@ QCoro::Task<bool> VoucherFormController::confirmBeforeSend()
     co_return true;
 }
 
+QCoro::Task<ApiResult<QVariant>> VoucherFormController::sendChange(qint64 id, QVariantMap payload)
+{
+    const QString path = savePath(id);
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->put(path, payload);
+    ApiResult<QVariant> result = co_await std::move(request);
+    co_return result;
+}
+
 QCoro::Task<std::optional<QString>> VoucherFormController::afterSave(qint64, QVariant)
 {
     co_return std::nullopt;
@@ -310,9 +318,8 @@ QCoro::Task<bool> VoucherFormController::save()
     const QVariantMap payload = body();
     const QVariant stepInput = afterSaveInput();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = savePath(created ? std::nullopt : m_id);
     QCoro::Task<ApiResult<QVariant>> request =
-        created ? repository->post(path, payload) : repository->put(path, payload);
+        created ? repository->post(savePath(std::nullopt), payload) : sendChange(*m_id, payload);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return false;
@@ -391,7 +398,7 @@ void VoucherFormController::openFound(std::optional<qint64> id)
 
 QCoro::Task<void> VoucherFormController::deleteRecord()
 {
-    if (!m_id || !canEdit() || m_life.busy())
+    if (!m_id || !canDelete() || m_life.busy())
         co_return;
     QPointer<VoucherFormController> self(this);
     auto lease = m_life.takeDelete(this, [this] { emit changed(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/latest_answer.h"
+#include "core/network/api_result.h"
 #include "core/navigation/page_controller.h"
 #include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
@@ -87,6 +88,8 @@ public:
 
     // The voucher may change at all (not locked, still pending, ...).
     virtual bool canEdit() const { return true; }
+    // The shown voucher may be deleted; by default while it may change.
+    virtual bool canDelete() const { return canEdit(); }
     // Edit is offered only for a read-only voucher the server knows by its id.
     bool canUnlock() const { return m_id.has_value() && m_readOnly && canEdit(); }
     bool entryEnabled() const { return !m_readOnly && canEdit(); }
@@ -143,6 +146,9 @@ protected:
     // What the step after a save needs, copied before the request: the form
     // may show another voucher by the time the answer comes.
     virtual QVariant afterSaveInput() const { return {}; }
+    // The request that changes a voucher the server knows: a PUT of the body
+    // to its path, unless the form's change goes another way.
+    virtual QCoro::Task<ApiResult<QVariant>> sendChange(qint64 id, QVariantMap payload);
     // A step after a successful save; a failure text, or none.
     virtual QCoro::Task<std::optional<QString>> afterSave(qint64 id, QVariant input);
     // The saved answer, while the form still shows the voucher it saved.

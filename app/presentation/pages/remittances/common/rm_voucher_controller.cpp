@@ -1,23 +1,30 @@
 #include "presentation/pages/remittances/common/rm_voucher_controller.h"
 
-#include "core/async/busy_lease.h"
-#include "core/error_hooks.h"
 #include "core/json/system_map.h"
-#include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
-#include "presentation/widgets/utils.h"
 
 #include <QPointer>
 
-RemittVoucherController::RemittVoucherController(std::optional<qint64> initialNumber, QObject *parent)
-    : PageController(parent)
-    , m_initialNumber(initialNumber)
-    , m_number(new TextController(this))
+VoucherFormKind rmVoucherKind(int regType, const QString &resource, const QString &collection,
+                              std::function<QString(qint64)> byId, const QString &logName)
+{
+    VoucherFormKind kind;
+    kind.regType = regType;
+    kind.resource = resource;
+    kind.collection = collection;
+    kind.byId = std::move(byId);
+    kind.routeKeys = {QStringLiteral("number"), QStringLiteral("id"), QStringLiteral("voucherNo")};
+    kind.logName = logName;
+    return kind;
+}
+
+RemittVoucherController::RemittVoucherController(VoucherFormKind kind, std::optional<qint64> initialNumber,
+                                                 QObject *parent)
+    : VoucherFormController(std::move(kind), initialNumber, parent)
     , m_remitter(new TextController(this))
     , m_beneficiary(new TextController(this))
     , m_refrence(new TextController(this))
@@ -29,51 +36,37 @@ RemittVoucherController::RemittVoucherController(std::optional<qint64> initialNu
     , m_charge(new TextController(this))
     , m_commission(new TextController(this))
 {
-    connect(m_lookups, &FormLookups::reloaded, this, &RemittVoucherController::lookupsReloaded);
+    // The total follows every keystroke in the money block.
+    for (TextController *field : {m_amount, m_rate, m_charge, m_commission})
+        connect(field, &TextController::textChanged, this, [this] { _recomputeTotal(); });
 }
 
 void RemittVoucherController::onInit()
 {
     m_date = remToday();
     m_valueDate = m_date;
-    for (TextController *field : {m_amount, m_rate, m_charge, m_commission})
-        connect(field, &TextController::textChanged, this, [this] { _recomputeTotal(); });
-    VoucherDraft::attach(this, {.isNewEntry = [this] { return !m_readOnly && !isEdit(); },
-                                .values = [this] {
-                                    QVariantMap values = draftChoices();
-                                    values.insert({{QStringLiteral("agent"), VoucherDraft::idValue(m_agentAid)},
-                                                   {QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
-                                                   {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
-                                                   {QStringLiteral("sign"), m_sign}});
-                                    return values;
-                                },
-                                .prepare =
-                                    [this](const QVariantMap &values) {
-                                        if (isEdit())
-                                            newDoc();
-                                        // Set as it was: choosing it again would ask the server
-                                        // for what the kept texts already hold.
-                                        m_agentAid = VoucherDraft::idOf(values, QStringLiteral("agent"));
-                                        restoreDraftChoices(values);
-                                        onCurrencyChanged(VoucherDraft::idOf(values, QStringLiteral("cry")));
-                                        onAgainstCurrencyChanged(VoucherDraft::idOf(values, QStringLiteral("againstCry")));
-                                        onSignChanged(values.value(QStringLiteral("sign")).toInt());
-                                    },
-                                .recompute = [this] { _recomputeTotal(); },
-                                .numberField = m_number});
-    fireAndForget(_bootstrap());
+    VoucherFormController::onInit();
 }
 
-void RemittVoucherController::onClose()
+QVariantMap RemittVoucherController::draftValues() const
 {
-    // Answers still on their way find nothing to fill.
-    m_docLoad.invalidate();
+    QVariantMap values = draftChoices();
+    values.insert({{QStringLiteral("agent"), VoucherDraft::idValue(m_agentAid)},
+                   {QStringLiteral("cry"), VoucherDraft::idValue(m_cry)},
+                   {QStringLiteral("againstCry"), VoucherDraft::idValue(m_againstCry)},
+                   {QStringLiteral("sign"), m_sign}});
+    return values;
 }
 
-void RemittVoucherController::setError(const QString &error)
+void RemittVoucherController::restoreDraftValues(const QVariantMap &values)
 {
-    m_error = error;
-    emit changed();
+    // Set as it was: choosing it again would ask the server for what the kept
+    // texts already hold.
+    m_agentAid = VoucherDraft::idOf(values, QStringLiteral("agent"));
+    restoreDraftChoices(values);
+    onCurrencyChanged(VoucherDraft::idOf(values, QStringLiteral("cry")));
+    onAgainstCurrencyChanged(VoucherDraft::idOf(values, QStringLiteral("againstCry")));
+    onSignChanged(values.value(QStringLiteral("sign")).toInt());
 }
 
 std::optional<QString> RemittVoucherController::firstText(const QVariantMap &row, const QStringList &keys)
@@ -109,11 +102,11 @@ QCoro::Task<void> RemittVoucherController::loadLookups()
 {
     QPointer<RemittVoucherController> self(this);
     // Started together, awaited together.
-    auto currencies = RemittScope::loadCurrencies();
-    auto extra = loadExtraLookups();
-    auto agents = RemittScope::loadAgents();
-    auto cities = RemittScope::loadCities();
-    auto rates = RemittScope::loadDefaultRates();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = RemittScope::loadCurrencies();
+    QCoro::Task<std::function<void()>> extra = loadExtraLookups();
+    QCoro::Task<QList<DebtorsLookupItem>> agents = RemittScope::loadAgents();
+    QCoro::Task<QList<DebtorsLookupItem>> cities = RemittScope::loadCities();
+    QCoro::Task<QList<RemittDefaultRate>> rates = RemittScope::loadDefaultRates();
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
     std::function<void()> storeExtra = co_await std::move(extra);
     QList<DebtorsLookupItem> agentItems = co_await std::move(agents);
@@ -138,90 +131,20 @@ void RemittVoucherController::chooseFirstCurrencies()
     followNewCurrencies();
 }
 
+void RemittVoucherController::startNew()
+{
+    chooseFirstCurrencies();
+    applyDefaultRates();
+}
+
 void RemittVoucherController::lookupsReloaded()
 {
-    if (!m_cry) {
-        chooseFirstCurrencies();
-        applyDefaultRates();
-    }
-    emit changed();
+    if (!m_cry)
+        startNew();
 }
 
-QCoro::Task<void> RemittVoucherController::_bootstrap()
+void RemittVoucherController::applyRecord(const QVariantMap &record)
 {
-    QPointer<RemittVoucherController> self(this);
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    try {
-        QCoro::Task<void> loadingLookups = m_lookups->load();
-        co_await std::move(loadingLookups);
-        if (!self)
-            co_return;
-
-        const std::optional<qint64> toOpen = m_initialNumber ? m_initialNumber : remInitialIdArg();
-        if (toOpen && *toOpen >= 1) {
-            m_number->setText(QString::number(*toOpen));
-            co_await loadDoc();
-            if (!self)
-                co_return;
-        } else {
-            chooseFirstCurrencies();
-            applyDefaultRates();
-        }
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        logBootstrapFailure(e.what());
-        m_error = QString::fromUtf8(e.what());
-    }
-    VoucherDraft::restore(this);
-    m_loading = false;
-    emit changed();
-}
-
-QCoro::Task<void> RemittVoucherController::loadDoc()
-{
-    // The voucher being saved or deleted stays until the server answers.
-    if (m_life.busy())
-        co_return;
-    bool ok = false;
-    const qint64 number = m_number->text().trimmed().toLongLong(&ok);
-    if (!ok || number <= 0) {
-        Utils::showSnackBar(AppLocalizations::of().bkEnterVoucherNo(), SnackBarType::info);
-        co_return;
-    }
-    co_await fetchDoc(number);
-}
-
-QCoro::Task<void> RemittVoucherController::fetchDoc(qint64 number)
-{
-    QPointer<RemittVoucherController> self(this);
-    const LatestAnswer::Ticket ticket = m_docLoad.next();
-    m_loadingDoc = true;
-    m_error.clear();
-    emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    ApiResult<QVariant> result = co_await repository->get(docPath(number));
-    // A newer load, or New, answers for this one.
-    if (!self || !m_docLoad.isLatest(ticket))
-        co_return;
-    m_loadingDoc = false;
-    if (result.isFailure()) {
-        m_error = result.error().messageOr(QStringLiteral("Load failed"));
-    } else {
-        m_life.moveOn();
-        _applyRecord(repository->asMap(result.value()));
-    }
-    emit changed();
-}
-
-void RemittVoucherController::_applyRecord(const QVariantMap &record)
-{
-    m_savedWithoutId = false;
-    m_voucherId = systemInt(systemFirstPresent(record, {QStringLiteral("id"), QStringLiteral("number")}));
-    if (m_voucherId)
-        m_number->setText(QString::number(*m_voucherId));
     m_agentAid = systemInt(record.value(QStringLiteral("agentAid")));
     m_identityId = systemInt(record.value(QStringLiteral("identityId")));
     m_locked = int(systemInt(record.value(QStringLiteral("locked"))).value_or(0));
@@ -254,20 +177,11 @@ void RemittVoucherController::_applyRecord(const QVariantMap &record)
     m_date = datePart(systemFirstPresent(record, {QStringLiteral("date"), QStringLiteral("datetime"), dateFallbackKey()}))
                  .value_or(remToday());
     m_valueDate = datePart(record.value(QStringLiteral("valueDate"))).value_or(m_date);
-    m_readOnly = true;
     _recomputeTotal();
 }
 
-void RemittVoucherController::newDoc()
+void RemittVoucherController::clearFields()
 {
-    if (m_life.busy())
-        return;
-    m_docLoad.invalidate();
-    m_life.moveOn();
-    m_loadingDoc = false;
-    m_savedWithoutId = false;
-    m_voucherId.reset();
-    m_number->clear();
     m_agentAid.reset();
     m_identityId.reset();
     m_locked = 0;
@@ -280,17 +194,16 @@ void RemittVoucherController::newDoc()
     m_sign = 0;
     m_date = remToday();
     m_valueDate = m_date;
-    m_readOnly = false;
     for (TextController *field : {m_remitter, m_beneficiary, m_refrence, m_phone, m_address, m_amount, m_rate,
                                   m_againstBaseRate, m_charge, m_commission})
         field->clear();
     m_total = 0;
-    m_error.clear();
     applyDefaultRates();
 }
 
-std::optional<QString> RemittVoucherController::validate(const AppLocalizations &t) const
+std::optional<QString> RemittVoucherController::validate() const
 {
+    const AppLocalizations &t = AppLocalizations::of();
     const auto blank = [](TextController *field) { return field->text().trimmed().isEmpty(); };
     if (agentRequired() && !m_agentAid)
         return t.remAgent();
@@ -323,114 +236,31 @@ QVariantMap RemittVoucherController::moneyPayload() const
             {QStringLiteral("commission"), remReadNumber(m_commission->text())}};
 }
 
-QCoro::Task<void> RemittVoucherController::save(const AppLocalizations &t)
+QString RemittVoucherController::savedMessage(bool) const
 {
-    if (m_life.busy())
-        co_return;
-    if (!canEdit()) {
-        setError(lockedMessage(t));
-        co_return;
-    }
-    if (m_readOnly) {
-        setError(t.bkReadonly());
-        co_return;
-    }
-    if (const std::optional<QString> message = validate(t)) {
-        setError(*message);
-        co_return;
-    }
-    QPointer<RemittVoucherController> self(this);
-    auto lease = m_life.takeSave(this, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const bool creating = !m_voucherId;
-    if (creating) {
-        QCoro::Task<bool> asked =
-            m_life.mayCreate(this, regType(), *lease, [this](std::optional<qint64> id) { openFound(id); });
-        const bool send = co_await std::move(asked);
-        if (!self || !send)
-            co_return;
-    }
-    m_error.clear();
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
-    const bool openNew = m_life.openNewAfterSave();
-    const QVariantMap body = payload();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    auto request = creating ? repository->post(createPath(), body) : repository->put(docPath(*m_voucherId), body);
-    ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
-    if (result.isFailure()) {
-        const QString failure = m_life.noteSaveFailure(creating, result.error())
-                                    ? t.voucherCreateUnanswered()
-                                    : result.error().messageOr(t.homeCreateFailed());
-        if (m_life.stillShows(ticket))
-            setError(failure);
-        else
-            Utils::showSnackBar(failure, SnackBarType::error);
-        co_return;
-    }
-    RemittScope::showSaved(t);
-    // The answer belongs to the voucher it saved; the form shows another now.
-    if (!m_life.stillShows(ticket))
-        co_return;
-    if (creating) {
-        std::optional<qint64> id = systemInt(result.value());
-        if (!id)
-            id = systemInt(repository->asMap(result.value()).value(QStringLiteral("id")));
-        if (id) {
-            m_voucherId = id;
-            m_number->setText(QString::number(*id));
-        }
-        if (openNew) {
-            newDoc();
-            co_return;
-        }
-        // Without an id the saved voucher cannot be told apart from a new one:
-        // it stays read-only rather than be posted again.
-        m_savedWithoutId = !id;
-    }
-    m_readOnly = true;
-    emit changed();
+    return AppLocalizations::of().remSaveSuccess();
 }
 
-void RemittVoucherController::openFound(std::optional<qint64> id)
+QString RemittVoucherController::deletedMessage() const
 {
-    // Looked for: the user decides from what the search showed.
-    emit changed();
-    if (!id)
+    return AppLocalizations::of().remDeleted();
+}
+
+QCoro::Task<bool> RemittVoucherController::confirmDelete()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QCoro::Task<bool> asked = RemittScope::confirmAction(t.confirm(), t.remDeleteConfirm());
+    const bool yes = co_await std::move(asked);
+    co_return yes;
+}
+
+void RemittVoucherController::applySaveAnswer(const QVariant &answer, bool created)
+{
+    // The new voucher's number shows, also when a fresh voucher follows it.
+    if (!created || !numberController())
         return;
-    m_number->setText(QString::number(*id));
-    fireAndForget(loadDoc());
-}
-
-QCoro::Task<void> RemittVoucherController::deleteRecord(const AppLocalizations &t)
-{
-    if (!m_voucherId || m_life.busy())
-        co_return;
-    QPointer<RemittVoucherController> self(this);
-    auto lease = m_life.takeDelete(this, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const qint64 id = *m_voucherId;
-    const bool yes = co_await RemittScope::confirmAction(t.confirm(), t.remDeleteConfirm());
-    if (!self || !yes)
-        co_return;
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(docPath(id));
-    ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(t.remDeleted(), SnackBarType::success);
-    if (m_life.stillShows(ticket))
-        newDoc();
+    if (const std::optional<qint64> id = answeredId(answer))
+        numberController()->setText(QString::number(*id));
 }
 
 void RemittVoucherController::onCurrencyChanged(std::optional<qint64> id)
@@ -454,50 +284,37 @@ void RemittVoucherController::onSignChanged(int sign)
 void RemittVoucherController::setDate(const QString &date)
 {
     m_date = date;
-    emit changed();
+    notify();
 }
 
 void RemittVoucherController::setValueDate(const QString &date)
 {
     m_valueDate = date;
-    emit changed();
-}
-
-void RemittVoucherController::setOpenNewAfterSave(bool on)
-{
-    m_life.setOpenNewAfterSave(on);
-    emit changed();
-}
-
-void RemittVoucherController::unlock()
-{
-    if (!editable())
-        return;
-    m_readOnly = false;
-    emit changed();
+    notify();
 }
 
 QCoro::Task<void> RemittVoucherController::printDoc(const AppLocalizations &t)
 {
-    if (!m_voucherId)
+    if (!id())
         co_return;
-    auto lease = m_life.takePrint(this);
-    if (!lease)
-        co_return;
-    co_await RemittChrome::printDoc(t, printPath(*m_voucherId));
+    const QString path = printPath(*id());
+    QCoro::Task<void> printing = runPrint([&t, path] { return RemittChrome::printDoc(t, path); });
+    co_await std::move(printing);
 }
 
 QCoro::Task<void> RemittVoucherController::openAttachments(const AppLocalizations &t)
 {
-    if (!m_voucherId)
+    if (!id())
         co_return;
-    co_await RemittChrome::openAttachments(t, *m_voucherId, regType());
+    QCoro::Task<void> opening = RemittChrome::openAttachments(t, *id(), kind().regType);
+    co_await std::move(opening);
 }
 
 QCoro::Task<void> RemittVoucherController::pickIdentity(const AppLocalizations &t)
 {
     QPointer<RemittVoucherController> self(this);
-    const std::optional<QVariantMap> row = co_await RemittChrome::pickIdentity(t);
+    QCoro::Task<std::optional<QVariantMap>> picking = RemittChrome::pickIdentity(t);
+    const std::optional<QVariantMap> row = co_await std::move(picking);
     if (self && row)
         applyIdentityRow(*row);
 }
@@ -509,5 +326,5 @@ void RemittVoucherController::applyIdentityRow(const QVariantMap &row)
         m_remitter->setText(*name);
     if (const std::optional<QString> tel = firstText(row, {QStringLiteral("tel")}))
         m_phone->setText(*tel);
-    emit changed();
+    notify();
 }

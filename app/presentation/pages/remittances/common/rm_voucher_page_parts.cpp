@@ -105,9 +105,8 @@ QLabel *rmAddIdentityLine(const RmVoucherFrame &frame)
     return line;
 }
 
-OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c,
-                                   const QString &permissionKey, SystemSwitchTile *openNew, QLabel **error,
-                                   CcFormActions **actions)
+OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c, SystemSwitchTile *openNew,
+                                   QLabel **error, CcFormActions **actions)
 {
     frame.column->addWidget(frame.form);
     *error = new PlainLabel(frame.content);
@@ -116,9 +115,9 @@ OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherCon
     (*error)->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
     frame.column->addWidget(*error);
     *actions = rmFormActions(
-        AppLocalizations::of(), permissionKey, c->saving(), c->isEdit(),
-        rmVoucherLater(c, [](RemittVoucherController *x) { return x->save(AppLocalizations::of()); }),
-        rmVoucherLater(c, [](RemittVoucherController *x) { return x->deleteRecord(AppLocalizations::of()); }));
+        AppLocalizations::of(), c->kind().resource, c->saving(), c->isEdit(),
+        rmVoucherLater(c, [](RemittVoucherController *x) { return x->save(); }),
+        rmVoucherLater(c, [](RemittVoucherController *x) { return x->deleteRecord(); }));
     // The frame's toolbar as in every voucher form: the chrome, then the switch beside Save.
     auto *shell = new OpsFormShell(frame.chrome, {frame.content}, OpsFormShell::actionRow({openNew, *actions}));
     shell->setObjectName(frame.namePrefix + QStringLiteral("Shell"));
@@ -130,23 +129,23 @@ RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c)
 {
     QPointer<RemittVoucherController> ctl(c);
     RmFormChromeParams chrome;
-    chrome.number = c->number();
-    chrome.onLoad = rmVoucherLater(c, [](RemittVoucherController *x) { return x->loadDoc(); });
+    chrome.number = c->numberController();
+    chrome.onLoad = rmVoucherLater(c, [](RemittVoucherController *x) { return x->loadVoucher(); });
     chrome.onNew = [ctl] {
         if (ctl)
-            ctl->newDoc();
+            ctl->newVoucher();
     };
-    chrome.loading = c->loadingDoc();
+    chrome.loading = c->loadingVoucher();
     chrome.busy = c->busy();
     chrome.shown = c->shownVoucher();
-    chrome.voucherId = c->voucherId();
+    chrome.voucherId = c->id();
     chrome.readOnly = c->readOnly();
     chrome.onEdit = [ctl] {
         if (ctl)
-            ctl->unlock();
+            ctl->unlockEdit();
     };
-    chrome.regType = c->regType();
-    chrome.editable = c->editable();
+    chrome.regType = c->kind().regType;
+    chrome.editable = c->canUnlock();
     chrome.onHistory =
         rmVoucherLater(c, [](RemittVoucherController *x) { return x->pickHistory(AppLocalizations::of()); });
     chrome.onIdentity =
@@ -220,7 +219,7 @@ void rmShowVoucherFooter(QWidget *form, SystemSwitchTile *openNew, QLabel *error
         }
     }
 
-    error->setVisible(!c->error().isEmpty());
-    error->setText(c->error());
+    error->setVisible(!c->errorText().isEmpty());
+    error->setText(c->errorText());
     actions->setState(c->saving(), c->isEdit(), true);
 }

@@ -39,11 +39,10 @@ void rmAddVoucherDates(const RmVoucherFrame &frame, RemittVoucherController *c, 
 // The identity line of the form.
 QLabel *rmAddIdentityLine(const RmVoucherFrame &frame);
 // Closes the frame: the form and the error line under it, the voucher form's
-// shell with the chrome, the switch and the actions in its toolbar. Tab
-// follows the shell's layout.
-OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c,
-                                   const QString &permissionKey, SystemSwitchTile *openNew, QLabel **error,
-                                   CcFormActions **actions);
+// shell with the chrome, the switch and the actions (behind the form's
+// permission key) in its toolbar. Tab follows the shell's layout.
+OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c, SystemSwitchTile *openNew,
+                                   QLabel **error, CcFormActions **actions);
 
 // The header bar's state and actions; the caller adds its banners.
 RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c);

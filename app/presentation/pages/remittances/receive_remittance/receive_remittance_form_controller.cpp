@@ -10,10 +10,7 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcReceiveRemittance, "norvalt.remittances.receive")
 
 namespace {
 // The first rate of the row that is not 0, buy first.
@@ -29,7 +26,10 @@ double receiveRowRate(const RemittDefaultRate &row)
 
 ReceiveRemittanceFormController::ReceiveRemittanceFormController(std::optional<qint64> initialNumber,
                                                                  QObject *parent)
-    : RemittVoucherController(initialNumber, parent)
+    : RemittVoucherController(rmVoucherKind(kRegType, QStringLiteral("receiveRemittance"),
+                                            QStringLiteral("/remitt-receives"), &ApiEndpoints::remittReceiveById,
+                                            QStringLiteral("ReceiveRemittance")),
+                              initialNumber, parent)
     , m_remitId(new TextController(this))
     , m_remitterPhone(new TextController(this))
     , m_remitterAddress(new TextController(this))
@@ -53,16 +53,6 @@ bool ReceiveRemittanceFormController::canEdit() const
     return m_payGenSanad.value_or(0) == 0;
 }
 
-QString ReceiveRemittanceFormController::docPath(qint64 number) const
-{
-    return ApiEndpoints::remittReceiveById(number);
-}
-
-QString ReceiveRemittanceFormController::createPath() const
-{
-    return QStringLiteral("/remitt-receives");
-}
-
 QString ReceiveRemittanceFormController::printPath(qint64 number) const
 {
     return ApiEndpoints::remittReceivePrint(number);
@@ -83,14 +73,10 @@ QString ReceiveRemittanceFormController::dateFallbackKey() const
     return QStringLiteral("valueDate");
 }
 
-QString ReceiveRemittanceFormController::lockedMessage(const AppLocalizations &t) const
+QString ReceiveRemittanceFormController::lockedMessage() const
 {
+    const AppLocalizations &t = AppLocalizations::of();
     return m_locked == 1 ? t.remLocked() : m_sold == 1 ? t.remSold() : t.remPaidBanner();
-}
-
-void ReceiveRemittanceFormController::logBootstrapFailure(const char *what) const
-{
-    qCWarning(lcReceiveRemittance).noquote() << "ReceiveRemittance bootstrap failed: " << what;
 }
 
 void ReceiveRemittanceFormController::applyDefaultRates()
@@ -141,16 +127,17 @@ QCoro::Task<void> ReceiveRemittanceFormController::onAgentChanged(std::optional<
 {
     m_agentAid = agentAid;
     applyDefaultRates();
-    if (!agentAid || m_voucherId)
+    if (!agentAid || id())
         co_return;
     QPointer<ReceiveRemittanceFormController> self(this);
     const LatestAnswer::Ticket ticket = m_lastNumber.next();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QVariantMap query{{QStringLiteral("agentAid"), *agentAid}};
     const QString path = QStringLiteral("/remitt-receives/last-number/of-agent");
-    ApiResult<QVariant> result = co_await repository->get(path, query);
+    QCoro::Task<ApiResult<QVariant>> asking = repository->get(path, query);
+    const ApiResult<QVariant> result = co_await std::move(asking);
     // Another agent's number, or one for a voucher no longer new, is not proposed.
-    if (!self || !m_lastNumber.isLatest(ticket) || m_agentAid != agentAid || m_voucherId || result.isFailure())
+    if (!self || !m_lastNumber.isLatest(ticket) || m_agentAid != agentAid || id() || result.isFailure())
         co_return;
     m_remitId->setText(QString::number(nextRemitNumber(result.value())));
 }
@@ -204,15 +191,15 @@ std::optional<QString> ReceiveRemittanceFormController::validateOwnFields(const 
     return std::nullopt;
 }
 
-QVariantMap ReceiveRemittanceFormController::payload() const
+QVariantMap ReceiveRemittanceFormController::body() const
 {
-    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()},
-                     {QStringLiteral("agentAid"), idValue(m_agentAid)},
-                     {QStringLiteral("remitId"), remReadNumber(m_remitId->text())},
-                     {QStringLiteral("remitter"), m_remitter->text().trimmed()},
-                     {QStringLiteral("beneficiary"), m_beneficiary->text().trimmed()},
-                     {QStringLiteral("refrence"), m_refrence->text().trimmed()},
-                     {QStringLiteral("valueDate"), m_valueDate}};
+    QVariantMap out{{QStringLiteral("brid"), ExchangeScope::brid()},
+                    {QStringLiteral("agentAid"), idValue(m_agentAid)},
+                    {QStringLiteral("remitId"), remReadNumber(m_remitId->text())},
+                    {QStringLiteral("remitter"), m_remitter->text().trimmed()},
+                    {QStringLiteral("beneficiary"), m_beneficiary->text().trimmed()},
+                    {QStringLiteral("refrence"), m_refrence->text().trimmed()},
+                    {QStringLiteral("valueDate"), m_valueDate}};
     const QList<std::pair<const char *, TextController *>> optionalTexts{
         {"phone", m_phone},
         {"address", m_address},
@@ -225,17 +212,17 @@ QVariantMap ReceiveRemittanceFormController::payload() const
     for (const auto &[key, field] : optionalTexts) {
         const QString text = field->text().trimmed();
         if (!text.isEmpty())
-            body.insert(QString::fromLatin1(key), text);
+            out.insert(QString::fromLatin1(key), text);
     }
     if (m_cityId)
-        body.insert(QStringLiteral("cityId"), *m_cityId);
+        out.insert(QStringLiteral("cityId"), *m_cityId);
     if (m_remitterCityId)
-        body.insert(QStringLiteral("remitterCityId"), *m_remitterCityId);
+        out.insert(QStringLiteral("remitterCityId"), *m_remitterCityId);
     if (m_identityId)
-        body.insert(QStringLiteral("identityId"), *m_identityId);
-    body.insert(remDateFields(m_date));
-    body.insert(QStringLiteral("buyVoucher"), moneyPayload());
-    return body;
+        out.insert(QStringLiteral("identityId"), *m_identityId);
+    out.insert(remDateFields(m_date));
+    out.insert(QStringLiteral("buyVoucher"), moneyPayload());
+    return out;
 }
 
 void ReceiveRemittanceFormController::setCityId(std::optional<qint64> id)

@@ -3,8 +3,8 @@
 #include "presentation/pages/remittances/common/rm_voucher_controller.h"
 
 // The receive-remittance voucher: a remittance an agent sent for payment here,
-// with the agent buy voucher. New, load by number, save, delete, print,
-// attachments; the agent's next remit number is proposed for a new voucher.
+// with the agent buy voucher; printed; attachments. The agent's next remit
+// number is proposed for a new voucher.
 class ReceiveRemittanceFormController : public RemittVoucherController
 {
     Q_OBJECT
@@ -22,7 +22,6 @@ public:
     std::optional<qint64> payGenSanad() const { return m_payGenSanad; }
 
     bool canEdit() const override;
-    int regType() const override { return kRegType; }
 
     TextController *remitId() const { return m_remitId; }
     TextController *remitterPhone() const { return m_remitterPhone; }
@@ -40,19 +39,16 @@ public:
 
     void applyHistoryRow(const QVariantMap &row);
 
-    QVariantMap payload() const override;
+    QVariantMap body() const override;
     // The remit number an agent's last-number answer proposes.
     static qint64 nextRemitNumber(const QVariant &body);
 
 protected:
-    QString docPath(qint64 number) const override;
-    QString createPath() const override;
     QString printPath(qint64 number) const override;
     QString moneyBlockKey() const override;
     QString baseRateKey() const override;
     QString dateFallbackKey() const override;
-    QString lockedMessage(const AppLocalizations &t) const override;
-    void logBootstrapFailure(const char *what) const override;
+    QString lockedMessage() const override;
     void applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) override;
     void resetOwnFields() override;
     std::optional<QString> validateOwnFields(const AppLocalizations &t) const override;

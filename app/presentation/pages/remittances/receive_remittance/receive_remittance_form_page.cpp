@@ -42,7 +42,7 @@ void ReceiveRemittanceFormPage::build()
     const QString star = QStringLiteral(" *");
 
     const RmVoucherFrame frame =
-        rmBuildVoucherFrame(QStringLiteral("receiveRemittance"), t.homeReceiveRemittance(), c->number());
+        rmBuildVoucherFrame(QStringLiteral("receiveRemittance"), t.homeReceiveRemittance(), c->numberController());
     m_content = frame.content;
     m_chrome = frame.chrome;
     m_form = frame.form;
@@ -94,7 +94,7 @@ void ReceiveRemittanceFormPage::build()
     m_identity = rmAddIdentityLine(frame);
     m_voucher = rmAddVoucherSection(frame, c, t.remBaseBaseRate());
     m_openNew = rmOpenNewSwitch(c);
-    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, QStringLiteral("receiveRemittance"), m_openNew, &m_error, &m_actions));
+    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, m_openNew, &m_error, &m_actions));
 }
 
 void ReceiveRemittanceFormPage::render()

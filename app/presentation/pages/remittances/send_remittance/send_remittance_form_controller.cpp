@@ -1,6 +1,5 @@
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
@@ -11,15 +10,13 @@
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
-#include "presentation/widgets/utils.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcSendRemittance, "norvalt.remittances.send")
-
 SendRemittanceFormController::SendRemittanceFormController(std::optional<qint64> initialNumber, QObject *parent)
-    : RemittVoucherController(initialNumber, parent)
+    : RemittVoucherController(rmVoucherKind(kRegType, QStringLiteral("sendRemittance"), QStringLiteral("/remitt-sends"),
+                                            &ApiEndpoints::remittSendById, QStringLiteral("SendRemittance")),
+                              initialNumber, parent)
     , m_settlement(new RemittSettlementDetailObs(this))
     , m_byOrder(new TextController(this))
     , m_moreDesc(new TextController(this))
@@ -30,16 +27,6 @@ SendRemittanceFormController::SendRemittanceFormController(std::optional<qint64>
     , m_beneficiaryBanknum(new TextController(this))
     , m_beneficiaryBankacc(new TextController(this))
 {
-}
-
-QString SendRemittanceFormController::docPath(qint64 number) const
-{
-    return ApiEndpoints::remittSendById(number);
-}
-
-QString SendRemittanceFormController::createPath() const
-{
-    return QStringLiteral("/remitt-sends");
 }
 
 QString SendRemittanceFormController::printPath(qint64 number) const
@@ -62,21 +49,17 @@ QString SendRemittanceFormController::dateFallbackKey() const
     return QStringLiteral("remittDate");
 }
 
-QString SendRemittanceFormController::lockedMessage(const AppLocalizations &t) const
+QString SendRemittanceFormController::lockedMessage() const
 {
-    return t.remLocked();
+    return AppLocalizations::of().remLocked();
 }
 
 QCoro::Task<std::function<void()>> SendRemittanceFormController::loadExtraLookups()
 {
-    QList<DebtorsLookupItem> items = co_await RemittScope::loadCustomers();
+    QCoro::Task<QList<DebtorsLookupItem>> loading = RemittScope::loadCustomers();
+    QList<DebtorsLookupItem> items = co_await std::move(loading);
     // Stored by the caller only while this controller lives.
     co_return [this, items = std::move(items)]() mutable { m_customers = std::move(items); };
-}
-
-void SendRemittanceFormController::logBootstrapFailure(const char *what) const
-{
-    qCWarning(lcSendRemittance).noquote() << "SendRemittance bootstrap failed: " << what;
 }
 
 void SendRemittanceFormController::applyDefaultRates()
@@ -174,30 +157,60 @@ std::optional<QString> SendRemittanceFormController::validateOwnFields(const App
     return std::nullopt;
 }
 
-QVariantMap SendRemittanceFormController::payload() const
+std::optional<QString> SendRemittanceFormController::saveRefusal() const
 {
-    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()},
-                     {QStringLiteral("period"), 1},
-                     {QStringLiteral("agentAid"), idValue(m_agentAid)},
-                     {QStringLiteral("debitAid"), idValue(m_debitAid)},
-                     {QStringLiteral("isOwner"), m_isOwner},
-                     {QStringLiteral("phone"), m_phone->text().trimmed()},
-                     {QStringLiteral("address"), m_address->text().trimmed()}};
-    body.insert(detailsPayload());
+    // The details go whether or not the voucher is still read-only.
+    if (detailsOnly())
+        return std::nullopt;
+    return RemittVoucherController::saveRefusal();
+}
+
+std::optional<QString> SendRemittanceFormController::validate() const
+{
+    if (detailsOnly())
+        return std::nullopt;
+    return RemittVoucherController::validate();
+}
+
+QCoro::Task<ApiResult<QVariant>> SendRemittanceFormController::sendChange(qint64 id, QVariantMap payload)
+{
+    if (!detailsOnly()) {
+        QCoro::Task<ApiResult<QVariant>> whole = RemittVoucherController::sendChange(id, std::move(payload));
+        ApiResult<QVariant> result = co_await std::move(whole);
+        co_return result;
+    }
+    const QString path = ApiEndpoints::remittSendDetails(id);
+    QCoro::Task<ApiResult<QVariant>> details = ExchangeScope::system()->patch(path, payload);
+    ApiResult<QVariant> result = co_await std::move(details);
+    co_return result;
+}
+
+QVariantMap SendRemittanceFormController::body() const
+{
+    if (detailsOnly())
+        return detailsPayload();
+    QVariantMap out{{QStringLiteral("brid"), ExchangeScope::brid()},
+                    {QStringLiteral("period"), 1},
+                    {QStringLiteral("agentAid"), idValue(m_agentAid)},
+                    {QStringLiteral("debitAid"), idValue(m_debitAid)},
+                    {QStringLiteral("isOwner"), m_isOwner},
+                    {QStringLiteral("phone"), m_phone->text().trimmed()},
+                    {QStringLiteral("address"), m_address->text().trimmed()}};
+    out.insert(detailsPayload());
     if (m_identityId)
-        body.insert(QStringLiteral("identityId"), *m_identityId);
+        out.insert(QStringLiteral("identityId"), *m_identityId);
     const QList<std::pair<const char *, TextController *>> numbers{
         {"faxSecondId", m_faxSecondId}, {"secondId", m_secondId}, {"referenceId", m_referenceId}};
     for (const auto &[key, field] : numbers) {
         if (!field->text().trimmed().isEmpty())
-            body.insert(QString::fromLatin1(key), remReadNumber(field->text()));
+            out.insert(QString::fromLatin1(key), remReadNumber(field->text()));
     }
-    body.insert(remDateFields(m_date));
+    out.insert(remDateFields(m_date));
 
     QVariantMap saleVoucher = moneyPayload();
     saleVoucher.insert(QStringLiteral("paymentReceiveDetail"), m_settlement->value.toJson(false));
-    body.insert(QStringLiteral("saleVoucher"), saleVoucher);
-    return body;
+    out.insert(QStringLiteral("saleVoucher"), saleVoucher);
+    return out;
 }
 
 QVariantMap SendRemittanceFormController::detailsPayload() const
@@ -212,50 +225,6 @@ QVariantMap SendRemittanceFormController::detailsPayload() const
             {QStringLiteral("beneficiaryBank"), m_beneficiaryBank->text().trimmed()},
             {QStringLiteral("beneficiaryBanknum"), m_beneficiaryBanknum->text().trimmed()},
             {QStringLiteral("beneficiaryBankacc"), m_beneficiaryBankacc->text().trimmed()}};
-}
-
-QCoro::Task<void> SendRemittanceFormController::save(const AppLocalizations &t)
-{
-    if (m_life.busy())
-        co_return;
-    if (detailsOnly()) {
-        co_await saveDetailsOnly(t);
-        co_return;
-    }
-    co_await RemittVoucherController::save(t);
-}
-
-QCoro::Task<void> SendRemittanceFormController::saveDetailsOnly(const AppLocalizations &t)
-{
-    if (!m_voucherId)
-        co_return;
-    QPointer<SendRemittanceFormController> self(this);
-    auto lease = m_life.takeSave(this, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    m_error.clear();
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = ApiEndpoints::remittSendDetails(*m_voucherId);
-    QCoro::Task<ApiResult<QVariant>> request = repository->patch(path, detailsPayload());
-    ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
-    if (!m_life.stillShows(ticket)) {
-        if (result.isFailure())
-            Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
-        else
-            RemittScope::showSaved(t);
-        co_return;
-    }
-    if (result.isFailure()) {
-        setError(result.error().messageOr(t.homeCreateFailed()));
-        co_return;
-    }
-    RemittScope::showSaved(t);
-    m_readOnly = true;
-    emit changed();
 }
 
 void SendRemittanceFormController::onCustomerChanged(std::optional<qint64> id)

@@ -5,8 +5,8 @@
 class RemittSettlementDetailObs;
 
 // The send-remittance voucher: a customer's remittance through an agent,
-// with its money block and the customer's receipts. New, load by number,
-// save (whole or, once bought, details only), delete, print, attachments.
+// with its money block and the customer's receipts. Saved whole or, once
+// bought, its details only; printed; attachments.
 class SendRemittanceFormController : public RemittVoucherController
 {
     Q_OBJECT
@@ -27,9 +27,8 @@ public:
 
     // Only the descriptive details of a bought voucher may be saved.
     bool detailsOnly() const { return m_buyed == 1 && m_locked != 1; }
-    bool canEdit() const override { return m_locked != 1 && m_buyed != 1; }
-    bool editable() const override { return (canEdit() || detailsOnly()) && !m_savedWithoutId; }
-    int regType() const override { return kRegType; }
+    // A bought voucher still changes its details; a locked one nothing.
+    bool canEdit() const override { return m_locked != 1; }
 
     TextController *byOrder() const { return m_byOrder; }
     TextController *moreDesc() const { return m_moreDesc; }
@@ -41,8 +40,6 @@ public:
     TextController *beneficiaryBankacc() const { return m_beneficiaryBankacc; }
 
     void applyDefaultRates() override;
-    QCoro::Task<void> save(const AppLocalizations &t) override;
-    QCoro::Task<void> saveDetailsOnly(const AppLocalizations &t);
     void onCustomerChanged(std::optional<qint64> id);
     void onAgentChanged(std::optional<qint64> id);
     void setCityId(qint64 id);
@@ -52,19 +49,21 @@ public:
     // The history row as it fills the form.
     void applyHistoryRow(const QVariantMap &row);
 
-    QVariantMap payload() const override;
+    // The whole voucher, or of a bought one its details.
+    QVariantMap body() const override;
     QVariantMap detailsPayload() const;
+    std::optional<QString> validate() const override;
 
 protected:
-    QString docPath(qint64 number) const override;
-    QString createPath() const override;
+    std::optional<QString> saveRefusal() const override;
+    // A bought voucher's details go by PATCH to their own path.
+    QCoro::Task<ApiResult<QVariant>> sendChange(qint64 id, QVariantMap payload) override;
     QString printPath(qint64 number) const override;
     QString moneyBlockKey() const override;
     QString baseRateKey() const override;
     QString dateFallbackKey() const override;
-    QString lockedMessage(const AppLocalizations &t) const override;
+    QString lockedMessage() const override;
     QCoro::Task<std::function<void()>> loadExtraLookups() override;
-    void logBootstrapFailure(const char *what) const override;
     void applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) override;
     void resetOwnFields() override;
     std::optional<QString> validateOwnFields(const AppLocalizations &t) const override;

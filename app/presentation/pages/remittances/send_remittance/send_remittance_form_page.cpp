@@ -45,7 +45,8 @@ void SendRemittanceFormPage::build()
     SendRemittanceFormController *c = m_controller;
     const QString star = QStringLiteral(" *");
 
-    const RmVoucherFrame frame = rmBuildVoucherFrame(QStringLiteral("sendRemittance"), t.homeSendRemittance(), c->number());
+    const RmVoucherFrame frame =
+        rmBuildVoucherFrame(QStringLiteral("sendRemittance"), t.homeSendRemittance(), c->numberController());
     m_content = frame.content;
     m_chrome = frame.chrome;
     m_form = frame.form;
@@ -95,7 +96,7 @@ void SendRemittanceFormPage::build()
                                                 c->customers(), !c->readOnly());
     form->addWidget(m_settlement);
     m_openNew = rmOpenNewSwitch(c);
-    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, QStringLiteral("sendRemittance"), m_openNew, &m_error, &m_actions));
+    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, m_openNew, &m_error, &m_actions));
 }
 
 void SendRemittanceFormPage::render()

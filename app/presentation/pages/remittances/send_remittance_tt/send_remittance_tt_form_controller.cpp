@@ -10,10 +10,7 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcSendRemittanceTt, "norvalt.remittances.send_tt")
 
 namespace {
 bool ttPresent(const QVariant &value)
@@ -40,7 +37,10 @@ double ttFirstRate(double first, double second, double third)
 } // namespace
 
 SendRemittanceTtFormController::SendRemittanceTtFormController(std::optional<qint64> initialNumber, QObject *parent)
-    : RemittVoucherController(initialNumber, parent)
+    : RemittVoucherController(rmVoucherKind(kRegType, QStringLiteral("sendRemittanceTt"),
+                                            QStringLiteral("/remitt-send-tts"), &ApiEndpoints::remittSendTtById,
+                                            QStringLiteral("SendRemittanceTt")),
+                              initialNumber, parent)
     , m_settlement(new RemittSettlementDetailObs(this))
     , m_agentBuyAmount(new TextController(this))
     , m_agentBuyRate(new TextController(this))
@@ -62,16 +62,6 @@ SendRemittanceTtFormController::SendRemittanceTtFormController(std::optional<qin
 TextController *SendRemittanceTtFormController::text(const char *key) const
 {
     return m_texts.value(QByteArray(key));
-}
-
-QString SendRemittanceTtFormController::docPath(qint64 number) const
-{
-    return ApiEndpoints::remittSendTtById(number);
-}
-
-QString SendRemittanceTtFormController::createPath() const
-{
-    return QStringLiteral("/remitt-send-tts");
 }
 
 QString SendRemittanceTtFormController::printPath(qint64) const
@@ -96,15 +86,16 @@ QString SendRemittanceTtFormController::dateFallbackKey() const
     return QStringLiteral("datetime");
 }
 
-QString SendRemittanceTtFormController::lockedMessage(const AppLocalizations &t) const
+QString SendRemittanceTtFormController::lockedMessage() const
 {
+    const AppLocalizations &t = AppLocalizations::of();
     return m_locked == 1 ? t.remLocked() : t.remPaidBanner();
 }
 
 QCoro::Task<std::function<void()>> SendRemittanceTtFormController::loadExtraLookups()
 {
-    auto customers = RemittScope::loadCustomers();
-    auto countries = RemittChrome::loadCountries();
+    QCoro::Task<QList<DebtorsLookupItem>> customers = RemittScope::loadCustomers();
+    QCoro::Task<QList<DebtorsLookupItem>> countries = RemittChrome::loadCountries();
     QList<DebtorsLookupItem> customerItems = co_await std::move(customers);
     QList<DebtorsLookupItem> countryItems = co_await std::move(countries);
     // Stored by the caller only while this controller lives.
@@ -112,11 +103,6 @@ QCoro::Task<std::function<void()>> SendRemittanceTtFormController::loadExtraLook
         m_customers = std::move(customerItems);
         m_countries = std::move(countryItems);
     };
-}
-
-void SendRemittanceTtFormController::logBootstrapFailure(const char *what) const
-{
-    qCWarning(lcSendRemittanceTt).noquote() << "SendRemittanceTt bootstrap failed: " << what;
 }
 
 void SendRemittanceTtFormController::applyDefaultRates()
@@ -279,36 +265,36 @@ std::optional<QString> SendRemittanceTtFormController::validateOwnFields(const A
     return std::nullopt;
 }
 
-QVariantMap SendRemittanceTtFormController::payload() const
+QVariantMap SendRemittanceTtFormController::body() const
 {
-    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()},
-                     {QStringLiteral("aid"), idValue(m_aid)},
-                     {QStringLiteral("idType"), m_idType},
-                     {QStringLiteral("isPayable"), m_isPayable},
-                     {QStringLiteral("isOwner"), m_isOwner},
-                     {QStringLiteral("agentChanged"), m_agentChanged}};
+    QVariantMap out{{QStringLiteral("brid"), ExchangeScope::brid()},
+                    {QStringLiteral("aid"), idValue(m_aid)},
+                    {QStringLiteral("idType"), m_idType},
+                    {QStringLiteral("isPayable"), m_isPayable},
+                    {QStringLiteral("isOwner"), m_isOwner},
+                    {QStringLiteral("agentChanged"), m_agentChanged}};
     for (const RemittTtTextField &field : remittTtTextFields()) {
         const QString value = text(field.key)->text().trimmed();
         if (field.send == RemittTtTextField::Send::always || !value.isEmpty())
-            body.insert(QLatin1String(field.key), value);
+            out.insert(QLatin1String(field.key), value);
     }
     const QList<std::pair<const char *, std::optional<qint64>>> ids{{"agentAid", m_agentAid},
                                                                     {"benefCityId", m_benefCityId},
                                                                     {"nationality", m_nationality},
                                                                     {"identityId", m_identityId}};
-    for (const auto &[key, id] : ids) {
-        if (id)
-            body.insert(QLatin1String(key), *id);
+    for (const auto &[key, value] : ids) {
+        if (value)
+            out.insert(QLatin1String(key), *value);
     }
-    body.insert(remDateFields(m_date));
+    out.insert(remDateFields(m_date));
 
     QVariantMap saleVoucher = moneyPayload();
     saleVoucher.insert(QStringLiteral("chargeCry"), idValue(m_chargeCry ? m_chargeCry : m_againstCry));
     saleVoucher.insert(QStringLiteral("paymentReceiveDetail"), m_settlement->value.toJson(false));
-    body.insert(QStringLiteral("saleVoucher"), saleVoucher);
+    out.insert(QStringLiteral("saleVoucher"), saleVoucher);
     if (m_agentAid && remReadDouble(m_agentBuyAmount->text()) > 0)
-        body.insert(QStringLiteral("agentBuyVoucher"), agentBuyPayload());
-    return body;
+        out.insert(QStringLiteral("agentBuyVoucher"), agentBuyPayload());
+    return out;
 }
 
 QVariantMap SendRemittanceTtFormController::agentBuyPayload() const
@@ -423,7 +409,8 @@ void SendRemittanceTtFormController::setAgentBuyChargeCry(std::optional<qint64> 
 QCoro::Task<void> SendRemittanceTtFormController::pickOrigin(const AppLocalizations &t)
 {
     QPointer<SendRemittanceTtFormController> self(this);
-    const std::optional<QString> chosen = co_await RemittChrome::pickOrigin(t);
+    QCoro::Task<std::optional<QString>> picking = RemittChrome::pickOrigin(t);
+    const std::optional<QString> chosen = co_await std::move(picking);
     if (self && chosen && !chosen->isEmpty())
         text("fundSource")->setText(*chosen);
 }
@@ -431,7 +418,8 @@ QCoro::Task<void> SendRemittanceTtFormController::pickOrigin(const AppLocalizati
 QCoro::Task<void> SendRemittanceTtFormController::pickPurpose(const AppLocalizations &t)
 {
     QPointer<SendRemittanceTtFormController> self(this);
-    const std::optional<QString> chosen = co_await RemittChrome::pickPurpose(t);
+    QCoro::Task<std::optional<QString>> picking = RemittChrome::pickPurpose(t);
+    const std::optional<QString> chosen = co_await std::move(picking);
     if (self && chosen && !chosen->isEmpty())
         text("reasons")->setText(*chosen);
 }

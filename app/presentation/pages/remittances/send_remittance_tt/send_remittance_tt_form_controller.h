@@ -11,7 +11,7 @@ class RemittSettlementDetailObs;
 // The send-remittance-to-a-bank-account (TT) voucher: a customer's wire to a
 // beneficiary's bank account, with the remitter's identity, the money block
 // with the customer's receipts and, when an agent handles the wire, an agent
-// buy block. New, load by number, save, delete, attachments; no print.
+// buy block. Attachments; no print.
 class SendRemittanceTtFormController : public RemittVoucherController
 {
     Q_OBJECT
@@ -41,7 +41,6 @@ public:
     std::optional<qint64> agentBuyChargeCry() const { return m_agentBuyChargeCry; }
 
     bool canEdit() const override { return m_locked != 1 && !paid(); }
-    int regType() const override { return kRegType; }
 
     // The text of one row of remittTtTextFields(), by its key.
     TextController *text(const char *key) const;
@@ -74,18 +73,15 @@ public:
     void applyHistoryRow(const QVariantMap &row);
     void applyIdentityRow(const QVariantMap &row) override;
 
-    QVariantMap payload() const override;
+    QVariantMap body() const override;
 
 protected:
-    QString docPath(qint64 number) const override;
-    QString createPath() const override;
     QString printPath(qint64 number) const override;
     QString moneyBlockKey() const override;
     QString baseRateKey() const override;
     QString dateFallbackKey() const override;
-    QString lockedMessage(const AppLocalizations &t) const override;
+    QString lockedMessage() const override;
     QCoro::Task<std::function<void()>> loadExtraLookups() override;
-    void logBootstrapFailure(const char *what) const override;
     void applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) override;
     void resetOwnFields() override;
     std::optional<QString> validateOwnFields(const AppLocalizations &t) const override;

@@ -103,7 +103,7 @@ void SendRemittanceTtFormPage::build()
     QPointer<SendRemittanceTtFormController> ctl(c);
 
     const RmVoucherFrame frame =
-        rmBuildVoucherFrame(QStringLiteral("sendRemittanceTt"), t.homeSendRemittanceTt(), c->number());
+        rmBuildVoucherFrame(QStringLiteral("sendRemittanceTt"), t.homeSendRemittanceTt(), c->numberController());
     m_content = frame.content;
     m_chrome = frame.chrome;
     m_form = frame.form;
@@ -238,7 +238,7 @@ void SendRemittanceTtFormPage::build()
     flush();
 
     m_openNew = rmOpenNewSwitch(c);
-    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, QStringLiteral("sendRemittanceTt"), m_openNew, &m_error, &m_actions));
+    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, m_openNew, &m_error, &m_actions));
 }
 
 void SendRemittanceTtFormPage::render()
