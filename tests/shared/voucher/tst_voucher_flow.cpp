@@ -212,8 +212,10 @@ private:
 
     DevFixturesWindow window;
     const VoucherFormRoute *m_form = nullptr;
-    // How the saved voucher is read back: its status (0: answered as a bare record).
+    // How the saved voucher is read back: an error status, or 0 for the created record.
     int m_readStatus = 0;
+    // The body of the last create, which the saved voucher reads back as.
+    QJsonObject m_created;
     QHash<QByteArray, FakeReply> m_answers;
     std::unique_ptr<ClientReplyWatch> m_replies;
 };
@@ -235,10 +237,13 @@ void TstVoucherFlow::init()
     QFETCH(int, form);
     m_form = &formAt(form);
     m_readStatus = 0;
+    m_created = {};
     m_answers.clear();
     answer("POST", create(), FakeReply::json(QJsonObject{{"id", kSaved}}));
     // Asked before the fixtures, whose catch-all routes would answer first.
     const QString error = window.reset([this](const RecordedRequest &request) -> std::optional<FakeReply> {
+        if (request.method == "POST" && request.path == create())
+            m_created = request.json().toObject();
         if (const auto it = m_answers.constFind(request.method + ' ' + request.path.toUtf8()); it != m_answers.cend())
             return *it;
         if (m_form->serve) {
@@ -250,8 +255,12 @@ void TstVoucherFlow::init()
             || request.path.contains(QStringLiteral("/document-creators/")))
             return std::nullopt;
         if (request.method == "GET") {
-            return m_readStatus ? FakeReply::json(QJsonObject{}, m_readStatus)
-                                : FakeReply::json(QJsonObject{{"id", kSaved}});
+            if (m_readStatus)
+                return FakeReply::json(QJsonObject{}, m_readStatus);
+            // The record as it was created.
+            QJsonObject record = m_created;
+            record.insert(QStringLiteral("id"), kSaved);
+            return FakeReply::json(record);
         }
         if (request.method == "PUT")
             return FakeReply::json(QJsonObject{{"id", kSaved}});
@@ -341,7 +350,7 @@ QWidget *TstVoucherFlow::openFilled(std::optional<bool> openNew, bool filled)
         QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
         return nullptr;
     }
-    if (!settle()) {
+    if (!barrier()) {
         QTest::qFail("the form did not settle", __FILE__, __LINE__);
         return nullptr;
     }
