@@ -1,0 +1,676 @@
+// The save, load, delete, print and draft flow that every voucher form
+// shares, tried on each form's route in the real window against the dev
+// server's fixtures, its controls pressed as a clerk presses them: one create
+// per Save however often it is pressed, the voucher on screen kept while a
+// save runs, a create left unanswered asked about before it goes again, a
+// create answered without an id or followed by a failed reload never sent
+// twice, the typed voucher given back after a forced sign-out, the
+// open-new-after-save switch followed, one print per print, and nothing sent
+// by the keys of dimmed buttons.
+
+#include "core/navigation/router.h"
+#include "core/navigation/start_route.h"
+#include "core/session/logout_navigation.h"
+#include "presentation/pages/remittances/common/rm_form_chrome.h"
+#include "presentation/pages/shell/login/login_page.h"
+#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "dev_fixtures_window.h"
+#include "keyboard_driver.h"
+#include "voucher_form_routes.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using voucher_forms::VoucherFormRoute;
+using Action = FrameShortcuts::Action;
+
+namespace {
+// The id the fake server gives a created voucher.
+constexpr qint64 kSaved = 501;
+
+const VoucherFormRoute &formAt(int index)
+{
+    return voucher_forms::all().at(index);
+}
+
+void addForms()
+{
+    QTest::addColumn<int>("form");
+    for (qsizetype i = 0; i < voucher_forms::all().size(); ++i)
+        QTest::newRow(formAt(int(i)).name) << int(i);
+}
+
+// The form's button of the action, shown, whether it takes a press or not.
+QAbstractButton *actionButton(QWidget *page, Action action)
+{
+    if (!page)
+        return nullptr;
+    for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+        const QVariant tagged = button->property("frameAction");
+        if (tagged.isValid() && tagged.toInt() == int(action) && button->isVisibleTo(page))
+            return button;
+    }
+    return nullptr;
+}
+
+// Shown and pressable: what the form offers.
+bool offers(QWidget *page, Action action)
+{
+    QAbstractButton *button = actionButton(page, action);
+    return button && button->isEnabled();
+}
+
+bool press(QWidget *page, Action action)
+{
+    QAbstractButton *button = actionButton(page, action);
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// Dimmed: behind a permission gate of level 1.
+bool dimmed(QAbstractButton *button)
+{
+    for (QWidget *w = button; w; w = w->parentWidget()) {
+        if (auto *gate = qobject_cast<PermissionGate *>(w); gate && gate->level() == 1)
+            return true;
+    }
+    return false;
+}
+
+// The voucher number box of the frame and its Load button.
+QLineEdit *numberBox(QWidget *page)
+{
+    if (auto *bar = page->findChild<BanksVoucherChromeBar *>())
+        return bar->numberField()->lineEdit();
+    if (auto *chrome = page->findChild<RmFormChrome *>())
+        return chrome->numberField()->lineEdit();
+    return nullptr;
+}
+
+QAbstractButton *loadButton(QWidget *page)
+{
+    if (auto *bar = page->findChild<BanksVoucherChromeBar *>())
+        return bar->loadButton();
+    if (auto *chrome = page->findChild<RmFormChrome *>())
+        return chrome->searchButton();
+    return nullptr;
+}
+
+QDialog *unansweredCreateDialog()
+{
+    return voucher_forms::shownTopLevel<QDialog>(
+        [](QDialog *d) { return d->objectName() == QLatin1String("unansweredCreateDialog"); });
+}
+
+QString digits(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+    return text;
+}
+
+// What the form shows of the typed voucher: the typed field, else the first
+// select chosen in.
+struct Probe
+{
+    QWidget *field = nullptr;
+    QString text;
+    bool editable = false;
+};
+
+Probe probe(QWidget *page, const VoucherFormRoute &form)
+{
+    Probe out;
+    if (!form.typedCaption.isEmpty()) {
+        auto *field = voucher_forms::captioned<SystemTextField>(page, form.typedCaption);
+        if (!field || !field->lineEdit())
+            return out;
+        out.field = field;
+        out.text = field->lineEdit()->text();
+        out.editable = field->lineEdit()->isEnabled() && !field->lineEdit()->isReadOnly();
+        return out;
+    }
+    for (const voucher_forms::FillStep &step : form.fill) {
+        if (step.kind != voucher_forms::FillStep::choose)
+            continue;
+        auto *select = voucher_forms::captioned<SystemSearchSelect>(page, step.target);
+        if (!select)
+            return out;
+        out.field = select;
+        out.text = select->value().isValid() && !select->value().isNull() ? select->valueLabel()->text() : QString();
+        out.editable = select->box()->isEnabled();
+        return out;
+    }
+    return out;
+}
+
+QJsonObject loginReply(int userid, const QString &loginname)
+{
+    return QJsonObject{{"accessToken", "A2"},
+                       {"refreshToken", "R2"},
+                       {"user", QJsonObject{{"userid", userid}, {"loginname", loginname}, {"brid", 3}}}};
+}
+} // namespace
+
+class TstVoucherFlow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void doubleSaveSendsOneCreate_data() { addForms(); }
+    void doubleSaveSendsOneCreate();
+    void heldSaveKeepsTheVoucher_data() { addForms(); }
+    void heldSaveKeepsTheVoucher();
+    void unansweredCreateAsksFirst_data() { addForms(); }
+    void unansweredCreateAsksFirst();
+    void createWithoutIdLocksTheForm_data();
+    void createWithoutIdLocksTheForm();
+    void failedReloadSendsNoSecondCreate_data() { addForms(); }
+    void failedReloadSendsNoSecondCreate();
+    void forcedSignOutGivesTheDraftBack_data() { addForms(); }
+    void forcedSignOutGivesTheDraftBack();
+    void openNewSwitchIsFollowed_data();
+    void openNewSwitchIsFollowed();
+    void twoPrintPressesPrintOnce_data() { addForms(); }
+    void twoPrintPressesPrintOnce();
+    void dimmedSaveAndDeleteSendNothing_data() { addForms(); }
+    void dimmedSaveAndDeleteSendNothing();
+
+private:
+    FakeServer &server() { return window.app().server; }
+    QString create() const { return api(m_form->collection); }
+    int creates() { return server().count("POST", create()); }
+    // Requests that change something on the server (searches and lookups aside).
+    QStringList writes(const QByteArray &method);
+    // Every request sent so far has been answered and what it queued has run.
+    [[nodiscard]] bool settle();
+    // What was pressed so far has run and its requests reached the server.
+    [[nodiscard]] bool barrier() { return eventBarrier() && window.app().requestBarrier(); }
+    // Opens the row's form, sets its open-new switch when given and fills it
+    // as far as a save needs; null on failure (the test has failed then).
+    QWidget *openFilled(std::optional<bool> openNew = std::nullopt, bool filled = true);
+    QWidget *openForm(std::optional<bool> openNew);
+    // Presses Save and waits until the create's answer was taken in.
+    bool saveAndWait(QWidget *page);
+    // Loads the saved voucher by its number as a clerk does.
+    bool loadSaved(QWidget *page);
+    void signInAgain();
+    // The answer to method and path from now on, before the fixtures'.
+    void answer(const QByteArray &method, const QString &path, const FakeReply &reply);
+
+    DevFixturesWindow window;
+    const VoucherFormRoute *m_form = nullptr;
+    // How the saved voucher is read back: an error status, or 0 for the created record.
+    int m_readStatus = 0;
+    // The body of the last create, which the saved voucher reads back as.
+    QJsonObject m_created;
+    QHash<QByteArray, FakeReply> m_answers;
+    std::unique_ptr<ClientReplyWatch> m_replies;
+};
+
+void TstVoucherFlow::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QVERIFY(window.open());
+    window.root().resize(1280, 900);
+    // A sign-in lands on a native page, as a named start route does; a forced
+    // sign-out shows the sign-in page.
+    getIt.registerSingleton<StartRoute>(std::make_shared<StartRoute>(StartRoute{ShellRoutes::cashChequeHub, {}}),
+                                        QStringLiteral("StartRoute"));
+    LogoutNavigation::goToLogin = [] { Router::instance().offAllNamed(ShellRoutes::login); };
+}
+
+void TstVoucherFlow::init()
+{
+    QFETCH(int, form);
+    m_form = &formAt(form);
+    m_readStatus = 0;
+    m_created = {};
+    m_answers.clear();
+    answer("POST", create(), FakeReply::json(QJsonObject{{"id", kSaved}}));
+    // Asked before the fixtures, whose catch-all routes would answer first.
+    const QString error = window.reset([this](const RecordedRequest &request) -> std::optional<FakeReply> {
+        if (request.method == "POST" && request.path == create())
+            m_created = request.json().toObject();
+        if (const auto it = m_answers.constFind(request.method + ' ' + request.path.toUtf8()); it != m_answers.cend())
+            return *it;
+        if (m_form->serve) {
+            if (std::optional<FakeReply> served = m_form->serve(request))
+                return served;
+        }
+        // The saved voucher read back or changed: any form's path to it.
+        if (!request.path.endsWith(QStringLiteral("/%1").arg(kSaved))
+            || request.path.contains(QStringLiteral("/document-creators/")))
+            return std::nullopt;
+        if (request.method == "GET") {
+            if (m_readStatus)
+                return FakeReply::json(QJsonObject{}, m_readStatus);
+            // The record as it was created.
+            QJsonObject record = m_created;
+            record.insert(QStringLiteral("id"), kSaved);
+            return FakeReply::json(record);
+        }
+        if (request.method == "PUT")
+            return FakeReply::json(QJsonObject{{"id", kSaved}});
+        return std::nullopt;
+    });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    window.root().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window.root()));
+    m_replies = std::make_unique<ClientReplyWatch>(TestApp::network());
+}
+
+void TstVoucherFlow::answer(const QByteArray &method, const QString &path, const FakeReply &reply)
+{
+    m_answers.insert(method + ' ' + path.toUtf8(), reply);
+}
+
+void TstVoucherFlow::cleanup()
+{
+    m_replies.reset();
+    PermissionGate::setLevelLookup({});
+    window.cleanup();
+    // A print shows its page in a window of its own.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != &window.root() && w->isVisible())
+            w->close();
+    }
+}
+
+void TstVoucherFlow::cleanupTestCase()
+{
+    LogoutNavigation::goToLogin = nullptr;
+    window.close();
+}
+
+QStringList TstVoucherFlow::writes(const QByteArray &method)
+{
+    QStringList out;
+    for (const RecordedRequest &request : server().requests()) {
+        if (request.method != method || request.path.startsWith(api("/auth/")))
+            continue;
+        // Lookups go as POST too: of those, only the form's own collection counts.
+        if (method == "POST" && (!request.path.startsWith(create()) || request.path.contains(QStringLiteral("/search"))))
+            continue;
+        out << request.path;
+    }
+    return out;
+}
+
+bool TstVoucherFlow::settle()
+{
+    return window.app().requestBarrier() && QTest::qWaitFor([] { return !TestApp::requestsInFlight(); })
+           && eventBarrier() && window.app().requestBarrier();
+}
+
+QWidget *TstVoucherFlow::openForm(std::optional<bool> openNew)
+{
+    if (!Router::instance().offAllNamed(m_form->route))
+        return nullptr;
+    QWidget *page = Router::instance().currentPage();
+    // Built once its lookups are in: the cursor is in it, Save is shown.
+    if (!page || !QTest::qWaitFor([page] { return keyboard_test::hasFocusIn(page) && actionButton(page, Action::save); })
+        || !settle())
+        return nullptr;
+    if (openNew && !m_form->openNewSwitch.isEmpty()) {
+        auto *tile = page->findChild<SystemSwitchTile *>(m_form->openNewSwitch);
+        if (!tile)
+            return nullptr;
+        if (tile->toggle()->isChecked() != *openNew)
+            QTest::mouseClick(tile->toggle(), Qt::LeftButton);
+        if (tile->toggle()->isChecked() != *openNew)
+            return nullptr;
+    }
+    return page;
+}
+
+QWidget *TstVoucherFlow::openFilled(std::optional<bool> openNew, bool filled)
+{
+    QWidget *page = openForm(openNew);
+    if (!page) {
+        QTest::qFail("the form did not open", __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (!filled)
+        return page;
+    const QString failure = voucher_forms::fill(page, m_form->fill);
+    if (!failure.isEmpty()) {
+        QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (!barrier()) {
+        QTest::qFail("the form did not settle", __FILE__, __LINE__);
+        return nullptr;
+    }
+    return page;
+}
+
+bool TstVoucherFlow::saveAndWait(QWidget *page)
+{
+    const int answered = m_replies->count(create());
+    if (!press(page, Action::save))
+        return false;
+    return m_replies->waitFor(create(), answered + 1) && settle();
+}
+
+bool TstVoucherFlow::loadSaved(QWidget *page)
+{
+    QLineEdit *number = numberBox(page);
+    QAbstractButton *load = loadButton(page);
+    if (!number || !load)
+        return false;
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QString::number(kSaved));
+    QTest::mouseClick(load, Qt::LeftButton);
+    const auto read = [this] {
+        for (const RecordedRequest &request : server().requests()) {
+            if (request.method == "GET" && request.path.endsWith(QStringLiteral("/%1").arg(kSaved))
+                && !request.path.contains(QStringLiteral("/document-creators/")))
+                return true;
+        }
+        return false;
+    };
+    return QTest::qWaitFor(read) && settle();
+}
+
+void TstVoucherFlow::signInAgain()
+{
+    FakeServer &s = server();
+    answer("POST", api("/auth/login"), FakeReply::json(loginReply(7, QStringLiteral("ali"))));
+    answer("GET", api("/auth/user/profile"), FakeReply::json(QJsonObject{{"loginname", "ali"}}));
+    auto *login = qobject_cast<LoginPage *>(Router::instance().currentPage());
+    QVERIFY(login);
+    login->urlField()->lineEdit()->clear();
+    QTest::keyClicks(login->urlField()->lineEdit(), s.baseUrl().toString());
+    QTest::keyClicks(login->loginnameField()->lineEdit(), QStringLiteral("ali"));
+    QTest::keyClicks(login->passwordField()->lineEdit(), QStringLiteral("pw"));
+    QTest::mouseClick(login->loginButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(s.count("POST", api("/auth/login")), 1);
+}
+
+// Save pressed again while the first create is on its way sends nothing more.
+void TstVoucherFlow::doubleSaveSendsOneCreate()
+{
+    QWidget *page = openFilled();
+    QVERIFY(page);
+    FakeHold held = server().hold("POST", create());
+    QVERIFY(press(page, Action::save));
+    QTRY_COMPARE(held.caught(), 1);
+    press(page, Action::save);
+    QVERIFY(window.app().requestBarrier());
+    QCOMPARE(creates(), 1);
+    held.release();
+    QVERIFY(m_replies->waitFor(create()));
+    QVERIFY(settle());
+    QCOMPARE(creates(), 1);
+}
+
+// Load, Next and New while a save runs leave the voucher on screen; once the
+// save is answered, the next Save goes to the saved voucher, never as a
+// second create.
+void TstVoucherFlow::heldSaveKeepsTheVoucher()
+{
+    QWidget *page = openFilled(false);
+    QVERIFY(page);
+    QLineEdit *number = numberBox(page);
+    QVERIFY(number);
+    const QString numberBefore = number->text();
+    const QString typedBefore = probe(page, *m_form).text;
+    FakeHold held = server().hold("POST", create());
+    QVERIFY(press(page, Action::save));
+    QTRY_COMPARE(held.caught(), 1);
+
+    QStringList faults;
+    press(page, Action::next);
+    press(page, Action::newVoucher);
+    QVERIFY(barrier());
+    if (number->text() != numberBefore || probe(page, *m_form).text != typedBefore)
+        faults << QStringLiteral("Next/New moved the voucher (number '%1', typed '%2')")
+                      .arg(number->text(), probe(page, *m_form).text);
+    // A number typed into the box, if it takes one, and Load.
+    QTest::keyClicks(number, QStringLiteral("7"));
+    QTest::mouseClick(loadButton(page), Qt::LeftButton);
+    QVERIFY(barrier());
+    int loads = 0;
+    for (const RecordedRequest &request : server().requests())
+        loads += request.method == "GET" && request.path.endsWith(QStringLiteral("/7")) ? 1 : 0;
+    if (loads > 0 || probe(page, *m_form).text != typedBefore)
+        faults << QStringLiteral("Load went out during the save");
+
+    held.release();
+    QVERIFY(m_replies->waitFor(create()));
+    QVERIFY(settle());
+    if (offers(page, Action::edit)) {
+        press(page, Action::edit);
+        QVERIFY(settle());
+    }
+    press(page, Action::save);
+    QVERIFY(settle());
+    if (creates() != 1)
+        faults << QStringLiteral("the next Save created again (%1 creates)").arg(creates());
+    for (const QString &path : writes("PUT")) {
+        if (!path.endsWith(QStringLiteral("/%1").arg(kSaved)))
+            faults << QStringLiteral("PUT to %1").arg(path);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// A create whose answer never came may be on the server: the next Save asks
+// before it sends, and sends once confirmed.
+void TstVoucherFlow::unansweredCreateAsksFirst()
+{
+    answer("POST", create(), FakeReply::dropConnection());
+    QWidget *page = openFilled(false);
+    QVERIFY(page);
+    QVERIFY(saveAndWait(page));
+    // Qt itself may send once more over the closed connection.
+    const int sent = creates();
+    QVERIFY(sent >= 1);
+
+    answer("POST", create(), FakeReply::json(QJsonObject{{"id", kSaved}}));
+    QVERIFY(press(page, Action::save));
+    QTRY_VERIFY(unansweredCreateDialog() || creates() > sent);
+    QVERIFY2(unansweredCreateDialog(), qPrintable(QStringLiteral("Save created again without asking (%1 creates, %2 before)")
+                                                      .arg(creates())
+                                                      .arg(sent)));
+    QVERIFY(window.app().requestBarrier());
+    QCOMPARE(creates(), sent);
+    auto *ask = qobject_cast<ConfirmDialog *>(unansweredCreateDialog());
+    QVERIFY(ask);
+    QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(creates(), sent + 1);
+}
+
+void TstVoucherFlow::createWithoutIdLocksTheForm_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QByteArray>("body");
+    for (qsizetype i = 0; i < voucher_forms::all().size(); ++i) {
+        for (const char *body : {"{}", "\"ok\""})
+            QTest::addRow("%s, %s", formAt(int(i)).name, body) << int(i) << QByteArray(body);
+    }
+}
+
+// A create answered without an id saved something the form cannot name: it
+// shows it read-only, offers no Edit, and Save sends nothing.
+void TstVoucherFlow::createWithoutIdLocksTheForm()
+{
+    QFETCH(QByteArray, body);
+    answer("POST", create(), FakeReply::raw(body, 200, "application/json"));
+    QWidget *page = openFilled(false);
+    QVERIFY(page);
+    QVERIFY(saveAndWait(page));
+    QStringList faults;
+    if (probe(page, *m_form).editable)
+        faults << QStringLiteral("the form stays editable");
+    if (offers(page, Action::edit))
+        faults << QStringLiteral("Edit is offered");
+    press(page, Action::save);
+    QVERIFY(settle());
+    if (creates() != 1 || !writes("PUT").isEmpty())
+        faults << QStringLiteral("Save sent again (%1 creates, PUT %2)")
+                      .arg(creates())
+                      .arg(writes("PUT").join(QStringLiteral(", ")));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// Created, then the saved voucher could not be read back: Save does not create it again.
+void TstVoucherFlow::failedReloadSendsNoSecondCreate()
+{
+    m_readStatus = 500;
+    QWidget *page = openFilled(false);
+    QVERIFY(page);
+    QVERIFY(saveAndWait(page));
+    QCOMPARE(creates(), 1);
+    press(page, Action::save);
+    QVERIFY(settle());
+    QVERIFY2(creates() == 1, qPrintable(QStringLiteral("Save created again (%1 creates)").arg(creates())));
+}
+
+// A forced sign-out keeps the typed voucher; signed in again, the form comes
+// back with what was typed.
+void TstVoucherFlow::forcedSignOutGivesTheDraftBack()
+{
+    // No saved credentials: a failed renewal cannot sign in silently.
+    TestApp::run(window.app().session()->clear());
+    window.app().signIn();
+    QWidget *page = openFilled();
+    QVERIFY(page);
+    const Probe typed = probe(page, *m_form);
+    QVERIFY(typed.field && !typed.text.isEmpty());
+    // The create meets an expired session that cannot be renewed.
+    answer("POST", create(), FakeReply::json(QJsonObject{}, 401));
+    answer("POST", api("/auth/refresh"), FakeReply::json(QJsonObject{}, 401));
+    answer("POST", api("/auth/logout"), FakeReply::json(QJsonObject{}));
+    QVERIFY(press(page, Action::save));
+    QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::login);
+    QVERIFY2(window.app().session()->drafts().holdsDraft(), "no draft kept");
+
+    signInAgain();
+    QTRY_COMPARE(Router::instance().currentRoute(), m_form->route);
+    page = Router::instance().currentPage();
+    QVERIFY(page);
+    QTRY_VERIFY(actionButton(page, Action::save) && probe(page, *m_form).field);
+    QVERIFY(settle());
+    const Probe back = probe(page, *m_form);
+    QVERIFY(back.field);
+    if (m_form->typedCaption.isEmpty())
+        QCOMPARE(back.text, typed.text);
+    else
+        QCOMPARE(digits(back.text), digits(typed.text));
+}
+
+void TstVoucherFlow::openNewSwitchIsFollowed_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<bool>("openNew");
+    for (qsizetype i = 0; i < voucher_forms::all().size(); ++i) {
+        for (const bool on : {true, false})
+            QTest::addRow("%s, %s", formAt(int(i)).name, on ? "on" : "off") << int(i) << on;
+    }
+}
+
+// On: a save makes way for a new, empty voucher. Off: the saved voucher stays, read-only.
+void TstVoucherFlow::openNewSwitchIsFollowed()
+{
+    QFETCH(bool, openNew);
+    if (m_form->openNewSwitch.isEmpty())
+        QSKIP("the form has no open-new-after-save switch");
+    QWidget *page = openFilled(openNew);
+    QVERIFY(page);
+    QVERIFY(saveAndWait(page));
+    const Probe after = probe(page, *m_form);
+    QVERIFY(after.field);
+    if (openNew) {
+        QVERIFY2(after.text.isEmpty() && after.editable,
+                 qPrintable(QStringLiteral("no new voucher: shows '%1', %2")
+                                .arg(after.text, after.editable ? QStringLiteral("editable") : QStringLiteral("locked"))));
+    } else {
+        QVERIFY2(!after.editable, "the saved voucher stays editable");
+        QVERIFY2(!after.text.isEmpty(), "the saved voucher is not shown");
+    }
+}
+
+// Print pressed again while the first print runs sends nothing more.
+void TstVoucherFlow::twoPrintPressesPrintOnce()
+{
+    if (m_form->printMethod.isEmpty())
+        QSKIP("the form has no Print");
+    QWidget *page = openFilled(std::nullopt, false);
+    QVERIFY(page);
+    QVERIFY(loadSaved(page));
+    QVERIFY2(offers(page, Action::print), "no Print on the loaded voucher");
+    const QString path = m_form->printPath.arg(kSaved);
+    FakeHold held = server().hold(m_form->printMethod, path);
+    QVERIFY(press(page, Action::print));
+    QTRY_COMPARE(held.caught(), 1);
+    press(page, Action::print);
+    QVERIFY(window.app().requestBarrier());
+    QCOMPARE(server().count(m_form->printMethod, path), 1);
+    held.release();
+    QVERIFY(settle());
+    QCOMPARE(server().count(m_form->printMethod, path), 1);
+}
+
+// Save and Delete dimmed by the user's level: their keys send nothing either.
+void TstVoucherFlow::dimmedSaveAndDeleteSendNothing()
+{
+    PermissionGate::setLevelLookup([](const QString &, const QString &action) {
+        static const QStringList writing{QStringLiteral("create"), QStringLiteral("update"), QStringLiteral("delete")};
+        return writing.contains(action) ? 1 : 0;
+    });
+    QWidget *page = openFilled();
+    QVERIFY(page);
+    QStringList faults;
+    QAbstractButton *save = actionButton(page, Action::save);
+    QVERIFY(save);
+    if (!dimmed(save))
+        faults << QStringLiteral("Save is not dimmed");
+    save->setFocus();
+    QTest::keySequence(save, FrameShortcuts::keyOf(Action::save));
+    QVERIFY(settle());
+    if (creates() > 0)
+        faults << QStringLiteral("Ctrl+S created");
+
+    QVERIFY(loadSaved(page));
+    QAbstractButton *remove = actionButton(page, Action::remove);
+    if (!remove) {
+        faults << QStringLiteral("no Delete on the loaded voucher");
+    } else {
+        if (!dimmed(remove))
+            faults << QStringLiteral("Delete is not dimmed");
+        remove->setFocus();
+        QTest::keySequence(remove, FrameShortcuts::keyOf(Action::remove));
+        QVERIFY(eventBarrier());
+        if (QDialog *asked = voucher_forms::shownTopLevel<QDialog>()) {
+            faults << QStringLiteral("the Delete key asked to delete");
+            if (auto *confirm = qobject_cast<ConfirmDialog *>(asked))
+                QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+            else
+                asked->reject();
+        }
+        QVERIFY(settle());
+    }
+    QTest::keySequence(page, FrameShortcuts::keyOf(Action::save));
+    QVERIFY(settle());
+    const QStringList sent = writes("POST") + writes("PUT") + writes("DELETE");
+    if (!sent.isEmpty())
+        faults << QStringLiteral("sent %1").arg(sent.join(QStringLiteral(", ")));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+QTEST_MAIN(TstVoucherFlow)
+#include "tst_voucher_flow.moc"
