@@ -126,7 +126,21 @@ struct Probe
     bool editable = false;
 };
 
+Probe probeField(QWidget *page, const VoucherFormRoute &form);
+
 Probe probe(QWidget *page, const VoucherFormRoute &form)
+{
+    Probe out;
+    out = probeField(page, form);
+    // A form whose fields stay open on a read-only voucher says so in its
+    // frame, and refuses the save until Edit.
+    const auto *bar = page->findChild<BanksVoucherChromeBar *>();
+    if (bar && bar->readOnlyHint()->isVisibleTo(page))
+        out.editable = false;
+    return out;
+}
+
+Probe probeField(QWidget *page, const VoucherFormRoute &form)
 {
     Probe out;
     if (!form.typedCaption.isEmpty()) {

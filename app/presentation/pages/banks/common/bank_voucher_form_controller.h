@@ -74,7 +74,11 @@ public:
     TextController *remarkController() const { return m_remark; }
     TextController *remarkSecretController() const { return m_remarkSecret; }
 
-    bool fieldsEnabled() const { return !m_bankKind.fieldsFollowReadOnly || !readOnly(); }
+    // A voucher saved without an id takes no input at all: nothing could send it.
+    bool fieldsEnabled() const
+    {
+        return !savedWithoutId() && (!m_bankKind.fieldsFollowReadOnly || !readOnly());
+    }
 
     // The ledger account the voucher books against: credited or debited.
     virtual std::optional<qint64> ledgerAccount() const = 0;
