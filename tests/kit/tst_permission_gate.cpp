@@ -2,6 +2,7 @@
 // nothing, whichever way it is pressed: the mouse, Space, Enter, its form's
 // shortcut, its own shortcut, Enter in a dialog it would be the default of,
 // and a button the gate's child adds later. At level 0 every way presses it.
+// Tab and Escape still leave a dimmed button.
 #include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_shell.h"
@@ -59,6 +60,7 @@ private slots:
     void dialogDefaultIsNotPressedThroughAGate_data();
     void dialogDefaultIsNotPressedThroughAGate();
     void tabLeavesADimmedButton();
+    void escapeClosesASheetFromADimmedButton();
     void allowsAsksEveryGateAround();
 };
 
@@ -166,6 +168,24 @@ void TstPermissionGate::tabLeavesADimmedButton()
     QTRY_VERIFY(save->hasFocus());
     QTest::keyClick(save, Qt::Key_Backtab);
     QTRY_VERIFY(before->hasFocus());
+}
+
+void TstPermissionGate::escapeClosesASheetFromADimmedButton()
+{
+    PermissionGate::setLevelLookup([](const QString &, const QString &) { return 1; });
+    QDialog sheet;
+    auto *column = new QVBoxLayout(&sheet);
+    auto *remove = new QPushButton(QStringLiteral("Delete"));
+    column->addWidget(new QLineEdit);
+    column->addWidget(new PermissionGate(QStringLiteral("buyAndSell"), QStringLiteral("delete"), remove));
+    QSignalSpy rejected(&sheet, &QDialog::rejected);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    remove->setFocus();
+    QTRY_VERIFY(remove->hasFocus());
+    QTest::keyClick(remove, Qt::Key_Escape);
+    QCOMPARE(rejected.count(), 1);
+    QVERIFY(!sheet.isVisible());
 }
 
 void TstPermissionGate::allowsAsksEveryGateAround()

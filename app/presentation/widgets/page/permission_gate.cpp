@@ -17,15 +17,15 @@ PermissionGate::LevelLookup &lookup()
     return l;
 }
 
-// What would make the child act. Tab still moves the focus on, so a dimmed
-// button is no trap for the keyboard.
+// What would make the child act. Tab still moves the focus on and Escape
+// still closes the sheet, so a dimmed button is no trap for the keyboard.
 bool isInput(const QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const int key = static_cast<const QKeyEvent *>(event)->key();
-        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
