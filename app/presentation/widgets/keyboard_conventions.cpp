@@ -1,5 +1,7 @@
 #include "presentation/widgets/keyboard_conventions.h"
 
+#include "presentation/widgets/page/permission_gate.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -118,6 +120,9 @@ bool KeyboardConventions::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *button = qobject_cast<QAbstractButton *>(watched);
     if (!button || !button->hasFocus() || !button->isEnabled() || !button->isVisible())
+        return false;
+    // A gated button's own filter eats the key.
+    if (!PermissionGate::allows(button))
         return false;
     // A push button that is a dialog's default (or may become one) presses itself.
     if (auto *push = qobject_cast<QPushButton *>(button); push && (push->autoDefault() || push->isDefault()))

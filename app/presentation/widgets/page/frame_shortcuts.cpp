@@ -1,5 +1,7 @@
 #include "presentation/widgets/page/frame_shortcuts.h"
 
+#include "presentation/widgets/page/permission_gate.h"
+
 #include <QAbstractButton>
 #include <QShortcut>
 #include <QWidget>
@@ -64,7 +66,9 @@ QAbstractButton *FrameShortcuts::buttonOf(QWidget *form, Action action)
     const QList<QAbstractButton *> buttons = form->findChildren<QAbstractButton *>();
     for (QAbstractButton *button : buttons) {
         const QVariant tagged = button->property(kProperty);
-        if (tagged.isValid() && tagged.toInt() == int(action) && button->isVisibleTo(form) && button->isEnabled())
+        // click() goes past the gate's filter: the gate is asked here.
+        if (tagged.isValid() && tagged.toInt() == int(action) && button->isVisibleTo(form) && button->isEnabled()
+            && PermissionGate::allows(button))
             return button;
     }
     return nullptr;

@@ -8,7 +8,8 @@ class QWidget;
 
 // The voucher frame's keyboard shortcuts. A button takes part through tag();
 // a shortcut presses the visible, enabled button of its action inside the
-// form, so buttons that are rebuilt keep their keys.
+// form that no PermissionGate holds back, so buttons that are rebuilt keep
+// their keys and a key never does what its dimmed button may not.
 class FrameShortcuts
 {
 public:

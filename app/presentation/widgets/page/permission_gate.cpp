@@ -3,8 +3,11 @@
 #include "core/container/get_it.h"
 #include "core/permissions/permission_service.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -14,20 +17,45 @@ PermissionGate::LevelLookup &lookup()
     return l;
 }
 
-bool isInput(QEvent::Type type)
+// What would make the child act. Tab still moves the focus on and Escape
+// still closes the sheet, so a dimmed button is no trap for the keyboard.
+bool isInput(const QEvent *event)
 {
-    switch (type) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
     case QEvent::Shortcut:
     case QEvent::Wheel:
     case QEvent::TouchBegin:
         return true;
     default:
         return false;
+    }
+}
+
+// Enter in a dialog presses its default button directly, past any filter: a
+// gated push button never becomes one. What it was is kept for a gate that
+// opens again.
+const char *kAutoDefault = "permissionGateAutoDefault";
+
+void keepFromDefault(QPushButton *button, bool on)
+{
+    if (!button)
+        return;
+    if (on) {
+        if (!button->property(kAutoDefault).isValid())
+            button->setProperty(kAutoDefault, button->autoDefault());
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    } else if (const QVariant was = button->property(kAutoDefault); was.isValid()) {
+        button->setAutoDefault(was.toBool());
+        button->setProperty(kAutoDefault, QVariant());
     }
 }
 } // namespace
@@ -46,6 +74,18 @@ int PermissionGate::levelOf(const QString &resource, const QString &action)
         return 0;
     auto service = getIt.get<PermissionService>();
     return service ? service->getPermission(resource, action) : 0;
+}
+
+bool PermissionGate::allows(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *gate = qobject_cast<const PermissionGate *>(w); gate && gate->blocks())
+            return false;
+        // A sheet opened from inside a gate is no part of it.
+        if (w->isWindow())
+            break;
+    }
+    return true;
 }
 
 bool permissionAllows(const QString &resource, const QString &action)
@@ -92,20 +132,35 @@ void PermissionGate::refresh()
     } else {
         m_child->setGraphicsEffect(nullptr);
     }
-    setAttribute(Qt::WA_TransparentForMouseEvents, dimmed);
-    // Keyboard activation must not get through either.
+    setAttribute(Qt::WA_TransparentForMouseEvents, blocks());
+    // Keyboard activation must not get through either, nor reach controls
+    // the child adds later (a button row that rebuilds).
     const QList<QWidget *> all = m_child->findChildren<QWidget *>() << m_child;
-    for (QWidget *w : all) {
-        if (dimmed)
-            w->installEventFilter(this);
-        else
-            w->removeEventFilter(this);
-    }
+    for (QWidget *w : all)
+        guard(w, blocks());
+}
+
+void PermissionGate::guard(QWidget *widget, bool on)
+{
+    if (on)
+        widget->installEventFilter(this);
+    else
+        widget->removeEventFilter(this);
+    keepFromDefault(qobject_cast<QPushButton *>(widget), on);
 }
 
 bool PermissionGate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_level == 1 && isInput(event->type()))
+    if (!blocks())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ChildAdded) {
+        // Still in its constructor: the filter now, the rest at its polish.
+        if (QObject *added = static_cast<QChildEvent *>(event)->child(); added && added->isWidgetType())
+            added->installEventFilter(this);
+    } else if (event->type() == QEvent::Polish) {
+        keepFromDefault(qobject_cast<QPushButton *>(watched), true);
+    } else if (isInput(event)) {
         return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
