@@ -162,8 +162,8 @@ QCoro::Task<void> VoucherFormController::loadVoucherNumber(qint64 number)
     // A newer load, or New, answers for this one.
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loadingVoucher = false;
     if (result.isFailure()) {
+        m_loadingVoucher = false;
         m_errorText = result.error().messageOr(QStringLiteral("Error"));
         Utils::showSnackBar(m_errorText, SnackBarType::error);
         emit changed();
@@ -179,7 +179,17 @@ QCoro::Task<void> VoucherFormController::loadVoucherNumber(qint64 number)
         m_number->setText(QString::number(*m_id));
     m_readOnly = m_kind.marksReadOnly;
     applyRecord(record);
+    QCoro::Task<void> reading = afterLoad();
+    co_await std::move(reading);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loadingVoucher = false;
     emit changed();
+}
+
+QCoro::Task<void> VoucherFormController::afterLoad()
+{
+    co_return;
 }
 
 void VoucherFormController::newVoucher()

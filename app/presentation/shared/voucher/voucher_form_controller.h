@@ -115,6 +115,9 @@ protected:
     virtual void lookupsReloaded() {}
     // The form's fields from a loaded record (the id and number are set).
     virtual void applyRecord(const QVariantMap &record) = 0;
+    // What the form reads beside a loaded record (a file it holds), awaited
+    // before the load counts as done.
+    virtual QCoro::Task<void> afterLoad();
     // The voucher's id in a loaded record.
     virtual std::optional<qint64> recordId(const QVariantMap &record) const;
     // The form's fields back to a new voucher.
