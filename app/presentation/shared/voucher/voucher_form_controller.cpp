@@ -104,7 +104,10 @@ QCoro::Task<void> VoucherFormController::bootstrap()
         if (!self)
             co_return;
         const VoucherStart start = VoucherLifeCycle::startNumber(initialNumber, m_kind.routeKeys, m_kind.textArgument);
-        if (start.failed()) {
+        if (const std::optional<QString> path = startPath()) {
+            QCoro::Task<void> opening = loadVoucherAt(*path, std::nullopt);
+            co_await std::move(opening);
+        } else if (start.failed()) {
             m_errorText = start.failure;
             startNew();
         } else if (!start.number || *start.number < 1) {
@@ -147,6 +150,12 @@ QCoro::Task<void> VoucherFormController::loadVoucher()
 
 QCoro::Task<void> VoucherFormController::loadVoucherNumber(qint64 number)
 {
+    QCoro::Task<void> loading = loadVoucherAt(m_kind.byId(number), number);
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> VoucherFormController::loadVoucherAt(QString path, std::optional<qint64> number)
+{
     // The voucher being saved or deleted stays until the server answers.
     if (m_life.busy())
         co_return;
@@ -156,7 +165,6 @@ QCoro::Task<void> VoucherFormController::loadVoucherNumber(qint64 number)
     m_errorText.clear();
     emit changed();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = m_kind.byId(number);
     QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
     const ApiResult<QVariant> result = co_await std::move(request);
     // A newer load, or New, answers for this one.
@@ -175,7 +183,7 @@ QCoro::Task<void> VoucherFormController::loadVoucherNumber(qint64 number)
     if (!m_id)
         m_id = number;
     m_savedWithoutId = false;
-    if (m_number)
+    if (m_number && m_id)
         m_number->setText(QString::number(*m_id));
     m_readOnly = m_kind.marksReadOnly;
     applyRecord(record);

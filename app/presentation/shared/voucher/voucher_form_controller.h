@@ -124,6 +124,9 @@ protected:
     virtual void clearFields() = 0;
     // The form opens on no voucher: its defaults for a new one.
     virtual void startNew() {}
+    // The path of the voucher the form opens on when its route names it by
+    // something else than its number (one of its lines); none: the number.
+    virtual std::optional<QString> startPath() const { return std::nullopt; }
     virtual QVariantMap body() const = 0;
     // Why the voucher may not be saved: none when it may.
     virtual std::optional<QString> saveRefusal() const;
@@ -166,6 +169,8 @@ protected:
 
 private:
     QCoro::Task<void> bootstrap();
+    // Loads the voucher at path; number stands in for an id the record lacks.
+    QCoro::Task<void> loadVoucherAt(QString path, std::optional<qint64> number);
     // After the search a doubtful create offered: the chosen voucher, if any.
     void openFound(std::optional<qint64> id);
 
