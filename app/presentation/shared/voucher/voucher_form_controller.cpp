@@ -282,7 +282,7 @@ QCoro::Task<bool> VoucherFormController::save()
         co_return false;
     }
     if (const std::optional<QString> missing = validate()) {
-        setErrorText(*missing);
+        showInvalid(*missing);
         co_return false;
     }
     QPointer<VoucherFormController> self(this);

@@ -131,6 +131,8 @@ protected:
     // Why the voucher may not be saved: none when it may.
     virtual std::optional<QString> saveRefusal() const;
     virtual std::optional<QString> validate() const = 0;
+    // Where a failed check speaks: the error line; a form may use a snack bar.
+    virtual void showInvalid(const QString &message) { setErrorText(message); }
     // Questions before the body goes (duplicates, warnings), asked while the
     // save holds the busy flag; false stops the save without a message.
     virtual QCoro::Task<bool> confirmBeforeSend();
