@@ -349,7 +349,7 @@ QCoro::Task<bool> VoucherFormController::save()
     if (!stepFailure)
         Utils::showSnackBar(done, SnackBarType::success);
     applySaveAnswer(result.value(), created);
-    if (created && openNew) {
+    if (openNew && (created || m_kind.opensNewAfterUpdate)) {
         // The fresh form has no error line, so the failed step speaks here.
         if (stepFailure)
             Utils::showSnackBar(failureLine, SnackBarType::error);

@@ -34,6 +34,8 @@ struct VoucherFormKind
     bool marksReadOnly = true;
     // A saved voucher (open-new off) is read again from the server.
     bool reloadsAfterSave = false;
+    // With open-new on, a changed voucher makes way for a new one too.
+    bool opensNewAfterUpdate = false;
 };
 
 // The one flow of every voucher form: start (the binding's number or the
