@@ -214,7 +214,7 @@ void TstPartnerCommission::opensByRouteArguments()
     if (path.isEmpty()) {
         QCOMPARE(loads, 0);
         QVERIFY(!c->isEdit());
-        QVERIFY(!c->blocked());
+        QVERIFY(!c->readOnly());
         QVERIFY(page->entryBlock()->isEnabled());
         QVERIFY(!page->printButton()->isVisible());
         // A new voucher starts on the first currency.
@@ -223,8 +223,8 @@ void TstPartnerCommission::opensByRouteArguments()
     }
     QCOMPARE(loads, 1);
     QCOMPARE(m_app->server.count("GET", commissionApi(path)), 1);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(15));
-    QVERIFY(c->blocked());
+    QCOMPARE(c->id(), std::optional<qint64>(15));
+    QVERIFY(c->readOnly());
     QVERIFY(!page->entryBlock()->isEnabled());
     QCOMPARE(page->bar()->numberField()->lineEdit()->text(), QStringLiteral("15"));
     QVERIFY(page->bar()->editButton()->isVisible());
@@ -419,7 +419,7 @@ void TstPartnerCommission::readOnlyUntilEdit()
     QCOMPARE(server.count("PUT", kVoucher15), 0);
 
     QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
-    QTRY_VERIFY(!page->controller()->blocked());
+    QTRY_VERIFY(!page->controller()->readOnly());
     QVERIFY(page->entryBlock()->isEnabled());
     pressSave(page);
     QTRY_COMPARE(server.count("PUT", kVoucher15), 1);
@@ -463,8 +463,8 @@ void TstPartnerCommission::withoutOpenNewTheSavedVoucherLoads()
     addLine(page, QStringLiteral("5"));
     pressSave(page);
     QTRY_COMPARE(server.count("GET", kVoucher15), 1);
-    QTRY_COMPARE(page->controller()->voucherId(), std::optional<qint64>(15));
-    QVERIFY(page->controller()->blocked());
+    QTRY_COMPARE(page->controller()->id(), std::optional<qint64>(15));
+    QVERIFY(page->controller()->readOnly());
     QVERIFY(page->printButton()->isVisible());
 }
 
@@ -473,7 +473,7 @@ void TstPartnerCommission::removeLine()
     PartnerCommissionPage *page = open({{"number", 15}});
     QVERIFY(page);
     QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
-    QTRY_VERIFY(!page->controller()->blocked());
+    QTRY_VERIFY(!page->controller()->readOnly());
     QWidget *row = page->paymentsList()->rows()->rowWidget(0);
     QTest::mouseClick(row->findChild<QToolButton *>(QStringLiteral("lineRemove")), Qt::LeftButton);
     QTRY_COMPARE(page->controller()->payments().size(), 1);
@@ -521,14 +521,14 @@ void TstPartnerCommission::laterLoadWins()
     number->clear();
     QTest::keyClicks(number, QStringLiteral("15"));
     QTest::mouseClick(page->bar()->loadButton(), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(15));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(15));
     hold.release();
     QTRY_COMPARE(hold.waiting(), 0);
     // The late answer of the first load is dropped.
     QVERIFY(m_app->requestBarrier());
     QVERIFY(eventBarrier());
     QCOMPARE(server.count("GET", first), 1);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(15));
+    QCOMPARE(c->id(), std::optional<qint64>(15));
     QCOMPARE(c->descriptionField()->text(), QStringLiteral("May share"));
     QCOMPARE(c->aid(), std::optional<qint64>(44));
 }

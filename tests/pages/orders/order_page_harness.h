@@ -8,6 +8,7 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/orders/common/order_form_body.h"
+#include "presentation/pages/orders/common/order_form_controller.h"
 #include "presentation/pages/orders/common/order_form_page.h"
 #include "presentation/pages/orders/payment_order/payment_order_controller.h"
 #include "presentation/shared/debtors/lookup_select.h"

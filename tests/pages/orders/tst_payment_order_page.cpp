@@ -90,7 +90,7 @@ void TstPaymentOrderPage::routeArgumentsPickTheOrder()
     OrderFormPage *page = h.open(OrdersRoutes::paymentOrder, arguments);
     QVERIFY(page);
     OrderFormBody *body = page->body();
-    PaymentOrderController *c = page->controller();
+    OrderFormController *c = page->controller();
     // The form opens on its first field.
     QTRY_COMPARE(body->window()->focusWidget(), body->chromeBar()->numberField()->lineEdit());
     QCOMPARE(c->id().has_value(), loaded);
@@ -142,7 +142,7 @@ void TstPaymentOrderPage::loadedOrderReadsItsRecord()
              {"doc1", true}})));
     OrderFormPage *page = h.open(OrdersRoutes::paymentOrder, QVariantMap{{"number", 12}});
     QVERIFY(page);
-    PaymentOrderController *c = page->controller();
+    OrderFormController *c = page->controller();
     OrderFormBody *body = page->body();
     QCOMPARE(c->date(), QStringLiteral("2024-03-05"));
     QCOMPARE(c->valueDate(), QStringLiteral("2024-03-05"));
@@ -276,7 +276,7 @@ void TstPaymentOrderPage::savedOrderShownWhenNotOpeningNew()
     QTRY_COMPARE(h.app->server.count("GET", api("/pay-requests/12")), 1);
     QTRY_COMPARE(page->controller()->id(), std::optional<qint64>(12));
     QTRY_VERIFY(!body->formBlock()->isEnabled());
-    QVERIFY(page->controller()->blocked());
+    QVERIFY(page->controller()->readOnly());
 }
 
 void TstPaymentOrderPage::printSharesTheServerPage()
