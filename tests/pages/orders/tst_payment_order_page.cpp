@@ -1,5 +1,6 @@
 // The payment order page with real widgets, opened by its route against the
-// fake server: opening, prefill, loading, saving, printing and the scans.
+// fake server: opening, prefill, loading, saving (its whole create body
+// too), printing and the scans.
 
 #include "l10n/app_localizations.h"
 #include "order_page_harness.h"
