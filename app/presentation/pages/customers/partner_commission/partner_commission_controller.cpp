@@ -127,12 +127,12 @@ std::optional<qint64> PartnerCommissionController::defaultCurrency() const
 QCoro::Task<void> PartnerCommissionController::loadLookups()
 {
     QPointer<PartnerCommissionController> self(this);
+    // All go out before the first wait: a lookup started later would not
+    // report its failure to the form's banner.
     QCoro::Task<qint64> period = PlScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self)
-        co_return;
     QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
     QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    co_await std::move(period);
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
     QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
     if (!self)

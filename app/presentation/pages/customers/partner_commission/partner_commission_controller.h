@@ -62,7 +62,7 @@ public:
     QVariantMap payload() const { return body(); }
 
 protected:
-    // The current period first, then the currencies and accounts side by side.
+    // The current period, the currencies and the accounts, side by side.
     QCoro::Task<void> loadLookups() override;
     void lookupsReloaded() override;
     std::optional<QString> startPath() const override;
