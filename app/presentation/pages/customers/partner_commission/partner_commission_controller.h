@@ -58,9 +58,6 @@ public:
     void removeReceive(int index);
     QCoro::Task<void> printVoucher();
 
-    // The body a save would send now.
-    QVariantMap payload() const { return body(); }
-
 protected:
     // The current period, the currencies and the accounts, side by side.
     QCoro::Task<void> loadLookups() override;

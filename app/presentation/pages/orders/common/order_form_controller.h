@@ -78,9 +78,6 @@ public:
     QCoro::Task<void> viewScan(int slot);
     QCoro::Task<void> deleteScan(int slot);
 
-    // The body a save would send now.
-    QVariantMap payload() const { return body(); }
-
 protected:
     OrderFormController(VoucherFormKind kind, bool pay, std::optional<qint64> number,
                         std::optional<QVariantMap> prefill, QObject *parent);
