@@ -1,12 +1,15 @@
 // The partner commission voucher through its route, over the fake server:
 // opening by number, by line or new with a prefill, the line form and the two
-// lists, saving (period, body, read-only and open-new rules), printing and
-// the latest of two loads.
+// lists, saving (period, body, read-only and open-new rules, a create answered
+// without an id or whose reload fails), printing one at a time, the latest of
+// two loads and the voucher kept across a forced sign-out.
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
+#include "core/session/logout_navigation.h"
+#include "domain/repository/system_repository.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/customers/customers_routes.h"
@@ -18,6 +21,7 @@
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
@@ -90,6 +94,10 @@ private slots:
     void readOnlyUntilEdit();
     void openNewKeepsOnlyALockedAccount();
     void withoutOpenNewTheSavedVoucherLoads();
+    void createWithoutIdStaysReadOnly();
+    void failedReloadAfterCreateChangesThatVoucher();
+    void printRunsOneAtATime();
+    void forcedSignOutKeepsTheTypedVoucher();
     void removeLine();
     void printSharesTheServerPage();
     void laterLoadWins();
@@ -100,6 +108,8 @@ private:
     void pressSave(PartnerCommissionPage *page);
     // Types the line into the line form and presses Add line.
     void addLine(PartnerCommissionPage *page, const QString &amount, int type = 0, const QString &remark = {});
+    // A new voucher for Partner A with one line of 5, saved with open-new off.
+    PartnerCommissionPage *saveWithoutOpeningNew();
 
     std::unique_ptr<TestApp> m_app;
     QWidget m_root;
@@ -120,6 +130,7 @@ void TstPartnerCommission::init()
     m_app->server.reset();
     m_app->signIn();
     Utils::resetForTest();
+    m_app->plugins.shareSheet->calls.clear();
     m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
     getIt.get<PermissionService>()->clear();
     FakeServer &server = m_app->server;
@@ -137,6 +148,7 @@ void TstPartnerCommission::init()
 
 void TstPartnerCommission::cleanup()
 {
+    LogoutNavigation::goToLogin = nullptr;
     sheet_test::closeAll();
     Router::instance().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -214,7 +226,7 @@ void TstPartnerCommission::opensByRouteArguments()
     if (path.isEmpty()) {
         QCOMPARE(loads, 0);
         QVERIFY(!c->isEdit());
-        QVERIFY(!c->blocked());
+        QVERIFY(!c->readOnly());
         QVERIFY(page->entryBlock()->isEnabled());
         QVERIFY(!page->printButton()->isVisible());
         // A new voucher starts on the first currency.
@@ -223,8 +235,8 @@ void TstPartnerCommission::opensByRouteArguments()
     }
     QCOMPARE(loads, 1);
     QCOMPARE(m_app->server.count("GET", commissionApi(path)), 1);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(15));
-    QVERIFY(c->blocked());
+    QCOMPARE(c->id(), std::optional<qint64>(15));
+    QVERIFY(c->readOnly());
     QVERIFY(!page->entryBlock()->isEnabled());
     QCOMPARE(page->bar()->numberField()->lineEdit()->text(), QStringLiteral("15"));
     QVERIFY(page->bar()->editButton()->isVisible());
@@ -419,7 +431,7 @@ void TstPartnerCommission::readOnlyUntilEdit()
     QCOMPARE(server.count("PUT", kVoucher15), 0);
 
     QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
-    QTRY_VERIFY(!page->controller()->blocked());
+    QTRY_VERIFY(!page->controller()->readOnly());
     QVERIFY(page->entryBlock()->isEnabled());
     pressSave(page);
     QTRY_COMPARE(server.count("PUT", kVoucher15), 1);
@@ -463,9 +475,146 @@ void TstPartnerCommission::withoutOpenNewTheSavedVoucherLoads()
     addLine(page, QStringLiteral("5"));
     pressSave(page);
     QTRY_COMPARE(server.count("GET", kVoucher15), 1);
-    QTRY_COMPARE(page->controller()->voucherId(), std::optional<qint64>(15));
-    QVERIFY(page->controller()->blocked());
+    QTRY_COMPARE(page->controller()->id(), std::optional<qint64>(15));
+    QVERIFY(page->controller()->readOnly());
     QVERIFY(page->printButton()->isVisible());
+}
+
+PartnerCommissionPage *TstPartnerCommission::saveWithoutOpeningNew()
+{
+    PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}}}});
+    if (!page)
+        return nullptr;
+    QTest::mouseClick(page->openNewSwitch()->toggle(), Qt::LeftButton);
+    if (!QTest::qWaitFor([page] { return !page->controller()->openNewAfterSave(); }))
+        return nullptr;
+    addLine(page, QStringLiteral("5"));
+    if (!QTest::qWaitFor([page] { return page->controller()->payments().size() == 1; }))
+        return nullptr;
+    pressSave(page);
+    return page;
+}
+
+void TstPartnerCommission::createWithoutIdStaysReadOnly()
+{
+    FakeServer &server = m_app->server;
+    server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"saved", true}}));
+    PartnerCommissionPage *page = saveWithoutOpeningNew();
+    QVERIFY(page);
+    PartnerCommissionController *c = page->controller();
+    QTRY_COMPARE(server.count("POST", kCollection), 1);
+    QTRY_VERIFY(c->savedWithoutId());
+    // Nothing to change it by: read-only, without Edit.
+    QVERIFY(!c->id());
+    QVERIFY(!page->entryBlock()->isEnabled());
+    QVERIFY(!page->bar()->editButton()->isVisible());
+    pressSave(page);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", kCollection), 1);
+    QCOMPARE(page->errorLabel()->text(), AppLocalizations::of().bkReadonly());
+
+    QTest::mouseClick(page->bar()->newButton(), Qt::LeftButton);
+    QTRY_VERIFY(page->entryBlock()->isEnabled());
+    QVERIFY(c->payments().isEmpty());
+}
+
+void TstPartnerCommission::failedReloadAfterCreateChangesThatVoucher()
+{
+    FakeServer &server = m_app->server;
+    const QString saved = commissionApi(QStringLiteral("/party-commis/31"));
+    server.setRoute("POST", kCollection, FakeReply::json(QJsonValue(31)));
+    server.setRoute("GET", saved, FakeReply::json(QJsonObject{{"message", "down"}}, 500));
+    server.setRoute("PUT", saved, FakeReply::json(QJsonObject{}));
+    PartnerCommissionPage *page = saveWithoutOpeningNew();
+    QVERIFY(page);
+    PartnerCommissionController *c = page->controller();
+    QTRY_COMPARE(server.count("GET", saved), 1);
+    QTRY_VERIFY(!c->loadingVoucher());
+    // Known by its id although it could not be read again.
+    QCOMPARE(c->id(), std::optional<qint64>(31));
+    QCOMPARE(page->bar()->numberField()->lineEdit()->text(), QStringLiteral("31"));
+    QVERIFY(c->readOnly());
+
+    QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(page->entryBlock()->isEnabled());
+    pressSave(page);
+    QTRY_COMPARE(server.count("PUT", saved), 1);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", kCollection), 1);
+    const QJsonArray lines = server.requests("PUT", saved).first().json().toObject().value("lines").toArray();
+    QCOMPARE(lines, QJsonArray{object(R"({"amount":5,"cry":3,"remark":"","isPaidToParty":true})")});
+}
+
+void TstPartnerCommission::printRunsOneAtATime()
+{
+    FakeServer &server = m_app->server;
+    const QString print = commissionApi(QStringLiteral("/party-commis/15/print"));
+    server.setRoute("GET", print, FakeReply::raw("<html>commission</html>", 200, "text/html"));
+    PartnerCommissionPage *page = open({{"number", 15}});
+    QVERIFY(page);
+    {
+        FakeHold held = server.hold("GET", print);
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        QTRY_COMPARE(held.caught(), 1);
+        QVERIFY(page->controller()->printing());
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(held.caught(), 1);
+        held.release();
+        QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    }
+    QTRY_VERIFY(!page->controller()->printing());
+    QCOMPARE(server.count("GET", print), 1);
+    // Done: the next press prints again.
+    QTest::mouseClick(page->printButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 2);
+}
+
+void TstPartnerCommission::forcedSignOutKeepsTheTypedVoucher()
+{
+    // No saved credentials: a failed renewal cannot sign in again silently.
+    TestApp::run(m_app->session()->clear());
+    init();
+    LogoutNavigation::goToLogin = [] { Router::instance().clear(); };
+    PartnerCommissionPage *page = open();
+    QVERIFY(page);
+    QVERIFY(sheet_test::choose(page->accountSelect(), QStringLiteral("Partner B")));
+    QTRY_COMPARE(page->controller()->aid(), std::optional<qint64>(45));
+    QTest::keyClicks(page->descriptionField()->textEdit(), QStringLiteral("June share"));
+    addLine(page, QStringLiteral("12.5"), 0, QStringLiteral("first"));
+    addLine(page, QStringLiteral("7"), 1);
+    QTRY_COMPARE(page->controller()->receives().size(), 1);
+    const QList<CommissionLine> payments = page->controller()->payments();
+    const QList<CommissionLine> receives = page->controller()->receives();
+
+    // A request of the open form fails its renewal: the client signs out on its own.
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", commissionApi(QStringLiteral("/default-rates")), FakeReply::json(QJsonObject{}, 401));
+    server.setRoute("POST", commissionApi(QStringLiteral("/auth/refresh")), FakeReply::json(QJsonObject{}, 401));
+    server.setRoute("POST", commissionApi(QStringLiteral("/auth/logout")), FakeReply::json(QJsonObject{}));
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> failing = repository->get(QStringLiteral("/default-rates"));
+    QVERIFY(TestApp::run(std::move(failing)).isFailure());
+    QTRY_VERIFY(Router::instance().history().isEmpty());
+    QVERIFY(m_app->session()->drafts().holdsDraft());
+
+    // The same user signs in again: the voucher opens with what was typed.
+    m_app->signIn();
+    QVERIFY(m_app->session()->drafts().reopen());
+    QCOMPARE(Router::instance().currentRoute(), CustomersRoutes::partnerCommission);
+    auto *again = qobject_cast<PartnerCommissionPage *>(Router::instance().currentPage());
+    QVERIFY(again);
+    QTRY_VERIFY(!again->controller()->loading());
+    PartnerCommissionController *c = again->controller();
+    QVERIFY(!c->isEdit());
+    QCOMPARE(c->aid(), std::optional<qint64>(45));
+    QCOMPARE(again->accountSelect()->valueLabel()->text(), QStringLiteral("Partner B"));
+    QCOMPARE(c->descriptionField()->text(), QStringLiteral("June share"));
+    QCOMPARE(c->payments(), payments);
+    QCOMPARE(c->receives(), receives);
+    QCOMPARE(again->paymentsList()->countBadge()->text(), QStringLiteral("1"));
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().voucherDraftRestored()));
+    QVERIFY(!m_app->session()->drafts().holdsDraft());
 }
 
 void TstPartnerCommission::removeLine()
@@ -473,7 +622,7 @@ void TstPartnerCommission::removeLine()
     PartnerCommissionPage *page = open({{"number", 15}});
     QVERIFY(page);
     QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
-    QTRY_VERIFY(!page->controller()->blocked());
+    QTRY_VERIFY(!page->controller()->readOnly());
     QWidget *row = page->paymentsList()->rows()->rowWidget(0);
     QTest::mouseClick(row->findChild<QToolButton *>(QStringLiteral("lineRemove")), Qt::LeftButton);
     QTRY_COMPARE(page->controller()->payments().size(), 1);
@@ -521,14 +670,14 @@ void TstPartnerCommission::laterLoadWins()
     number->clear();
     QTest::keyClicks(number, QStringLiteral("15"));
     QTest::mouseClick(page->bar()->loadButton(), Qt::LeftButton);
-    QTRY_COMPARE(c->voucherId(), std::optional<qint64>(15));
+    QTRY_COMPARE(c->id(), std::optional<qint64>(15));
     hold.release();
     QTRY_COMPARE(hold.waiting(), 0);
     // The late answer of the first load is dropped.
     QVERIFY(m_app->requestBarrier());
     QVERIFY(eventBarrier());
     QCOMPARE(server.count("GET", first), 1);
-    QCOMPARE(c->voucherId(), std::optional<qint64>(15));
+    QCOMPARE(c->id(), std::optional<qint64>(15));
     QCOMPARE(c->descriptionField()->text(), QStringLiteral("May share"));
     QCOMPARE(c->aid(), std::optional<qint64>(44));
 }

@@ -8,6 +8,7 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/orders/common/order_form_body.h"
+#include "presentation/pages/orders/common/order_form_controller.h"
 #include "presentation/pages/orders/common/order_form_page.h"
 #include "presentation/pages/orders/payment_order/payment_order_controller.h"
 #include "presentation/shared/debtors/lookup_select.h"
@@ -21,12 +22,15 @@
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 struct OrderPageHarness
 {
@@ -130,6 +134,15 @@ struct OrderPageHarness
             QTest::keyClick(field->lineEdit(), Qt::Key_Delete);
         else
             QTest::keyClicks(field->lineEdit(), text);
+    }
+
+    // Presses a check row on its box, as the user does.
+    static void tick(QCheckBox *box)
+    {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
     }
 
     // The lines editor of a settlement section, open and loaded.

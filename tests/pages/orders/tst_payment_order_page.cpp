@@ -1,5 +1,6 @@
 // The payment order page with real widgets, opened by its route against the
-// fake server: opening, prefill, loading, saving, printing and the scans.
+// fake server: opening, prefill, loading, saving (its whole create body
+// too), printing and the scans.
 
 #include "l10n/app_localizations.h"
 #include "order_page_harness.h"
@@ -12,13 +13,18 @@
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 #include "presentation/shared/debtors/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/shared/transfers/tf_time_field.h"
+#include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "utils/download_manager.h"
+#include "dialog_answer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTimeEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -59,6 +65,7 @@ private slots:
     void loadedOrderReadsItsRecord();
     void amountChecksAndNumbers_data();
     void amountChecksAndNumbers();
+    void newOrderSendsTheWholeBody();
     void readOnlySaveSendsNothing();
     void openNewKeepsTheLockedAccount();
     void savedOrderShownWhenNotOpeningNew();
@@ -90,7 +97,7 @@ void TstPaymentOrderPage::routeArgumentsPickTheOrder()
     OrderFormPage *page = h.open(OrdersRoutes::paymentOrder, arguments);
     QVERIFY(page);
     OrderFormBody *body = page->body();
-    PaymentOrderController *c = page->controller();
+    OrderFormController *c = page->controller();
     // The form opens on its first field.
     QTRY_COMPARE(body->window()->focusWidget(), body->chromeBar()->numberField()->lineEdit());
     QCOMPARE(c->id().has_value(), loaded);
@@ -142,7 +149,7 @@ void TstPaymentOrderPage::loadedOrderReadsItsRecord()
              {"doc1", true}})));
     OrderFormPage *page = h.open(OrdersRoutes::paymentOrder, QVariantMap{{"number", 12}});
     QVERIFY(page);
-    PaymentOrderController *c = page->controller();
+    OrderFormController *c = page->controller();
     OrderFormBody *body = page->body();
     QCOMPARE(c->date(), QStringLiteral("2024-03-05"));
     QCOMPARE(c->valueDate(), QStringLiteral("2024-03-05"));
@@ -223,6 +230,116 @@ void TstPaymentOrderPage::amountChecksAndNumbers()
     QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().homeCreated()));
 }
 
+void TstPaymentOrderPage::newOrderSendsTheWholeBody()
+{
+    FakeServer &s = h.app->server;
+    s.setRoute("POST", api("/pay-requests"), FakeReply::json(QJsonObject{{"id", 31}}));
+    OrderFormPage *page = h.open(OrdersRoutes::paymentOrder);
+    QVERIFY(page);
+    OrderFormBody *body = page->body();
+    QVERIFY(sheet_test::choose(body->accountSelect(), QStringLiteral("Karim")));
+    QVERIFY(sheet_test::choose(body->suggestedAccountSelect(), QStringLiteral("Lale")));
+    OrderPageHarness::type(body->beneficiaryField(), QStringLiteral(" Ali Rezaei "));
+    OrderPageHarness::type(body->findChild<SystemTextField *>(QStringLiteral("orderBeneficiaryCity")),
+                           QStringLiteral("Herat"));
+    OrderPageHarness::type(body->findChild<SystemTextField *>(QStringLiteral("orderBeneficiaryAddress")),
+                           QStringLiteral("Street 5"));
+    QVERIFY(sheet_test::choose(body->currencySelect(), QStringLiteral("USD")));
+    OrderPageHarness::type(body->amountField(), QStringLiteral("1500"));
+    OrderPageHarness::type(body->commissionField(), QStringLiteral("2.5"));
+    QVERIFY(sheet_test::chooseByKeys(body, AppLocalizations::of().ordPreferredPayment(),
+                                     AppLocalizations::of().ordPayBankTransfer()));
+    QVERIFY(sheet_test::pickDate(body->valueDateField(), QDate(2024, 3, 9)));
+    QTest::mouseClick(body->payableSwitch()->toggle(), Qt::LeftButton);
+    auto *bank = body->findChild<SystemAccordion *>(QStringLiteral("orderBankDetails"));
+    QVERIFY(bank);
+    QTest::mouseClick(bank->header(), Qt::LeftButton);
+    QTRY_VERIFY(bank->isExpanded());
+    const QList<std::pair<const char *, QString>> bankFields{{"orderBankName", QStringLiteral("Kabul Bank")},
+                                                             {"orderBankAcNo", QStringLiteral("AF-100")},
+                                                             {"orderBankAcHolder", QStringLiteral("Ali Rezaei")},
+                                                             {"orderBankSwift", QStringLiteral("KBAFAFKA")}};
+    for (const auto &[name, text] : bankFields) {
+        auto *field = body->findChild<SystemTextField *>(QLatin1String(name));
+        QVERIFY2(field, name);
+        OrderPageHarness::type(field, text);
+    }
+    OrderPageHarness::type(body->findChild<SystemTextField *>(QStringLiteral("orderReference")), QStringLiteral("R-7"));
+    OrderPageHarness::type(body->remarkField(), QStringLiteral("Paid in full"));
+    OrderPageHarness::type(body->findChild<SystemTextField *>(QStringLiteral("orderRemarkSecret")),
+                           QStringLiteral("back office"));
+    QVERIFY(sheet_test::pickDate(body->dateField(), QDate(2024, 3, 5)));
+    dialog_answer::whenShown<QDialog>(
+        [](QDialog *dialog) {
+            dialog->findChild<QTimeEdit *>(QStringLiteral("timePickerEdit"))->setTime(QTime(14, 35));
+            dialog->accept();
+        },
+        [](QDialog *dialog) { return dialog->objectName() == QStringLiteral("timePickerDialog"); });
+    QTest::mouseClick(body->timeField()->box(), Qt::LeftButton);
+    QTRY_COMPARE(page->controller()->time(), QStringLiteral("14:35:00"));
+    // Ticked in this order, sent in this order.
+    QTest::mouseClick(body->referGroup()->header(), Qt::LeftButton);
+    QTRY_VERIFY(body->referBoxes().last()->isVisible());
+    OrderPageHarness::tick(body->referBoxes().last());
+    OrderPageHarness::tick(body->referBoxes().first());
+    QTRY_COMPARE(page->controller()->referToUserIds(), (QList<qint64>{5, 4}));
+
+    QTest::mouseClick(saveButton(body), Qt::LeftButton);
+    QTRY_COMPARE(s.count("POST", api("/pay-requests")), 1);
+    const QJsonObject sent = s.requests("POST", api("/pay-requests")).first().json().toObject();
+    // The display dates are the Jalali days of 2024-03-09 and 2024-03-05.
+    const QJsonObject expected{
+        {"period", 1},
+        {"brid", 3},
+        {"refrence", "R-7"},
+        {"onAccoutAid", 44},
+        {"beneficiary", "Ali Rezaei"},
+        {"beneficiaryCity", "Herat"},
+        {"beneficiaryAdd", "Street 5"},
+        {"preferredPayment", 2},
+        {"amount", 1500.0},
+        {"cry", 2},
+        {"remark", "Paid in full"},
+        {"remarkSecret", "back office"},
+        {"cashId", 0},
+        {"doc1", ""},
+        {"doc2", ""},
+        {"bankName", "Kabul Bank"},
+        {"bankAcNo", "AF-100"},
+        {"bankAcHolder", "Ali Rezaei"},
+        {"bankSwift", "KBAFAFKA"},
+        {"valueDate", "2024-03-09"},
+        {"valueDateShow", "1402/12/19"},
+        {"isPayable", false},
+        {"payStatus", 0},
+        {"payStatusDesc", ""},
+        {"payPeriod", 0},
+        {"payId", 0},
+        {"payGenSanad", 0},
+        {"payDate", ""},
+        {"dateShow", "1402/12/15"},
+        {"date", "2024-03-05"},
+        {"time", "14:35:00"},
+        {"paySignatureId", 0},
+        {"payNote", ""},
+        {"lastStep", 0},
+        {"commission", 2.5},
+        {"vat", 0},
+        {"payable", 0},
+        {"paid", 0},
+        {"inAccount", 0},
+        {"isOwner", 0},
+        {"identityId", 0},
+        {"revenue", 0},
+        {"revenueCry", 2},
+        {"suggestedAccAid", 45},
+        {"referToUserIds", QJsonArray{5, 4}},
+    };
+    QCOMPARE(expected.size(), 45);
+    QCOMPARE(sent, expected);
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().homeCreated()));
+}
+
 void TstPaymentOrderPage::readOnlySaveSendsNothing()
 {
     OrderFormPage *page = h.open(OrdersRoutes::paymentOrder, QVariantMap{{"number", 12}});
@@ -276,7 +393,7 @@ void TstPaymentOrderPage::savedOrderShownWhenNotOpeningNew()
     QTRY_COMPARE(h.app->server.count("GET", api("/pay-requests/12")), 1);
     QTRY_COMPARE(page->controller()->id(), std::optional<qint64>(12));
     QTRY_VERIFY(!body->formBlock()->isEnabled());
-    QVERIFY(page->controller()->blocked());
+    QVERIFY(page->controller()->readOnly());
 }
 
 void TstPaymentOrderPage::printSharesTheServerPage()

@@ -258,7 +258,7 @@ void TstReceiveOrderPage::uploadedCardKeepsTheFileIdSent()
     QCOMPARE(sent.keys().size(), 24);
 
     // Removing the card after Edit again.
-    QTRY_VERIFY(c->blocked());
+    QTRY_VERIFY(c->readOnly());
     QTest::mouseClick(body->chromeBar()->editButton(), Qt::LeftButton);
     QTRY_VERIFY(slot->deleteButton()->isVisible());
     std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);

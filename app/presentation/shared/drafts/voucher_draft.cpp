@@ -47,7 +47,7 @@ void VoucherDraft::attach(QObject *form, Hooks hooks)
             return {};
         QVariantMap values = texts(form, guard->hooks.numberField);
         // Nothing typed: nothing to keep.
-        if (values.isEmpty())
+        if (values.isEmpty() && !(guard->hooks.hasInput && guard->hooks.hasInput()))
             return {};
         if (guard->hooks.values)
             values.insert(guard->hooks.values());

@@ -22,6 +22,9 @@ public:
         std::function<bool()> isNewEntry;
         // The form's own values besides its text fields.
         std::function<QVariantMap()> values;
+        // The form holds input outside its text fields (lines added): a
+        // draft is kept even when every text field is blank.
+        std::function<bool()> hasInput;
         // Before the texts come back: a new voucher, then the form's own values.
         std::function<void(const QVariantMap &)> prepare;
         // After the texts came back: the figures that follow from them.

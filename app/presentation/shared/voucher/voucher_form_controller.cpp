@@ -70,6 +70,7 @@ void VoucherFormController::onInit()
     PageController::onInit();
     VoucherDraft::attach(this, {.isNewEntry = [this] { return entryEnabled() && !isEdit() && !m_savedWithoutId; },
                                 .values = [this] { return draftValues(); },
+                                .hasInput = [this] { return draftHasInput(); },
                                 .prepare =
                                     [this](const QVariantMap &values) {
                                         if (isEdit() || m_savedWithoutId)
@@ -107,7 +108,10 @@ QCoro::Task<void> VoucherFormController::bootstrap()
         if (!self)
             co_return;
         const VoucherStart start = VoucherLifeCycle::startNumber(initialNumber, m_kind.routeKeys, m_kind.textArgument);
-        if (start.failed()) {
+        if (const std::optional<QString> path = startPath()) {
+            QCoro::Task<void> opening = loadVoucherAt(*path, std::nullopt);
+            co_await std::move(opening);
+        } else if (start.failed()) {
             m_errorText = start.failure;
             startNew();
         } else if (!start.number || *start.number < 1) {
@@ -155,6 +159,12 @@ QCoro::Task<void> VoucherFormController::loadVoucher()
 
 QCoro::Task<void> VoucherFormController::loadVoucherNumber(qint64 number)
 {
+    QCoro::Task<void> loading = loadVoucherAt(m_kind.byId(number), number);
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> VoucherFormController::loadVoucherAt(QString path, std::optional<qint64> number)
+{
     // The voucher being saved or deleted stays until the server answers.
     if (m_life.busy())
         co_return;
@@ -164,7 +174,6 @@ QCoro::Task<void> VoucherFormController::loadVoucherNumber(qint64 number)
     m_errorText.clear();
     emit changed();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = m_kind.byId(number);
     QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
     const ApiResult<QVariant> result = co_await std::move(request);
     // A newer load, or New, answers for this one.
@@ -183,7 +192,7 @@ QCoro::Task<void> VoucherFormController::loadVoucherNumber(qint64 number)
     if (!m_id)
         m_id = number;
     m_savedWithoutId = false;
-    if (m_number)
+    if (m_number && m_id)
         m_number->setText(QString::number(*m_id));
     m_readOnly = m_kind.marksReadOnly;
     applyRecord(record);
@@ -356,7 +365,7 @@ QCoro::Task<bool> VoucherFormController::save()
     if (!stepFailure)
         Utils::showSnackBar(done, SnackBarType::success);
     applySaveAnswer(result.value(), created);
-    if (created && openNew) {
+    if (openNew && (created || m_kind.opensNewAfterUpdate)) {
         // The fresh form has no error line, so the failed step speaks here.
         if (stepFailure)
             Utils::showSnackBar(failureLine, SnackBarType::error);

@@ -5,6 +5,7 @@
 #include "core/navigation/page_controller.h"
 #include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
+#include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <functional>
 #include <optional>
 
-class TextController;
 
 // What sets one voucher form apart in its flow: where it lives on the server,
 // its voucher type, its permission key and the few ways the forms differ.
@@ -38,6 +38,8 @@ struct VoucherFormKind
     // The open-new switch is offered (and starts on); false: a saved
     // voucher always stays on screen.
     bool offersOpenNew = true;
+    // With open-new on, a changed voucher makes way for a new one too.
+    bool opensNewAfterUpdate = false;
 };
 
 // The one flow of every voucher form: start (the binding's number or the
@@ -130,6 +132,9 @@ protected:
     virtual void clearFields() = 0;
     // The form opens on no voucher: its defaults for a new one.
     virtual void startNew() {}
+    // The path of the voucher the form opens on when its route names it by
+    // something else than its number (one of its lines); none: the number.
+    virtual std::optional<QString> startPath() const { return std::nullopt; }
     virtual QVariantMap body() const = 0;
     // Where a save goes: the collection for a create (no id), else the
     // voucher's path. A form whose path follows its fields says so here.
@@ -164,6 +169,8 @@ protected:
     virtual QVariantMap draftValues() const { return {}; }
     virtual void restoreDraftValues(const QVariantMap &) {}
     virtual void recomputeAfterDraft() {}
+    // Input outside the text fields (lines added) that makes a draft worth keeping.
+    virtual bool draftHasInput() const { return false; }
 
     void setErrorText(const QString &text);
     void clearErrorText() { m_errorText.clear(); }
@@ -181,6 +188,8 @@ protected:
 
 private:
     QCoro::Task<void> bootstrap();
+    // Loads the voucher at path; number stands in for an id the record lacks.
+    QCoro::Task<void> loadVoucherAt(QString path, std::optional<qint64> number);
     // After the search a doubtful create offered: the chosen voucher, if any.
     void openFound(std::optional<qint64> id);
 

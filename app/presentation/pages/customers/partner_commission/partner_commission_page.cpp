@@ -12,6 +12,7 @@
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
+#include "presentation/shared/voucher/voucher_frame_params.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -37,30 +38,8 @@
 namespace {
 BanksVoucherChromeBarParams commissionFrameParams(PartnerCommissionController *c)
 {
-    const QPointer<PartnerCommissionController> guard = c;
-    BanksVoucherChromeBarParams params;
-    params.numberController = c->numberField();
-    params.onLoad = [guard] {
-        if (guard)
-            guard->onLoadPressed();
-    };
-    params.onNew = [guard] {
-        if (guard)
-            guard->newVoucher();
-    };
-    params.regType = PartnerCommissionController::kRegType;
-    params.loading = c->voucherLoading();
-    params.busy = c->busy();
-    params.shown = c->shownVoucher();
-    params.currentId = c->voucherId();
+    BanksVoucherChromeBarParams params = voucherFrameParams(c);
     params.sanadId = c->genSanad();
-    params.readOnly = c->blocked();
-    if (c->voucherId() && c->blocked()) {
-        params.onEditUnlock = [guard] {
-            if (guard)
-                guard->unlockEdit();
-        };
-    }
     params.permissionKey = PartnerCommissionController::kResource;
     return params;
 }
@@ -230,7 +209,7 @@ void PartnerCommissionPage::render()
     m_stack->setCurrentIndex(c->loading() ? 0 : 1);
     m_bar->setParams(commissionFrameParams(c));
 
-    const bool editable = !c->blocked();
+    const bool editable = !c->readOnly();
     m_entry->setEnabled(editable);
     m_dim->setOpacity(editable ? 1.0 : 0.65);
 
@@ -246,8 +225,8 @@ void PartnerCommissionPage::render()
     m_payments->setLines(c->payments(), c->currencies());
     m_receives->setLines(c->receives(), c->currencies());
 
-    m_error->setText(c->error());
-    m_error->setVisible(!c->error().isEmpty());
+    m_error->setText(c->errorText());
+    m_error->setVisible(!c->errorText().isEmpty());
     m_openNew->setValue(c->openNewAfterSave());
     m_print->setVisible(c->isEdit() && !c->saving());
     m_actions->setState(c->saving(), c->isEdit(), true);

@@ -2,6 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/orders/common/order_form_controller.h"
 #include "presentation/pages/orders/common/order_scan_slot.h"
 #include "presentation/pages/orders/payment_order/payment_order_controller.h"
 #include "presentation/pages/orders/receive_order/receive_order_controller.h"
@@ -12,6 +13,7 @@
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
+#include "presentation/shared/voucher/voucher_frame_params.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
@@ -55,14 +57,15 @@ QString orderRequired(const QString &label)
 }
 } // namespace
 
-OrderFormBody::OrderFormBody(PaymentOrderController *controller, QWidget *parent)
+OrderFormBody::OrderFormBody(OrderFormController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_payment(qobject_cast<PaymentOrderController *>(controller))
     , m_receive(qobject_cast<ReceiveOrderController *>(controller))
 {
     setObjectName(QStringLiteral("orderFormBody"));
     BanksVoucherChromeBarParams first;
-    first.numberController = controller->numberCtrl;
+    first.numberController = controller->numberController();
     m_bar = new BanksVoucherChromeBar(std::move(first));
 
     m_status = new PlainLabel;
@@ -98,10 +101,10 @@ OrderFormBody::OrderFormBody(PaymentOrderController *controller, QWidget *parent
 QWidget *OrderFormBody::accountSection()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    PaymentOrderController *c = m_controller;
-    const QPointer<PaymentOrderController> guard(c);
+    OrderFormController *c = m_controller;
+    const QPointer<OrderFormController> guard(c);
     auto *lock = new FlagController(c->accountLocked(), this);
-    connect(lock, &FlagController::valueChanged, c, &PaymentOrderController::setAccountLocked);
+    connect(lock, &FlagController::valueChanged, c, &OrderFormController::setAccountLocked);
     connect(c, &PageController::changed, lock, [lock, c] { lock->setValue(c->accountLocked()); });
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
@@ -128,24 +131,25 @@ QWidget *OrderFormBody::accountSection()
 QWidget *OrderFormBody::beneficiarySection()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    PaymentOrderController *c = m_controller;
+    OrderFormController *c = m_controller;
     m_beneficiary = orderTextField(orderRequired(t.homeBeneficiary()), c->beneficiaryCtrl,
                                    QStringLiteral("orderBeneficiary"));
-    if (m_receive)
+    if (!m_payment)
         return new OpsFormSection(t.homeBeneficiary(), {m_beneficiary});
     return new OpsFormSection(
         t.homeBeneficiary(),
         {m_beneficiary,
-         orderTextField(t.ordBeneficiaryCity(), c->beneficiaryCityCtrl, QStringLiteral("orderBeneficiaryCity")),
-         orderTextField(t.ordBeneficiaryAddress(), c->beneficiaryAddressCtrl,
+         orderTextField(t.ordBeneficiaryCity(), m_payment->beneficiaryCityCtrl,
+                        QStringLiteral("orderBeneficiaryCity")),
+         orderTextField(t.ordBeneficiaryAddress(), m_payment->beneficiaryAddressCtrl,
                         QStringLiteral("orderBeneficiaryAddress"))});
 }
 
 QWidget *OrderFormBody::amountSection()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    PaymentOrderController *c = m_controller;
-    const QPointer<PaymentOrderController> guard(c);
+    OrderFormController *c = m_controller;
+    const QPointer<OrderFormController> guard(c);
     m_currency = new LookupSelect(orderRequired(t.homeCurrency()), [guard](std::optional<qint64> id) {
         if (guard && id)
             guard->setCurrencyId(id);
@@ -165,28 +169,30 @@ QWidget *OrderFormBody::amountSection()
         m_vat->setObjectName(QStringLiteral("orderVat"));
         return new OpsFormSection(t.homeAmount(), {m_currency, m_amount, m_commission, m_vat, m_valueDate});
     }
+    PaymentOrderController *pay = m_payment;
+    const QPointer<PaymentOrderController> payGuard(pay);
     QVariantList methods;
     for (int method : PaymentOrderController::orderPayMethods())
         methods << method;
     m_preferred = new SystemDropdown(
-        t.ordPreferredPayment(), c->preferredPayment(), methods,
-        [guard](const QVariant &value) {
-            if (guard)
-                guard->setPreferredPayment(value.toInt());
+        t.ordPreferredPayment(), pay->preferredPayment(), methods,
+        [payGuard](const QVariant &value) {
+            if (payGuard)
+                payGuard->setPreferredPayment(value.toInt());
         },
         [](const QVariant &value) { return PaymentOrderController::orderPayMethodLabel(value.toInt()); });
     m_preferred->setObjectName(QStringLiteral("orderPreferredPayment"));
-    m_payable = new SystemSwitchTile(t.ordIsPayable(), c->isPayable(), [guard](bool on) {
-        if (guard)
-            guard->setIsPayable(on);
+    m_payable = new SystemSwitchTile(t.ordIsPayable(), pay->isPayable(), [payGuard](bool on) {
+        if (payGuard)
+            payGuard->setIsPayable(on);
     });
     m_payable->setObjectName(QStringLiteral("orderPayable"));
     auto *bank = new SystemAccordion(
         t.ordBankDetails(), QString(),
-        {orderTextField(t.ordBankName(), c->bankNameCtrl, QStringLiteral("orderBankName")),
-         orderTextField(t.ordAccountNumber(), c->bankAcNoCtrl, QStringLiteral("orderBankAcNo"), 1, true),
-         orderTextField(t.ordBankAcHolder(), c->bankAcHolderCtrl, QStringLiteral("orderBankAcHolder")),
-         orderTextField(t.ordBankSwift(), c->bankSwiftCtrl, QStringLiteral("orderBankSwift"), 1, true)});
+        {orderTextField(t.ordBankName(), pay->bankNameCtrl, QStringLiteral("orderBankName")),
+         orderTextField(t.ordAccountNumber(), pay->bankAcNoCtrl, QStringLiteral("orderBankAcNo"), 1, true),
+         orderTextField(t.ordBankAcHolder(), pay->bankAcHolderCtrl, QStringLiteral("orderBankAcHolder")),
+         orderTextField(t.ordBankSwift(), pay->bankSwiftCtrl, QStringLiteral("orderBankSwift"), 1, true)});
     bank->setObjectName(QStringLiteral("orderBankDetails"));
     return new OpsFormSection(t.homeAmount(),
                               {m_currency, m_amount, m_commission, m_preferred, m_valueDate, m_payable, bank});
@@ -195,8 +201,8 @@ QWidget *OrderFormBody::amountSection()
 QWidget *OrderFormBody::descriptionSection()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    PaymentOrderController *c = m_controller;
-    const QPointer<PaymentOrderController> guard(c);
+    OrderFormController *c = m_controller;
+    const QPointer<OrderFormController> guard(c);
     m_remark = orderTextField(t.homeRemark(), c->remarkCtrl, QStringLiteral("orderRemark"), 2);
     m_date = new SystemDateField(t.homeDate(), c->date(), [guard](const QString &date) {
         if (guard)
@@ -264,7 +270,7 @@ QWidget *OrderFormBody::businessCardSection()
 QWidget *OrderFormBody::scansSection()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    const QPointer<PaymentOrderController> guard(m_controller);
+    const QPointer<OrderFormController> guard(m_controller);
     auto slot = [this, guard](const QString &title, int number) {
         return newSlot(
             title, QStringLiteral("orderScanSlot%1").arg(number),
@@ -291,8 +297,8 @@ QWidget *OrderFormBody::scansSection()
 QWidget *OrderFormBody::actionsRow()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    PaymentOrderController *c = m_controller;
-    const QPointer<PaymentOrderController> guard(c);
+    OrderFormController *c = m_controller;
+    const QPointer<OrderFormController> guard(c);
     m_openNew = new SystemSwitchTile(t.trOpenNewAfterSave(), c->openNewAfterSave(), [guard](bool on) {
         if (guard)
             guard->setOpenNewAfterSave(on);
@@ -361,42 +367,22 @@ CustomButton *OrderFormBody::settleButton() const
 
 void OrderFormBody::render()
 {
-    PaymentOrderController *c = m_controller;
-    const QPointer<PaymentOrderController> guard(c);
+    OrderFormController *c = m_controller;
 
-    BanksVoucherChromeBarParams bar;
-    bar.numberController = c->numberCtrl;
-    bar.onLoad = [guard] {
-        if (guard)
-            guard->onLoadPressed();
-    };
-    bar.onNew = [guard] {
-        if (guard)
-            guard->newVoucher();
-    };
-    bar.regType = c->regType();
-    bar.loading = c->voucherLoading();
-    bar.busy = c->busy();
-    bar.shown = c->shownVoucher();
-    bar.currentId = c->id();
+    BanksVoucherChromeBarParams bar = voucherFrameParams(c);
     bar.sanadId = c->refGenSanad();
-    bar.readOnly = c->blocked();
-    bar.onEditUnlock = [guard] {
-        if (guard)
-            guard->unlock();
-    };
     bar.attachmentCount = 0;
     bar.permissionKey = c->resource();
     m_bar->setParams(std::move(bar));
 
     m_status->setVisible(c->isSettled());
     // Dimmed and inert while read-only; an idle effect would paint the whole form offscreen for nothing.
-    m_blocks->setEnabled(!c->blocked());
-    if (c->blocked() && !m_blocks->graphicsEffect()) {
+    m_blocks->setEnabled(!c->readOnly());
+    if (c->readOnly() && !m_blocks->graphicsEffect()) {
         auto *dim = new QGraphicsOpacityEffect(m_blocks);
         dim->setOpacity(0.65);
         m_blocks->setGraphicsEffect(dim);
-    } else if (!c->blocked() && m_blocks->graphicsEffect()) {
+    } else if (!c->readOnly() && m_blocks->graphicsEffect()) {
         m_blocks->setGraphicsEffect(nullptr);
     }
 
@@ -408,10 +394,10 @@ void OrderFormBody::render()
     m_suggested->setLookup(c->accounts(), c->suggestedAccountId());
     m_currency->setLookup(c->currencies(), c->currencyId());
     m_valueDate->setValue(c->valueDate());
-    if (m_preferred)
-        m_preferred->setValue(c->preferredPayment());
-    if (m_payable)
-        m_payable->setValue(c->isPayable());
+    if (m_payment) {
+        m_preferred->setValue(m_payment->preferredPayment());
+        m_payable->setValue(m_payment->isPayable());
+    }
     m_date->setValue(c->date());
     m_time->setValue(c->time());
 
@@ -423,15 +409,15 @@ void OrderFormBody::render()
     }
 
     m_scans->setVisible(c->isEdit());
-    m_slot1->setState(c->doc1(), !c->blocked());
-    m_slot2->setState(c->doc2(), !c->blocked());
+    m_slot1->setState(c->doc1(), !c->readOnly());
+    m_slot2->setState(c->doc2(), !c->readOnly());
     if (m_receive) {
         m_cardBlock->setVisible(c->isEdit());
-        m_card->setState(m_receive->businessCardId().has_value(), !c->blocked());
+        m_card->setState(m_receive->businessCardId().has_value(), !c->readOnly());
     }
 
-    m_error->setText(c->error());
-    m_error->setVisible(!c->error().isEmpty());
+    m_error->setText(c->errorText());
+    m_error->setVisible(!c->errorText().isEmpty());
 
     m_openNew->setValue(c->openNewAfterSave());
     const bool editing = c->isEdit() && !c->saving();

@@ -11,6 +11,7 @@ class CustomButton;
 class DebtorsNumberField;
 class LookupSelect;
 class OpsFormShell;
+class OrderFormController;
 class OrderScanSlot;
 class PaymentOrderController;
 class ReceiveOrderController;
@@ -34,7 +35,7 @@ class OrderFormBody : public QWidget
 {
     Q_OBJECT
 public:
-    explicit OrderFormBody(PaymentOrderController *controller, QWidget *parent = nullptr);
+    explicit OrderFormBody(OrderFormController *controller, QWidget *parent = nullptr);
 
     OpsFormShell *shell() const { return m_shell; }
     BanksVoucherChromeBar *chromeBar() const { return m_bar; }
@@ -82,8 +83,9 @@ private:
     QWidget *actionsRow();
     void render();
 
-    PaymentOrderController *m_controller;
-    // The same controller when the order is a receive order.
+    OrderFormController *m_controller;
+    // The same controller as one side or the other.
+    PaymentOrderController *m_payment = nullptr;
     ReceiveOrderController *m_receive = nullptr;
     OpsFormShell *m_shell = nullptr;
     BanksVoucherChromeBar *m_bar = nullptr;

@@ -1,7 +1,7 @@
 #include "presentation/pages/orders/common/order_form_page.h"
 
 #include "presentation/pages/orders/common/order_form_body.h"
-#include "presentation/pages/orders/payment_order/payment_order_controller.h"
+#include "presentation/pages/orders/common/order_form_controller.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/system_loading_body.h"
@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-OrderFormPage::OrderFormPage(const QString &title, PaymentOrderController *controller, QWidget *parent)
+OrderFormPage::OrderFormPage(const QString &title, OrderFormController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
 {
@@ -27,7 +27,7 @@ OrderFormPage::OrderFormPage(const QString &title, PaymentOrderController *contr
     render();
 }
 
-PaymentOrderController *OrderFormPage::controller() const
+OrderFormController *OrderFormPage::controller() const
 {
     return m_controller;
 }

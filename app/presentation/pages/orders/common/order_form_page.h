@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class OrderFormBody;
-class PaymentOrderController;
+class OrderFormController;
 class QStackedWidget;
 class SystemPageScaffold;
 
@@ -14,9 +14,9 @@ class OrderFormPage : public QWidget
 {
     Q_OBJECT
 public:
-    OrderFormPage(const QString &title, PaymentOrderController *controller, QWidget *parent = nullptr);
+    OrderFormPage(const QString &title, OrderFormController *controller, QWidget *parent = nullptr);
 
-    PaymentOrderController *controller() const;
+    OrderFormController *controller() const;
     SystemPageScaffold *scaffold() const { return m_scaffold; }
     bool showsLoading() const;
     // None while loading.
@@ -25,7 +25,7 @@ public:
 private:
     void render();
 
-    QPointer<PaymentOrderController> m_controller;
+    QPointer<OrderFormController> m_controller;
     SystemPageScaffold *m_scaffold;
     QStackedWidget *m_stack;
     QWidget *m_loading;

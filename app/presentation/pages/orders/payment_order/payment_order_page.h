@@ -2,6 +2,8 @@
 
 #include "presentation/pages/orders/common/order_form_page.h"
 
+class PaymentOrderController;
+
 // The payment order page (OrdersRoutes::paymentOrder).
 class PaymentOrderPage : public OrderFormPage
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "presentation/pages/orders/payment_order/payment_order_controller.h"
+#include "core/async/latest_answer.h"
+#include "presentation/pages/orders/common/order_form_controller.h"
 
-// One receive order (a receive request): the payment order's life on the
-// receive side, with VAT and an optional business card instead of the
-// payment method, payable flag and bank details.
-class ReceiveOrderController : public PaymentOrderController
+// One receive order (a receive request): the order on the receive side, with
+// VAT and an optional business card.
+class ReceiveOrderController : public OrderFormController
 {
     Q_OBJECT
 public:
@@ -13,10 +13,6 @@ public:
                            QObject *parent = nullptr);
 
     TextController *const vatCtrl;
-
-    bool isPay() const override { return false; }
-    int regType() const override { return 38; }
-    QString resource() const override { return QStringLiteral("receiveOrders"); }
 
     // The stored card's file id; none when the order has no card.
     std::optional<QString> businessCardId() const { return m_businessCardId; }
@@ -29,17 +25,12 @@ public:
     QCoro::Task<void> viewBusinessCard();
     QCoro::Task<void> deleteBusinessCard();
 
-    QVariantMap payload() const override;
-
 protected:
-    QString byIdPath(qint64 id) const override;
-    QString createPath() const override;
-    QString printPath(qint64 id) const override;
-    QString printName(qint64 id) const override;
-    void patchExtra(const QVariantMap &record) override;
-    QCoro::Task<void> afterLoad() override;
-    void clearExtra() override;
-    QStringList prefillCurrencyKeys() const override { return {QStringLiteral("cry")}; }
+    void applySideRecord(const QVariantMap &record) override;
+    // The card is looked up before the load counts as done.
+    QCoro::Task<void> completeRecord() override;
+    void clearSideFields() override;
+    QVariantMap body() const override;
 
 private:
     QCoro::Task<void> loadBusinessCard();
