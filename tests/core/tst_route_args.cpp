@@ -1,5 +1,6 @@
 #include "core/navigation/route_args.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 #include <cmath>
@@ -20,6 +21,8 @@ private slots:
     void onlyTrueCountsAsTrue_data();
     void onlyTrueCountsAsTrue();
     void textAndMapsKeepTheirKind();
+    void strictReaders_data();
+    void strictReaders();
 };
 
 void TestRouteArgs::integer_data()
@@ -125,6 +128,42 @@ void TestRouteArgs::textAndMapsKeepTheirKind()
     QCOMPARE(args.subMap(QStringLiteral("prefill")), std::optional<QVariantMap>(prefill));
     QCOMPARE(args.subMap(QStringLiteral("currency")), std::nullopt);
     QCOMPARE(args.number(QStringLiteral("amount")), std::optional<double>(2.5));
+}
+
+
+void TestRouteArgs::strictReaders_data()
+{
+    QTest::addColumn<QByteArray>("arguments"); // JSON
+    QTest::addColumn<QVariant>("integer");     // invalid: none
+    QTest::addColumn<QVariant>("number");      // invalid: none
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("whole") << QByteArray(R"({"n":1500})") << QVariant(1500) << QVariant(1500.0) << false;
+    QTest::newRow("fraction: cut, kept") << QByteArray(R"({"n":12.9})") << QVariant(12) << QVariant(12.9) << false;
+    QTest::newRow("absent") << QByteArray(R"({"cry":2})") << QVariant() << QVariant() << false;
+    QTest::newRow("null") << QByteArray(R"({"n":null})") << QVariant() << QVariant() << false;
+    QTest::newRow("text of digits fails") << QByteArray(R"({"n":"1500"})") << QVariant() << QVariant() << true;
+    QTest::newRow("a list is no arguments") << QByteArray("[1500]") << QVariant() << QVariant() << false;
+}
+
+void TestRouteArgs::strictReaders()
+{
+    QFETCH(QByteArray, arguments);
+    QFETCH(QVariant, integer);
+    QFETCH(QVariant, number);
+    QFETCH(bool, fails);
+    const RouteArgs args(QJsonDocument::fromJson(arguments).toVariant());
+    const RouteArgs::Strict<qint64> whole = args.strictInteger(QStringLiteral("n"));
+    QCOMPARE(whole.failed(), fails);
+    QCOMPARE(whole.value.has_value(), integer.isValid());
+    if (whole.value)
+        QCOMPARE(*whole.value, integer.toLongLong());
+    const RouteArgs::Strict<double> read = args.strictNumber(QStringLiteral("n"));
+    QCOMPARE(read.failed(), fails);
+    QCOMPARE(read.value.has_value(), number.isValid());
+    if (read.value)
+        QCOMPARE(*read.value, number.toDouble());
+    if (fails)
+        QVERIFY(whole.failure.contains(QStringLiteral("\"n\"")));
 }
 
 QTEST_GUILESS_MAIN(TestRouteArgs)

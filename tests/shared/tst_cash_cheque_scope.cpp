@@ -382,14 +382,6 @@ void TstCashChequeScope::identityLabel()
 
 void TstCashChequeScope::routeArgInt()
 {
-    QVERIFY(!ccRouteArgInt(QStringLiteral("number")));
-    Router::instance().toNamed(CashChequeRoutes::receiveCash, QVariantMap{{"number", 12.0}, {"text", "7"}});
-    QCOMPARE(ccRouteArgInt(QStringLiteral("number")), std::optional<qint64>(12));
-    QVERIFY(!ccRouteArgInt(QStringLiteral("text")));
-    QVERIFY(!ccRouteArgInt(QStringLiteral("missing")));
-    Router::instance().toNamed(CashChequeRoutes::payCash, QVariantList{12});
-    QVERIFY(!ccRouteArgInt(QStringLiteral("number")));
-
     // A form's first voucher: the first of its keys that holds a number.
     const QStringList keys{"number", "voucherNo", "requestId"};
     const struct {

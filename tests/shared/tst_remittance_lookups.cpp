@@ -52,8 +52,6 @@ private slots:
     void findRate();
     void statusLabel_data();
     void statusLabel();
-    void initialIdArg_data();
-    void initialIdArg();
     void dateFieldsUseTheClock();
     void typedNumbers_data();
     void typedNumbers();
@@ -163,24 +161,6 @@ void TstRemittanceLookups::statusLabel()
     QFETCH(QVariantMap, row);
     QFETCH(QString, label);
     QCOMPARE(RemittScope::statusLabel(AppLocalizations::of(), row), label);
-}
-
-void TstRemittanceLookups::initialIdArg_data()
-{
-    QTest::addColumn<QVariant>("arguments");
-    QTest::addColumn<std::optional<qint64>>("number");
-    QTest::newRow("fraction") << QVariant(QVariantMap{{"id", 12.9}}) << std::optional<qint64>(12);
-    QTest::newRow("null number") << QVariant(QVariantMap{{"number", QVariant::fromValue(nullptr)}, {"voucherNo", 5}})
-                                 << std::optional<qint64>(5);
-    QTest::newRow("number first") << QVariant(QVariantMap{{"number", 15}, {"id", 9}}) << std::optional<qint64>(15);
-    QTest::newRow("not a map") << QVariant(QStringLiteral("15")) << std::optional<qint64>();
-}
-
-void TstRemittanceLookups::initialIdArg()
-{
-    QFETCH(QVariant, arguments);
-    QFETCH(std::optional<qint64>, number);
-    QCOMPARE(remInitialIdArg(arguments), number);
 }
 
 void TstRemittanceLookups::dateFieldsUseTheClock()

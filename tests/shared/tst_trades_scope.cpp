@@ -43,8 +43,6 @@ private slots:
     void parseDouble();
     void numText_data();
     void numText();
-    void routeArgInt_data();
-    void routeArgInt();
     void currencyFlagUrl();
     void currencyRows();
     void baseCurrencySymbol();
@@ -95,31 +93,6 @@ void TstTradesScope::numText()
     QFETCH(QString, text);
     QCOMPARE(tradeNumText(value), text);
     QCOMPARE(tradeParseDouble(text), value.value_or(0.0));
-}
-
-void TstTradesScope::routeArgInt_data()
-{
-    QTest::addColumn<QVariant>("arguments");
-    QTest::addColumn<std::optional<qint64>>("value");
-    QTest::addColumn<bool>("fails");
-    QTest::newRow("no arguments") << QVariant() << std::optional<qint64>() << false;
-    QTest::newRow("a list") << QVariant(QVariantList{12}) << std::optional<qint64>() << false;
-    QTest::newRow("missing") << QVariant(QVariantMap{{"voucherNo", 3}}) << std::optional<qint64>() << false;
-    QTest::newRow("null") << QVariant(QVariantMap{{"number", QVariant::fromValue(nullptr)}})
-                          << std::optional<qint64>() << false;
-    QTest::newRow("fraction cut") << QVariant(QVariantMap{{"number", 12.9}}) << std::optional<qint64>(12) << false;
-    QTest::newRow("integer") << QVariant(QVariantMap{{"number", 12}}) << std::optional<qint64>(12) << false;
-    QTest::newRow("text of digits") << QVariant(QVariantMap{{"number", "12"}}) << std::optional<qint64>() << true;
-}
-
-void TstTradesScope::routeArgInt()
-{
-    QFETCH(QVariant, arguments);
-    QFETCH(std::optional<qint64>, value);
-    QFETCH(bool, fails);
-    const TradeRouteInt got = tradeArgInt(arguments, QStringLiteral("number"));
-    QCOMPARE(got.value, value);
-    QCOMPARE(got.failed(), fails);
 }
 
 void TstTradesScope::currencyFlagUrl()

@@ -28,8 +28,6 @@ private slots:
 
     void voucherIdArgument_data();
     void voucherIdArgument();
-    void amountArgument_data();
-    void amountArgument();
     void textArgument_data();
     void textArgument();
     void orderStatusLabel_data();
@@ -62,31 +60,6 @@ void TstTransfersShared::voucherIdArgument()
     QCOMPARE(read.has_value(), id.isValid());
     if (read)
         QCOMPARE(*read, id.toLongLong());
-}
-
-void TstTransfersShared::amountArgument_data()
-{
-    QTest::addColumn<QVariant>("arguments");
-    QTest::addColumn<QVariant>("amount"); // invalid: none
-    QTest::addColumn<bool>("failed");
-    QTest::newRow("whole") << argumentsOf(R"({"amount":1500})") << QVariant(1500.0) << false;
-    QTest::newRow("fraction kept") << argumentsOf(R"({"amount":1500.5})") << QVariant(1500.5) << false;
-    QTest::newRow("absent") << argumentsOf(R"({"cry":2})") << QVariant() << false;
-    QTest::newRow("null") << argumentsOf(R"({"amount":null})") << QVariant() << false;
-    QTest::newRow("text fails") << argumentsOf(R"({"amount":"1500"})") << QVariant() << true;
-    QTest::newRow("no map") << argumentsOf("[1500]") << QVariant() << false;
-}
-
-void TstTransfersShared::amountArgument()
-{
-    QFETCH(QVariant, arguments);
-    QFETCH(QVariant, amount);
-    QFETCH(bool, failed);
-    const TransferRouteNumber read = tfArgNum(arguments, QStringLiteral("amount"));
-    QCOMPARE(read.failed(), failed);
-    QCOMPARE(read.value.has_value(), amount.isValid());
-    if (read.value)
-        QCOMPARE(*read.value, amount.toDouble());
 }
 
 void TstTransfersShared::textArgument_data()

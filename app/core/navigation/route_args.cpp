@@ -1,6 +1,7 @@
 #include "core/navigation/route_args.h"
 
 #include "core/json/system_map.h"
+#include "core/navigation/router.h"
 
 #include <QLocale>
 #include <QMetaType>
@@ -11,6 +12,38 @@
 RouteArgs::RouteArgs(const QVariant &arguments)
     : m_map(toMap(arguments))
 {
+}
+
+RouteArgs RouteArgs::current()
+{
+    return RouteArgs(Router::instance().rawArguments());
+}
+
+namespace {
+QString notANumber(const QString &key, const QVariant &value)
+{
+    return QStringLiteral("Route argument \"%1\" is not a number: %2").arg(key, value.toString().left(40));
+}
+} // namespace
+
+RouteArgs::Strict<qint64> RouteArgs::strictInteger(const QString &key) const
+{
+    const QVariant value = m_map.value(key);
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (systemIsNumber(value))
+        return {toInteger(value), {}};
+    return {std::nullopt, notANumber(key, value)};
+}
+
+RouteArgs::Strict<double> RouteArgs::strictNumber(const QString &key) const
+{
+    const QVariant value = m_map.value(key);
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (systemIsNumber(value))
+        return {value.toDouble(), {}};
+    return {std::nullopt, notANumber(key, value)};
 }
 
 QVariantMap RouteArgs::toMap(const QVariant &arguments)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
@@ -13,7 +14,19 @@ class RouteArgs
 public:
     enum class Text { Ignore, AsNumber };
 
+    // A value read the strict way: none when absent or null, a failure the
+    // caller shows when it is of another kind (a text of digits included).
+    template<typename T>
+    struct Strict
+    {
+        std::optional<T> value;
+        QString failure;
+        bool failed() const { return !failure.isEmpty(); }
+    };
+
     explicit RouteArgs(const QVariant &arguments);
+    // The open route's arguments.
+    static RouteArgs current();
 
     static QVariantMap toMap(const QVariant &arguments);
 
@@ -33,6 +46,9 @@ public:
     }
 
     std::optional<double> number(const QString &key) const;
+    // The strict readers: a number cut toward zero, and a number as it came.
+    Strict<qint64> strictInteger(const QString &key) const;
+    Strict<double> strictNumber(const QString &key) const;
     // Text values only; empty when absent or of another kind.
     QString text(const QString &key) const;
     // Only the value true counts; the text "true" does not.

@@ -41,16 +41,27 @@ QString routesApi(const QString &path)
 }
 
 // The voucher number the controller of the open voucher route was built with.
-std::optional<qint64> openVoucherNumber(const QString &route)
+VoucherFormController *formOf(const QString &route)
 {
     ControllerRegistry &registry = ControllerRegistry::instance();
     if (route == CashChequeRoutes::receiveCash)
-        return registry.find<ReceiveCashFormController>()->initialNumber;
+        return registry.find<ReceiveCashFormController>();
     if (route == CashChequeRoutes::payCash)
-        return registry.find<PayCashFormController>()->initialNumber;
+        return registry.find<PayCashFormController>();
     if (route == CashChequeRoutes::receiveCheque)
-        return registry.find<ReceiveChequeController>()->initialNumber;
-    return registry.find<PayChequeController>()->initialNumber;
+        return registry.find<ReceiveChequeController>();
+    return registry.find<PayChequeController>();
+}
+
+// The voucher the form opened on, once its start is done: the number it put
+// in its number box to load.
+std::optional<qint64> openVoucherNumber(const QString &route)
+{
+    VoucherFormController *form = formOf(route);
+    if (!form || !QTest::qWaitFor([form] { return !form->loading(); }))
+        return -1;
+    const QString shown = form->numberController()->text();
+    return shown.isEmpty() ? std::nullopt : std::optional<qint64>(shown.toLongLong());
 }
 
 // The page class the route shows.

@@ -10,11 +10,6 @@
 #include <QStringList>
 #include <QTimeZone>
 
-std::optional<qint64> ccRouteArgInt(const QString &key)
-{
-    return RouteArgs(Router::instance().rawArguments()).integer(key);
-}
-
 QVariantMap ccVoucherDateFields(const QString &date, const QString &time)
 {
     const QString given = time.trimmed();

@@ -5,10 +5,6 @@
 
 #include <optional>
 
-// The current route's number argument under key, cut to an integer; none
-// when the arguments are no map or the value is no number.
-std::optional<qint64> ccRouteArgInt(const QString &key);
-
 // The date block of a voucher body: date, time ("HH:mm:ss"; now when time is
 // blank) and datetime ("<date>T<time>").
 QVariantMap ccVoucherDateFields(const QString &date, const QString &time = {});

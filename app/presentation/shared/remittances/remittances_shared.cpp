@@ -189,32 +189,6 @@ void RemittScope::showSaved(const AppLocalizations &t)
     Utils::showSnackBar(t.remSaveSuccess(), SnackBarType::success);
 }
 
-std::optional<qint64> remRouteArgInt(const QVariant &arguments, const QString &key)
-{
-    return RouteArgs(arguments).integer(key);
-}
-
-std::optional<qint64> remRouteArgInt(const QString &key)
-{
-    return remRouteArgInt(QVariant(Router::instance().arguments()), key);
-}
-
-std::optional<qint64> remInitialIdArg(const QVariant &arguments)
-{
-    for (const char *key : {"number", "id", "voucherNo"}) {
-        if (const std::optional<qint64> value = remRouteArgInt(arguments, QString::fromLatin1(key)))
-            return value;
-    }
-    return std::nullopt;
-}
-
-std::optional<qint64> remInitialIdArg()
-{
-    return VoucherLifeCycle::startNumber(
-               std::nullopt, {QStringLiteral("number"), QStringLiteral("id"), QStringLiteral("voucherNo")})
-        .number;
-}
-
 void remSetClock(RemClock clock)
 {
     remClockSlot() = std::move(clock);

@@ -69,12 +69,6 @@ DebtorsLookupItem remAccountItem(const QVariantMap &row, const QStringList &idKe
 DebtorsLookupItem remAgentItem(const QVariantMap &row);
 DebtorsLookupItem remPlaceItem(const QVariantMap &row);
 
-// The integer route argument under key; none when absent, null or not a number.
-std::optional<qint64> remRouteArgInt(const QString &key);
-std::optional<qint64> remRouteArgInt(const QVariant &arguments, const QString &key);
-// The voucher number a remittance page was opened with ("number", "id", "voucherNo").
-std::optional<qint64> remInitialIdArg();
-std::optional<qint64> remInitialIdArg(const QVariant &arguments);
 
 // The local clock of the remittance forms; replaceable in tests (none restores it).
 using RemClock = std::function<QDateTime()>;

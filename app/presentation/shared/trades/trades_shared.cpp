@@ -167,14 +167,3 @@ std::optional<QVariantMap> tradeRoutePrefill()
 {
     return RouteArgs(Router::instance().rawArguments()).subMap(QStringLiteral("prefill"));
 }
-
-TradeRouteInt tradeArgInt(const QVariant &arguments, const QString &key)
-{
-    VoucherStart read = VoucherLifeCycle::numberArgument(arguments, key);
-    return {read.number, std::move(read.failure)};
-}
-
-TradeRouteInt tradeRouteArgInt(const QString &key)
-{
-    return tradeArgInt(Router::instance().rawArguments(), key);
-}

@@ -67,17 +67,6 @@ QString tradeNumText(std::optional<double> value);
 // A copy of the open route's "prefill" map; none when absent or not a map.
 std::optional<QVariantMap> tradeRoutePrefill();
 
-// One numeric argument of the open route, cut toward zero. A value of another
-// kind (a text of digits included) is a failure the caller shows.
-struct TradeRouteInt
-{
-    std::optional<qint64> value;
-    QString failure;
-    bool failed() const { return !failure.isEmpty(); }
-};
-TradeRouteInt tradeRouteArgInt(const QString &key);
-// The same rule on given arguments.
-TradeRouteInt tradeArgInt(const QVariant &arguments, const QString &key);
 
 // Default rates of one currency (of all when cry is none) in a sheet; the row
 // tapped, none when dismissed.

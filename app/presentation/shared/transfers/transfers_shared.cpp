@@ -5,22 +5,6 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 
-TransferRouteNumber tfArgNum(const QVariant &arguments, const QString &key)
-{
-    const QVariant value = RouteArgs::toMap(arguments).value(key);
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (systemIsNumber(value))
-        return {value.toDouble(), {}};
-    return {std::nullopt, QStringLiteral("Route argument \"%1\" is not a number: %2")
-                              .arg(key, value.toString().left(40))};
-}
-
-TransferRouteNumber tfRouteArgNum(const QString &key)
-{
-    return tfArgNum(Router::instance().rawArguments(), key);
-}
-
 std::optional<QString> tfArgStr(const QVariant &arguments, const QString &key)
 {
     const QVariant value = RouteArgs::toMap(arguments).value(key);

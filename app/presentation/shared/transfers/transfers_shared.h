@@ -8,20 +8,7 @@
 class AppLocalizations;
 
 // Readers of the open route's arguments and the labels the transfer screens
-// share. The integer reader is tradeRouteArgInt.
-
-// One amount argument of the open route, as it came (whole or with a
-// fraction). A value of another kind (a text of digits included) is a
-// failure the caller shows.
-struct TransferRouteNumber
-{
-    std::optional<double> value;
-    QString failure;
-    bool failed() const { return !failure.isEmpty(); }
-};
-TransferRouteNumber tfRouteArgNum(const QString &key);
-// The same rule on given arguments.
-TransferRouteNumber tfArgNum(const QVariant &arguments, const QString &key);
+// share. Numbers are read with RouteArgs::strictInteger and strictNumber.
 
 // A text argument of the open route as it came (untrimmed, maybe empty); none
 // when absent or of another kind.

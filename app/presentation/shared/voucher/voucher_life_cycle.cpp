@@ -29,13 +29,8 @@ VoucherStart VoucherLifeCycle::startNumber(std::optional<qint64> given, const QS
 
 VoucherStart VoucherLifeCycle::numberArgument(const QVariant &arguments, const QString &key)
 {
-    const QVariant value = RouteArgs::toMap(arguments).value(key);
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (systemIsNumber(value))
-        return {RouteArgs::toInteger(value), {}};
-    return {std::nullopt,
-            QStringLiteral("Route argument \"%1\" is not a number: %2").arg(key, value.toString().left(40))};
+    RouteArgs::Strict<qint64> read = RouteArgs(arguments).strictInteger(key);
+    return {read.value, std::move(read.failure)};
 }
 
 bool VoucherLifeCycle::noteSaveFailure(bool created, const ErrorResponse &error)

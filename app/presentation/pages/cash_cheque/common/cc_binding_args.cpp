@@ -2,11 +2,6 @@
 
 #include "core/navigation/route_args.h"
 
-std::optional<qint64> ccBindingVoucherNumber(const QVariant &arguments)
-{
-    return RouteArgs(arguments).integer({QStringLiteral("number"), QStringLiteral("voucherNo")});
-}
-
 std::optional<qint64> ccBindingAccountId(const QVariant &arguments)
 {
     return RouteArgs(arguments).integer(QStringLiteral("accountId"));

@@ -6,7 +6,5 @@
 
 // What the bindings of this area read from their route's arguments: only a
 // map counts, and only a number (cut to an integer); any other value is absent.
-// The voucher number: "number", else "voucherNo".
-std::optional<qint64> ccBindingVoucherNumber(const QVariant &arguments);
 // The account a register opens on: "accountId".
 std::optional<qint64> ccBindingAccountId(const QVariant &arguments);

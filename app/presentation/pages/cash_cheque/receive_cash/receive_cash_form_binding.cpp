@@ -1,12 +1,9 @@
 #include "presentation/pages/cash_cheque/receive_cash/receive_cash_form_binding.h"
 
 #include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
-#include "presentation/pages/cash_cheque/common/cc_binding_args.h"
 #include "presentation/pages/cash_cheque/receive_cash/receive_cash_form_controller.h"
 
 void ReceiveCashFormBinding::dependencies()
 {
-    const std::optional<qint64> value = ccBindingVoucherNumber(Router::instance().rawArguments());
-    ControllerRegistry::instance().replace<ReceiveCashFormController>([value] { return new ReceiveCashFormController(value); });
+    ControllerRegistry::instance().replace<ReceiveCashFormController>([] { return new ReceiveCashFormController(std::nullopt); });
 }

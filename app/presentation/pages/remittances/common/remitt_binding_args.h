@@ -10,10 +10,6 @@
 // What the remittance bindings share: each opening registers a fresh
 // controller, replacing one left from an earlier opening.
 
-// The voucher number of the route's arguments: "number", else "id", else
-// "voucherNo"; a value that is not a number counts as absent.
-std::optional<qint64> remittBindingArgNumber();
-
 template<typename T>
 void remittReplace(std::function<T *()> make)
 {

@@ -5,6 +5,5 @@
 
 void ReceiveRemittanceFormBinding::dependencies()
 {
-    const std::optional<qint64> number = remittBindingArgNumber();
-    remittReplace<ReceiveRemittanceFormController>([number] { return new ReceiveRemittanceFormController(number); });
+    remittReplace<ReceiveRemittanceFormController>([] { return new ReceiveRemittanceFormController(std::nullopt); });
 }

@@ -5,6 +5,5 @@
 
 void SendRemittanceFormBinding::dependencies()
 {
-    const std::optional<qint64> number = remittBindingArgNumber();
-    remittReplace<SendRemittanceFormController>([number] { return new SendRemittanceFormController(number); });
+    remittReplace<SendRemittanceFormController>([] { return new SendRemittanceFormController(std::nullopt); });
 }

@@ -5,6 +5,5 @@
 
 void SendRemittanceTtFormBinding::dependencies()
 {
-    const std::optional<qint64> number = remittBindingArgNumber();
-    remittReplace<SendRemittanceTtFormController>([number] { return new SendRemittanceTtFormController(number); });
+    remittReplace<SendRemittanceTtFormController>([] { return new SendRemittanceTtFormController(std::nullopt); });
 }

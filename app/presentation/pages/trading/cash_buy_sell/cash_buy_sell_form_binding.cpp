@@ -1,13 +1,12 @@
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_binding.h"
 
 #include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_controller.h"
-#include "presentation/pages/trading/common/trade_route_args.h"
+#include "presentation/shared/trades/trades_shared.h"
 
 void CashBuySellFormBinding::dependencies()
 {
-    const TradeBindingArgs args = TradeBindingArgs::of(Router::instance().rawArguments());
+    const std::optional<QVariantMap> prefill = tradeRoutePrefill();
     ControllerRegistry::instance().replace<CashBuySellFormController>(
-        [args] { return new CashBuySellFormController(args.number, args.prefill); });
+        [prefill] { return new CashBuySellFormController(std::nullopt, prefill); });
 }

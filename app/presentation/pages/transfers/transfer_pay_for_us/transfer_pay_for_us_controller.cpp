@@ -1,5 +1,6 @@
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_controller.h"
 
+#include "core/navigation/route_args.h"
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "core/network/api_endpoints.h"
@@ -65,7 +66,7 @@ void TransferPayForUsController::prefill()
 {
     QStringList failures;
     auto integer = [&failures](const char *key) {
-        const TradeRouteInt read = tradeRouteArgInt(QLatin1String(key));
+        const RouteArgs::Strict<qint64> read = RouteArgs::current().strictInteger(QLatin1String(key));
         if (read.failed())
             failures << read.failure;
         return read.value;
@@ -81,7 +82,7 @@ void TransferPayForUsController::prefill()
     }
     const std::optional<qint64> cry = integer("cry");
     m_currency = cry ? cry : firstCurrency();
-    const TransferRouteNumber number = tfRouteArgNum(QStringLiteral("amount"));
+    const RouteArgs::Strict<double> number = RouteArgs::current().strictNumber(QStringLiteral("amount"));
     if (number.failed())
         failures << number.failure;
     if (number.value) {

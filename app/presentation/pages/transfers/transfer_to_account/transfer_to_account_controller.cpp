@@ -1,5 +1,6 @@
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
 
+#include "core/navigation/route_args.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
@@ -123,7 +124,7 @@ void TransferToAccountController::prefill()
     }
     QStringList failures;
     auto integer = [&failures](const char *key) {
-        const TradeRouteInt read = tradeRouteArgInt(QLatin1String(key));
+        const RouteArgs::Strict<qint64> read = RouteArgs::current().strictInteger(QLatin1String(key));
         if (read.failed())
             failures << read.failure;
         return read.value;
@@ -147,7 +148,7 @@ void TransferToAccountController::prefill()
         m_modes[partners].creditAid = credit;
         m_modes[assets].creditAid = credit;
     }
-    const TransferRouteNumber amount = tfRouteArgNum(QStringLiteral("amount"));
+    const RouteArgs::Strict<double> amount = RouteArgs::current().strictNumber(QStringLiteral("amount"));
     if (amount.failed())
         failures << amount.failure;
     if (amount.value) {
