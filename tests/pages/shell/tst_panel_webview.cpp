@@ -4,6 +4,7 @@
 #include "core/navigation/router.h"
 #include "core/network/http_client.h"
 #include "domain/usecase/auth/auth_usecases.h"
+#include "presentation/pages/shell/panel_webview/panel_navigation_log.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
 #include "presentation/pages/shell/shell_routes.h"
@@ -97,6 +98,9 @@ private slots:
     void framesOfOtherOriginsSaveNothingUnasked();
     void pageRefusesABlobOverTheLimitUnread();
     void downloadsFromOtherPagesAreNotSaved();
+    void onlyWhatThePanelsPageAskedForIsItsOwn_data();
+    void onlyWhatThePanelsPageAskedForIsItsOwn();
+    void navigationLogDoubtsWhatTwoAskedFor();
 
     // With the web engine against the stand-in panel.
     void tokensReachTheTenantOriginOncePerTab();
@@ -107,6 +111,11 @@ private slots:
     void signOutLeavesNoTokenBehind();
     void bridgeSurvivesAFullReload();
     void pageStaysOnTheTenantAndAsksForNothing();
+    void framesOfOtherOriginsGetNoTenantDocument_data();
+    void framesOfOtherOriginsGetNoTenantDocument();
+    void dataLinksAreSizedByTheirLength_data();
+    void dataLinksAreSizedByTheirLength();
+    void handlersHearTheCallersOwnOrigin();
 
 private:
     PanelWebViewController *controller() { return ControllerRegistry::instance().find<PanelWebViewController>(); }
@@ -572,9 +581,10 @@ void TestPanelWebView::filesOfOtherOriginsAsk()
         asked = dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text();
         (confirm ? dialog->confirmButton() : dialog->cancelButton())->click();
     });
-    task_wait::waitFor(c.onDownloadStartRequest(nullptr, other.baseUrl().resolved(QUrl(QStringLiteral("/files/report.pdf"))),
-                                            QStringLiteral("report.pdf"),
-                                            app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard")))));
+    task_wait::waitFor(c.handleDownload(other.baseUrl().resolved(QUrl(QStringLiteral("/files/report.pdf"))),
+                                        QStringLiteral("report.pdf"),
+                                        app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard"))),
+                                        NavigationStarter{true, app->server.baseUrl()}));
     QVERIFY2(asked.contains(other.baseUrl().toString(QUrl::StripTrailingSlash)), qPrintable(asked));
     QCOMPARE(downloads(), confirm ? QStringList{"report.pdf"} : QStringList());
     QCOMPARE(other.count("GET", QStringLiteral("/files/report.pdf")), confirm ? 1 : 0);
@@ -634,16 +644,104 @@ void TestPanelWebView::downloadsFromOtherPagesAreNotSaved()
     QUrl otherPage = app->server.baseUrl();
     otherPage.setHost(QStringLiteral("localhost"));
     otherPage.setPath(QStringLiteral("/page"));
-    task_wait::waitFor(c.onDownloadStartRequest(nullptr, file, QStringLiteral("report.csv"), otherPage));
+    const NavigationStarter panelPage{true, app->server.baseUrl()};
+    task_wait::waitFor(c.handleDownload(file, QStringLiteral("report.csv"), otherPage, panelPage));
     QCOMPARE(app->server.count("GET", QStringLiteral("/files/report.csv")), 0);
     QCOMPARE(downloads(), QStringList());
 
     // From the panel's own page: fetched with the token and saved.
-    task_wait::waitFor(c.onDownloadStartRequest(nullptr, file, QStringLiteral("report.csv"),
-                                            app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard")))));
+    task_wait::waitFor(c.handleDownload(file, QStringLiteral("report.csv"),
+                                        app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard"))), panelPage));
     QCOMPARE(app->server.requests("GET", QStringLiteral("/files/report.csv")).last().header("Authorization"),
              QByteArray("Bearer A1"));
     QCOMPARE(downloads(), QStringList{"report.csv"});
+}
+
+void TestPanelWebView::onlyWhatThePanelsPageAskedForIsItsOwn_data()
+{
+    QTest::addColumn<bool>("mainFrame");
+    QTest::addColumn<QString>("initiator"); // "tenant", "other" or none
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("token");
+    QTest::newRow("the panel's page") << true << "tenant" << false << false << true << true << true;
+    QTest::newRow("a frame of the tenant") << false << "tenant" << true << true << true << false << false;
+    QTest::newRow("another origin moved the panel") << true << "other" << true << true << true << false << false;
+    QTest::newRow("another origin moved the panel, declined") << true << "other" << false << true << false << false << false;
+    QTest::newRow("a frame of another origin, declined") << false << "other" << false << true << false << false << false;
+    QTest::newRow("nobody known") << true << "" << true << true << true << false << false;
+}
+
+void TestPanelWebView::onlyWhatThePanelsPageAskedForIsItsOwn()
+{
+    QFETCH(bool, mainFrame);
+    QFETCH(QString, initiator);
+    QFETCH(bool, confirm);
+    QFETCH(bool, asked);
+    QFETCH(bool, saved);
+    QFETCH(bool, opened);
+    QFETCH(bool, token);
+    app->server.setRoute("GET", QStringLiteral("/files/statement.pdf"), FakeReply::raw("%PDF-1.4", 200, "application/pdf"));
+    PanelWebViewController c(nullptr, g_timings);
+    c.onInit();
+    QUrl other = app->server.baseUrl();
+    other.setHost(QStringLiteral("localhost"));
+    const QUrl starterOrigin = initiator == QLatin1String("tenant") ? app->server.baseUrl()
+        : initiator == QLatin1String("other")                       ? other
+                                                                    : QUrl();
+    // Answered only where a question is due: an unexpected one fails the test.
+    auto question = std::make_shared<bool>(false);
+    if (asked) {
+        dialog_answer::whenShown<ConfirmDialog>([question, confirm](ConfirmDialog *dialog) {
+            *question = true;
+            (confirm ? dialog->confirmButton() : dialog->cancelButton())->click();
+        });
+    }
+    QSignalSpy finished(&c, &PanelWebViewController::downloadFinished);
+    task_wait::waitFor(c.handleDownload(app->server.baseUrl().resolved(QUrl(QStringLiteral("/files/statement.pdf"))),
+                                        QStringLiteral("statement.pdf"),
+                                        app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard"))),
+                                        NavigationStarter{mainFrame, starterOrigin}));
+    QCOMPARE(*question, asked);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().value(1).toBool(), saved);
+    QCOMPARE(downloads(), saved ? QStringList{"statement.pdf"} : QStringList());
+    const QString path = QDir(app->plugins.folders->downloads).filePath(QStringLiteral("statement.pdf"));
+    QCOMPARE(app->plugins.urlLauncher->launched, opened ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>{});
+    const QList<RecordedRequest> fetched = app->server.requests("GET", QStringLiteral("/files/statement.pdf"));
+    QCOMPARE(fetched.size(), saved ? 1 : 0);
+    if (saved)
+        QCOMPARE(fetched.first().header("Authorization"), token ? QByteArray("Bearer A1") : QByteArray());
+}
+
+void TestPanelWebView::navigationLogDoubtsWhatTwoAskedFor()
+{
+    PanelNavigationLog log;
+    const QUrl file(QStringLiteral("http://127.0.0.1:1/files/a.pdf"));
+    const NavigationStarter panel{true, QUrl(QStringLiteral("http://127.0.0.1:1/"))};
+    const NavigationStarter frame{false, QUrl(QStringLiteral("http://localhost:1/"))};
+    QCOMPARE(log.take(file), NavigationStarter{});
+
+    // Asked twice by the panel's page: both are its own.
+    log.record(file, panel);
+    log.record(file, panel);
+    QCOMPARE(log.take(file.resolved(QUrl(QStringLiteral("#page=2")))), panel);
+    QCOMPARE(log.take(file), panel);
+    QCOMPARE(log.take(file), NavigationStarter{});
+
+    // A frame asks for the same file at the same time: neither download is known
+    // to be the page's, in whichever order they arrive.
+    log.record(file, panel);
+    log.record(file, frame);
+    QCOMPARE(log.take(file), NavigationStarter{});
+    QCOMPARE(log.take(file), NavigationStarter{});
+
+    // Other addresses keep their own.
+    log.record(QUrl(QStringLiteral("http://127.0.0.1:1/dashboard")), frame);
+    log.record(file, panel);
+    QCOMPARE(log.take(file), panel);
 }
 
 void TestPanelWebView::signOutLeavesNoTokenBehind()
@@ -734,6 +832,169 @@ void TestPanelWebView::pageStaysOnTheTenantAndAsksForNothing()
     QCOMPARE(view()->url().host(), app->server.baseUrl().host());
     QCOMPARE(js(view(), QStringLiteral("location.host")).toString(), app->server.baseUrl().authority());
     QVERIFY(!asked.isEmpty());
+}
+
+void TestPanelWebView::framesOfOtherOriginsGetNoTenantDocument_data()
+{
+    QTest::addColumn<QString>("frameScript"); // runs in a frame of another origin
+    QTest::addColumn<QString>("pageScript");  // runs in the panel's own page
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("token");
+    QTest::newRow("frame moves itself") << "location.href = tenant + '/files/statement.pdf';" << QString()
+                                        << false << true << false << false << false;
+    QTest::newRow("frame moves the panel") << "top.location.href = tenant + '/files/statement.pdf';" << QString()
+                                           << false << true << false << false << false;
+    QTest::newRow("frame moves the panel, saved on request")
+        << "top.location.href = tenant + '/files/statement.pdf';" << QString() << true << true << true << false << false;
+    QTest::newRow("the panel's own page") << QString() << "location.href = '/files/statement.pdf';"
+                                          << false << false << true << true << true;
+}
+
+void TestPanelWebView::framesOfOtherOriginsGetNoTenantDocument()
+{
+    // The panel's page holds a frame of another origin (the same server under
+    // another host name), which asks for a document of the tenant.
+    QFETCH(QString, frameScript);
+    QFETCH(QString, pageScript);
+    QFETCH(bool, confirm);
+    QFETCH(bool, asked);
+    QFETCH(bool, saved);
+    QFETCH(bool, opened);
+    QFETCH(bool, token);
+    FakeReply statement = FakeReply::raw("%PDF-1.4\n% statement\n", 200, "application/pdf");
+    statement.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"statement.pdf\""));
+    app->server.setRoute("GET", QStringLiteral("/files/statement.pdf"), statement);
+    const QString tenant = app->server.baseUrl().toString(QUrl::StripTrailingSlash);
+    app->server.setRoute("GET", QStringLiteral("/frame"),
+                         FakeReply::raw(QStringLiteral("<!DOCTYPE html><html><body><script>var tenant = %1; %2</script>"
+                                                       "</body></html>")
+                                            .arg(QStringLiteral("'") + tenant + QStringLiteral("'"), frameScript)
+                                            .toUtf8(),
+                                        200, "text/html"));
+    QUrl frame = app->server.baseUrl();
+    frame.setHost(QStringLiteral("localhost"));
+    frame.setPath(QStringLiteral("/frame"));
+    app->server.setRoute("GET", QStringLiteral("/dashboard"),
+                         FakeReply::raw(QStringLiteral("<!DOCTYPE html><html><body><h1>Dashboard</h1>"
+                                                       "<iframe src=\"%1\"></iframe></body></html>")
+                                            .arg(frame.toString())
+                                            .toUtf8(),
+                                        200, "text/html"));
+    auto question = std::make_shared<bool>(false);
+    if (asked) {
+        dialog_answer::whenShown<ConfirmDialog>([question, confirm](ConfirmDialog *dialog) {
+            *question = true;
+            (confirm ? dialog->confirmButton() : dialog->cancelButton())->click();
+        });
+    }
+    openPanel();
+    QSignalSpy finished(controller(), &PanelWebViewController::downloadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
+    if (!pageScript.isEmpty())
+        js(view(), pageScript + QStringLiteral("; 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kWait);
+    QCOMPARE(*question, asked);
+    QCOMPARE(finished.first().value(1).toBool(), saved);
+    QCOMPARE(downloads(), saved ? QStringList{"statement.pdf"} : QStringList());
+    const QString path = QDir(app->plugins.folders->downloads).filePath(QStringLiteral("statement.pdf"));
+    QCOMPARE(app->plugins.urlLauncher->launched, opened ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>{});
+    // The engine's own request, and the client's when it fetched the file.
+    const QList<RecordedRequest> fetched = app->server.requests("GET", QStringLiteral("/files/statement.pdf"));
+    QCOMPARE(fetched.size(), saved ? 2 : 1);
+    int withToken = 0;
+    for (const RecordedRequest &request : fetched)
+        withToken += request.header("Authorization").isEmpty() ? 0 : 1;
+    QCOMPARE(withToken, token ? 1 : 0);
+    if (token)
+        QCOMPARE(fetched.last().header("Authorization"), QByteArray("Bearer A1"));
+    // The panel stayed on its page.
+    QCOMPARE(view()->url().path(), QStringLiteral("/dashboard"));
+}
+
+void TestPanelWebView::dataLinksAreSizedByTheirLength_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("saved");
+    // The limit is 16 bytes. Base64 sizes four characters as three bytes.
+    QTest::newRow("within the limit") << QByteArray("%PDF-1.4 ok") << true;
+    QTest::newRow("over the limit") << QByteArray("%PDF-1.4 over sixteen bytes") << false;
+}
+
+void TestPanelWebView::dataLinksAreSizedByTheirLength()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, saved);
+    app->plugins.settings->setValue(QLatin1String(HttpClient::kReplyLimitKey), 16);
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.__norvaltDesktopBridge")).toBool(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.norvaltHost")).toBool(), kWait);
+    QSignalSpy finished(controller(), &PanelWebViewController::downloadFinished);
+    // What the page's bridge hands over is recorded on its way to the host.
+    js(view(), QStringLiteral(
+        "window.__handed = []; "
+        "var call = norvaltHost.callHandler; "
+        "norvaltHost.callHandler = function (name, payload) { __handed.push(Object.keys(payload || {}).sort().join('+')); "
+        "  return call.apply(norvaltHost, arguments); }; "
+        "var a = document.createElement('a'); a.href = 'data:application/pdf;base64,%1'; a.setAttribute('download', 'statement'); "
+        "document.body.appendChild(a); a.click(); a.remove(); 1")
+                   .arg(QString::fromLatin1(content.toBase64())));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kWait);
+    app->plugins.settings->remove(QLatin1String(HttpClient::kReplyLimitKey));
+    QCOMPARE(finished.first().value(1).toBool(), saved);
+    QCOMPARE(downloads(), saved ? QStringList{"statement.pdf"} : QStringList());
+    // Over the limit, nothing of the link crossed: the host never had it to decode.
+    QCOMPARE(js(view(), QStringLiteral("__handed.join(',')")).toString(),
+             saved ? QStringLiteral("base64+filename+mime") : QStringLiteral("filename+tooLarge"));
+}
+
+void TestPanelWebView::handlersHearTheCallersOwnOrigin()
+{
+    // A document the tenant's server sends sandboxed (an attachment shown as it
+    // came) lies at the tenant's address, but its origin is none: its calls are
+    // not the tenant's.
+    FakeReply preview = FakeReply::raw("<!DOCTYPE html><html><body><p>attachment</p></body></html>", 200, "text/html");
+    preview.headers << qMakePair(QByteArray("Content-Security-Policy"), QByteArray("sandbox allow-scripts"));
+    app->server.setRoute("GET", QStringLiteral("/files/preview"), preview);
+    openPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->logoutArmed(), kWait);
+    QSignalSpy loaded(view(), &QWebEngineView::loadFinished);
+    view()->load(app->server.baseUrl().resolved(QUrl(QStringLiteral("/files/preview"))));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWait);
+    QVERIFY(controller()->_isSameOrigin(view()->page()->url()));
+    QCOMPARE(js(view(), QStringLiteral("window.origin")).toString(), QStringLiteral("null"));
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.norvaltHost")).toBool(), kWait);
+
+    js(view(), QStringLiteral(
+        "window.__answers = []; "
+        "norvaltHost.callHandler('norvaltBlobDownload', {base64: 'JVBERi0xLjQ=', filename: 'x.pdf', mime: 'application/pdf'})"
+        ".then(function (r) { __answers.push(String(r)); }); "
+        "norvaltHost.callHandler('norvaltSessionEnded').then(function (r) { __answers.push(String(r)); }); 1"));
+    // An accepted end of the session would close the panel at once.
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->exiting()
+                                 || js(view(), QStringLiteral("window.__answers.join(',')")).toString()
+                                     == QLatin1String("null,null"),
+                             kWait);
+    QVERIFY(!controller()->exiting());
+    QVERIFY(app->requestBarrier());
+    QCOMPARE(downloads(), QStringList());
+    QCOMPARE(router.currentRoute(), ShellRoutes::panelWebview);
+
+    // Back on the tenant's own page, the same calls are heard.
+    loaded.clear();
+    view()->load(app->server.baseUrl().resolved(QUrl(QStringLiteral("/dashboard"))));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(js(view(), QStringLiteral("!!window.norvaltHost")).toBool(), kWait);
+    js(view(), QStringLiteral(
+        "window.__answers = []; "
+        "norvaltHost.callHandler('norvaltBlobDownload', {base64: 'JVBERi0xLjQ=', filename: 'x.pdf', mime: 'application/pdf'})"
+        ".then(function (r) { __answers.push(String(r)); }); 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(js(view(), QStringLiteral("window.__answers.join(',')")).toString(),
+                              QStringLiteral("true"), kWait);
+    QCOMPARE(downloads(), QStringList{"x.pdf"});
 }
 
 QTEST_MAIN(TestPanelWebView)

@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -99,11 +100,16 @@ QString readResource(const QString &path)
 }
 
 // Exposes the host's handlers to page scripts as norvaltHost.callHandler(name, ...args).
-QString channelShim()
+// Only a document of the tenant origin holds the call key. Strict: no page
+// script climbs from a function of its own to this one and reads its text.
+QString channelShim(const QString &origin, const QString &key)
 {
-    return readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral(R"JS(
+    QString shim = QStringLiteral(R"JS(
 ;(function () {
+  'use strict';
   if (window.norvaltHost) return;
+  // The document's own origin: a sandboxed one has none, whatever its address.
+  var key = window.origin === __NORVALT_ORIGIN__ ? __NORVALT_KEY__ : '';
   var host = null, pending = [], connecting = false;
   function connect() {
     if (host || connecting) return;
@@ -118,7 +124,7 @@ QString channelShim()
     callHandler: function (name) {
       var args = Array.prototype.slice.call(arguments, 1);
       return new Promise(function (resolve) {
-        var go = function () { host.callHandler(name, args, resolve); };
+        var go = function () { host.callHandler(name, args, key, resolve); };
         if (host) go(); else { pending.push(go); connect(); }
       });
     }
@@ -127,6 +133,9 @@ QString channelShim()
   document.addEventListener('DOMContentLoaded', connect);
 })();
 )JS");
+    shim.replace(QLatin1String("__NORVALT_ORIGIN__"), jsString(origin))
+        .replace(QLatin1String("__NORVALT_KEY__"), jsString(key));
+    return readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + shim;
 }
 
 const char *kLogoutHooksScript = R"JS(
@@ -181,11 +190,18 @@ const char *kDesktopBridgeScript = R"JS(
     event.stopPropagation();
     var filename = link.getAttribute('download') || 'download';
     if (href.indexOf('data:') === 0) {
-      var pieces = href.split(',');
-      var head = pieces[0].substring(5);
+      var comma = href.indexOf(',');
+      if (comma < 0) return;
+      // Sized from the link's length, as the host sizes it: one too large is
+      // refused before any of it is copied, decoded or handed over.
+      if (Math.floor((href.length - comma - 1) / 4) * 3 > __NORVALT_BLOB_LIMIT__) {
+        handOver({ tooLarge: true, filename: filename });
+        return;
+      }
+      var head = href.substring(5, comma);
       var semi = head.indexOf(';');
       var mime = semi < 0 ? head : head.substring(0, semi);
-      handOver({ base64: pieces[1] || '', filename: filename, mime: mime || 'application/octet-stream' });
+      handOver({ base64: href.substring(comma + 1), filename: filename, mime: mime || 'application/octet-stream' });
       return;
     }
     fetch(href).then(function (response) { return response.blob(); }).then(function (blob) {
@@ -207,18 +223,23 @@ const char *kDesktopBridgeScript = R"JS(
 )JS";
 } // namespace
 
-PanelScriptHost::PanelScriptHost(QWebEngineView *view, QObject *parent)
-    : QObject(parent), m_view(view)
+PanelScriptHost::PanelScriptHost(const QUrl &tenantOrigin, QObject *parent)
+    : QObject(parent), m_tenantOrigin(tenantOrigin)
 {
+    QRandomGenerator *random = QRandomGenerator::system();
+    for (int i = 0; i < 4; ++i)
+        m_key += QString::number(random->generate(), 16).rightJustified(8, u'0');
 }
 
-QVariant PanelScriptHost::callHandler(const QString &name, const QVariantList &args)
+QVariant PanelScriptHost::callHandler(const QString &name, const QVariantList &args, const QString &key)
 {
     const auto it = m_handlers.constFind(name);
-    if (it == m_handlers.constEnd() || !m_view)
+    if (it == m_handlers.constEnd())
         return {};
-    // The calling page is the one the view shows now.
-    return it.value()(args, m_view->page()->url());
+    // Not the address the main frame shows: a document there may have no
+    // origin of its own (sent sandboxed), or be one the frame is leaving.
+    const bool tenant = !m_key.isEmpty() && key == m_key;
+    return it.value()(args, tenant ? m_tenantOrigin : QUrl());
 }
 
 void PanelWebViewSettings::applyTo(QWebEngineView *view) const
@@ -349,6 +370,12 @@ QList<QWebEngineScript> PanelWebViewController::initialUserScripts() const
 void PanelWebViewController::onWebViewCreated(QWebEngineView *controller)
 {
     m_webViewController = controller;
+    if (controller && !m_navigationLog) {
+        // Before the first load. A child of the page: it lives as long as the page uses it.
+        auto *log = new PanelNavigationLog(controller->page());
+        controller->page()->setUrlRequestInterceptor(log);
+        m_navigationLog = log;
+    }
     _bindHandlers(controller);
 }
 
@@ -357,13 +384,13 @@ void PanelWebViewController::_bindHandlers(QWebEngineView *controller)
     if (m_handlersBound || !controller)
         return;
     m_handlersBound = true;
-    auto *host = new PanelScriptHost(controller, controller);
+    auto *host = new PanelScriptHost(QUrl(scriptOrigin()), controller);
     QPointer<PanelWebViewController> self(this);
-    host->setHandler(kBlobDownload, [self](const QVariantList &args, const QUrl &pageUrl) {
-        return self ? self->handleBlobDownload(args, pageUrl) : QVariant();
+    host->setHandler(kBlobDownload, [self](const QVariantList &args, const QUrl &callerOrigin) {
+        return self ? self->handleBlobDownload(args, callerOrigin) : QVariant();
     });
-    host->setHandler(kSessionEnded, [self](const QVariantList &args, const QUrl &pageUrl) {
-        return self ? self->handleSessionEnded(args, pageUrl) : QVariant();
+    host->setHandler(kSessionEnded, [self](const QVariantList &args, const QUrl &callerOrigin) {
+        return self ? self->handleSessionEnded(args, callerOrigin) : QVariant();
     });
     auto *channel = new QWebChannel(controller);
     channel->registerObject(QStringLiteral("norvaltHost"), host);
@@ -375,22 +402,22 @@ void PanelWebViewController::_bindHandlers(QWebEngineView *controller)
     shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
     shim.setWorldId(QWebEngineScript::MainWorld);
     shim.setRunsOnSubFrames(false);
-    shim.setSourceCode(channelShim());
+    shim.setSourceCode(channelShim(scriptOrigin(), host->callKey()));
     controller->page()->scripts().insert(shim);
 }
 
-QVariant PanelWebViewController::handleSessionEnded(const QVariantList &, const QUrl &pageUrl)
+QVariant PanelWebViewController::handleSessionEnded(const QVariantList &, const QUrl &callerOrigin)
 {
-    if (!_isSameOrigin(pageUrl) || m_closed)
+    if (!_isSameOrigin(callerOrigin) || m_closed)
         return {};
     if (m_logoutArmed && !m_exiting)
         _exitToLogin();
     return {};
 }
 
-QVariant PanelWebViewController::handleBlobDownload(const QVariantList &args, const QUrl &pageUrl)
+QVariant PanelWebViewController::handleBlobDownload(const QVariantList &args, const QUrl &callerOrigin)
 {
-    if (!m_sessionReady || !_isSameOrigin(pageUrl))
+    if (!m_sessionReady || !_isSameOrigin(callerOrigin))
         return {};
     if (args.isEmpty())
         return {};
@@ -436,6 +463,11 @@ int PanelWebViewController::_defaultPort(const QString &scheme)
 bool PanelWebViewController::_isSameOrigin(const QUrl &url) const
 {
     return m_origin && HttpClient::isSameOrigin(url, QUrl(*m_origin));
+}
+
+bool PanelWebViewController::tenantAsked(const NavigationStarter &starter) const
+{
+    return starter.mainFrame && _isSameOrigin(starter.initiator);
 }
 
 bool PanelWebViewController::_isAuthPath(const QString &path)
@@ -639,12 +671,13 @@ bool PanelWebViewController::_saveBase64File(const QString &base64, const QStrin
     return true;
 }
 
-QCoro::Task<bool> PanelWebViewController::askToSave(QString name, QString origin)
+QCoro::Task<bool> PanelWebViewController::askToSave(QString name, QString origin, bool pageAsked)
 {
     const AppLocalizations &t = AppLocalizations::of();
     const QString title = t.panelSaveFileTitle();
-    const QString message = t.panelSaveFileAsk(name, origin);
-    co_return co_await systemConfirm(title, message);
+    const QString message = pageAsked ? t.panelSaveFileAsk(name, origin) : t.panelSaveFileUnasked(name, origin);
+    QCoro::Task<bool> answer = systemConfirm(title, message);
+    co_return co_await std::move(answer);
 }
 
 QCoro::Task<void> PanelWebViewController::askThenSave(QString name, QByteArray bytes, QString origin)
@@ -661,10 +694,20 @@ QCoro::Task<void> PanelWebViewController::askThenSave(QString name, QByteArray b
 QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView *, QUrl url,
                                                                 QString suggestedFilename, QUrl pageUrl)
 {
-    const QString text = url.toString();
-    if (text.startsWith(QLatin1String("blob:")) || text.startsWith(QLatin1String("data:")))
+    // Taken now, while the navigation's entry is the latest for its address.
+    const NavigationStarter starter = m_navigationLog ? m_navigationLog->take(url) : NavigationStarter{};
+    return handleDownload(std::move(url), std::move(suggestedFilename), std::move(pageUrl), starter);
+}
+
+QCoro::Task<void> PanelWebViewController::handleDownload(QUrl url, QString suggestedFilename, QUrl pageUrl,
+                                                         NavigationStarter starter)
+{
+    // Blob and data links reach the host through the page's bridge, sized
+    // first. By scheme: a data link is never turned into text here.
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("blob") || scheme == QLatin1String("data"))
         co_return;
-    // Only the panel's own pages may save files.
+    // Only while the panel's own page is shown.
     if (!m_sessionReady || !_isSameOrigin(pageUrl))
         co_return;
     QString name = suggestedFilename;
@@ -674,15 +717,19 @@ QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView 
                                                                         : segments.last();
     }
     name = SafeFiles::baseName(name);
-    // The main frame's address says nothing of which frame asked: only a file
-    // on the tenant origin, of a document kind, is saved without asking.
+    // The main frame's address says nothing of who asked: a frame of another
+    // origin can move itself, or the whole panel, to a file of the tenant.
+    // Only what the tenant's own page asked for counts as the panel's.
+    const bool pageAsked = tenantAsked(starter);
     const bool sameOrigin = _isSameOrigin(url);
-    if (!sameOrigin || !isOpenableDocument(name)) {
+    const bool panelDocument = pageAsked && sameOrigin;
+    if (!panelDocument || !isOpenableDocument(name)) {
         QPointer<PanelWebViewController> self(this);
         const QString origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
                                             | QUrl::RemoveUserInfo)
                                    .toString();
-        const bool save = co_await askToSave(name, origin);
+        QCoro::Task<bool> asked = askToSave(name, origin, pageAsked);
+        const bool save = co_await std::move(asked);
         if (!self)
             co_return;
         if (!save) {
@@ -694,7 +741,8 @@ QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView 
     HttpRequest request;
     request.path = url.toString(QUrl::FullyEncoded);
     request.rawBytes = true;
-    if (sameOrigin && !m_accessToken.value_or(QString()).isEmpty())
+    // The token goes only with a file of the tenant that its page asked for.
+    if (panelDocument && !m_accessToken.value_or(QString()).isEmpty())
         request.setHeader("Authorization", "Bearer " + m_accessToken->toUtf8());
     QPointer<PanelWebViewController> self(this);
     HttpClientOptions options;
@@ -702,7 +750,8 @@ QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView 
     options.receiveTimeout = std::chrono::seconds(60);
     options.totalTimeout = std::chrono::minutes(15);
     auto client = std::make_unique<HttpClient>(options);
-    const HttpOutcome outcome = co_await client->sendRaw(std::move(request));
+    QCoro::Task<HttpOutcome> fetch = client->sendRaw(std::move(request));
+    const HttpOutcome outcome = co_await std::move(fetch);
     if (!self)
         co_return;
     if (!outcome.ok()) {
@@ -711,7 +760,7 @@ QCoro::Task<void> PanelWebViewController::onDownloadStartRequest(QWebEngineView 
         co_return;
     }
     // Only the panel's own documents open by themselves.
-    if (!writeAndAnnounce(name, outcome.response->body, sameOrigin))
+    if (!writeAndAnnounce(name, outcome.response->body, panelDocument))
         emit downloadFinished(QString(), false);
 }
 

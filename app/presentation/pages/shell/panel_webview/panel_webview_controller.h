@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigation/page_controller.h"
+#include "presentation/pages/shell/panel_webview/panel_navigation_log.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -35,20 +36,27 @@ struct PanelWebViewTimings
 };
 
 // The object page scripts reach through the web channel; it forwards each
-// call by handler name, together with the page's address at call time.
+// call by handler name, together with the origin of the document that made
+// it. The channel does not say which document calls, and the main frame's
+// address does not tell it either (the frame may be moving on, a document
+// sent sandboxed has no origin): a random key, which the start script gives
+// only to documents whose own origin is the tenant's, tells their calls apart.
 class PanelScriptHost : public QObject
 {
     Q_OBJECT
 public:
-    using Handler = std::function<QVariant(const QVariantList &args, const QUrl &pageUrl)>;
+    // callerOrigin: the tenant origin for a call of one of its documents, else empty.
+    using Handler = std::function<QVariant(const QVariantList &args, const QUrl &callerOrigin)>;
 
-    explicit PanelScriptHost(QWebEngineView *view, QObject *parent = nullptr);
+    explicit PanelScriptHost(const QUrl &tenantOrigin, QObject *parent = nullptr);
     void setHandler(const QString &name, Handler handler) { m_handlers.insert(name, std::move(handler)); }
+    QString callKey() const { return m_key; }
 
-    Q_INVOKABLE QVariant callHandler(const QString &name, const QVariantList &args);
+    Q_INVOKABLE QVariant callHandler(const QString &name, const QVariantList &args, const QString &key);
 
 private:
-    QPointer<QWebEngineView> m_view;
+    QUrl m_tenantOrigin;
+    QString m_key;
     QHash<QString, Handler> m_handlers;
 };
 
@@ -97,9 +105,16 @@ public:
     void onUpdateVisitedHistory(QWebEngineView *controller, const QUrl &url, bool isReload);
     void onReceivedError(QWebEngineView *controller, const QUrl &requestUrl, bool forMainFrame,
                          const QString &error);
-    // pageUrl: the page that started the download.
+    // pageUrl: the page the main frame shows. Who asked for the file is
+    // looked up in the navigations the page made.
     QCoro::Task<void> onDownloadStartRequest(QWebEngineView *controller, QUrl url,
                                              QString suggestedFilename, QUrl pageUrl);
+    // Saves a file of the panel's page. Only a document of the tenant origin
+    // that the tenant's page asked for in the main frame is saved without a
+    // question, fetched with the token and opened; anything else asks first
+    // and is never opened.
+    QCoro::Task<void> handleDownload(QUrl url, QString suggestedFilename, QUrl pageUrl,
+                                     NavigationStarter starter);
     // Whether the main frame may go to url. The panel stays on the tenant
     // origin; a link to another one opens in the system browser instead.
     // The host's own loads, reloads and history moves pass.
@@ -111,10 +126,13 @@ public:
     QCoro::Task<void> retryOrBackToLogin();
 
     // Handler bodies, reachable by tests as the web channel reaches them.
-    QVariant handleBlobDownload(const QVariantList &args, const QUrl &pageUrl);
-    QVariant handleSessionEnded(const QVariantList &args, const QUrl &pageUrl);
+    // callerOrigin: the origin of the calling document, as PanelScriptHost tells it.
+    QVariant handleBlobDownload(const QVariantList &args, const QUrl &callerOrigin);
+    QVariant handleSessionEnded(const QVariantList &args, const QUrl &callerOrigin);
 
     bool _isSameOrigin(const QUrl &url) const;
+    // A navigation of the main frame that a document of the tenant origin started.
+    bool tenantAsked(const NavigationStarter &starter) const;
     static int _defaultPort(const QString &scheme);
     static bool _isAuthPath(const QString &path);
     // Documents the system may open on its own, by extension (pdf, csv, txt,
@@ -132,8 +150,9 @@ private:
     void _installLogoutHooks(QWebEngineView *controller);
     void _installDesktopBridges(QWebEngineView *controller);
     bool _saveBase64File(const QString &base64, const QString &filename, const QString &mime);
-    // Whether to save a file that is not a document of the tenant origin.
-    QCoro::Task<bool> askToSave(QString name, QString origin);
+    // Whether to save a file that is not a document of the tenant origin;
+    // pageAsked: whether the panel's own page asked for it.
+    QCoro::Task<bool> askToSave(QString name, QString origin, bool pageAsked = true);
     // Asks before saving a file outside the document kinds; saved, never opened.
     QCoro::Task<void> askThenSave(QString name, QByteArray bytes, QString origin);
     QString _downloadDir() const;
@@ -161,6 +180,7 @@ private:
     bool m_logoutHooksInstalled = false;
     bool m_closed = false;
     QPointer<QWebChannel> m_channel;
+    QPointer<PanelNavigationLog> m_navigationLog;
     QElapsedTimer m_lastAutoOpen;
     QElapsedTimer m_lastExternalOpen;
 };
