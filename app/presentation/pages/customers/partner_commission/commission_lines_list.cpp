@@ -140,5 +140,5 @@ void CommissionLinesList::fillRow(QWidget *row, const QModelIndex &index) const
     auto *remark = row->findChild<QLabel *>(QStringLiteral("lineRemark"));
     const QString text = line.remark.isEmpty() ? QStringLiteral("\u2014") : line.remark;
     remark->setText(text);
-    remark->setToolTip(line.remark);
+    remark->setToolTip(plainToolTip(line.remark));
 }
