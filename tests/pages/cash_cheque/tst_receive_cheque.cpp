@@ -202,6 +202,10 @@ void TstReceiveCheque::saveAndEditByTheirButtons()
                  .value("amount").toInt(),
              2000);
     QCOMPARE(m_app->server.count("POST", api(QStringLiteral("/receive-cheques"))), 1);
+    // The save ends with its location step, after the create and after the
+    // change: a test that stopped at the PUT left that step to the next one.
+    QTRY_VERIFY(!m_controller->saving());
+    QCOMPARE(m_app->server.count("PATCH", api(kChangeLocation)), 2);
 }
 
 void TstReceiveCheque::noLocationTypeNoPatch()
