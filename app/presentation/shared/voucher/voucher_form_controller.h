@@ -28,7 +28,7 @@ struct VoucherFormKind
     QString collection;                    // a create's path
     std::function<QString(qint64)> byId;   // load, change and delete
     // The route arguments that may name the voucher to open, in order.
-    QStringList routeKeys{QStringLiteral("number")};
+    QStringList routeKeys{QStringLiteral("number"), QStringLiteral("voucherNo")};
     VoucherLifeCycle::TextArgument textArgument = VoucherLifeCycle::TextArgument::skipped;
     QString logName;                       // names a failed start in the debug log
     // A loaded or saved voucher is read-only until Edit; false: never.
@@ -40,6 +40,19 @@ struct VoucherFormKind
     bool offersOpenNew = true;
     // With open-new on, a changed voucher makes way for a new one too.
     bool opensNewAfterUpdate = false;
+
+    // A kind with the defaults above.
+    static VoucherFormKind of(int regType, const QString &resource, const QString &collection,
+                              std::function<QString(qint64)> byId, const QString &logName)
+    {
+        VoucherFormKind kind;
+        kind.regType = regType;
+        kind.resource = resource;
+        kind.collection = collection;
+        kind.byId = std::move(byId);
+        kind.logName = logName;
+        return kind;
+    }
 };
 
 // The one flow of every voucher form: start (the binding's number or the

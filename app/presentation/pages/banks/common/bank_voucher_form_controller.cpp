@@ -38,15 +38,11 @@ QCoro::Task<QList<DebtorsLookupItem>> noAccounts()
 
 VoucherFormKind bankVoucherFormKind(const BankVoucherKind &bank)
 {
-    VoucherFormKind kind;
-    kind.regType = bank.regType;
-    kind.resource = bank.resource;
-    kind.collection = bank.createPath.isEmpty() ? bank.collection : bank.createPath;
-    kind.byId = [collection = bank.collection](qint64 id) {
-        return collection + QLatin1Char('/') + QString::number(id);
-    };
+    VoucherFormKind kind = VoucherFormKind::of(
+        bank.regType, bank.resource, bank.createPath.isEmpty() ? bank.collection : bank.createPath,
+        [collection = bank.collection](qint64 id) { return collection + QLatin1Char('/') + QString::number(id); },
+        bank.logName);
     kind.routeKeys = bank.routeKeys;
-    kind.logName = bank.logName;
     kind.marksReadOnly = bank.marksReadOnly;
     kind.reloadsAfterSave = bank.reloadsAfterSave;
     kind.offersOpenNew = bank.offersOpenNew;

@@ -24,13 +24,7 @@
 VoucherFormKind ccVoucherKind(int regType, const QString &resource, const QString &collection,
                               std::function<QString(qint64)> byId, const QString &logName)
 {
-    VoucherFormKind kind;
-    kind.regType = regType;
-    kind.resource = resource;
-    kind.collection = collection;
-    kind.byId = std::move(byId);
-    kind.routeKeys = {QStringLiteral("number"), QStringLiteral("voucherNo")};
-    kind.logName = logName;
+    VoucherFormKind kind = VoucherFormKind::of(regType, resource, collection, std::move(byId), logName);
     return kind;
 }
 

@@ -19,13 +19,9 @@ const QString PartnerCommissionController::kResource = QStringLiteral("commissio
 namespace {
 VoucherFormKind commissionKind()
 {
-    VoucherFormKind kind;
-    kind.regType = VoucherTypes::commissionShare;
-    kind.resource = PartnerCommissionController::kResource;
-    kind.collection = QStringLiteral("/party-commis");
-    kind.byId = &ApiEndpoints::partyCommisById;
-    kind.routeKeys = {QStringLiteral("number"), QStringLiteral("voucherNo")};
-    kind.logName = QStringLiteral("PartnerCommission");
+    VoucherFormKind kind = VoucherFormKind::of(VoucherTypes::commissionShare, PartnerCommissionController::kResource,
+                                               QStringLiteral("/party-commis"), &ApiEndpoints::partyCommisById,
+                                               QStringLiteral("PartnerCommission"));
     // A saved voucher is shown as the server keeps it; with open-new on a
     // new one follows, whether the voucher was created or changed.
     kind.reloadsAfterSave = true;

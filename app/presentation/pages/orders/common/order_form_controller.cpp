@@ -48,13 +48,7 @@ OrderFormController::OrderFormController(VoucherFormKind kind, bool pay, std::op
 VoucherFormKind OrderFormController::orderKind(int regType, const QString &resource, const QString &collection,
                                                std::function<QString(qint64)> byId, const QString &logName)
 {
-    VoucherFormKind kind;
-    kind.regType = regType;
-    kind.resource = resource;
-    kind.collection = collection;
-    kind.byId = std::move(byId);
-    kind.routeKeys = {QStringLiteral("number"), QStringLiteral("voucherNo")};
-    kind.logName = logName;
+    VoucherFormKind kind = VoucherFormKind::of(regType, resource, collection, std::move(byId), logName);
     // A saved order is shown as the server keeps it; with open-new on a new
     // one follows, whether the order was created or changed.
     kind.reloadsAfterSave = true;

@@ -12,13 +12,8 @@
 VoucherFormKind rmVoucherKind(int regType, const QString &resource, const QString &collection,
                               std::function<QString(qint64)> byId, const QString &logName)
 {
-    VoucherFormKind kind;
-    kind.regType = regType;
-    kind.resource = resource;
-    kind.collection = collection;
-    kind.byId = std::move(byId);
+    VoucherFormKind kind = VoucherFormKind::of(regType, resource, collection, std::move(byId), logName);
     kind.routeKeys = {QStringLiteral("number"), QStringLiteral("id"), QStringLiteral("voucherNo")};
-    kind.logName = logName;
     return kind;
 }
 

@@ -14,14 +14,8 @@
 VoucherFormKind transferVoucherKind(int regType, const QString &resource, const QString &collection,
                                     std::function<QString(qint64)> byId, const QString &logName)
 {
-    VoucherFormKind kind;
-    kind.regType = regType;
-    kind.resource = resource;
-    kind.collection = collection;
-    kind.byId = std::move(byId);
-    kind.routeKeys = {QStringLiteral("number"), QStringLiteral("voucherNo")};
+    VoucherFormKind kind = VoucherFormKind::of(regType, resource, collection, std::move(byId), logName);
     kind.textArgument = VoucherLifeCycle::TextArgument::fails;
-    kind.logName = logName;
     // A saved voucher is shown as the server stored it.
     kind.reloadsAfterSave = true;
     return kind;
