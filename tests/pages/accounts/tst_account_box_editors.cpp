@@ -13,9 +13,9 @@
 #include "presentation/pages/accounts/common/account_users_picker_sheet.h"
 #include "presentation/pages/accounts/create_cash_safe/create_cash_safe_page.h"
 #include "presentation/pages/accounts/create_other_account/create_other_account_page.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/shared/debtors/lookup_select.h"
-#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/widgets/custom_button.h"
@@ -380,7 +380,7 @@ void TstAccountBoxEditors::statementOnTheKindsLedger()
     CreateCashSafePage *page = openCash(route, {{"accountId", 60}});
     QVERIFY(page);
     QTest::mouseClick(page->statementButton(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), 60);
     QCOMPARE(arguments.value("accountName").toString(), QStringLiteral("Box"));
@@ -597,7 +597,7 @@ void TstAccountBoxEditors::otherAccountReadsItsRecord()
     QVERIFY(!page->subsidiarySelect()->box()->isEnabled());
     QCOMPARE(page->officeCard()->statusLine()->text(), QStringLiteral("Account status: Inactive"));
     QTest::mouseClick(page->statementButton(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), 70);
     QCOMPARE(arguments.value("ledgerId").toLongLong(), 51);

@@ -10,7 +10,7 @@
 #include "presentation/pages/accounts/account_details/debtors_account_details_controller.h"
 #include "presentation/pages/accounts/account_details/debtors_account_details_page.h"
 #include "presentation/pages/accounts/accounts_routes.h"
-#include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/shared/debtors/lookup_select.h"
@@ -189,7 +189,7 @@ void TstCustomerAccountEditor::loadedRecordSavesByItsKey()
     QFETCH(QJsonValue, id);
     m_app->server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")), FakeReply::json(object(record)));
     m_app->server.setRoute("PUT", editorApi(path), FakeReply::json(QJsonObject{}));
-    DebtorsAccountDetailsPage *page = open(DebtorsRoutes::accountDetails, {{"accountId", 57}});
+    DebtorsAccountDetailsPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/customers/by-account/57"))), 1);
     const QString key = id.isString() ? id.toString() : QString::number(id.toInt());
@@ -228,7 +228,7 @@ void TstCustomerAccountEditor::accountStatus()
     QFETCH(QByteArray, record);
     QFETCH(QString, chip);
     m_app->server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")), FakeReply::json(object(record)));
-    DebtorsAccountDetailsPage *page = open(DebtorsRoutes::accountDetails, {{"accountId", 57}});
+    DebtorsAccountDetailsPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(page->statusChip()->text(), chip);
     QCOMPARE(page->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
@@ -240,7 +240,7 @@ void TstCustomerAccountEditor::failedFirstLoadShowsRetryAndSavesNothing()
     FakeServer &server = m_app->server;
     const QString byAccount = editorApi(QStringLiteral("/customers/by-account/57"));
     server.setRoute("GET", byAccount, FakeReply::json(QJsonObject{{"message", "Down"}}, 500));
-    DebtorsAccountDetailsPage *page = open(DebtorsRoutes::accountDetails, {{"accountId", 57}});
+    DebtorsAccountDetailsPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(page->stack()->currentWidget(), page->errorBody());
     QCOMPARE(page->errorBody()->messageLabel()->text(), QStringLiteral("Down"));
@@ -328,7 +328,7 @@ void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
     server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")),
                     FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Karim"}}));
     server.setRoute("DELETE", editorApi(QStringLiteral("/customers/1203")), FakeReply::json(QJsonObject{}));
-    DebtorsAccountDetailsPage *page = open(DebtorsRoutes::accountDetails, {{"accountId", 57}});
+    DebtorsAccountDetailsPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     const std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
     QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
@@ -345,13 +345,13 @@ void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
 void TstCustomerAccountEditor::otherAccountKindsGetTheShortView()
 {
     DebtorsAccountDetailsPage *page =
-        open(DebtorsRoutes::accountDetails, {{"accountId", 40}, {"ledgerId", 21}, {"subsidiaryId", 3}});
+        open(AccountsRoutes::accountDetails, {{"accountId", 40}, {"ledgerId", 21}, {"subsidiaryId", 3}});
     QVERIFY(page);
     QCOMPARE(page->stack()->currentWidget(), page->shortView());
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/customers/by-account/40"))), 0);
     QTest::mouseClick(page->shortStatementButton(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), 40);
     QCOMPARE(arguments.value("ledgerId").toLongLong(), 21);
@@ -377,7 +377,7 @@ void TstCustomerAccountEditor::photoUploadReloadsTheImageWithTheBearer()
                     FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Karim"}}));
     server.setRoute("POST", editorApi(QStringLiteral("/customers/1203/pic")), FakeReply::json(QJsonObject{}));
     server.setRoute("GET", editorApi(QStringLiteral("/customers/1203/pic")), FakeReply::raw(png, 200, "image/png"));
-    DebtorsAccountDetailsPage *page = open(DebtorsRoutes::accountDetails, {{"accountId", 57}});
+    DebtorsAccountDetailsPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(page->picFrame()->property("shows").toString(), QStringLiteral("placeholder"));
     m_app->plugins.filePicker->nextAnswer = {file};

@@ -10,7 +10,7 @@
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/accounts/create_exchange/create_exchange_controller.h"
 #include "presentation/pages/accounts/create_exchange/create_exchange_page.h"
-#include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/shared/debtors/lookup_select.h"
@@ -441,7 +441,7 @@ void TstExchangeEditor::statementOpensTheExchangeLedger()
     CreateExchangePage *page = open({{"accountId", 90}});
     QVERIFY(page);
     QTest::mouseClick(page->statementButton(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), 90);
     QCOMPARE(arguments.value("accountName").toString(), QStringLiteral("Herat Co"));

@@ -33,10 +33,7 @@ QList<RouteEntry> AccountsRoutes::entries()
         otherAccountRoute(createOtherAccounts, OtherAccountMode::others),
         otherAccountRoute(createEmployees, OtherAccountMode::employees),
         pageRoute<LinkedAccountsPage, LinkedAccountsController, LinkedAccountsBinding>(linkedAccounts),
+        pageRoute<DebtorsAccountDetailsPage, DebtorsAccountDetailsController, DebtorsAccountDetailsBinding>(
+            accountDetails),
     };
-}
-
-RouteEntry AccountsRoutes::accountDetailsEntry(const QString &name)
-{
-    return pageRoute<DebtorsAccountDetailsPage, DebtorsAccountDetailsController, DebtorsAccountDetailsBinding>(name);
 }
