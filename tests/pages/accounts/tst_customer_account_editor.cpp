@@ -7,8 +7,8 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
-#include "presentation/pages/accounts/account_details/debtors_account_details_controller.h"
-#include "presentation/pages/accounts/account_details/debtors_account_details_page.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_page.h"
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
@@ -76,9 +76,9 @@ private slots:
     void photoUploadReloadsTheImageWithTheBearer();
 
 private:
-    DebtorsAccountDetailsPage *open(const QString &route, const QVariantMap &arguments = {});
+    CustomerEditorPage *open(const QString &route, const QVariantMap &arguments = {});
     QStringList snacks() const;
-    void pressSave(DebtorsAccountDetailsPage *page);
+    void pressSave(CustomerEditorPage *page);
 
     std::unique_ptr<TestApp> m_app;
     QWidget m_root;
@@ -128,11 +128,11 @@ void TstCustomerAccountEditor::cleanupTestCase()
     m_app.reset();
 }
 
-DebtorsAccountDetailsPage *TstCustomerAccountEditor::open(const QString &route, const QVariantMap &arguments)
+CustomerEditorPage *TstCustomerAccountEditor::open(const QString &route, const QVariantMap &arguments)
 {
     if (!Router::instance().offAllNamed(route, arguments))
         return nullptr;
-    auto *page = qobject_cast<DebtorsAccountDetailsPage *>(Router::instance().currentPage());
+    auto *page = qobject_cast<CustomerEditorPage *>(Router::instance().currentPage());
     if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }))
         return nullptr;
     return page;
@@ -146,16 +146,16 @@ QStringList TstCustomerAccountEditor::snacks() const
     return out;
 }
 
-void TstCustomerAccountEditor::pressSave(DebtorsAccountDetailsPage *page)
+void TstCustomerAccountEditor::pressSave(CustomerEditorPage *page)
 {
     QTest::mouseClick(page->saveButton()->button(), Qt::LeftButton);
 }
 
 void TstCustomerAccountEditor::createRouteOpensAnEmptyCustomer()
 {
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::createCustomer);
+    CustomerEditorPage *page = open(AccountsRoutes::createCustomer);
     QVERIFY(page);
-    DebtorsAccountDetailsController *c = page->controller();
+    CustomerEditorController *c = page->controller();
     QCOMPARE(c->nationality(), std::optional<qint64>(30));
     QVERIFY(c->active());
     QCOMPARE(c->payLimitMode(), 0);
@@ -189,7 +189,7 @@ void TstCustomerAccountEditor::loadedRecordSavesByItsKey()
     QFETCH(QJsonValue, id);
     m_app->server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")), FakeReply::json(object(record)));
     m_app->server.setRoute("PUT", editorApi(path), FakeReply::json(QJsonObject{}));
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/customers/by-account/57"))), 1);
     const QString key = id.isString() ? id.toString() : QString::number(id.toInt());
@@ -228,7 +228,7 @@ void TstCustomerAccountEditor::accountStatus()
     QFETCH(QByteArray, record);
     QFETCH(QString, chip);
     m_app->server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")), FakeReply::json(object(record)));
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(page->statusChip()->text(), chip);
     QCOMPARE(page->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
@@ -240,7 +240,7 @@ void TstCustomerAccountEditor::failedFirstLoadShowsRetryAndSavesNothing()
     FakeServer &server = m_app->server;
     const QString byAccount = editorApi(QStringLiteral("/customers/by-account/57"));
     server.setRoute("GET", byAccount, FakeReply::json(QJsonObject{{"message", "Down"}}, 500));
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(page->stack()->currentWidget(), page->errorBody());
     QCOMPARE(page->errorBody()->messageLabel()->text(), QStringLiteral("Down"));
@@ -260,9 +260,9 @@ void TstCustomerAccountEditor::failedFirstLoadShowsRetryAndSavesNothing()
 
 void TstCustomerAccountEditor::blankNameSendsNothing()
 {
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::createCustomer);
+    CustomerEditorPage *page = open(AccountsRoutes::createCustomer);
     QVERIFY(page);
-    page->controller()->text(DebtorsAccountDetailsController::fullname)->setText(QStringLiteral("   "));
+    page->controller()->text(CustomerEditorController::fullname)->setText(QStringLiteral("   "));
     pressSave(page);
     QTRY_COMPARE(page->errorLabel()->text(), QStringLiteral("This field is required"));
     QVERIFY(page->errorLabel()->isVisible());
@@ -274,7 +274,7 @@ void TstCustomerAccountEditor::noLimitStillSendsTheTypedLimit()
 {
     m_app->server.setRoute("POST", editorApi(QStringLiteral("/customers")),
                            FakeReply::json(QJsonObject{{"id", 9}, {"aid", 88}, {"fullname", "Sara"}}));
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::createCustomer);
+    CustomerEditorPage *page = open(AccountsRoutes::createCustomer);
     QVERIFY(page);
     QVERIFY(sheet_test::chooseByKeys(page, QStringLiteral("Pay limit"), QStringLiteral("Amount limit")));
     QTRY_VERIFY(page->payLimitField()->isVisible());
@@ -284,7 +284,7 @@ void TstCustomerAccountEditor::noLimitStillSendsTheTypedLimit()
     QTest::keyClick(mode, Qt::Key_Up);
     QTRY_COMPARE(page->controller()->payLimitMode(), 0);
     QVERIFY(!page->payLimitField()->isVisible());
-    page->controller()->text(DebtorsAccountDetailsController::fullname)->setText(QStringLiteral("Sara"));
+    page->controller()->text(CustomerEditorController::fullname)->setText(QStringLiteral("Sara"));
     pressSave(page);
     QTRY_COMPARE(m_app->server.count("POST", editorApi(QStringLiteral("/customers"))), 1);
     const QJsonObject body = m_app->server.requests("POST", editorApi(QStringLiteral("/customers"))).last().json().toObject();
@@ -306,10 +306,10 @@ void TstCustomerAccountEditor::createBringsTheRailOfTheNewAccount()
     server.setRoute("GET", editorApi(QStringLiteral("/trans/opening-balances/88")),
                     FakeReply::json(QJsonArray{QJsonObject{{"balances", QJsonArray{QJsonObject{
                         {"id", 4}, {"currencyId", 3}, {"amount", 12.5}, {"isCreditor", true}}}}}}));
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::createCustomer);
+    CustomerEditorPage *page = open(AccountsRoutes::createCustomer);
     QVERIFY(page);
     QPointer<CustomerOpeningBalanceRail> before = page->railSlot()->rail();
-    page->controller()->text(DebtorsAccountDetailsController::fullname)->setText(QStringLiteral("Sara"));
+    page->controller()->text(CustomerEditorController::fullname)->setText(QStringLiteral("Sara"));
     pressSave(page);
     QTRY_COMPARE(page->railSlot()->key(), QStringLiteral("ob-88"));
     QTRY_VERIFY(!before);
@@ -328,7 +328,7 @@ void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
     server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")),
                     FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Karim"}}));
     server.setRoute("DELETE", editorApi(QStringLiteral("/customers/1203")), FakeReply::json(QJsonObject{}));
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     const std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
     QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
@@ -336,7 +336,7 @@ void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
     QVERIFY(*answered);
     QTRY_COMPARE(page->title(), QStringLiteral("Create Customer"));
     QVERIFY(page->controller()->isCreateMode());
-    QCOMPARE(page->controller()->text(DebtorsAccountDetailsController::fullname)->text(), QString());
+    QCOMPARE(page->controller()->text(CustomerEditorController::fullname)->text(), QString());
     QCOMPARE(page->controller()->savedAid(), 0);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Customer deleted")));
     QVERIFY(!page->deleteButton()->isEnabled());
@@ -344,7 +344,7 @@ void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
 
 void TstCustomerAccountEditor::otherAccountKindsGetTheShortView()
 {
-    DebtorsAccountDetailsPage *page =
+    CustomerEditorPage *page =
         open(AccountsRoutes::accountDetails, {{"accountId", 40}, {"ledgerId", 21}, {"subsidiaryId", 3}});
     QVERIFY(page);
     QCOMPARE(page->stack()->currentWidget(), page->shortView());
@@ -377,7 +377,7 @@ void TstCustomerAccountEditor::photoUploadReloadsTheImageWithTheBearer()
                     FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Karim"}}));
     server.setRoute("POST", editorApi(QStringLiteral("/customers/1203/pic")), FakeReply::json(QJsonObject{}));
     server.setRoute("GET", editorApi(QStringLiteral("/customers/1203/pic")), FakeReply::raw(png, 200, "image/png"));
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(page->picFrame()->property("shows").toString(), QStringLiteral("placeholder"));
     m_app->plugins.filePicker->nextAnswer = {file};

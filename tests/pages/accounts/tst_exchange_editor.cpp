@@ -8,8 +8,8 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/accounts/accounts_routes.h"
-#include "presentation/pages/accounts/create_exchange/create_exchange_controller.h"
-#include "presentation/pages/accounts/create_exchange/create_exchange_page.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_controller.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_page.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
@@ -40,7 +40,7 @@
 #include <memory>
 
 namespace {
-using Field = CreateExchangeController::Field;
+using Field = ExchangeEditorController::Field;
 
 QString exchangeApi(const QString &path)
 {
@@ -91,11 +91,11 @@ private slots:
     void statementOpensTheExchangeLedger();
 
 private:
-    CreateExchangePage *open(const QVariantMap &arguments = {});
+    ExchangeEditorPage *open(const QVariantMap &arguments = {});
     QStringList snacks() const;
-    void pressSave(CreateExchangePage *page);
+    void pressSave(ExchangeEditorPage *page);
     // Fills the required fields through the form's widgets.
-    bool fillRequired(CreateExchangePage *page);
+    bool fillRequired(ExchangeEditorPage *page);
 
     std::unique_ptr<TestApp> m_app;
     QWidget m_root;
@@ -141,11 +141,11 @@ void TstExchangeEditor::cleanupTestCase()
     m_app.reset();
 }
 
-CreateExchangePage *TstExchangeEditor::open(const QVariantMap &arguments)
+ExchangeEditorPage *TstExchangeEditor::open(const QVariantMap &arguments)
 {
     if (!Router::instance().offAllNamed(AccountsRoutes::createExchange, arguments))
         return nullptr;
-    auto *page = qobject_cast<CreateExchangePage *>(Router::instance().currentPage());
+    auto *page = qobject_cast<ExchangeEditorPage *>(Router::instance().currentPage());
     if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }))
         return nullptr;
     return page;
@@ -159,12 +159,12 @@ QStringList TstExchangeEditor::snacks() const
     return out;
 }
 
-void TstExchangeEditor::pressSave(CreateExchangePage *page)
+void TstExchangeEditor::pressSave(ExchangeEditorPage *page)
 {
     QTest::mouseClick(page->saveButton()->button(), Qt::LeftButton);
 }
 
-bool TstExchangeEditor::fillRequired(CreateExchangePage *page)
+bool TstExchangeEditor::fillRequired(ExchangeEditorPage *page)
 {
     QTest::keyClicks(page->field(Field::name)->lineEdit(), QStringLiteral("Herat Co"));
     return sheet_test::choose(page->countrySelect(), QStringLiteral("Afghanistan"))
@@ -174,9 +174,9 @@ bool TstExchangeEditor::fillRequired(CreateExchangePage *page)
 
 void TstExchangeEditor::newCompanyStartsWithTheDefaults()
 {
-    CreateExchangePage *page = open();
+    ExchangeEditorPage *page = open();
     QVERIFY(page);
-    CreateExchangeController *c = page->controller();
+    ExchangeEditorController *c = page->controller();
     QCOMPARE(page->field(Field::expence)->lineEdit()->text(), QStringLiteral("0"));
     QCOMPARE(page->field(Field::faxRemittCount)->lineEdit()->text(), QStringLiteral("9"));
     QCOMPARE(c->sumMode(), 1);
@@ -205,7 +205,7 @@ void TstExchangeEditor::failedFirstLoadShowsRetryAndSavesNothing()
 {
     FakeServer &server = m_app->server;
     server.setRoute("GET", kByAccount, FakeReply::json(QJsonObject{{"message", "Down"}}, 500));
-    CreateExchangePage *page = open({{"accountId", 90}, {"accountName", "Herat"}});
+    ExchangeEditorPage *page = open({{"accountId", 90}, {"accountName", "Herat"}});
     QVERIFY(page);
     QCOMPARE(page->stack()->currentWidget(), page->errorBody());
     QCOMPARE(page->errorBody()->messageLabel()->text(), QStringLiteral("Down"));
@@ -248,7 +248,7 @@ void TstExchangeEditor::recordKeys()
 {
     QFETCH(QByteArray, record);
     m_app->server.setRoute("GET", kByAccount, FakeReply::json(object(record)));
-    CreateExchangePage *page = open({{"accountId", 90}});
+    ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
     QCOMPARE(page->controller()->countryId(), std::optional<qint64>(30));
     QCOMPARE(page->countrySelect()->valueLabel()->text(), QStringLiteral("Afghanistan"));
@@ -272,7 +272,7 @@ void TstExchangeEditor::accountStatus()
     QFETCH(QByteArray, record);
     QFETCH(QString, chip);
     m_app->server.setRoute("GET", kByAccount, FakeReply::json(object(record)));
-    CreateExchangePage *page = open({{"accountId", 90}});
+    ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
     QCOMPARE(page->statusChip()->text(), chip);
     QCOMPARE(page->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
@@ -293,7 +293,7 @@ void TstExchangeEditor::checksInOrder()
 {
     QFETCH(int, filled);
     QFETCH(QString, message);
-    CreateExchangePage *page = open();
+    ExchangeEditorPage *page = open();
     QVERIFY(page);
     // Everything after the first "filled" required fields is chosen; the name is typed blank.
     QTest::keyClicks(page->field(Field::name)->lineEdit(), filled > 0 ? QStringLiteral("Herat Co") : QStringLiteral("  "));
@@ -328,7 +328,7 @@ void TstExchangeEditor::typedNumbers()
     QFETCH(QJsonValue, expence);
     QFETCH(QJsonValue, faxRemittCount);
     m_app->server.setRoute("POST", kCreate, FakeReply::json(QJsonObject{{"id", 14}, {"aid", 90}, {"name", "Herat Co"}}));
-    CreateExchangePage *page = open();
+    ExchangeEditorPage *page = open();
     QVERIFY(page);
     QVERIFY(fillRequired(page));
     for (const auto &[which, typed] : {std::pair{Field::expence, commission}, std::pair{Field::faxRemittCount, faxCount}}) {
@@ -354,7 +354,7 @@ void TstExchangeEditor::savedWithoutAccountNumberShowsTheAccountId()
     m_app->server.setRoute("GET", kByAccount,
                            FakeReply::json(QJsonObject{{"id", 14}, {"aid", 90}, {"accountNo", ""},
                                                        {"createdByUserId", "admin"}}));
-    CreateExchangePage *page = open({{"accountId", 90}, {"accountName", "Herat"}});
+    ExchangeEditorPage *page = open({{"accountId", 90}, {"accountName", "Herat"}});
     QVERIFY(page);
     QCOMPARE(plain(page->accountLine()->text()), QStringLiteral("Account number: 90"));
     // No name typed: the route's account name.
@@ -365,7 +365,7 @@ void TstExchangeEditor::savedWithoutAccountNumberShowsTheAccountId()
 
 void TstExchangeEditor::deleteUnsavedAsksNothing()
 {
-    CreateExchangePage *page = open();
+    ExchangeEditorPage *page = open();
     QVERIFY(page);
     QVERIFY(!page->deleteButton()->isEnabled());
     TestApp::run(page->controller()->deleteExchange());
@@ -382,7 +382,7 @@ void TstExchangeEditor::createBringsTheRailOfTheNewAccount()
     server.setRoute("GET", exchangeApi(QStringLiteral("/trans/opening-balances/90")),
                     FakeReply::json(QJsonArray{QJsonObject{{"balances", QJsonArray{QJsonObject{
                         {"id", 4}, {"currencyId", 3}, {"amount", 12.5}, {"isCreditor", true}}}}}}));
-    CreateExchangePage *page = open();
+    ExchangeEditorPage *page = open();
     QVERIFY(page);
     QPointer<CustomerOpeningBalanceRail> before = page->railSlot()->rail();
     QVERIFY(fillRequired(page));
@@ -404,7 +404,7 @@ void TstExchangeEditor::deactivateAfterConfirmation()
     const QString path = exchangeApi(QStringLiteral("/ac-tables/90/deactivate"));
     server.setRoute("GET", kByAccount, FakeReply::json(object(kRecord)));
     server.setRoute("PUT", path, FakeReply::json(QJsonObject{}));
-    CreateExchangePage *page = open({{"accountId", 90}});
+    ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
     const std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
     QTest::mouseClick(page->activeButton(), Qt::LeftButton);
@@ -421,7 +421,7 @@ void TstExchangeEditor::deleteReturnsToANewCompany()
     FakeServer &server = m_app->server;
     server.setRoute("GET", kByAccount, FakeReply::json(object(kRecord)));
     server.setRoute("DELETE", kById, FakeReply::json(QJsonObject{}));
-    CreateExchangePage *page = open({{"accountId", 90}});
+    ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
     const std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
     QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
@@ -438,7 +438,7 @@ void TstExchangeEditor::deleteReturnsToANewCompany()
 void TstExchangeEditor::statementOpensTheExchangeLedger()
 {
     m_app->server.setRoute("GET", kByAccount, FakeReply::json(object(kRecord)));
-    CreateExchangePage *page = open({{"accountId", 90}});
+    ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
     QTest::mouseClick(page->statementButton(), Qt::LeftButton);
     QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/pages/accounts/create_exchange/create_exchange_controller.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_controller.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,13 +19,13 @@ class SystemTextField;
 
 // The exchange company editor. It shows its controller's state and hands it
 // every action.
-class CreateExchangePage : public QWidget
+class ExchangeEditorPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CreateExchangePage(CreateExchangeController *controller, QWidget *parent = nullptr);
+    explicit ExchangeEditorPage(ExchangeEditorController *controller, QWidget *parent = nullptr);
 
-    CreateExchangeController *controller() const { return m_controller; }
+    ExchangeEditorController *controller() const { return m_controller; }
     QStackedWidget *stack() const { return m_stack; }
     SystemErrorBody *errorBody() const { return m_errorBody; }
     QWidget *editor() const { return m_editor; }
@@ -39,7 +39,7 @@ public:
     QPushButton *deleteButton() const { return m_delete; }
     QPushButton *balanceButton() const { return m_balance; }
     QPushButton *statementButton() const { return m_statement; }
-    SystemTextField *field(CreateExchangeController::Field which) const { return m_fields.value(which); }
+    SystemTextField *field(ExchangeEditorController::Field which) const { return m_fields.value(which); }
     LookupSelect *countrySelect() const { return m_country; }
     LookupSelect *citySelect() const { return m_city; }
     LookupSelect *baseCurrencySelect() const { return m_baseCurrency; }
@@ -53,7 +53,7 @@ private:
     QWidget *buildHeader();
     void render();
 
-    QPointer<CreateExchangeController> m_controller;
+    QPointer<ExchangeEditorController> m_controller;
     QStackedWidget *m_stack;
     SystemErrorBody *m_errorBody = nullptr;
     QWidget *m_editor = nullptr;

@@ -1,4 +1,4 @@
-#include "presentation/pages/accounts/account_details/debtors_account_details_page.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_page.h"
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
@@ -33,7 +33,7 @@
 
 namespace {
 const QString kResource = QStringLiteral("createCustomer");
-using Field = DebtorsAccountDetailsController::Field;
+using Field = CustomerEditorController::Field;
 
 enum Page { loadingPage, errorPage, shortPage, editorPage };
 
@@ -66,12 +66,12 @@ QVariantList range(int first, int last)
 }
 } // namespace
 
-DebtorsAccountDetailsPage::DebtorsAccountDetailsPage(DebtorsAccountDetailsController *controller, QWidget *parent)
+CustomerEditorPage::CustomerEditorPage(CustomerEditorController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
 {
-    setObjectName(QStringLiteral("debtorsAccountDetailsPage"));
-    const QPointer<DebtorsAccountDetailsController> c = controller;
+    setObjectName(QStringLiteral("customerEditorPage"));
+    const QPointer<CustomerEditorController> c = controller;
     m_stack = new QStackedWidget;
     m_stack->addWidget(new SystemLoadingBody);
     m_errorBody = new SystemErrorBody(QString(), [c] {
@@ -87,24 +87,24 @@ DebtorsAccountDetailsPage::DebtorsAccountDetailsPage(DebtorsAccountDetailsContro
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scaffold);
-    connect(controller, &PageController::changed, this, &DebtorsAccountDetailsPage::render);
+    connect(controller, &PageController::changed, this, &CustomerEditorPage::render);
     render();
 }
 
-QString DebtorsAccountDetailsPage::title() const
+QString CustomerEditorPage::title() const
 {
     return m_title ? m_title->text() : QString();
 }
 
-LookupSelect *DebtorsAccountDetailsPage::nationalitySelect() const
+LookupSelect *CustomerEditorPage::nationalitySelect() const
 {
     return m_controller && m_controller->custType() != 0 ? m_nationalityLegal : m_nationalityIndividual;
 }
 
-QWidget *DebtorsAccountDetailsPage::buildShortView()
+QWidget *CustomerEditorPage::buildShortView()
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<DebtorsAccountDetailsController> c = m_controller;
+    const QPointer<CustomerEditorController> c = m_controller;
     m_shortView = new QWidget;
     m_shortView->setObjectName(QStringLiteral("accountShortView"));
     auto *column = new QVBoxLayout(m_shortView);
@@ -136,10 +136,10 @@ QWidget *DebtorsAccountDetailsPage::buildShortView()
     return m_shortView;
 }
 
-QWidget *DebtorsAccountDetailsPage::mediaTile(const QString &title, bool photo)
+QWidget *CustomerEditorPage::mediaTile(const QString &title, bool photo)
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<DebtorsAccountDetailsController> c = m_controller;
+    const QPointer<CustomerEditorController> c = m_controller;
     auto *tile = new QWidget;
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);
@@ -174,11 +174,11 @@ QWidget *DebtorsAccountDetailsPage::mediaTile(const QString &title, bool photo)
     return tile;
 }
 
-QWidget *DebtorsAccountDetailsPage::buildEditor()
+QWidget *CustomerEditorPage::buildEditor()
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    DebtorsAccountDetailsController *controller = m_controller;
-    const QPointer<DebtorsAccountDetailsController> c = controller;
+    CustomerEditorController *controller = m_controller;
+    const QPointer<CustomerEditorController> c = controller;
     const auto field = [controller](const QString &label, Field which, SystemTextField::Options options = {}) {
         return new SystemTextField(label, controller->text(which), options);
     };
@@ -378,7 +378,7 @@ QWidget *DebtorsAccountDetailsPage::buildEditor()
     return shell;
 }
 
-void DebtorsAccountDetailsPage::renderMedia(QLabel *frame, const QImage &image, bool has, bool failed)
+void CustomerEditorPage::renderMedia(QLabel *frame, const QImage &image, bool has, bool failed)
 {
     if (has && !image.isNull()) {
         frame->setPixmap(QPixmap::fromImage(image).scaled(QSize(frame->width() - 8, 132), Qt::KeepAspectRatio,
@@ -392,9 +392,9 @@ void DebtorsAccountDetailsPage::renderMedia(QLabel *frame, const QImage &image, 
     frame->setProperty("shows", broken ? QStringLiteral("broken") : QStringLiteral("placeholder"));
 }
 
-void DebtorsAccountDetailsPage::render()
+void CustomerEditorPage::render()
 {
-    DebtorsAccountDetailsController *c = m_controller;
+    CustomerEditorController *c = m_controller;
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();

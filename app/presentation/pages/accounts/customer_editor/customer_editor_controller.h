@@ -26,7 +26,7 @@ struct CustomerAccountRoute
 // The customer account editor: a customer's identity, contact and limit
 // details, pictures, activation and deletion, its banks and opening balances.
 // Another account kind only gets its balance and statement.
-class DebtorsAccountDetailsController : public PageController
+class CustomerEditorController : public PageController
 {
     Q_OBJECT
 public:
@@ -35,7 +35,7 @@ public:
                  email, address, zipCode, remark, payLimit, fieldCount };
     static QString fieldKey(Field field);
 
-    explicit DebtorsAccountDetailsController(CustomerAccountRoute route, QObject *parent = nullptr);
+    explicit CustomerEditorController(CustomerAccountRoute route, QObject *parent = nullptr);
 
     void onInit() override;
     void onClose() override;

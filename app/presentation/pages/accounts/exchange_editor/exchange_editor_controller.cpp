@@ -1,4 +1,4 @@
-#include "presentation/pages/accounts/create_exchange/create_exchange_controller.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_controller.h"
 
 #include "core/async/busy_lease.h"
 #include "core/error_hooks.h"
@@ -52,7 +52,7 @@ QVariant exchangeTypedNumber(const QString &text)
 }
 } // namespace
 
-CreateExchangeController::CreateExchangeController(qint64 accountId, QString accountName, QObject *parent)
+ExchangeEditorController::ExchangeEditorController(qint64 accountId, QString accountName, QObject *parent)
     : PageController(parent)
     , m_accountId(accountId)
     , m_accountName(std::move(accountName))
@@ -63,12 +63,12 @@ CreateExchangeController::CreateExchangeController(qint64 accountId, QString acc
     text(faxRemittCount)->setText(kExchangeDefaultFaxCount);
 }
 
-void CreateExchangeController::onInit()
+void ExchangeEditorController::onInit()
 {
     fireAndForget(load());
 }
 
-void CreateExchangeController::onClose()
+void ExchangeEditorController::onClose()
 {
     for (TextController *field : std::as_const(m_fields)) {
         if (field)
@@ -76,12 +76,12 @@ void CreateExchangeController::onClose()
     }
 }
 
-QString CreateExchangeController::trimmed(Field field) const
+QString ExchangeEditorController::trimmed(Field field) const
 {
     return text(field) ? text(field)->text().trimmed() : QString();
 }
 
-QString CreateExchangeController::headerName() const
+QString ExchangeEditorController::headerName() const
 {
     const QString typed = text(name) ? text(name)->text() : QString();
     if (!typed.isEmpty())
@@ -92,50 +92,50 @@ QString CreateExchangeController::headerName() const
     return m_accountName.isEmpty() ? loc.exDetails() : m_accountName;
 }
 
-QString CreateExchangeController::accountNumberText() const
+QString ExchangeEditorController::accountNumberText() const
 {
     return m_accountNo.isEmpty() ? QString::number(m_accountAid) : m_accountNo;
 }
 
-void CreateExchangeController::setError(const QString &error)
+void ExchangeEditorController::setError(const QString &error)
 {
     m_error = error;
     emit changed();
 }
 
-void CreateExchangeController::setCountryId(std::optional<qint64> id)
+void ExchangeEditorController::setCountryId(std::optional<qint64> id)
 {
     assign(m_countryId, id);
 }
 
-void CreateExchangeController::setCityId(std::optional<qint64> id)
+void ExchangeEditorController::setCityId(std::optional<qint64> id)
 {
     assign(m_cityId, id);
 }
 
-void CreateExchangeController::setBaseCurrencyId(std::optional<qint64> id)
+void ExchangeEditorController::setBaseCurrencyId(std::optional<qint64> id)
 {
     assign(m_baseCurrencyId, id);
 }
 
-void CreateExchangeController::setRemittMode(qint64 value)
+void ExchangeEditorController::setRemittMode(qint64 value)
 {
     assign(m_remittMode, value);
 }
 
-void CreateExchangeController::setSumMode(qint64 value)
+void ExchangeEditorController::setSumMode(qint64 value)
 {
     assign(m_sumMode, value);
 }
 
-void CreateExchangeController::setActiveSms(bool on)
+void ExchangeEditorController::setActiveSms(bool on)
 {
     assign(m_activeSms, on);
 }
 
-QCoro::Task<void> CreateExchangeController::load()
+QCoro::Task<void> ExchangeEditorController::load()
 {
-    QPointer<CreateExchangeController> self(this);
+    QPointer<ExchangeEditorController> self(this);
     m_loading = true;
     m_error.clear();
     m_loadFailed = false;
@@ -173,7 +173,7 @@ QCoro::Task<void> CreateExchangeController::load()
     emit changed();
 }
 
-void CreateExchangeController::apply(const QVariantMap &record)
+void ExchangeEditorController::apply(const QVariantMap &record)
 {
     m_recordId = systemInt(record.value(QStringLiteral("id")));
     m_accountAid = systemInt(exchangeFirstOf(record, "aid", "accountId")).value_or(0);
@@ -205,7 +205,7 @@ void CreateExchangeController::apply(const QVariantMap &record)
     emit changed();
 }
 
-void CreateExchangeController::resetNew()
+void ExchangeEditorController::resetNew()
 {
     // A running save or delete answers for the company on screen.
     if (m_saving || m_deleting)
@@ -233,7 +233,7 @@ void CreateExchangeController::resetNew()
     emit changed();
 }
 
-std::optional<QString> CreateExchangeController::validate() const
+std::optional<QString> ExchangeEditorController::validate() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (trimmed(name).isEmpty())
@@ -247,7 +247,7 @@ std::optional<QString> CreateExchangeController::validate() const
     return std::nullopt;
 }
 
-QVariantMap CreateExchangeController::payload() const
+QVariantMap ExchangeEditorController::payload() const
 {
     bool whole = false;
     const qint64 faxCount = trimmed(faxRemittCount).toLongLong(&whole);
@@ -275,7 +275,7 @@ QVariantMap CreateExchangeController::payload() const
     };
 }
 
-QCoro::Task<void> CreateExchangeController::save()
+QCoro::Task<void> ExchangeEditorController::save()
 {
     if (m_saving || m_loadFailed)
         co_return;
@@ -286,7 +286,7 @@ QCoro::Task<void> CreateExchangeController::save()
     auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
     if (!lease)
         co_return;
-    QPointer<CreateExchangeController> self(this);
+    QPointer<ExchangeEditorController> self(this);
     m_error.clear();
     emit changed();
     const QVariantMap body = payload();
@@ -310,7 +310,7 @@ QCoro::Task<void> CreateExchangeController::save()
     Utils::showSnackBar(updating ? loc.exUpdateOk() : loc.exCreateOk(), SnackBarType::success);
 }
 
-QCoro::Task<void> CreateExchangeController::deleteExchange()
+QCoro::Task<void> ExchangeEditorController::deleteExchange()
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (!isSaved()) {
@@ -319,7 +319,7 @@ QCoro::Task<void> CreateExchangeController::deleteExchange()
     }
     if (m_deleting)
         co_return;
-    QPointer<CreateExchangeController> self(this);
+    QPointer<ExchangeEditorController> self(this);
     QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), loc.exDeleteConfirm());
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed || !isSaved())
@@ -342,7 +342,7 @@ QCoro::Task<void> CreateExchangeController::deleteExchange()
     resetNew();
 }
 
-QCoro::Task<void> CreateExchangeController::toggleActive()
+QCoro::Task<void> ExchangeEditorController::toggleActive()
 {
     const AppLocalizations &loc = AppLocalizations::of();
     const qint64 aid = m_accountAid;
@@ -352,7 +352,7 @@ QCoro::Task<void> CreateExchangeController::toggleActive()
     }
     const bool wasActive = m_isActive;
     const QString path = wasActive ? ApiEndpoints::acTableDeactivate(aid) : ApiEndpoints::acTableActivate(aid);
-    QPointer<CreateExchangeController> self(this);
+    QPointer<ExchangeEditorController> self(this);
     QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), wasActive ? loc.dcDeactivate() : loc.dcActivate());
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
@@ -372,12 +372,12 @@ QCoro::Task<void> CreateExchangeController::toggleActive()
     Utils::showSnackBar(m_isActive ? texts.exActivateOk() : texts.exDeactivateOk(), SnackBarType::success);
 }
 
-void CreateExchangeController::openBalance() const
+void ExchangeEditorController::openBalance() const
 {
     DebtorsScope::openBalance(m_accountAid, text(name) ? text(name)->text() : QString());
 }
 
-void CreateExchangeController::openStatement() const
+void ExchangeEditorController::openStatement() const
 {
     DebtorsScope::openStatement(m_accountAid, text(name) ? text(name)->text() : QString(), kExchangeLedgerId, kExchangeSubsidiaryId);
 }

@@ -1,4 +1,4 @@
-#include "presentation/pages/accounts/create_exchange/create_exchange_page.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_page.h"
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
@@ -32,7 +32,7 @@
 
 namespace {
 const QString kExchangeResource = QStringLiteral("createExchange");
-using ExchangeField = CreateExchangeController::Field;
+using ExchangeField = ExchangeEditorController::Field;
 
 enum ExchangeBody { exchangeLoading, exchangeError, exchangeEditor };
 
@@ -46,12 +46,12 @@ SystemDropdown *exchangeTwoWayDropdown(const QString &label, qint64 value, QStri
 }
 } // namespace
 
-CreateExchangePage::CreateExchangePage(CreateExchangeController *controller, QWidget *parent)
+ExchangeEditorPage::ExchangeEditorPage(ExchangeEditorController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
 {
-    setObjectName(QStringLiteral("createExchangePage"));
-    const QPointer<CreateExchangeController> c = controller;
+    setObjectName(QStringLiteral("exchangeEditorPage"));
+    const QPointer<ExchangeEditorController> c = controller;
     m_stack = new QStackedWidget;
     m_stack->addWidget(new SystemLoadingBody);
     m_errorBody = new SystemErrorBody(QString(), [c] {
@@ -65,13 +65,13 @@ CreateExchangePage::CreateExchangePage(CreateExchangeController *controller, QWi
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold);
-    connect(controller, &PageController::changed, this, &CreateExchangePage::render);
+    connect(controller, &PageController::changed, this, &ExchangeEditorPage::render);
     render();
 }
 
-QWidget *CreateExchangePage::buildHeader()
+QWidget *ExchangeEditorPage::buildHeader()
 {
-    const QPointer<CreateExchangeController> c = m_controller;
+    const QPointer<ExchangeEditorController> c = m_controller;
     auto *header = new QFrame;
     header->setObjectName(QStringLiteral("exchangeHeaderCard"));
     header->setStyleSheet(QStringLiteral("#exchangeHeaderCard { background: white; border: 1px solid %1; border-radius: 12px; }")
@@ -106,12 +106,12 @@ QWidget *CreateExchangePage::buildHeader()
     return header;
 }
 
-QWidget *CreateExchangePage::buildEditor()
+QWidget *ExchangeEditorPage::buildEditor()
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    CreateExchangeController *controller = m_controller;
-    const QPointer<CreateExchangeController> c = controller;
-    m_fields.resize(CreateExchangeController::fieldCount);
+    ExchangeEditorController *controller = m_controller;
+    const QPointer<ExchangeEditorController> c = controller;
+    m_fields.resize(ExchangeEditorController::fieldCount);
     const auto field = [this, controller](const QString &label, ExchangeField which, SystemTextField::Options options = {}) {
         auto *made = new SystemTextField(label, controller->text(which), options);
         m_fields[which] = made;
@@ -230,9 +230,9 @@ QWidget *CreateExchangePage::buildEditor()
     return m_editor;
 }
 
-void CreateExchangePage::render()
+void ExchangeEditorPage::render()
 {
-    CreateExchangeController *c = m_controller;
+    ExchangeEditorController *c = m_controller;
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();

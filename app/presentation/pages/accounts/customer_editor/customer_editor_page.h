@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/pages/accounts/account_details/debtors_account_details_controller.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,13 +21,13 @@ class SystemTextField;
 
 // The customer account editor (or, for another account kind, its balance and
 // statement). It shows its controller's state and hands it every action.
-class DebtorsAccountDetailsPage : public QWidget
+class CustomerEditorPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DebtorsAccountDetailsPage(DebtorsAccountDetailsController *controller, QWidget *parent = nullptr);
+    explicit CustomerEditorPage(CustomerEditorController *controller, QWidget *parent = nullptr);
 
-    DebtorsAccountDetailsController *controller() const { return m_controller; }
+    CustomerEditorController *controller() const { return m_controller; }
     QString title() const;
     QStackedWidget *stack() const { return m_stack; }
     SystemErrorBody *errorBody() const { return m_errorBody; }
@@ -62,7 +62,7 @@ private:
     void render();
     void renderMedia(QLabel *frame, const QImage &image, bool has, bool failed);
 
-    QPointer<DebtorsAccountDetailsController> m_controller;
+    QPointer<CustomerEditorController> m_controller;
     SystemPageScaffold *m_scaffold;
     QLabel *m_title = nullptr;
     QStackedWidget *m_stack;

@@ -1,4 +1,4 @@
-#include "presentation/pages/accounts/account_details/debtors_account_details_controller.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
 
 #include "core/async/busy_lease.h"
 #include "core/container/app_plugins.h"
@@ -53,7 +53,7 @@ qint64 nowMs()
 }
 } // namespace
 
-QString DebtorsAccountDetailsController::fieldKey(Field field)
+QString CustomerEditorController::fieldKey(Field field)
 {
     static const QStringList keys{
         QStringLiteral("fullname"),   QStringLiteral("father"),     QStringLiteral("idCode"),
@@ -64,7 +64,7 @@ QString DebtorsAccountDetailsController::fieldKey(Field field)
     return keys.value(field);
 }
 
-DebtorsAccountDetailsController::DebtorsAccountDetailsController(CustomerAccountRoute route, QObject *parent)
+CustomerEditorController::CustomerEditorController(CustomerAccountRoute route, QObject *parent)
     : PageController(parent)
     , m_route(std::move(route))
 {
@@ -72,12 +72,12 @@ DebtorsAccountDetailsController::DebtorsAccountDetailsController(CustomerAccount
         m_fields << QPointer<TextController>(new TextController(this));
 }
 
-void DebtorsAccountDetailsController::onInit()
+void CustomerEditorController::onInit()
 {
     fireAndForget(load());
 }
 
-void DebtorsAccountDetailsController::onClose()
+void CustomerEditorController::onClose()
 {
     for (TextController *field : std::as_const(m_fields)) {
         if (field)
@@ -85,34 +85,34 @@ void DebtorsAccountDetailsController::onClose()
     }
 }
 
-bool DebtorsAccountDetailsController::isCustomerEditor() const
+bool CustomerEditorController::isCustomerEditor() const
 {
     return m_route.entityType == 321 || (m_route.ledgerId == 32 && m_route.subsidiaryId == 1) || m_route.accountId == 0;
 }
 
-bool DebtorsAccountDetailsController::isCreateMode() const
+bool CustomerEditorController::isCreateMode() const
 {
     return !m_customerKey || m_customerKey->trimmed().isEmpty();
 }
 
-qint64 DebtorsAccountDetailsController::effectiveAid() const
+qint64 CustomerEditorController::effectiveAid() const
 {
     if (m_savedAid > 0)
         return m_savedAid;
     return m_loadedAid.value_or(m_route.accountId);
 }
 
-QString DebtorsAccountDetailsController::openingDate() const
+QString CustomerEditorController::openingDate() const
 {
     return firstText(m_record, {"createdAt", "openingDate", "openDate", "regDate"});
 }
 
-QString DebtorsAccountDetailsController::createdBy() const
+QString CustomerEditorController::createdBy() const
 {
     return firstText(m_record, {"createdByUserId", "openUserId", "createdBy", "regUser", "userName"});
 }
 
-QString DebtorsAccountDetailsController::headerName() const
+QString CustomerEditorController::headerName() const
 {
     const QString name = text(fullname) ? text(fullname)->text().trimmed() : QString();
     if (!name.isEmpty())
@@ -123,71 +123,71 @@ QString DebtorsAccountDetailsController::headerName() const
                                          : m_route.accountName;
 }
 
-void DebtorsAccountDetailsController::setError(const QString &error)
+void CustomerEditorController::setError(const QString &error)
 {
     m_error = error;
     emit changed();
 }
 
-void DebtorsAccountDetailsController::setCustType(qint64 value)
+void CustomerEditorController::setCustType(qint64 value)
 {
     assign(m_custType, value);
 }
 
-void DebtorsAccountDetailsController::setIdType(qint64 value)
+void CustomerEditorController::setIdType(qint64 value)
 {
     assign(m_idType, value);
 }
 
-void DebtorsAccountDetailsController::setNationality(std::optional<qint64> value)
+void CustomerEditorController::setNationality(std::optional<qint64> value)
 {
     assign(m_nationality, value);
 }
 
-void DebtorsAccountDetailsController::setIdIssuedFrom(std::optional<qint64> value)
+void CustomerEditorController::setIdIssuedFrom(std::optional<qint64> value)
 {
     assign(m_idIssuedFrom, value);
 }
 
-void DebtorsAccountDetailsController::setAddCountryId(std::optional<qint64> value)
+void CustomerEditorController::setAddCountryId(std::optional<qint64> value)
 {
     assign(m_addCountryId, value);
 }
 
-void DebtorsAccountDetailsController::setAddCityId(std::optional<qint64> value)
+void CustomerEditorController::setAddCityId(std::optional<qint64> value)
 {
     assign(m_addCityId, value);
 }
 
-void DebtorsAccountDetailsController::setDiscountId(std::optional<qint64> value)
+void CustomerEditorController::setDiscountId(std::optional<qint64> value)
 {
     assign(m_discountId, value);
 }
 
-void DebtorsAccountDetailsController::setPayLimitMode(qint64 value)
+void CustomerEditorController::setPayLimitMode(qint64 value)
 {
     assign(m_payLimitMode, value);
 }
 
-void DebtorsAccountDetailsController::setActiveSms(bool value)
+void CustomerEditorController::setActiveSms(bool value)
 {
     assign(m_activeSms, value);
 }
 
-void DebtorsAccountDetailsController::setBirthDate(const QString &value)
+void CustomerEditorController::setBirthDate(const QString &value)
 {
     assign(m_birthDate, value);
 }
 
-void DebtorsAccountDetailsController::setIdExpireDate(const QString &value)
+void CustomerEditorController::setIdExpireDate(const QString &value)
 {
     assign(m_idExpireDate, value);
 }
 
 
-QCoro::Task<void> DebtorsAccountDetailsController::load()
+QCoro::Task<void> CustomerEditorController::load()
 {
-    QPointer<DebtorsAccountDetailsController> self(this);
+    QPointer<CustomerEditorController> self(this);
     m_loading = true;
     m_error.clear();
     m_loadFailed = false;
@@ -229,7 +229,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::load()
     emit changed();
 }
 
-void DebtorsAccountDetailsController::applyCustomerMap(const QVariantMap &record)
+void CustomerEditorController::applyCustomerMap(const QVariantMap &record)
 {
     m_record = record;
     const QString id = systemStr(record.value(QStringLiteral("id")));
@@ -276,7 +276,7 @@ void DebtorsAccountDetailsController::applyCustomerMap(const QVariantMap &record
     fetchImages();
 }
 
-void DebtorsAccountDetailsController::resetNew()
+void CustomerEditorController::resetNew()
 {
     m_record.clear();
     m_customerKey.reset();
@@ -309,7 +309,7 @@ void DebtorsAccountDetailsController::resetNew()
     emit changed();
 }
 
-QVariantMap DebtorsAccountDetailsController::buildPayload() const
+QVariantMap CustomerEditorController::buildPayload() const
 {
     const auto trimmed = [this](Field field) { return text(field) ? text(field)->text().trimmed() : QString(); };
     bool ok = false;
@@ -336,7 +336,7 @@ QVariantMap DebtorsAccountDetailsController::buildPayload() const
     return body;
 }
 
-QCoro::Task<void> DebtorsAccountDetailsController::save()
+QCoro::Task<void> CustomerEditorController::save()
 {
     if (m_saving || !isCustomerEditor() || m_loadFailed)
         co_return;
@@ -348,7 +348,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::save()
     auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
     if (!lease)
         co_return;
-    QPointer<DebtorsAccountDetailsController> self(this);
+    QPointer<CustomerEditorController> self(this);
     m_error.clear();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const bool creating = isCreateMode();
@@ -391,7 +391,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::save()
     Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
 }
 
-QCoro::Task<void> DebtorsAccountDetailsController::deleteCustomer()
+QCoro::Task<void> CustomerEditorController::deleteCustomer()
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (isCreateMode()) {
@@ -400,7 +400,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::deleteCustomer()
     }
     if (m_deleting)
         co_return;
-    QPointer<DebtorsAccountDetailsController> self(this);
+    QPointer<CustomerEditorController> self(this);
     QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), loc.cuDeleteConfirm());
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed || isCreateMode())
@@ -423,7 +423,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::deleteCustomer()
     resetNew();
 }
 
-QCoro::Task<void> DebtorsAccountDetailsController::toggleActive()
+QCoro::Task<void> CustomerEditorController::toggleActive()
 {
     const AppLocalizations &loc = AppLocalizations::of();
     const qint64 aid = effectiveAid();
@@ -433,7 +433,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::toggleActive()
     }
     const bool wasActive = m_active;
     const QString path = wasActive ? ApiEndpoints::acTableDeactivate(aid) : ApiEndpoints::acTableActivate(aid);
-    QPointer<DebtorsAccountDetailsController> self(this);
+    QPointer<CustomerEditorController> self(this);
     QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), wasActive ? loc.dcDeactivate() : loc.dcActivate());
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
@@ -453,17 +453,17 @@ QCoro::Task<void> DebtorsAccountDetailsController::toggleActive()
     Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
 }
 
-QCoro::Task<void> DebtorsAccountDetailsController::uploadPic()
+QCoro::Task<void> CustomerEditorController::uploadPic()
 {
     return uploadMedia(true);
 }
 
-QCoro::Task<void> DebtorsAccountDetailsController::uploadIdScan()
+QCoro::Task<void> CustomerEditorController::uploadIdScan()
 {
     return uploadMedia(false);
 }
 
-QCoro::Task<void> DebtorsAccountDetailsController::uploadMedia(bool photo)
+QCoro::Task<void> CustomerEditorController::uploadMedia(bool photo)
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (isCreateMode()) {
@@ -475,7 +475,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::uploadMedia(bool photo)
     FilePickerPlugin *picker = AppPlugins::get<FilePickerPlugin>();
     if (!picker)
         co_return;
-    QPointer<DebtorsAccountDetailsController> self(this);
+    QPointer<CustomerEditorController> self(this);
     const QString title = photo ? loc.dcUploadPhoto() : loc.dcUploadIdScan();
     const QStringList images{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp")};
     const QStringList picked = co_await picker->pickFiles(title, images, false);
@@ -516,7 +516,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::uploadMedia(bool photo)
     Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
 }
 
-void DebtorsAccountDetailsController::fetchImages()
+void CustomerEditorController::fetchImages()
 {
     if (m_hasPic)
         fireAndForget(fetchImage(true));
@@ -524,11 +524,11 @@ void DebtorsAccountDetailsController::fetchImages()
         fireAndForget(fetchImage(false));
 }
 
-QCoro::Task<void> DebtorsAccountDetailsController::fetchImage(bool photo)
+QCoro::Task<void> CustomerEditorController::fetchImage(bool photo)
 {
     if (!m_customerKey)
         co_return;
-    QPointer<DebtorsAccountDetailsController> self(this);
+    QPointer<CustomerEditorController> self(this);
     const QString key = *m_customerKey;
     const qint64 stamp = photo ? m_picStamp : m_idScanStamp;
     const QString path = photo ? ApiEndpoints::customerPic(key) : ApiEndpoints::customerIdScan(key);
@@ -544,7 +544,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::fetchImage(bool photo)
     emit changed();
 }
 
-QCoro::Task<void> DebtorsAccountDetailsController::openBanks(QWidget *context)
+QCoro::Task<void> CustomerEditorController::openBanks(QWidget *context)
 {
     if (!hasSavedAccount()) {
         Utils::showSnackBar(AppLocalizations::of().cuSaveFirst(), SnackBarType::error);
@@ -556,7 +556,7 @@ QCoro::Task<void> DebtorsAccountDetailsController::openBanks(QWidget *context)
     co_await std::move(sheet);
 }
 
-void DebtorsAccountDetailsController::openBalance() const
+void CustomerEditorController::openBalance() const
 {
     if (!isCustomerEditor()) {
         DebtorsScope::openBalance(m_route.accountId, m_route.accountName);
@@ -565,7 +565,7 @@ void DebtorsAccountDetailsController::openBalance() const
     DebtorsScope::openBalance(effectiveAid(), text(fullname) ? text(fullname)->text() : QString());
 }
 
-void DebtorsAccountDetailsController::openStatement() const
+void CustomerEditorController::openStatement() const
 {
     if (!isCustomerEditor()) {
         DebtorsScope::openStatement(m_route.accountId, m_route.accountName, m_route.ledgerId, m_route.subsidiaryId);

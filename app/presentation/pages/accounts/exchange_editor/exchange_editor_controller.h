@@ -13,14 +13,14 @@
 
 // The exchange company editor: a correspondent firm's profile and remittance
 // settings, its account's activation, deletion and opening balances.
-class CreateExchangeController : public PageController
+class ExchangeEditorController : public PageController
 {
     Q_OBJECT
 public:
     // The form's text fields.
     enum Field { name, manager, mobile, tel, email, postCode, address, chatId, expence, faxRemittCount, fieldCount };
 
-    explicit CreateExchangeController(qint64 accountId = 0, QString accountName = {}, QObject *parent = nullptr);
+    explicit ExchangeEditorController(qint64 accountId = 0, QString accountName = {}, QObject *parent = nullptr);
 
     void onInit() override;
     void onClose() override;
