@@ -71,6 +71,7 @@ private slots:
     void blankNameSendsNothing();
     void noLimitStillSendsTheTypedLimit();
     void createBringsTheRailOfTheNewAccount();
+    void updateKeepsTheFormAsTyped();
     void deleteReturnsToAnEmptyCustomer();
     void otherAccountKindsGetTheShortView();
     void photoUploadReloadsTheImageWithTheBearer();
@@ -157,7 +158,7 @@ void TstCustomerAccountEditor::createRouteOpensAnEmptyCustomer()
     QVERIFY(page);
     CustomerEditorController *c = page->controller();
     QCOMPARE(c->nationality(), std::optional<qint64>(30));
-    QVERIFY(c->active());
+    QVERIFY(c->isActive());
     QCOMPARE(c->payLimitMode(), 0);
     QCOMPARE(page->title(), QStringLiteral("Create Customer"));
     QCOMPARE(page->accountLine()->text(), QStringLiteral("Not saved yet — fill details and tap Save"));
@@ -233,6 +234,9 @@ void TstCustomerAccountEditor::accountStatus()
     QCOMPARE(page->statusChip()->text(), chip);
     QCOMPARE(page->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
                                                                              : QStringLiteral("Activate"));
+    // A record that names no account is the one it was loaded for.
+    QCOMPARE(page->controller()->accountAid(), 57);
+    QCOMPARE(page->railSlot()->key(), QStringLiteral("ob-57"));
 }
 
 void TstCustomerAccountEditor::failedFirstLoadShowsRetryAndSavesNothing()
@@ -296,6 +300,8 @@ void TstCustomerAccountEditor::noLimitStillSendsTheTypedLimit()
     QCOMPARE(body.value("father"), QJsonValue(QString()));
     QVERIFY(!body.contains("accountStatus"));
     QVERIFY(!body.contains("number"));
+    // The new account's rail asks for its balances here, not in the next case.
+    QTRY_COMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/trans/opening-balances/88"))), 1);
 }
 
 void TstCustomerAccountEditor::createBringsTheRailOfTheNewAccount()
@@ -322,6 +328,23 @@ void TstCustomerAccountEditor::createBringsTheRailOfTheNewAccount()
     QVERIFY(page->balanceButton()->isVisible());
 }
 
+void TstCustomerAccountEditor::updateKeepsTheFormAsTyped()
+{
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")),
+                    FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Karim"}}));
+    server.setRoute("PUT", editorApi(QStringLiteral("/customers/1203")),
+                    FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Other"}, {"hasPic", true}}));
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
+    QVERIFY(page);
+    pressSave(page);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
+    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Karim"));
+    QCOMPARE(page->controller()->text(CustomerEditorController::fullname)->text(), QStringLiteral("Karim"));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("GET", editorApi(QStringLiteral("/customers/1203/pic"))), 0);
+}
+
 void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
 {
     FakeServer &server = m_app->server;
@@ -335,9 +358,9 @@ void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
     QTRY_COMPARE(server.count("DELETE", editorApi(QStringLiteral("/customers/1203"))), 1);
     QVERIFY(*answered);
     QTRY_COMPARE(page->title(), QStringLiteral("Create Customer"));
-    QVERIFY(page->controller()->isCreateMode());
+    QVERIFY(page->controller()->isNew());
     QCOMPARE(page->controller()->text(CustomerEditorController::fullname)->text(), QString());
-    QCOMPARE(page->controller()->savedAid(), 0);
+    QCOMPARE(page->controller()->accountAid(), 0);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Customer deleted")));
     QVERIFY(!page->deleteButton()->isEnabled());
 }

@@ -368,7 +368,7 @@ void TstExchangeEditor::deleteUnsavedAsksNothing()
     ExchangeEditorPage *page = open();
     QVERIFY(page);
     QVERIFY(!page->deleteButton()->isEnabled());
-    TestApp::run(page->controller()->deleteExchange());
+    TestApp::run(page->controller()->deleteRecord());
     QTRY_VERIFY(snacks().contains(QStringLiteral("Save the exchange first")));
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
     QVERIFY(m_app->requestBarrier());
@@ -428,7 +428,7 @@ void TstExchangeEditor::deleteReturnsToANewCompany()
     QTRY_COMPARE(server.count("DELETE", kById), 1);
     QVERIFY(*answered);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Exchange deleted")));
-    QVERIFY(!page->controller()->isSaved());
+    QVERIFY(page->controller()->isNew());
     QCOMPARE(page->nameLabel()->text(), QStringLiteral("Create Exchange"));
     QCOMPARE(page->field(Field::faxRemittCount)->lineEdit()->text(), QStringLiteral("9"));
     QCOMPARE(page->controller()->countryId(), std::nullopt);

@@ -11,45 +11,49 @@
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QMimeDatabase>
 
 namespace {
-constexpr qint64 kDefaultNationality = 30;
+constexpr qint64 kCustomerDefaultNationality = 30;
 
-QVariant orNull(std::optional<qint64> value)
+QVariant customerOrNull(std::optional<qint64> value)
 {
     return value ? QVariant(*value) : QVariant::fromValue(nullptr);
 }
 
-QVariant textOrNull(const QString &text)
+QVariant customerTextOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(text);
 }
 
-bool present(const QVariant &value)
+bool customerValuePresent(const QVariant &value)
 {
     return value.isValid() && !value.isNull();
 }
 
-QString firstText(const QVariantMap &record, std::initializer_list<const char *> keys)
+QString customerFirstText(const QVariantMap &record, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
         const QVariant value = record.value(QString::fromLatin1(key));
-        if (present(value))
+        if (customerValuePresent(value))
             return systemStr(value);
     }
     return {};
 }
 
-qint64 nowMs()
+qint64 customerNowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+// The customer's fields that AccountEditorController keeps.
+bool customerSharedField(int field)
+{
+    return field == CustomerEditorController::fullname || field == CustomerEditorController::mobile;
 }
 } // namespace
 
@@ -65,23 +69,21 @@ QString CustomerEditorController::fieldKey(Field field)
 }
 
 CustomerEditorController::CustomerEditorController(CustomerAccountRoute route, QObject *parent)
-    : PageController(parent)
+    : AccountEditorController(QStringLiteral("DebtorsAccountDetails"), route.accountId, parent)
     , m_route(std::move(route))
 {
-    for (int i = 0; i < fieldCount; ++i)
-        m_fields << QPointer<TextController>(new TextController(this));
-}
-
-void CustomerEditorController::onInit()
-{
-    fireAndForget(load());
+    for (int i = 0; i < fieldCount; ++i) {
+        TextController *field = i == fullname ? nameCtrl() : i == mobile ? mobileCtrl() : new TextController(this);
+        m_fields << QPointer<TextController>(field);
+    }
 }
 
 void CustomerEditorController::onClose()
 {
-    for (TextController *field : std::as_const(m_fields)) {
-        if (field)
-            field->deleteLater();
+    AccountEditorController::onClose();
+    for (int i = 0; i < fieldCount; ++i) {
+        if (!customerSharedField(i) && m_fields.at(i))
+            m_fields.at(i)->deleteLater();
     }
 }
 
@@ -90,43 +92,30 @@ bool CustomerEditorController::isCustomerEditor() const
     return m_route.entityType == 321 || (m_route.ledgerId == 32 && m_route.subsidiaryId == 1) || m_route.accountId == 0;
 }
 
-bool CustomerEditorController::isCreateMode() const
+bool CustomerEditorController::isNew() const
 {
     return !m_customerKey || m_customerKey->trimmed().isEmpty();
 }
 
-qint64 CustomerEditorController::effectiveAid() const
-{
-    if (m_savedAid > 0)
-        return m_savedAid;
-    return m_loadedAid.value_or(m_route.accountId);
-}
-
 QString CustomerEditorController::openingDate() const
 {
-    return firstText(m_record, {"createdAt", "openingDate", "openDate", "regDate"});
+    return customerFirstText(m_record, {"createdAt", "openingDate", "openDate", "regDate"});
 }
 
-QString CustomerEditorController::createdBy() const
+QString CustomerEditorController::openedBy() const
 {
-    return firstText(m_record, {"createdByUserId", "openUserId", "createdBy", "regUser", "userName"});
+    return customerFirstText(m_record, {"createdByUserId", "openUserId", "createdBy", "regUser", "userName"});
 }
 
 QString CustomerEditorController::headerName() const
 {
-    const QString name = text(fullname) ? text(fullname)->text().trimmed() : QString();
+    const QString name = nameCtrl()->text().trimmed();
     if (!name.isEmpty())
         return name;
-    if (isCreateMode())
+    if (isNew())
         return AppLocalizations::of().homeCreateCustomer();
     return m_route.accountName.isEmpty() ? QStringLiteral("#") + QString::number(m_route.accountId)
                                          : m_route.accountName;
-}
-
-void CustomerEditorController::setError(const QString &error)
-{
-    m_error = error;
-    emit changed();
 }
 
 void CustomerEditorController::setCustType(qint64 value)
@@ -169,11 +158,6 @@ void CustomerEditorController::setPayLimitMode(qint64 value)
     assign(m_payLimitMode, value);
 }
 
-void CustomerEditorController::setActiveSms(bool value)
-{
-    assign(m_activeSms, value);
-}
-
 void CustomerEditorController::setBirthDate(const QString &value)
 {
     assign(m_birthDate, value);
@@ -184,19 +168,37 @@ void CustomerEditorController::setIdExpireDate(const QString &value)
     assign(m_idExpireDate, value);
 }
 
+QString CustomerEditorController::recordPath() const
+{
+    return ApiEndpoints::customerByNumber(m_customerKey.value_or(QString()));
+}
 
-QCoro::Task<void> CustomerEditorController::load()
+QString CustomerEditorController::byAccountPath(qint64 accountId) const
+{
+    return ApiEndpoints::customerByAccount(accountId);
+}
+
+qint64 CustomerEditorController::statementLedgerId() const
+{
+    return m_route.ledgerId == 0 ? 32 : m_route.ledgerId;
+}
+
+qint64 CustomerEditorController::statementSubsidiaryId() const
+{
+    return m_route.subsidiaryId == 0 ? 1 : m_route.subsidiaryId;
+}
+
+AccountEditorTexts CustomerEditorController::texts() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return {loc.cuSaveFirst(),      loc.cuCreateOk(),       loc.infoUpdated(), loc.homeCreateFailed(),
+            loc.homeCreateFailed(), loc.cuDeleteConfirm(), loc.cuDeleteOk(),  loc.cuDeleteFailed(),
+            loc.infoUpdated(),      loc.infoUpdated()};
+}
+
+QCoro::Task<void> CustomerEditorController::loadLookups()
 {
     QPointer<CustomerEditorController> self(this);
-    m_loading = true;
-    m_error.clear();
-    m_loadFailed = false;
-    emit changed();
-    if (!isCustomerEditor()) {
-        m_loading = false;
-        emit changed();
-        co_return;
-    }
     // The three lookups run together.
     QCoro::Task<QList<DebtorsLookupItem>> groups = DebtorsScope::loadGroups();
     QCoro::Task<QList<DebtorsLookupItem>> countries = ExchangeScope::loadCountries();
@@ -209,59 +211,34 @@ QCoro::Task<void> CustomerEditorController::load()
     m_groups = std::move(groupItems);
     m_countries = std::move(countryItems);
     m_cities = std::move(cityItems);
-    if (m_route.accountId > 0) {
-        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-        const QString path = ApiEndpoints::customerByAccount(m_route.accountId);
-        const ApiResult<QVariant> result = co_await repository->get(path);
-        if (!self)
-            co_return;
-        if (result.isFailure()) {
-            m_error = result.error().messageOr(QStringLiteral("Error"));
-            m_loadFailed = true;
-            qDebug().noquote() << QStringLiteral("DebtorsAccountDetails bootstrap failed: ") + m_error;
-        } else {
-            applyCustomerMap(repository->asMap(result.value()));
-        }
-    } else {
-        resetNew();
-    }
-    m_loading = false;
-    emit changed();
 }
 
-void CustomerEditorController::applyCustomerMap(const QVariantMap &record)
+QString CustomerEditorController::nameOf(const QVariantMap &record) const
+{
+    const QVariant full = record.value(QStringLiteral("fullname"));
+    return systemStr(customerValuePresent(full) ? full : record.value(QStringLiteral("name")));
+}
+
+void CustomerEditorController::applyMore(const QVariantMap &record)
 {
     m_record = record;
     const QString id = systemStr(record.value(QStringLiteral("id")));
     const QString number = systemStr(record.value(QStringLiteral("number")));
     const QString key = id.isEmpty() ? number : id;
     m_customerKey = key.isEmpty() ? std::nullopt : std::optional<QString>(key);
-    static const QStringList aidKeys{QStringLiteral("aid"), QStringLiteral("accountId")};
-    const qint64 aid = systemInt(systemFirstPresent(record, aidKeys)).value_or(m_route.accountId);
-    m_loadedAid = aid;
-    m_savedAid = aid;
     const auto integer = [&record](const char *key) { return systemInt(record.value(QString::fromLatin1(key))); };
     m_custType = integer("custType").value_or(0);
     m_idType = integer("idType").value_or(0);
-    m_nationality = integer("nationality").value_or(kDefaultNationality);
+    m_nationality = integer("nationality").value_or(kCustomerDefaultNationality);
     m_idIssuedFrom = integer("idIssuedFrom");
     static const QStringList countryKeys{QStringLiteral("addCounteryId"), QStringLiteral("addCountryId")};
     m_addCountryId = systemInt(systemFirstPresent(record, countryKeys));
     m_addCityId = integer("addCityId");
     m_discountId = integer("discountId");
     m_payLimitMode = integer("payLimitMode").value_or(0);
-    static const QStringList smsKeys{QStringLiteral("activesms"), QStringLiteral("activeSms")};
-    m_activeSms = systemBool(systemFirstPresent(record, smsKeys));
-    const QVariant status = record.value(QStringLiteral("accountStatus"));
-    // false, 0 or "0" is inactive; anything else, absence included, active.
-    m_active = !(present(status) && ((status.typeId() == QMetaType::Bool && !status.toBool()) || systemStr(status) == QStringLiteral("0")));
     for (int i = 0; i < fieldCount; ++i) {
-        const Field field = Field(i);
-        QVariant value = record.value(fieldKey(field));
-        if (field == fullname && !present(value))
-            value = record.value(QStringLiteral("name"));
-        if (m_fields.at(i))
-            m_fields.at(i)->setText(systemStr(value));
+        if (!customerSharedField(i) && m_fields.at(i))
+            m_fields.at(i)->setText(systemStr(record.value(fieldKey(Field(i)))));
     }
     m_birthDate = systemStr(record.value(QStringLiteral("birthDate")));
     m_idExpireDate = systemStr(record.value(QStringLiteral("idExpireDate")));
@@ -269,32 +246,26 @@ void CustomerEditorController::applyCustomerMap(const QVariantMap &record)
                || !systemStr(record.value(QStringLiteral("pic"))).isEmpty();
     m_hasIdScan = systemBool(record.value(QStringLiteral("hasIdScan")))
                   || !systemStr(record.value(QStringLiteral("idScan"))).isEmpty();
-    m_picStamp = nowMs();
+    m_picStamp = customerNowMs();
     m_idScanStamp = m_picStamp;
-    ++m_revision;
-    emit changed();
     fetchImages();
 }
 
-void CustomerEditorController::resetNew()
+void CustomerEditorController::resetMore()
 {
     m_record.clear();
     m_customerKey.reset();
-    m_loadedAid.reset();
-    m_savedAid = 0;
     m_custType = 0;
     m_idType = 0;
     m_payLimitMode = 0;
-    m_nationality = kDefaultNationality;
+    m_nationality = kCustomerDefaultNationality;
     m_idIssuedFrom.reset();
     m_addCountryId.reset();
     m_addCityId.reset();
     m_discountId.reset();
-    m_activeSms = false;
-    m_active = true;
-    for (TextController *field : std::as_const(m_fields)) {
-        if (field)
-            field->clear();
+    for (int i = 0; i < fieldCount; ++i) {
+        if (!customerSharedField(i) && m_fields.at(i))
+            m_fields.at(i)->clear();
     }
     m_birthDate.clear();
     m_idExpireDate.clear();
@@ -304,12 +275,9 @@ void CustomerEditorController::resetNew()
     m_idScanImage = QImage();
     m_picFailed = false;
     m_idScanFailed = false;
-    m_error.clear();
-    ++m_revision;
-    emit changed();
 }
 
-QVariantMap CustomerEditorController::buildPayload() const
+QVariantMap CustomerEditorController::buildBody() const
 {
     const auto trimmed = [this](Field field) { return text(field) ? text(field)->text().trimmed() : QString(); };
     bool ok = false;
@@ -318,16 +286,16 @@ QVariantMap CustomerEditorController::buildPayload() const
         {QStringLiteral("brid"), ExchangeScope::brid()},
         {QStringLiteral("custType"), m_custType},
         {QStringLiteral("idType"), m_idType},
-        {QStringLiteral("nationality"), m_nationality.value_or(kDefaultNationality)},
-        {QStringLiteral("idIssuedFrom"), orNull(m_idIssuedFrom)},
-        {QStringLiteral("addCounteryId"), orNull(m_addCountryId)},
-        {QStringLiteral("addCityId"), orNull(m_addCityId)},
-        {QStringLiteral("discountId"), orNull(m_discountId)},
+        {QStringLiteral("nationality"), m_nationality.value_or(kCustomerDefaultNationality)},
+        {QStringLiteral("idIssuedFrom"), customerOrNull(m_idIssuedFrom)},
+        {QStringLiteral("addCounteryId"), customerOrNull(m_addCountryId)},
+        {QStringLiteral("addCityId"), customerOrNull(m_addCityId)},
+        {QStringLiteral("discountId"), customerOrNull(m_discountId)},
         {QStringLiteral("payLimitMode"), m_payLimitMode},
         {QStringLiteral("payLimit"), ok && qIsFinite(limit) ? QVariant(limit) : QVariant::fromValue(nullptr)},
-        {QStringLiteral("activesms"), m_activeSms},
-        {QStringLiteral("birthDate"), textOrNull(m_birthDate)},
-        {QStringLiteral("idExpireDate"), textOrNull(m_idExpireDate)},
+        {QStringLiteral("activesms"), activeSms()},
+        {QStringLiteral("birthDate"), customerTextOrNull(m_birthDate)},
+        {QStringLiteral("idExpireDate"), customerTextOrNull(m_idExpireDate)},
     };
     for (int i = 0; i < fieldCount; ++i) {
         if (Field(i) != payLimit)
@@ -336,121 +304,18 @@ QVariantMap CustomerEditorController::buildPayload() const
     return body;
 }
 
-QCoro::Task<void> CustomerEditorController::save()
+QVariantMap CustomerEditorController::updateBody() const
 {
-    if (m_saving || !isCustomerEditor() || m_loadFailed)
-        co_return;
-    const AppLocalizations &loc = AppLocalizations::of();
-    if (!text(fullname) || text(fullname)->text().trimmed().isEmpty()) {
-        setError(loc.requiredField());
-        co_return;
-    }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    QPointer<CustomerEditorController> self(this);
-    m_error.clear();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const bool creating = isCreateMode();
-    QVariantMap body = buildPayload();
-    QString path = QStringLiteral("/customers");
-    if (!creating) {
-        // The record as received, overwritten by the form.
-        QVariantMap merged = m_record;
-        merged.insert(body);
-        const QString key = *m_customerKey;
-        bool numeric = false;
-        const qlonglong asNumber = key.toLongLong(&numeric);
-        merged.insert(QStringLiteral("number"), key);
-        merged.insert(QStringLiteral("id"), numeric ? QVariant(asNumber) : QVariant(key));
-        merged.insert(QStringLiteral("accountStatus"), m_active);
-        body = std::move(merged);
-        path = ApiEndpoints::customerByNumber(key);
-    }
-    QCoro::Task<ApiResult<QVariant>> request = creating ? repository->post(path, body) : repository->put(path, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
-    const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        setError(result.error().messageOr(texts.homeCreateFailed()));
-        co_return;
-    }
-    if (creating) {
-        const QVariantMap answer = repository->asMap(result.value());
-        applyCustomerMap(answer);
-        static const QStringList aidKeys{QStringLiteral("aid"), QStringLiteral("accountId")};
-        const qint64 aid = systemInt(systemFirstPresent(answer, aidKeys)).value_or(0);
-        if (aid > 0)
-            m_savedAid = aid;
-        emit changed();
-        Utils::showSnackBar(texts.cuCreateOk(), SnackBarType::success);
-        co_return;
-    }
-    Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
-}
-
-QCoro::Task<void> CustomerEditorController::deleteCustomer()
-{
-    const AppLocalizations &loc = AppLocalizations::of();
-    if (isCreateMode()) {
-        Utils::showSnackBar(loc.cuSaveFirst(), SnackBarType::error);
-        co_return;
-    }
-    if (m_deleting)
-        co_return;
-    QPointer<CustomerEditorController> self(this);
-    QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), loc.cuDeleteConfirm());
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed || isCreateMode())
-        co_return;
-    auto lease = BusyLease::take(this, m_deleting, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = ApiEndpoints::customerByNumber(*m_customerKey);
-    const ApiResult<QVariant> result = co_await repository->delete_(path);
-    if (!self)
-        co_return;
-    lease->release();
-    const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.cuDeleteFailed()), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(texts.cuDeleteOk(), SnackBarType::success);
-    resetNew();
-}
-
-QCoro::Task<void> CustomerEditorController::toggleActive()
-{
-    const AppLocalizations &loc = AppLocalizations::of();
-    const qint64 aid = effectiveAid();
-    if (aid <= 0) {
-        Utils::showSnackBar(loc.cuSaveFirst(), SnackBarType::error);
-        co_return;
-    }
-    const bool wasActive = m_active;
-    const QString path = wasActive ? ApiEndpoints::acTableDeactivate(aid) : ApiEndpoints::acTableActivate(aid);
-    QPointer<CustomerEditorController> self(this);
-    QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), wasActive ? loc.dcDeactivate() : loc.dcActivate());
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QVariantMap empty;
-    const ApiResult<QVariant> result = co_await repository->put(path, empty);
-    if (!self)
-        co_return;
-    const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
-    m_active = !wasActive;
-    emit changed();
-    Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
+    // The record as received, overwritten by the form.
+    QVariantMap merged = m_record;
+    merged.insert(buildBody());
+    const QString key = m_customerKey.value_or(QString());
+    bool numeric = false;
+    const qlonglong asNumber = key.toLongLong(&numeric);
+    merged.insert(QStringLiteral("number"), key);
+    merged.insert(QStringLiteral("id"), numeric ? QVariant(asNumber) : QVariant(key));
+    merged.insert(QStringLiteral("accountStatus"), isActive());
+    return merged;
 }
 
 QCoro::Task<void> CustomerEditorController::uploadPic()
@@ -466,7 +331,7 @@ QCoro::Task<void> CustomerEditorController::uploadIdScan()
 QCoro::Task<void> CustomerEditorController::uploadMedia(bool photo)
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    if (isCreateMode()) {
+    if (isNew()) {
         Utils::showSnackBar(loc.cuSaveFirst(), SnackBarType::error);
         co_return;
     }
@@ -478,8 +343,9 @@ QCoro::Task<void> CustomerEditorController::uploadMedia(bool photo)
     QPointer<CustomerEditorController> self(this);
     const QString title = photo ? loc.dcUploadPhoto() : loc.dcUploadIdScan();
     const QStringList images{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp")};
-    const QStringList picked = co_await picker->pickFiles(title, images, false);
-    if (!self || picked.isEmpty() || picked.first().isEmpty() || isCreateMode())
+    QCoro::Task<QStringList> picking = picker->pickFiles(title, images, false);
+    const QStringList picked = co_await std::move(picking);
+    if (!self || picked.isEmpty() || picked.first().isEmpty() || isNew())
         co_return;
     auto lease = BusyLease::take(this, m_uploading, [this] { emit changed(); });
     if (!lease)
@@ -495,7 +361,8 @@ QCoro::Task<void> CustomerEditorController::uploadMedia(bool photo)
     const QString key = *m_customerKey;
     const QString path = photo ? ApiEndpoints::customerPic(key) : ApiEndpoints::customerIdScan(key);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->uploadMultipart(path, form);
+    QCoro::Task<ApiResult<QVariant>> upload = repository->uploadMultipart(path, form);
+    const ApiResult<QVariant> result = co_await std::move(upload);
     if (!self)
         co_return;
     lease->release();
@@ -506,10 +373,10 @@ QCoro::Task<void> CustomerEditorController::uploadMedia(bool photo)
     }
     if (photo) {
         m_hasPic = true;
-        m_picStamp = nowMs();
+        m_picStamp = customerNowMs();
     } else {
         m_hasIdScan = true;
-        m_idScanStamp = nowMs();
+        m_idScanStamp = customerNowMs();
     }
     emit changed();
     fireAndForget(fetchImage(photo));
@@ -534,7 +401,8 @@ QCoro::Task<void> CustomerEditorController::fetchImage(bool photo)
     const QString path = photo ? ApiEndpoints::customerPic(key) : ApiEndpoints::customerIdScan(key);
     const QVariantMap query{{QStringLiteral("t"), stamp}};
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QByteArray> result = co_await repository->downloadBytes(path, query);
+    QCoro::Task<ApiResult<QByteArray>> download = repository->downloadBytes(path, query);
+    const ApiResult<QByteArray> result = co_await std::move(download);
     // A newer stamp (another upload, another record) answers for itself.
     if (!self || (photo ? m_picStamp : m_idScanStamp) != stamp || m_customerKey != key)
         co_return;
@@ -550,19 +418,20 @@ QCoro::Task<void> CustomerEditorController::openBanks(QWidget *context)
         Utils::showSnackBar(AppLocalizations::of().cuSaveFirst(), SnackBarType::error);
         co_return;
     }
-    const QString typed = text(fullname) ? text(fullname)->text().trimmed() : QString();
+    const QString typed = nameCtrl()->text().trimmed();
     const QString name = typed.isEmpty() ? m_route.accountName : typed;
-    QCoro::Task<std::optional<QVariantMap>> sheet = showCustomerBanksSheet(name, effectiveAid(), context);
+    QCoro::Task<std::optional<QVariantMap>> sheet = showCustomerBanksSheet(name, accountAid(), context);
     co_await std::move(sheet);
 }
 
 void CustomerEditorController::openBalance() const
 {
+    // Another account kind has no record here: the route names the account.
     if (!isCustomerEditor()) {
         DebtorsScope::openBalance(m_route.accountId, m_route.accountName);
         return;
     }
-    DebtorsScope::openBalance(effectiveAid(), text(fullname) ? text(fullname)->text() : QString());
+    AccountEditorController::openBalance();
 }
 
 void CustomerEditorController::openStatement() const
@@ -571,7 +440,5 @@ void CustomerEditorController::openStatement() const
         DebtorsScope::openStatement(m_route.accountId, m_route.accountName, m_route.ledgerId, m_route.subsidiaryId);
         return;
     }
-    DebtorsScope::openStatement(effectiveAid(), text(fullname) ? text(fullname)->text() : QString(),
-                                m_route.ledgerId == 0 ? 32 : m_route.ledgerId,
-                                m_route.subsidiaryId == 0 ? 1 : m_route.subsidiaryId);
+    AccountEditorController::openStatement();
 }

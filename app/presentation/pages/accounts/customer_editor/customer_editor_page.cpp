@@ -2,6 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
@@ -13,7 +14,6 @@
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
-#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_section.h"
@@ -24,15 +24,12 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-const QString kResource = QStringLiteral("createCustomer");
 using Field = CustomerEditorController::Field;
 
 enum Page { loadingPage, errorPage, shortPage, editorPage };
@@ -94,6 +91,26 @@ CustomerEditorPage::CustomerEditorPage(CustomerEditorController *controller, QWi
 QString CustomerEditorPage::title() const
 {
     return m_title ? m_title->text() : QString();
+}
+
+QLabel *CustomerEditorPage::nameLabel() const
+{
+    return m_header->nameLabel();
+}
+
+QLabel *CustomerEditorPage::statusChip() const
+{
+    return m_header->statusChip();
+}
+
+QLabel *CustomerEditorPage::accountLine() const
+{
+    return m_header->accountLine();
+}
+
+QPushButton *CustomerEditorPage::activeButton() const
+{
+    return m_header->activeButton();
 }
 
 LookupSelect *CustomerEditorPage::nationalitySelect() const
@@ -188,38 +205,11 @@ QWidget *CustomerEditorPage::buildEditor()
     SystemTextField::Options ltr;
     ltr.textDirection = Qt::LeftToRight;
 
-    // Header card.
-    auto *header = new QFrame;
-    header->setObjectName(QStringLiteral("customerHeaderCard"));
-    header->setStyleSheet(QStringLiteral("#customerHeaderCard { background: white; border: 1px solid %1; border-radius: 12px; }")
-                              .arg(AppColors::css(AppColors::outlineVariant)));
-    auto *headerColumn = new QVBoxLayout(header);
-    auto *nameRow = new QHBoxLayout;
-    m_name = new PlainLabel(header);
-    m_name->setObjectName(QStringLiteral("customerName"));
-    m_name->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 16px;"));
-    m_status = new PlainLabel(header);
-    m_status->setObjectName(QStringLiteral("customerStatusChip"));
-    nameRow->addWidget(m_name);
-    nameRow->addWidget(m_status);
-    nameRow->addStretch(1);
-    headerColumn->addLayout(nameRow);
-    m_accountLine = new PlainLabel(header);
-    m_accountLine->setObjectName(QStringLiteral("customerAccountLine"));
-    m_openingDate = new PlainLabel(header);
-    m_createdBy = new PlainLabel(header);
-    headerColumn->addWidget(m_accountLine);
-    headerColumn->addWidget(m_openingDate);
-    headerColumn->addWidget(m_createdBy);
-    m_activeButton = new QPushButton(header);
-    m_activeButton->setObjectName(QStringLiteral("customerActiveToggle"));
-    m_activeButton->setProperty("kitButton", QStringLiteral("text"));
-    connect(m_activeButton, &QPushButton::clicked, this, [c] {
-        if (c)
-            fireAndForget(c->toggleActive());
-    });
-    m_activeGate = new PermissionGate(kResource, QStringLiteral("active"), m_activeButton);
-    headerColumn->addWidget(m_activeGate, 0, Qt::AlignLeading);
+    m_header = new AccountHeaderCard(QStringLiteral("customer"), controller->permissionKey(), QStringLiteral("check"),
+                                     [c] {
+                                         if (c)
+                                             fireAndForget(c->toggleActive());
+                                     });
 
     // Customer details.
     m_custType = new SystemDropdown(loc.dcCustomerType(), qint64(0), range(0, 1), [c](const QVariant &value) {
@@ -328,7 +318,7 @@ QWidget *CustomerEditorPage::buildEditor()
     auto *content = new QVBoxLayout(m_formContent);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(12);
-    content->addWidget(header);
+    content->addWidget(m_header);
     content->addWidget(new OpsFormColumns({details, contact, group, pictures}));
     content->addWidget(m_rail);
 
@@ -347,7 +337,7 @@ QWidget *CustomerEditorPage::buildEditor()
     m_delete = toolbarButton(loc.sysDelete(), QStringLiteral("delete"), QStringLiteral("customerDelete"), AppColors::red);
     connect(m_delete, &QPushButton::clicked, this, [c] {
         if (c)
-            fireAndForget(c->deleteCustomer());
+            fireAndForget(c->deleteRecord());
     });
     m_deleteSpinner = new ActivityIndicator(10);
     auto *deleteBox = OpsFormShell::actionRow({m_delete, m_deleteSpinner});
@@ -367,11 +357,12 @@ QWidget *CustomerEditorPage::buildEditor()
             c->openStatement();
     });
     m_existingActions = OpsFormShell::actionRow({m_balance, m_statement});
+    const QString key = controller->permissionKey();
     QWidget *actions = OpsFormShell::actionRow({m_existingActions,
-                                                new PermissionGate(kResource, QStringLiteral("bankAccounts"), m_banks),
-                                                new PermissionGate(kResource, QStringLiteral("create"), m_new),
-                                                new PermissionGate(kResource, QStringLiteral("delete"), deleteBox),
-                                                new PermissionGate(kResource, QStringLiteral("create"), m_save)});
+                                                new PermissionGate(key, QStringLiteral("bankAccounts"), m_banks),
+                                                new PermissionGate(key, QStringLiteral("create"), m_new),
+                                                new PermissionGate(key, QStringLiteral("delete"), deleteBox),
+                                                new PermissionGate(key, QStringLiteral("create"), m_save)});
     auto *shell = new OpsFormShell({m_error, m_formContent}, actions);
     m_editor = shell;
     keepTabOrderFromLayout(m_formContent);
@@ -398,7 +389,7 @@ void CustomerEditorPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    const bool create = c->isCreateMode();
+    const bool create = c->isNew();
     if (m_title)
         m_title->setText(create ? loc.homeCreateCustomer() : loc.dcDetails());
     if (c->loading()) {
@@ -420,26 +411,8 @@ void CustomerEditorPage::render()
     const bool opening = m_stack->currentIndex() != editorPage;
     m_stack->setCurrentIndex(editorPage);
 
-    m_name->setText(c->headerName());
-    m_status->setVisible(!create);
-    m_status->setText(c->active() ? loc.cgActive() : loc.cgInactive());
-    m_status->setStyleSheet(c->active()
-                                ? QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                                      .arg(AppColors::css(AppColors::green), AppColors::css(AppColors::green, 0.12))
-                                : QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                                      .arg(AppColors::css(AppColors::slate700), AppColors::css(AppColors::paleGrey)));
-    m_accountLine->setText(create ? loc.exNotSavedYet()
-                                  : loc.bkAccNumber() + QStringLiteral(": ") + ltrIsolate(c->customerKey().value_or(QString())));
-    const QString opened = c->openingDate();
-    const QString by = c->createdBy();
-    m_openingDate->setVisible(!create && !opened.isEmpty());
-    m_openingDate->setText(loc.dcOpeningDate() + QStringLiteral(": ") + ltrIsolate(opened));
-    m_createdBy->setVisible(!create && !by.isEmpty());
-    m_createdBy->setText(loc.dcCreatedBy() + QStringLiteral(": ") + by);
-    m_activeGate->setVisible(!create && m_activeGate->level() != 2);
-    m_activeButton->setText(c->active() ? loc.dcDeactivate() : loc.dcActivate());
-    m_activeButton->setIcon(AppIcons::icon(c->active() ? QStringLiteral("block") : QStringLiteral("check"),
-                                           AppColors::primaryBlue));
+    m_header->setValues(create, c->headerName(), c->isActive(), c->customerKey().value_or(QString()), c->openingDate(),
+                        c->openedBy());
 
     const bool legal = c->custType() != 0;
     for (QWidget *w : std::as_const(m_legalOnly))
@@ -469,7 +442,7 @@ void CustomerEditorPage::render()
     m_uploadPic->setVisible(!create && !c->uploading());
     m_uploadIdScan->setVisible(!create && !c->uploading());
 
-    m_rail->showAccount(c->savedAid(), c->savedAid() > 0);
+    m_rail->showAccount(c->accountAid(), c->hasSavedAccount());
 
     m_error->setVisible(!c->error().isEmpty());
     m_error->setText(c->error());

@@ -5,10 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class AccountHeaderCard;
 class CustomButton;
 class CustomerOpeningBalanceRailSlot;
 class LookupSelect;
-class PermissionGate;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -33,11 +33,11 @@ public:
     SystemErrorBody *errorBody() const { return m_errorBody; }
     QWidget *editor() const { return m_editor; }
     QWidget *shortView() const { return m_shortView; }
-    QLabel *nameLabel() const { return m_name; }
-    QLabel *statusChip() const { return m_status; }
-    QLabel *accountLine() const { return m_accountLine; }
+    QLabel *nameLabel() const;
+    QLabel *statusChip() const;
+    QLabel *accountLine() const;
     QLabel *errorLabel() const { return m_error; }
-    QPushButton *activeButton() const { return m_activeButton; }
+    QPushButton *activeButton() const;
     CustomButton *saveButton() const { return m_save; }
     QPushButton *newButton() const { return m_new; }
     QPushButton *deleteButton() const { return m_delete; }
@@ -70,13 +70,7 @@ private:
     QWidget *m_editor = nullptr;
     QWidget *m_shortView = nullptr;
     QWidget *m_formContent = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_status = nullptr;
-    QLabel *m_accountLine = nullptr;
-    QLabel *m_openingDate = nullptr;
-    QLabel *m_createdBy = nullptr;
-    QPushButton *m_activeButton = nullptr;
-    PermissionGate *m_activeGate = nullptr;
+    AccountHeaderCard *m_header = nullptr;
     SystemDropdown *m_custType = nullptr;
     QList<QWidget *> m_legalOnly;
     QList<QWidget *> m_individualOnly;

@@ -1,30 +1,17 @@
 #include "presentation/pages/accounts/exchange_editor/exchange_editor_controller.h"
 
-#include "core/async/busy_lease.h"
-#include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
-#include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
-#include "presentation/widgets/utils.h"
 
 #include <QLocale>
 
 namespace {
-// The exchange companies' accounts: ledger 32, subsidiary 3.
-constexpr qint64 kExchangeLedgerId = 32;
-constexpr qint64 kExchangeSubsidiaryId = 3;
 const QString kExchangeDefaultExpence = QStringLiteral("0");
 const QString kExchangeDefaultFaxCount = QStringLiteral("9");
-
-bool exchangeValuePresent(const QVariant &value)
-{
-    return value.isValid() && !value.isNull();
-}
 
 QVariant exchangeFirstOf(const QVariantMap &record, const char *key, const char *otherKey)
 {
@@ -53,26 +40,23 @@ QVariant exchangeTypedNumber(const QString &text)
 } // namespace
 
 ExchangeEditorController::ExchangeEditorController(qint64 accountId, QString accountName, QObject *parent)
-    : PageController(parent)
-    , m_accountId(accountId)
+    : AccountEditorController(QStringLiteral("CreateExchange"), accountId, parent)
     , m_accountName(std::move(accountName))
 {
-    for (int i = 0; i < fieldCount; ++i)
-        m_fields << QPointer<TextController>(new TextController(this));
+    for (int i = 0; i < fieldCount; ++i) {
+        TextController *field = i == name ? nameCtrl() : i == mobile ? mobileCtrl() : new TextController(this);
+        m_fields << QPointer<TextController>(field);
+    }
     text(expence)->setText(kExchangeDefaultExpence);
     text(faxRemittCount)->setText(kExchangeDefaultFaxCount);
 }
 
-void ExchangeEditorController::onInit()
-{
-    fireAndForget(load());
-}
-
 void ExchangeEditorController::onClose()
 {
-    for (TextController *field : std::as_const(m_fields)) {
-        if (field)
-            field->deleteLater();
+    AccountEditorController::onClose();
+    for (int i = 0; i < fieldCount; ++i) {
+        if (i != name && i != mobile && m_fields.at(i))
+            m_fields.at(i)->deleteLater();
     }
 }
 
@@ -87,20 +71,9 @@ QString ExchangeEditorController::headerName() const
     if (!typed.isEmpty())
         return typed;
     const AppLocalizations &loc = AppLocalizations::of();
-    if (!isSaved())
+    if (isNew())
         return loc.homeCreateExchange();
     return m_accountName.isEmpty() ? loc.exDetails() : m_accountName;
-}
-
-QString ExchangeEditorController::accountNumberText() const
-{
-    return m_accountNo.isEmpty() ? QString::number(m_accountAid) : m_accountNo;
-}
-
-void ExchangeEditorController::setError(const QString &error)
-{
-    m_error = error;
-    emit changed();
 }
 
 void ExchangeEditorController::setCountryId(std::optional<qint64> id)
@@ -128,18 +101,27 @@ void ExchangeEditorController::setSumMode(qint64 value)
     assign(m_sumMode, value);
 }
 
-void ExchangeEditorController::setActiveSms(bool on)
+QString ExchangeEditorController::recordPath() const
 {
-    assign(m_activeSms, on);
+    return ApiEndpoints::exchangeCosById(recordId().value_or(0));
 }
 
-QCoro::Task<void> ExchangeEditorController::load()
+QString ExchangeEditorController::byAccountPath(qint64 accountId) const
+{
+    return ApiEndpoints::exchangeCosByAccount(accountId);
+}
+
+AccountEditorTexts ExchangeEditorController::texts() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return {loc.exSaveFirst(),     loc.exCreateOk(),      loc.exUpdateOk(), loc.exCreateFailed(),
+            loc.exUpdateFailed(),  loc.exDeleteConfirm(), loc.exDeleteOk(), loc.exDeleteFailed(),
+            loc.exActivateOk(),    loc.exDeactivateOk()};
+}
+
+QCoro::Task<void> ExchangeEditorController::loadLookups()
 {
     QPointer<ExchangeEditorController> self(this);
-    m_loading = true;
-    m_error.clear();
-    m_loadFailed = false;
-    emit changed();
     // The three lookups run together; one that fails arrives empty.
     QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
     QCoro::Task<QList<DebtorsLookupItem>> countries = ExchangeScope::loadCountries();
@@ -152,45 +134,16 @@ QCoro::Task<void> ExchangeEditorController::load()
     m_currencies = std::move(currencyItems);
     m_countries = std::move(countryItems);
     m_cities = std::move(cityItems);
-    if (m_accountId > 0) {
-        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-        const QString path = ApiEndpoints::exchangeCosByAccount(m_accountId);
-        const ApiResult<QVariant> result = co_await repository->get(path);
-        if (!self)
-            co_return;
-        if (result.isFailure()) {
-            // No new-state form here: a save from it would create a second company.
-            m_error = result.error().messageOr(QStringLiteral("Error"));
-            m_loadFailed = true;
-            qDebug().noquote() << QStringLiteral("CreateExchange bootstrap failed: ") + m_error;
-        } else {
-            apply(repository->asMap(result.value()));
-        }
-    } else {
-        resetNew();
-    }
-    m_loading = false;
-    emit changed();
 }
 
-void ExchangeEditorController::apply(const QVariantMap &record)
+void ExchangeEditorController::applyMore(const QVariantMap &record)
 {
-    m_recordId = systemInt(record.value(QStringLiteral("id")));
-    m_accountAid = systemInt(exchangeFirstOf(record, "aid", "accountId")).value_or(0);
-    m_accountNo = systemStr(record.value(QStringLiteral("accountNo")));
-    const QVariant status = record.value(QStringLiteral("accountStatus"));
-    // false, 0 or "0" is inactive; anything else, absence included, active.
-    m_isActive = !(exchangeValuePresent(status) && ((status.typeId() == QMetaType::Bool && !status.toBool())
-                                       || systemStr(status) == QStringLiteral("0")));
-    m_createdAt = systemStr(record.value(QStringLiteral("createdAt")));
-    m_createdBy = systemStr(record.value(QStringLiteral("createdByUserId")));
-    static const QStringList plainKeys{QStringLiteral("name"),     QStringLiteral("manager"), QStringLiteral("mobile"),
-                                       QStringLiteral("tel"),      QStringLiteral("email"),   QStringLiteral("postCode"),
-                                       QStringLiteral("address"), QStringLiteral("chatId")};
-    for (int i = 0; i < plainKeys.size(); ++i) {
-        if (m_fields.at(i))
-            m_fields.at(i)->setText(systemStr(record.value(plainKeys.at(i))));
-    }
+    static const QList<std::pair<Field, QString>> plainKeys{
+        {manager, QStringLiteral("manager")}, {tel, QStringLiteral("tel")},
+        {email, QStringLiteral("email")},     {postCode, QStringLiteral("postCode")},
+        {address, QStringLiteral("address")}, {chatId, QStringLiteral("chatId")}};
+    for (const auto &[field, key] : plainKeys)
+        text(field)->setText(systemStr(record.value(key)));
     const QVariant rate = systemNum(record.value(QStringLiteral("expence")));
     text(expence)->setText(rate.isValid() ? exchangeNumberText(rate) : kExchangeDefaultExpence);
     const std::optional<qint64> faxCount = systemInt(record.value(QStringLiteral("faxRemittCount")));
@@ -200,25 +153,13 @@ void ExchangeEditorController::apply(const QVariantMap &record)
     m_baseCurrencyId = systemInt(record.value(QStringLiteral("baseCurrencyId")));
     m_remittMode = systemInt(record.value(QStringLiteral("remittMode"))).value_or(0);
     m_sumMode = systemInt(record.value(QStringLiteral("sumMode"))).value_or(1);
-    m_activeSms = systemBool(exchangeFirstOf(record, "activeSms", "activesms"));
-    ++m_formVersion;
-    emit changed();
 }
 
-void ExchangeEditorController::resetNew()
+void ExchangeEditorController::resetMore()
 {
-    // A running save or delete answers for the company on screen.
-    if (m_saving || m_deleting)
-        return;
-    m_recordId.reset();
-    m_accountAid = 0;
-    m_accountNo.clear();
-    m_createdAt.clear();
-    m_createdBy.clear();
-    m_isActive = true;
-    for (TextController *field : std::as_const(m_fields)) {
-        if (field)
-            field->clear();
+    for (int i = 0; i < fieldCount; ++i) {
+        if (i != name && i != mobile && m_fields.at(i))
+            m_fields.at(i)->clear();
     }
     text(expence)->setText(kExchangeDefaultExpence);
     text(faxRemittCount)->setText(kExchangeDefaultFaxCount);
@@ -227,27 +168,21 @@ void ExchangeEditorController::resetNew()
     m_baseCurrencyId.reset();
     m_remittMode = 0;
     m_sumMode = 1;
-    m_activeSms = false;
-    m_error.clear();
-    ++m_formVersion;
-    emit changed();
 }
 
-std::optional<QString> ExchangeEditorController::validate() const
+QString ExchangeEditorController::checkMore() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    if (trimmed(name).isEmpty())
-        return loc.requiredField();
     if (!m_countryId)
         return loc.exCountryRequired();
     if (!m_cityId)
         return loc.exCityRequired();
     if (!m_baseCurrencyId)
         return loc.exBaseCurrencyRequired();
-    return std::nullopt;
+    return {};
 }
 
-QVariantMap ExchangeEditorController::payload() const
+QVariantMap ExchangeEditorController::buildBody() const
 {
     bool whole = false;
     const qint64 faxCount = trimmed(faxRemittCount).toLongLong(&whole);
@@ -271,113 +206,6 @@ QVariantMap ExchangeEditorController::payload() const
         {QStringLiteral("sumMode"), m_sumMode},
         {QStringLiteral("postCode"), trimmed(postCode)},
         {QStringLiteral("chatId"), trimmed(chatId)},
-        {QStringLiteral("activeSms"), m_activeSms},
+        {QStringLiteral("activeSms"), activeSms()},
     };
-}
-
-QCoro::Task<void> ExchangeEditorController::save()
-{
-    if (m_saving || m_loadFailed)
-        co_return;
-    if (const std::optional<QString> message = validate()) {
-        setError(*message);
-        co_return;
-    }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    QPointer<ExchangeEditorController> self(this);
-    m_error.clear();
-    emit changed();
-    const QVariantMap body = payload();
-    const bool updating = isSaved();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = updating
-                                                   ? repository->put(ApiEndpoints::exchangeCosById(*m_recordId), body)
-                                                   : repository->post(QStringLiteral("/exchange-cos"), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
-    const AppLocalizations &loc = AppLocalizations::of();
-    if (result.isFailure()) {
-        setError(result.error().messageOr(updating ? loc.exUpdateFailed() : loc.exCreateFailed()));
-        co_return;
-    }
-    const QVariantMap answer = repository->asMap(result.value());
-    if (!updating || !answer.isEmpty())
-        apply(answer);
-    Utils::showSnackBar(updating ? loc.exUpdateOk() : loc.exCreateOk(), SnackBarType::success);
-}
-
-QCoro::Task<void> ExchangeEditorController::deleteExchange()
-{
-    const AppLocalizations &loc = AppLocalizations::of();
-    if (!isSaved()) {
-        Utils::showSnackBar(loc.exSaveFirst(), SnackBarType::error);
-        co_return;
-    }
-    if (m_deleting)
-        co_return;
-    QPointer<ExchangeEditorController> self(this);
-    QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), loc.exDeleteConfirm());
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed || !isSaved())
-        co_return;
-    auto lease = BusyLease::take(this, m_deleting, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = ApiEndpoints::exchangeCosById(*m_recordId);
-    const ApiResult<QVariant> result = co_await repository->delete_(path);
-    if (!self)
-        co_return;
-    lease->release();
-    const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.exDeleteFailed()), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(texts.exDeleteOk(), SnackBarType::success);
-    resetNew();
-}
-
-QCoro::Task<void> ExchangeEditorController::toggleActive()
-{
-    const AppLocalizations &loc = AppLocalizations::of();
-    const qint64 aid = m_accountAid;
-    if (aid <= 0) {
-        Utils::showSnackBar(loc.exSaveFirst(), SnackBarType::error);
-        co_return;
-    }
-    const bool wasActive = m_isActive;
-    const QString path = wasActive ? ApiEndpoints::acTableDeactivate(aid) : ApiEndpoints::acTableActivate(aid);
-    QPointer<ExchangeEditorController> self(this);
-    QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), wasActive ? loc.dcDeactivate() : loc.dcActivate());
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QVariantMap empty;
-    const ApiResult<QVariant> result = co_await repository->put(path, empty);
-    if (!self)
-        co_return;
-    const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
-    m_isActive = !wasActive;
-    emit changed();
-    Utils::showSnackBar(m_isActive ? texts.exActivateOk() : texts.exDeactivateOk(), SnackBarType::success);
-}
-
-void ExchangeEditorController::openBalance() const
-{
-    DebtorsScope::openBalance(m_accountAid, text(name) ? text(name)->text() : QString());
-}
-
-void ExchangeEditorController::openStatement() const
-{
-    DebtorsScope::openStatement(m_accountAid, text(name) ? text(name)->text() : QString(), kExchangeLedgerId, kExchangeSubsidiaryId);
 }

@@ -2,17 +2,16 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
-#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_section.h"
@@ -23,15 +22,12 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-const QString kExchangeResource = QStringLiteral("createExchange");
 using ExchangeField = ExchangeEditorController::Field;
 
 enum ExchangeBody { exchangeLoading, exchangeError, exchangeEditor };
@@ -69,41 +65,24 @@ ExchangeEditorPage::ExchangeEditorPage(ExchangeEditorController *controller, QWi
     render();
 }
 
-QWidget *ExchangeEditorPage::buildHeader()
+QLabel *ExchangeEditorPage::nameLabel() const
 {
-    const QPointer<ExchangeEditorController> c = m_controller;
-    auto *header = new QFrame;
-    header->setObjectName(QStringLiteral("exchangeHeaderCard"));
-    header->setStyleSheet(QStringLiteral("#exchangeHeaderCard { background: white; border: 1px solid %1; border-radius: 12px; }")
-                              .arg(AppColors::css(AppColors::outlineVariant)));
-    auto *column = new QVBoxLayout(header);
-    auto *nameRow = new QHBoxLayout;
-    m_name = new PlainLabel(header);
-    m_name->setObjectName(QStringLiteral("exchangeName"));
-    m_name->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 16px;"));
-    m_status = new PlainLabel(header);
-    m_status->setObjectName(QStringLiteral("exchangeStatusChip"));
-    nameRow->addWidget(m_name);
-    nameRow->addWidget(m_status);
-    nameRow->addStretch(1);
-    column->addLayout(nameRow);
-    m_accountLine = new PlainLabel(header);
-    m_accountLine->setObjectName(QStringLiteral("exchangeAccountLine"));
-    m_openingDate = new PlainLabel(header);
-    m_createdBy = new PlainLabel(header);
-    column->addWidget(m_accountLine);
-    column->addWidget(m_openingDate);
-    column->addWidget(m_createdBy);
-    m_activeButton = new QPushButton(header);
-    m_activeButton->setObjectName(QStringLiteral("exchangeActiveToggle"));
-    m_activeButton->setProperty("kitButton", QStringLiteral("text"));
-    connect(m_activeButton, &QPushButton::clicked, this, [c] {
-        if (c)
-            fireAndForget(c->toggleActive());
-    });
-    m_activeGate = new PermissionGate(kExchangeResource, QStringLiteral("active"), m_activeButton);
-    column->addWidget(m_activeGate, 0, Qt::AlignLeading);
-    return header;
+    return m_header->nameLabel();
+}
+
+QLabel *ExchangeEditorPage::statusChip() const
+{
+    return m_header->statusChip();
+}
+
+QLabel *ExchangeEditorPage::accountLine() const
+{
+    return m_header->accountLine();
+}
+
+QPushButton *ExchangeEditorPage::activeButton() const
+{
+    return m_header->activeButton();
 }
 
 QWidget *ExchangeEditorPage::buildEditor()
@@ -111,6 +90,11 @@ QWidget *ExchangeEditorPage::buildEditor()
     const AppLocalizations &loc = AppLocalizations::of();
     ExchangeEditorController *controller = m_controller;
     const QPointer<ExchangeEditorController> c = controller;
+    const QString key = controller->permissionKey();
+    m_header = new AccountHeaderCard(QStringLiteral("exchange"), key, QStringLiteral("check_circle"), [c] {
+        if (c)
+            fireAndForget(c->toggleActive());
+    });
     m_fields.resize(ExchangeEditorController::fieldCount);
     const auto field = [this, controller](const QString &label, ExchangeField which, SystemTextField::Options options = {}) {
         auto *made = new SystemTextField(label, controller->text(which), options);
@@ -184,7 +168,7 @@ QWidget *ExchangeEditorPage::buildEditor()
     auto *content = new QVBoxLayout(m_formContent);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(12);
-    content->addWidget(buildHeader());
+    content->addWidget(m_header);
     content->addWidget(new OpsFormColumns({details, remittance}));
     content->addWidget(m_rail);
 
@@ -205,7 +189,7 @@ QWidget *ExchangeEditorPage::buildEditor()
                                             AppColors::red);
     connect(m_delete, &QPushButton::clicked, this, [c] {
         if (c)
-            fireAndForget(c->deleteExchange());
+            fireAndForget(c->deleteRecord());
     });
     m_deleteSpinner = new ActivityIndicator(10);
     m_balance = OpsFormShell::outlinedButton(loc.dcAccountBalance(), QStringLiteral("account_balance_wallet"),
@@ -222,9 +206,9 @@ QWidget *ExchangeEditorPage::buildEditor()
     });
     m_savedActions = OpsFormShell::actionRow({m_balance, m_statement});
     QWidget *actions = OpsFormShell::actionRow(
-        {m_savedActions, new PermissionGate(kExchangeResource, QStringLiteral("create"), m_new),
-         new PermissionGate(kExchangeResource, QStringLiteral("delete"), OpsFormShell::actionRow({m_delete, m_deleteSpinner})),
-         new PermissionGate(kExchangeResource, QStringLiteral("create"), m_save)});
+        {m_savedActions, new PermissionGate(key, QStringLiteral("create"), m_new),
+         new PermissionGate(key, QStringLiteral("delete"), OpsFormShell::actionRow({m_delete, m_deleteSpinner})),
+         new PermissionGate(key, QStringLiteral("create"), m_save)});
     m_editor = new OpsFormShell({m_error, m_formContent}, actions);
     keepTabOrderFromLayout(m_formContent);
     return m_editor;
@@ -235,7 +219,6 @@ void ExchangeEditorPage::render()
     ExchangeEditorController *c = m_controller;
     if (!c)
         return;
-    const AppLocalizations &loc = AppLocalizations::of();
     if (c->loading()) {
         m_stack->setCurrentIndex(exchangeLoading);
         return;
@@ -248,25 +231,8 @@ void ExchangeEditorPage::render()
     const bool opening = m_stack->currentIndex() != exchangeEditor;
     m_stack->setCurrentIndex(exchangeEditor);
 
-    const bool saved = c->isSaved();
-    m_name->setText(c->headerName());
-    m_status->setVisible(saved);
-    m_status->setText(c->isActive() ? loc.cgActive() : loc.cgInactive());
-    m_status->setStyleSheet(c->isActive()
-                                ? QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                                      .arg(AppColors::css(AppColors::green), AppColors::css(AppColors::green, 0.12))
-                                : QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                                      .arg(AppColors::css(AppColors::slate700), AppColors::css(AppColors::paleGrey)));
-    m_accountLine->setText(saved ? loc.bkAccNumber() + QStringLiteral(": ") + ltrIsolate(c->accountNumberText())
-                                 : loc.exNotSavedYet());
-    m_openingDate->setVisible(saved && !c->createdAt().isEmpty());
-    m_openingDate->setText(loc.dcOpeningDate() + QStringLiteral(": ") + ltrIsolate(c->createdAt()));
-    m_createdBy->setVisible(saved && !c->createdBy().isEmpty());
-    m_createdBy->setText(loc.dcCreatedBy() + QStringLiteral(": ") + c->createdBy());
-    m_activeGate->setVisible(saved && m_activeGate->level() != 2);
-    m_activeButton->setText(c->isActive() ? loc.dcDeactivate() : loc.dcActivate());
-    m_activeButton->setIcon(AppIcons::icon(c->isActive() ? QStringLiteral("block") : QStringLiteral("check_circle"),
-                                           AppColors::primaryBlue));
+    const bool saved = !c->isNew();
+    m_header->setValues(!saved, c->headerName(), c->isActive(), c->cardTitle(), c->createdAt(), c->createdBy());
 
     m_country->setLookup(c->countries(), c->countryId());
     m_city->setLookup(c->cities(), c->cityId());

@@ -5,10 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class AccountHeaderCard;
 class CustomButton;
 class CustomerOpeningBalanceRailSlot;
 class LookupSelect;
-class PermissionGate;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -29,11 +29,11 @@ public:
     QStackedWidget *stack() const { return m_stack; }
     SystemErrorBody *errorBody() const { return m_errorBody; }
     QWidget *editor() const { return m_editor; }
-    QLabel *nameLabel() const { return m_name; }
-    QLabel *statusChip() const { return m_status; }
-    QLabel *accountLine() const { return m_accountLine; }
+    QLabel *nameLabel() const;
+    QLabel *statusChip() const;
+    QLabel *accountLine() const;
     QLabel *errorLabel() const { return m_error; }
-    QPushButton *activeButton() const { return m_activeButton; }
+    QPushButton *activeButton() const;
     CustomButton *saveButton() const { return m_save; }
     QPushButton *newButton() const { return m_new; }
     QPushButton *deleteButton() const { return m_delete; }
@@ -50,7 +50,6 @@ public:
 
 private:
     QWidget *buildEditor();
-    QWidget *buildHeader();
     void render();
 
     QPointer<ExchangeEditorController> m_controller;
@@ -58,13 +57,7 @@ private:
     SystemErrorBody *m_errorBody = nullptr;
     QWidget *m_editor = nullptr;
     QWidget *m_formContent = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_status = nullptr;
-    QLabel *m_accountLine = nullptr;
-    QLabel *m_openingDate = nullptr;
-    QLabel *m_createdBy = nullptr;
-    QPushButton *m_activeButton = nullptr;
-    PermissionGate *m_activeGate = nullptr;
+    AccountHeaderCard *m_header = nullptr;
     QList<SystemTextField *> m_fields;
     LookupSelect *m_country = nullptr;
     LookupSelect *m_city = nullptr;
