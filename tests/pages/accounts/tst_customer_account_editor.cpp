@@ -7,6 +7,8 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
+#include "presentation/pages/accounts/common/account_editor_actions.h"
+#include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
 #include "presentation/pages/accounts/customer_editor/customer_editor_page.h"
 #include "presentation/pages/accounts/accounts_routes.h"
@@ -149,7 +151,7 @@ QStringList TstCustomerAccountEditor::snacks() const
 
 void TstCustomerAccountEditor::pressSave(CustomerEditorPage *page)
 {
-    QTest::mouseClick(page->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->saveButton()->button(), Qt::LeftButton);
 }
 
 void TstCustomerAccountEditor::createRouteOpensAnEmptyCustomer()
@@ -161,10 +163,10 @@ void TstCustomerAccountEditor::createRouteOpensAnEmptyCustomer()
     QVERIFY(c->isActive());
     QCOMPARE(c->payLimitMode(), 0);
     QCOMPARE(page->title(), QStringLiteral("Create Customer"));
-    QCOMPARE(page->accountLine()->text(), QStringLiteral("Not saved yet — fill details and tap Save"));
+    QCOMPARE(page->header()->accountLine()->text(), QStringLiteral("Not saved yet — fill details and tap Save"));
     QCOMPARE(page->nationalitySelect()->valueLabel()->text(), QStringLiteral("Afghanistan"));
-    QVERIFY(!page->statusChip()->isVisible());
-    QVERIFY(!page->balanceButton()->isVisible());
+    QVERIFY(!page->header()->statusChip()->isVisible());
+    QVERIFY(!page->actions()->balanceButton()->isVisible());
     QCOMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/customers/by-account/0"))), 0);
     // The rail waits for the customer and asks nothing.
     QVERIFY(page->railSlot()->rail()->hintLabel()->isVisible());
@@ -194,10 +196,10 @@ void TstCustomerAccountEditor::loadedRecordSavesByItsKey()
     QVERIFY(page);
     QCOMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/customers/by-account/57"))), 1);
     const QString key = id.isString() ? id.toString() : QString::number(id.toInt());
-    QCOMPARE(page->accountLine()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
+    QCOMPARE(page->header()->accountLine()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
              QStringLiteral("Account number: ") + key);
     QCOMPARE(page->title(), QStringLiteral("Details"));
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Karim"));
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Karim"));
     QCOMPARE(page->countrySelect()->valueLabel()->text(), QStringLiteral("Iran"));
     pressSave(page);
     QTRY_COMPARE(m_app->server.count("PUT", editorApi(path)), 1);
@@ -231,8 +233,8 @@ void TstCustomerAccountEditor::accountStatus()
     m_app->server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")), FakeReply::json(object(record)));
     CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
-    QCOMPARE(page->statusChip()->text(), chip);
-    QCOMPARE(page->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
+    QCOMPARE(page->header()->statusChip()->text(), chip);
+    QCOMPARE(page->header()->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
                                                                              : QStringLiteral("Activate"));
     // A record that names no account is the one it was loaded for.
     QCOMPARE(page->controller()->accountAid(), 57);
@@ -248,7 +250,7 @@ void TstCustomerAccountEditor::failedFirstLoadShowsRetryAndSavesNothing()
     QVERIFY(page);
     QCOMPARE(page->stack()->currentWidget(), page->errorBody());
     QCOMPARE(page->errorBody()->messageLabel()->text(), QStringLiteral("Down"));
-    QVERIFY(!page->saveButton()->isVisible());
+    QVERIFY(!page->actions()->saveButton()->isVisible());
     TestApp::run(page->controller()->save());
     QCOMPARE(server.count("POST", editorApi(QStringLiteral("/customers"))), 0);
 
@@ -256,7 +258,7 @@ void TstCustomerAccountEditor::failedFirstLoadShowsRetryAndSavesNothing()
     server.setRoute("PUT", editorApi(QStringLiteral("/customers/1203")), FakeReply::json(QJsonObject{}));
     QTest::mouseClick(page->errorBody()->retryButton(), Qt::LeftButton);
     QTRY_COMPARE(page->stack()->currentWidget(), page->editor());
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Karim"));
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Karim"));
     pressSave(page);
     QTRY_COMPARE(server.count("PUT", editorApi(QStringLiteral("/customers/1203"))), 1);
     QCOMPARE(server.count("POST", editorApi(QStringLiteral("/customers"))), 0);
@@ -325,7 +327,7 @@ void TstCustomerAccountEditor::createBringsTheRailOfTheNewAccount()
     QCOMPARE(server.count("GET", editorApi(QStringLiteral("/trans/opening-balances/88"))), 1);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Customer created")));
     QCOMPARE(page->title(), QStringLiteral("Details"));
-    QVERIFY(page->balanceButton()->isVisible());
+    QVERIFY(page->actions()->balanceButton()->isVisible());
 }
 
 void TstCustomerAccountEditor::updateKeepsTheFormAsTyped()
@@ -339,7 +341,7 @@ void TstCustomerAccountEditor::updateKeepsTheFormAsTyped()
     QVERIFY(page);
     pressSave(page);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Karim"));
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Karim"));
     QCOMPARE(page->controller()->text(CustomerEditorController::fullname)->text(), QStringLiteral("Karim"));
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count("GET", editorApi(QStringLiteral("/customers/1203/pic"))), 0);
@@ -354,7 +356,7 @@ void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
     CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     const std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
-    QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->deleteButton(), Qt::LeftButton);
     QTRY_COMPARE(server.count("DELETE", editorApi(QStringLiteral("/customers/1203"))), 1);
     QVERIFY(*answered);
     QTRY_COMPARE(page->title(), QStringLiteral("Create Customer"));
@@ -362,7 +364,7 @@ void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
     QCOMPARE(page->controller()->text(CustomerEditorController::fullname)->text(), QString());
     QCOMPARE(page->controller()->accountAid(), 0);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Customer deleted")));
-    QVERIFY(!page->deleteButton()->isEnabled());
+    QVERIFY(!page->actions()->deleteButton()->isEnabled());
 }
 
 void TstCustomerAccountEditor::otherAccountKindsGetTheShortView()

@@ -8,6 +8,8 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/accounts/common/account_editor_actions.h"
+#include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/pages/accounts/exchange_editor/exchange_editor_controller.h"
 #include "presentation/pages/accounts/exchange_editor/exchange_editor_page.h"
 #include "presentation/pages/statement/statement_routes.h"
@@ -161,7 +163,7 @@ QStringList TstExchangeEditor::snacks() const
 
 void TstExchangeEditor::pressSave(ExchangeEditorPage *page)
 {
-    QTest::mouseClick(page->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->saveButton()->button(), Qt::LeftButton);
 }
 
 bool TstExchangeEditor::fillRequired(ExchangeEditorPage *page)
@@ -184,12 +186,12 @@ void TstExchangeEditor::newCompanyStartsWithTheDefaults()
     QCOMPARE(page->sumModeDropdown()->comboBox()->currentText(),
              QStringLiteral("Buy the remittance amount from them (issue list)"));
     QCOMPARE(page->remittModeDropdown()->comboBox()->currentText(), QStringLiteral("None"));
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Create Exchange"));
-    QCOMPARE(page->accountLine()->text(), QStringLiteral("Not saved yet — fill details and tap Save"));
-    QVERIFY(!page->statusChip()->isVisible());
-    QVERIFY(!page->activeButton()->isVisible());
-    QVERIFY(!page->balanceButton()->isVisible());
-    QVERIFY(!page->deleteButton()->isEnabled());
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Create Exchange"));
+    QCOMPARE(page->header()->accountLine()->text(), QStringLiteral("Not saved yet — fill details and tap Save"));
+    QVERIFY(!page->header()->statusChip()->isVisible());
+    QVERIFY(!page->header()->activeButton()->isVisible());
+    QVERIFY(!page->actions()->balanceButton()->isVisible());
+    QVERIFY(!page->actions()->deleteButton()->isEnabled());
     QTRY_COMPARE(page->window()->focusWidget(), page->field(Field::name)->lineEdit());
     // The rail waits for the account and asks nothing.
     QCOMPARE(page->railSlot()->key(), QStringLiteral("ex-ob-0"));
@@ -209,7 +211,7 @@ void TstExchangeEditor::failedFirstLoadShowsRetryAndSavesNothing()
     QVERIFY(page);
     QCOMPARE(page->stack()->currentWidget(), page->errorBody());
     QCOMPARE(page->errorBody()->messageLabel()->text(), QStringLiteral("Down"));
-    QVERIFY(!page->saveButton()->isVisible());
+    QVERIFY(!page->actions()->saveButton()->isVisible());
     TestApp::run(page->controller()->save());
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count("POST", kCreate), 0);
@@ -218,9 +220,9 @@ void TstExchangeEditor::failedFirstLoadShowsRetryAndSavesNothing()
     server.setRoute("PUT", kById, FakeReply::json(QJsonObject{}));
     QTest::mouseClick(page->errorBody()->retryButton(), Qt::LeftButton);
     QTRY_COMPARE(page->stack()->currentWidget(), page->editor());
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Herat Co"));
-    QCOMPARE(page->statusChip()->text(), QStringLiteral("Active"));
-    QCOMPARE(plain(page->accountLine()->text()), QStringLiteral("Account number: 3201"));
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Herat Co"));
+    QCOMPARE(page->header()->statusChip()->text(), QStringLiteral("Active"));
+    QCOMPARE(plain(page->header()->accountLine()->text()), QStringLiteral("Account number: 3201"));
     QCOMPARE(page->countrySelect()->valueLabel()->text(), QStringLiteral("Afghanistan"));
     QCOMPARE(page->field(Field::expence)->lineEdit()->text(), QStringLiteral("1.75"));
     QCOMPARE(page->field(Field::faxRemittCount)->lineEdit()->text(), QStringLiteral("4"));
@@ -274,8 +276,8 @@ void TstExchangeEditor::accountStatus()
     m_app->server.setRoute("GET", kByAccount, FakeReply::json(object(record)));
     ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
-    QCOMPARE(page->statusChip()->text(), chip);
-    QCOMPARE(page->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
+    QCOMPARE(page->header()->statusChip()->text(), chip);
+    QCOMPARE(page->header()->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
                                                                              : QStringLiteral("Activate"));
 }
 
@@ -356,18 +358,18 @@ void TstExchangeEditor::savedWithoutAccountNumberShowsTheAccountId()
                                                        {"createdByUserId", "admin"}}));
     ExchangeEditorPage *page = open({{"accountId", 90}, {"accountName", "Herat"}});
     QVERIFY(page);
-    QCOMPARE(plain(page->accountLine()->text()), QStringLiteral("Account number: 90"));
+    QCOMPARE(plain(page->header()->accountLine()->text()), QStringLiteral("Account number: 90"));
     // No name typed: the route's account name.
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Herat"));
-    QVERIFY(page->deleteButton()->isEnabled());
-    QVERIFY(page->balanceButton()->isVisible());
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Herat"));
+    QVERIFY(page->actions()->deleteButton()->isEnabled());
+    QVERIFY(page->actions()->balanceButton()->isVisible());
 }
 
 void TstExchangeEditor::deleteUnsavedAsksNothing()
 {
     ExchangeEditorPage *page = open();
     QVERIFY(page);
-    QVERIFY(!page->deleteButton()->isEnabled());
+    QVERIFY(!page->actions()->deleteButton()->isEnabled());
     TestApp::run(page->controller()->deleteRecord());
     QTRY_VERIFY(snacks().contains(QStringLiteral("Save the exchange first")));
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
@@ -392,9 +394,9 @@ void TstExchangeEditor::createBringsTheRailOfTheNewAccount()
     QVERIFY(page->railSlot()->rail()->controller()->saved());
     QTRY_COMPARE(server.count("GET", exchangeApi(QStringLiteral("/trans/opening-balances/90"))), 1);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Exchange created")));
-    QVERIFY(page->statusChip()->isVisible());
-    QVERIFY(page->activeButton()->isVisible());
-    QVERIFY(page->deleteButton()->isEnabled());
+    QVERIFY(page->header()->statusChip()->isVisible());
+    QVERIFY(page->header()->activeButton()->isVisible());
+    QVERIFY(page->actions()->deleteButton()->isEnabled());
     QCOMPARE(page->controller()->recordId(), std::optional<qint64>(14));
 }
 
@@ -407,13 +409,13 @@ void TstExchangeEditor::deactivateAfterConfirmation()
     ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
     const std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
-    QTest::mouseClick(page->activeButton(), Qt::LeftButton);
+    QTest::mouseClick(page->header()->activeButton(), Qt::LeftButton);
     QTRY_COMPARE(server.count("PUT", path), 1);
     QVERIFY(*answered);
     QCOMPARE(server.requests("PUT", path).last().json().toObject(), QJsonObject());
     QTRY_VERIFY(snacks().contains(QStringLiteral("Exchange deactivated")));
-    QCOMPARE(page->statusChip()->text(), QStringLiteral("Inactive"));
-    QCOMPARE(page->activeButton()->text(), QStringLiteral("Activate"));
+    QCOMPARE(page->header()->statusChip()->text(), QStringLiteral("Inactive"));
+    QCOMPARE(page->header()->activeButton()->text(), QStringLiteral("Activate"));
 }
 
 void TstExchangeEditor::deleteReturnsToANewCompany()
@@ -424,12 +426,12 @@ void TstExchangeEditor::deleteReturnsToANewCompany()
     ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
     const std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
-    QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->deleteButton(), Qt::LeftButton);
     QTRY_COMPARE(server.count("DELETE", kById), 1);
     QVERIFY(*answered);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Exchange deleted")));
     QVERIFY(page->controller()->isNew());
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Create Exchange"));
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Create Exchange"));
     QCOMPARE(page->field(Field::faxRemittCount)->lineEdit()->text(), QStringLiteral("9"));
     QCOMPARE(page->controller()->countryId(), std::nullopt);
     QCOMPARE(page->railSlot()->key(), QStringLiteral("ex-ob-0"));
@@ -440,7 +442,7 @@ void TstExchangeEditor::statementOpensTheExchangeLedger()
     m_app->server.setRoute("GET", kByAccount, FakeReply::json(object(kRecord)));
     ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
-    QTest::mouseClick(page->statementButton(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->statementButton(), Qt::LeftButton);
     QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), 90);

@@ -2,12 +2,12 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/common/account_editor_actions.h"
 #include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
@@ -91,26 +91,6 @@ CustomerEditorPage::CustomerEditorPage(CustomerEditorController *controller, QWi
 QString CustomerEditorPage::title() const
 {
     return m_title ? m_title->text() : QString();
-}
-
-QLabel *CustomerEditorPage::nameLabel() const
-{
-    return m_header->nameLabel();
-}
-
-QLabel *CustomerEditorPage::statusChip() const
-{
-    return m_header->statusChip();
-}
-
-QLabel *CustomerEditorPage::accountLine() const
-{
-    return m_header->accountLine();
-}
-
-QPushButton *CustomerEditorPage::activeButton() const
-{
-    return m_header->activeButton();
 }
 
 LookupSelect *CustomerEditorPage::nationalitySelect() const
@@ -323,47 +303,15 @@ QWidget *CustomerEditorPage::buildEditor()
     content->addWidget(m_rail);
 
     // The actions, at the top of the form.
-    m_save = new CustomButton(ButtonType::greenFill, loc.homeSave(), [c] {
-        if (c)
-            fireAndForget(c->save());
-    });
-    m_save->setObjectName(QStringLiteral("customerSave"));
-    OpsFormShell::fitToToolbar(m_save);
-    m_new = toolbarButton(loc.remNew(), QStringLiteral("add"), QStringLiteral("customerNew"));
-    connect(m_new, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->resetNew();
-    });
-    m_delete = toolbarButton(loc.sysDelete(), QStringLiteral("delete"), QStringLiteral("customerDelete"), AppColors::red);
-    connect(m_delete, &QPushButton::clicked, this, [c] {
-        if (c)
-            fireAndForget(c->deleteRecord());
-    });
-    m_deleteSpinner = new ActivityIndicator(10);
-    auto *deleteBox = OpsFormShell::actionRow({m_delete, m_deleteSpinner});
     m_banks = toolbarButton(loc.cuBankAccounts(), QStringLiteral("account_balance"), QStringLiteral("customerBanks"));
     connect(m_banks, &QPushButton::clicked, this, [this, c] {
         if (c)
             fireAndForget(c->openBanks(window()));
     });
-    m_balance = toolbarButton(loc.dcAccountBalance(), QStringLiteral("account_balance_wallet"), QStringLiteral("customerBalance"));
-    connect(m_balance, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->openBalance();
-    });
-    m_statement = toolbarButton(loc.statement(), QStringLiteral("receipt_long"), QStringLiteral("customerStatement"));
-    connect(m_statement, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->openStatement();
-    });
-    m_existingActions = OpsFormShell::actionRow({m_balance, m_statement});
-    const QString key = controller->permissionKey();
-    QWidget *actions = OpsFormShell::actionRow({m_existingActions,
-                                                new PermissionGate(key, QStringLiteral("bankAccounts"), m_banks),
-                                                new PermissionGate(key, QStringLiteral("create"), m_new),
-                                                new PermissionGate(key, QStringLiteral("delete"), deleteBox),
-                                                new PermissionGate(key, QStringLiteral("create"), m_save)});
-    auto *shell = new OpsFormShell({m_error, m_formContent}, actions);
+    m_actions = new AccountEditorActions(
+        controller, QStringLiteral("customer"),
+        {new PermissionGate(controller->permissionKey(), QStringLiteral("bankAccounts"), m_banks)}, true);
+    auto *shell = new OpsFormShell({m_error, m_formContent}, m_actions);
     m_editor = shell;
     keepTabOrderFromLayout(m_formContent);
     return shell;
@@ -446,11 +394,7 @@ void CustomerEditorPage::render()
 
     m_error->setVisible(!c->error().isEmpty());
     m_error->setText(c->error());
-    m_save->setBusy(c->saving());
-    m_delete->setVisible(!c->deleting());
-    m_delete->setEnabled(!create);
-    m_deleteSpinner->setVisible(c->deleting());
-    m_existingActions->setVisible(!create);
+    m_actions->render();
     if (opening && !m_focused) {
         m_focused = true;
         focusFirstIn(m_formContent);

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class AccountEditorActions;
 class AccountHeaderCard;
-class CustomButton;
 class CustomerOpeningBalanceRailSlot;
 class LookupSelect;
 class QLabel;
@@ -33,17 +33,10 @@ public:
     SystemErrorBody *errorBody() const { return m_errorBody; }
     QWidget *editor() const { return m_editor; }
     QWidget *shortView() const { return m_shortView; }
-    QLabel *nameLabel() const;
-    QLabel *statusChip() const;
-    QLabel *accountLine() const;
+    AccountHeaderCard *header() const { return m_header; }
     QLabel *errorLabel() const { return m_error; }
-    QPushButton *activeButton() const;
-    CustomButton *saveButton() const { return m_save; }
-    QPushButton *newButton() const { return m_new; }
-    QPushButton *deleteButton() const { return m_delete; }
+    AccountEditorActions *actions() const { return m_actions; }
     QPushButton *banksButton() const { return m_banks; }
-    QPushButton *balanceButton() const { return m_balance; }
-    QPushButton *statementButton() const { return m_statement; }
     QPushButton *shortBalanceButton() const { return m_shortBalance; }
     QPushButton *shortStatementButton() const { return m_shortStatement; }
     SystemDropdown *custTypeDropdown() const { return m_custType; }
@@ -94,14 +87,8 @@ private:
     QPushButton *m_uploadIdScan = nullptr;
     CustomerOpeningBalanceRailSlot *m_rail = nullptr;
     QLabel *m_error = nullptr;
-    CustomButton *m_save = nullptr;
-    QPushButton *m_new = nullptr;
-    QPushButton *m_delete = nullptr;
-    QWidget *m_deleteSpinner = nullptr;
+    AccountEditorActions *m_actions = nullptr;
     QPushButton *m_banks = nullptr;
-    QWidget *m_existingActions = nullptr;
-    QPushButton *m_balance = nullptr;
-    QPushButton *m_statement = nullptr;
     QPushButton *m_shortBalance = nullptr;
     QPushButton *m_shortStatement = nullptr;
     QLabel *m_shortName = nullptr;

@@ -2,28 +2,25 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/common/account_editor_actions.h"
 #include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
-#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -65,33 +62,12 @@ ExchangeEditorPage::ExchangeEditorPage(ExchangeEditorController *controller, QWi
     render();
 }
 
-QLabel *ExchangeEditorPage::nameLabel() const
-{
-    return m_header->nameLabel();
-}
-
-QLabel *ExchangeEditorPage::statusChip() const
-{
-    return m_header->statusChip();
-}
-
-QLabel *ExchangeEditorPage::accountLine() const
-{
-    return m_header->accountLine();
-}
-
-QPushButton *ExchangeEditorPage::activeButton() const
-{
-    return m_header->activeButton();
-}
-
 QWidget *ExchangeEditorPage::buildEditor()
 {
     const AppLocalizations &loc = AppLocalizations::of();
     ExchangeEditorController *controller = m_controller;
     const QPointer<ExchangeEditorController> c = controller;
-    const QString key = controller->permissionKey();
-    m_header = new AccountHeaderCard(QStringLiteral("exchange"), key, QStringLiteral("check_circle"), [c] {
+    m_header = new AccountHeaderCard(QStringLiteral("exchange"), controller->permissionKey(), QStringLiteral("check_circle"), [c] {
         if (c)
             fireAndForget(c->toggleActive());
     });
@@ -173,43 +149,8 @@ QWidget *ExchangeEditorPage::buildEditor()
     content->addWidget(m_rail);
 
     // The actions, at the top of the form.
-    m_save = new CustomButton(ButtonType::greenFill, loc.homeSave(), [c] {
-        if (c)
-            fireAndForget(c->save());
-    });
-    m_save->setObjectName(QStringLiteral("exchangeSave"));
-    OpsFormShell::fitToToolbar(m_save);
-    m_new = OpsFormShell::outlinedButton(loc.remNew(), QStringLiteral("add"), QStringLiteral("exchangeNew"),
-                                         AppColors::primaryBlue);
-    connect(m_new, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->resetNew();
-    });
-    m_delete = OpsFormShell::outlinedButton(loc.sysDelete(), QStringLiteral("delete"), QStringLiteral("exchangeDelete"),
-                                            AppColors::red);
-    connect(m_delete, &QPushButton::clicked, this, [c] {
-        if (c)
-            fireAndForget(c->deleteRecord());
-    });
-    m_deleteSpinner = new ActivityIndicator(10);
-    m_balance = OpsFormShell::outlinedButton(loc.dcAccountBalance(), QStringLiteral("account_balance_wallet"),
-                                             QStringLiteral("exchangeBalance"), AppColors::primaryBlue);
-    connect(m_balance, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->openBalance();
-    });
-    m_statement = OpsFormShell::outlinedButton(loc.statement(), QStringLiteral("receipt_long"),
-                                               QStringLiteral("exchangeStatement"), AppColors::primaryBlue);
-    connect(m_statement, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->openStatement();
-    });
-    m_savedActions = OpsFormShell::actionRow({m_balance, m_statement});
-    QWidget *actions = OpsFormShell::actionRow(
-        {m_savedActions, new PermissionGate(key, QStringLiteral("create"), m_new),
-         new PermissionGate(key, QStringLiteral("delete"), OpsFormShell::actionRow({m_delete, m_deleteSpinner})),
-         new PermissionGate(key, QStringLiteral("create"), m_save)});
-    m_editor = new OpsFormShell({m_error, m_formContent}, actions);
+    m_actions = new AccountEditorActions(controller, QStringLiteral("exchange"), {}, true);
+    m_editor = new OpsFormShell({m_error, m_formContent}, m_actions);
     keepTabOrderFromLayout(m_formContent);
     return m_editor;
 }
@@ -231,8 +172,7 @@ void ExchangeEditorPage::render()
     const bool opening = m_stack->currentIndex() != exchangeEditor;
     m_stack->setCurrentIndex(exchangeEditor);
 
-    const bool saved = !c->isNew();
-    m_header->setValues(!saved, c->headerName(), c->isActive(), c->cardTitle(), c->createdAt(), c->createdBy());
+    m_header->setValues(c->isNew(), c->headerName(), c->isActive(), c->cardTitle(), c->createdAt(), c->createdBy());
 
     m_country->setLookup(c->countries(), c->countryId());
     m_city->setLookup(c->cities(), c->cityId());
@@ -245,12 +185,7 @@ void ExchangeEditorPage::render()
 
     m_error->setVisible(!c->error().isEmpty());
     m_error->setText(c->error());
-    m_save->setBusy(c->saving());
-    m_delete->setVisible(!c->deleting());
-    m_new->setEnabled(!c->saving() && !c->deleting());
-    m_delete->setEnabled(saved);
-    m_deleteSpinner->setVisible(c->deleting());
-    m_savedActions->setVisible(saved);
+    m_actions->render();
     if (opening && !m_focused) {
         m_focused = true;
         focusFirstIn(m_formContent);

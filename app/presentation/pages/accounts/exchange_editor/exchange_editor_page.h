@@ -5,12 +5,11 @@
 #include <QPointer>
 #include <QWidget>
 
+class AccountEditorActions;
 class AccountHeaderCard;
-class CustomButton;
 class CustomerOpeningBalanceRailSlot;
 class LookupSelect;
 class QLabel;
-class QPushButton;
 class QStackedWidget;
 class SystemDropdown;
 class SystemErrorBody;
@@ -29,16 +28,9 @@ public:
     QStackedWidget *stack() const { return m_stack; }
     SystemErrorBody *errorBody() const { return m_errorBody; }
     QWidget *editor() const { return m_editor; }
-    QLabel *nameLabel() const;
-    QLabel *statusChip() const;
-    QLabel *accountLine() const;
+    AccountHeaderCard *header() const { return m_header; }
     QLabel *errorLabel() const { return m_error; }
-    QPushButton *activeButton() const;
-    CustomButton *saveButton() const { return m_save; }
-    QPushButton *newButton() const { return m_new; }
-    QPushButton *deleteButton() const { return m_delete; }
-    QPushButton *balanceButton() const { return m_balance; }
-    QPushButton *statementButton() const { return m_statement; }
+    AccountEditorActions *actions() const { return m_actions; }
     SystemTextField *field(ExchangeEditorController::Field which) const { return m_fields.value(which); }
     LookupSelect *countrySelect() const { return m_country; }
     LookupSelect *citySelect() const { return m_city; }
@@ -67,12 +59,6 @@ private:
     SystemSwitchTile *m_activeSms = nullptr;
     CustomerOpeningBalanceRailSlot *m_rail = nullptr;
     QLabel *m_error = nullptr;
-    CustomButton *m_save = nullptr;
-    QPushButton *m_new = nullptr;
-    QPushButton *m_delete = nullptr;
-    QWidget *m_deleteSpinner = nullptr;
-    QWidget *m_savedActions = nullptr;
-    QPushButton *m_balance = nullptr;
-    QPushButton *m_statement = nullptr;
+    AccountEditorActions *m_actions = nullptr;
     bool m_focused = false;
 };
