@@ -62,15 +62,6 @@ QList<RouteEntry> placeholderEntries(const QStringList &names)
     return routes;
 }
 
-// Routes of an area built in part, in the area's order: the built ones from the module.
-QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
-{
-    QList<RouteEntry> routes;
-    for (const QString &name : names)
-        routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
-    return routes;
-}
-
 QList<RouteEntry> buildTable()
 {
     return
@@ -81,15 +72,15 @@ QList<RouteEntry> buildTable()
         + moduleEntries(CustomersRoutes::panelPages())
         + moduleEntries(BanksRoutes::panelPages())
         + moduleEntries(RatesRoutes::names())
-        + partlyBuiltEntries(DebtorsRoutes::panelPages(), DebtorsRoutes::built())
+        + moduleEntries(DebtorsRoutes::panelPages())
         + moduleEntries(RemittancesRoutes::panelPages())
-        + placeholderEntries(NetWorthRoutes::names() + StatementRoutes::names() + ProfitLossRoutes::panelPages())
+        + placeholderEntries(NetWorthRoutes::names() + StatementRoutes::panelPages() + ProfitLossRoutes::panelPages())
         // Operation hubs
         + shellEntries(ShellRoutes::opsHubs())
         // Voucher forms
         + moduleEntries(CashChequeRoutes::voucherForms())
         + moduleEntries(BanksRoutes::voucherForms())
-        + moduleEntries(TransfersRoutes::voucherForms())
+        + moduleEntries(TransfersRoutes::voucherForms() + BanksRoutes::transferRequestForms())
         + moduleEntries(TradingRoutes::voucherForms() + RemittancesRoutes::voucherForms())
         + placeholderEntries(JournalRoutes::voucherForms())
         + moduleEntries(OrdersRoutes::voucherForms())
@@ -103,11 +94,13 @@ QList<RouteEntry> buildTable()
         + moduleEntries(BanksRoutes::registers())
         + moduleEntries(RemittancesRoutes::registers())
         // Accounts
-        + partlyBuiltEntries(AccountsRoutes::names(), AccountsRoutes::built() + CustomersRoutes::accountPages())
+        + moduleEntries(AccountsRoutes::editors() + BanksRoutes::accountPages() + CustomersRoutes::accountPages()
+                        + AccountsRoutes::boxes())
         // Reports
         + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports())
-        + partlyBuiltEntries(DebtorsRoutes::reports(), DebtorsRoutes::built() + QStringList{DebtorsRoutes::accountDetails})
-        + partlyBuiltEntries(ReportsRoutes::flowReports(), ReportsRoutes::built())
+        + moduleEntries(DebtorsRoutes::reports() + StatementRoutes::accountPages() + AccountsRoutes::accountPages())
+        + placeholderEntries(ReportsRoutes::dailyReports()) + moduleEntries(BanksRoutes::reports())
+        + placeholderEntries(ReportsRoutes::incomeReports())
         // Administration and reference data
         + placeholderEntries(SystemRoutes::names())
         // About

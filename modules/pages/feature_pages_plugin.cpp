@@ -19,6 +19,5 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
     return TradingRoutes::entries() + RemittancesRoutes::entries() + CashChequeRoutes::entries()
            + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries()
            + DebtorsRoutes::entries() + StatementRoutes::entries() + AccountsRoutes::entries()
-           + QList<RouteEntry>{AccountsRoutes::accountDetailsEntry(DebtorsRoutes::accountDetails)}
            + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries();
 }

@@ -143,13 +143,10 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
 {
     // The areas' lists are the table: each name in it once, nothing else in it.
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
-                              + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::built()
-                              + TransfersRoutes::names() + AccountsRoutes::built()
-                              + ReportsRoutes::built()
-                              + DebtorsRoutes::built()
-                              + RatesRoutes::names() + QStringList{DebtorsRoutes::accountDetails}
-                              + CustomersRoutes::panelPages() + CustomersRoutes::accountPages() + OrdersRoutes::built()
-                              + CustomersRoutes::voucherForms();
+                              + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::names()
+                              + TransfersRoutes::names() + AccountsRoutes::names() + DebtorsRoutes::names()
+                              + StatementRoutes::accountPages() + RatesRoutes::names() + CustomersRoutes::names()
+                              + OrdersRoutes::built();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

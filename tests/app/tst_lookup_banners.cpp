@@ -95,7 +95,7 @@ void TstLookupBanners::failedLookupShowsAndRetryRefills_data()
     for (const QString &route :
          {TradingRoutes::buySell, TradingRoutes::cashBuySell, TradingRoutes::doubleBuySell,
           RemittancesRoutes::sendRemittance, RemittancesRoutes::receiveRemittance, RemittancesRoutes::sendRemittanceTt,
-          BanksRoutes::bankPay, BanksRoutes::bankDeposit, BanksRoutes::bankInter, TransfersRoutes::bankTransferRequest,
+          BanksRoutes::bankPay, BanksRoutes::bankDeposit, BanksRoutes::bankInter, BanksRoutes::bankTransferRequest,
           OrdersRoutes::paymentOrder, OrdersRoutes::receiveOrder, TransfersRoutes::transferToAccount,
           TransfersRoutes::transferPayForUs, CustomersRoutes::partnerCommission, CashChequeRoutes::receiveCash,
           CashChequeRoutes::payCash, CashChequeRoutes::receiveCheque, CashChequeRoutes::payCheque})

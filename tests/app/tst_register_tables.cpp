@@ -10,10 +10,10 @@
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
-#include "presentation/pages/reports/reports_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/register/register_frame.h"
@@ -86,10 +86,10 @@ private slots:
              {RemittancesRoutes::remittancesSent, RemittancesRoutes::remittancesReceived, OrdersRoutes::paymentOrders,
               OrdersRoutes::receiveOrders, TransfersRoutes::payForUs, BanksRoutes::customerBankDeposits,
               BanksRoutes::bankTransferRequests, BanksRoutes::bankTransactionNumbers, BanksRoutes::bankConfirmations,
-              AccountsRoutes::bankChecks, AccountsRoutes::linkedAccounts, AccountsRoutes::customerGrouping,
-              AccountsRoutes::customerSubsidiary, CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
+              BanksRoutes::bankChecks, AccountsRoutes::linkedAccounts, CustomersRoutes::customerGrouping,
+              CustomersRoutes::customerSubsidiary, CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
               DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary,
-              DebtorsRoutes::debtorsAllCurrencies, ReportsRoutes::bankCashBalances, TradingRoutes::dailyTransactions,
+              DebtorsRoutes::debtorsAllCurrencies, BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions,
               TradingRoutes::doubleTrades})
             QTest::newRow(qPrintable(route)) << route;
     }

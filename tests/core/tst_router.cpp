@@ -1,4 +1,5 @@
 #include "core/navigation/controller_registry.h"
+#include "core/navigation/page_factory.h"
 #include "core/navigation/route_args.h"
 #include "core/navigation/router.h"
 
@@ -7,6 +8,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(RouteEntry)
 
 class FormController : public PageController
 {
@@ -35,6 +38,24 @@ private:
     std::function<void()> m_fn;
 };
 
+// A page made with its controller, as pageRoute makes them, and the binding of its route.
+class FormPage : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit FormPage(FormController *controller, QWidget *parent = nullptr) : QLabel(parent), controller(controller) {}
+    FormController *controller;
+};
+
+class FormBinding : public Binding
+{
+public:
+    void dependencies() override
+    {
+        ControllerRegistry::instance().replace<FormController>([] { return new FormController(7); });
+    }
+};
+
 class TestRouter : public QObject
 {
     Q_OBJECT
@@ -53,6 +74,10 @@ private slots:
     void nonMapArgumentsAreNone();
     void rebuildKeepsControllersAndMakesNewPages();
     void stackSitsInTheRootView();
+    void pageRouteHandsThePageTheBindingsController_data();
+    void pageRouteHandsThePageTheBindingsController();
+    void pageBuiltWithoutItsBinding_data();
+    void pageBuiltWithoutItsBinding();
 
 private:
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -251,6 +276,51 @@ void TestRouter::stackSitsInTheRootView()
     QCOMPARE(router.stack()->parentWidget(), root.get());
     QCOMPARE(root->layout()->indexOf(router.stack()), 0);
     QCOMPARE(router.stack()->currentWidget()->objectName(), QStringLiteral("/about"));
+}
+
+void TestRouter::pageRouteHandsThePageTheBindingsController_data()
+{
+    QTest::addColumn<RouteEntry>("entry");
+    QTest::newRow("binding") << pageRoute<FormPage, FormController, FormBinding>(QStringLiteral("/paged"));
+    QTest::newRow("binding or own")
+        << pageRoute<FormPage, FormController, FormBinding, PageControllerSource::bindingOrOwn>(QStringLiteral("/paged"));
+}
+
+void TestRouter::pageRouteHandsThePageTheBindingsController()
+{
+    QFETCH(RouteEntry, entry);
+    router.setRoutes({entry});
+    QVERIFY(router.toNamed(QStringLiteral("/paged")));
+    auto *page = qobject_cast<FormPage *>(router.currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->controller, registry.find<FormController>());
+    QCOMPARE(page->controller->number, std::optional<qint64>(7));
+    QCOMPARE(FormController::made, 1);
+}
+
+void TestRouter::pageBuiltWithoutItsBinding_data()
+{
+    QTest::addColumn<RouteEntry>("entry");
+    QTest::addColumn<bool>("ownController");
+    QTest::newRow("binding") << pageRoute<FormPage, FormController, FormBinding>(QStringLiteral("/paged")) << false;
+    QTest::newRow("binding or own")
+        << pageRoute<FormPage, FormController, FormBinding, PageControllerSource::bindingOrOwn>(QStringLiteral("/paged"))
+        << true;
+}
+
+void TestRouter::pageBuiltWithoutItsBinding()
+{
+    QFETCH(RouteEntry, entry);
+    QFETCH(bool, ownController);
+    const std::unique_ptr<QWidget> built(entry.page());
+    auto *page = qobject_cast<FormPage *>(built.get());
+    QVERIFY(page);
+    QCOMPARE(page->controller != nullptr, ownController);
+    QCOMPARE(registry.isRegistered<FormController>(), ownController);
+    if (ownController) {
+        QCOMPARE(page->controller, registry.find<FormController>());
+        QCOMPARE(page->controller->number, std::nullopt);
+    }
 }
 
 QTEST_MAIN(TestRouter)

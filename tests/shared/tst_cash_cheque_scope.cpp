@@ -3,9 +3,11 @@
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
@@ -498,7 +500,7 @@ void TstCashChequeScope::accountTools()
     if (!enabled)
         return;
     tools.statementAction()->trigger();
-    QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QCOMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap args = Router::instance().arguments();
     QCOMPARE(args.value("accountId").toLongLong(), aid.toLongLong());
     QCOMPARE(args.value("ledgerId").toLongLong(), inMeta ? 21 : 0);
@@ -508,7 +510,7 @@ void TstCashChequeScope::accountTools()
     QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountBalance);
     if (edit) {
         tools.editAction()->trigger();
-        QCOMPARE(Router::instance().currentRoute(), AccountsRoutes::createBank);
+        QCOMPARE(Router::instance().currentRoute(), BanksRoutes::createBank);
     }
     tools.ratesAction()->trigger();
     QCOMPARE(Router::instance().currentRoute(), RatesRoutes::ratesPage);

@@ -5,7 +5,9 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
@@ -138,7 +140,7 @@ void TestDebtorsNavigation::detailsByEntityType_data()
 
     const QString other = AccountsRoutes::createOtherAccounts;
     QTest::newRow("321 customer") << qint64(32) << qint64(1) << OptName{"Ali"} << "createCustomer"
-                                  << DebtorsRoutes::accountDetails
+                                  << AccountsRoutes::accountDetails
                                   << QVariantMap{{"accountId", 77}, {"ledgerId", 32}, {"subsidiaryId", 1},
                                                  {"entityType", 321}, {"accountName", "Ali"}};
     QTest::newRow("211 liquidity safe") << qint64(21) << qint64(1) << OptName{"Safe"} << "createLiquidity"
@@ -147,7 +149,7 @@ void TestDebtorsNavigation::detailsByEntityType_data()
     QTest::newRow("212 fund box") << qint64(21) << qint64(2) << OptName{} << "createCustomerFundBox"
                                   << AccountsRoutes::createFundBox << QVariantMap{{"accountId", 77}};
     QTest::newRow("213 bank account") << qint64(21) << qint64(3) << OptName{"Main"} << "createBankAccount"
-                                      << AccountsRoutes::createBank
+                                      << BanksRoutes::createBank
                                       << QVariantMap{{"accountId", 77}, {"accountName", "Main"}};
     QTest::newRow("323 exchange company") << qint64(32) << qint64(3) << OptName{} << "createExchange"
                                           << AccountsRoutes::createExchange << QVariantMap{{"accountId", 77}};
@@ -212,10 +214,10 @@ void TestDebtorsNavigation::statementAndBalance_data()
     QTest::addColumn<QVariantMap>("arguments");
 
     QTest::newRow("statement, defaults")
-        << true << OptName{} << DebtorsRoutes::accountStatement
+        << true << OptName{} << StatementRoutes::accountStatement
         << QVariantMap{{"accountId", 5}, {"ledgerId", 0}, {"subsidiaryId", 0}};
     QTest::newRow("statement, named")
-        << true << OptName{"Ali"} << DebtorsRoutes::accountStatement
+        << true << OptName{"Ali"} << StatementRoutes::accountStatement
         << QVariantMap{{"accountId", 5}, {"ledgerId", 32}, {"subsidiaryId", 1}, {"accountName", "Ali"}};
     QTest::newRow("balance, no name") << false << OptName{} << DebtorsRoutes::accountBalance
                                       << QVariantMap{{"accountId", 5}};

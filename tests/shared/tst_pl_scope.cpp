@@ -270,7 +270,7 @@ void TstPlScope::voucherTable_data()
         {38, "listOfReceiveOrders", OrdersRoutes::receiveOrder},
         {39, "listOfPaymentOrders", OrdersRoutes::paymentOrder},
         {70, "listOfDoubleTrades", TradingRoutes::doubleBuySell},
-        {71, "listOfBankTransferRequest", TransfersRoutes::bankTransferRequest},
+        {71, "listOfBankTransferRequest", BanksRoutes::bankTransferRequest},
         {72, "commissionDocument", CustomersRoutes::partnerCommission},
         {74, "transferBetweenBanks", BanksRoutes::bankInter},
     };

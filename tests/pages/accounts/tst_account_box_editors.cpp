@@ -8,14 +8,15 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/accounts/common/account_editor_actions.h"
 #include "presentation/pages/accounts/common/account_office_card.h"
 #include "presentation/pages/accounts/common/account_users_multi_select.h"
 #include "presentation/pages/accounts/common/account_users_picker_sheet.h"
 #include "presentation/pages/accounts/create_cash_safe/create_cash_safe_page.h"
 #include "presentation/pages/accounts/create_other_account/create_other_account_page.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/shared/debtors/lookup_select.h"
-#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/widgets/custom_button.h"
@@ -193,7 +194,7 @@ bool TstAccountBoxEditors::pickUsers(CreateCashSafePage *page, const QList<int> 
 
 void TstAccountBoxEditors::pressSave(AccountEditorPage *page)
 {
-    QTest::mouseClick(page->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->saveButton()->button(), Qt::LeftButton);
 }
 
 void TstAccountBoxEditors::fundBoxSendsItsBody()
@@ -278,8 +279,8 @@ void TstAccountBoxEditors::createAnswerMakesTheRecordSaved()
     server.setRoute("POST", boxApi(QStringLiteral("/cashes")), FakeReply::raw(answer, 200, "application/json"));
     CreateCashSafePage *page = openCash(AccountsRoutes::createFundBox);
     QVERIFY(page);
-    QVERIFY(!page->deleteButton()->isEnabled());
-    QVERIFY(!page->balanceButton()->isVisible());
+    QVERIFY(!page->actions()->deleteButton()->isEnabled());
+    QVERIFY(!page->actions()->balanceButton()->isVisible());
     QVERIFY(!page->railSlot()->rail()->controller()->saved());
     page->controller()->nameCtrl()->setText(QStringLiteral("Box"));
     QVERIFY(pickUsers(page, {2}));
@@ -287,9 +288,9 @@ void TstAccountBoxEditors::createAnswerMakesTheRecordSaved()
     QTRY_COMPARE(server.count("POST", boxApi(QStringLiteral("/cashes"))), 1);
     QTRY_VERIFY2(!page->controller()->isNew(), qPrintable(page->errorLabel()->text()));
     QCOMPARE(page->controller()->accountAid(), aid);
-    QVERIFY(page->deleteButton()->isEnabled());
-    QVERIFY(page->balanceButton()->isVisible());
-    QVERIFY(page->statementButton()->isVisible());
+    QVERIFY(page->actions()->deleteButton()->isEnabled());
+    QVERIFY(page->actions()->balanceButton()->isVisible());
+    QVERIFY(page->actions()->statementButton()->isVisible());
     QVERIFY(!page->officeCard()->notSavedLabel()->isVisible());
     QCOMPARE(page->railSlot()->key(), QStringLiteral("cs-ob-") + QString::number(aid));
     QCOMPARE(page->railSlot()->rail()->controller()->saved(), aid > 0);
@@ -352,13 +353,13 @@ void TstAccountBoxEditors::newWaitsForTheRunningSave()
     pressSave(page);
     QTRY_COMPARE(server.count("POST", boxApi(QStringLiteral("/safes"))), 1);
     // New waits for the answer: it would land in the emptied form otherwise.
-    QTRY_VERIFY(!page->newButton()->isEnabled());
-    QTest::mouseClick(page->newButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->actions()->newButton()->isEnabled());
+    QTest::mouseClick(page->actions()->newButton(), Qt::LeftButton);
     QCOMPARE(page->controller()->nameCtrl()->text(), QStringLiteral("Box"));
     hold.release();
     QTRY_VERIFY(!page->controller()->isNew());
-    QTRY_VERIFY(page->newButton()->isEnabled());
-    QTest::mouseClick(page->newButton(), Qt::LeftButton);
+    QTRY_VERIFY(page->actions()->newButton()->isEnabled());
+    QTest::mouseClick(page->actions()->newButton(), Qt::LeftButton);
     QTRY_VERIFY(page->controller()->isNew());
 }
 
@@ -379,8 +380,8 @@ void TstAccountBoxEditors::statementOnTheKindsLedger()
     m_app->server.setRoute("GET", boxApi(path), FakeReply::json(object(R"({"id":4,"aid":60,"name":"Box "})")));
     CreateCashSafePage *page = openCash(route, {{"accountId", 60}});
     QVERIFY(page);
-    QTest::mouseClick(page->statementButton(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTest::mouseClick(page->actions()->statementButton(), Qt::LeftButton);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), 60);
     QCOMPARE(arguments.value("accountName").toString(), QStringLiteral("Box"));
@@ -418,17 +419,17 @@ void TstAccountBoxEditors::deleteReturnsToANewRecord()
     CreateCashSafePage *page = openCash(AccountsRoutes::createLiquidity, {{"accountId", 61}});
     QVERIFY(page);
     std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
-    QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->deleteButton(), Qt::LeftButton);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Used")));
     QVERIFY(!page->controller()->isNew());
     server.setRoute("DELETE", boxApi(QStringLiteral("/safes/8")), FakeReply::json(QJsonObject{}));
     answered = sheet_test::answerConfirm(true);
-    QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->deleteButton(), Qt::LeftButton);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Account deleted")));
     QVERIFY(page->controller()->isNew());
     QCOMPARE(page->controller()->nameCtrl()->text(), QString());
     QVERIFY(page->controller()->userIds().isEmpty());
-    QVERIFY(!page->deleteButton()->isEnabled());
+    QVERIFY(!page->actions()->deleteButton()->isEnabled());
     QCOMPARE(server.count("DELETE", boxApi(QStringLiteral("/safes/8"))), 2);
 }
 
@@ -596,8 +597,8 @@ void TstAccountBoxEditors::otherAccountReadsItsRecord()
     QCOMPARE(page->subsidiarySelect()->valueLabel()->text(), QStringLiteral("51/2"));
     QVERIFY(!page->subsidiarySelect()->box()->isEnabled());
     QCOMPARE(page->officeCard()->statusLine()->text(), QStringLiteral("Account status: Inactive"));
-    QTest::mouseClick(page->statementButton(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTest::mouseClick(page->actions()->statementButton(), Qt::LeftButton);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), 70);
     QCOMPARE(arguments.value("ledgerId").toLongLong(), 51);

@@ -7,10 +7,12 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
-#include "presentation/pages/accounts/account_details/debtors_account_details_controller.h"
-#include "presentation/pages/accounts/account_details/debtors_account_details_page.h"
+#include "presentation/pages/accounts/common/account_editor_actions.h"
+#include "presentation/pages/accounts/common/account_header_card.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_page.h"
 #include "presentation/pages/accounts/accounts_routes.h"
-#include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/shared/debtors/lookup_select.h"
@@ -71,14 +73,15 @@ private slots:
     void blankNameSendsNothing();
     void noLimitStillSendsTheTypedLimit();
     void createBringsTheRailOfTheNewAccount();
+    void updateKeepsTheFormAsTyped();
     void deleteReturnsToAnEmptyCustomer();
     void otherAccountKindsGetTheShortView();
     void photoUploadReloadsTheImageWithTheBearer();
 
 private:
-    DebtorsAccountDetailsPage *open(const QString &route, const QVariantMap &arguments = {});
+    CustomerEditorPage *open(const QString &route, const QVariantMap &arguments = {});
     QStringList snacks() const;
-    void pressSave(DebtorsAccountDetailsPage *page);
+    void pressSave(CustomerEditorPage *page);
 
     std::unique_ptr<TestApp> m_app;
     QWidget m_root;
@@ -128,11 +131,11 @@ void TstCustomerAccountEditor::cleanupTestCase()
     m_app.reset();
 }
 
-DebtorsAccountDetailsPage *TstCustomerAccountEditor::open(const QString &route, const QVariantMap &arguments)
+CustomerEditorPage *TstCustomerAccountEditor::open(const QString &route, const QVariantMap &arguments)
 {
     if (!Router::instance().offAllNamed(route, arguments))
         return nullptr;
-    auto *page = qobject_cast<DebtorsAccountDetailsPage *>(Router::instance().currentPage());
+    auto *page = qobject_cast<CustomerEditorPage *>(Router::instance().currentPage());
     if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }))
         return nullptr;
     return page;
@@ -146,24 +149,24 @@ QStringList TstCustomerAccountEditor::snacks() const
     return out;
 }
 
-void TstCustomerAccountEditor::pressSave(DebtorsAccountDetailsPage *page)
+void TstCustomerAccountEditor::pressSave(CustomerEditorPage *page)
 {
-    QTest::mouseClick(page->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->saveButton()->button(), Qt::LeftButton);
 }
 
 void TstCustomerAccountEditor::createRouteOpensAnEmptyCustomer()
 {
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::createCustomer);
+    CustomerEditorPage *page = open(AccountsRoutes::createCustomer);
     QVERIFY(page);
-    DebtorsAccountDetailsController *c = page->controller();
+    CustomerEditorController *c = page->controller();
     QCOMPARE(c->nationality(), std::optional<qint64>(30));
-    QVERIFY(c->active());
+    QVERIFY(c->isActive());
     QCOMPARE(c->payLimitMode(), 0);
     QCOMPARE(page->title(), QStringLiteral("Create Customer"));
-    QCOMPARE(page->accountLine()->text(), QStringLiteral("Not saved yet — fill details and tap Save"));
+    QCOMPARE(page->header()->accountLine()->text(), QStringLiteral("Not saved yet — fill details and tap Save"));
     QCOMPARE(page->nationalitySelect()->valueLabel()->text(), QStringLiteral("Afghanistan"));
-    QVERIFY(!page->statusChip()->isVisible());
-    QVERIFY(!page->balanceButton()->isVisible());
+    QVERIFY(!page->header()->statusChip()->isVisible());
+    QVERIFY(!page->actions()->balanceButton()->isVisible());
     QCOMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/customers/by-account/0"))), 0);
     // The rail waits for the customer and asks nothing.
     QVERIFY(page->railSlot()->rail()->hintLabel()->isVisible());
@@ -189,14 +192,14 @@ void TstCustomerAccountEditor::loadedRecordSavesByItsKey()
     QFETCH(QJsonValue, id);
     m_app->server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")), FakeReply::json(object(record)));
     m_app->server.setRoute("PUT", editorApi(path), FakeReply::json(QJsonObject{}));
-    DebtorsAccountDetailsPage *page = open(DebtorsRoutes::accountDetails, {{"accountId", 57}});
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/customers/by-account/57"))), 1);
     const QString key = id.isString() ? id.toString() : QString::number(id.toInt());
-    QCOMPARE(page->accountLine()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
+    QCOMPARE(page->header()->accountLine()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
              QStringLiteral("Account number: ") + key);
     QCOMPARE(page->title(), QStringLiteral("Details"));
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Karim"));
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Karim"));
     QCOMPARE(page->countrySelect()->valueLabel()->text(), QStringLiteral("Iran"));
     pressSave(page);
     QTRY_COMPARE(m_app->server.count("PUT", editorApi(path)), 1);
@@ -228,11 +231,14 @@ void TstCustomerAccountEditor::accountStatus()
     QFETCH(QByteArray, record);
     QFETCH(QString, chip);
     m_app->server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")), FakeReply::json(object(record)));
-    DebtorsAccountDetailsPage *page = open(DebtorsRoutes::accountDetails, {{"accountId", 57}});
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
-    QCOMPARE(page->statusChip()->text(), chip);
-    QCOMPARE(page->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
+    QCOMPARE(page->header()->statusChip()->text(), chip);
+    QCOMPARE(page->header()->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
                                                                              : QStringLiteral("Activate"));
+    // A record that names no account is the one it was loaded for.
+    QCOMPARE(page->controller()->accountAid(), 57);
+    QCOMPARE(page->railSlot()->key(), QStringLiteral("ob-57"));
 }
 
 void TstCustomerAccountEditor::failedFirstLoadShowsRetryAndSavesNothing()
@@ -240,11 +246,11 @@ void TstCustomerAccountEditor::failedFirstLoadShowsRetryAndSavesNothing()
     FakeServer &server = m_app->server;
     const QString byAccount = editorApi(QStringLiteral("/customers/by-account/57"));
     server.setRoute("GET", byAccount, FakeReply::json(QJsonObject{{"message", "Down"}}, 500));
-    DebtorsAccountDetailsPage *page = open(DebtorsRoutes::accountDetails, {{"accountId", 57}});
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(page->stack()->currentWidget(), page->errorBody());
     QCOMPARE(page->errorBody()->messageLabel()->text(), QStringLiteral("Down"));
-    QVERIFY(!page->saveButton()->isVisible());
+    QVERIFY(!page->actions()->saveButton()->isVisible());
     TestApp::run(page->controller()->save());
     QCOMPARE(server.count("POST", editorApi(QStringLiteral("/customers"))), 0);
 
@@ -252,7 +258,7 @@ void TstCustomerAccountEditor::failedFirstLoadShowsRetryAndSavesNothing()
     server.setRoute("PUT", editorApi(QStringLiteral("/customers/1203")), FakeReply::json(QJsonObject{}));
     QTest::mouseClick(page->errorBody()->retryButton(), Qt::LeftButton);
     QTRY_COMPARE(page->stack()->currentWidget(), page->editor());
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Karim"));
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Karim"));
     pressSave(page);
     QTRY_COMPARE(server.count("PUT", editorApi(QStringLiteral("/customers/1203"))), 1);
     QCOMPARE(server.count("POST", editorApi(QStringLiteral("/customers"))), 0);
@@ -260,9 +266,9 @@ void TstCustomerAccountEditor::failedFirstLoadShowsRetryAndSavesNothing()
 
 void TstCustomerAccountEditor::blankNameSendsNothing()
 {
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::createCustomer);
+    CustomerEditorPage *page = open(AccountsRoutes::createCustomer);
     QVERIFY(page);
-    page->controller()->text(DebtorsAccountDetailsController::fullname)->setText(QStringLiteral("   "));
+    page->controller()->text(CustomerEditorController::fullname)->setText(QStringLiteral("   "));
     pressSave(page);
     QTRY_COMPARE(page->errorLabel()->text(), QStringLiteral("This field is required"));
     QVERIFY(page->errorLabel()->isVisible());
@@ -274,7 +280,7 @@ void TstCustomerAccountEditor::noLimitStillSendsTheTypedLimit()
 {
     m_app->server.setRoute("POST", editorApi(QStringLiteral("/customers")),
                            FakeReply::json(QJsonObject{{"id", 9}, {"aid", 88}, {"fullname", "Sara"}}));
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::createCustomer);
+    CustomerEditorPage *page = open(AccountsRoutes::createCustomer);
     QVERIFY(page);
     QVERIFY(sheet_test::chooseByKeys(page, QStringLiteral("Pay limit"), QStringLiteral("Amount limit")));
     QTRY_VERIFY(page->payLimitField()->isVisible());
@@ -284,7 +290,7 @@ void TstCustomerAccountEditor::noLimitStillSendsTheTypedLimit()
     QTest::keyClick(mode, Qt::Key_Up);
     QTRY_COMPARE(page->controller()->payLimitMode(), 0);
     QVERIFY(!page->payLimitField()->isVisible());
-    page->controller()->text(DebtorsAccountDetailsController::fullname)->setText(QStringLiteral("Sara"));
+    page->controller()->text(CustomerEditorController::fullname)->setText(QStringLiteral("Sara"));
     pressSave(page);
     QTRY_COMPARE(m_app->server.count("POST", editorApi(QStringLiteral("/customers"))), 1);
     const QJsonObject body = m_app->server.requests("POST", editorApi(QStringLiteral("/customers"))).last().json().toObject();
@@ -296,6 +302,8 @@ void TstCustomerAccountEditor::noLimitStillSendsTheTypedLimit()
     QCOMPARE(body.value("father"), QJsonValue(QString()));
     QVERIFY(!body.contains("accountStatus"));
     QVERIFY(!body.contains("number"));
+    // The new account's rail asks for its balances here, not in the next case.
+    QTRY_COMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/trans/opening-balances/88"))), 1);
 }
 
 void TstCustomerAccountEditor::createBringsTheRailOfTheNewAccount()
@@ -306,10 +314,10 @@ void TstCustomerAccountEditor::createBringsTheRailOfTheNewAccount()
     server.setRoute("GET", editorApi(QStringLiteral("/trans/opening-balances/88")),
                     FakeReply::json(QJsonArray{QJsonObject{{"balances", QJsonArray{QJsonObject{
                         {"id", 4}, {"currencyId", 3}, {"amount", 12.5}, {"isCreditor", true}}}}}}));
-    DebtorsAccountDetailsPage *page = open(AccountsRoutes::createCustomer);
+    CustomerEditorPage *page = open(AccountsRoutes::createCustomer);
     QVERIFY(page);
     QPointer<CustomerOpeningBalanceRail> before = page->railSlot()->rail();
-    page->controller()->text(DebtorsAccountDetailsController::fullname)->setText(QStringLiteral("Sara"));
+    page->controller()->text(CustomerEditorController::fullname)->setText(QStringLiteral("Sara"));
     pressSave(page);
     QTRY_COMPARE(page->railSlot()->key(), QStringLiteral("ob-88"));
     QTRY_VERIFY(!before);
@@ -319,7 +327,24 @@ void TstCustomerAccountEditor::createBringsTheRailOfTheNewAccount()
     QCOMPARE(server.count("GET", editorApi(QStringLiteral("/trans/opening-balances/88"))), 1);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Customer created")));
     QCOMPARE(page->title(), QStringLiteral("Details"));
-    QVERIFY(page->balanceButton()->isVisible());
+    QVERIFY(page->actions()->balanceButton()->isVisible());
+}
+
+void TstCustomerAccountEditor::updateKeepsTheFormAsTyped()
+{
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")),
+                    FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Karim"}}));
+    server.setRoute("PUT", editorApi(QStringLiteral("/customers/1203")),
+                    FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Other"}, {"hasPic", true}}));
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
+    QVERIFY(page);
+    pressSave(page);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Karim"));
+    QCOMPARE(page->controller()->text(CustomerEditorController::fullname)->text(), QStringLiteral("Karim"));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("GET", editorApi(QStringLiteral("/customers/1203/pic"))), 0);
 }
 
 void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
@@ -328,30 +353,30 @@ void TstCustomerAccountEditor::deleteReturnsToAnEmptyCustomer()
     server.setRoute("GET", editorApi(QStringLiteral("/customers/by-account/57")),
                     FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Karim"}}));
     server.setRoute("DELETE", editorApi(QStringLiteral("/customers/1203")), FakeReply::json(QJsonObject{}));
-    DebtorsAccountDetailsPage *page = open(DebtorsRoutes::accountDetails, {{"accountId", 57}});
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     const std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
-    QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->deleteButton(), Qt::LeftButton);
     QTRY_COMPARE(server.count("DELETE", editorApi(QStringLiteral("/customers/1203"))), 1);
     QVERIFY(*answered);
     QTRY_COMPARE(page->title(), QStringLiteral("Create Customer"));
-    QVERIFY(page->controller()->isCreateMode());
-    QCOMPARE(page->controller()->text(DebtorsAccountDetailsController::fullname)->text(), QString());
-    QCOMPARE(page->controller()->savedAid(), 0);
+    QVERIFY(page->controller()->isNew());
+    QCOMPARE(page->controller()->text(CustomerEditorController::fullname)->text(), QString());
+    QCOMPARE(page->controller()->accountAid(), 0);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Customer deleted")));
-    QVERIFY(!page->deleteButton()->isEnabled());
+    QVERIFY(!page->actions()->deleteButton()->isEnabled());
 }
 
 void TstCustomerAccountEditor::otherAccountKindsGetTheShortView()
 {
-    DebtorsAccountDetailsPage *page =
-        open(DebtorsRoutes::accountDetails, {{"accountId", 40}, {"ledgerId", 21}, {"subsidiaryId", 3}});
+    CustomerEditorPage *page =
+        open(AccountsRoutes::accountDetails, {{"accountId", 40}, {"ledgerId", 21}, {"subsidiaryId", 3}});
     QVERIFY(page);
     QCOMPARE(page->stack()->currentWidget(), page->shortView());
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/customers/by-account/40"))), 0);
     QTest::mouseClick(page->shortStatementButton(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), 40);
     QCOMPARE(arguments.value("ledgerId").toLongLong(), 21);
@@ -377,7 +402,7 @@ void TstCustomerAccountEditor::photoUploadReloadsTheImageWithTheBearer()
                     FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Karim"}}));
     server.setRoute("POST", editorApi(QStringLiteral("/customers/1203/pic")), FakeReply::json(QJsonObject{}));
     server.setRoute("GET", editorApi(QStringLiteral("/customers/1203/pic")), FakeReply::raw(png, 200, "image/png"));
-    DebtorsAccountDetailsPage *page = open(DebtorsRoutes::accountDetails, {{"accountId", 57}});
+    CustomerEditorPage *page = open(AccountsRoutes::accountDetails, {{"accountId", 57}});
     QVERIFY(page);
     QCOMPARE(page->picFrame()->property("shows").toString(), QStringLiteral("placeholder"));
     m_app->plugins.filePicker->nextAnswer = {file};

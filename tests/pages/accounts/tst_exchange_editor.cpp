@@ -8,9 +8,11 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/accounts/accounts_routes.h"
-#include "presentation/pages/accounts/create_exchange/create_exchange_controller.h"
-#include "presentation/pages/accounts/create_exchange/create_exchange_page.h"
-#include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/accounts/common/account_editor_actions.h"
+#include "presentation/pages/accounts/common/account_header_card.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_controller.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_page.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/shared/debtors/lookup_select.h"
@@ -40,7 +42,7 @@
 #include <memory>
 
 namespace {
-using Field = CreateExchangeController::Field;
+using Field = ExchangeEditorController::Field;
 
 QString exchangeApi(const QString &path)
 {
@@ -91,11 +93,11 @@ private slots:
     void statementOpensTheExchangeLedger();
 
 private:
-    CreateExchangePage *open(const QVariantMap &arguments = {});
+    ExchangeEditorPage *open(const QVariantMap &arguments = {});
     QStringList snacks() const;
-    void pressSave(CreateExchangePage *page);
+    void pressSave(ExchangeEditorPage *page);
     // Fills the required fields through the form's widgets.
-    bool fillRequired(CreateExchangePage *page);
+    bool fillRequired(ExchangeEditorPage *page);
 
     std::unique_ptr<TestApp> m_app;
     QWidget m_root;
@@ -141,11 +143,11 @@ void TstExchangeEditor::cleanupTestCase()
     m_app.reset();
 }
 
-CreateExchangePage *TstExchangeEditor::open(const QVariantMap &arguments)
+ExchangeEditorPage *TstExchangeEditor::open(const QVariantMap &arguments)
 {
     if (!Router::instance().offAllNamed(AccountsRoutes::createExchange, arguments))
         return nullptr;
-    auto *page = qobject_cast<CreateExchangePage *>(Router::instance().currentPage());
+    auto *page = qobject_cast<ExchangeEditorPage *>(Router::instance().currentPage());
     if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }))
         return nullptr;
     return page;
@@ -159,12 +161,12 @@ QStringList TstExchangeEditor::snacks() const
     return out;
 }
 
-void TstExchangeEditor::pressSave(CreateExchangePage *page)
+void TstExchangeEditor::pressSave(ExchangeEditorPage *page)
 {
-    QTest::mouseClick(page->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->saveButton()->button(), Qt::LeftButton);
 }
 
-bool TstExchangeEditor::fillRequired(CreateExchangePage *page)
+bool TstExchangeEditor::fillRequired(ExchangeEditorPage *page)
 {
     QTest::keyClicks(page->field(Field::name)->lineEdit(), QStringLiteral("Herat Co"));
     return sheet_test::choose(page->countrySelect(), QStringLiteral("Afghanistan"))
@@ -174,9 +176,9 @@ bool TstExchangeEditor::fillRequired(CreateExchangePage *page)
 
 void TstExchangeEditor::newCompanyStartsWithTheDefaults()
 {
-    CreateExchangePage *page = open();
+    ExchangeEditorPage *page = open();
     QVERIFY(page);
-    CreateExchangeController *c = page->controller();
+    ExchangeEditorController *c = page->controller();
     QCOMPARE(page->field(Field::expence)->lineEdit()->text(), QStringLiteral("0"));
     QCOMPARE(page->field(Field::faxRemittCount)->lineEdit()->text(), QStringLiteral("9"));
     QCOMPARE(c->sumMode(), 1);
@@ -184,12 +186,12 @@ void TstExchangeEditor::newCompanyStartsWithTheDefaults()
     QCOMPARE(page->sumModeDropdown()->comboBox()->currentText(),
              QStringLiteral("Buy the remittance amount from them (issue list)"));
     QCOMPARE(page->remittModeDropdown()->comboBox()->currentText(), QStringLiteral("None"));
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Create Exchange"));
-    QCOMPARE(page->accountLine()->text(), QStringLiteral("Not saved yet — fill details and tap Save"));
-    QVERIFY(!page->statusChip()->isVisible());
-    QVERIFY(!page->activeButton()->isVisible());
-    QVERIFY(!page->balanceButton()->isVisible());
-    QVERIFY(!page->deleteButton()->isEnabled());
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Create Exchange"));
+    QCOMPARE(page->header()->accountLine()->text(), QStringLiteral("Not saved yet — fill details and tap Save"));
+    QVERIFY(!page->header()->statusChip()->isVisible());
+    QVERIFY(!page->header()->activeButton()->isVisible());
+    QVERIFY(!page->actions()->balanceButton()->isVisible());
+    QVERIFY(!page->actions()->deleteButton()->isEnabled());
     QTRY_COMPARE(page->window()->focusWidget(), page->field(Field::name)->lineEdit());
     // The rail waits for the account and asks nothing.
     QCOMPARE(page->railSlot()->key(), QStringLiteral("ex-ob-0"));
@@ -205,11 +207,11 @@ void TstExchangeEditor::failedFirstLoadShowsRetryAndSavesNothing()
 {
     FakeServer &server = m_app->server;
     server.setRoute("GET", kByAccount, FakeReply::json(QJsonObject{{"message", "Down"}}, 500));
-    CreateExchangePage *page = open({{"accountId", 90}, {"accountName", "Herat"}});
+    ExchangeEditorPage *page = open({{"accountId", 90}, {"accountName", "Herat"}});
     QVERIFY(page);
     QCOMPARE(page->stack()->currentWidget(), page->errorBody());
     QCOMPARE(page->errorBody()->messageLabel()->text(), QStringLiteral("Down"));
-    QVERIFY(!page->saveButton()->isVisible());
+    QVERIFY(!page->actions()->saveButton()->isVisible());
     TestApp::run(page->controller()->save());
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count("POST", kCreate), 0);
@@ -218,9 +220,9 @@ void TstExchangeEditor::failedFirstLoadShowsRetryAndSavesNothing()
     server.setRoute("PUT", kById, FakeReply::json(QJsonObject{}));
     QTest::mouseClick(page->errorBody()->retryButton(), Qt::LeftButton);
     QTRY_COMPARE(page->stack()->currentWidget(), page->editor());
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Herat Co"));
-    QCOMPARE(page->statusChip()->text(), QStringLiteral("Active"));
-    QCOMPARE(plain(page->accountLine()->text()), QStringLiteral("Account number: 3201"));
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Herat Co"));
+    QCOMPARE(page->header()->statusChip()->text(), QStringLiteral("Active"));
+    QCOMPARE(plain(page->header()->accountLine()->text()), QStringLiteral("Account number: 3201"));
     QCOMPARE(page->countrySelect()->valueLabel()->text(), QStringLiteral("Afghanistan"));
     QCOMPARE(page->field(Field::expence)->lineEdit()->text(), QStringLiteral("1.75"));
     QCOMPARE(page->field(Field::faxRemittCount)->lineEdit()->text(), QStringLiteral("4"));
@@ -248,7 +250,7 @@ void TstExchangeEditor::recordKeys()
 {
     QFETCH(QByteArray, record);
     m_app->server.setRoute("GET", kByAccount, FakeReply::json(object(record)));
-    CreateExchangePage *page = open({{"accountId", 90}});
+    ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
     QCOMPARE(page->controller()->countryId(), std::optional<qint64>(30));
     QCOMPARE(page->countrySelect()->valueLabel()->text(), QStringLiteral("Afghanistan"));
@@ -272,10 +274,10 @@ void TstExchangeEditor::accountStatus()
     QFETCH(QByteArray, record);
     QFETCH(QString, chip);
     m_app->server.setRoute("GET", kByAccount, FakeReply::json(object(record)));
-    CreateExchangePage *page = open({{"accountId", 90}});
+    ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
-    QCOMPARE(page->statusChip()->text(), chip);
-    QCOMPARE(page->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
+    QCOMPARE(page->header()->statusChip()->text(), chip);
+    QCOMPARE(page->header()->activeButton()->text(), chip == QStringLiteral("Active") ? QStringLiteral("Deactivate")
                                                                              : QStringLiteral("Activate"));
 }
 
@@ -293,7 +295,7 @@ void TstExchangeEditor::checksInOrder()
 {
     QFETCH(int, filled);
     QFETCH(QString, message);
-    CreateExchangePage *page = open();
+    ExchangeEditorPage *page = open();
     QVERIFY(page);
     // Everything after the first "filled" required fields is chosen; the name is typed blank.
     QTest::keyClicks(page->field(Field::name)->lineEdit(), filled > 0 ? QStringLiteral("Herat Co") : QStringLiteral("  "));
@@ -328,7 +330,7 @@ void TstExchangeEditor::typedNumbers()
     QFETCH(QJsonValue, expence);
     QFETCH(QJsonValue, faxRemittCount);
     m_app->server.setRoute("POST", kCreate, FakeReply::json(QJsonObject{{"id", 14}, {"aid", 90}, {"name", "Herat Co"}}));
-    CreateExchangePage *page = open();
+    ExchangeEditorPage *page = open();
     QVERIFY(page);
     QVERIFY(fillRequired(page));
     for (const auto &[which, typed] : {std::pair{Field::expence, commission}, std::pair{Field::faxRemittCount, faxCount}}) {
@@ -354,21 +356,21 @@ void TstExchangeEditor::savedWithoutAccountNumberShowsTheAccountId()
     m_app->server.setRoute("GET", kByAccount,
                            FakeReply::json(QJsonObject{{"id", 14}, {"aid", 90}, {"accountNo", ""},
                                                        {"createdByUserId", "admin"}}));
-    CreateExchangePage *page = open({{"accountId", 90}, {"accountName", "Herat"}});
+    ExchangeEditorPage *page = open({{"accountId", 90}, {"accountName", "Herat"}});
     QVERIFY(page);
-    QCOMPARE(plain(page->accountLine()->text()), QStringLiteral("Account number: 90"));
+    QCOMPARE(plain(page->header()->accountLine()->text()), QStringLiteral("Account number: 90"));
     // No name typed: the route's account name.
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Herat"));
-    QVERIFY(page->deleteButton()->isEnabled());
-    QVERIFY(page->balanceButton()->isVisible());
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Herat"));
+    QVERIFY(page->actions()->deleteButton()->isEnabled());
+    QVERIFY(page->actions()->balanceButton()->isVisible());
 }
 
 void TstExchangeEditor::deleteUnsavedAsksNothing()
 {
-    CreateExchangePage *page = open();
+    ExchangeEditorPage *page = open();
     QVERIFY(page);
-    QVERIFY(!page->deleteButton()->isEnabled());
-    TestApp::run(page->controller()->deleteExchange());
+    QVERIFY(!page->actions()->deleteButton()->isEnabled());
+    TestApp::run(page->controller()->deleteRecord());
     QTRY_VERIFY(snacks().contains(QStringLiteral("Save the exchange first")));
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
     QVERIFY(m_app->requestBarrier());
@@ -382,7 +384,7 @@ void TstExchangeEditor::createBringsTheRailOfTheNewAccount()
     server.setRoute("GET", exchangeApi(QStringLiteral("/trans/opening-balances/90")),
                     FakeReply::json(QJsonArray{QJsonObject{{"balances", QJsonArray{QJsonObject{
                         {"id", 4}, {"currencyId", 3}, {"amount", 12.5}, {"isCreditor", true}}}}}}));
-    CreateExchangePage *page = open();
+    ExchangeEditorPage *page = open();
     QVERIFY(page);
     QPointer<CustomerOpeningBalanceRail> before = page->railSlot()->rail();
     QVERIFY(fillRequired(page));
@@ -392,9 +394,9 @@ void TstExchangeEditor::createBringsTheRailOfTheNewAccount()
     QVERIFY(page->railSlot()->rail()->controller()->saved());
     QTRY_COMPARE(server.count("GET", exchangeApi(QStringLiteral("/trans/opening-balances/90"))), 1);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Exchange created")));
-    QVERIFY(page->statusChip()->isVisible());
-    QVERIFY(page->activeButton()->isVisible());
-    QVERIFY(page->deleteButton()->isEnabled());
+    QVERIFY(page->header()->statusChip()->isVisible());
+    QVERIFY(page->header()->activeButton()->isVisible());
+    QVERIFY(page->actions()->deleteButton()->isEnabled());
     QCOMPARE(page->controller()->recordId(), std::optional<qint64>(14));
 }
 
@@ -404,16 +406,16 @@ void TstExchangeEditor::deactivateAfterConfirmation()
     const QString path = exchangeApi(QStringLiteral("/ac-tables/90/deactivate"));
     server.setRoute("GET", kByAccount, FakeReply::json(object(kRecord)));
     server.setRoute("PUT", path, FakeReply::json(QJsonObject{}));
-    CreateExchangePage *page = open({{"accountId", 90}});
+    ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
     const std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
-    QTest::mouseClick(page->activeButton(), Qt::LeftButton);
+    QTest::mouseClick(page->header()->activeButton(), Qt::LeftButton);
     QTRY_COMPARE(server.count("PUT", path), 1);
     QVERIFY(*answered);
     QCOMPARE(server.requests("PUT", path).last().json().toObject(), QJsonObject());
     QTRY_VERIFY(snacks().contains(QStringLiteral("Exchange deactivated")));
-    QCOMPARE(page->statusChip()->text(), QStringLiteral("Inactive"));
-    QCOMPARE(page->activeButton()->text(), QStringLiteral("Activate"));
+    QCOMPARE(page->header()->statusChip()->text(), QStringLiteral("Inactive"));
+    QCOMPARE(page->header()->activeButton()->text(), QStringLiteral("Activate"));
 }
 
 void TstExchangeEditor::deleteReturnsToANewCompany()
@@ -421,15 +423,15 @@ void TstExchangeEditor::deleteReturnsToANewCompany()
     FakeServer &server = m_app->server;
     server.setRoute("GET", kByAccount, FakeReply::json(object(kRecord)));
     server.setRoute("DELETE", kById, FakeReply::json(QJsonObject{}));
-    CreateExchangePage *page = open({{"accountId", 90}});
+    ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
     const std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
-    QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(page->actions()->deleteButton(), Qt::LeftButton);
     QTRY_COMPARE(server.count("DELETE", kById), 1);
     QVERIFY(*answered);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Exchange deleted")));
-    QVERIFY(!page->controller()->isSaved());
-    QCOMPARE(page->nameLabel()->text(), QStringLiteral("Create Exchange"));
+    QVERIFY(page->controller()->isNew());
+    QCOMPARE(page->header()->nameLabel()->text(), QStringLiteral("Create Exchange"));
     QCOMPARE(page->field(Field::faxRemittCount)->lineEdit()->text(), QStringLiteral("9"));
     QCOMPARE(page->controller()->countryId(), std::nullopt);
     QCOMPARE(page->railSlot()->key(), QStringLiteral("ex-ob-0"));
@@ -438,10 +440,10 @@ void TstExchangeEditor::deleteReturnsToANewCompany()
 void TstExchangeEditor::statementOpensTheExchangeLedger()
 {
     m_app->server.setRoute("GET", kByAccount, FakeReply::json(object(kRecord)));
-    CreateExchangePage *page = open({{"accountId", 90}});
+    ExchangeEditorPage *page = open({{"accountId", 90}});
     QVERIFY(page);
-    QTest::mouseClick(page->statementButton(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTest::mouseClick(page->actions()->statementButton(), Qt::LeftButton);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), 90);
     QCOMPARE(arguments.value("accountName").toString(), QStringLiteral("Herat Co"));

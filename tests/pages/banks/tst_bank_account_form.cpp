@@ -6,7 +6,6 @@
 #include "core/error_hooks.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
-#include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/banks/bank_account_form/bank_account_form_controller.h"
 #include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
 #include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet.h"
@@ -174,7 +173,7 @@ bool TstBankAccountForm::openForm(const QVariantMap &arguments)
     // Something under the form, for the form to close back to.
     if (!router.offAllNamed(BanksRoutes::bankDeposit))
         return false;
-    const bool opened = router.toNamed(AccountsRoutes::createBank, arguments, [this](const QVariant &result) {
+    const bool opened = router.toNamed(BanksRoutes::createBank, arguments, [this](const QVariant &result) {
         m_formClosed = true;
         m_formResult = result;
     });

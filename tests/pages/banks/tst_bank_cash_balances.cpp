@@ -8,8 +8,8 @@
 #include "presentation/pages/banks/bank_cash_balances/bank_cash_balance_group.h"
 #include "presentation/pages/banks/bank_cash_balances/bank_cash_balances_controller.h"
 #include "presentation/pages/banks/bank_cash_balances/bank_cash_balances_page.h"
-#include "presentation/pages/debtors/debtors_routes.h"
-#include "presentation/pages/reports/reports_routes.h"
+#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
@@ -144,7 +144,7 @@ void TstBankCashBalances::cleanup()
 
 bool TstBankCashBalances::openReport()
 {
-    if (!Router::instance().offAllNamed(ReportsRoutes::bankCashBalances))
+    if (!Router::instance().offAllNamed(BanksRoutes::bankCashBalances))
         return false;
     return QTest::qWaitFor([this] { return page() && !page()->controller()->loading(); });
 }
@@ -290,9 +290,9 @@ void TstBankCashBalances::tapOpensTheStatementOnlyWithAnAccount()
     QTRY_COMPARE(page()->listArea()->cards()->rowCount(), 6);
     // "Loose box" has no "aid".
     sheet_test::tapRow(page()->listArea(), 3);
-    QCOMPARE(Router::instance().currentRoute(), ReportsRoutes::bankCashBalances);
+    QCOMPARE(Router::instance().currentRoute(), BanksRoutes::bankCashBalances);
     sheet_test::tapRow(page()->listArea(), 1);
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), qint64(11));
     QCOMPARE(arguments.value("accountName").toString(), QStringLiteral("Main safe"));

@@ -5,10 +5,10 @@
 #include "core/container/get_it.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
-#include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/banks/bank_checks_list/bank_checks_list_controller.h"
 #include "presentation/pages/banks/bank_checks_list/bank_checks_list_page.h"
 #include "presentation/pages/banks/bank_checks_list/cheque_book_sheet.h"
+#include "presentation/pages/banks/banks_routes.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/custom_button.h"
@@ -125,7 +125,7 @@ void TstBankChecksList::cleanup()
 
 bool TstBankChecksList::openList()
 {
-    if (!Router::instance().offAllNamed(AccountsRoutes::bankChecks))
+    if (!Router::instance().offAllNamed(BanksRoutes::bankChecks))
         return false;
     return QTest::qWaitFor([this] {
         return page() && !page()->controller()->loading() && !page()->controller()->list()->loading()

@@ -121,7 +121,7 @@ private:
 void TstBankNumberRegisters::initTestCase()
 {
     f.start({BanksRoutes::bankDeposit, BanksRoutes::bankPay, BanksRoutes::bankInter, TransfersRoutes::transferToAccount,
-             TransfersRoutes::transferPayForUs, TransfersRoutes::bankTransferRequest});
+             TransfersRoutes::transferPayForUs, BanksRoutes::bankTransferRequest});
 }
 
 void TstBankNumberRegisters::init()

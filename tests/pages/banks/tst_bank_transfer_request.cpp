@@ -96,7 +96,7 @@ void TstBankTransferRequest::initTestCase()
     m_root.resize(1200, 1600);
     QList<RouteEntry> routes{RouteEntry{QStringLiteral("/base"), []() -> QWidget * { return new QWidget; }}};
     for (const RouteEntry &entry : BanksRoutes::entries()) {
-        if (entry.name == TransfersRoutes::bankTransferRequest)
+        if (entry.name == BanksRoutes::bankTransferRequest)
             routes << entry;
     }
     // The pay-for-us order records how it was opened.
@@ -143,7 +143,7 @@ void TstBankTransferRequest::cleanupTestCase()
 
 bool TstBankTransferRequest::open(const QVariant &arguments)
 {
-    const bool pushed = Router::instance().toNamed(TransfersRoutes::bankTransferRequest, arguments,
+    const bool pushed = Router::instance().toNamed(BanksRoutes::bankTransferRequest, arguments,
                                                    [this](const QVariant &result) { m_results << result; });
     if (!pushed)
         return false;

@@ -100,7 +100,7 @@ private:
 
 void TstBankTransferRequests::initTestCase()
 {
-    f.start({TransfersRoutes::bankTransferRequest, TransfersRoutes::transferPayForUs, TransfersRoutes::transferToAccount,
+    f.start({BanksRoutes::bankTransferRequest, TransfersRoutes::transferPayForUs, TransfersRoutes::transferToAccount,
              BanksRoutes::bankDeposit, BanksRoutes::bankPay, BanksRoutes::bankInter});
 }
 
@@ -216,7 +216,7 @@ void TstBankTransferRequests::regTypeLabel()
 void TstBankTransferRequests::openDocumentOpensBankAreaTypes()
 {
     BanksScope::openDocument(57, AppLocalizations::of(), 71);
-    QCOMPARE(f.opened, QStringList{TransfersRoutes::bankTransferRequest});
+    QCOMPARE(f.opened, QStringList{BanksRoutes::bankTransferRequest});
     QCOMPARE(f.openedArgs.value(0), (QVariantMap{{"number", 57}, {"requestId", 57}}));
     Router::instance().back();
     BanksScope::openDocument(15, AppLocalizations::of(), 9);
@@ -381,7 +381,7 @@ void TstBankTransferRequests::tappingARowOpensItsRequestAndSearchesAgain()
     RecordListArea *list = page->listArea();
     QTRY_VERIFY(list->isShowingCards());
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->cardRect(0).center());
-    QTRY_COMPARE(f.opened, QStringList{TransfersRoutes::bankTransferRequest});
+    QTRY_COMPARE(f.opened, QStringList{BanksRoutes::bankTransferRequest});
     QCOMPARE(f.openedArgs.value(0), (QVariantMap{{"requestId", 12}}));
     QCOMPARE(f.h.app->server.count("POST", api(kSearch)), 1);
     QVERIFY(Router::instance().back());
@@ -457,7 +457,7 @@ void TstBankTransferRequests::createFollowsThePermission()
     QVERIFY(Router::instance().back());
     QTest::mouseClick(page->createGate()->child(), Qt::LeftButton);
     QTRY_COMPARE(f.opened.size(), 2);
-    QCOMPARE(f.opened, (QStringList{TransfersRoutes::bankTransferRequest, TransfersRoutes::bankTransferRequest}));
+    QCOMPARE(f.opened, (QStringList{BanksRoutes::bankTransferRequest, BanksRoutes::bankTransferRequest}));
     QCOMPARE(f.openedArgs, (QList<QVariantMap>{QVariantMap(), QVariantMap()}));
 }
 

@@ -7,12 +7,12 @@
 #include "core/navigation/route_args.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
-#include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
 #include "presentation/pages/banks/banks_list/banks_list_controller.h"
 #include "presentation/pages/banks/banks_list/banks_list_page.h"
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -222,7 +222,7 @@ void TstBanksList::noMatchShowsTheCreateAction()
     QCOMPARE(page()->addButton()->isVisibleTo(page()), shown);
     if (enabled) {
         QTest::mouseClick(action, Qt::LeftButton);
-        QTRY_COMPARE(Router::instance().currentRoute(), AccountsRoutes::createBank);
+        QTRY_COMPARE(Router::instance().currentRoute(), BanksRoutes::createBank);
         QVERIFY(RouteArgs(Router::instance().rawArguments()).isEmpty());
     }
 }
@@ -237,7 +237,7 @@ void TstBanksList::accountWithoutLedgerOpensOnlyItsForm()
         QCOMPARE(Router::instance().currentRoute(), BanksRoutes::banksPage);
     }
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, area->cardRect(2).center());
-    QTRY_COMPARE(Router::instance().currentRoute(), AccountsRoutes::createBank);
+    QTRY_COMPARE(Router::instance().currentRoute(), BanksRoutes::createBank);
     QCOMPARE(Router::instance().arguments(), (QVariantMap{{"bankId", 3}}));
 }
 
@@ -253,7 +253,7 @@ void TstBanksList::balanceAndStatementOpenTheirPages()
     area = page()->listArea();
     QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {},
                       area->buttonRect(1, QStringLiteral("statement")).center());
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     QCOMPARE(Router::instance().arguments().value("accountId").toLongLong(), 55);
     QCOMPARE(Router::instance().arguments().value("accountName").toString(), QStringLiteral("Alpha Bank"));
 }

@@ -6,7 +6,7 @@
 #include "core/navigation/controller_registry.h"
 #include "app_routes.h"
 #include "core/navigation/router.h"
-#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_controller.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_page.h"
@@ -346,7 +346,7 @@ void TstCashChequeRoutes::checkbookStatusOpensBankChequesAndSearchesOnReturn()
     m_app->server.setRoute("GET", routesApi(QStringLiteral("/cheque-books")),
                            FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"name", "Book A"}}}));
     QTest::mouseClick(page->bankChecksButton(), Qt::LeftButton);
-    QCOMPARE(router.currentRoute(), AccountsRoutes::bankChecks);
+    QCOMPARE(router.currentRoute(), BanksRoutes::bankChecks);
     QVERIFY(router.back());
     QTRY_COMPARE(m_app->server.count("POST", searchPath), 2);
 }

@@ -3,10 +3,10 @@
 
 #include "customers_harness.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/customers/customer_grouping/customer_group_editor_sheet.h"
 #include "presentation/pages/customers/customer_grouping/customer_grouping_controller.h"
 #include "presentation/pages/customers/customer_grouping/customer_grouping_page.h"
+#include "presentation/pages/customers/customers_routes.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -62,7 +62,7 @@ private slots:
     void failedLoadShowsErrorAndRetry();
 
 private:
-    CustomerGroupingPage *open(const QJsonArray &rows, const QString &route = AccountsRoutes::customerGrouping)
+    CustomerGroupingPage *open(const QJsonArray &rows, const QString &route = CustomersRoutes::customerGrouping)
     {
         h.app->server.setRoute("GET", kGroups, FakeReply::json(rows));
         if (!Router::instance().toNamed(route))
@@ -174,7 +174,7 @@ void TstCustomerGroupingPage::zeroPercentageSavedAsZero()
 
 void TstCustomerGroupingPage::createRouteOpensAddGroup()
 {
-    CustomerGroupingPage *page = open({group(4, "Gold")}, AccountsRoutes::customerGroupingCreate);
+    CustomerGroupingPage *page = open({group(4, "Gold")}, CustomersRoutes::customerGroupingCreate);
     QVERIFY(page);
     CustomerGroupEditorSheet *sheet = sheet_test::waitFor<CustomerGroupEditorSheet>();
     QVERIFY(sheet);
@@ -292,7 +292,7 @@ void TstCustomerGroupingPage::deleteAsksThenDeletes()
 void TstCustomerGroupingPage::failedLoadShowsErrorAndRetry()
 {
     h.app->server.setRoute("GET", kGroups, FakeReply::json(QJsonObject{{"message", "groups down"}}, 500));
-    QVERIFY(Router::instance().toNamed(AccountsRoutes::customerGrouping));
+    QVERIFY(Router::instance().toNamed(CustomersRoutes::customerGrouping));
     auto *page = qobject_cast<CustomerGroupingPage *>(Router::instance().currentPage());
     QVERIFY(page);
     QTRY_VERIFY(page->listArea()->errorLabel()->isVisible());

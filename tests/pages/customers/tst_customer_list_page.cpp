@@ -8,7 +8,7 @@
 #include "presentation/pages/customers/customer_list/customer_list_controller.h"
 #include "presentation/pages/customers/customer_list/customer_list_page.h"
 #include "presentation/pages/customers/customers_routes.h"
-#include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_show_button.h"
 #include "presentation/shared/debtors/debtors_shared.h"
@@ -239,14 +239,14 @@ void TstCustomerListPage::statementAndAccountOpenTheirPages()
     CustomerListPage *page = open(report({customer(11, "C-1", "Ali", 5, {{1, 5}})}));
     QVERIFY(page);
     CustomersHarness::pressCardButton(page->listArea(), 0, QStringLiteral("statement"));
-    QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QCOMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     QCOMPARE(Router::instance().arguments().value("accountId").toLongLong(), 11);
     QCOMPARE(Router::instance().arguments().value("ledgerId").toLongLong(), 32);
     QCOMPARE(Router::instance().arguments().value("subsidiaryId").toLongLong(), 1);
     Router::instance().back();
 
     CustomersHarness::pressCardButton(page->listArea(), 0, QStringLiteral("account"));
-    QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountDetails);
+    QCOMPARE(Router::instance().currentRoute(), AccountsRoutes::accountDetails);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("entityType").toInt(), 321);
     QCOMPARE(arguments.value("accountName").toString(), QStringLiteral("Ali"));

@@ -3,7 +3,6 @@
 
 #include "customers_harness.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_controller.h"
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_details_page.h"
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_page.h"
@@ -60,7 +59,7 @@ private:
     CustomerSubsidiaryPage *open(const QJsonArray &rows)
     {
         h.app->server.setRoute("GET", kSubsidiaries, FakeReply::json(rows));
-        if (!Router::instance().toNamed(AccountsRoutes::customerSubsidiary))
+        if (!Router::instance().toNamed(CustomersRoutes::customerSubsidiary))
             return nullptr;
         auto *page = qobject_cast<CustomerSubsidiaryPage *>(Router::instance().currentPage());
         if (!page || !QTest::qWaitFor([&] {
@@ -140,7 +139,7 @@ void TstCustomerSubsidiaryPage::rowWithoutIdUsesItsPosition()
     tap(page, 1);
     QVERIFY(page->controller()->isExpanded(1));
     CustomersHarness::pressCardButton(page->listArea(), 1, QStringLiteral("open"));
-    QCOMPARE(Router::instance().currentRoute(), AccountsRoutes::customerSubsidiary);
+    QCOMPARE(Router::instance().currentRoute(), CustomersRoutes::customerSubsidiary);
     QVERIFY(!page->detailsPage());
     QCOMPARE(h.app->server.count("GET", kDetails), 0);
 }

@@ -7,6 +7,7 @@
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/statement/account_statement/account_statement_controller.h"
 #include "presentation/pages/statement/account_statement/account_statement_page.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -76,7 +77,7 @@ private:
     }
     AccountStatementController *openStatement(const QVariant &arguments)
     {
-        if (!Router::instance().toNamed(DebtorsRoutes::accountStatement, arguments))
+        if (!Router::instance().toNamed(StatementRoutes::accountStatement, arguments))
             return nullptr;
         auto *page = qobject_cast<AccountStatementPage *>(Router::instance().currentPage());
         return page ? page->controller() : nullptr;

@@ -7,6 +7,7 @@
 #include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_controller.h"
 #include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_page.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/debtors/debtors_action_chip.h"
 #include "presentation/shared/debtors/debtors_filter_toolbar.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -178,7 +179,7 @@ void TstDebtorsAllCurrenciesPage::balanceChipOpensTheSelectedAccount()
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Please select an account")});
     sheet_test::tapRow(page->listArea(), 0);
     QTest::mouseClick(page->chip(QStringLiteral("statement"))->button(), Qt::LeftButton);
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap arguments = Router::instance().arguments();
     QCOMPARE(arguments.value("accountId").toLongLong(), 57);
     QCOMPARE(arguments.value("accountName").toString(), QStringLiteral("Ali Rahimi"));

@@ -4,6 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "toman_balance_harness.h"
@@ -366,7 +367,7 @@ void TstTomanBalanceController::opensStatementOnlyForReadableAccount()
     c.openHit(TbBalanceHit{0, QStringLiteral("Unreadable"), 10, 32, 1});
     QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::debtorsPage);
     c.openHit(TbBalanceHit{21, QStringLiteral("Melli"), 10, 21, 3});
-    QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QCOMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     QCOMPARE(Router::instance().arguments(),
              (QVariantMap{{"accountId", 21}, {"accountName", "Melli"}, {"ledgerId", 21}, {"subsidiaryId", 3}}));
 }

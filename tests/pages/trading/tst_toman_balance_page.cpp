@@ -3,7 +3,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/trading/toman_balance/tb_kv_line.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
@@ -314,7 +314,7 @@ void TstTomanBalancePage::lineOpensStatementAndShareSendsSummary()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
     QCOMPARE(Router::instance().currentRoute(), TradingRoutes::tomanBalancePage);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
-    QTRY_COMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     QCOMPARE(Router::instance().arguments(),
              (QVariantMap{{"accountId", 11}, {"accountName", "Ali"}, {"ledgerId", 32}, {"subsidiaryId", 1}}));
 }

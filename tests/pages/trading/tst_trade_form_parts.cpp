@@ -3,7 +3,7 @@
 #include "app_routes.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/accounts_routes.h"
-#include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
@@ -90,7 +90,7 @@ void TstTradeFormParts::accountMenu()
     if (!statementEnabled)
         return;
     tools.statementAction()->trigger();
-    QCOMPARE(Router::instance().currentRoute(), DebtorsRoutes::accountStatement);
+    QCOMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     QCOMPARE(Router::instance().arguments(), statementArgs);
 }
 

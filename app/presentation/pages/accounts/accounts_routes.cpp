@@ -1,14 +1,14 @@
 #include "presentation/pages/accounts/accounts_routes.h"
 
 #include "core/navigation/page_factory.h"
-#include "presentation/pages/accounts/account_details/debtors_account_details_binding.h"
-#include "presentation/pages/accounts/account_details/debtors_account_details_controller.h"
-#include "presentation/pages/accounts/account_details/debtors_account_details_page.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_binding.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_page.h"
 #include "presentation/pages/accounts/create_cash_safe/create_cash_safe_binding.h"
 #include "presentation/pages/accounts/create_cash_safe/create_cash_safe_page.h"
-#include "presentation/pages/accounts/create_exchange/create_exchange_binding.h"
-#include "presentation/pages/accounts/create_exchange/create_exchange_controller.h"
-#include "presentation/pages/accounts/create_exchange/create_exchange_page.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_binding.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_controller.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_page.h"
 #include "presentation/pages/accounts/create_other_account/create_other_account_binding.h"
 #include "presentation/pages/accounts/create_other_account/create_other_account_page.h"
 #include "presentation/pages/accounts/linked_accounts/linked_accounts_binding.h"
@@ -25,18 +25,15 @@ RouteEntry otherAccountRoute(const QString &name, OtherAccountMode mode)
 QList<RouteEntry> AccountsRoutes::entries()
 {
     return {
-        pageRoute<DebtorsAccountDetailsPage, DebtorsAccountDetailsController, CreateCustomerBinding>(createCustomer),
-        pageRoute<CreateExchangePage, CreateExchangeController, CreateExchangeBinding>(createExchange),
+        pageRoute<CustomerEditorPage, CustomerEditorController, CreateCustomerBinding>(createCustomer),
+        pageRoute<ExchangeEditorPage, ExchangeEditorController, ExchangeEditorBinding>(createExchange),
         pageRoute<CreateCashSafePage, CreateCashSafeController, CreateFundBoxBinding>(createFundBox),
         pageRoute<CreateCashSafePage, CreateCashSafeController, CreateLiquidityBinding>(createLiquidity),
         otherAccountRoute(createOtherAccount, OtherAccountMode::other),
         otherAccountRoute(createOtherAccounts, OtherAccountMode::others),
         otherAccountRoute(createEmployees, OtherAccountMode::employees),
         pageRoute<LinkedAccountsPage, LinkedAccountsController, LinkedAccountsBinding>(linkedAccounts),
+        pageRoute<CustomerEditorPage, CustomerEditorController, CustomerEditorBinding>(
+            accountDetails),
     };
-}
-
-RouteEntry AccountsRoutes::accountDetailsEntry(const QString &name)
-{
-    return pageRoute<DebtorsAccountDetailsPage, DebtorsAccountDetailsController, DebtorsAccountDetailsBinding>(name);
 }

@@ -6,53 +6,33 @@
 #include <QString>
 #include <QStringList>
 
-// The route names of account forms, for every area that leads here; the entries (page and binding)
-// of those built are in accounts_routes.cpp, the others open placeholder pages.
+// The route names of account forms and an account's details, for every area that leads here; the
+// entries (page and binding) are in accounts_routes.cpp. The table lays out the banks' and the
+// customers' account pages (BanksRoutes, CustomersRoutes) between the editors and the boxes.
 namespace AccountsRoutes {
 inline const QString createCustomer = QStringLiteral("/accounts/create_customer");
 inline const QString createExchange = QStringLiteral("/accounts/create_exchange");
-inline const QString createBank = QStringLiteral("/accounts/create_bank");
-inline const QString bankChecks = QStringLiteral("/accounts/bank_checks");
-inline const QString customerGroupingCreate = QStringLiteral("/accounts/customer_grouping_create");
-inline const QString customerGrouping = QStringLiteral("/accounts/customer_grouping");
-inline const QString customerSubsidiary = QStringLiteral("/accounts/customer_subsidiary");
 inline const QString createFundBox = QStringLiteral("/accounts/create_fund_box");
 inline const QString createLiquidity = QStringLiteral("/accounts/create_liquidity");
 inline const QString createOtherAccount = QStringLiteral("/accounts/create_other_account");
 inline const QString createOtherAccounts = QStringLiteral("/accounts/create_other_accounts");
 inline const QString createEmployees = QStringLiteral("/accounts/create_employees");
 inline const QString linkedAccounts = QStringLiteral("/accounts/linked_accounts");
+inline const QString accountDetails = QStringLiteral("/debtors/account_details");
 
-// In the route table's order.
-inline QStringList names()
+// By kind, each in the route table's order.
+// The customer and exchange company editors.
+inline QStringList editors() { return {createCustomer, createExchange}; }
+// The account boxes.
+inline QStringList boxes()
 {
-    return {
-        createCustomer,
-        createExchange,
-        createBank,
-        bankChecks,
-        customerGroupingCreate,
-        customerGrouping,
-        customerSubsidiary,
-        createFundBox,
-        createLiquidity,
-        createOtherAccount,
-        createOtherAccounts,
-        createEmployees,
-        linkedAccounts,
-    };
+    return {createFundBox, createLiquidity, createOtherAccount, createOtherAccounts, createEmployees, linkedAccounts};
 }
+// An account's details (the customer editor), among the debtors' reports after an account's statement.
+inline QStringList accountPages() { return {accountDetails}; }
+// All of them.
+inline QStringList names() { return editors() + boxes() + accountPages(); }
 
-// The names whose pages are built: the customer and exchange company editors and the account
-// boxes here, the bank account form and the cheque books by the banks area.
-inline QStringList built()
-{
-    return {createCustomer, createExchange, createBank, bankChecks, createFundBox, createLiquidity,
-            createOtherAccount, createOtherAccounts, createEmployees, linkedAccounts};
-}
-
-// The entries of the route table: each name built here with its page and binding.
+// The entries of the route table: each name with its page and binding.
 QList<RouteEntry> entries();
-// The customer editor also opens an account's details, under the route name given.
-RouteEntry accountDetailsEntry(const QString &name);
 } // namespace AccountsRoutes

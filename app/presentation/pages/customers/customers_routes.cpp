@@ -17,16 +17,15 @@
 QList<RouteEntry> CustomersRoutes::entries()
 {
     // The create route is the groups page whose form opens by itself.
-    RouteEntry groupingCreate{AccountsRoutes::customerGroupingCreate,
+    RouteEntry groupingCreate{customerGroupingCreate,
                               []() -> QWidget * { return makePage<CustomerGroupingPage, CustomerGroupingController>(); },
                               std::make_shared<CustomerGroupingBinding>(true)};
     return {
         pageRoute<CustomerListPage, CustomerListController, CustomerListBinding>(customersPage),
         groupingCreate,
-        pageRoute<CustomerGroupingPage, CustomerGroupingController, CustomerGroupingBinding>(
-            AccountsRoutes::customerGrouping),
+        pageRoute<CustomerGroupingPage, CustomerGroupingController, CustomerGroupingBinding>(customerGrouping),
         pageRoute<CustomerSubsidiaryPage, CustomerSubsidiaryController, CustomerSubsidiaryBinding>(
-            AccountsRoutes::customerSubsidiary),
+            customerSubsidiary),
         pageRoute<PartnerCommissionPage, PartnerCommissionController, PartnerCommissionBinding>(partnerCommission),
     };
 }

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 // The route names of financial reports. The area is not built yet: its routes open placeholder
-// pages, and other areas already lead there. The bank and cash balances are built by the banks
-// area.
+// pages, and other areas already lead there. The bank and cash balances, laid out between the
+// daily receipts and payments and the income and expense, are the banks area's.
 namespace ReportsRoutes {
 inline const QString trialBalance = QStringLiteral("/reports/trial_balance");
 inline const QString balanceSheet = QStringLiteral("/reports/balance_sheet");
@@ -13,14 +13,12 @@ inline const QString detailedBalanceSheet = QStringLiteral("/reports/detailed_ba
 inline const QString capital = QStringLiteral("/reports/capital");
 inline const QString accountBalanceChanges = QStringLiteral("/reports/account_balance_changes");
 inline const QString dailyReceiptsPayments = QStringLiteral("/reports/daily_receipts_payments");
-inline const QString bankCashBalances = QStringLiteral("/reports/bank_cash_balances");
 inline const QString incomeExpense = QStringLiteral("/reports/income_expense");
 
 // By kind, each in the route table's order.
 inline QStringList balanceReports() { return {trialBalance, balanceSheet, detailedBalanceSheet, capital, accountBalanceChanges}; }
-inline QStringList flowReports() { return {dailyReceiptsPayments, bankCashBalances, incomeExpense}; }
+inline QStringList dailyReports() { return {dailyReceiptsPayments}; }
+inline QStringList incomeReports() { return {incomeExpense}; }
 // All of them.
-inline QStringList names() { return balanceReports() + flowReports(); }
-// The names whose pages are built.
-inline QStringList built() { return {bankCashBalances}; }
+inline QStringList names() { return balanceReports() + dailyReports() + incomeReports(); }
 } // namespace ReportsRoutes

@@ -1,7 +1,6 @@
 #include "presentation/pages/statement/statement_routes.h"
 
 #include "core/navigation/page_factory.h"
-#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/statement/account_statement/account_statement_controller.h"
 #include "presentation/pages/statement/account_statement/account_statement_page.h"
 #include "presentation/pages/statement/account_statement/debtors_account_statement_binding.h"
@@ -9,7 +8,6 @@
 QList<RouteEntry> StatementRoutes::entries()
 {
     return {
-        pageRoute<AccountStatementPage, AccountStatementController, DebtorsAccountStatementBinding>(
-            DebtorsRoutes::accountStatement),
+        pageRoute<AccountStatementPage, AccountStatementController, DebtorsAccountStatementBinding>(accountStatement),
     };
 }

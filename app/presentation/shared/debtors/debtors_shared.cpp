@@ -7,7 +7,9 @@
 #include "core/session/session_store.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/amount_text.h"
@@ -194,7 +196,7 @@ void DebtorsScope::openStatement(qint64 accountId, std::optional<QString> accoun
                           {QStringLiteral("subsidiaryId"), subsidiaryId}};
     if (accountName)
         arguments.insert(QStringLiteral("accountName"), *accountName);
-    Router::instance().toNamed(DebtorsRoutes::accountStatement, arguments);
+    Router::instance().toNamed(StatementRoutes::accountStatement, arguments);
 }
 
 void DebtorsScope::openBalance(qint64 accountId, std::optional<QString> accountName)
@@ -220,7 +222,7 @@ void DebtorsScope::openDetails(qint64 accountId, std::optional<QString> accountN
     Editor editor{QString(), other, true, false};
     switch (entityType) {
     case 321:
-        editor = {QStringLiteral("createCustomer"), DebtorsRoutes::accountDetails, true, true};
+        editor = {QStringLiteral("createCustomer"), AccountsRoutes::accountDetails, true, true};
         break;
     case 211:
         editor = {QStringLiteral("createLiquidity"), AccountsRoutes::createLiquidity};
@@ -229,7 +231,7 @@ void DebtorsScope::openDetails(qint64 accountId, std::optional<QString> accountN
         editor = {QStringLiteral("createCustomerFundBox"), AccountsRoutes::createFundBox};
         break;
     case 213:
-        editor = {QStringLiteral("createBankAccount"), AccountsRoutes::createBank};
+        editor = {QStringLiteral("createBankAccount"), BanksRoutes::createBank};
         break;
     case 323:
         editor = {QStringLiteral("createExchange"), AccountsRoutes::createExchange};

@@ -31,7 +31,7 @@ const QList<VoucherType> &VoucherTypes::all()
         {receiveOrder, OrdersRoutes::receiveOrder, QStringLiteral("listOfReceiveOrders")},
         {paymentOrder, OrdersRoutes::paymentOrder, QStringLiteral("listOfPaymentOrders")},
         {doubleTrade, TradingRoutes::doubleBuySell, QStringLiteral("listOfDoubleTrades")},
-        {bankTransferRequest, TransfersRoutes::bankTransferRequest, QStringLiteral("listOfBankTransferRequest")},
+        {bankTransferRequest, BanksRoutes::bankTransferRequest, QStringLiteral("listOfBankTransferRequest")},
         {commissionShare, CustomersRoutes::partnerCommission, QStringLiteral("commissionDocument")},
         {bankTransfer, BanksRoutes::bankInter, QStringLiteral("transferBetweenBanks")},
     };

@@ -3,7 +3,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/pages/banks/banks_routes.h"
 #include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/exchange/exchange_scope.h"
@@ -157,5 +157,5 @@ QCoro::Task<void> TransfersChrome::viewLinkedBankRequest(const AppLocalizations 
         co_return;
     }
     if (const std::optional<qint64> id = systemInt(rows.first().value(QStringLiteral("id"))))
-        Router::instance().toNamed(TransfersRoutes::bankTransferRequest, QVariantMap{{QStringLiteral("number"), *id}});
+        Router::instance().toNamed(BanksRoutes::bankTransferRequest, QVariantMap{{QStringLiteral("number"), *id}});
 }

@@ -63,6 +63,14 @@ void AccountEditorController::bump()
     emit changed();
 }
 
+AccountEditorTexts AccountEditorController::texts() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return {loc.abSaveFirst(),      loc.abCreateOk(),       loc.abUpdateOk(), loc.homeCreateFailed(),
+            loc.homeCreateFailed(), loc.abDeleteConfirm(), loc.abDeleteOk(), loc.abDeleteFailed(),
+            loc.infoUpdated(),      loc.infoUpdated()};
+}
+
 QString AccountEditorController::nameOf(const QVariantMap &record) const
 {
     return systemStr(record.value(QStringLiteral("name")));
@@ -75,6 +83,11 @@ QCoro::Task<void> AccountEditorController::load()
     m_loadFailed = false;
     m_error.clear();
     emit changed();
+    if (!editsRecord()) {
+        m_loading = false;
+        emit changed();
+        co_return;
+    }
     QCoro::Task<void> lookups = loadLookups();
     co_await std::move(lookups);
     if (!self)
@@ -106,7 +119,7 @@ void AccountEditorController::apply(const QVariantMap &record)
     static const QStringList aidKeys{QStringLiteral("aid"), QStringLiteral("accountId")};
     static const QStringList smsKeys{QStringLiteral("activeSms"), QStringLiteral("activesms")};
     m_recordId = systemInt(record.value(QStringLiteral("id")));
-    m_accountAid = systemInt(systemFirstPresent(record, aidKeys)).value_or(0);
+    m_accountAid = systemInt(systemFirstPresent(record, aidKeys)).value_or(defaultAccountAid());
     m_accountNo = systemStr(record.value(QStringLiteral("accountNo")));
     m_isActive = AccountBoxesScope::accountActive(record.value(QStringLiteral("accountStatus")));
     m_createdAt = systemStr(record.value(QStringLiteral("createdAt")));
@@ -140,7 +153,7 @@ void AccountEditorController::resetNew()
 
 QCoro::Task<void> AccountEditorController::save()
 {
-    if (m_saving || m_loading || m_loadFailed)
+    if (m_saving || m_loading || m_loadFailed || !editsRecord())
         co_return;
     const AppLocalizations &loc = AppLocalizations::of();
     if (m_name->text().trimmed().isEmpty()) {
@@ -158,36 +171,36 @@ QCoro::Task<void> AccountEditorController::save()
     QPointer<AccountEditorController> self(this);
     m_error.clear();
     const bool creating = isNew();
-    const QVariantMap body = buildBody();
+    const QVariantMap body = creating ? buildBody() : updateBody();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     QCoro::Task<ApiResult<QVariant>> request =
-        creating ? repository->post(listPath(), body) : repository->put(byIdPath(*m_recordId), body);
+        creating ? repository->post(listPath(), body) : repository->put(recordPath(), body);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     lease->release();
-    const AppLocalizations &texts = AppLocalizations::of();
+    const AccountEditorTexts said = texts();
     if (result.isFailure()) {
-        setError(result.error().messageOr(texts.homeCreateFailed()));
+        setError(result.error().messageOr(creating ? said.createFailed : said.updateFailed));
         co_return;
     }
     const QVariantMap answer = repository->asMap(result.value());
-    if (creating || !answer.isEmpty())
+    if (creating || (showsUpdateAnswer() && !answer.isEmpty()))
         apply(answer);
-    Utils::showSnackBar(creating ? texts.abCreateOk() : texts.abUpdateOk(), SnackBarType::success);
+    Utils::showSnackBar(creating ? said.created : said.updated, SnackBarType::success);
 }
 
 QCoro::Task<void> AccountEditorController::deleteRecord()
 {
     const AppLocalizations &loc = AppLocalizations::of();
     if (isNew()) {
-        Utils::showSnackBar(loc.abSaveFirst(), SnackBarType::error);
+        Utils::showSnackBar(texts().saveFirst, SnackBarType::error);
         co_return;
     }
     if (m_deleting)
         co_return;
     QPointer<AccountEditorController> self(this);
-    QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), loc.abDeleteConfirm());
+    QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), texts().deleteConfirm);
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed || isNew())
         co_return;
@@ -195,18 +208,18 @@ QCoro::Task<void> AccountEditorController::deleteRecord()
     if (!lease)
         co_return;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = byIdPath(*m_recordId);
+    const QString path = recordPath();
     QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     lease->release();
-    const AppLocalizations &texts = AppLocalizations::of();
+    const AccountEditorTexts said = texts();
     if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.abDeleteFailed()), SnackBarType::error);
+        Utils::showSnackBar(result.error().messageOr(said.deleteFailed), SnackBarType::error);
         co_return;
     }
-    Utils::showSnackBar(texts.abDeleteOk(), SnackBarType::success);
+    Utils::showSnackBar(said.deleted, SnackBarType::success);
     resetNew();
 }
 
@@ -215,7 +228,7 @@ QCoro::Task<void> AccountEditorController::toggleActive()
     const AppLocalizations &loc = AppLocalizations::of();
     const qint64 aid = m_accountAid;
     if (aid <= 0) {
-        Utils::showSnackBar(loc.abSaveFirst(), SnackBarType::error);
+        Utils::showSnackBar(texts().saveFirst, SnackBarType::error);
         co_return;
     }
     const bool wasActive = m_isActive;
@@ -231,14 +244,14 @@ QCoro::Task<void> AccountEditorController::toggleActive()
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
-    const AppLocalizations &texts = AppLocalizations::of();
     if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
+        Utils::showSnackBar(result.error().messageOr(AppLocalizations::of().homeCreateFailed()), SnackBarType::error);
         co_return;
     }
     m_isActive = !wasActive;
     emit changed();
-    Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
+    const AccountEditorTexts said = texts();
+    Utils::showSnackBar(m_isActive ? said.activated : said.deactivated, SnackBarType::success);
 }
 
 void AccountEditorController::openBalance() const

@@ -10,9 +10,27 @@
 
 class TextController;
 
-// What the account-box editors share: one server record with its own id
-// ("id") and its ledger account ("aid", else "accountId"); a first load by
-// the account, create, update and delete by the record, activation by the
+// What an editor says after its actions; each kind may speak of its own record.
+struct AccountEditorTexts
+{
+    // A delete or an activation before the record is saved.
+    QString saveFirst;
+    QString created;
+    QString updated;
+    // When the server's answer carries no message of its own.
+    QString createFailed;
+    QString updateFailed;
+    QString deleteConfirm;
+    QString deleted;
+    QString deleteFailed;
+    QString activated;
+    QString deactivated;
+};
+
+// What the account editors share (the customer, exchange company, fund box,
+// cash box and other accounts editors): one server record with its own key
+// and its ledger account ("aid", else "accountId"); a first load by the
+// account, create, update and delete by the record, activation by the
 // account, and the summary, name, description, mobile and SMS fields. A kind
 // adds its paths, permission key, statement ledger, lookups, fields and body.
 class AccountEditorController : public PageController
@@ -43,15 +61,17 @@ public:
     TextController *descCtrl() const { return m_desc; }
     TextController *mobileCtrl() const { return m_mobile; }
 
-    // Not saved yet: no record id, or one below 1.
-    bool isNew() const { return !m_recordId || *m_recordId < 1; }
+    // Not saved yet: no record id, or one below 1 (a kind may key its records otherwise).
+    virtual bool isNew() const { return !m_recordId || *m_recordId < 1; }
     bool hasSavedAccount() const { return m_accountAid > 0; }
     // The summary card's title: the account number, else the account id.
     QString cardTitle() const;
 
     virtual QString permissionKey() const = 0;
+    // Where a new record is posted.
     virtual QString listPath() const = 0;
-    virtual QString byIdPath(qint64 id) const = 0;
+    // The saved record's own path, for its update and delete.
+    virtual QString recordPath() const = 0;
     virtual QString byAccountPath(qint64 accountId) const = 0;
     virtual qint64 statementLedgerId() const = 0;
     virtual qint64 statementSubsidiaryId() const = 0;
@@ -63,8 +83,8 @@ public:
     QCoro::Task<void> save();
     QCoro::Task<void> deleteRecord();
     QCoro::Task<void> toggleActive();
-    void openBalance() const;
-    void openStatement() const;
+    virtual void openBalance() const;
+    virtual void openStatement() const;
 
     // The save's body.
     virtual QVariantMap buildBody() const = 0;
@@ -79,6 +99,15 @@ protected:
     virtual void resetMore() = 0;
     // Why the form cannot be saved after the name was checked; empty when it can.
     virtual QString checkMore() const { return {}; }
+    // An update's body (the save's body unless a kind sends more).
+    virtual QVariantMap updateBody() const { return buildBody(); }
+    // Whether a non-empty answer to an update is shown (an empty one never is).
+    virtual bool showsUpdateAnswer() const { return true; }
+    // The account of a record that names none.
+    virtual qint64 defaultAccountAid() const { return 0; }
+    // False while the editor has no record to edit: nothing is loaded or saved.
+    virtual bool editsRecord() const { return true; }
+    virtual AccountEditorTexts texts() const;
 
     void setError(const QString &error);
     void bump();

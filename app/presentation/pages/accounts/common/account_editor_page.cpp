@@ -2,18 +2,16 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/common/account_editor_actions.h"
 #include "presentation/pages/accounts/common/account_office_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
-#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
@@ -58,7 +56,6 @@ void AccountEditorPage::build(const QString &title, const QString &sectionTitle,
     const AppLocalizations &loc = AppLocalizations::of();
     AccountEditorController *controller = m_controller;
     const QPointer<AccountEditorController> c = controller;
-    const QString key = controller->permissionKey();
 
     m_card = new AccountOfficeCard([c] {
         if (c)
@@ -77,43 +74,8 @@ void AccountEditorPage::build(const QString &title, const QString &sectionTitle,
     content->addWidget(m_card);
     content->addWidget(new OpsFormColumns({new OpsFormSection(sectionTitle, fields), m_rail}));
 
-    m_save = new CustomButton(ButtonType::greenFill, loc.homeSave(), [c] {
-        if (c)
-            fireAndForget(c->save());
-    });
-    m_save->setObjectName(QStringLiteral("accountSave"));
-    OpsFormShell::fitToToolbar(m_save);
-    m_new = OpsFormShell::outlinedButton(loc.remNew(), QStringLiteral("add"), QStringLiteral("accountNew"),
-                                         AppColors::primaryBlue);
-    connect(m_new, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->resetNew();
-    });
-    m_delete = OpsFormShell::outlinedButton(loc.sysDelete(), QStringLiteral("delete"), QStringLiteral("accountDelete"),
-                                            AppColors::red);
-    connect(m_delete, &QPushButton::clicked, this, [c] {
-        if (c)
-            fireAndForget(c->deleteRecord());
-    });
-    m_deleteSpinner = new ActivityIndicator(10);
-    m_balance = OpsFormShell::outlinedButton(loc.dcAccountBalance(), QStringLiteral("account_balance_wallet"),
-                             QStringLiteral("accountBalance"), AppColors::primaryBlue);
-    connect(m_balance, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->openBalance();
-    });
-    m_statement = OpsFormShell::outlinedButton(loc.statement(), QStringLiteral("receipt_long"), QStringLiteral("accountStatement"),
-                               AppColors::primaryBlue);
-    connect(m_statement, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->openStatement();
-    });
-    m_savedActions = OpsFormShell::actionRow({m_balance, m_statement});
-    QList<QWidget *> actions{m_savedActions};
-    actions << extraActions;
-    actions << m_new << new PermissionGate(key, QStringLiteral("delete"), OpsFormShell::actionRow({m_delete, m_deleteSpinner}))
-            << new PermissionGate(key, QStringLiteral("create"), m_save);
-    m_editor = new OpsFormShell({m_error, m_formContent}, OpsFormShell::actionRow(actions));
+    m_actions = new AccountEditorActions(controller, QStringLiteral("account"), extraActions, false);
+    m_editor = new OpsFormShell({m_error, m_formContent}, m_actions);
     keepTabOrderFromLayout(m_formContent);
 
     m_stack = new QStackedWidget;
@@ -161,12 +123,7 @@ void AccountEditorPage::render()
     m_rail->showAccount(c->accountAid(), c->hasSavedAccount());
     m_error->setVisible(!c->error().isEmpty());
     m_error->setText(c->error());
-    m_save->setBusy(c->saving());
-    m_delete->setVisible(!c->deleting());
-    m_delete->setEnabled(!isNew);
-    m_new->setEnabled(!c->saving() && !c->deleting());
-    m_deleteSpinner->setVisible(c->deleting());
-    m_savedActions->setVisible(!isNew);
+    m_actions->render();
     renderFields();
     if (opening && !m_focused) {
         m_focused = true;

@@ -5,11 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class AccountEditorActions;
 class AccountOfficeCard;
-class CustomButton;
 class CustomerOpeningBalanceRailSlot;
 class QLabel;
-class QPushButton;
 class QStackedWidget;
 class SystemErrorBody;
 class SystemSwitchTile;
@@ -36,11 +35,7 @@ public:
     SystemTextField *descriptionField() const { return m_descField; }
     CustomerOpeningBalanceRailSlot *railSlot() const { return m_rail; }
     QLabel *errorLabel() const { return m_error; }
-    CustomButton *saveButton() const { return m_save; }
-    QPushButton *newButton() const { return m_new; }
-    QPushButton *deleteButton() const { return m_delete; }
-    QPushButton *balanceButton() const { return m_balance; }
-    QPushButton *statementButton() const { return m_statement; }
+    AccountEditorActions *actions() const { return m_actions; }
 
 protected:
     explicit AccountEditorPage(AccountEditorController *controller, QWidget *parent = nullptr);
@@ -67,12 +62,6 @@ private:
     SystemTextField *m_descField = nullptr;
     CustomerOpeningBalanceRailSlot *m_rail = nullptr;
     QLabel *m_error = nullptr;
-    CustomButton *m_save = nullptr;
-    QPushButton *m_new = nullptr;
-    QPushButton *m_delete = nullptr;
-    QWidget *m_deleteSpinner = nullptr;
-    QWidget *m_savedActions = nullptr;
-    QPushButton *m_balance = nullptr;
-    QPushButton *m_statement = nullptr;
+    AccountEditorActions *m_actions = nullptr;
     bool m_focused = false;
 };

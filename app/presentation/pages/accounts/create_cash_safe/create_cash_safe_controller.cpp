@@ -31,8 +31,9 @@ QString CreateCashSafeController::listPath() const
     return m_kind == CashSafeKind::fundBox ? QStringLiteral("/cashes") : QStringLiteral("/safes");
 }
 
-QString CreateCashSafeController::byIdPath(qint64 id) const
+QString CreateCashSafeController::recordPath() const
 {
+    const qint64 id = recordId().value_or(0);
     return m_kind == CashSafeKind::fundBox ? ApiEndpoints::cashById(id) : ApiEndpoints::safeById(id);
 }
 

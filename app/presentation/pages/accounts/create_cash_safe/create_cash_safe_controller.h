@@ -24,7 +24,7 @@ public:
 
     QString permissionKey() const override;
     QString listPath() const override;
-    QString byIdPath(qint64 id) const override;
+    QString recordPath() const override;
     QString byAccountPath(qint64 accountId) const override;
     qint64 statementLedgerId() const override { return 21; }
     qint64 statementSubsidiaryId() const override;

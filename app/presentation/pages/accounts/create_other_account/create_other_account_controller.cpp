@@ -85,9 +85,9 @@ QString CreateOtherAccountController::listPath() const
     return QStringLiteral("/oher-accounts");
 }
 
-QString CreateOtherAccountController::byIdPath(qint64 id) const
+QString CreateOtherAccountController::recordPath() const
 {
-    return ApiEndpoints::otherAccountById(id);
+    return ApiEndpoints::otherAccountById(recordId().value_or(0));
 }
 
 QString CreateOtherAccountController::byAccountPath(qint64 accountId) const

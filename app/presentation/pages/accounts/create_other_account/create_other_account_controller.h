@@ -45,7 +45,7 @@ public:
 
     QString permissionKey() const override;
     QString listPath() const override;
-    QString byIdPath(qint64 id) const override;
+    QString recordPath() const override;
     QString byAccountPath(qint64 accountId) const override;
     qint64 statementLedgerId() const override { return m_lagerId; }
     qint64 statementSubsidiaryId() const override { return m_subsidiaryId; }

@@ -2,6 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/banks/common/bank_registers.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/debtors/debtors_shared.h"
@@ -115,7 +116,7 @@ void BankTransferRequestsController::openRow(const QVariantMap &row)
     QVariantMap arguments;
     if (const std::optional<qint64> id = requestIdOf(row))
         arguments.insert(QStringLiteral("requestId"), *id);
-    openForm(TransfersRoutes::bankTransferRequest, arguments);
+    openForm(BanksRoutes::bankTransferRequest, arguments);
 }
 
 void BankTransferRequestsController::openAllocation(const QVariantMap &row)
@@ -125,7 +126,7 @@ void BankTransferRequestsController::openAllocation(const QVariantMap &row)
 
 void BankTransferRequestsController::openCreate()
 {
-    openForm(TransfersRoutes::bankTransferRequest);
+    openForm(BanksRoutes::bankTransferRequest);
 }
 
 void BankTransferRequestsController::onClose()

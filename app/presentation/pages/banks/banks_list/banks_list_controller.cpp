@@ -2,7 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "core/navigation/router.h"
-#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/banks/banks_routes.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -136,7 +136,7 @@ void BanksListController::openForm(const QVariantMap &arguments)
 {
     // The list is loaded again however the form closes.
     QPointer<BanksListController> self(this);
-    Router::instance().toNamed(AccountsRoutes::createBank, arguments, [self](const QVariant &) {
+    Router::instance().toNamed(BanksRoutes::createBank, arguments, [self](const QVariant &) {
         if (self)
             fireAndForget(self->refreshList());
     });

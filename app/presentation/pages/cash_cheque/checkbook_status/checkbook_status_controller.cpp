@@ -4,7 +4,7 @@
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/shared/banks/banks_shared.h"
@@ -273,5 +273,5 @@ void CheckbookStatusController::openVoucher(const QVariantMap &leaf)
 
 void CheckbookStatusController::openBankChecks()
 {
-    fireAndForget(RegisterController::openVoucher(AccountsRoutes::bankChecks, {}));
+    fireAndForget(RegisterController::openVoucher(BanksRoutes::bankChecks, {}));
 }

@@ -7,7 +7,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/accounts_routes.h"
-#include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
@@ -334,7 +334,7 @@ void CustomerListController::openDetails(const QVariantMap &row)
         {QStringLiteral("accountName"), customerText(row, "detailName")},
     };
     QPointer<CustomerListController> self(this);
-    Router::instance().toNamed(DebtorsRoutes::accountDetails, arguments, [self](const QVariant &) {
+    Router::instance().toNamed(AccountsRoutes::accountDetails, arguments, [self](const QVariant &) {
         if (self)
             fireAndForget(self->load());
     });
@@ -379,7 +379,7 @@ void CustomerListController::openSubsidiaryLedger()
         Utils::showSnackBar(AppLocalizations::of().dcAccessDenied(), SnackBarType::error);
         return;
     }
-    Router::instance().toNamed(AccountsRoutes::customerSubsidiary);
+    Router::instance().toNamed(CustomersRoutes::customerSubsidiary);
 }
 
 QList<QVariantMap> CustomerListController::printRows(const AppLocalizations &t, const QString &mode) const

@@ -1,4 +1,4 @@
-#include "presentation/pages/accounts/account_details/debtors_account_details_binding.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_binding.h"
 
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/route_args.h"
@@ -26,11 +26,11 @@ CustomerAccountRoute customerAccountRouteOf(const QVariant &arguments)
     return route;
 }
 
-void DebtorsAccountDetailsBinding::dependencies()
+void CustomerEditorBinding::dependencies()
 {
     const CustomerAccountRoute route = customerAccountRouteOf(Router::instance().rawArguments());
-    ControllerRegistry::instance().lazyPut<DebtorsAccountDetailsController>(
-        [route] { return new DebtorsAccountDetailsController(route); });
+    ControllerRegistry::instance().lazyPut<CustomerEditorController>(
+        [route] { return new CustomerEditorController(route); });
 }
 
 void CreateCustomerBinding::dependencies()
@@ -39,6 +39,6 @@ void CreateCustomerBinding::dependencies()
     CustomerAccountRoute route;
     route.accountId = args.integerOr({QStringLiteral("accountId")}, 0);
     route.accountName = accountNameOf(args);
-    ControllerRegistry::instance().replace<DebtorsAccountDetailsController>(
-        [route] { return new DebtorsAccountDetailsController(route); });
+    ControllerRegistry::instance().replace<CustomerEditorController>(
+        [route] { return new CustomerEditorController(route); });
 }

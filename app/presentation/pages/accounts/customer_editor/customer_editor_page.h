@@ -1,14 +1,14 @@
 #pragma once
 
-#include "presentation/pages/accounts/account_details/debtors_account_details_controller.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class CustomButton;
+class AccountEditorActions;
+class AccountHeaderCard;
 class CustomerOpeningBalanceRailSlot;
 class LookupSelect;
-class PermissionGate;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -21,29 +21,22 @@ class SystemTextField;
 
 // The customer account editor (or, for another account kind, its balance and
 // statement). It shows its controller's state and hands it every action.
-class DebtorsAccountDetailsPage : public QWidget
+class CustomerEditorPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DebtorsAccountDetailsPage(DebtorsAccountDetailsController *controller, QWidget *parent = nullptr);
+    explicit CustomerEditorPage(CustomerEditorController *controller, QWidget *parent = nullptr);
 
-    DebtorsAccountDetailsController *controller() const { return m_controller; }
+    CustomerEditorController *controller() const { return m_controller; }
     QString title() const;
     QStackedWidget *stack() const { return m_stack; }
     SystemErrorBody *errorBody() const { return m_errorBody; }
     QWidget *editor() const { return m_editor; }
     QWidget *shortView() const { return m_shortView; }
-    QLabel *nameLabel() const { return m_name; }
-    QLabel *statusChip() const { return m_status; }
-    QLabel *accountLine() const { return m_accountLine; }
+    AccountHeaderCard *header() const { return m_header; }
     QLabel *errorLabel() const { return m_error; }
-    QPushButton *activeButton() const { return m_activeButton; }
-    CustomButton *saveButton() const { return m_save; }
-    QPushButton *newButton() const { return m_new; }
-    QPushButton *deleteButton() const { return m_delete; }
+    AccountEditorActions *actions() const { return m_actions; }
     QPushButton *banksButton() const { return m_banks; }
-    QPushButton *balanceButton() const { return m_balance; }
-    QPushButton *statementButton() const { return m_statement; }
     QPushButton *shortBalanceButton() const { return m_shortBalance; }
     QPushButton *shortStatementButton() const { return m_shortStatement; }
     SystemDropdown *custTypeDropdown() const { return m_custType; }
@@ -62,7 +55,7 @@ private:
     void render();
     void renderMedia(QLabel *frame, const QImage &image, bool has, bool failed);
 
-    QPointer<DebtorsAccountDetailsController> m_controller;
+    QPointer<CustomerEditorController> m_controller;
     SystemPageScaffold *m_scaffold;
     QLabel *m_title = nullptr;
     QStackedWidget *m_stack;
@@ -70,13 +63,7 @@ private:
     QWidget *m_editor = nullptr;
     QWidget *m_shortView = nullptr;
     QWidget *m_formContent = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_status = nullptr;
-    QLabel *m_accountLine = nullptr;
-    QLabel *m_openingDate = nullptr;
-    QLabel *m_createdBy = nullptr;
-    QPushButton *m_activeButton = nullptr;
-    PermissionGate *m_activeGate = nullptr;
+    AccountHeaderCard *m_header = nullptr;
     SystemDropdown *m_custType = nullptr;
     QList<QWidget *> m_legalOnly;
     QList<QWidget *> m_individualOnly;
@@ -100,14 +87,8 @@ private:
     QPushButton *m_uploadIdScan = nullptr;
     CustomerOpeningBalanceRailSlot *m_rail = nullptr;
     QLabel *m_error = nullptr;
-    CustomButton *m_save = nullptr;
-    QPushButton *m_new = nullptr;
-    QPushButton *m_delete = nullptr;
-    QWidget *m_deleteSpinner = nullptr;
+    AccountEditorActions *m_actions = nullptr;
     QPushButton *m_banks = nullptr;
-    QWidget *m_existingActions = nullptr;
-    QPushButton *m_balance = nullptr;
-    QPushButton *m_statement = nullptr;
     QPushButton *m_shortBalance = nullptr;
     QPushButton *m_shortStatement = nullptr;
     QLabel *m_shortName = nullptr;

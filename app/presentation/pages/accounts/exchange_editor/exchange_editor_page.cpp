@@ -1,38 +1,31 @@
-#include "presentation/pages/accounts/create_exchange/create_exchange_page.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_page.h"
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/common/account_editor_actions.h"
+#include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
-#include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-const QString kExchangeResource = QStringLiteral("createExchange");
-using ExchangeField = CreateExchangeController::Field;
+using ExchangeField = ExchangeEditorController::Field;
 
 enum ExchangeBody { exchangeLoading, exchangeError, exchangeEditor };
 
@@ -46,12 +39,12 @@ SystemDropdown *exchangeTwoWayDropdown(const QString &label, qint64 value, QStri
 }
 } // namespace
 
-CreateExchangePage::CreateExchangePage(CreateExchangeController *controller, QWidget *parent)
+ExchangeEditorPage::ExchangeEditorPage(ExchangeEditorController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
 {
-    setObjectName(QStringLiteral("createExchangePage"));
-    const QPointer<CreateExchangeController> c = controller;
+    setObjectName(QStringLiteral("exchangeEditorPage"));
+    const QPointer<ExchangeEditorController> c = controller;
     m_stack = new QStackedWidget;
     m_stack->addWidget(new SystemLoadingBody);
     m_errorBody = new SystemErrorBody(QString(), [c] {
@@ -65,53 +58,20 @@ CreateExchangePage::CreateExchangePage(CreateExchangeController *controller, QWi
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold);
-    connect(controller, &PageController::changed, this, &CreateExchangePage::render);
+    connect(controller, &PageController::changed, this, &ExchangeEditorPage::render);
     render();
 }
 
-QWidget *CreateExchangePage::buildHeader()
+QWidget *ExchangeEditorPage::buildEditor()
 {
-    const QPointer<CreateExchangeController> c = m_controller;
-    auto *header = new QFrame;
-    header->setObjectName(QStringLiteral("exchangeHeaderCard"));
-    header->setStyleSheet(QStringLiteral("#exchangeHeaderCard { background: white; border: 1px solid %1; border-radius: 12px; }")
-                              .arg(AppColors::css(AppColors::outlineVariant)));
-    auto *column = new QVBoxLayout(header);
-    auto *nameRow = new QHBoxLayout;
-    m_name = new PlainLabel(header);
-    m_name->setObjectName(QStringLiteral("exchangeName"));
-    m_name->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 16px;"));
-    m_status = new PlainLabel(header);
-    m_status->setObjectName(QStringLiteral("exchangeStatusChip"));
-    nameRow->addWidget(m_name);
-    nameRow->addWidget(m_status);
-    nameRow->addStretch(1);
-    column->addLayout(nameRow);
-    m_accountLine = new PlainLabel(header);
-    m_accountLine->setObjectName(QStringLiteral("exchangeAccountLine"));
-    m_openingDate = new PlainLabel(header);
-    m_createdBy = new PlainLabel(header);
-    column->addWidget(m_accountLine);
-    column->addWidget(m_openingDate);
-    column->addWidget(m_createdBy);
-    m_activeButton = new QPushButton(header);
-    m_activeButton->setObjectName(QStringLiteral("exchangeActiveToggle"));
-    m_activeButton->setProperty("kitButton", QStringLiteral("text"));
-    connect(m_activeButton, &QPushButton::clicked, this, [c] {
+    const AppLocalizations &loc = AppLocalizations::of();
+    ExchangeEditorController *controller = m_controller;
+    const QPointer<ExchangeEditorController> c = controller;
+    m_header = new AccountHeaderCard(QStringLiteral("exchange"), controller->permissionKey(), QStringLiteral("check_circle"), [c] {
         if (c)
             fireAndForget(c->toggleActive());
     });
-    m_activeGate = new PermissionGate(kExchangeResource, QStringLiteral("active"), m_activeButton);
-    column->addWidget(m_activeGate, 0, Qt::AlignLeading);
-    return header;
-}
-
-QWidget *CreateExchangePage::buildEditor()
-{
-    const AppLocalizations &loc = AppLocalizations::of();
-    CreateExchangeController *controller = m_controller;
-    const QPointer<CreateExchangeController> c = controller;
-    m_fields.resize(CreateExchangeController::fieldCount);
+    m_fields.resize(ExchangeEditorController::fieldCount);
     const auto field = [this, controller](const QString &label, ExchangeField which, SystemTextField::Options options = {}) {
         auto *made = new SystemTextField(label, controller->text(which), options);
         m_fields[which] = made;
@@ -184,58 +144,22 @@ QWidget *CreateExchangePage::buildEditor()
     auto *content = new QVBoxLayout(m_formContent);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(12);
-    content->addWidget(buildHeader());
+    content->addWidget(m_header);
     content->addWidget(new OpsFormColumns({details, remittance}));
     content->addWidget(m_rail);
 
     // The actions, at the top of the form.
-    m_save = new CustomButton(ButtonType::greenFill, loc.homeSave(), [c] {
-        if (c)
-            fireAndForget(c->save());
-    });
-    m_save->setObjectName(QStringLiteral("exchangeSave"));
-    OpsFormShell::fitToToolbar(m_save);
-    m_new = OpsFormShell::outlinedButton(loc.remNew(), QStringLiteral("add"), QStringLiteral("exchangeNew"),
-                                         AppColors::primaryBlue);
-    connect(m_new, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->resetNew();
-    });
-    m_delete = OpsFormShell::outlinedButton(loc.sysDelete(), QStringLiteral("delete"), QStringLiteral("exchangeDelete"),
-                                            AppColors::red);
-    connect(m_delete, &QPushButton::clicked, this, [c] {
-        if (c)
-            fireAndForget(c->deleteExchange());
-    });
-    m_deleteSpinner = new ActivityIndicator(10);
-    m_balance = OpsFormShell::outlinedButton(loc.dcAccountBalance(), QStringLiteral("account_balance_wallet"),
-                                             QStringLiteral("exchangeBalance"), AppColors::primaryBlue);
-    connect(m_balance, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->openBalance();
-    });
-    m_statement = OpsFormShell::outlinedButton(loc.statement(), QStringLiteral("receipt_long"),
-                                               QStringLiteral("exchangeStatement"), AppColors::primaryBlue);
-    connect(m_statement, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->openStatement();
-    });
-    m_savedActions = OpsFormShell::actionRow({m_balance, m_statement});
-    QWidget *actions = OpsFormShell::actionRow(
-        {m_savedActions, new PermissionGate(kExchangeResource, QStringLiteral("create"), m_new),
-         new PermissionGate(kExchangeResource, QStringLiteral("delete"), OpsFormShell::actionRow({m_delete, m_deleteSpinner})),
-         new PermissionGate(kExchangeResource, QStringLiteral("create"), m_save)});
-    m_editor = new OpsFormShell({m_error, m_formContent}, actions);
+    m_actions = new AccountEditorActions(controller, QStringLiteral("exchange"), {}, true);
+    m_editor = new OpsFormShell({m_error, m_formContent}, m_actions);
     keepTabOrderFromLayout(m_formContent);
     return m_editor;
 }
 
-void CreateExchangePage::render()
+void ExchangeEditorPage::render()
 {
-    CreateExchangeController *c = m_controller;
+    ExchangeEditorController *c = m_controller;
     if (!c)
         return;
-    const AppLocalizations &loc = AppLocalizations::of();
     if (c->loading()) {
         m_stack->setCurrentIndex(exchangeLoading);
         return;
@@ -248,25 +172,7 @@ void CreateExchangePage::render()
     const bool opening = m_stack->currentIndex() != exchangeEditor;
     m_stack->setCurrentIndex(exchangeEditor);
 
-    const bool saved = c->isSaved();
-    m_name->setText(c->headerName());
-    m_status->setVisible(saved);
-    m_status->setText(c->isActive() ? loc.cgActive() : loc.cgInactive());
-    m_status->setStyleSheet(c->isActive()
-                                ? QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                                      .arg(AppColors::css(AppColors::green), AppColors::css(AppColors::green, 0.12))
-                                : QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                                      .arg(AppColors::css(AppColors::slate700), AppColors::css(AppColors::paleGrey)));
-    m_accountLine->setText(saved ? loc.bkAccNumber() + QStringLiteral(": ") + ltrIsolate(c->accountNumberText())
-                                 : loc.exNotSavedYet());
-    m_openingDate->setVisible(saved && !c->createdAt().isEmpty());
-    m_openingDate->setText(loc.dcOpeningDate() + QStringLiteral(": ") + ltrIsolate(c->createdAt()));
-    m_createdBy->setVisible(saved && !c->createdBy().isEmpty());
-    m_createdBy->setText(loc.dcCreatedBy() + QStringLiteral(": ") + c->createdBy());
-    m_activeGate->setVisible(saved && m_activeGate->level() != 2);
-    m_activeButton->setText(c->isActive() ? loc.dcDeactivate() : loc.dcActivate());
-    m_activeButton->setIcon(AppIcons::icon(c->isActive() ? QStringLiteral("block") : QStringLiteral("check_circle"),
-                                           AppColors::primaryBlue));
+    m_header->setValues(c->isNew(), c->headerName(), c->isActive(), c->cardTitle(), c->createdAt(), c->createdBy());
 
     m_country->setLookup(c->countries(), c->countryId());
     m_city->setLookup(c->cities(), c->cityId());
@@ -279,12 +185,7 @@ void CreateExchangePage::render()
 
     m_error->setVisible(!c->error().isEmpty());
     m_error->setText(c->error());
-    m_save->setBusy(c->saving());
-    m_delete->setVisible(!c->deleting());
-    m_new->setEnabled(!c->saving() && !c->deleting());
-    m_delete->setEnabled(saved);
-    m_deleteSpinner->setVisible(c->deleting());
-    m_savedActions->setVisible(saved);
+    m_actions->render();
     if (opening && !m_focused) {
         m_focused = true;
         focusFirstIn(m_formContent);

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/pages/accounts/common/account_editor_controller.h"
 
-#include <QCoro/QCoroTask>
 #include <QImage>
+#include <QList>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <optional>
 
-class TextController;
 class QWidget;
 
 // The route's account, as the bindings read it.
@@ -26,7 +24,7 @@ struct CustomerAccountRoute
 // The customer account editor: a customer's identity, contact and limit
 // details, pictures, activation and deletion, its banks and opening balances.
 // Another account kind only gets its balance and statement.
-class DebtorsAccountDetailsController : public PageController
+class CustomerEditorController : public AccountEditorController
 {
     Q_OBJECT
 public:
@@ -35,25 +33,16 @@ public:
                  email, address, zipCode, remark, payLimit, fieldCount };
     static QString fieldKey(Field field);
 
-    explicit DebtorsAccountDetailsController(CustomerAccountRoute route, QObject *parent = nullptr);
+    explicit CustomerEditorController(CustomerAccountRoute route, QObject *parent = nullptr);
 
-    void onInit() override;
     void onClose() override;
 
     const CustomerAccountRoute &route() const { return m_route; }
     bool isCustomerEditor() const;
-    bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
-    bool deleting() const { return m_deleting; }
     bool uploading() const { return m_uploading; }
-    QString error() const { return m_error; }
-    // The existing customer's record could not be read: nothing may be saved until it is.
-    bool loadFailed() const { return m_loadFailed; }
-    int revision() const { return m_revision; }
     const QList<DebtorsLookupItem> &groups() const { return m_groups; }
     const QList<DebtorsLookupItem> &countries() const { return m_countries; }
     const QList<DebtorsLookupItem> &cities() const { return m_cities; }
-    qint64 savedAid() const { return m_savedAid; }
     qint64 custType() const { return m_custType; }
     qint64 idType() const { return m_idType; }
     std::optional<qint64> nationality() const { return m_nationality; }
@@ -62,8 +51,6 @@ public:
     std::optional<qint64> addCityId() const { return m_addCityId; }
     std::optional<qint64> discountId() const { return m_discountId; }
     qint64 payLimitMode() const { return m_payLimitMode; }
-    bool activeSms() const { return m_activeSms; }
-    bool active() const { return m_active; }
     QString birthDate() const { return m_birthDate; }
     QString idExpireDate() const { return m_idExpireDate; }
     bool hasPic() const { return m_hasPic; }
@@ -74,14 +61,15 @@ public:
     bool picFailed() const { return m_picFailed; }
     bool idScanFailed() const { return m_idScanFailed; }
     const QVariantMap &record() const { return m_record; }
+    // The record's key: its id, else its number.
     std::optional<QString> customerKey() const { return m_customerKey; }
     TextController *text(Field field) const { return m_fields.value(field); }
 
-    bool isCreateMode() const;
-    bool hasSavedAccount() const { return m_savedAid > 0; }
-    qint64 effectiveAid() const;
+    // A customer is new until the record has a key.
+    bool isNew() const override;
+    // The header's lines, from the first of the record's keys for each.
     QString openingDate() const;
-    QString createdBy() const;
+    QString openedBy() const;
     // The name line of the header.
     QString headerName() const;
 
@@ -93,23 +81,36 @@ public:
     void setAddCityId(std::optional<qint64> id);
     void setDiscountId(std::optional<qint64> id);
     void setPayLimitMode(qint64 value);
-    void setActiveSms(bool on);
     void setBirthDate(const QString &apiDate);
     void setIdExpireDate(const QString &apiDate);
 
-    QCoro::Task<void> load();
-    void resetNew();
-    QCoro::Task<void> save();
-    QCoro::Task<void> deleteCustomer();
-    QCoro::Task<void> toggleActive();
     QCoro::Task<void> uploadPic();
     QCoro::Task<void> uploadIdScan();
     QCoro::Task<void> openBanks(QWidget *context = nullptr);
-    void openBalance() const;
-    void openStatement() const;
+    void openBalance() const override;
+    void openStatement() const override;
 
+    QString permissionKey() const override { return QStringLiteral("createCustomer"); }
+    QString listPath() const override { return QStringLiteral("/customers"); }
+    QString recordPath() const override;
+    QString byAccountPath(qint64 accountId) const override;
+    qint64 statementLedgerId() const override;
+    qint64 statementSubsidiaryId() const override;
     // The create body; an update adds the record's other keys, "number", "id" and "accountStatus".
-    QVariantMap buildPayload() const;
+    QVariantMap buildBody() const override;
+
+protected:
+    QCoro::Task<void> loadLookups() override;
+    QString nameOf(const QVariantMap &record) const override;
+    void applyMore(const QVariantMap &record) override;
+    void resetMore() override;
+    QVariantMap updateBody() const override;
+    // An update keeps the form as typed.
+    bool showsUpdateAnswer() const override { return false; }
+    // A record without its account is the route's.
+    qint64 defaultAccountAid() const override { return m_route.accountId; }
+    bool editsRecord() const override { return isCustomerEditor(); }
+    AccountEditorTexts texts() const override;
 
 private:
     template<typename T, typename V>
@@ -118,24 +119,15 @@ private:
         member = std::forward<V>(value);
         emit changed();
     }
-    void applyCustomerMap(const QVariantMap &record);
-    void setError(const QString &error);
     QCoro::Task<void> uploadMedia(bool photo);
     QCoro::Task<void> fetchImage(bool photo);
     void fetchImages();
 
     CustomerAccountRoute m_route;
-    bool m_loading = true;
-    bool m_saving = false;
-    bool m_deleting = false;
     bool m_uploading = false;
-    bool m_loadFailed = false;
-    QString m_error;
-    int m_revision = 0;
     QList<DebtorsLookupItem> m_groups;
     QList<DebtorsLookupItem> m_countries;
     QList<DebtorsLookupItem> m_cities;
-    qint64 m_savedAid = 0;
     qint64 m_custType = 0;
     qint64 m_idType = 0;
     std::optional<qint64> m_nationality;
@@ -144,8 +136,6 @@ private:
     std::optional<qint64> m_addCityId;
     std::optional<qint64> m_discountId;
     qint64 m_payLimitMode = 0;
-    bool m_activeSms = false;
-    bool m_active = true;
     QString m_birthDate;
     QString m_idExpireDate;
     qint64 m_picStamp = 0;
@@ -158,6 +148,6 @@ private:
     bool m_idScanFailed = false;
     QVariantMap m_record;
     std::optional<QString> m_customerKey;
-    std::optional<qint64> m_loadedAid;
+    // By Field; the full name and the mobile are AccountEditorController's name and mobile.
     QList<QPointer<TextController>> m_fields;
 };

@@ -4,7 +4,7 @@
 
 // The exchange company editor for the route's accountId (0, a new company) and
 // accountName (""): always a fresh controller.
-class CreateExchangeBinding : public Binding
+class ExchangeEditorBinding : public Binding
 {
 public:
     void dependencies() override;

@@ -1,19 +1,19 @@
-#include "presentation/pages/accounts/account_details/debtors_account_details_page.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_page.h"
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/common/account_editor_actions.h"
+#include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/debtors/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
-#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_section.h"
@@ -24,16 +24,13 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-const QString kResource = QStringLiteral("createCustomer");
-using Field = DebtorsAccountDetailsController::Field;
+using Field = CustomerEditorController::Field;
 
 enum Page { loadingPage, errorPage, shortPage, editorPage };
 
@@ -66,12 +63,12 @@ QVariantList range(int first, int last)
 }
 } // namespace
 
-DebtorsAccountDetailsPage::DebtorsAccountDetailsPage(DebtorsAccountDetailsController *controller, QWidget *parent)
+CustomerEditorPage::CustomerEditorPage(CustomerEditorController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
 {
-    setObjectName(QStringLiteral("debtorsAccountDetailsPage"));
-    const QPointer<DebtorsAccountDetailsController> c = controller;
+    setObjectName(QStringLiteral("customerEditorPage"));
+    const QPointer<CustomerEditorController> c = controller;
     m_stack = new QStackedWidget;
     m_stack->addWidget(new SystemLoadingBody);
     m_errorBody = new SystemErrorBody(QString(), [c] {
@@ -87,24 +84,24 @@ DebtorsAccountDetailsPage::DebtorsAccountDetailsPage(DebtorsAccountDetailsContro
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scaffold);
-    connect(controller, &PageController::changed, this, &DebtorsAccountDetailsPage::render);
+    connect(controller, &PageController::changed, this, &CustomerEditorPage::render);
     render();
 }
 
-QString DebtorsAccountDetailsPage::title() const
+QString CustomerEditorPage::title() const
 {
     return m_title ? m_title->text() : QString();
 }
 
-LookupSelect *DebtorsAccountDetailsPage::nationalitySelect() const
+LookupSelect *CustomerEditorPage::nationalitySelect() const
 {
     return m_controller && m_controller->custType() != 0 ? m_nationalityLegal : m_nationalityIndividual;
 }
 
-QWidget *DebtorsAccountDetailsPage::buildShortView()
+QWidget *CustomerEditorPage::buildShortView()
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<DebtorsAccountDetailsController> c = m_controller;
+    const QPointer<CustomerEditorController> c = m_controller;
     m_shortView = new QWidget;
     m_shortView->setObjectName(QStringLiteral("accountShortView"));
     auto *column = new QVBoxLayout(m_shortView);
@@ -136,10 +133,10 @@ QWidget *DebtorsAccountDetailsPage::buildShortView()
     return m_shortView;
 }
 
-QWidget *DebtorsAccountDetailsPage::mediaTile(const QString &title, bool photo)
+QWidget *CustomerEditorPage::mediaTile(const QString &title, bool photo)
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<DebtorsAccountDetailsController> c = m_controller;
+    const QPointer<CustomerEditorController> c = m_controller;
     auto *tile = new QWidget;
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);
@@ -174,11 +171,11 @@ QWidget *DebtorsAccountDetailsPage::mediaTile(const QString &title, bool photo)
     return tile;
 }
 
-QWidget *DebtorsAccountDetailsPage::buildEditor()
+QWidget *CustomerEditorPage::buildEditor()
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    DebtorsAccountDetailsController *controller = m_controller;
-    const QPointer<DebtorsAccountDetailsController> c = controller;
+    CustomerEditorController *controller = m_controller;
+    const QPointer<CustomerEditorController> c = controller;
     const auto field = [controller](const QString &label, Field which, SystemTextField::Options options = {}) {
         return new SystemTextField(label, controller->text(which), options);
     };
@@ -188,38 +185,11 @@ QWidget *DebtorsAccountDetailsPage::buildEditor()
     SystemTextField::Options ltr;
     ltr.textDirection = Qt::LeftToRight;
 
-    // Header card.
-    auto *header = new QFrame;
-    header->setObjectName(QStringLiteral("customerHeaderCard"));
-    header->setStyleSheet(QStringLiteral("#customerHeaderCard { background: white; border: 1px solid %1; border-radius: 12px; }")
-                              .arg(AppColors::css(AppColors::outlineVariant)));
-    auto *headerColumn = new QVBoxLayout(header);
-    auto *nameRow = new QHBoxLayout;
-    m_name = new PlainLabel(header);
-    m_name->setObjectName(QStringLiteral("customerName"));
-    m_name->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 16px;"));
-    m_status = new PlainLabel(header);
-    m_status->setObjectName(QStringLiteral("customerStatusChip"));
-    nameRow->addWidget(m_name);
-    nameRow->addWidget(m_status);
-    nameRow->addStretch(1);
-    headerColumn->addLayout(nameRow);
-    m_accountLine = new PlainLabel(header);
-    m_accountLine->setObjectName(QStringLiteral("customerAccountLine"));
-    m_openingDate = new PlainLabel(header);
-    m_createdBy = new PlainLabel(header);
-    headerColumn->addWidget(m_accountLine);
-    headerColumn->addWidget(m_openingDate);
-    headerColumn->addWidget(m_createdBy);
-    m_activeButton = new QPushButton(header);
-    m_activeButton->setObjectName(QStringLiteral("customerActiveToggle"));
-    m_activeButton->setProperty("kitButton", QStringLiteral("text"));
-    connect(m_activeButton, &QPushButton::clicked, this, [c] {
-        if (c)
-            fireAndForget(c->toggleActive());
-    });
-    m_activeGate = new PermissionGate(kResource, QStringLiteral("active"), m_activeButton);
-    headerColumn->addWidget(m_activeGate, 0, Qt::AlignLeading);
+    m_header = new AccountHeaderCard(QStringLiteral("customer"), controller->permissionKey(), QStringLiteral("check"),
+                                     [c] {
+                                         if (c)
+                                             fireAndForget(c->toggleActive());
+                                     });
 
     // Customer details.
     m_custType = new SystemDropdown(loc.dcCustomerType(), qint64(0), range(0, 1), [c](const QVariant &value) {
@@ -328,57 +298,26 @@ QWidget *DebtorsAccountDetailsPage::buildEditor()
     auto *content = new QVBoxLayout(m_formContent);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(12);
-    content->addWidget(header);
+    content->addWidget(m_header);
     content->addWidget(new OpsFormColumns({details, contact, group, pictures}));
     content->addWidget(m_rail);
 
     // The actions, at the top of the form.
-    m_save = new CustomButton(ButtonType::greenFill, loc.homeSave(), [c] {
-        if (c)
-            fireAndForget(c->save());
-    });
-    m_save->setObjectName(QStringLiteral("customerSave"));
-    OpsFormShell::fitToToolbar(m_save);
-    m_new = toolbarButton(loc.remNew(), QStringLiteral("add"), QStringLiteral("customerNew"));
-    connect(m_new, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->resetNew();
-    });
-    m_delete = toolbarButton(loc.sysDelete(), QStringLiteral("delete"), QStringLiteral("customerDelete"), AppColors::red);
-    connect(m_delete, &QPushButton::clicked, this, [c] {
-        if (c)
-            fireAndForget(c->deleteCustomer());
-    });
-    m_deleteSpinner = new ActivityIndicator(10);
-    auto *deleteBox = OpsFormShell::actionRow({m_delete, m_deleteSpinner});
     m_banks = toolbarButton(loc.cuBankAccounts(), QStringLiteral("account_balance"), QStringLiteral("customerBanks"));
     connect(m_banks, &QPushButton::clicked, this, [this, c] {
         if (c)
             fireAndForget(c->openBanks(window()));
     });
-    m_balance = toolbarButton(loc.dcAccountBalance(), QStringLiteral("account_balance_wallet"), QStringLiteral("customerBalance"));
-    connect(m_balance, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->openBalance();
-    });
-    m_statement = toolbarButton(loc.statement(), QStringLiteral("receipt_long"), QStringLiteral("customerStatement"));
-    connect(m_statement, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->openStatement();
-    });
-    m_existingActions = OpsFormShell::actionRow({m_balance, m_statement});
-    QWidget *actions = OpsFormShell::actionRow({m_existingActions,
-                                                new PermissionGate(kResource, QStringLiteral("bankAccounts"), m_banks),
-                                                new PermissionGate(kResource, QStringLiteral("create"), m_new),
-                                                new PermissionGate(kResource, QStringLiteral("delete"), deleteBox),
-                                                new PermissionGate(kResource, QStringLiteral("create"), m_save)});
-    auto *shell = new OpsFormShell({m_error, m_formContent}, actions);
+    m_actions = new AccountEditorActions(
+        controller, QStringLiteral("customer"),
+        {new PermissionGate(controller->permissionKey(), QStringLiteral("bankAccounts"), m_banks)}, true);
+    auto *shell = new OpsFormShell({m_error, m_formContent}, m_actions);
     m_editor = shell;
     keepTabOrderFromLayout(m_formContent);
     return shell;
 }
 
-void DebtorsAccountDetailsPage::renderMedia(QLabel *frame, const QImage &image, bool has, bool failed)
+void CustomerEditorPage::renderMedia(QLabel *frame, const QImage &image, bool has, bool failed)
 {
     if (has && !image.isNull()) {
         frame->setPixmap(QPixmap::fromImage(image).scaled(QSize(frame->width() - 8, 132), Qt::KeepAspectRatio,
@@ -392,13 +331,13 @@ void DebtorsAccountDetailsPage::renderMedia(QLabel *frame, const QImage &image, 
     frame->setProperty("shows", broken ? QStringLiteral("broken") : QStringLiteral("placeholder"));
 }
 
-void DebtorsAccountDetailsPage::render()
+void CustomerEditorPage::render()
 {
-    DebtorsAccountDetailsController *c = m_controller;
+    CustomerEditorController *c = m_controller;
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    const bool create = c->isCreateMode();
+    const bool create = c->isNew();
     if (m_title)
         m_title->setText(create ? loc.homeCreateCustomer() : loc.dcDetails());
     if (c->loading()) {
@@ -420,26 +359,8 @@ void DebtorsAccountDetailsPage::render()
     const bool opening = m_stack->currentIndex() != editorPage;
     m_stack->setCurrentIndex(editorPage);
 
-    m_name->setText(c->headerName());
-    m_status->setVisible(!create);
-    m_status->setText(c->active() ? loc.cgActive() : loc.cgInactive());
-    m_status->setStyleSheet(c->active()
-                                ? QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                                      .arg(AppColors::css(AppColors::green), AppColors::css(AppColors::green, 0.12))
-                                : QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                                      .arg(AppColors::css(AppColors::slate700), AppColors::css(AppColors::paleGrey)));
-    m_accountLine->setText(create ? loc.exNotSavedYet()
-                                  : loc.bkAccNumber() + QStringLiteral(": ") + ltrIsolate(c->customerKey().value_or(QString())));
-    const QString opened = c->openingDate();
-    const QString by = c->createdBy();
-    m_openingDate->setVisible(!create && !opened.isEmpty());
-    m_openingDate->setText(loc.dcOpeningDate() + QStringLiteral(": ") + ltrIsolate(opened));
-    m_createdBy->setVisible(!create && !by.isEmpty());
-    m_createdBy->setText(loc.dcCreatedBy() + QStringLiteral(": ") + by);
-    m_activeGate->setVisible(!create && m_activeGate->level() != 2);
-    m_activeButton->setText(c->active() ? loc.dcDeactivate() : loc.dcActivate());
-    m_activeButton->setIcon(AppIcons::icon(c->active() ? QStringLiteral("block") : QStringLiteral("check"),
-                                           AppColors::primaryBlue));
+    m_header->setValues(create, c->headerName(), c->isActive(), c->customerKey().value_or(QString()), c->openingDate(),
+                        c->openedBy());
 
     const bool legal = c->custType() != 0;
     for (QWidget *w : std::as_const(m_legalOnly))
@@ -469,15 +390,11 @@ void DebtorsAccountDetailsPage::render()
     m_uploadPic->setVisible(!create && !c->uploading());
     m_uploadIdScan->setVisible(!create && !c->uploading());
 
-    m_rail->showAccount(c->savedAid(), c->savedAid() > 0);
+    m_rail->showAccount(c->accountAid(), c->hasSavedAccount());
 
     m_error->setVisible(!c->error().isEmpty());
     m_error->setText(c->error());
-    m_save->setBusy(c->saving());
-    m_delete->setVisible(!c->deleting());
-    m_delete->setEnabled(!create);
-    m_deleteSpinner->setVisible(c->deleting());
-    m_existingActions->setVisible(!create);
+    m_actions->render();
     if (opening && !m_focused) {
         m_focused = true;
         focusFirstIn(m_formContent);

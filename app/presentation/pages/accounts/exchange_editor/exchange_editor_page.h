@@ -1,16 +1,15 @@
 #pragma once
 
-#include "presentation/pages/accounts/create_exchange/create_exchange_controller.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_controller.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class CustomButton;
+class AccountEditorActions;
+class AccountHeaderCard;
 class CustomerOpeningBalanceRailSlot;
 class LookupSelect;
-class PermissionGate;
 class QLabel;
-class QPushButton;
 class QStackedWidget;
 class SystemDropdown;
 class SystemErrorBody;
@@ -19,27 +18,20 @@ class SystemTextField;
 
 // The exchange company editor. It shows its controller's state and hands it
 // every action.
-class CreateExchangePage : public QWidget
+class ExchangeEditorPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CreateExchangePage(CreateExchangeController *controller, QWidget *parent = nullptr);
+    explicit ExchangeEditorPage(ExchangeEditorController *controller, QWidget *parent = nullptr);
 
-    CreateExchangeController *controller() const { return m_controller; }
+    ExchangeEditorController *controller() const { return m_controller; }
     QStackedWidget *stack() const { return m_stack; }
     SystemErrorBody *errorBody() const { return m_errorBody; }
     QWidget *editor() const { return m_editor; }
-    QLabel *nameLabel() const { return m_name; }
-    QLabel *statusChip() const { return m_status; }
-    QLabel *accountLine() const { return m_accountLine; }
+    AccountHeaderCard *header() const { return m_header; }
     QLabel *errorLabel() const { return m_error; }
-    QPushButton *activeButton() const { return m_activeButton; }
-    CustomButton *saveButton() const { return m_save; }
-    QPushButton *newButton() const { return m_new; }
-    QPushButton *deleteButton() const { return m_delete; }
-    QPushButton *balanceButton() const { return m_balance; }
-    QPushButton *statementButton() const { return m_statement; }
-    SystemTextField *field(CreateExchangeController::Field which) const { return m_fields.value(which); }
+    AccountEditorActions *actions() const { return m_actions; }
+    SystemTextField *field(ExchangeEditorController::Field which) const { return m_fields.value(which); }
     LookupSelect *countrySelect() const { return m_country; }
     LookupSelect *citySelect() const { return m_city; }
     LookupSelect *baseCurrencySelect() const { return m_baseCurrency; }
@@ -50,21 +42,14 @@ public:
 
 private:
     QWidget *buildEditor();
-    QWidget *buildHeader();
     void render();
 
-    QPointer<CreateExchangeController> m_controller;
+    QPointer<ExchangeEditorController> m_controller;
     QStackedWidget *m_stack;
     SystemErrorBody *m_errorBody = nullptr;
     QWidget *m_editor = nullptr;
     QWidget *m_formContent = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_status = nullptr;
-    QLabel *m_accountLine = nullptr;
-    QLabel *m_openingDate = nullptr;
-    QLabel *m_createdBy = nullptr;
-    QPushButton *m_activeButton = nullptr;
-    PermissionGate *m_activeGate = nullptr;
+    AccountHeaderCard *m_header = nullptr;
     QList<SystemTextField *> m_fields;
     LookupSelect *m_country = nullptr;
     LookupSelect *m_city = nullptr;
@@ -74,12 +59,6 @@ private:
     SystemSwitchTile *m_activeSms = nullptr;
     CustomerOpeningBalanceRailSlot *m_rail = nullptr;
     QLabel *m_error = nullptr;
-    CustomButton *m_save = nullptr;
-    QPushButton *m_new = nullptr;
-    QPushButton *m_delete = nullptr;
-    QWidget *m_deleteSpinner = nullptr;
-    QWidget *m_savedActions = nullptr;
-    QPushButton *m_balance = nullptr;
-    QPushButton *m_statement = nullptr;
+    AccountEditorActions *m_actions = nullptr;
     bool m_focused = false;
 };

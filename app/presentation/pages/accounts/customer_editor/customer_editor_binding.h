@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/navigation/binding.h"
-#include "presentation/pages/accounts/account_details/debtors_account_details_controller.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
 
 #include <QVariant>
 
@@ -11,7 +11,7 @@
 CustomerAccountRoute customerAccountRouteOf(const QVariant &arguments);
 
 // An account's details: the customer editor, made when the page first asks.
-class DebtorsAccountDetailsBinding : public Binding
+class CustomerEditorBinding : public Binding
 {
 public:
     void dependencies() override;
