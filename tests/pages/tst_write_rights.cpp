@@ -36,6 +36,7 @@ constexpr qint64 kStored = 4242;
 QStringList voucherRoutes()
 {
     return CashChequeRoutes::voucherForms() + BanksRoutes::voucherForms() + TransfersRoutes::voucherForms()
+           + BanksRoutes::transferRequestForms()
            + TradingRoutes::voucherForms() + RemittancesRoutes::voucherForms() + OrdersRoutes::voucherForms()
            + CustomersRoutes::voucherForms();
 }

@@ -312,7 +312,7 @@ inline const QList<VoucherFormRoute> &all()
          {chooseRow(QStringLiteral("Credit account *"), 0), chooseRow(QStringLiteral("Debit account *"), 1),
           typeText(amount, QStringLiteral("1234"))},
          amount, QStringLiteral("1234"), {}, {}, {}},
-        {"bank transfer request", TransfersRoutes::bankTransferRequest, QStringLiteral("/bank-pay-requests"), QString(),
+        {"bank transfer request", BanksRoutes::bankTransferRequest, QStringLiteral("/bank-pay-requests"), QString(),
          {chooseRow(QStringLiteral("Account *")), typeText(QStringLiteral("Account number *"), QStringLiteral("IR-7")),
           typeText(amount, QStringLiteral("1234"))},
          amount, QStringLiteral("1234"), {}, {}, {}},
