@@ -13,7 +13,8 @@
 
 // Files the server renders (list exports, printable pages, scans), fetched
 // with a client of its own and saved to the Downloads folder, else to the
-// private share folder under the temporary location. Every operation gives
+// private share folder under the temporary location; print pages always go to
+// the private share folder, cleaned of scripts (StaticHtml). Every operation gives
 // the saved file's path, or none when anything failed; it never throws and
 // shows nothing (callers do), apart from the shared progress strip.
 class DownloadManager
