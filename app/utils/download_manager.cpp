@@ -8,6 +8,7 @@
 #include "standard_folders_plugin.h"
 #include "utils/download_activity.h"
 #include "utils/safe_files.h"
+#include "utils/static_html.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
@@ -173,7 +174,20 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadGetBlob(QString pat
     const QString name = stampedName(fileName, extension);
     const QByteArray method = "GET";
     const std::optional<QVariant> noBody;
-    co_return co_await fetchAndSave(method, path, cleaned, noBody, name);
+    // The server's HTML is never saved as sent: a browser would run its scripts.
+    const bool page = extension.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0
+        || extension.compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0;
+    co_return co_await fetchAndSave(method, path, cleaned, noBody, name, page ? SaveAs::printPage : SaveAs::named);
+}
+
+QCoro::Task<std::optional<QString>> DownloadManager::downloadPrintPage(QString path, QString fileName,
+                                                                      QVariantMap query)
+{
+    const QVariantMap cleaned = cleanQuery(query);
+    const QString name = stampedName(fileName, QStringLiteral("html"));
+    const QByteArray method = "GET";
+    const std::optional<QVariant> noBody;
+    co_return co_await fetchAndSave(method, path, cleaned, noBody, name, SaveAs::printPage);
 }
 
 QCoro::Task<std::optional<QString>> DownloadManager::downloadGetFile(QString path, QString fileName)
@@ -182,7 +196,7 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadGetFile(QString pat
     const QByteArray method = "GET";
     const std::optional<QVariant> noBody;
     const QVariantMap noQuery;
-    co_return co_await fetchAndSave(method, path, noQuery, noBody, stem, true);
+    co_return co_await fetchAndSave(method, path, noQuery, noBody, stem, SaveAs::extensionFromBytes);
 }
 
 QString DownloadManager::extensionOfBytes(const QByteArray &bytes)
@@ -232,7 +246,7 @@ QCoro::Task<std::optional<QString>> DownloadManager::downloadDebtorCreditorRepor
 QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray method, QString path,
                                                                   QVariantMap query,
                                                                   std::optional<QVariant> body,
-                                                                  QString fileName, bool extensionFromBytes)
+                                                                  QString fileName, SaveAs saveAs)
 {
     const Session session = readSession();
     const QUrl url = resolve(session.baseUrl, path, query);
@@ -319,14 +333,19 @@ QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray met
     }
 
     // A stored file is named after what it holds, whatever the caller expected.
-    if (extensionFromBytes)
+    if (saveAs == SaveAs::extensionFromBytes)
         fileName += u'.' + extensionOfBytes(outcome.response->body);
-    auto *folders = AppPlugins::get<StandardFoldersPlugin>();
-    const QString downloads = folders ? folders->downloadsPath() : QString();
-    // Without a Downloads folder the file waits in the private share folder,
-    // never loose in the shared temporary one.
-    const QString saved = downloads.isEmpty() ? SafeFiles::writeForSharing(fileName, outcome.response->body)
-                                              : SafeFiles::writeNew(downloads, fileName, outcome.response->body);
+    QString saved;
+    if (saveAs == SaveAs::printPage) {
+        saved = StaticHtml::writePrintPage(fileName, outcome.response->body);
+    } else {
+        auto *folders = AppPlugins::get<StandardFoldersPlugin>();
+        const QString downloads = folders ? folders->downloadsPath() : QString();
+        // Without a Downloads folder the file waits in the private share folder,
+        // never loose in the shared temporary one.
+        saved = downloads.isEmpty() ? SafeFiles::writeForSharing(fileName, outcome.response->body)
+                                    : SafeFiles::writeNew(downloads, fileName, outcome.response->body);
+    }
     if (saved.isEmpty()) {
         logFailure(QStringLiteral("Could not write ") + SafeFiles::baseName(fileName));
         co_return std::nullopt;

@@ -13,7 +13,8 @@
 
 // Files the server renders (list exports, printable pages, scans), fetched
 // with a client of its own and saved to the Downloads folder, else to the
-// private share folder under the temporary location. Every operation gives
+// private share folder under the temporary location; print pages always go to
+// the private share folder, cleaned of scripts (StaticHtml). Every operation gives
 // the saved file's path, or none when anything failed; it never throws and
 // shows nothing (callers do), apart from the shared progress strip.
 class DownloadManager
@@ -31,9 +32,15 @@ public:
     static QCoro::Task<std::optional<QString>> downloadTransactionsExport(QVariantMap payload, int format,
                                                                           bool includeSecret);
     // GET of a rendered page or file, saved as "<fileName>_<ms>.<extension>".
+    // An "html" or "htm" file is a print page, saved as downloadPrintPage saves one.
     static QCoro::Task<std::optional<QString>> downloadGetBlob(QString path, QString fileName,
                                                                QString extension = QStringLiteral("html"),
                                                                QVariantMap query = {});
+    // GET of a server-rendered print page, saved as "<fileName>_<ms>.html"
+    // through StaticHtml::writePrintPage: cleaned of scripts, under a policy
+    // that forbids them, in the private share folder, never over another file.
+    static QCoro::Task<std::optional<QString>> downloadPrintPage(QString path, QString fileName,
+                                                                 QVariantMap query = {});
     // GET of a stored scan or image, saved as "<fileName>_<ms>.<extension>" with
     // the extension its bytes show (extensionOfBytes).
     static QCoro::Task<std::optional<QString>> downloadGetFile(QString path, QString fileName);
@@ -52,8 +59,14 @@ public:
     static QString extensionOfBytes(const QByteArray &bytes);
 
 private:
+    enum class SaveAs {
+        named,              // as fileName, in Downloads
+        extensionFromBytes, // fileName plus the extension the bytes show, in Downloads
+        printPage,          // as fileName, through StaticHtml::writePrintPage
+    };
+
     static QCoro::Task<std::optional<QString>> fetchAndSave(QByteArray method, QString path,
                                                              QVariantMap query,
                                                              std::optional<QVariant> body,
-                                                             QString fileName, bool extensionFromBytes = false);
+                                                             QString fileName, SaveAs saveAs = SaveAs::named);
 };

@@ -4,6 +4,8 @@
 #include "utils/download_activity.h"
 #include "utils/download_manager.h"
 #include "utils/safe_files.h"
+#include "utils/static_html.h"
+#include "print_page_checks.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -54,6 +56,8 @@ private slots:
     void tokenStaysWithItsServer_data();
     void tokenStaysWithItsServer();
     void withoutDownloadsFolderLandsInPrivateShareFolder();
+    void printPagesAreWrittenWithoutScripts_data();
+    void printPagesAreWrittenWithoutScripts();
     void existingFilesAreNeverReplaced();
     void oversizedReplyIsStoppedOnce();
     void baseNames_data();
@@ -126,7 +130,7 @@ void TestDownloadManager::retries()
     QCOMPARE(app->server.count("GET", api(QStringLiteral("/elsewhere"))), 0);
     QCOMPARE(file.has_value(), saved);
     if (saved)
-        QCOMPARE(readAll(*file), QByteArray("<html>ok</html>"));
+        QCOMPARE(readAll(*file), StaticHtml::withoutScripts("<html>ok</html>"));
     QCOMPARE(arrivals.size(), attempts);
     for (int i = 0; i < waitsMs.size(); ++i) {
         const qint64 gap = arrivals.at(i + 1) - arrivals.at(i);
@@ -335,6 +339,43 @@ void TestDownloadManager::withoutDownloadsFolderLandsInPrivateShareFolder()
     const int before = app->server.requests().size();
     QVERIFY(!TestApp::run(DownloadManager::downloadGetBlob(QStringLiteral("file:///etc/hostname"), QStringLiteral("h"))));
     QCOMPARE(app->server.requests().size(), before);
+}
+
+void TestDownloadManager::printPagesAreWrittenWithoutScripts_data()
+{
+    QTest::addColumn<QString>("extension"); // empty: downloadPrintPage
+    QTest::newRow("print page") << QString();
+    QTest::newRow("html file") << QStringLiteral("html");
+    QTest::newRow("htm file, upper case") << QStringLiteral("HTM");
+}
+
+void TestDownloadManager::printPagesAreWrittenWithoutScripts()
+{
+    QFETCH(QString, extension);
+    app->server.setRoute("GET", api(QStringLiteral("/prints/7")), FakeReply::raw(print_page::kScripted, 200, "text/html"));
+    const auto fetch = [&] {
+        return extension.isEmpty()
+            ? TestApp::run(DownloadManager::downloadPrintPage(QStringLiteral("/prints/7"), QStringLiteral("voucher_7"),
+                                                              QVariantMap{{"lang", "fa"}}))
+            : TestApp::run(DownloadManager::downloadGetBlob(QStringLiteral("/prints/7"), QStringLiteral("voucher_7"),
+                                                            extension, QVariantMap{{"lang", "fa"}}));
+    };
+    const std::optional<QString> first = fetch();
+    const std::optional<QString> second = fetch();
+    QVERIFY(first && second);
+    QCOMPARE(app->server.requests("GET", api(QStringLiteral("/prints/7"))).first().query.toString(), QStringLiteral("lang=fa"));
+    // Into the private folder even with a Downloads folder at hand; a second
+    // copy never replaces the first.
+    QVERIFY(*first != *second);
+    for (const QString &path : {*first, *second}) {
+        const QStringList faults = print_page::faults(path);
+        QVERIFY2(faults.isEmpty(), qPrintable(path + QStringLiteral(": ") + faults.join(QStringLiteral(", "))));
+        QCOMPARE(readAll(path), StaticHtml::withoutScripts(print_page::kScripted));
+        const QString suffix = extension.isEmpty() ? QStringLiteral("html") : extension;
+        QVERIFY2(QRegularExpression(QStringLiteral("^voucher_7_\\d+( \\(1\\))?\\.") + suffix + u'$')
+                     .match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
+    }
+    QCOMPARE(QDir(app->plugins.folders->downloads).entryList(QDir::Files), QStringList());
 }
 
 void TestDownloadManager::oversizedReplyIsStoppedOnce()

@@ -32,6 +32,7 @@
 #include "presentation/widgets/list/model_rows_column.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
+#include "print_page_checks.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
@@ -642,15 +643,19 @@ void TstPartnerCommission::printSharesTheServerPage()
     QCOMPARE(m_app->plugins.shareSheet->calls.size(), 0);
 
     const QString print = commissionApi(QStringLiteral("/party-commis/15/print"));
-    m_app->server.setRoute("GET", print, FakeReply::raw("<html>commission</html>", 200, "text/html"));
+    m_app->server.setRoute("GET", print, FakeReply::raw(print_page::kScripted, 200, "text/html"));
     PartnerCommissionPage *page = open({{"number", 15}});
     QVERIFY(page);
     QVERIFY(page->printButton()->isVisible());
     QTest::mouseClick(page->printButton(), Qt::LeftButton);
     QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
     QCOMPARE(m_app->server.count("GET", print), 1);
-    const QString name = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.first()).fileName();
+    const QString shared = m_app->plugins.shareSheet->calls.first().paths.first();
+    const QString name = QFileInfo(shared).fileName();
     QVERIFY2(QRegularExpression(QStringLiteral("^party_commis_15_\\d+\\.html$")).match(name).hasMatch(), qPrintable(name));
+    // The server's scripts are not in the copy the desktop opens.
+    const QStringList faults = print_page::faults(shared);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
     QTRY_VERIFY(snacks().contains(QStringLiteral("File ready to share")));
 }
 

@@ -21,6 +21,7 @@
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "utils/download_manager.h"
 #include "dialog_answer.h"
+#include "print_page_checks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -398,8 +399,9 @@ void TstPaymentOrderPage::savedOrderShownWhenNotOpeningNew()
 
 void TstPaymentOrderPage::printSharesTheServerPage()
 {
+    // The server's page carries scripts; the copy the desktop opens runs none.
     h.app->server.setRoute("GET", api("/pay-requests/12/print"),
-                           FakeReply::raw("<html>order</html>", 200, "text/html"));
+                           FakeReply::raw(print_page::kScripted, 200, "text/html"));
     // Without an order there is nothing to print.
     OrderFormPage *fresh = h.open(OrdersRoutes::paymentOrder);
     QVERIFY(fresh);
@@ -412,8 +414,11 @@ void TstPaymentOrderPage::printSharesTheServerPage()
     QTest::mouseClick(page->body()->printButton()->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     QCOMPARE(h.app->server.count("GET", api("/pay-requests/12/print")), 1);
-    const QString name = QFileInfo(h.app->plugins.shareSheet->calls.first().paths.first()).fileName();
+    const QString shared = h.app->plugins.shareSheet->calls.first().paths.first();
+    const QString name = QFileInfo(shared).fileName();
     QVERIFY2(QRegularExpression(QStringLiteral("^pay_order_12_\\d+\\.html$")).match(name).hasMatch(), qPrintable(name));
+    const QStringList faults = print_page::faults(shared);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
     QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().dcExported()));
 }
 

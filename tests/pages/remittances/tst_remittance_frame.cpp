@@ -20,6 +20,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
+#include "print_page_checks.h"
 #include "task_wait.h"
 #include "voucher_bar_harness.h"
 
@@ -588,7 +589,7 @@ void TstRemittanceFrame::printingTwiceGivesTwoFiles()
 {
     FakeServer &server = h.app->server;
     server.setRoute("GET", api(QStringLiteral("/remitt-sends/40/print")),
-                    FakeReply::raw("<html>voucher</html>", 200, "text/html"));
+                    FakeReply::raw(print_page::kScripted, 200, "text/html"));
     const AppLocalizations &t = AppLocalizations::of();
     task_wait::waitFor(RemittChrome::printDoc(t, QStringLiteral("/remitt-sends/40/print")));
     task_wait::waitFor(RemittChrome::printDoc(t, QStringLiteral("/remitt-sends/40/print")));
@@ -600,9 +601,8 @@ void TstRemittanceFrame::printingTwiceGivesTwoFiles()
     for (const QString &path : {first, second}) {
         QVERIFY2(QFileInfo(path).fileName().startsWith(QStringLiteral("remitt_print_")), qPrintable(path));
         QVERIFY(path.endsWith(QStringLiteral(".html")));
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), QByteArray("<html>voucher</html>"));
+        const QStringList faults = print_page::faults(path);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
     }
     QCOMPARE(server.requests().first().header("authorization"), QByteArray("Bearer A1"));
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("File ready to share")});

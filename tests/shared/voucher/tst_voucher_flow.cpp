@@ -23,6 +23,7 @@
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
+#include "print_page_checks.h"
 #include "voucher_form_routes.h"
 
 #include <QPushButton>
@@ -199,6 +200,8 @@ private slots:
     void openNewSwitchIsFollowed();
     void twoPrintPressesPrintOnce_data() { addForms(); }
     void twoPrintPressesPrintOnce();
+    void printedPageRunsNothing_data() { addForms(); }
+    void printedPageRunsNothing();
     void dimmedSaveAndDeleteSendNothing_data() { addForms(); }
     void dimmedSaveAndDeleteSendNothing();
 
@@ -637,6 +640,24 @@ void TstVoucherFlow::twoPrintPressesPrintOnce()
     held.release();
     QVERIFY(settle());
     QCOMPARE(server().count(m_form->printMethod, path), 1);
+}
+
+// The server's print page carries scripts: the copy the desktop is handed runs none.
+void TstVoucherFlow::printedPageRunsNothing()
+{
+    if (m_form->printMethod.isEmpty())
+        QSKIP("the form has no Print");
+    answer(m_form->printMethod, m_form->printPath.arg(kSaved),
+           FakeReply::raw(print_page::kScripted, 200, "text/html"));
+    QWidget *page = openFilled(std::nullopt, false);
+    QVERIFY(page);
+    QVERIFY(loadSaved(page));
+    const QList<FakeShareSheet::Call> &shared = window.app().plugins.shareSheet->calls;
+    const qsizetype before = shared.size();
+    QVERIFY(press(page, Action::print));
+    QTRY_COMPARE(shared.size(), before + 1);
+    const QStringList faults = print_page::faults(shared.last().paths.value(0));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
 }
 
 // Save and Delete dimmed by the user's level: their keys send nothing either.

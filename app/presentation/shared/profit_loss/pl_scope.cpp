@@ -16,7 +16,6 @@
 #include "presentation/widgets/utils.h"
 #include "utils/current_period_cache.h"
 #include "utils/download_manager.h"
-#include "utils/safe_files.h"
 #include "utils/static_html.h"
 
 #include <QCoroSignal>
@@ -142,9 +141,8 @@ QCoro::Task<void> PlScope::printTable(QStringList columns, QList<QStringList> ro
         const QByteArray html = outcome.ok() ? outcome.response->body : QByteArray();
         if (!QString::fromUtf8(html).trimmed().isEmpty()) {
             const QString name = QStringLiteral("%1_%2.html").arg(filePrefix).arg(QDateTime::currentMSecsSinceEpoch());
-            // The private share folder, not the shared temporary one.
-            // The page opens in the system browser: it is written with scripts forbidden.
-            const QString file = SafeFiles::writeForSharing(name, StaticHtml::withoutScripts(html));
+            // The page opens in the system browser: written as every print page is.
+            const QString file = StaticHtml::writePrintPage(name, html);
             if (!file.isEmpty())
                 printed = co_await Utils::shareFile(file);
         }

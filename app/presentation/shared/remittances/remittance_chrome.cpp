@@ -148,7 +148,7 @@ QCoro::Task<void> RemittChrome::openAttachments(const AppLocalizations &t, qint6
 
 QCoro::Task<void> RemittChrome::printDoc(const AppLocalizations &t, QString path)
 {
-    auto download = DownloadManager::downloadGetBlob(std::move(path), QStringLiteral("remitt_print"));
+    auto download = DownloadManager::downloadPrintPage(std::move(path), QStringLiteral("remitt_print"));
     co_await Utils::shareExport(co_await std::move(download), t);
 }
 

@@ -331,7 +331,7 @@ QCoro::Task<void> PartnerCommissionController::printVoucher()
         const AppLocalizations &loc = AppLocalizations::of();
         const QString path = ApiEndpoints::partyCommisPrint(voucherId);
         const QString name = QStringLiteral("party_commis_") + QString::number(voucherId);
-        QCoro::Task<std::optional<QString>> download = DownloadManager::downloadGetBlob(path, name, QStringLiteral("html"));
+        QCoro::Task<std::optional<QString>> download = DownloadManager::downloadPrintPage(path, name);
         const std::optional<QString> file = co_await std::move(download);
         QCoro::Task<void> sharing = Utils::shareExport(file, loc);
         co_await std::move(sharing);

@@ -374,7 +374,7 @@ QCoro::Task<void> OrderFormController::printVoucher()
         const QString path = pay ? ApiEndpoints::payRequestPrint(orderId) : ApiEndpoints::receiveRequestPrint(orderId);
         const QString name = (pay ? QStringLiteral("pay_order_") : QStringLiteral("receive_order_"))
                              + QString::number(orderId);
-        QCoro::Task<std::optional<QString>> download = DownloadManager::downloadGetBlob(path, name, QStringLiteral("html"));
+        QCoro::Task<std::optional<QString>> download = DownloadManager::downloadPrintPage(path, name);
         const std::optional<QString> file = co_await std::move(download);
         QCoro::Task<void> sharing = Utils::shareExport(file, loc);
         co_await std::move(sharing);
