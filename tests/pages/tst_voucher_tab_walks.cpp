@@ -14,7 +14,7 @@
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "api_path.h"

@@ -8,7 +8,7 @@
 #include "presentation/shared/banks/banks_associated_controller.h"
 #include "presentation/shared/banks/banks_associated_page.h"
 #include "presentation/shared/banks/banks_associated_scope.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"

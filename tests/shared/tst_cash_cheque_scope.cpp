@@ -20,7 +20,7 @@
 #include "lookup_pairs.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/cash_cheque/cc_account_tools.h"
-#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/shared/cash_cheque/identity_form_controller.h"
 #include "presentation/shared/cash_cheque/identity_picker_controller.h"
 #include "presentation/widgets/overlays/activity_indicator.h"

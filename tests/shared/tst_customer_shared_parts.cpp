@@ -7,7 +7,7 @@
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"

@@ -1,7 +1,7 @@
 // A Persian page reads right to left: a register's filter summary and a
 // voucher's number fields stand on the right, a Latin name keeps its order
 // (in selects and in a register's cards).
-#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"

@@ -3,7 +3,7 @@
 // A voucher frame over the real HTTP stack and the fake server, with the
 // form's side (number field, load, new, attachment changes) counted.
 
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"

@@ -16,7 +16,7 @@
 #include "presentation/pages/accounts/create_other_account/create_other_account_page.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/customers/customer_banks_sheet.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/widgets/custom_button.h"

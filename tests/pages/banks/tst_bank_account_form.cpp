@@ -11,7 +11,7 @@
 #include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet.h"
 #include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet_state.h"
 #include "presentation/pages/banks/banks_routes.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"

@@ -9,7 +9,7 @@
 #include "presentation/pages/banks/bank_checks_list/bank_checks_list_page.h"
 #include "presentation/pages/banks/bank_checks_list/cheque_book_sheet.h"
 #include "presentation/pages/banks/banks_routes.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"

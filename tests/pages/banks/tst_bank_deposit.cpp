@@ -5,7 +5,7 @@
 
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_controller.h"
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_page.h"
-#include "presentation/shared/banks_voucher_chrome/cheque_picker_sheet.h"
+#include "presentation/shared/voucher/cheque_picker_sheet.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/text_controller.h"

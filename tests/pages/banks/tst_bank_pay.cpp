@@ -4,7 +4,7 @@
 
 #include "presentation/pages/banks/bank_pay/bank_pay_form_controller.h"
 #include "presentation/pages/banks/bank_pay/bank_pay_form_page.h"
-#include "presentation/shared/banks_voucher_chrome/cheque_picker_sheet.h"
+#include "presentation/shared/voucher/cheque_picker_sheet.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_switch_tile.h"

@@ -10,7 +10,7 @@
 #include "presentation/pages/banks/bank_transfer_request/bank_transfer_request_form_page.h"
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
-#include "presentation/shared/banks_voucher_chrome/voucher_transactions_sheet.h"
+#include "presentation/shared/voucher/voucher_transactions_sheet.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/permission_gate.h"

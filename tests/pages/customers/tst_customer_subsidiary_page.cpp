@@ -7,7 +7,7 @@
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_details_page.h"
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_page.h"
 #include "presentation/pages/customers/customers_routes.h"
-#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/record_cards_model.h"

@@ -11,7 +11,7 @@
 #include "presentation/pages/orders/common/order_form_controller.h"
 #include "presentation/pages/orders/common/order_form_page.h"
 #include "presentation/pages/orders/payment_order/payment_order_controller.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/shared/remittances/remittance_ops_forms.h"

@@ -6,7 +6,7 @@
 #include "order_page_harness.h"
 #include "post_in_doubt_walk.h"
 #include "presentation/pages/orders/orders_routes.h"
-#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/orders/order_settle_form.h"
 #include "presentation/shared/orders/order_settle_sheet.h"
 #include "presentation/shared/orders/orders_scope.h"

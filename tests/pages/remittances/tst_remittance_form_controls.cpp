@@ -17,7 +17,7 @@
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"
-#include "presentation/shared/banks_voucher_chrome/voucher_search_sheet.h"
+#include "presentation/shared/voucher/voucher_search_sheet.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"

@@ -6,7 +6,7 @@
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
-#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_shell.h"

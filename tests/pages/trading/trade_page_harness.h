@@ -9,7 +9,7 @@
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
 #include "presentation/pages/trading/common/trade_form_page.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/page/permission_gate.h"

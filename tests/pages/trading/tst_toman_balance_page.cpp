@@ -10,7 +10,7 @@
 #include "presentation/pages/trading/toman_balance/toman_balance_section.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"

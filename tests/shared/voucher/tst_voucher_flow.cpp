@@ -14,7 +14,7 @@
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/pages/shell/shell_routes.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "presentation/shared/debtors/debtors_filter_toolbar.h"
-#include "presentation/shared/debtors/debtors_show_button.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/lookup_select.h"
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
 

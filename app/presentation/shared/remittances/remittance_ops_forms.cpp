@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/remittances/remittance_settlements_editor.h"
 #include "presentation/shared/remittances/remittances_shared.h"

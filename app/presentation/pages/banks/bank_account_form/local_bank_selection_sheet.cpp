@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet_state.h"
 #include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/kit_context.h"

@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_pay/beneficiary_bank_sheet.h"
 #include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/utils.h"
 

@@ -9,7 +9,7 @@
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_controller.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/system_lookup_loader.h"

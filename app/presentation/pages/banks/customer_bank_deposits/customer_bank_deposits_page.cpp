@@ -4,7 +4,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/common/bank_registers.h"
-#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"

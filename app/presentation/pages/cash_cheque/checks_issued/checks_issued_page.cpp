@@ -7,7 +7,7 @@
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
-#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"

@@ -1,7 +1,7 @@
 #include "presentation/pages/cash_cheque/checks_received/depreciation_dialog.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/sheets/dialog_result.h"

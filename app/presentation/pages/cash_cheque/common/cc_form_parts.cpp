@@ -1,6 +1,6 @@
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/plain_label.h"

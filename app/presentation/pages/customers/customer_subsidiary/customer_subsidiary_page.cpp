@@ -7,7 +7,7 @@
 #include "presentation/pages/customers/common/filtered_rows_model.h"
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_controller.h"
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_details_page.h"
-#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/widgets/fields/system_switch_tile.h"

@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/customers/partner_commission/partner_commission_controller.h"
-#include "presentation/shared/debtors/debtors_number_field.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/ops_field_pair.h"

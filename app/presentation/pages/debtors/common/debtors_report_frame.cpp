@@ -1,7 +1,7 @@
 #include "presentation/pages/debtors/common/debtors_report_frame.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/debtors/debtors_action_bar.h"
+#include "presentation/shared/fields/debtors_action_bar.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/system_loading_body.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/debtors_filter_toolbar.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "presentation/pages/debtors/common/debtors_row_actions.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/permission_gate.h"
 

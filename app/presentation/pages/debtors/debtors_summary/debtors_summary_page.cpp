@@ -6,7 +6,7 @@
 #include "presentation/pages/debtors/common/debtors_row_actions.h"
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_controller.h"
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_model.h"
-#include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"

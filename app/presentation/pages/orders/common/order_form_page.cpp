@@ -2,7 +2,7 @@
 
 #include "presentation/pages/orders/common/order_form_body.h"
 #include "presentation/pages/orders/common/order_form_controller.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"

@@ -1,8 +1,8 @@
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"
-#include "presentation/shared/banks_voucher_chrome/document_registrant_controller.h"
+#include "presentation/shared/voucher/document_registrant_chip.h"
+#include "presentation/shared/voucher/document_registrant_controller.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"

@@ -1,7 +1,7 @@
 #include "presentation/pages/remittances/common/rm_form_fields.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/fields/system_text_field.h"
 

@@ -1,9 +1,9 @@
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/ltr_isolate.h"

@@ -7,7 +7,7 @@
 #include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_loading_body.h"

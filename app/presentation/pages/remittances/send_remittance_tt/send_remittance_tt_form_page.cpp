@@ -8,7 +8,7 @@
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
 #include "presentation/pages/remittances/send_remittance_tt/remitt_tt_text_field.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/theme/app_colors.h"

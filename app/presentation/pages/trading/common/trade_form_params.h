@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/pages/trading/common/trade_form_actions.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar_controller.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar_controller.h"
 
 class TradeVoucherFormController;
 

@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
-#include "presentation/shared/debtors/debtors_number_field.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/fields/ops_rate_sign_bar.h"

@@ -4,9 +4,9 @@
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
-#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/page/system_accordion.h"
 

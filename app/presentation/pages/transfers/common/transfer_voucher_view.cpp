@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/transfers/common/transfer_voucher_form_controller.h"
-#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/shared/voucher/voucher_frame_params.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar_controller.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar_controller.h"
 
 class CcFormActions;
 class TransferVoucherFormController;

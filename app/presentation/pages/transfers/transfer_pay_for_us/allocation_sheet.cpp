@@ -5,7 +5,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_controller.h"
-#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/shared/transfers/tf_time_field.h"
 #include "presentation/shared/transfers/transfers_chrome.h"

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_controller.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_form_body.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"

@@ -3,7 +3,7 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/cash_cheque/cc_account_tools.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 
 #include <QHBoxLayout>

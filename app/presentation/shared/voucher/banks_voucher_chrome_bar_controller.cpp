@@ -1,10 +1,10 @@
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar_controller.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar_controller.h"
 
 #include "core/async/busy_lease.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
-#include "presentation/shared/banks_voucher_chrome/document_registrant_controller.h"
+#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/document_registrant_controller.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 

@@ -1,4 +1,4 @@
-#include "presentation/shared/banks_voucher_chrome/cheque_picker_controller.h"
+#include "presentation/shared/voucher/cheque_picker_controller.h"
 
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"

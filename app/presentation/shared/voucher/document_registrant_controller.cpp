@@ -1,4 +1,4 @@
-#include "presentation/shared/banks_voucher_chrome/document_registrant_controller.h"
+#include "presentation/shared/voucher/document_registrant_controller.h"
 
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"

@@ -1,4 +1,4 @@
-#include "presentation/shared/banks_voucher_chrome/voucher_search_controller.h"
+#include "presentation/shared/voucher/voucher_search_controller.h"
 
 #include "core/calendar/calendar_prefs.h"
 #include "core/json/system_map.h"

@@ -1,4 +1,4 @@
-#include "presentation/shared/banks_voucher_chrome/voucher_attachments_controller.h"
+#include "presentation/shared/voucher/voucher_attachments_controller.h"
 
 #include "core/async/busy_lease.h"
 #include "core/container/app_plugins.h"

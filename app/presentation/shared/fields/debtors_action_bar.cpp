@@ -1,4 +1,4 @@
-#include "presentation/shared/debtors/debtors_action_bar.h"
+#include "presentation/shared/fields/debtors_action_bar.h"
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/plain_label.h"

@@ -1,8 +1,8 @@
-#include "presentation/shared/banks_voucher_chrome/voucher_transactions_sheet.h"
+#include "presentation/shared/voucher/voucher_transactions_sheet.h"
 
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/widgets/list/record_list_area.h"
 
 #include <QVBoxLayout>

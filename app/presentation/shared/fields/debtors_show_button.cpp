@@ -1,4 +1,4 @@
-#include "presentation/shared/debtors/debtors_show_button.h"
+#include "presentation/shared/fields/debtors_show_button.h"
 
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"

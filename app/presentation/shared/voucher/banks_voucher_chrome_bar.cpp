@@ -1,8 +1,8 @@
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"
+#include "presentation/shared/voucher/document_registrant_chip.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"

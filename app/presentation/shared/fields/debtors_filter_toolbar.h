@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/shared/debtors/debtors_show_button.h"
+#include "presentation/shared/fields/debtors_show_button.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "presentation/shared/debtors/debtors_action_chip.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
 
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"

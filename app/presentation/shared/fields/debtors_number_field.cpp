@@ -1,4 +1,4 @@
-#include "presentation/shared/debtors/debtors_number_field.h"
+#include "presentation/shared/fields/debtors_number_field.h"
 
 #include <QLineEdit>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "presentation/shared/banks_voucher_chrome/document_registrant_chip.h"
+#include "presentation/shared/voucher/document_registrant_chip.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/banks_voucher_chrome/document_registrant_controller.h"
+#include "presentation/shared/voucher/document_registrant_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/plain_label.h"
 

@@ -1,7 +1,7 @@
-#include "presentation/shared/debtors/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/debtors_filter_toolbar.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/debtors/debtors_show_button.h"
+#include "presentation/shared/fields/debtors_show_button.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"

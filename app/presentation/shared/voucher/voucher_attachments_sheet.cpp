@@ -1,9 +1,9 @@
-#include "presentation/shared/banks_voucher_chrome/voucher_attachments_sheet.h"
+#include "presentation/shared/voucher/voucher_attachments_sheet.h"
 
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/banks_voucher_chrome/voucher_attachments_controller.h"
+#include "presentation/shared/voucher/voucher_attachments_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_list_area.h"

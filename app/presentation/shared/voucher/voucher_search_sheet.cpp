@@ -1,10 +1,10 @@
-#include "presentation/shared/banks_voucher_chrome/voucher_search_sheet.h"
+#include "presentation/shared/voucher/voucher_search_sheet.h"
 
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/banks_voucher_chrome/banks_voucher_chrome.h"
-#include "presentation/shared/banks_voucher_chrome/voucher_search_controller.h"
+#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_search_controller.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"

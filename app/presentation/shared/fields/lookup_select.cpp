@@ -1,4 +1,4 @@
-#include "presentation/shared/debtors/lookup_select.h"
+#include "presentation/shared/fields/lookup_select.h"
 
 namespace {
 SystemSearchSelect::OnChanged forward(LookupSelect::OnChosen onChosen)

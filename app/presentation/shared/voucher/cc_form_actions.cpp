@@ -1,4 +1,4 @@
-#include "presentation/shared/cash_cheque/cc_form_actions.h"
+#include "presentation/shared/voucher/cc_form_actions.h"
 
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
