@@ -29,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
 
@@ -131,6 +132,14 @@ void TstCashChequeRoutes::init()
     server.setRoute("GET", routesApi(QStringLiteral("/pay-cheques/balances")), FakeReply::json(QJsonArray()));
     server.setRoute("POST", routesApi(QStringLiteral("/pay-cheques/search")),
                     FakeReply::json(QJsonArray{QJsonObject{{"id", 7}, {"chequeNumber", 1203}, {"amount", 250}}}));
+    // Any voucher a route names, by its number: the box shows a number once its voucher loaded.
+    server.setHandler([](const RecordedRequest &request) -> std::optional<FakeReply> {
+        static const QRegularExpression voucher(QStringLiteral("/(receive-cashes|pay-cashes|receive-cheques|pay-cheques)/(\\d+)$"));
+        const QRegularExpressionMatch match = voucher.match(request.path);
+        if (request.method != "GET" || !match.hasMatch())
+            return std::nullopt;
+        return FakeReply::json(QJsonObject{{"id", match.captured(2).toLongLong()}});
+    });
 }
 
 void TstCashChequeRoutes::cleanup()

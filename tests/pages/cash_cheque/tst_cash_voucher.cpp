@@ -272,14 +272,21 @@ void TstCashVoucher::failedLoadShowsTheMessage()
     QVERIFY(open(Direction::receive));
     m_controller->numberController()->setText(QStringLiteral("15"));
     TestApp::run(m_controller->loadVoucher());
-    QCOMPARE(m_controller->errorText(), QStringLiteral("Voucher not found"));
-    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Voucher not found")});
+    // Said in the form's banner, without the lookups' Retry; the number goes.
+    QCOMPARE(m_controller->loadError(), QStringLiteral("Voucher not found"));
+    QVERIFY(m_page->lookupBanner()->isVisible());
+    QCOMPARE(m_page->lookupBanner()->message(), QStringLiteral("Voucher not found"));
+    QVERIFY(!m_page->lookupBanner()->retryButton()->isVisible());
+    QCOMPARE(m_controller->numberController()->text(), QString());
     QCOMPARE(m_controller->id(), std::nullopt);
     QVERIFY(!m_controller->readOnly());
     // A reply without a message of its own: the HTTP stack names the status.
     m_controller->numberController()->setText(QStringLiteral("16"));
     TestApp::run(m_controller->loadVoucher());
-    QCOMPARE(m_controller->errorText(), AppLocalizations::of().netServerStatus(500));
+    QCOMPARE(m_page->lookupBanner()->message(), AppLocalizations::of().netServerStatus(500));
+    // New clears it.
+    m_controller->newVoucher();
+    QVERIFY(!m_page->lookupBanner()->isVisible());
 }
 
 void TstCashVoucher::failedLookupSaysSoAndRetryRefills()

@@ -2,6 +2,8 @@
 // header actions, the filter sheet and the action sheet of a tapped card,
 // driven with real widgets against the fake server.
 
+#include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
 #include "presentation/pages/cash_cheque/checks_received/checks_received_controller.h"
 #include "presentation/pages/cash_cheque/checks_received/checks_received_page.h"
 #include "presentation/pages/cash_cheque/checks_received/depreciation_dialog.h"
@@ -11,6 +13,7 @@
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -43,6 +46,9 @@ private slots:
     void cleanupTestCase() { m_app.reset(); }
 
     void loadingThenTotalsAndCards();
+    void rowsShowTheirNumberAndState_data();
+    void rowsShowTheirNumberAndState();
+    void failedSearchShowsErrorWithRetry_data();
     void failedSearchShowsErrorWithRetry();
     void newButtonFollowsPermission_data();
     void newButtonFollowsPermission();
@@ -138,13 +144,69 @@ void TstChecksReceivedPage::loadingThenTotalsAndCards()
     QCOMPARE(m_page->listArea()->emptyLabel()->text(), QStringLiteral("No items found"));
 }
 
+void TstChecksReceivedPage::rowsShowTheirNumberAndState_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("numberKey");
+    QTest::addColumn<QString>("stateKey");
+    QTest::newRow("English, chequeNumber and state") << "en" << "chequeNumber" << "state";
+    QTest::newRow("Persian, chequeNumber and state") << "fa" << "chequeNumber" << "state";
+    QTest::newRow("English, number and status") << "en" << "number" << "status";
+}
+
+// Each cheque shows its own number and the word of its own state, in the page's language.
+void TstChecksReceivedPage::rowsShowTheirNumberAndState()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, numberKey);
+    QFETCH(QString, stateKey);
+    LocalizationScope::instance()->setLocale(language);
+    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    const auto restore = qScopeGuard([] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        qApp->setLayoutDirection(Qt::LeftToRight);
+    });
+    QJsonArray rows;
+    for (int state : {0, 1, 2}) {
+        rows << QJsonObject{{"id", 70 + state}, {numberKey, QStringLiteral("120%1").arg(state)}, {"amount", 5000},
+                            {"crySymbol", "AED"}, {stateKey, state}, {"inAccount", 1}};
+    }
+    m_app->server.setRoute("POST", api(kSearch), FakeReply::json(rows));
+    QVERIFY(openPage());
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QStringList words{loc.ccStatusPending(), loc.ccStatusPassed(), loc.ccThirdParty()};
+    if (language == QLatin1String("fa"))
+        QVERIFY(words.first() != QStringLiteral("Pending"));
+    QCOMPARE(m_page->cards()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const RecordCard card = m_page->cards()->card(row);
+        QVERIFY2(card.title.startsWith(QStringLiteral("120%1 \u00b7 ").arg(row)), qPrintable(card.title));
+        QCOMPARE(card.chips.value(0).text, words.at(row));
+    }
+}
+
+void TstChecksReceivedPage::failedSearchShowsErrorWithRetry_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << 400 << "The date range is too long";
+    QTest::newRow("server down") << 500 << "Search is down";
+}
+
+// The server's message in the pages' one error body, above Retry.
 void TstChecksReceivedPage::failedSearchShowsErrorWithRetry()
 {
-    m_app->server.setRoute("POST", api(kSearch), jsonText(R"({"message":"Search is down"})", 500));
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    m_app->server.setRoute("POST", api(kSearch), FakeReply::json(QJsonObject{{"message", message}}, status));
     QVERIFY(openPage());
     RecordListArea *list = m_page->listArea();
-    QVERIFY(list->currentWidget()->isAncestorOf(list->errorLabel()));
-    QCOMPARE(list->errorLabel()->text(), QStringLiteral("Search is down"));
+    auto *body = qobject_cast<SystemErrorBody *>(list->currentWidget());
+    QVERIFY(body);
+    QVERIFY(body->isVisible());
+    QCOMPARE(body->messageLabel()->text(), message);
+    QCOMPARE(body->retryButton(), list->retryButton());
+    QVERIFY(body->retryButton()->isVisible());
     // The totals still show.
     QCOMPARE(m_page->balanceChips().size(), 2);
 

@@ -10,6 +10,8 @@
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/page/system_error_banner.h"
 #include "remittance_voucher_fixture.h"
 
 #include <QJsonArray>
@@ -471,8 +473,11 @@ void TstSendRemittanceTt::failedLoadLeavesTheCurrenciesEmpty()
     h.app->server.setRoute("GET", api(QStringLiteral("/remitt-send-tts/43")),
                            FakeReply::json(QJsonObject{{"message", "Not found"}}, 404));
     SendRemittanceTtFormController *c = open(currencyRows({1, 2}), {}, 43);
-    QCOMPARE(m_page->errorLine()->text(), QStringLiteral("Not found"));
-    QVERIFY(m_page->errorLine()->isVisibleTo(m_page));
+    // Said in the form's banner; the number the server does not know goes.
+    SystemErrorBanner *banner = m_page->findChild<OpsFormShell *>()->errorBanner();
+    QCOMPARE(banner->message(), QStringLiteral("Not found"));
+    QCOMPARE(c->loadError(), QStringLiteral("Not found"));
+    QCOMPARE(c->numberController()->text(), QString());
     QCOMPARE(c->cry(), std::optional<qint64>());
     QCOMPARE(c->againstCry(), std::optional<qint64>());
     QCOMPARE(c->id(), std::optional<qint64>());

@@ -518,13 +518,15 @@ void TstDoubleBuySellFormController::loadReadsTheRecord()
                            FakeReply::json(QJsonObject{{"message", "Not here"}}, 404));
     c->numberController()->setText("17");
     TestApp::run(c->loadVoucher());
-    QCOMPARE(c->errorText(), QStringLiteral("Not here"));
+    QCOMPARE(c->loadError(), QStringLiteral("Not here"));
     QCOMPARE(c->id(), std::optional<qint64>(16));
-    QTRY_COMPARE(snacks(), QStringList{"Not here"});
+    // The box names the voucher still on screen.
+    QCOMPARE(c->numberController()->text(), QStringLiteral("16"));
 
     c->numberController()->setText("x");
     TestApp::run(c->loadVoucher());
-    QTRY_COMPARE(snacks().last(), l10n().bkEnterVoucherNo());
+    QTRY_VERIFY(!snacks().isEmpty());
+    QCOMPARE(snacks().last(), l10n().bkEnterVoucherNo());
 }
 
 void TstDoubleBuySellFormController::updateAndDelete()

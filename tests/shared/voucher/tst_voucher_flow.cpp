@@ -5,8 +5,9 @@
 // save runs, a create left unanswered asked about before it goes again, a
 // create answered without an id or followed by a failed reload never sent
 // twice, the typed voucher given back after a forced sign-out, the
-// open-new-after-save switch followed, one print per print, and nothing sent
-// by the keys of dimmed buttons.
+// open-new-after-save switch followed, one print per print, nothing sent
+// by the keys of dimmed buttons, and a number the server does not know said
+// in the form's banner, never left in the box.
 
 #include "core/navigation/router.h"
 #include "core/navigation/start_route.h"
@@ -19,6 +20,8 @@
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "dev_fixtures_window.h"
@@ -35,6 +38,9 @@ using Action = FrameShortcuts::Action;
 namespace {
 // The id the fake server gives a created voucher.
 constexpr qint64 kSaved = 501;
+// A voucher number the server does not know, and what it says of it.
+constexpr qint64 kUnknown = 99;
+const QString kUnknownMessage = QStringLiteral("Voucher 99 was not found");
 
 const VoucherFormRoute &formAt(int index)
 {
@@ -204,6 +210,8 @@ private slots:
     void printedPageRunsNothing();
     void dimmedSaveAndDeleteSendNothing_data() { addForms(); }
     void dimmedSaveAndDeleteSendNothing();
+    void unknownNumberShowsTheServersMessage_data() { addForms(); }
+    void unknownNumberShowsTheServersMessage();
 
 private:
     FakeServer &server() { return window.app().server; }
@@ -223,6 +231,8 @@ private:
     bool saveAndWait(QWidget *page);
     // Loads the saved voucher by its number as a clerk does.
     bool loadSaved(QWidget *page);
+    // Types number into the box, presses Load and waits for the answer.
+    bool loadNumber(QWidget *page, qint64 number);
     void signInAgain();
     // The answer to method and path from now on, before the fixtures'.
     void answer(const QByteArray &method, const QString &path, const FakeReply &reply);
@@ -267,6 +277,9 @@ void TstVoucherFlow::init()
             if (std::optional<FakeReply> served = m_form->serve(request))
                 return served;
         }
+        if (request.method == "GET" && request.path.endsWith(QStringLiteral("/%1").arg(kUnknown))
+            && !request.path.contains(QStringLiteral("/document-creators/")))
+            return FakeReply::json(QJsonObject{{"message", kUnknownMessage}}, 404);
         // The saved voucher read back or changed: any form's path to it.
         if (!request.path.endsWith(QStringLiteral("/%1").arg(kSaved))
             || request.path.contains(QStringLiteral("/document-creators/")))
@@ -384,23 +397,30 @@ bool TstVoucherFlow::saveAndWait(QWidget *page)
 
 bool TstVoucherFlow::loadSaved(QWidget *page)
 {
+    return loadNumber(page, kSaved);
+}
+
+bool TstVoucherFlow::loadNumber(QWidget *page, qint64 wanted)
+{
     QLineEdit *number = numberBox(page);
     QAbstractButton *load = loadButton(page);
     if (!number || !load)
         return false;
+    const auto reads = [this, wanted] {
+        int count = 0;
+        for (const RecordedRequest &request : server().requests()) {
+            if (request.method == "GET" && request.path.endsWith(QStringLiteral("/%1").arg(wanted))
+                && !request.path.contains(QStringLiteral("/document-creators/")))
+                ++count;
+        }
+        return count;
+    };
+    const int before = reads();
     number->setFocus();
     number->selectAll();
-    QTest::keyClicks(number, QString::number(kSaved));
+    QTest::keyClicks(number, QString::number(wanted));
     QTest::mouseClick(load, Qt::LeftButton);
-    const auto read = [this] {
-        for (const RecordedRequest &request : server().requests()) {
-            if (request.method == "GET" && request.path.endsWith(QStringLiteral("/%1").arg(kSaved))
-                && !request.path.contains(QStringLiteral("/document-creators/")))
-                return true;
-        }
-        return false;
-    };
-    return QTest::qWaitFor(read) && settle();
+    return QTest::qWaitFor([&] { return reads() > before; }) && settle();
 }
 
 void TstVoucherFlow::signInAgain()
@@ -704,6 +724,46 @@ void TstVoucherFlow::dimmedSaveAndDeleteSendNothing()
     const QStringList sent = writes("POST") + writes("PUT") + writes("DELETE");
     if (!sent.isEmpty())
         faults << QStringLiteral("sent %1").arg(sent.join(QStringLiteral(", ")));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// A number the server does not know: its message shows in the form's banner
+// (no Retry: that reloads the lookups), the box keeps no number that is not
+// on screen, and Save sends nothing for it.
+void TstVoucherFlow::unknownNumberShowsTheServersMessage()
+{
+    QWidget *page = openFilled(std::nullopt, false);
+    QVERIFY(page);
+    auto *shell = page->findChild<OpsFormShell *>();
+    QVERIFY(shell);
+    SystemErrorBanner *banner = shell->errorBanner();
+    QLineEdit *number = numberBox(page);
+    QVERIFY(number);
+    QCOMPARE(banner->message(), QString());
+
+    QVERIFY(loadNumber(page, kUnknown));
+    QStringList faults;
+    if (banner->message() != kUnknownMessage || !banner->isVisible())
+        faults << QStringLiteral("the banner says '%1'").arg(banner->message());
+    if (banner->retryButton()->isVisibleTo(banner))
+        faults << QStringLiteral("the banner offers Retry");
+    if (!number->text().isEmpty())
+        faults << QStringLiteral("the box keeps '%1'").arg(number->text());
+    press(page, Action::save);
+    QVERIFY(settle());
+    const QStringList sent = writes("POST") + writes("PUT");
+    if (!sent.isEmpty())
+        faults << QStringLiteral("Save sent %1").arg(sent.join(QStringLiteral(", ")));
+
+    // A voucher on screen stays named in the box when another number fails.
+    QVERIFY(loadSaved(page));
+    if (!banner->message().isEmpty())
+        faults << QStringLiteral("the loaded voucher keeps the banner '%1'").arg(banner->message());
+    QVERIFY(loadNumber(page, kUnknown));
+    if (number->text() != QString::number(kSaved))
+        faults << QStringLiteral("over a loaded voucher the box reads '%1'").arg(number->text());
+    if (banner->message() != kUnknownMessage)
+        faults << QStringLiteral("over a loaded voucher the banner says '%1'").arg(banner->message());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 

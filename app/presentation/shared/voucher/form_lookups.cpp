@@ -5,6 +5,7 @@
 #include "presentation/widgets/page/system_error_banner.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 FormLookups::FormLookups(Load load, QObject *parent)
     : QObject(parent)
@@ -36,12 +37,26 @@ QCoro::Task<void> FormLookups::reload()
     emit reloaded();
 }
 
+void FormLookups::setLoadError(const QString &message)
+{
+    if (m_loadError == message)
+        return;
+    m_loadError = message;
+    emit changed();
+}
+
 void FormLookups::showIn(SystemErrorBanner *banner)
 {
     banner->setOnRetry([self = QPointer<FormLookups>(this)] {
         if (self)
             fireAndForget(self->reload());
     });
-    connect(this, &FormLookups::changed, banner, [this, banner] { banner->setMessage(m_error); });
-    banner->setMessage(m_error);
+    const auto render = [this, banner] {
+        const bool lookupsFailed = !m_error.isEmpty();
+        // Retry reloads the lookups; a voucher that did not load is asked for again by its number.
+        banner->retryButton()->setVisible(lookupsFailed);
+        banner->setMessage(lookupsFailed ? m_error : m_loadError);
+    };
+    connect(this, &FormLookups::changed, banner, render);
+    render();
 }

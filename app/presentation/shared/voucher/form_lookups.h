@@ -11,7 +11,7 @@ class SystemErrorBanner;
 // The lookups a voucher form waits on (its selects' lists): loads them,
 // keeping the server's message of the first that failed, and loads them
 // again on Retry. The form's controller holds one; its page binds it to the
-// shell's error banner.
+// shell's error banner, which also says why a voucher did not load.
 class FormLookups : public QObject
 {
     Q_OBJECT
@@ -22,6 +22,10 @@ public:
 
     // The server's message of the failed lookup; empty while none failed.
     const QString &error() const { return m_error; }
+    // Why the voucher asked for did not load; the banner shows it (without
+    // Retry) while the lookups are fine.
+    const QString &loadError() const { return m_loadError; }
+    void setLoadError(const QString &message);
 
     // Loads them, noting the first failure; changed() after.
     QCoro::Task<void> load();
@@ -29,7 +33,8 @@ public:
     // controller to fill what waited on them.
     QCoro::Task<void> reload();
 
-    // The banner shows the failure; its Retry reloads.
+    // The banner shows the lookups' failure, its Retry reloading them; else
+    // the load's failure, without Retry.
     void showIn(SystemErrorBanner *banner);
 
 signals:
@@ -39,4 +44,5 @@ signals:
 private:
     Load m_load;
     QString m_error;
+    QString m_loadError;
 };

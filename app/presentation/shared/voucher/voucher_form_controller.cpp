@@ -172,6 +172,7 @@ QCoro::Task<void> VoucherFormController::loadVoucherAt(QString path, std::option
     const LatestAnswer::Ticket ticket = m_loads.next();
     m_loadingVoucher = true;
     m_errorText.clear();
+    m_lookups->setLoadError({});
     emit changed();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
@@ -181,8 +182,15 @@ QCoro::Task<void> VoucherFormController::loadVoucherAt(QString path, std::option
         co_return;
     if (result.isFailure()) {
         m_loadingVoucher = false;
-        m_errorText = result.error().messageOr(QStringLiteral("Error"));
-        Utils::showSnackBar(m_errorText, SnackBarType::error);
+        // The box names the voucher on screen, or none: a number that did not
+        // load would read as the voucher a Save changes.
+        if (m_number) {
+            if (m_id && !m_savedWithoutId)
+                m_number->setText(QString::number(*m_id));
+            else
+                m_number->clear();
+        }
+        m_lookups->setLoadError(result.error().messageOr(QStringLiteral("Error")));
         emit changed();
         co_return;
     }
@@ -218,6 +226,7 @@ void VoucherFormController::newVoucher()
     if (m_number)
         m_number->clear();
     m_errorText.clear();
+    m_lookups->setLoadError({});
     clearFields();
     emit changed();
 }
@@ -321,6 +330,7 @@ QCoro::Task<bool> VoucherFormController::save()
             co_return false;
     }
     m_errorText.clear();
+    m_lookups->setLoadError({});
     emit changed();
     const VoucherLifeCycle::Ticket ticket = m_life.shown();
     const bool openNew = m_life.openNewAfterSave();

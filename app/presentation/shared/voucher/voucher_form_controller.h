@@ -91,6 +91,9 @@ public:
     QString errorText() const { return m_errorText; }
     // The form's lookups: the server's message when one failed, Retry.
     FormLookups *lookups() const { return m_lookups; }
+    // Why the last load by number failed (the server's message); empty once
+    // a voucher loads, New or a save. Shown in the lookups' banner.
+    const QString &loadError() const { return m_lookups->loadError(); }
 
     std::optional<qint64> id() const { return m_id; }
     bool isEdit() const { return m_id.has_value(); }

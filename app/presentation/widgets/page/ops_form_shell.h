@@ -27,7 +27,7 @@ public:
     // The fixed row above the sections: the header, then the actions.
     QWidget *toolbar() const { return m_toolbar; }
     // Under the toolbar, hidden until a load the form waits for (its
-    // lookups) fails: the message and Retry.
+    // lookups, the voucher asked for) fails: the message, Retry where it helps.
     SystemErrorBanner *errorBanner() const { return m_errorBanner; }
 
     // A side panel (an account's balance): from OpsFormColumns::kTwoColumnWidth

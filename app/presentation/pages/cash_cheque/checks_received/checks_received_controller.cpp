@@ -40,7 +40,21 @@ QVariantMap receivedIdBody(qint64 id)
 {
     return {{QStringLiteral("receiveChequeId"), id}};
 }
+
+// A received cheque names its number and state either way: "number" or
+// "chequeNumber", "status" or "state".
+QString chequeNumberOf(const QVariantMap &row)
+{
+    static const QStringList keys{QStringLiteral("number"), QStringLiteral("chequeNumber")};
+    return systemStr(systemFirstPresent(row, keys));
+}
 } // namespace
+
+std::optional<qint64> ChecksReceivedController::stateOf(const QVariantMap &row)
+{
+    static const QStringList keys{QStringLiteral("status"), QStringLiteral("state")};
+    return systemInt(systemFirstPresent(row, keys));
+}
 
 ChecksReceivedController::ChecksReceivedController(std::optional<qint64> accountId, QObject *parent)
     : CcChequeRegisterController(
@@ -174,7 +188,7 @@ QString ChecksReceivedController::dueDateText(const QVariantMap &row)
 ChecksReceivedRowText ChecksReceivedController::rowText(const AppLocalizations &loc, const QVariantMap &row)
 {
     ChecksReceivedRowText text;
-    text.title = systemStr(row.value(QStringLiteral("number"))) + QStringLiteral(" \u00b7 ")
+    text.title = chequeNumberOf(row) + QStringLiteral(" \u00b7 ")
         + dcMoney(receivedAmountOf(row.value(QStringLiteral("amount")))) + QLatin1Char(' ')
         + systemStr(row.value(QStringLiteral("crySymbol")));
     QStringList parts;
@@ -187,7 +201,7 @@ ChecksReceivedRowText ChecksReceivedController::rowText(const AppLocalizations &
         parts << loc.homeDueDate() + QStringLiteral(": ") + due;
     parts.removeAll(QString());
     text.subtitle = parts.join(QStringLiteral(" \u00b7 "));
-    text.status = CashChequeScope::receiveStatusLabel(loc, systemInt(row.value(QStringLiteral("status"))));
+    text.status = CashChequeScope::receiveStatusLabel(loc, stateOf(row));
     return text;
 }
 
@@ -202,7 +216,7 @@ QList<ChecksReceivedController::Tile> ChecksReceivedController::tilesFor(const Q
 {
     if (!systemInt(row.value(QStringLiteral("id"))))
         return {};
-    const qint64 state = systemInt(row.value(QStringLiteral("status"))).value_or(0);
+    const qint64 state = stateOf(row).value_or(0);
     const bool inAccount = systemInt(row.value(QStringLiteral("inAccount"))).value_or(1) == 1;
     const QString resource = QLatin1String(kResource);
     const bool actions = permissionAllows(resource, QStringLiteral("checksActions"));
@@ -275,7 +289,7 @@ QString ChecksReceivedController::actionsHeader(const AppLocalizations &loc, con
 {
     return loc.bkVoucherNo() + QLatin1Char(' ') + QString::number(systemInt(row.value(QStringLiteral("id"))).value_or(0))
         + QStringLiteral(" \u00b7 ")
-        + CashChequeScope::receiveStatusLabel(loc, systemInt(row.value(QStringLiteral("status"))));
+        + CashChequeScope::receiveStatusLabel(loc, stateOf(row));
 }
 
 QCoro::Task<void> ChecksReceivedController::showActions(QVariantMap row, QWidget *context)

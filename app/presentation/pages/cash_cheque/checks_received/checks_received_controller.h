@@ -76,6 +76,8 @@ public:
     // The first ten characters of "passDate" in the user's calendar, or as
     // they are when they are no date; empty when there is none.
     static QString dueDateText(const QVariantMap &row);
+    // The cheque's state code; none when the row has none.
+    static std::optional<qint64> stateOf(const QVariantMap &row);
 
     // The entries the cheque's state and the user's permissions allow;
     // none for a row without an id.
