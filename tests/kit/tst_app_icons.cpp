@@ -93,6 +93,9 @@ private slots:
     void gridFiltersWithoutRebuilding();
     void newStateOfSameShapeUpdatesInPlace();
     void keyboardWalksAndTapsUsableTiles();
+    void typingOverTheGridFiltersIt();
+    void columnsFollowTheWidth_data();
+    void columnsFollowTheWidth();
 };
 
 void TstAppIcons::embeddedTableAndFaceLoad()
@@ -378,6 +381,69 @@ void TstAppIcons::keyboardWalksAndTapsUsableTiles()
     // Tab after the last tile leaves the grid.
     QTest::keyClick(grid, Qt::Key_Tab);
     QVERIFY(!grid->hasFocus());
+}
+
+void TstAppIcons::typingOverTheGridFiltersIt()
+{
+    int taps = 0;
+    DashboardMenuView view(sampleSections(&taps), QStringLiteral("Search"), {}, QString(), QStringLiteral("None"));
+    // The parent stores each text and hands it back, as the tabs do.
+    QObject::connect(view.searchField(), &QLineEdit::textEdited, &view,
+                     [&view, &taps](const QString &text) { view.setState(sampleSections(&taps), text); });
+    view.resize(600, 900);
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    DashboardMenuGrid *grid = view.grid();
+    grid->setFocus(Qt::TabFocusReason);
+    QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("Trade desk"));
+
+    // Letters typed over the grid land in the search field and filter.
+    QTest::keyClicks(grid, QStringLiteral("list"));
+    QVERIFY(view.searchField()->hasFocus());
+    QCOMPARE(view.searchField()->text(), QStringLiteral("list"));
+    QCOMPARE(view.shownTitles(), (QStringList{"Bank list"}));
+    // Down goes back to the entries left; Enter taps the one there.
+    QTest::keyClick(view.searchField(), Qt::Key_Down);
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("Bank list"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(taps, 1);
+    // Backspace edits the search too; a shortcut with Ctrl stays with the grid.
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    QCOMPARE(view.searchField()->text(), QStringLiteral("lis"));
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(view.searchField()->text(), QStringLiteral("lis"));
+}
+
+void TstAppIcons::columnsFollowTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("narrow") << 300 << 1;
+    QTest::newRow("sheet") << 600 << 2;
+    QTest::newRow("small window") << 860 << 3;
+    QTest::newRow("wide window") << 1180 << 5;
+    QTest::newRow("very wide") << 2400 << DashboardMenuGrid::kMaxColumns;
+}
+
+void TstAppIcons::columnsFollowTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, columns);
+    int taps = 0;
+    DashboardMenuView view(sampleSections(&taps), QStringLiteral("Search"), {}, QString(), QStringLiteral("None"));
+    view.resize(width, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    DashboardMenuGrid *grid = view.grid();
+    QCOMPARE(grid->columnCount(), columns);
+    // Compact entries, one line of text each here.
+    const QRect first = grid->visualRect(view.tileIndex(QStringLiteral("Trade desk")));
+    QVERIFY2(first.height() <= 52, qPrintable(QString::number(first.height())));
+    QVERIFY(first.width() >= grid->minimumColumnWidth() || columns == 1);
 }
 
 QTEST_MAIN(TstAppIcons)

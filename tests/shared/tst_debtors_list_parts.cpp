@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QValidator>
@@ -38,8 +40,9 @@ private slots:
     void chipColours();
     void chipPermissionGate_data();
     void chipPermissionGate();
-    void chipLabelKeepsTwoLines();
-    void actionBarTitleAndFade();
+    void actionBarNamesEveryActionAndWraps();
+    void actionBarKeepsTheGates_data();
+    void actionBarKeepsTheGates();
     void filterCardStacksChildren();
     void numberFieldFilters_data();
     void numberFieldFilters();
@@ -240,45 +243,102 @@ void TestDebtorsListParts::chipPermissionGate()
     QCOMPARE(tapped, taps);
 }
 
-void TestDebtorsListParts::chipLabelKeepsTwoLines()
-{
-    QFont font;
-    font.setPixelSize(10);
-    const QString shortText = DebtorsActionChip::elideToLines(QStringLiteral("Print"), font, 64, 2);
-    QCOMPARE(shortText, QStringLiteral("Print"));
-    const QString longText = DebtorsActionChip::elideToLines(
-        QStringLiteral("Export the whole statement of this account as a spreadsheet"), font, 64, 2);
-    const QStringList lines = longText.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 2);
-    QVERIFY(lines.last().endsWith(QChar(0x2026)));
-    for (const QString &line : lines)
-        QVERIFY(QFontMetrics(font).horizontalAdvance(line) <= 64);
-}
-
-void TestDebtorsListParts::actionBarTitleAndFade()
+void TestDebtorsListParts::actionBarNamesEveryActionAndWraps()
 {
     int taps = 0;
     QList<QWidget *> chips;
     for (int i = 0; i < 12; ++i)
-        chips << new DebtorsActionChip(QStringLiteral("Action %1").arg(i), QIcon(), [&] { ++taps; });
+        chips << new DebtorsActionChip(QStringLiteral("Action %1").arg(i), QIcon(), [&taps] { ++taps; });
+    DebtorsActionChip::Options compact;
+    compact.compact = true;
+    chips << new DebtorsActionChip(QStringLiteral("View document"), QIcon(), [&taps] { taps += 100; }, compact);
     auto *bar = new DebtorsActionBar(chips, QStringLiteral("Tools"));
     window->layout()->addWidget(bar);
+    static_cast<QVBoxLayout *>(window->layout())->addStretch(1);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     QCoreApplication::processEvents();
 
     auto *title = bar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
     QVERIFY(title);
     QCOMPARE(title->text(), QStringLiteral("Tools"));
-    QVERIFY(bar->fade()->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QCOMPARE(bar->fade()->width(), 28);
-    QCOMPARE(bar->fade()->geometry().right(), bar->actionsArea()->width() - 1);
-    // Twelve actions do not fit in 600 px: the row scrolls sideways.
-    QVERIFY(bar->actionsArea()->widget()->width() > bar->actionsArea()->viewport()->width());
-    QTest::mouseClick(static_cast<DebtorsActionChip *>(chips.first())->button(), Qt::LeftButton);
+    QCOMPARE(bar->chips().size(), 13);
+    // Every action shows its whole text, the compact one too, inside the bar:
+    // thirteen do not fit in one line of 600 px, so they wrap.
+    QSet<int> lines;
+    for (DebtorsActionChip *chip : bar->chips()) {
+        auto *button = qobject_cast<QToolButton *>(chip->button());
+        QVERIFY(button);
+        QVERIFY(chip->isVisible());
+        QVERIFY(!chip->isCompact());
+        QCOMPARE(button->text(), chip->label());
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(chip->label()));
+        const QRect shown(button->mapTo(bar, QPoint(0, 0)), button->size());
+        QVERIFY2(bar->rect().contains(shown), qPrintable(chip->label()));
+        lines.insert(shown.top());
+    }
+    QVERIFY(lines.size() >= 2);
+    QVERIFY(bar->height() < 200);
+
+    // The keyboard reaches each action in order and presses it.
+    bar->chips().first()->button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(taps, 1);
+    for (int i = 1; i < bar->chips().size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bar->chips().at(i)->button());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(taps, 101);
 
     auto *untitled = new DebtorsActionBar({new QPushButton(QStringLiteral("x"))});
     window->layout()->addWidget(untitled);
     QVERIFY(!untitled->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle")));
+}
+
+void TestDebtorsListParts::actionBarKeepsTheGates_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("taps");
+    QTest::newRow("allowed") << 0 << true << 1;
+    QTest::newRow("dimmed and inert") << 1 << true << 0;
+    QTest::newRow("denied and hidden") << 2 << false << 0;
+}
+
+void TestDebtorsListParts::actionBarKeepsTheGates()
+{
+    QFETCH(int, level);
+    QFETCH(bool, visible);
+    QFETCH(int, taps);
+    levels.insert(QStringLiteral("customers.delete"), level);
+    int tapped = 0;
+    DebtorsActionChip::Options gated;
+    gated.resource = QStringLiteral("customers");
+    gated.action = QStringLiteral("delete");
+    gated.danger = true;
+    gated.compact = true;
+    auto *chip = new DebtorsActionChip(QStringLiteral("Delete"), QIcon(), [&tapped] { ++tapped; }, gated);
+    auto *open = new DebtorsActionChip(QStringLiteral("Open"), QIcon(), {});
+    auto *bar = new DebtorsActionBar({chip, open});
+    window->layout()->addWidget(bar);
+    QCoreApplication::processEvents();
+
+    QVERIFY(chip->gate());
+    QCOMPARE(chip->gate()->level(), level);
+    QCOMPARE(chip->isVisible(), visible);
+    QCOMPARE(chip->button()->text(), QStringLiteral("Delete"));
+    QVERIFY(open->isVisible());
+    if (!visible) {
+        // A hidden action takes no room: the next one starts the row.
+        QCOMPARE(open->mapTo(bar->actionsStrip(), QPoint(0, 0)).x(), 0);
+        return;
+    }
+    QTest::mouseClick(chip->button(), Qt::LeftButton);
+    chip->button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip->button(), Qt::Key_Space);
+    QCOMPARE(tapped, taps * 2);
 }
 
 void TestDebtorsListParts::filterCardStacksChildren()

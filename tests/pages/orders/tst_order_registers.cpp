@@ -10,6 +10,7 @@
 #include "presentation/pages/orders/common/order_totals_rail.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/fields/debtors_action_bar.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/orders/order_settle_form.h"
@@ -24,6 +25,7 @@
 #include "presentation/widgets/sheets/system_confirm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
 #include <QListView>
 #include <QPushButton>
@@ -98,6 +100,8 @@ private slots:
     void exportsOneAtATime();
     void searchErrorClearsTheRows();
     void viewNeedsItsRightAndSearchesOnReturn();
+    void actionsAreALabelledToolbarAboveTheList_data();
+    void actionsAreALabelledToolbarAboveTheList();
 
 private:
     OrderListBody *open(const QString &route);
@@ -430,6 +434,81 @@ void TstOrderRegisters::viewNeedsItsRightAndSearchesOnReturn()
     // The view chip opens the selected order too.
     click(page->viewChip());
     QTRY_COMPARE(Router::instance().currentRoute(), OrdersRoutes::receiveOrder);
+}
+
+void TstOrderRegisters::actionsAreALabelledToolbarAboveTheList_data()
+{
+    QTest::addColumn<bool>("isPay");
+    QTest::addColumn<int>("settleLevel");
+    QTest::addColumn<int>("viewLevel");
+    QTest::newRow("payment, all allowed") << true << 0 << 0;
+    QTest::newRow("payment, settle dimmed") << true << 1 << 0;
+    QTest::newRow("payment, settle denied, view dimmed") << true << 2 << 1;
+    QTest::newRow("receive, settle denied, view denied") << false << 2 << 2;
+}
+
+void TstOrderRegisters::actionsAreALabelledToolbarAboveTheList()
+{
+    QFETCH(bool, isPay);
+    QFETCH(int, settleLevel);
+    QFETCH(int, viewLevel);
+    const QString settleAction = isPay ? QStringLiteral("payment") : QStringLiteral("receive");
+    const QString resource = isPay ? QStringLiteral("listOfPaymentOrders") : QStringLiteral("listOfReceiveOrders");
+    PermissionGate::setLevelLookup([=](const QString &res, const QString &action) {
+        if (res != resource)
+            return 0;
+        return action == settleAction ? settleLevel : action == QLatin1String("viewDocument") ? viewLevel : 0;
+    });
+    OrderListBody *page = open(isPay ? OrdersRoutes::paymentOrders : OrdersRoutes::receiveOrders);
+    QVERIFY(page);
+    h.root.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.root));
+    const AppLocalizations &t = AppLocalizations::of();
+    DebtorsActionBar *bar = page->frame()->actionBar();
+    QVERIFY(bar);
+    // A toolbar over the list, no footer under it.
+    QVERIFY(bar->mapTo(page, QPoint(0, 0)).y() < page->listArea()->mapTo(page, QPoint(0, 0)).y());
+
+    struct Expected
+    {
+        DebtorsActionChip *chip;
+        QString text;
+        int level;
+    };
+    const QList<Expected> expected{{page->settleChip(), t.ordSettle(), settleLevel},
+                                   {page->viewChip(), t.ordViewDocument(), viewLevel},
+                                   {page->frame()->excelChip(), t.trExportExcel(), 0},
+                                   {page->frame()->printChip(), t.print(), 0},
+                                   {page->resetChip(), t.ordResetFilters(), 0}};
+    QList<QWidget *> reachable;
+    for (const Expected &e : expected) {
+        QVERIFY(bar->chips().contains(e.chip));
+        QCOMPARE(e.chip->button()->text(), e.text);
+        QCOMPARE(e.chip->isVisible(), e.level != 2);
+        if (e.chip->gate())
+            QCOMPARE(e.chip->gate()->level(), e.level);
+        else
+            QCOMPARE(e.level, 0);
+        if (e.chip->isVisible())
+            QVERIFY2(e.chip->button()->width() >= e.chip->button()->sizeHint().width(), qPrintable(e.text));
+        if (e.level != 2)
+            reachable << e.chip->button();
+    }
+    // Tab walks the shown actions in the bar's order, the dimmed ones included.
+    reachable.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < reachable.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), reachable.at(i));
+    }
+    // A dimmed settle does nothing, by mouse or by key.
+    if (settleLevel == 1) {
+        page->settleChip()->button()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page->settleChip()->button(), Qt::Key_Space);
+        QTest::mouseClick(page->settleChip()->button(), Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(h.snacks().isEmpty());
+    }
 }
 
 QTEST_MAIN(TstOrderRegisters)

@@ -6,10 +6,12 @@
 #include "core/permissions/permission_service.h"
 #include "dialog_answer.h"
 #include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
 #include "presentation/pages/about/about_routes.h"
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
+#include "presentation/pages/reports/reports_routes.h"
 #include "presentation/pages/shell/home/home_menu_catalog.h"
 #include "presentation/pages/shell/home/home_page.h"
 #include "presentation/pages/shell/home/home_page_controller.h"
@@ -28,6 +30,7 @@
 #include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
 #include "presentation/widgets/menu/dashboard_menu_grid.h"
 #include "presentation/widgets/menu/dashboard_menu_view.h"
+#include "presentation/widgets/menu/dashboard_tile_delegate.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/page/system_tile.h"
 #include "routes/app_pages.h"
@@ -35,12 +38,14 @@
 #include "utils/cash_account_resolver.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -106,6 +111,11 @@ private slots:
     void homeMenuFollowsPermissionLevels_data();
     void homeMenuFollowsPermissionLevels();
     void dimmedTileIgnoresTaps();
+    void homeMenuOpensByKeyboard_data();
+    void homeMenuOpensByKeyboard();
+    void everyHomeEntryShowsItsWholeLabel_data();
+    void everyHomeEntryShowsItsWholeLabel();
+    void sideBarEntriesAreLabelledAndKeyboardReachable();
     void bindingRoutesOpenFromTheMenu_data();
     void bindingRoutesOpenFromTheMenu();
     void systemCatalogHolds17EntriesIn4Sections();
@@ -176,7 +186,7 @@ void TstShellNative::rootOpensOnHomeAndLoadsProfile()
     RootPage *page = openRoot();
     QVERIFY(page);
     QCOMPARE(page->titleLabel()->text(), QStringLiteral("Home"));
-    QVERIFY(qobject_cast<HomePage *>(page->scaffold()->body()));
+    QVERIFY(qobject_cast<HomePage *>(page->tabPage()));
     QCOMPARE(page->bottomNav()->item(1)->property("selected").toBool(), true);
     QCOMPARE(page->bottomNav()->item(0)->property("selected").toBool(), false);
     // The permissions come with the first view, from the same request the profile tab makes.
@@ -188,7 +198,7 @@ void TstShellNative::tabSwitchEmptiesMenuSearches()
 {
     RootPage *page = openRoot();
     QVERIFY(page);
-    auto *home = qobject_cast<HomePage *>(page->scaffold()->body());
+    auto *home = qobject_cast<HomePage *>(page->tabPage());
     auto *homeController = ControllerRegistry::instance().find<HomePageController>();
     QTest::keyClicks(home->menuView()->searchField(), QStringLiteral("bank"));
     QCOMPARE(homeController->searchText(), QStringLiteral("bank"));
@@ -202,13 +212,13 @@ void TstShellNative::tabSwitchEmptiesMenuSearches()
     QTest::keyClicks(home->menuView()->searchField(), QStringLiteral("cash"));
     QTest::mouseClick(page->bottomNav()->item(0), Qt::LeftButton);
     QCOMPARE(page->titleLabel()->text(), QStringLiteral("Profile"));
-    QVERIFY(qobject_cast<ProfilePage *>(page->scaffold()->body()));
+    QVERIFY(qobject_cast<ProfilePage *>(page->tabPage()));
     QCOMPARE(homeController->searchText(), QString());
     QVERIFY(!ControllerRegistry::instance().isRegistered<MorePageController>());
 
     QTest::mouseClick(page->bottomNav()->item(2), Qt::LeftButton);
     QCOMPARE(page->titleLabel()->text(), AppLocalizations::of().more());
-    QVERIFY(qobject_cast<MorePage *>(page->scaffold()->body()));
+    QVERIFY(qobject_cast<MorePage *>(page->tabPage()));
     QCOMPARE(page->bottomNav()->item(2)->property("selected").toBool(), true);
 }
 
@@ -226,7 +236,7 @@ void TstShellNative::homeCatalogHoldsSixSectionsOf76()
 
     RootPage *page = openRoot();
     QVERIFY(page);
-    auto *home = qobject_cast<HomePage *>(page->scaffold()->body());
+    auto *home = qobject_cast<HomePage *>(page->tabPage());
     QCOMPARE(home->menuView()->shownItems().size(), 76);
     QCOMPARE(home->menuView()->shownSectionTitles().size(), 6);
 }
@@ -235,7 +245,7 @@ void TstShellNative::homeSearchFindsBankEntries()
 {
     RootPage *page = openRoot();
     QVERIFY(page);
-    DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
+    DashboardMenuView *view = qobject_cast<HomePage *>(page->tabPage())->menuView();
     QTest::keyClicks(view->searchField(), QStringLiteral(" BANK "));
     QCOMPARE(view->shownTitles(),
              (QStringList{"Bank Operations", "Bank Transfer Request", "Bank Transfer Requests",
@@ -283,7 +293,7 @@ void TstShellNative::homeMenuFollowsPermissionLevels()
                              {"permissions", QString::fromUtf8(QJsonDocument(permissions).toJson(QJsonDocument::Compact))}});
     RootPage *page = openRoot();
     QVERIFY(page);
-    DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
+    DashboardMenuView *view = qobject_cast<HomePage *>(page->tabPage())->menuView();
     QCOMPARE(view->shownItems().size(), tiles);
     QCOMPARE(view->shownSectionTitles().size(), sections);
     int dimmedCount = 0;
@@ -299,7 +309,7 @@ void TstShellNative::dimmedTileIgnoresTaps()
     serveProfile(QJsonObject{{"loginname", "ali"}, {"permissions", R"({"defaultRates":{"menu":1}})"}});
     RootPage *page = openRoot();
     QVERIFY(page);
-    DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
+    DashboardMenuView *view = qobject_cast<HomePage *>(page->tabPage())->menuView();
     const DashboardMenuItem *tile = itemTitled(view, QStringLiteral("Default Rates"));
     QVERIFY(tile);
     QVERIFY(!tile->enabled);
@@ -308,6 +318,137 @@ void TstShellNative::dimmedTileIgnoresTaps()
 
     QVERIFY(clickTile(view, QStringLiteral("Trade desk")));
     QCOMPARE(router.currentRoute(), TradingRoutes::dealAlertPage);
+}
+
+void TstShellNative::homeMenuOpensByKeyboard_data()
+{
+    // Keys from the search field: a key name, or "type:" and the text typed.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("route");
+    QTest::newRow("down to the first, enter") << QStringList{"Down", "Return"} << TradingRoutes::dealAlertPage;
+    QTest::newRow("right to the next") << QStringList{"Down", "Right", "Return"} << TradingRoutes::tomanBalancePage;
+    QTest::newRow("end of the menu") << QStringList{"Down", "End", "Return"} << ReportsRoutes::incomeExpense;
+    QTest::newRow("typed over the grid filters it")
+        << QStringList{"Down", "type:confirmations", "Down", "Return"} << BanksRoutes::bankConfirmations;
+    QTest::newRow("enter in the field goes to the match")
+        << QStringList{"type:income", "Return", "Return"} << ReportsRoutes::incomeExpense;
+}
+
+void TstShellNative::homeMenuOpensByKeyboard()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, route);
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    root.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    DashboardMenuView *view = qobject_cast<HomePage *>(page->tabPage())->menuView();
+    view->searchField()->setFocus();
+    QVERIFY(view->searchField()->hasFocus());
+    const QHash<QString, Qt::Key> keys{{"Down", Qt::Key_Down}, {"Right", Qt::Key_Right},
+                                       {"End", Qt::Key_End}, {"Return", Qt::Key_Return}};
+    for (const QString &step : std::as_const(steps)) {
+        QVERIFY(QApplication::focusWidget());
+        if (step.startsWith(QLatin1String("type:"))) {
+            for (const QChar c : step.mid(5))
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        } else {
+            QVERIFY2(router.currentRoute() == ShellRoutes::rootPage, qPrintable(step));
+            QTest::keyClick(QApplication::focusWidget(), keys.value(step));
+        }
+    }
+    QCOMPARE(router.currentRoute(), route);
+    QCOMPARE(router.history(), (QStringList{ShellRoutes::rootPage, route}));
+}
+
+void TstShellNative::everyHomeEntryShowsItsWholeLabel_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("width");
+    QTest::newRow("English, wide") << "en" << 1280;
+    QTest::newRow("English, narrow") << "en" << 900;
+    QTest::newRow("Persian, wide") << "fa" << 1280;
+    QTest::newRow("Persian, narrow") << "fa" << 900;
+}
+
+void TstShellNative::everyHomeEntryShowsItsWholeLabel()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, width);
+    const bool rightToLeft = locale == QLatin1String("fa");
+    LocalizationScope::instance()->setLocale(locale);
+    QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const QSize size = root.size();
+    root.resize(width, 800);
+    const auto restore = qScopeGuard([this, size] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        root.resize(size);
+    });
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    QCOMPARE(page->titleLabel()->text(), AppLocalizations::of().home());
+    DashboardMenuView *view = qobject_cast<HomePage *>(page->tabPage())->menuView();
+    DashboardMenuGrid *grid = view->grid();
+    QCOMPARE(grid->layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // Compact: several entries side by side.
+    QVERIFY2(grid->columnCount() >= 2, qPrintable(QString::number(grid->columnCount())));
+    const QList<QModelIndex> tiles = grid->tileIndexes();
+    QCOMPARE(tiles.size(), 76);
+    const int lineHeight = QFontMetrics(DashboardTileDelegate::titleFont(grid->font())).lineSpacing();
+    const auto squeezed = [](QString text) { return text.remove(QLatin1Char(' ')); };
+    for (const QModelIndex &tile : tiles) {
+        const QString title = tile.data(Qt::DisplayRole).toString();
+        QVERIFY(!title.trimmed().isEmpty());
+        const QRect rect = grid->visualRect(tile);
+        QVERIFY2(rect.left() >= 0 && rect.right() < grid->viewport()->width(), qPrintable(title));
+        // The whole title in the entry: every line shown, nothing elided.
+        const QStringList lines = DashboardTileDelegate::titleLines(title, grid->font(), rect.width());
+        QCOMPARE(squeezed(lines.join(QString())), squeezed(title));
+        QVERIFY2(int(lines.size()) * lineHeight <= rect.height(), qPrintable(title));
+        // The icon sits at the leading side.
+        const QRect icon = QStyle::visualRect(grid->layoutDirection(), rect,
+                                              DashboardTileDelegate::iconBoxRect(rect, grid->font(), title));
+        QVERIFY2(rightToLeft ? icon.center().x() > rect.center().x() : icon.center().x() < rect.center().x(),
+                 qPrintable(title));
+    }
+}
+
+void TstShellNative::sideBarEntriesAreLabelledAndKeyboardReachable()
+{
+    RootPage *page = openRoot();
+    QVERIFY(page);
+    root.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    const AppLocalizations &l10n = AppLocalizations::of();
+    CustomBottomNav *nav = page->bottomNav();
+    const QStringList labels{l10n.profile(), l10n.home(), l10n.more()};
+    for (int i = 0; i < labels.size(); ++i) {
+        QPushButton *entry = nav->item(i);
+        QVERIFY(entry->isVisible());
+        QCOMPARE(entry->text(), labels.at(i));
+        QVERIFY(!entry->icon().isNull());
+        // Wide enough for its text: nothing cut.
+        QVERIFY2(entry->width() >= entry->sizeHint().width(), qPrintable(labels.at(i)));
+        QVERIFY(entry->focusPolicy() & Qt::TabFocus);
+    }
+    // A side bar beside the tab, not a bar under it.
+    QVERIFY(nav->height() > nav->width());
+    QVERIFY(nav->mapTo(page, QPoint(0, 0)).x() < page->tabPage()->mapTo(page, QPoint(0, 0)).x());
+
+    nav->item(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(nav->item(1), Qt::Key_Down);
+    QVERIFY(nav->item(2)->hasFocus());
+    QTest::keyClick(nav->item(2), Qt::Key_Return);
+    QVERIFY(qobject_cast<MorePage *>(page->tabPage()));
+    QCOMPARE(page->titleLabel()->text(), l10n.more());
+    QCOMPARE(nav->item(2)->property("selected").toBool(), true);
+    QTest::keyClick(nav->item(2), Qt::Key_Up);
+    QTest::keyClick(nav->item(1), Qt::Key_Up);
+    QVERIFY(nav->item(0)->hasFocus());
+    QTest::keyClick(nav->item(0), Qt::Key_Space);
+    QVERIFY(qobject_cast<ProfilePage *>(page->tabPage()));
+    QCOMPARE(page->titleLabel()->text(), l10n.profile());
 }
 
 void TstShellNative::bindingRoutesOpenFromTheMenu_data()
@@ -329,7 +470,7 @@ void TstShellNative::bindingRoutesOpenFromTheMenu()
     QFETCH(QString, route);
     RootPage *page = openRoot();
     QVERIFY(page);
-    DashboardMenuView *view = qobject_cast<HomePage *>(page->scaffold()->body())->menuView();
+    DashboardMenuView *view = qobject_cast<HomePage *>(page->tabPage())->menuView();
     QVERIFY(clickTile(view, title));
     QCOMPARE(router.currentRoute(), route);
     QCOMPARE(router.history(), (QStringList{ShellRoutes::rootPage, route}));
@@ -379,7 +520,7 @@ void TstShellNative::profileFailureSaysSoAndRetryLoads()
     auto *controller = ControllerRegistry::instance().find<ProfilePageController>();
     QCOMPARE(controller->profileVersion(), 0);
     QTest::mouseClick(page->bottomNav()->item(0), Qt::LeftButton);
-    auto *profile = qobject_cast<ProfilePage *>(page->scaffold()->body());
+    auto *profile = qobject_cast<ProfilePage *>(page->tabPage());
     QVERIFY(profile);
     // The menu stays, sign-out at hand, under the server's message and Retry.
     QVERIFY(profile->menuView()->isVisible());
@@ -413,7 +554,7 @@ void TstShellNative::profileLoadFillsPermissionsCalendarAndCash()
     QCOMPARE(getIt.get<PermissionService>()->getPermission("backupFile", "menu"), 1);
 
     QTest::mouseClick(page->bottomNav()->item(0), Qt::LeftButton);
-    auto *profile = qobject_cast<ProfilePage *>(page->scaffold()->body());
+    auto *profile = qobject_cast<ProfilePage *>(page->tabPage());
     QVERIFY(profile);
     QVERIFY(!profile->showsLoading());
     // A blank full name falls back to the login name.
@@ -493,7 +634,7 @@ void TstShellNative::moreTabSearchesAboutMenu()
     RootPage *page = openRoot();
     QVERIFY(page);
     QTest::mouseClick(page->bottomNav()->item(2), Qt::LeftButton);
-    auto *more = qobject_cast<MorePage *>(page->scaffold()->body());
+    auto *more = qobject_cast<MorePage *>(page->tabPage());
     QVERIFY(more);
     QCOMPARE(more->menuView()->shownItems().size(), 7);
     QTest::keyClicks(more->menuView()->searchField(), QStringLiteral("Priv"));

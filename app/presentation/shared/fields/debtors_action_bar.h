@@ -6,10 +6,11 @@
 
 #include <optional>
 
-class QScrollArea;
+class DebtorsActionChip;
 
-// The bar of actions at the foot of a page: an optional title, then the
-// actions in a row that scrolls sideways and fades out at its end.
+// A page's action toolbar, above its list: an optional title (the record
+// count), then the actions, each with its icon and whole text, on as many
+// lines as the width needs. Compact chips show their text here too.
 class DebtorsActionBar : public QWidget
 {
     Q_OBJECT
@@ -17,17 +18,12 @@ public:
     DebtorsActionBar(const QList<QWidget *> &actions, std::optional<QString> title = std::nullopt,
                      QWidget *parent = nullptr);
 
-    QScrollArea *actionsArea() const { return m_area; }
-    // The fade over the end of the row; it lets taps through.
-    QWidget *fade() const { return m_fade; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    // The widget that holds the actions.
+    QWidget *actionsStrip() const { return m_strip; }
+    // The action chips in order, hidden ones included.
+    QList<DebtorsActionChip *> chips() const { return m_chips; }
 
 private:
-    void placeFade();
-
-    QScrollArea *m_area;
-    QWidget *m_fade;
+    QWidget *m_strip;
+    QList<DebtorsActionChip *> m_chips;
 };

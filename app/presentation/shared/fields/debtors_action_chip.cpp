@@ -3,16 +3,11 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/plain_label.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QTextLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kLabelWidth = 64;
-
 QString rgba(const QColor &c, double opacity)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(qRound(opacity * 255));
@@ -22,6 +17,7 @@ QString rgba(const QColor &c, double opacity)
 DebtorsActionChip::DebtorsActionChip(const QString &label, const QIcon &icon, std::function<void()> onTap,
                                      Options options, QWidget *parent)
     : QWidget(parent)
+    , m_label(label)
 {
     setObjectName(QStringLiteral("debtorsActionChip"));
     if (options.danger)
@@ -30,47 +26,19 @@ DebtorsActionChip::DebtorsActionChip(const QString &label, const QIcon &icon, st
         m_color = dcCreditColor;
     else
         m_color = AppColors::color(AppColors::primaryBlue);
+    // The credit green is too light for text on white.
+    m_textColor = options.success && !options.danger ? AppColors::color(AppColors::green) : m_color;
 
-    auto *button = new QPushButton();
-    button->setObjectName(QStringLiteral("debtorsActionChipButton"));
-    button->setToolTip(label);
-    button->setAccessibleName(label);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    const QString tileStyle = QStringLiteral("background: %1; border-radius: 10px;").arg(rgba(m_color, 0.10));
-    if (options.compact) {
-        button->setFixedSize(40, 40);
-        button->setIcon(icon);
-        button->setIconSize(QSize(20, 20));
-        button->setStyleSheet(QStringLiteral("QPushButton { %1 border: none; }").arg(tileStyle));
-    } else {
-        button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
-        auto *column = new QVBoxLayout(button);
-        column->setContentsMargins(0, 2, 0, 2);
-        column->setSpacing(2);
-        auto *tile = new PlainLabel(button);
-        tile->setFixedSize(36, 36);
-        tile->setAlignment(Qt::AlignCenter);
-        tile->setPixmap(icon.pixmap(18, 18));
-        tile->setStyleSheet(tileStyle);
-        column->addWidget(tile, 0, Qt::AlignHCenter);
-        auto *text = new PlainLabel(button);
-        text->setObjectName(QStringLiteral("debtorsActionChipLabel"));
-        QFont font = text->font();
-        font.setPixelSize(10);
-        font.setWeight(QFont::DemiBold);
-        text->setFont(font);
-        text->setFixedWidth(kLabelWidth);
-        text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        text->setText(elideToLines(label, font, kLabelWidth, 2));
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(m_color.name()));
-        column->addWidget(text, 0, Qt::AlignHCenter);
-        for (QWidget *w : {static_cast<QWidget *>(tile), static_cast<QWidget *>(text)})
-            w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        button->setFixedSize(kLabelWidth, column->sizeHint().height());
-    }
-    m_button = button;
-    connect(button, &QPushButton::clicked, this, [onTap = std::move(onTap)] {
+    m_button = new QToolButton();
+    m_button->setObjectName(QStringLiteral("debtorsActionChipButton"));
+    m_button->setToolTip(label);
+    m_button->setAccessibleName(label);
+    m_button->setIcon(icon);
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setFocusPolicy(Qt::StrongFocus);
+    m_compact = !options.compact;
+    setCompact(options.compact);
+    connect(m_button, &QToolButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
     });
@@ -78,38 +46,48 @@ DebtorsActionChip::DebtorsActionChip(const QString &label, const QIcon &icon, st
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     if (!options.resource.isEmpty() && !options.action.isEmpty()) {
-        m_gate = new PermissionGate(options.resource, options.action, button, this);
+        m_gate = new PermissionGate(options.resource, options.action, m_button, this);
         box->addWidget(m_gate);
         // A hidden action takes no room in the bar either.
         if (m_gate->level() == 2)
             hide();
     } else {
-        button->setParent(this);
-        box->addWidget(button);
+        m_button->setParent(this);
+        box->addWidget(m_button);
     }
 }
 
-QString DebtorsActionChip::elideToLines(const QString &text, const QFont &font, int width, int lines)
+QAbstractButton *DebtorsActionChip::button() const
 {
-    QTextLayout layout(text, font);
-    QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList out;
-    layout.beginLayout();
-    for (int i = 0; i < lines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
-        if (i == lines - 1 && line.textStart() + line.textLength() < text.size()) {
-            const QString rest = text.mid(line.textStart()).trimmed();
-            out << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
-        } else {
-            out << part;
-        }
+    return m_button;
+}
+
+void DebtorsActionChip::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    const QString focus = AppColors::css(AppColors::primaryBlue);
+    if (compact) {
+        m_button->setText(QString());
+        m_button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        m_button->setFixedSize(40, 40);
+        m_button->setIconSize(QSize(20, 20));
+        m_button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 10px; }"
+                                               " QToolButton:focus { border: 2px solid %2; }")
+                                    .arg(rgba(m_color, 0.10), focus));
+        return;
     }
-    layout.endLayout();
-    return out.join(QLatin1Char('\n'));
+    // The whole text, never elided: a mnemonic ampersand is written twice.
+    m_button->setText(QString(m_label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_button->setMinimumSize(0, 32);
+    m_button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_button->setIconSize(QSize(18, 18));
+    m_button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %3;"
+                                           " border-radius: 6px; padding: 4px 10px; font-weight: 600; }"
+                                           " QToolButton:hover { background: %4; }"
+                                           " QToolButton:focus { border: 2px solid %5; padding: 3px 9px; }")
+                                .arg(m_textColor.name(), rgba(m_color, 0.06), rgba(m_color, 0.35), rgba(m_color, 0.14),
+                                     focus));
 }

@@ -7,6 +7,7 @@
 
 class PermissionGate;
 class QAbstractButton;
+class QToolButton;
 
 struct DebtorsActionChipOptions
 {
@@ -15,12 +16,15 @@ struct DebtorsActionChipOptions
     QString action;
     bool danger = false;
     bool success = false;
+    // A square icon tile without its text, for a row of a list; an action bar
+    // shows it with its text all the same.
     bool compact = false;
 };
 
-// One action of a page's bottom bar: an icon tile with its label below, or a
-// compact square tile. Red for danger, else green for success, else blue.
-// With both a resource and an action it stands behind a permission gate.
+// One action of a page's action bar: a toolbar button with its icon and its
+// whole text, or a compact square icon tile. Red for danger, else green for
+// success, else blue. With both a resource and an action it stands behind a
+// permission gate. The button takes the keyboard focus; Enter and Space press it.
 class DebtorsActionChip : public QWidget
 {
     Q_OBJECT
@@ -31,15 +35,20 @@ public:
                       Options options = {}, QWidget *parent = nullptr);
 
     QColor color() const { return m_color; }
+    QString label() const { return m_label; }
     // The pressable part; behind the gate when there is one.
-    QAbstractButton *button() const { return m_button; }
+    QAbstractButton *button() const;
     PermissionGate *gate() const { return m_gate; }
 
-    // Up to two lines of the label within width; the second ends in an ellipsis.
-    static QString elideToLines(const QString &text, const QFont &font, int width, int lines);
+    bool isCompact() const { return m_compact; }
+    // Compact: the icon tile alone; else the icon beside the whole text.
+    void setCompact(bool compact);
 
 private:
     QColor m_color;
-    QAbstractButton *m_button;
+    QColor m_textColor;
+    QString m_label;
+    QToolButton *m_button;
     PermissionGate *m_gate = nullptr;
+    bool m_compact = false;
 };

@@ -47,13 +47,6 @@ RegisterFrame::RegisterFrame(RegisterController *controller, Parts parts, QWidge
         top->addWidget(parts.display);
     column->addLayout(top);
 
-    m_stack = new QStackedWidget(this);
-    m_loading = new SystemLoadingBody(m_stack);
-    m_stack->addWidget(m_loading);
-    if (m_listArea)
-        m_stack->addWidget(m_listArea);
-    column->addWidget(m_stack, 1);
-
     if (parts.actionBar) {
         const auto exportAs = [c](int format) {
             // A second tap while the file is on its way does nothing.
@@ -69,8 +62,16 @@ RegisterFrame::RegisterFrame(RegisterController *controller, Parts parts, QWidge
         chips << m_excel << m_print << parts.trailingChips;
         m_actionBar = new DebtorsActionBar(chips, t.dtCount() + QStringLiteral(": 0"), this);
         m_count = m_actionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
+        // The actions sit in a toolbar above the list, as in any desktop register.
         column->addWidget(m_actionBar);
     }
+
+    m_stack = new QStackedWidget(this);
+    m_loading = new SystemLoadingBody(m_stack);
+    m_stack->addWidget(m_loading);
+    if (m_listArea)
+        m_stack->addWidget(m_listArea);
+    column->addWidget(m_stack, 1);
 
     if (controller)
         connect(controller, &PageController::changed, this, &RegisterFrame::render);

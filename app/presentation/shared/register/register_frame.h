@@ -22,8 +22,8 @@ class SystemLoadingBody;
 class RegisterController;
 
 // The body of a register page: the filter toolbar, an optional display bar,
-// the list area (the loading body while the controller starts) and the action
-// bar with the record count, the page's own chips and the two exports. While
+// the action toolbar with the record count, the page's own actions and the two
+// exports, and the list area (the loading body while the controller starts). While
 // an export runs, the export chips ignore taps. A register whose filter sheet
 // or exports sit in its header has no toolbar or no action bar.
 class RegisterFrame : public QWidget

@@ -1,6 +1,5 @@
 #include "presentation/widgets/menu/dashboard_menu_grid.h"
 
-#include "presentation/resource/app_dimens.h"
 #include "presentation/widgets/menu/dashboard_menu_model.h"
 #include "presentation/widgets/menu/dashboard_tile_delegate.h"
 
@@ -27,13 +26,19 @@ DashboardMenuGrid::DashboardMenuGrid(QWidget *parent)
     verticalScrollBar()->setSingleStep(24);
 }
 
-void DashboardMenuGrid::setColumnCount(int columns)
+void DashboardMenuGrid::setMinimumColumnWidth(int width)
 {
-    columns = qMax(1, columns);
-    if (columns == m_columns)
+    width = qMax(1, width);
+    if (width == m_minColumnWidth)
         return;
-    m_columns = columns;
+    m_minColumnWidth = width;
     invalidateLayout();
+}
+
+int DashboardMenuGrid::columnCount() const
+{
+    ensureLayout();
+    return m_columns;
 }
 
 void DashboardMenuGrid::setModel(QAbstractItemModel *model)
@@ -73,28 +78,35 @@ void DashboardMenuGrid::ensureLayout() const
     const QAbstractItemModel *source = model();
     if (!source)
         return;
-    const AppDimens &d = AppDimens::current();
-    const int gap = qRound(d.space12);
+    const int gap = kGap;
+    // As many columns as fit at the least width, up to kMaxColumns.
+    m_columns = qBound(1, (width + gap) / (m_minColumnWidth + gap), kMaxColumns);
     const int titleHeight = DashboardTileDelegate::sectionHeight(font());
-    const int tileHeight = DashboardTileDelegate::tileHeight(font());
     const int tileWidth = qMax(1, (width - gap * (m_columns - 1)) / m_columns);
     int y = 0;
     for (int s = 0; s < source->rowCount(); ++s) {
         const QModelIndex section = source->index(s, 0);
         m_cells << Cell{section, QRect(0, y, width, titleHeight), true};
-        y += titleHeight + qRound(d.space8);
+        y += titleHeight + 6;
         const int count = source->rowCount(section);
-        for (int i = 0; i < count; ++i) {
-            const int row = i / m_columns;
-            const int column = i % m_columns;
-            m_cells << Cell{source->index(i, 0, section),
-                            QRect(column * (tileWidth + gap), y + row * (tileHeight + gap), tileWidth, tileHeight),
-                            false};
+        for (int first = 0; first < count; first += m_columns) {
+            // A row is as tall as its longest title needs.
+            const int last = qMin(count, first + m_columns);
+            int rowHeight = 0;
+            for (int i = first; i < last; ++i) {
+                const QString title = source->index(i, 0, section).data(Qt::DisplayRole).toString();
+                rowHeight = qMax(rowHeight, DashboardTileDelegate::tileHeight(font(), title, tileWidth));
+            }
+            for (int i = first; i < last; ++i) {
+                const int column = i - first;
+                m_cells << Cell{source->index(i, 0, section), QRect(column * (tileWidth + gap), y, tileWidth, rowHeight),
+                                false};
+            }
+            y += rowHeight + (last < count ? gap : 0);
         }
-        const int rows = (count + m_columns - 1) / m_columns;
-        y += rows * tileHeight + qMax(0, rows - 1) * gap + qRound(d.space20);
+        y += 18;
     }
-    m_contentHeight = y + qRound(d.space20);
+    m_contentHeight = y;
 }
 
 int DashboardMenuGrid::contentHeight() const
@@ -371,8 +383,17 @@ void DashboardMenuGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End:
         goTo(moveCursor(MoveEnd, event->modifiers()));
         return;
+    case Qt::Key_Backspace:
+        emit searchKeyTyped(event->key(), event->modifiers(), event->text());
+        return;
     default:
         break;
+    }
+    const QString text = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()) {
+        emit searchKeyTyped(event->key(), event->modifiers(), text);
+        return;
     }
     QAbstractItemView::keyPressEvent(event);
 }

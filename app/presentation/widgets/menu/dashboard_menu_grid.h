@@ -4,17 +4,25 @@
 #include <QList>
 #include <QPersistentModelIndex>
 
-// Shows a two-level menu model (sections over tiles) as section titles, each
-// over a grid of tiles, in one scrolling list. Tab and the arrow keys walk
-// the tiles that can be used, in reading order; Space and Enter tap one.
+// Shows a two-level menu model (sections over entries) as section titles, each
+// over a grid of compact entries, in one scrolling list; the width decides the
+// columns. Tab and the arrow keys walk the entries that can be used, in
+// reading order; Space and Enter tap one. A printable key is reported as
+// typed, for a search field to take.
 class DashboardMenuGrid : public QAbstractItemView
 {
     Q_OBJECT
 public:
     explicit DashboardMenuGrid(QWidget *parent = nullptr);
 
-    void setColumnCount(int columns);
-    int columnCount() const { return m_columns; }
+    static constexpr int kGap = 8;
+    static constexpr int kMaxColumns = 6;
+
+    // The least width of a column: the grid shows as many as fit.
+    void setMinimumColumnWidth(int width);
+    int minimumColumnWidth() const { return m_minColumnWidth; }
+    // The columns at the current width.
+    int columnCount() const;
 
     void setModel(QAbstractItemModel *model) override;
     QRect visualRect(const QModelIndex &index) const override;
@@ -31,6 +39,9 @@ public:
 signals:
     // A usable tile was tapped (mouse release over the pressed tile, Space or Enter).
     void tileTapped(const QModelIndex &index);
+    // A key that writes text (or Backspace) while the grid has the focus: it
+    // belongs to a search field.
+    void searchKeyTyped(int key, Qt::KeyboardModifiers modifiers, const QString &text);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -70,7 +81,8 @@ private:
     void setHover(const QModelIndex &index);
     void goTo(const QModelIndex &index);
 
-    int m_columns = 3;
+    int m_minColumnWidth = 220;
+    mutable int m_columns = 1;
     mutable QList<Cell> m_cells;
     mutable int m_contentHeight = 0;
     mutable int m_layoutWidth = -1;

@@ -1,5 +1,6 @@
 #include "presentation/widgets/menu/dashboard_menu_view.h"
 
+#include "l10n/app_localizations.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -9,6 +10,8 @@
 #include "presentation/widgets/plain_label.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -39,7 +42,7 @@ DashboardMenuView::DashboardMenuView(QList<DashboardMenuSection> sections, QStri
     m_searchCtrl->addAction(AppIcons::icon(QStringLiteral("search"), AppColors::mutedGrey), QLineEdit::LeadingPosition);
     m_clearAction = m_searchCtrl->addAction(AppIcons::icon(QStringLiteral("close"), AppColors::mutedGrey),
                                             QLineEdit::TrailingPosition);
-    m_clearAction->setToolTip(QStringLiteral("Clear"));
+    m_clearAction->setToolTip(AppLocalizations::of().homeSearchClear());
     m_clearAction->setVisible(!m_searchText.isEmpty());
     connect(m_clearAction, &QAction::triggered, this, [this] { _clear(); });
     // The clear button follows the field's content, whoever changed it.
@@ -57,6 +60,14 @@ DashboardMenuView::DashboardMenuView(QList<DashboardMenuSection> sections, QStri
     m_grid = new DashboardMenuGrid(m_content);
     m_grid->setModel(m_filter);
     connect(m_grid, &DashboardMenuGrid::tileTapped, this, &DashboardMenuView::tap);
+    // Typing over the grid filters it: the keys go to the search field.
+    connect(m_grid, &DashboardMenuGrid::searchKeyTyped, this,
+            [this](int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+                m_searchCtrl->setFocus(Qt::OtherFocusReason);
+                QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+                QCoreApplication::sendEvent(m_searchCtrl, &press);
+            });
+    m_searchCtrl->installEventFilter(this);
     m_noMatch = new PlainLabel(noMatchText, m_content);
     m_noMatch->setObjectName(QStringLiteral("noMatch"));
     m_noMatch->setAlignment(Qt::AlignCenter);
@@ -96,13 +107,25 @@ void DashboardMenuView::_clear()
 
 void DashboardMenuView::applyQuery()
 {
-    // The size table may have changed the device type since the last state.
-    m_grid->setColumnCount(AppDimens::currentDeviceType == DeviceType::tablet ? 5 : 3);
     m_filter->setQuery(m_searchText);
     if (m_filter->rowCount() == 0)
         m_content->setCurrentWidget(m_noMatch);
     else
         m_content->setCurrentWidget(m_grid);
+}
+
+bool DashboardMenuView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down or Enter in the search field goes on to the first entry left.
+    if (watched == m_searchCtrl && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter)
+            && m_content->currentWidget() == m_grid) {
+            m_grid->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DashboardMenuView::tap(const QModelIndex &gridIndex)

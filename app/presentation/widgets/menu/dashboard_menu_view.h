@@ -18,7 +18,8 @@ class QLineEdit;
 class QStackedWidget;
 
 // The searchable grid of menu sections shared by the home, profile and more
-// tabs. It filters by the parent's searchText: the parent stores every text
+// tabs. Keys typed over the grid go to the search field; Down or Enter in
+// the field moves on to the first entry. It filters by the parent's searchText: the parent stores every text
 // it gets through onSearchChanged and hands it back through setState().
 // The tiles are rows of one model behind a filter, so a new state or query
 // updates them in place.
@@ -53,6 +54,9 @@ public:
     QModelIndex tileIndex(const QString &title) const;
     // The item behind one of the grid's indexes.
     const DashboardMenuItem *itemAt(const QModelIndex &gridIndex) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void _onChanged(const QString &text);

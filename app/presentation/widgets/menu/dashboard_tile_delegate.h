@@ -2,15 +2,16 @@
 
 #include <QStyledItemDelegate>
 
-// Draws the menu grid's rows: a section title in bold, or a tile as a white
-// card with a light border and a soft shadow, holding the icon in a tinted
-// square over a title of at most two lines. A dimmed tile is drawn at 45 %.
+// Draws the menu grid's rows: a section title in bold, or an entry as a
+// compact white card with a light border: the icon in a tinted square at the
+// leading side, the whole title beside it, wrapped onto as many lines as it
+// needs (never cut). A dimmed entry keeps readable text; its icon is drawn at 45 %.
 class DashboardTileDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int kIconBox = 44;
-    static constexpr int kIconSize = 24;
+    static constexpr int kIconBox = 32;
+    static constexpr int kIconSize = 20;
 
     explicit DashboardTileDelegate(QObject *parent = nullptr);
 
@@ -19,10 +20,13 @@ public:
 
     static QFont titleFont(const QFont &base);
     static QFont sectionFont(const QFont &base);
-    static int tileHeight(const QFont &base);
+    // The height of an entry of width that shows title.
+    static int tileHeight(const QFont &base, const QString &title, int width);
     static int sectionHeight(const QFont &base);
-    // Where a tile drawn in tileRect puts its icon square.
+    // Where an entry drawn in tileRect puts its icon square (left to right).
     static QRect iconBoxRect(const QRect &tileRect, const QFont &base, const QString &title);
+    // The title's lines in an entry of width.
+    static QStringList titleLines(const QString &title, const QFont &base, int width);
 
 private:
     void paintSection(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;

@@ -22,16 +22,16 @@ DebtorsReportFrame::DebtorsReportFrame(Parts parts, QWidget *parent)
     top->addWidget(m_toolbar);
     column->addLayout(top);
 
+    m_actionBar = new DebtorsActionBar(parts.chips, AppLocalizations::of().sysCount() + QStringLiteral(": 0"), this);
+    m_count = m_actionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
+    column->addWidget(m_actionBar);
+
     m_stack = new QStackedWidget(this);
     m_loading = new SystemLoadingBody(m_stack);
     m_stack->addWidget(m_loading);
     if (m_content)
         m_stack->addWidget(m_content);
     column->addWidget(m_stack, 1);
-
-    m_actionBar = new DebtorsActionBar(parts.chips, AppLocalizations::of().sysCount() + QStringLiteral(": 0"), this);
-    m_count = m_actionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
-    column->addWidget(m_actionBar);
 }
 
 bool DebtorsReportFrame::showsStartLoading() const

@@ -14,9 +14,9 @@ class QStackedWidget;
 class RecordListArea;
 class SystemLoadingBody;
 
-// The body of a debtors report: the filter toolbar, the report (the loading
-// body while the lookups load) and the action bar with the count and the
-// chips. The reports search with a GET and print tables of their own, so
+// The body of a debtors report: the filter toolbar, the action toolbar with
+// the count and the actions, and the report (the loading body while the
+// lookups load). The reports search with a GET and print tables of their own, so
 // they do not sit on the registers' frame, whose search and exports post.
 class DebtorsReportFrame : public QWidget
 {

@@ -4,10 +4,12 @@
 
 class AppScaffold;
 class CustomBottomNav;
+class QHBoxLayout;
 class QLabel;
 class RootPageController;
 
-// The native client's main screen: the selected tab under its title, the tab bar below.
+// The native client's main screen: the title on top, the labelled tab bar
+// down the leading side, the selected tab beside it.
 class RootPage : public QWidget
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ public:
     AppScaffold *scaffold() const { return m_scaffold; }
     QLabel *titleLabel() const { return m_title; }
     CustomBottomNav *bottomNav() const { return m_nav; }
+    // The page of the selected tab.
+    QWidget *tabPage() const { return m_tab; }
 
 private:
     void render();
@@ -25,5 +29,7 @@ private:
     AppScaffold *m_scaffold;
     QLabel *m_title;
     CustomBottomNav *m_nav;
+    QHBoxLayout *m_row;
+    QWidget *m_tab;
     int m_shownIndex = -1;
 };

@@ -146,8 +146,8 @@ PayForUsListPage::PayForUsListPage(PayForUsListController *controller, QWidget *
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(0);
-    bodyColumn->addWidget(m_frame, 1);
     bodyColumn->addWidget(m_bar);
+    bodyColumn->addWidget(m_frame, 1);
 
     m_scaffold = new SystemPageScaffold(t.homePayForUsList(), body, {m_more, m_createGate}, [c]() -> QCoro::Task<void> {
         if (!c)
