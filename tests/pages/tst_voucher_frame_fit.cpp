@@ -326,6 +326,9 @@ void TstVoucherFrameFit::noFigureInTheRailElided()
     bool anyFigure = false;
     for (BanksAccountBalanceRail *rail : rails) {
         QTRY_VERIFY(!rail->controller()->loading());
+        // A folded card opens by its header, as a clerk opens it, to show its lines.
+        if (rail->isVisible() && !rail->controller()->expanded())
+            QTest::mouseClick(rail->header(), Qt::LeftButton);
         anyFigure = anyFigure || !rail->headerTotalText().isEmpty() || !rail->drawnRows().isEmpty();
     }
     // Something to measure: a balance came in.
