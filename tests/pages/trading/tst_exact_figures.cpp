@@ -10,6 +10,7 @@
 #include "presentation/pages/trading/deal_alert/item_deal.h"
 #include "presentation/shared/banks/banks_account_balance_rail_controller.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "utils/format_number.h"
 
 #include <QLocale>
 #include <QTest>
@@ -68,6 +69,8 @@ private slots:
     void registerRate();
     void railAmount_data();
     void railAmount();
+    void tomanBalanceFigure_data();
+    void tomanBalanceFigure();
 
 private:
     void useLanguage(const QString &language)
@@ -173,6 +176,25 @@ void TstExactFigures::railAmount()
     row.digits = int(roundTo.value_or(2));
     row.credit = row.amount < 0;
     QCOMPARE(row.amountText(), inLocale(english, language));
+}
+
+void TstExactFigures::tomanBalanceFigure_data()
+{
+    // The toman balance writes its figures in Latin digits in every language.
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << 1500.0 << QStringLiteral("1,500");
+    QTest::newRow("fraction kept") << 88160.25 << QStringLiteral("88,160.25");
+    QTest::newRow("negative fraction") << -1250.5 << QStringLiteral("-1,250.5");
+    QTest::newRow("up to eight digits") << 0.123456789 << QStringLiteral("0.12345679");
+    QTest::newRow("a tiny negative is zero") << -0.000000001 << QStringLiteral("0");
+}
+
+void TstExactFigures::tomanBalanceFigure()
+{
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QCOMPARE(formatFigure(value), shown);
 }
 
 QTEST_MAIN(TstExactFigures)
