@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 QString formatNumber(const QVariant &value, int decimals)
 {
     if (!value.isValid() || value.isNull())
@@ -27,4 +29,17 @@ QString formatNumber(const QVariant &value, int decimals)
     if (out.startsWith(QLatin1Char('-')) && out.mid(1).remove(QLatin1Char(',')).toDouble() == 0)
         out.remove(0, 1);
     return out;
+}
+
+QString formatFigure(const QVariant &value, int maxDecimals)
+{
+    QString text = formatNumber(value, std::clamp(maxDecimals, 0, 8));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    // A negative whose fraction was all that kept it from zero reads as zero.
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }

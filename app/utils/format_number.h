@@ -6,3 +6,7 @@
 // Thousands-grouped English text of a number or of a numeric text ("," ignored).
 // A text that does not read counts as 0; an absent or other value gives "".
 QString formatNumber(const QVariant &value, int decimals = 0);
+
+// The same with the number's own fraction digits, up to maxDecimals (clamped
+// to 0..8), trailing fraction zeros dropped: a figure never rounded to whole units.
+QString formatFigure(const QVariant &value, int maxDecimals = 8);

@@ -5,6 +5,7 @@
 #include "presentation/widgets/fields/ops_mobile.h"
 #include "presentation/widgets/fields/ops_rate_sign_bar.h"
 
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TstOpsFormLayout : public QObject
@@ -163,6 +164,55 @@ private slots:
         QCOMPARE(shell.scrollArea()->geometry().bottom(), shell.rect().bottom());
         QVERIFY(shell.scrollArea()->widget()->height() > shell.scrollArea()->viewport()->height());
         QCOMPARE(OpsMobile::scrollPadding(), QMargins(16, 16, 16, 16));
+    }
+
+    // Beside the sections, the side panel is as wide as its content needs,
+    // from the usual width up, growing and shrinking with it, in either
+    // reading direction, while the sections keep the room of two columns.
+    void sidePanelFollowsItsContent_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<int>("windowWidth");
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            for (const int width : {1280, 1100}) {
+                QTest::addRow("%s %d", direction == Qt::RightToLeft ? "right to left" : "left to right", width)
+                    << direction << width;
+            }
+        }
+    }
+    void sidePanelFollowsItsContent()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(int, windowWidth);
+        auto *content = new QWidget;
+        auto *panel = new QWidget;
+        auto *column = new QVBoxLayout(panel);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(content);
+        auto *sections = new OpsFormSection(QStringLiteral("A"), {new QLineEdit});
+        OpsFormShell shell({sections}, new QPushButton(QStringLiteral("Save")));
+        shell.setLayoutDirection(direction);
+        shell.setSidePanel(panel);
+        shell.resize(windowWidth, 700);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QVERIFY(shell.sidePanelBeside());
+        QTRY_COMPARE(panel->width(), OpsFormShell::kSidePanelWidth);
+
+        content->setMinimumWidth(420);
+        QTRY_COMPARE(panel->width(), 420);
+        // At the end of the reading direction.
+        const QRect box(panel->mapTo(&shell, QPoint(0, 0)), panel->size());
+        const QRect form(sections->mapTo(&shell, QPoint(0, 0)), sections->size());
+        QVERIFY(direction == Qt::RightToLeft ? box.right() < form.left() : box.left() > form.right());
+
+        content->setMinimumWidth(100);
+        QTRY_COMPARE(panel->width(), OpsFormShell::kSidePanelWidth);
+
+        // More than the window can give: the sections keep their two columns.
+        content->setMinimumWidth(2000);
+        QTRY_VERIFY(panel->width() > OpsFormShell::kSidePanelWidth);
+        QTRY_VERIFY2(sections->width() >= OpsFormShell::kMinSectionsWidth, qPrintable(QString::number(sections->width())));
     }
 
     void scrollingDropsFocus()

@@ -1,5 +1,6 @@
 // Every text and icon colour the kit draws meets the contrast a reader needs
 // on its ground: 4.5:1 for text, 3:1 for large text and icons.
+#include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/theme/app_theme.h"
@@ -17,6 +18,8 @@ private slots:
     void kitPairsAreReadable();
     void paletteIsReadable_data();
     void paletteIsReadable();
+    void creditorAndDebtorFiguresAreReadable_data();
+    void creditorAndDebtorFiguresAreReadable();
     void statusTonesDiffer();
     void remittanceStatusesDiffer();
 };
@@ -72,6 +75,27 @@ void TestThemeContrast::paletteIsReadable()
     QFETCH(QColor, background);
     QVERIFY2(ThemeContrast::ratio(text, background) >= 4.5,
              qPrintable(QStringLiteral("%1 on %2").arg(text.name(), background.name())));
+}
+
+void TestThemeContrast::creditorAndDebtorFiguresAreReadable_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    const QColor white = QColor::fromRgba(AppColors::white);
+    const QColor page = QColor::fromRgba(AppColors::pageBackground);
+    // The balance rails' lines and side words, at body size, on a card and on the page.
+    QTest::newRow("creditor on a card") << dcCreditColor << white;
+    QTest::newRow("debtor on a card") << dcDebitColor << white;
+    QTest::newRow("creditor on the page") << dcCreditColor << page;
+    QTest::newRow("debtor on the page") << dcDebitColor << page;
+}
+
+void TestThemeContrast::creditorAndDebtorFiguresAreReadable()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    const double ratio = ThemeContrast::ratio(text, background);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), background.name()).arg(ratio, 0, 'f', 2)));
 }
 
 void TestThemeContrast::statusTonesDiffer()

@@ -3,7 +3,9 @@
 // voucher loaded (which shows more actions): its toolbar is one row of at most
 // 56 px, and every action in it lies wholly inside it. The forms with account
 // balances keep them in the frame's side panel: beside the form, at the end of
-// the reading direction, on a wide window; below it on a narrow one.
+// the reading direction, on a wide window; below it on a narrow one. No
+// figure in them is cut: every label of the side panel shows its whole text,
+// and every balance line draws its figures at their full width.
 
 #include "core/navigation/router.h"
 #include "l10n/localization_scope.h"
@@ -25,6 +27,7 @@
 #include "reading_order.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -56,6 +59,22 @@ QString describeOverflow(QWidget *toolbar)
 QRect boxIn(QWidget *widget, QWidget *shell)
 {
     return QRect(widget->mapTo(shell, QPoint(0, 0)), widget->size());
+}
+
+// The labels under root whose one line of text is wider than their room.
+// A label that wraps is never cut.
+QString describeElided(QWidget *root)
+{
+    QStringList out;
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(root) || label->text().isEmpty() || label->wordWrap())
+            continue;
+        const int advance = label->fontMetrics().horizontalAdvance(label->text());
+        const int room = label->contentsRect().width() - 2 * label->margin();
+        if (advance > room)
+            out << QStringLiteral("\"%1\" %2 px in %3").arg(label->text()).arg(advance).arg(room);
+    }
+    return out.join(QStringLiteral("; "));
 }
 
 // The form's selects in reading order.
@@ -93,8 +112,12 @@ private slots:
     void toolbarIsOneRow();
     void balancesInTheSidePanel_data();
     void balancesInTheSidePanel();
+    void noFigureInTheRailElided_data() { balancesInTheSidePanel_data(); }
+    void noFigureInTheRailElided();
 
 private:
+    // Opens the route in the language at the size; the side panel once an account is chosen.
+    QWidget *openWithBalances(const QString &route, const QString &language, QSize size);
     DevFixturesWindow window;
 };
 
@@ -263,6 +286,57 @@ void TstVoucherFrameFit::balancesInTheSidePanel()
     } else {
         QVERIFY2(panel.top() > form.bottom(), qPrintable(where));
     }
+}
+
+QWidget *TstVoucherFrameFit::openWithBalances(const QString &route, const QString &language, QSize size)
+{
+    const bool persian = language == QLatin1String("fa");
+    LocalizationScope::instance()->setLocale(language);
+    qApp->setLayoutDirection(persian ? Qt::RightToLeft : Qt::LeftToRight);
+    window.root().resize(size);
+    if (!Router::instance().offAllNamed(route))
+        return nullptr;
+    QWidget *page = Router::instance().currentPage();
+    if (!page || !QTest::qWaitFor([page] { return hasFocusIn(page); }) || !window.app().requestBarrier())
+        return nullptr;
+    auto *shell = page->findChild<OpsFormShell *>();
+    QWidget *side = shell ? shell->sidePanel() : nullptr;
+    if (!side)
+        return nullptr;
+    for (SystemSearchSelect *select : selectsOf(page)) {
+        if (side->isVisible())
+            break;
+        if (!choose(select, QString()) || !window.app().requestBarrier())
+            return nullptr;
+    }
+    return side->isVisible() ? side : nullptr;
+}
+
+void TstVoucherFrameFit::noFigureInTheRailElided()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    QWidget *side = openWithBalances(route, language, size);
+    QVERIFY(side);
+    QList<BanksAccountBalanceRail *> rails = side->findChildren<BanksAccountBalanceRail *>();
+    if (auto *own = qobject_cast<BanksAccountBalanceRail *>(side))
+        rails << own;
+    QVERIFY(!rails.isEmpty());
+    bool anyFigure = false;
+    for (BanksAccountBalanceRail *rail : rails) {
+        QTRY_VERIFY(!rail->controller()->loading());
+        // A folded card opens by its header, as a clerk opens it, to show its lines.
+        if (rail->isVisible() && !rail->controller()->expanded())
+            QTest::mouseClick(rail->header(), Qt::LeftButton);
+        anyFigure = anyFigure || !rail->headerTotalText().isEmpty() || !rail->drawnRows().isEmpty();
+    }
+    // Something to measure: a balance came in.
+    if (!anyFigure)
+        QSKIP("the fixtures hold no balance for the account this form chooses first");
+    QTRY_VERIFY2(describeElided(side).isEmpty(), qPrintable(describeElided(side)));
+    for (BanksAccountBalanceRail *rail : rails)
+        QTRY_VERIFY2(rail->cutFigures().isEmpty(), qPrintable(rail->cutFigures().join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TstVoucherFrameFit)

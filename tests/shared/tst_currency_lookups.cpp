@@ -103,8 +103,10 @@ void TestCurrencyLookups::money_data()
     const QString en = QStringLiteral("en_US");
     QTest::newRow("null") << en << OptNum{} << OptInt{} << "0";
     QTest::newRow("null with digits") << en << OptNum{} << OptInt{4} << "0";
-    QTest::newRow("grouped, default 3 digits") << en << OptNum{1234.5} << OptInt{} << "1,234.5";
-    QTest::newRow("default cuts at 3") << en << OptNum{0.12345} << OptInt{} << "0.123";
+    QTest::newRow("grouped, own digits") << en << OptNum{1234.5} << OptInt{} << "1,234.5";
+    // Without the currency's digits the figure keeps its own, up to 8: never rounded.
+    QTest::newRow("own digits kept") << en << OptNum{0.12345} << OptInt{} << "0.12345";
+    QTest::newRow("own digits up to 8") << en << OptNum{0.123456789} << OptInt{} << "0.12345679";
     QTest::newRow("no trailing zeros") << en << OptNum{2.5} << OptInt{4} << "2.5";
     QTest::newRow("whole amount, no point") << en << OptNum{1200.0} << OptInt{2} << "1,200";
     QTest::newRow("roundTo 0 rounds") << en << OptNum{1234.56} << OptInt{0} << "1,235";

@@ -1,7 +1,11 @@
 #include "presentation/widgets/ltr_isolate.h"
 
+#include <QGuiApplication>
+#include <QStringList>
+
 namespace {
 constexpr QChar kLeftToRightIsolate(0x2066);
+constexpr QChar kRightToLeftIsolate(0x2067);
 constexpr QChar kPopDirectionalIsolate(0x2069);
 } // namespace
 
@@ -30,4 +34,22 @@ QString isolateLatin(const QString &text, Qt::LayoutDirection layout)
         }
     }
     return text;
+}
+
+QString figuresLine(const QList<LabelledFigure> &pairs, Qt::LayoutDirection layout, const QString &separator)
+{
+    const QChar open = layout == Qt::RightToLeft ? kRightToLeftIsolate : kLeftToRightIsolate;
+    QStringList runs;
+    runs.reserve(pairs.size());
+    for (const LabelledFigure &pair : pairs) {
+        const QString figure = ltrIsolate(pair.figure);
+        const QString run = pair.label.isEmpty() ? figure : pair.label + QStringLiteral(": ") + figure;
+        runs << open + run + kPopDirectionalIsolate;
+    }
+    return runs.join(separator);
+}
+
+QString figuresLine(const QList<LabelledFigure> &pairs, const QString &separator)
+{
+    return figuresLine(pairs, QGuiApplication::layoutDirection(), separator);
 }

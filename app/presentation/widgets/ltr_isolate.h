@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <Qt>
 
@@ -13,3 +14,20 @@ QString ltrIsolate(const QString &text);
 // goes through ltrIsolate so its end stays at its end; any other text, and
 // every text in a left-to-right layout, as it is.
 QString isolateLatin(const QString &text, Qt::LayoutDirection layout);
+
+// One label and its figure on a totals or summary line. A figure without a
+// label (a currency code) stands as a run of its own.
+struct LabelledFigure
+{
+    QString label;
+    QString figure;
+};
+
+// A totals or summary line of label-and-figure pairs ("Total: 1,250.5   Remain: 40").
+// Each pair is one isolated run in the layout's direction, its figure
+// isolated left to right inside it, so in a right-to-left line every label
+// stays beside its own figure and the pairs read in their order.
+QString figuresLine(const QList<LabelledFigure> &pairs, Qt::LayoutDirection layout,
+                    const QString &separator = QStringLiteral("   "));
+// The same in the application's layout direction.
+QString figuresLine(const QList<LabelledFigure> &pairs, const QString &separator = QStringLiteral("   "));

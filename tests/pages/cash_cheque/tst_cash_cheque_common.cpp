@@ -81,7 +81,7 @@ void TstCashChequeCommon::bannerText_data()
     QTest::newRow("receive with label") << "1,000" << true << "USD" << "950 USD";
     QTest::newRow("pay with label") << "1,000" << false << "USD" << "1,050 USD";
     QTest::newRow("empty label") << "1,000" << true << "" << "950";
-    QTest::newRow("three decimals at most") << "1.23456" << false << "" << "51.235";
+    QTest::newRow("its own decimals, never rounded") << "1.23456" << false << "" << "51.23456";
 }
 
 void TstCashChequeCommon::bannerText()

@@ -24,9 +24,15 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 
+#include "l10n/localization_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/widgets/ltr_isolate.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QToolButton>
@@ -54,6 +60,29 @@ QJsonObject orderRow(int id, double amount, const QString &symbol, int payStatus
 QString searchPath(bool isPay)
 {
     return api(isPay ? "/pay-requests/search" : "/receive-requests/search");
+}
+
+// Where a part of a line is drawn, left to right, as laid out in the given direction.
+struct Span
+{
+    qreal left = 0;
+    qreal right = 0;
+};
+
+Span drawnSpan(const QString &text, const QFont &font, Qt::LayoutDirection direction, qsizetype from, qsizetype length)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    QRectF box;
+    for (const QGlyphRun &run : layout.glyphRuns(int(from), int(length)))
+        box = box.united(run.boundingRect());
+    return {box.left(), box.right()};
 }
 
 void click(DebtorsActionChip *chip)
@@ -94,6 +123,7 @@ private slots:
     void typedFiltersShapeTheBody_data();
     void typedFiltersShapeTheBody();
     void totalsCardsAndCashBox();
+    void totalsKeepEachLabelBesideItsFigureRightToLeft();
     void goneSelectionWarnsOnSettle();
     void undoThenSettleAgain();
     void exportsOneAtATime_data();
@@ -239,7 +269,8 @@ void TstOrderRegisters::totalsCardsAndCashBox()
     QCOMPARE(chips.size(), 3);
     QVERIFY(chips.at(0).contains(AppLocalizations::of().ordPendingBalance()));
     QVERIFY(!chips.at(1).contains(AppLocalizations::of().ordPendingBalance()));
-    QVERIFY(chips.at(2).startsWith(QStringLiteral("\u2014")));
+    // The code stands first, as a run of its own.
+    QVERIFY(chips.at(2).startsWith(figuresLine({{QString(), QStringLiteral("\u2014")}})));
     QCOMPARE(page->frame()->countLabel()->text(), AppLocalizations::of().dtCount() + QStringLiteral(": 4"));
 
     RecordCardsModel *cards = page->cards();
@@ -279,6 +310,74 @@ void TstOrderRegisters::totalsCardsAndCashBox()
     });
     cards->reformat();
     QVERIFY(cards->card(0).buttons.isEmpty());
+}
+
+void TstOrderRegisters::totalsKeepEachLabelBesideItsFigureRightToLeft()
+{
+    LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
+    const auto restore = qScopeGuard([] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    });
+    h.app->server.setRoute("POST", searchPath(true),
+                           FakeReply::json(QJsonArray{orderRow(12, 1250.5, "USD", 0, {{"paid", 30}}),
+                                                      orderRow(13, 50, "USD", 2)}));
+    OrderListBody *page = open(OrdersRoutes::paymentOrders);
+    QVERIFY(page);
+    QTRY_VERIFY(page->totalsRail()->isVisible());
+    const QList<QLabel *> chips = page->totalsRail()->findChildren<QLabel *>(QStringLiteral("orderTotalsChip"));
+    QCOMPARE(chips.size(), 1);
+    QLabel *chip = chips.first();
+    QCOMPARE(chip->layoutDirection(), Qt::RightToLeft);
+    QVERIFY(!chip->grab().isNull());
+
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString text = chip->text();
+    // The pairs as they read: the code, the amount, the pending balance.
+    const QList<LabelledFigure> pairs{{QString(), QStringLiteral("USD")},
+                                      {t.homeAmount(), dcMoney(1300.5)},
+                                      {t.ordPendingBalance(), dcMoney(1220.5)}};
+    QCOMPARE(text, figuresLine(pairs, Qt::RightToLeft, QStringLiteral("  ")));
+    struct Drawn
+    {
+        Span label;
+        Span figure;
+        bool hasLabel;
+    };
+    QList<Drawn> drawn;
+    QList<Span> all;
+    for (const LabelledFigure &pair : pairs) {
+        const qsizetype figureAt = text.indexOf(ltrIsolate(pair.figure));
+        QVERIFY2(figureAt >= 0, qPrintable(pair.figure));
+        Drawn d{{}, drawnSpan(text, chip->font(), Qt::RightToLeft, figureAt + 1, pair.figure.size()), !pair.label.isEmpty()};
+        all << d.figure;
+        if (d.hasLabel) {
+            const qsizetype labelAt = text.indexOf(pair.label);
+            QVERIFY(labelAt >= 0);
+            d.label = drawnSpan(text, chip->font(), Qt::RightToLeft, labelAt, pair.label.size());
+            all << d.label;
+        }
+        drawn << d;
+    }
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const Drawn &d = drawn.at(i);
+        if (d.hasLabel) {
+            // Right to left: the label, then its own figure to its left, nothing of another pair between.
+            QVERIFY2(d.figure.right <= d.label.left + 0.5, qPrintable(pairs.at(i).label));
+            for (const Span &other : all) {
+                const qreal middle = (other.left + other.right) / 2;
+                const bool own = (other.left == d.label.left && other.right == d.label.right)
+                                 || (other.left == d.figure.left && other.right == d.figure.right);
+                QVERIFY2(own || middle < d.figure.right || middle > d.label.left, qPrintable(pairs.at(i).label));
+            }
+        }
+        // The pairs read from the right in their order.
+        if (i > 0)
+            QVERIFY2(d.figure.right <= drawn.at(i - 1).figure.left + 0.5, qPrintable(pairs.at(i).figure));
+    }
 }
 
 void TstOrderRegisters::goneSelectionWarnsOnSettle()

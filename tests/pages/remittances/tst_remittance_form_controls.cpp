@@ -269,8 +269,9 @@ void TstRemittanceFormControls::receiveShowsItsTotal()
         type(section->chargeField(), charge);
     if (!commission.isEmpty())
         type(section->commissionField(), commission);
-    const QString shown =
-        AppLocalizations::of().remTotal() + QStringLiteral(": ") + QChar(0x2066) + total + QChar(0x2069);
+    // The label and its figure as one run, the figure read left to right.
+    const QString shown = QChar(0x2066) + AppLocalizations::of().remTotal() + QStringLiteral(": ") + QChar(0x2066) + total
+                          + QChar(0x2069) + QChar(0x2069);
     QTRY_COMPARE(page->voucherSection()->totalLine()->text(), shown);
 }
 

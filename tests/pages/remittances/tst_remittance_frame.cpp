@@ -283,7 +283,7 @@ void TstRemittanceFrame::voucherSectionShowsItsValues()
     QCOMPARE(section->currencySelect()->valueLabel()->text(), QStringLiteral("\u2014"));
     QCOMPARE(section->againstCurrencySelect()->valueLabel()->text(), QStringLiteral("EUR"));
     QCOMPARE(section->totalLine()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
-             QStringLiteral("Total: 1,234.568"));
+             QStringLiteral("Total: 1,234.5678"));
     QCOMPARE(section->againstBaseField()->label()->text(), QStringLiteral("Against base rate"));
     // Only digits and a point are taken.
     QTest::keyClicks(section->amountField()->lineEdit(), QStringLiteral("12a.5"));

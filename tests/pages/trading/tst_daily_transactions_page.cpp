@@ -182,7 +182,7 @@ void TstDailyTransactionsPage::groupsHeadersAndTotals()
     const RecordCard totals = page->cardAt(5);
     QCOMPARE(totals.title, AppLocalizations::of().dtGrandTotal());
     QCOMPARE(totals.chips.size(), 3);
-    QVERIFY(totals.chips.first().text.endsWith(": 67"));
+    QCOMPARE(totals.chips.first().text, figuresLine({{AppLocalizations::of().dtNetAmount(), QStringLiteral("67")}}));
     QCOMPARE(page->frame()->countLabel()->text(), AppLocalizations::of().dtCount() + ": 3");
     // Regrouping asks nothing of the server.
     QTest::mouseClick(page->basisButton("againstCry"), Qt::LeftButton);

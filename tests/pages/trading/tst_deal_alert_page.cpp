@@ -301,7 +301,8 @@ private slots:
         deal.description = u"  Paid in cash"_s;
         const RecordCard card = ItemDeal::card(deal, loc());
         const QStringList labels = labelsOf(card);
-        QVERIFY(!labels.contains(loc().commission() + u':'));
+        // A fraction of a unit is a figure too: never rounded away.
+        QCOMPARE(valueOf(card, loc().commission() + u':'), u"0.4"_s);
         QCOMPARE(valueOf(card, loc().chargeLabel() + u':'), u"25"_s);
         QCOMPARE(valueOf(card, loc().swappedAgainst() + u':'), loc().activeLabel());
         QVERIFY(!labels.contains(loc().dravRate1() + u':'));
@@ -345,7 +346,7 @@ private slots:
         const RecordCard card = ItemDeal::card(deal, loc());
         const QString after = QDateTime::currentDateTime().toString(u"yyyy/MM/dd - HH:mm"_s);
         QVERIFY(card.subtitle == before || card.subtitle == after);
-        QCOMPARE(card.amount, u"0.00"_s);
+        QCOMPARE(card.amount, u"0"_s);
         QCOMPARE(card.amountTone, CardTone::positive);
         QVERIFY(!card.chips.isEmpty());
         QCOMPARE(card.chips.first().text, loc().profit());

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr double kCaptureRatio = 3.0;
 constexpr int kFlagSize = 18;
@@ -116,13 +118,18 @@ protected:
 };
 
 // One line of the card: flag, label, amount, side word and the base cell.
+// Its figures are drawn whole: the line asks for their width at the current
+// font, and its label wraps into the room left.
 class BalanceRowView : public QWidget
 {
 public:
     BalanceRowView(const BalanceRowData &data, QWidget *parent)
         : QWidget(parent)
     {
-        setMinimumHeight(26);
+        setMinimumHeight(kRowHeight);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         setData(data);
     }
 
@@ -135,67 +142,144 @@ public:
         setObjectName(data.isTotal ? QStringLiteral("balanceTotalRow") : QStringLiteral("balanceRow"));
         if (newFlag)
             loadFlag();
+        updateGeometry();
         update();
     }
 
     const BalanceRowData &data() const { return m_data; }
 
-    QSize sizeHint() const override { return {320, 26}; }
+    QSize sizeHint() const override { return {std::max(320, minimumSizeHint().width()), heightForWidth(320)}; }
+    QSize minimumSizeHint() const override
+    {
+        const Parts parts = partsFor(0);
+        return {parts.figuresWidth + kFlagSize + 8 + kMinLabel, kRowHeight};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const Parts parts = partsFor(width);
+        const QFontMetrics metrics(labelFont());
+        const int lines = metrics.boundingRect(QRect(0, 0, std::max(1, parts.label.width()), 10000),
+                                               int(Qt::TextWordWrap), m_data.label).height();
+        return std::max(kRowHeight, lines + 6);
+    }
+
+    // The figures drawn narrower than their text, or out of the line: none
+    // while the line has its minimum width.
+    QStringList cutFigures() const
+    {
+        QStringList out;
+        const Parts parts = partsFor(width());
+        const QRect area = rect();
+        const auto check = [&](const QRect &r, const QString &text, const QFont &f) {
+            if (text.isEmpty())
+                return;
+            const int advance = QFontMetrics(f).horizontalAdvance(text);
+            if (r.width() < advance || !area.contains(r) || parts.label.width() < 0)
+                out << text;
+        };
+        check(parts.amount, parts.amountText, amountFont());
+        check(parts.side, m_data.sideText(AppLocalizations::of()), sideFont());
+        if (m_data.showBase)
+            check(parts.base, parts.baseText, baseFont());
+        return out;
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const AppLocalizations &l10n = AppLocalizations::of();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRect area = rect();
-        int start = 0;
-        int end = area.width();
-        // Reading order: the start is the right edge in right-to-left languages.
-        const auto place = [&](int width, bool fromEnd) {
-            QRect r = fromEnd ? QRect(end - width, 0, width, area.height())
-                              : QRect(start, 0, width, area.height());
-            if (fromEnd)
-                end -= width;
-            else
-                start += width;
-            return QStyle::visualRect(layoutDirection(), area, r);
-        };
-
-        const QRect flag = place(kFlagSize, false);
-        start += 8;
-        paintFlag(p, QRect(flag.left(), (area.height() - kFlagSize) / 2, kFlagSize, kFlagSize));
+        const Parts parts = partsFor(width());
+        paintFlag(p, parts.flag);
 
         const QColor rowColor = toneColor(m_data.tone());
         if (m_data.showBase) {
-            const QRect cell = place(kBaseCell, true);
-            p.setFont(sized(font(), 11, QFont::Bold));
+            p.setFont(baseFont());
             p.setPen(toneColor(m_data.baseTone()));
             const Qt::Alignment endAlign = layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
-            p.drawText(cell, int(endAlign | Qt::AlignVCenter), ltrIsolate(m_data.baseText()));
+            p.drawText(parts.base, int(endAlign | Qt::AlignVCenter), parts.baseText);
+        }
+        p.setFont(sideFont());
+        p.setPen(rowColor);
+        p.drawText(parts.side, int(Qt::AlignCenter), m_data.sideText(AppLocalizations::of()));
+
+        p.setFont(amountFont());
+        p.drawText(parts.amount, int(Qt::AlignVCenter | Qt::AlignHCenter), parts.amountText);
+
+        p.setFont(labelFont());
+        p.setPen(AppColors::color(AppColors::darkText));
+        p.drawText(parts.label, int(Qt::AlignVCenter | Qt::AlignLeading | Qt::TextWordWrap), m_data.label);
+    }
+
+private:
+    static constexpr int kRowHeight = 26;
+    // The least room the label keeps beside the figures; it wraps within it.
+    static constexpr int kMinLabel = 48;
+
+    QFont labelFont() const
+    {
+        return m_data.isTotal ? sized(font(), 11, QFont::ExtraBold) : sized(font(), 12, QFont::DemiBold);
+    }
+    QFont amountFont() const { return sized(font(), 12, QFont::Bold); }
+    QFont sideFont() const { return sized(font(), 10, QFont::Normal); }
+    QFont baseFont() const { return sized(font(), 11, QFont::Bold); }
+
+    struct Parts
+    {
+        QRect flag, label, amount, side, base;
+        QString amountText, baseText;
+        // Everything but the flag and the label, gaps included.
+        int figuresWidth = 0;
+    };
+
+    // Where each part of the line goes at the given width, in reading order.
+    Parts partsFor(int lineWidth) const
+    {
+        const AppLocalizations &l10n = AppLocalizations::of();
+        Parts parts;
+        parts.amountText = ltrIsolate(m_data.amountText());
+        parts.baseText = ltrIsolate(m_data.baseText());
+        const int amountWidth = QFontMetrics(amountFont()).horizontalAdvance(parts.amountText) + 2;
+        // Every line keeps one slot for the side word, as wide as the wider of the two.
+        const QFontMetrics sideMetrics(sideFont());
+        const int sideWidth = std::max({kSideSlot, sideMetrics.horizontalAdvance(l10n.creditor()) + 4,
+                                        sideMetrics.horizontalAdvance(l10n.debtor()) + 4});
+        const int baseWidth = m_data.showBase
+            ? std::max(kBaseCell, QFontMetrics(baseFont()).horizontalAdvance(parts.baseText) + 2)
+            : 0;
+        parts.figuresWidth = 8 + amountWidth + 4 + sideWidth + (m_data.showBase ? baseWidth + 6 : 0);
+
+        const int height = heightForLayout();
+        const QRect area(0, 0, lineWidth, height);
+        int start = 0;
+        int end = lineWidth;
+        // Reading order: the start is the right edge in right-to-left languages.
+        const auto place = [&](int w, bool fromEnd) {
+            QRect r = fromEnd ? QRect(end - w, 0, w, height) : QRect(start, 0, w, height);
+            if (fromEnd)
+                end -= w;
+            else
+                start += w;
+            return QStyle::visualRect(layoutDirection(), area, r);
+        };
+        const QRect flagSlot = place(kFlagSize, false);
+        parts.flag = QRect(flagSlot.left(), (height - kFlagSize) / 2, kFlagSize, kFlagSize);
+        start += 8;
+        if (m_data.showBase) {
+            parts.base = place(baseWidth, true);
             end -= 6;
         }
-        const QRect side = place(kSideSlot, true);
-        p.setFont(sized(font(), 10, QFont::Normal));
-        p.setPen(rowColor);
-        p.drawText(side.adjusted(2, 0, 0, 0), int(Qt::AlignCenter), m_data.sideText(l10n));
+        parts.side = place(sideWidth, true).adjusted(2, 0, 0, 0);
         end -= 4;
-
-        p.setFont(sized(font(), 12, QFont::Bold));
-        const QString amount = ltrIsolate(m_data.amountText());
-        const int amountWidth = p.fontMetrics().horizontalAdvance(amount) + 2;
-        const QRect amountRect = place(amountWidth, true);
-        p.setPen(rowColor);
-        p.drawText(amountRect, int(Qt::AlignVCenter | Qt::AlignHCenter), amount);
+        parts.amount = place(amountWidth, true);
         end -= 8;
-
-        const QFont labelFont = m_data.isTotal ? sized(font(), 11, QFont::ExtraBold) : sized(font(), 12, QFont::DemiBold);
-        p.setFont(labelFont);
-        p.setPen(AppColors::color(AppColors::darkText));
-        const QRect label = place(qMax(0, end - start), false);
-        const QString text = p.fontMetrics().elidedText(m_data.label, Qt::ElideRight, label.width());
-        p.drawText(label, int(Qt::AlignVCenter | Qt::AlignLeading), text);
+        const int labelWidth = end - start;
+        parts.label = labelWidth < 0 ? QRect(start, 0, labelWidth, height) : place(labelWidth, false);
+        return parts;
     }
+
+    int heightForLayout() const { return std::max(kRowHeight, height()); }
 
 private:
     void loadFlag()
@@ -339,6 +423,8 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     heading->setSpacing(0);
     m_title = new PlainLabel(m_options.title.value_or(l10n.dcAccountBalance()), m_header);
     m_title->setFont(sized(font(), 13, QFont::ExtraBold));
+    // The heading wraps so that the figures beside it keep their width.
+    m_title->setWordWrap(true);
     m_accountName = new ElidedLabel(m_header);
     m_accountName->setFont(sized(font(), 11, QFont::Normal));
     m_accountName->setStyleSheet(colorCss(slate()));
@@ -409,6 +495,7 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     line->addWidget(new LogoView(m_capture));
     m_captureName = new PlainLabel(m_capture);
     m_captureName->setFont(sized(font(), 13, QFont::ExtraBold));
+    m_captureName->setWordWrap(true);
     m_captureTime = new PlainLabel(m_capture);
     m_captureTime->setFont(sized(font(), 10, QFont::Normal));
     m_captureTime->setStyleSheet(colorCss(slate()));
@@ -582,6 +669,18 @@ QString BanksAccountBalanceRail::errorText() const
 bool BanksAccountBalanceRail::showsEmptyText() const
 {
     return m_empty->isVisibleTo(this);
+}
+
+QStringList BanksAccountBalanceRail::cutFigures() const
+{
+    QStringList out;
+    for (const ModelRowsColumn *column : {m_lines, m_totalLine}) {
+        if (!column->isVisibleTo(this))
+            continue;
+        for (QWidget *view : column->rowWidgets())
+            out << static_cast<BalanceRowView *>(view)->cutFigures();
+    }
+    return out;
 }
 
 QList<BalanceRowData> BanksAccountBalanceRail::drawnRows() const

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -65,6 +66,8 @@ public:
     QString headerBaseSymbolText() const;
     QString errorText() const;
     bool showsEmptyText() const;
+    // The figures of the drawn lines that are drawn narrower than their text.
+    QStringList cutFigures() const;
     // The drawn rows, the total last when shown.
     QList<BalanceRowData> drawnRows() const;
 

@@ -26,9 +26,11 @@
 #include <algorithm>
 
 namespace {
+constexpr int kMaxDigits = 8;
+
 qint64 clampDigits(qint64 digits)
 {
-    return std::clamp<qint64>(digits, 0, 8);
+    return std::clamp<qint64>(digits, 0, kMaxDigits);
 }
 
 // A cell a spreadsheet would run as a formula ("=HYPERLINK(...)", "@SUM(...)",
@@ -72,7 +74,12 @@ QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo)
 {
     if (!value)
         return QStringLiteral("0");
-    return amountText(*value, int(roundTo ? clampDigits(*roundTo) : 3));
+    return amountText(*value, int(roundTo ? clampDigits(*roundTo) : kMaxDigits));
+}
+
+QString dcRate(double rate)
+{
+    return amountText(rate, kMaxDigits);
 }
 
 int dcRoundToOf(const QList<DebtorsLookupItem> &currencies, std::optional<qint64> currencyId,

@@ -2,6 +2,7 @@
 
 #include "data/model/debtors_and_creditors/debtors_and_creditors_request.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/theme/app_colors.h"
 
 #include <QCoro/QCoroTask>
 #include <QColor>
@@ -11,15 +12,20 @@
 
 #include <optional>
 
-// Red: debit amounts and debtor balances.
-inline const QColor dcDebitColor = QColor(0xF4, 0x43, 0x36);
-// Green: credit amounts and creditor balances.
-inline const QColor dcCreditColor = QColor(0x4C, 0xAF, 0x50);
+// Red: debit amounts and debtor balances; the theme's red, readable on white.
+inline const QColor dcDebitColor = QColor::fromRgba(AppColors::red);
+// Green: credit amounts and creditor balances; the theme's green, readable on white.
+inline const QColor dcCreditColor = QColor::fromRgba(AppColors::green);
 
 // The display text of an amount: grouped in the current formatting locale,
-// at most roundTo fraction digits (3 when none, clamped to 0..8) and no
-// trailing fraction zeros. None gives "0".
+// at most roundTo fraction digits (clamped to 0..8) and no trailing fraction
+// zeros. Without a roundTo the figure keeps its own digits (up to 8), so an
+// amount whose currency is not known here is never rounded. None gives "0".
 QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo = std::nullopt);
+
+// A rate as shown: grouped in the current formatting locale, its own digits
+// up to 8, no trailing fraction zeros.
+QString dcRate(double rate);
 
 // The fraction digits to show for a currency's amounts. A digit count that came
 // with the record wins; otherwise 6 for a currency flagged roundToIgnore, its

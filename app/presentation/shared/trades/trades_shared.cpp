@@ -26,6 +26,7 @@ TradeCurrency TradeCurrency::fromMap(const QVariantMap &row)
     c.label = symbol.isEmpty() ? row.value(QStringLiteral("name")).toString().trimmed() : symbol;
     c.sign = int(systemInt(row.value(QStringLiteral("sign"))).value_or(0));
     c.flagId = systemInt(row.value(QStringLiteral("flagId")));
+    c.roundTo = systemInt(row.value(QStringLiteral("roundTo")));
     return c;
 }
 

@@ -23,6 +23,8 @@ struct TradeCurrency
     // 0: amounts go to the base currency by multiplying by the rate, 1 by dividing.
     int sign = 0;
     std::optional<qint64> flagId = std::nullopt;
+    // The fraction digits its amounts show, where the server names them.
+    std::optional<qint64> roundTo = std::nullopt;
 
     static TradeCurrency fromMap(const QVariantMap &row);
     DebtorsLookupItem item() const;

@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,6 +113,8 @@ void OpsFormShell::setSidePanel(QWidget *panel)
     if (!panel)
         return;
     m_side->setParent(m_scroll->widget());
+    // Its content's width changes with what it shows: measured again on each layout.
+    m_side->installEventFilter(this);
     // The direction mirrors in a right-to-left page, so the end is the reading end.
     m_body->addWidget(m_side, 0, Qt::AlignTop);
     placeSidePanel(true);
@@ -286,16 +289,29 @@ void OpsFormShell::placeSidePanel(bool force)
         return;
     // The window decides, as for the sections' columns.
     const bool beside = window()->width() >= OpsFormColumns::kTwoColumnWidth;
-    if (beside == m_sideBeside && !force)
+    const int width = beside ? sidePanelWidth() : 0;
+    if (beside == m_sideBeside && width == m_sideWidth && !force)
         return;
     m_sideBeside = beside;
+    m_sideWidth = width;
     m_body->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (beside) {
-        m_side->setFixedWidth(kSidePanelWidth);
+        m_side->setFixedWidth(width);
     } else {
         m_side->setMinimumWidth(0);
         m_side->setMaximumWidth(QWIDGETSIZE_MAX);
     }
+}
+
+int OpsFormShell::sidePanelWidth() const
+{
+    // As wide as its content needs (a figure is never cut), from the usual
+    // width up, while the sections keep the room of their two columns.
+    const int needed = m_side->minimumSizeHint().width();
+    const QMargins margins = m_scroll->widget()->layout()->contentsMargins();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    const int room = width() - margins.left() - margins.right() - scrollBar - m_body->spacing() - kMinSectionsWidth;
+    return std::max(kSidePanelWidth, std::min(needed, room));
 }
 
 void OpsFormShell::fitToToolbar(CustomButton *button)
@@ -327,6 +343,8 @@ bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type t = event->type();
     if ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && m_sideStacked && watched->parent() == m_side)
         showSidePanelWithParts();
+    if (watched == m_side && t == QEvent::LayoutRequest && m_sideBeside)
+        placeSidePanel(false);
     if (watched == m_toolbar && t == QEvent::LayoutRequest) {
         // Buttons shown, hidden or rebuilt: measure again.
         fitToolbar();

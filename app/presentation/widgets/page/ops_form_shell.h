@@ -39,7 +39,11 @@ public:
     void setSidePanel(const QList<QWidget *> &parts);
     QWidget *sidePanel() const { return m_side; }
     bool sidePanelBeside() const { return m_sideBeside; }
+    // The side panel's width beside the sections when its content needs no
+    // more; it widens to its content's minimum width (figures at the current
+    // font) while the sections keep kMinSectionsWidth.
     static constexpr int kSidePanelWidth = 340;
+    static constexpr int kMinSectionsWidth = 600;
 
     // Height of the toolbar's buttons.
     static constexpr int kToolbarButtonHeight = 34;
@@ -70,6 +74,7 @@ protected:
 
 private:
     void placeSidePanel(bool force);
+    int sidePanelWidth() const;
     // A stacked side panel shows while one of its parts does.
     void showSidePanelWithParts();
     // Compact when the toolbar's row at full size is wider than the form.
@@ -84,6 +89,7 @@ private:
     QVBoxLayout *m_sections;
     QWidget *m_side = nullptr;
     bool m_sideBeside = false;
+    int m_sideWidth = 0;
     bool m_sideStacked = false;
     bool m_compact = false;
 };

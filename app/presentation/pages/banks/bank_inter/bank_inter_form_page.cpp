@@ -104,5 +104,5 @@ void BankInterFormPage::renderOwn()
                          toItem ? std::optional<QString>(toItem->label) : std::nullopt, 0);
     m_toBank->setLookup(c->bankItems(), to);
     m_sign->setValue(c->sign());
-    m_dest->setText(AppLocalizations::of().bkDestAmount() + QStringLiteral(": ") + ltrIsolate(dcMoney(c->destAmount())));
+    m_dest->setText(figuresLine({{AppLocalizations::of().bkDestAmount(), dcMoney(c->destAmount())}}));
 }

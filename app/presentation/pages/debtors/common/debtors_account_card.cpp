@@ -46,9 +46,8 @@ RecordCard debtorsAccountCard(const DebtorsAccountRow &row, const QList<DebtorsL
         RecordCardLine line;
         // A column per currency in the table look.
         line.label = DebtorsScope::currencySymbol(currencies, balance.currencyId);
-        line.value = t.dcDebitBalance() + QStringLiteral(": ") + ltrIsolate(dcMoney(debit, digits))
-                     + QStringLiteral(" \u00B7 ") + t.dcCreditBalance() + QStringLiteral(": ")
-                     + ltrIsolate(dcMoney(credit, digits));
+        line.value = figuresLine({{t.dcDebitBalance(), dcMoney(debit, digits)}, {t.dcCreditBalance(), dcMoney(credit, digits)}},
+                                 QStringLiteral(" \u00B7 "));
         // The table's cell under the currency: the two amounts alone.
         line.cell = ltrIsolate(dcMoney(debit, digits)) + QStringLiteral(" / ") + ltrIsolate(dcMoney(credit, digits));
         line.tone = debit > 0 ? CardTone::negative : credit > 0 ? CardTone::positive : CardTone::neutral;

@@ -34,10 +34,11 @@ void OrderTotalsRail::setRail(const OrderRail &rail)
     const AppLocalizations &t = AppLocalizations::of();
     QStringList texts;
     for (const auto &[symbol, total] : rail.total) {
-        QString text = symbol + QStringLiteral("  ") + t.homeAmount() + QStringLiteral(": ") + ltrIsolate(dcMoney(total));
+        // The code, then each label with its own figure, in either direction.
+        QList<LabelledFigure> pairs{{QString(), symbol}, {t.homeAmount(), dcMoney(total)}};
         if (const std::optional<double> pending = rail.pendingOf(symbol))
-            text += QStringLiteral("  ") + t.ordPendingBalance() + QStringLiteral(": ") + ltrIsolate(dcMoney(*pending));
-        texts << text;
+            pairs.append({t.ordPendingBalance(), dcMoney(*pending)});
+        texts << figuresLine(pairs, layoutDirection(), QStringLiteral("  "));
     }
     setVisible(!rail.isEmpty());
     if (texts == chipTexts())

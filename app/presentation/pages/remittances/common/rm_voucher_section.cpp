@@ -92,5 +92,5 @@ void RmVoucherSection::render()
     m_againstCurrency->setLookup(p.currencies, p.againstCry);
     m_againstCurrency->setOnChosen(p.onAgainstCurrencyChanged);
     // The amount reads left to right in every language.
-    m_total->setText(t.remTotal() + QStringLiteral(": ") + ltrIsolate(dcMoney(p.total)));
+    m_total->setText(figuresLine({{t.remTotal(), dcMoney(p.total)}}));
 }

@@ -509,7 +509,7 @@ std::optional<QString> ListOfDailyTransactionsController::displayRate(const QVar
         return std::nullopt;
     if (m_hideRateOne && rate.toDouble() == 1.0)
         return std::nullopt;
-    return dcMoney(rate.toDouble());
+    return dcRate(rate.toDouble());
 }
 
 qint64 ListOfDailyTransactionsController::accountIdOf(const QVariantMap &row)

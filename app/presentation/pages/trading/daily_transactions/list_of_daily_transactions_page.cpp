@@ -172,7 +172,7 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
             {t.dtNetAmount(), nets.amount}, {t.dtNetAgainst(), nets.against}, {t.dtNetBase(), nets.base}};
         for (const auto &[label, value] : figures) {
             RecordCardChip chip;
-            chip.text = label + QStringLiteral(": ") + dcMoney(value);
+            chip.text = figuresLine({{label, dcMoney(value)}});
             chip.tone = dtToneOf(value);
             card.chips.append(chip);
         }
@@ -191,11 +191,10 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
             card.amountTone = dtToneOf(group.nets.amount);
             // The group's three small nets, under its header while it is open.
             if (!card.collapsed) {
-                // Each amount isolated: a negative keeps its sign in front in Persian.
-                card.subtitle = QStringList{t.dtNetAmount() + QStringLiteral(": ") + ltrIsolate(dcMoney(group.nets.amount)),
-                                            t.dtNetAgainst() + QStringLiteral(": ") + ltrIsolate(dcMoney(group.nets.against)),
-                                            t.dtNetBase() + QStringLiteral(": ") + ltrIsolate(dcMoney(group.nets.base))}
-                                    .join(QStringLiteral("   "));
+                // Each label beside its own net, a negative's sign in front in Persian.
+                card.subtitle = figuresLine({{t.dtNetAmount(), dcMoney(group.nets.amount)},
+                                             {t.dtNetAgainst(), dcMoney(group.nets.against)},
+                                             {t.dtNetBase(), dcMoney(group.nets.base)}});
             }
             // The table shows them in the columns of what they sum, by sign
             // (a header's card draws no lines).

@@ -108,7 +108,8 @@ DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *paren
         m_cards = new RecordCardsModel(m_controller->dealsModel(), [controller](int row) {
             if (!controller || row < 0 || row >= controller->deals().size())
                 return RecordCard{};
-            return ItemDeal::card(controller->deals().at(row), AppLocalizations::of());
+            const DealsData &deal = controller->deals().at(row);
+            return ItemDeal::card(deal, AppLocalizations::of(), controller->digitsOf(deal));
         });
         m_cards->setParent(this);
         m_listArea = new RecordListArea(m_controller->dealsModel(), m_cards, loc.emptyList());

@@ -330,6 +330,22 @@ bool DealAlertPageController::_symMatch(const QString &a, const QString &b)
     return cx == cy || cx.contains(cy) || cy.contains(cx);
 }
 
+DealDigits DealAlertPageController::digitsOf(const DealsData &deal) const
+{
+    const auto of = [this](const std::optional<QString> &id, const std::optional<QString> &symbol) {
+        const std::optional<qint64> currencyId = id ? systemInt(*id) : std::nullopt;
+        std::optional<TradeCurrency> currency = TradesScope::findCurrency(m_currencies, currencyId);
+        if (!currency)
+            currency = _findCurrency(symbol.value_or(QString()).trimmed());
+        return currency ? currency->roundTo : std::nullopt;
+    };
+    DealDigits digits{of(deal.currencyId, deal.currencySymbol), of(deal.againstCurrencyId, deal.againstCurrencySymbol)};
+    // The deal names its counter currency's digits itself.
+    if (const std::optional<qint64> round = deal.againstCurrencyRound ? systemInt(*deal.againstCurrencyRound) : std::nullopt)
+        digits.against = round;
+    return digits;
+}
+
 std::optional<TradeCurrency> DealAlertPageController::_findCurrency(const QString &symbol) const
 {
     if (symbol.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/pages/trading/deal_alert/item_deal.h"
+
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
 #include "data/model/deals/deal_data.h"
@@ -47,6 +49,9 @@ public:
     const QList<TradeCurrency> &currencies() const { return m_currencies; }
     const QList<RemittDefaultRate> &defaultRates() const { return m_defaultRates; }
     bool rateRefsReady() const { return m_rateRefsReady; }
+    // The fraction digits of the deal's two currencies, as far as the loaded
+    // currencies and the deal itself tell them.
+    DealDigits digitsOf(const DealsData &deal) const;
 
     void onInit() override;
     void onClose() override;

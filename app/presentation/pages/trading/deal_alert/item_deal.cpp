@@ -2,7 +2,10 @@
 
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/debtors/debtors_shared.h"
 #include "utils/format_number.h"
+
+#include <QLocale>
 
 #include <cmath>
 
@@ -32,18 +35,25 @@ QString itemDealJoin(const QString &label, const QString &value, const QString &
     return line;
 }
 
-// A rate on the card as the number rules write it: grouped, up to eight decimals, no
-// trailing zeros. The share text keeps its eight decimals.
-QString itemDealRate(const QVariant &value)
+// A figure as the card shows it: the language's digits, the currency's
+// fraction digits where known, else the figure's own. Blank when the deal
+// has none.
+QString itemDealMoney(const std::optional<QString> &text, std::optional<qint64> roundTo = std::nullopt)
 {
-    QString text = formatNumber(value, 8);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
+    if (!text || text->trimmed().isEmpty())
+        return {};
+    bool ok = false;
+    const double value = QString(*text).remove(u',').trimmed().toDouble(&ok);
+    return dcMoney(ok ? value : 0.0, roundTo);
+}
+
+QString itemDealCardRate(const std::optional<QString> &text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return {};
+    bool ok = false;
+    const double value = QString(*text).remove(u',').trimmed().toDouble(&ok);
+    return dcRate(ok ? value : 0.0);
 }
 } // namespace
 
@@ -96,8 +106,8 @@ bool ItemDeal::_hasBoardRate(const QString &text)
 QString ItemDeal::boardRateText(const DealsData &deal)
 {
     if (deal.dravRate1)
-        return itemDealRate(*deal.dravRate1);
-    return itemDealRate(itemDealNumber(deal.baseRate));
+        return dcRate(*deal.dravRate1);
+    return itemDealCardRate(deal.baseRate);
 }
 
 std::optional<qint64> ItemDeal::dealNumber(const DealsData &deal)
@@ -144,7 +154,7 @@ QString ItemDeal::buildDealShareText(const DealsData &deal, const AppLocalizatio
     return lines.join(u'\n') + u'\n';
 }
 
-RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc)
+RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc, const DealDigits &digits)
 {
     RecordCard card;
     card.kind = RecordCard::Kind::card;
@@ -157,7 +167,7 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc)
     card.subtitle = getCurrentFormattedDateTime(deal.dateTime);
     if (deal.dravProfit) {
         const bool gain = *deal.dravProfit >= 0;
-        card.amount = formatNumber(*deal.dravProfit, 2);
+        card.amount = dcMoney(*deal.dravProfit, 2);
         card.amountTone = gain ? CardTone::positive : CardTone::negative;
         RecordCardChip chip;
         chip.text = gain ? loc.profit() : loc.loss();
@@ -166,28 +176,29 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc)
     }
     const auto kv = [&card](const QString &label, const QString &value, bool leftToRight = false,
                             CardTone tone = CardTone::muted) {
-        if (!_hasValue(value))
+        // A zero says nothing, in the language's digits too.
+        if (!_hasValue(value) || value.trimmed() == QLocale().toString(0))
             return;
         card.lines.append(RecordCardLine{label + u':', value.trimmed(), leftToRight, tone});
     };
     kv(loc.dealTitle(), itemDealText(deal.generalNumber), true);
     kv(loc.customerName(), itemDealText(deal.customerName));
     kv(loc.dealerName(), itemDealText(deal.dravUser));
-    kv(loc.exchangeRate(), itemDealRate(itemDealNumber(deal.rate)), true);
+    kv(loc.exchangeRate(), itemDealCardRate(deal.rate), true);
     if (deal.swapedAgainst)
         kv(loc.swappedAgainst(), loc.activeLabel());
-    kv(loc.commission(), formatNumber(itemDealNumber(deal.commission)), true);
-    kv(loc.chargeLabel(), formatNumber(itemDealNumber(deal.charge)), true);
-    kv(loc.swapRate(), itemDealRate(itemDealNumber(deal.swapedRate)), true);
-    kv(loc.discountPaid(), formatNumber(itemDealNumber(deal.discoundPaid)), true);
-    kv(loc.discountReceived(), formatNumber(itemDealNumber(deal.discoundReceived)), true);
-    kv(loc.vat(), formatNumber(itemDealNumber(deal.vatValue)), true);
+    kv(loc.commission(), itemDealMoney(deal.commission), true);
+    kv(loc.chargeLabel(), itemDealMoney(deal.charge), true);
+    kv(loc.swapRate(), itemDealCardRate(deal.swapedRate), true);
+    kv(loc.discountPaid(), itemDealMoney(deal.discoundPaid), true);
+    kv(loc.discountReceived(), itemDealMoney(deal.discoundReceived), true);
+    kv(loc.vat(), itemDealMoney(deal.vatValue), true);
     const QString boardRaw = deal.dravRate1 ? systemTextForm(QVariant(*deal.dravRate1)) : itemDealText(deal.baseRate);
     if (_hasBoardRate(boardRaw)) {
         kv(loc.dravRate1(), boardRateText(deal), true);
-        kv(loc.dravRate2(), deal.dravRate2 ? itemDealRate(*deal.dravRate2) : QString(), true);
+        kv(loc.dravRate2(), deal.dravRate2 ? dcRate(*deal.dravRate2) : QString(), true);
     }
-    kv(loc.dtBaseAmount(), formatNumber(itemDealNumber(deal.baseAmount)), true);
+    kv(loc.dtBaseAmount(), itemDealMoney(deal.baseAmount), true);
     if (!itemDealText(deal.description).trimmed().isEmpty())
         kv(loc.descriptionLabel(), itemDealText(deal.description), false, CardTone::neutral);
     // The amount panel: always shown, numbers left to right in every language.
@@ -196,11 +207,11 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc)
     };
     card.lines.append(RecordCardLine{loc.currencyAmount() + u':',
                                      amountLine(itemDealText(deal.currencySymbol),
-                                                formatNumber(itemDealNumber(deal.currencyAmount))),
+                                                itemDealMoney(deal.currencyAmount, digits.currency)),
                                      true, CardTone::info});
     card.lines.append(RecordCardLine{loc.againstCurrencyAmount() + u':',
                                      amountLine(itemDealText(deal.againstCurrencySymbol),
-                                                formatNumber(itemDealNumber(deal.againstCurrencyAmount))),
+                                                itemDealMoney(deal.againstCurrencyAmount, digits.against)),
                                      true, CardTone::info});
     card.buttons.append(RecordCardButton{QStringLiteral("share"), {}, QStringLiteral("share"), true, CardTone::info,
                                          loc.plShare()});

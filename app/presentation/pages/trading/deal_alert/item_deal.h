@@ -10,6 +10,14 @@
 
 class AppLocalizations;
 
+// The fraction digits of a deal's two currencies, where known. An amount of a
+// currency whose digits are unknown keeps its own digits.
+struct DealDigits
+{
+    std::optional<qint64> currency;
+    std::optional<qint64> against;
+};
+
 // The texts of one deal's card and of its share text.
 class ItemDeal
 {
@@ -31,7 +39,9 @@ public:
 
     // The card of a deal: header, detail lines, amounts and its buttons
     // ("share", "refresh" where the deal can be reloaded, "view").
-    static RecordCard card(const DealsData &deal, const AppLocalizations &loc);
+    // Amounts show their currency's digits, rates their own (up to 8), in the
+    // language's number format.
+    static RecordCard card(const DealsData &deal, const AppLocalizations &loc, const DealDigits &digits = {});
     // A deal reloads from its buy/sell voucher: it needs a number, and a
     // double trade's voucher lives elsewhere.
     static bool canRefresh(const DealsData &deal);

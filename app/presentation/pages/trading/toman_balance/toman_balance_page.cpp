@@ -39,9 +39,10 @@ QString tbCss(const QColor &color)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
-QString tbAmount(double value, int decimals = 0)
+// An amount with its own digits (up to 8), never rounded to whole units.
+QString tbAmount(double value, int decimals = 8)
 {
-    return formatNumber(value, decimals);
+    return formatFigure(value, decimals);
 }
 
 // The white card every summary block sits in.

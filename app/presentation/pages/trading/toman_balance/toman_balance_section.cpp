@@ -26,7 +26,7 @@ RecordCard tbLineRow(const QVariantMap &row)
     const double balance = row.value(QStringLiteral("balance")).toDouble();
     RecordCard line;
     line.title = row.value(QStringLiteral("name")).toString();
-    line.amount = formatNumber(balance);
+    line.amount = formatFigure(balance);
     line.amountColor = plAmountColor(balance);
     line.amountBold = true;
     line.endIcon = RecordCard::EndIcon::chevron;
@@ -104,7 +104,7 @@ void TomanBalanceSection::setLines(const QList<TbBalanceHit> &hits, const QStrin
     const int count = int(hits.size());
     const double total = TomanBalancePageController::sumOf(hits);
     m_title->setText(m_titleText + QStringLiteral(" \u00B7 ") + l10n.tbAccountsCount(count));
-    m_total->setText(formatNumber(total));
+    m_total->setText(formatFigure(total));
     m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 700;")
                                .arg(tbSectionColorCss(plAmountColor(total))));
 
