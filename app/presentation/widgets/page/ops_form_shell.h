@@ -30,9 +30,9 @@ public:
     // lookups) fails: the message and Retry.
     SystemErrorBanner *errorBanner() const { return m_errorBanner; }
 
-    // A side panel (an account's balance): from OpsFormColumns::kTwoColumnWidth
-    // on beside the sections, at the end of the reading direction; below them
-    // on a narrower window. Tab reaches it after the sections.
+    // A side panel (an account's balance): from kSidePanelBesideWidth on
+    // beside the sections, at the end of the reading direction; below them on
+    // a narrower window. Tab reaches it after the sections.
     void setSidePanel(QWidget *panel);
     // Several such parts (two accounts' balances) stacked in one side panel,
     // which takes room only while one of them shows.
@@ -40,6 +40,11 @@ public:
     QWidget *sidePanel() const { return m_side; }
     bool sidePanelBeside() const { return m_sideBeside; }
     static constexpr int kSidePanelWidth = 340;
+    // The window's width from which the side panel stands beside the form.
+    static constexpr int kSidePanelBesideWidth = 1100;
+    // The sections grow no wider than this: on a wide window the form and its
+    // side panel stand together in the middle, and a line stays readable.
+    static constexpr int kMaxSectionsWidth = 1200;
 
     // Height of the toolbar's buttons.
     static constexpr int kToolbarButtonHeight = 34;
@@ -67,9 +72,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void placeSidePanel(bool force);
+    // Centres the sections (and the side panel beside them) once the
+    // viewport is wider than they may grow.
+    void capWidth();
     // A stacked side panel shows while one of its parts does.
     void showSidePanelWithParts();
     // Compact when the toolbar's row at full size is wider than the form.
@@ -82,6 +91,7 @@ private:
     SystemErrorBanner *m_errorBanner;
     QBoxLayout *m_body;
     QVBoxLayout *m_sections;
+    QMargins m_padding;
     QWidget *m_side = nullptr;
     bool m_sideBeside = false;
     bool m_sideStacked = false;
