@@ -5,6 +5,9 @@
 #include "presentation/widgets/fields/ops_mobile.h"
 #include "presentation/widgets/fields/ops_rate_sign_bar.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -213,6 +216,52 @@ private slots:
         content->setMinimumWidth(2000);
         QTRY_VERIFY(panel->width() > OpsFormShell::kSidePanelWidth);
         QTRY_VERIFY2(sections->width() >= OpsFormShell::kMinSectionsWidth, qPrintable(QString::number(sections->width())));
+    }
+
+    void wideWindowKeepsAReadableForm_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<bool>("panelShown");
+        QTest::newRow("left to right") << Qt::LeftToRight << true;
+        QTest::newRow("right to left") << Qt::RightToLeft << true;
+        QTest::newRow("panel hidden") << Qt::LeftToRight << false;
+        QTest::newRow("panel hidden, right to left") << Qt::RightToLeft << false;
+    }
+
+    void wideWindowKeepsAReadableForm()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(bool, panelShown);
+        OpsFormShell shell({new OpsFormSection(QStringLiteral("A"), {new QLineEdit})}, new QPushButton(QStringLiteral("Save")));
+        shell.setLayoutDirection(direction);
+        auto *panel = new QLabel(QStringLiteral("Balance"));
+        shell.setSidePanel(panel);
+        panel->setVisible(panelShown);
+        shell.resize(1920, 1000);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QTRY_VERIFY(shell.sidePanelBeside());
+        auto *sections = shell.findChild<QWidget *>(QStringLiteral("opsFormSections"));
+        QVERIFY(sections);
+        QWidget *content = shell.scrollArea()->widget();
+        // The sections at their widest, the panel's room beside them, the two together in the middle.
+        QTRY_COMPARE(sections->width(), OpsFormShell::kMaxSectionsWidth);
+        const bool rightToLeft = direction == Qt::RightToLeft;
+        const int room = OpsFormShell::kSidePanelWidth + 16;
+        const int left = rightToLeft ? sections->geometry().left() - room : sections->geometry().left();
+        const int right = rightToLeft ? sections->geometry().right() : sections->geometry().right() + room;
+        QVERIFY2(qAbs(left - (content->width() - 1 - right)) <= 1,
+                 qPrintable(QStringLiteral("%1..%2 of %3").arg(left).arg(right).arg(content->width())));
+        if (panelShown) {
+            QCOMPARE(panel->width(), OpsFormShell::kSidePanelWidth);
+            QVERIFY(rightToLeft ? panel->geometry().right() < sections->geometry().left()
+                                : panel->geometry().left() > sections->geometry().right());
+        }
+        // The form stays where it is when the panel shows or hides.
+        const QRect before = sections->geometry();
+        panel->setVisible(!panelShown);
+        content->layout()->activate();
+        QCOMPARE(sections->geometry(), before);
     }
 
     void scrollingDropsFocus()

@@ -5,9 +5,12 @@
 // balances keep them in the frame's side panel: beside the form, at the end of
 // the reading direction, on a wide window; below it on a narrow one. No
 // figure in them is cut: every label of the side panel shows its whole text,
-// and every balance line draws its figures at their full width.
+// and every balance line draws its figures at their full width. Every form
+// shows its amount, the amount's currency and its rate without a scroll, and
+// keeps a readable width on a wide screen.
 
 #include "core/navigation/router.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
@@ -25,10 +28,13 @@
 #include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
 #include "reading_order.h"
+#include "voucher_form_routes.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace keyboard_test;
@@ -77,6 +83,57 @@ QString describeElided(QWidget *root)
     return out.join(QStringLiteral("; "));
 }
 
+// The shown field under page captioned one of captions (required or not)
+// that stands highest in the form: the voucher's own, above the same caption
+// in a later section.
+QWidget *topmostCaptioned(QWidget *page, const QStringList &captions)
+{
+    QWidget *best = nullptr;
+    int bestTop = 0;
+    const auto consider = [&](QWidget *field) {
+        if (!field->isVisibleTo(page))
+            return;
+        for (QLabel *label : field->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            QString caption = label->text();
+            if (caption.endsWith(QLatin1String(" *")))
+                caption.chop(2);
+            if (!captions.contains(caption))
+                continue;
+            const int top = unscrolledRect(field, page).top();
+            if (!best || top < bestTop) {
+                best = field;
+                bestTop = top;
+            }
+            return;
+        }
+    };
+    for (QWidget *field : page->findChildren<SystemTextField *>())
+        consider(field);
+    for (QWidget *field : page->findChildren<SystemSearchSelect *>())
+        consider(field);
+    return best;
+}
+
+// Empty when widget shows whole in the form's scroll area, not scrolled;
+// else where it stands.
+QString offFirstScreen(OpsFormShell *shell, QWidget *widget)
+{
+    QScrollArea *scroll = shell->scrollArea();
+    QWidget *viewport = scroll->viewport();
+    const QRect box(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    if (widget->isVisible() && scroll->verticalScrollBar()->value() == 0 && viewport->rect().contains(box))
+        return {};
+    return QStringLiteral("%1 at %2,%3 %4x%5 in a viewport of %6x%7, scrolled %8")
+        .arg(describe(widget))
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height())
+        .arg(viewport->width())
+        .arg(viewport->height())
+        .arg(scroll->verticalScrollBar()->value());
+}
+
 // The form's selects in reading order.
 QList<SystemSearchSelect *> selectsOf(QWidget *page)
 {
@@ -114,6 +171,8 @@ private slots:
     void balancesInTheSidePanel();
     void noFigureInTheRailElided_data() { balancesInTheSidePanel_data(); }
     void noFigureInTheRailElided();
+    void moneyOnTheFirstScreen_data();
+    void moneyOnTheFirstScreen();
 
 private:
     // Opens the route in the language at the size; the side panel once an account is chosen.
@@ -222,10 +281,11 @@ void TstVoucherFrameFit::balancesInTheSidePanel_data()
                                                {OrdersRoutes::receiveOrder, 1},
                                                {CustomersRoutes::partnerCommission, 1},
                                                {TransfersRoutes::transferToAccount, 6}, // two in each of three modes
-                                               {TransfersRoutes::transferPayForUs, 2}};
+                                               {TransfersRoutes::transferPayForUs, 2},
+                                               {BanksRoutes::bankDeposit, 1}};
     for (const auto &[route, rails] : forms) {
         for (const char *language : {"en", "fa"}) {
-            for (const QSize size : {QSize(1280, 800), QSize(1024, 640)}) {
+            for (const QSize size : {QSize(1920, 1080), QSize(1280, 800), QSize(1024, 640)}) {
                 QTest::addRow("%s %s %dx%d", qPrintable(route), language, size.width(), size.height())
                     << route << rails << QString::fromLatin1(language) << size;
             }
@@ -262,13 +322,16 @@ void TstVoucherFrameFit::balancesInTheSidePanel()
     QTRY_COMPARE(shell->sidePanelBeside(), wide);
 
     // Nothing to show until an account is chosen: choose in the selects as they read.
+    const auto shown = [&found] {
+        return std::any_of(found.cbegin(), found.cend(), [](QWidget *rail) { return rail->isVisible(); });
+    };
     for (SystemSearchSelect *select : selectsOf(page)) {
-        if (side->isVisible())
+        if (shown())
             break;
         QVERIFY(choose(select, QString()));
         QVERIFY(window.app().requestBarrier());
     }
-    QVERIFY(side->isVisible());
+    QVERIFY(shown());
 
     auto *sections = shell->findChild<QWidget *>(QStringLiteral("opsFormSections"));
     QVERIFY(sections);
@@ -337,6 +400,65 @@ void TstVoucherFrameFit::noFigureInTheRailElided()
     QTRY_VERIFY2(describeElided(side).isEmpty(), qPrintable(describeElided(side)));
     for (BanksAccountBalanceRail *rail : rails)
         QTRY_VERIFY2(rail->cutFigures().isEmpty(), qPrintable(rail->cutFigures().join(QStringLiteral("; "))));
+}
+
+void TstVoucherFrameFit::moneyOnTheFirstScreen_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("rate");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    // The forms that trade one currency for another: a rate beside the amount.
+    const QStringList rated{TradingRoutes::buySell,          TradingRoutes::cashBuySell,
+                            TradingRoutes::doubleBuySell,    RemittancesRoutes::sendRemittance,
+                            RemittancesRoutes::receiveRemittance, RemittancesRoutes::sendRemittanceTt,
+                            BanksRoutes::bankInter};
+    for (const voucher_forms::VoucherFormRoute &form : voucher_forms::all()) {
+        for (const char *language : {"en", "fa"}) {
+            for (const QSize size : {QSize(1024, 640), QSize(1280, 800), QSize(1920, 1080)}) {
+                QTest::addRow("%s %s %dx%d", qPrintable(form.route), language, size.width(), size.height())
+                    << form.route << rated.contains(form.route) << QString::fromLatin1(language) << size;
+            }
+        }
+    }
+}
+
+void TstVoucherFrameFit::moneyOnTheFirstScreen()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, rate);
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    LocalizationScope::instance()->setLocale(language);
+    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    window.root().resize(size);
+    QVERIFY(Router::instance().offAllNamed(route));
+    QWidget *page = Router::instance().currentPage();
+    QVERIFY(page);
+    QTRY_VERIFY(hasFocusIn(page));
+    QVERIFY(window.app().requestBarrier());
+    auto *shell = page->findChild<OpsFormShell *>();
+    QVERIFY(shell);
+
+    const AppLocalizations &t = AppLocalizations::of();
+    QWidget *amount = topmostCaptioned(page, {t.homeAmount()});
+    QVERIFY2(amount, "no amount");
+    QWidget *currency = topmostCaptioned(page, {t.homeCurrency()});
+    QVERIFY2(currency, "no currency");
+    QList<QWidget *> money{amount, currency};
+    QWidget *rateField = topmostCaptioned(page, {t.homeRate(), t.trSaleRate()});
+    QCOMPARE(rateField != nullptr, rate);
+    if (rateField)
+        money << rateField;
+    for (QWidget *field : money)
+        QTRY_VERIFY2(offFirstScreen(shell, field).isEmpty(), qPrintable(offFirstScreen(shell, field)));
+
+    // A wide screen keeps the form readable, its side panel beside it.
+    auto *sections = shell->findChild<QWidget *>(QStringLiteral("opsFormSections"));
+    QVERIFY(sections);
+    QTRY_VERIFY2(sections->width() <= OpsFormShell::kMaxSectionsWidth, qPrintable(QString::number(sections->width())));
+    if (shell->sidePanel())
+        QTRY_COMPARE(shell->sidePanelBeside(), size.width() >= OpsFormShell::kSidePanelBesideWidth);
 }
 
 QTEST_MAIN(TstVoucherFrameFit)

@@ -104,8 +104,9 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder_data()
                              CustomersRoutes::partnerCommission};
     for (const QString &route : routes) {
         for (const char *language : {"en", "fa"}) {
-            // One column, and two from OpsFormColumns::kTwoColumnWidth on.
-            for (int width : {1000, 1280}) {
+            // One column; two from OpsFormColumns::kTwoColumnWidth on, the
+            // side panel below; then the side panel beside them.
+            for (int width : {960, 1024, 1280}) {
                 QTest::addRow("%s %s %d", qPrintable(route), language, width) << route << language << width;
             }
         }

@@ -79,10 +79,12 @@ void TstCashVoucherLayout::balanceBesideOrBelowTheForm_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("persian");
     QTest::addColumn<bool>("beside");
-    QTest::newRow("English 1280x800") << QSize(1280, 800) << false << true;
-    QTest::newRow("Persian 1280x800") << QSize(1280, 800) << true << true;
-    QTest::newRow("English 1024x640") << QSize(1024, 640) << false << false;
-    QTest::newRow("Persian 1024x640") << QSize(1024, 640) << true << false;
+    QTest::addColumn<bool>("twoColumns");
+    QTest::newRow("English 1280x800") << QSize(1280, 800) << false << true << true;
+    QTest::newRow("Persian 1280x800") << QSize(1280, 800) << true << true << true;
+    QTest::newRow("English 1024x640") << QSize(1024, 640) << false << false << true;
+    QTest::newRow("Persian 1024x640") << QSize(1024, 640) << true << false << true;
+    QTest::newRow("English 960x640") << QSize(960, 640) << false << false << false;
 }
 
 void TstCashVoucherLayout::balanceBesideOrBelowTheForm()
@@ -90,6 +92,7 @@ void TstCashVoucherLayout::balanceBesideOrBelowTheForm()
     QFETCH(QSize, size);
     QFETCH(bool, persian);
     QFETCH(bool, beside);
+    QFETCH(bool, twoColumns);
     if (persian) {
         LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
         qApp->setLayoutDirection(Qt::RightToLeft);
@@ -108,7 +111,7 @@ void TstCashVoucherLayout::balanceBesideOrBelowTheForm()
     QTRY_COMPARE(frame->sidePanelBeside(), beside);
     auto *columns = m_page->entryBlock()->findChild<OpsFormColumns *>();
     QVERIFY(columns);
-    QTRY_COMPARE(columns->isTwoColumn(), beside);
+    QTRY_COMPARE(columns->isTwoColumn(), twoColumns);
 
     QTRY_VERIFY(m_page->rail()->isVisible());
     QWidget *entry = m_page->entryBlock();
@@ -120,14 +123,16 @@ void TstCashVoucherLayout::balanceBesideOrBelowTheForm()
                  qPrintable(QStringLiteral("rail %1..%2, form %3..%4")
                                 .arg(rail.left()).arg(rail.right()).arg(form.left()).arg(form.right())));
         QVERIFY(rail.top() < form.bottom());
+    } else {
+        QVERIFY(rail.top() > form.bottom());
+    }
+    if (twoColumns) {
         // The two columns read in the page's direction: the account first.
         QWidget *first = columns->sections().at(0);
         QWidget *second = columns->sections().at(1);
         QVERIFY(persian ? first->x() > second->x() : first->x() < second->x());
         // The account's actions stand with the account, not above the title.
         QVERIFY(first->isAncestorOf(m_page->accountTools()));
-    } else {
-        QVERIFY(rail.top() > form.bottom());
     }
 }
 

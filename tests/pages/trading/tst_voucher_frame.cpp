@@ -121,7 +121,8 @@ void TstVoucherFrame::mainFieldsShowWithoutScrolling_data()
     QTest::addColumn<bool>("twoColumns");
     QTest::addColumn<bool>("wholeTrade"); // counter amount and fees too
     QTest::newRow("1280x800") << QSize(1280, 800) << true << true;
-    QTest::newRow("1024x640") << QSize(1024, 640) << false << false;
+    QTest::newRow("1024x640") << QSize(1024, 640) << true << false;
+    QTest::newRow("960x640") << QSize(960, 640) << false << false;
 }
 
 void TstVoucherFrame::mainFieldsShowWithoutScrolling()

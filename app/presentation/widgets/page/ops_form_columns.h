@@ -8,11 +8,13 @@ class QVBoxLayout;
 
 // A form's sections: one column on a narrow window; from kTwoColumnWidth on,
 // two columns, the sections dealt in turn to the start and the end column.
+// A form puts its money section first or second, so the amount heads a
+// column on the first screen.
 class OpsFormColumns : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kTwoColumnWidth = 1100;
+    static constexpr int kTwoColumnWidth = 1000;
 
     explicit OpsFormColumns(const QList<QWidget *> &sections, QWidget *parent = nullptr);
 

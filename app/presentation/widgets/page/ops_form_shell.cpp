@@ -9,7 +9,6 @@
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/system_error_banner.h"
-#include "presentation/widgets/page/ops_form_columns.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,7 +67,8 @@ OpsFormShell::OpsFormShell(QWidget *header, const QList<QWidget *> &children, QW
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("opsFormContent"));
     auto *list = new QVBoxLayout(content);
-    list->setContentsMargins(OpsMobile::scrollPadding());
+    m_padding = OpsMobile::scrollPadding();
+    list->setContentsMargins(m_padding);
     list->setSpacing(0);
     // The sections, and a side panel when the form sets one.
     m_body = new QBoxLayout(QBoxLayout::TopToBottom);
@@ -113,7 +113,8 @@ void OpsFormShell::setSidePanel(QWidget *panel)
     if (!panel)
         return;
     m_side->setParent(m_scroll->widget());
-    // Its content's width changes with what it shows: measured again on each layout.
+    // Its content's width changes with what it shows: measured again on each
+    // layout; shown or hidden, it keeps its room beside a capped form.
     m_side->installEventFilter(this);
     // The direction mirrors in a right-to-left page, so the end is the reading end.
     m_body->addWidget(m_side, 0, Qt::AlignTop);
@@ -151,6 +152,14 @@ void OpsFormShell::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     placeSidePanel(false);
     fitToolbar();
+}
+
+void OpsFormShell::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The spare room goes to the other side in the other direction.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        capWidth();
 }
 
 namespace {
@@ -287,8 +296,8 @@ void OpsFormShell::placeSidePanel(bool force)
 {
     if (!m_side)
         return;
-    // The window decides, as for the sections' columns.
-    const bool beside = window()->width() >= OpsFormColumns::kTwoColumnWidth;
+    // The window decides, as for the sections' columns (from a narrower width).
+    const bool beside = window()->width() >= kSidePanelBesideWidth;
     const int width = beside ? sidePanelWidth() : 0;
     if (beside == m_sideBeside && width == m_sideWidth && !force)
         return;
@@ -301,6 +310,30 @@ void OpsFormShell::placeSidePanel(bool force)
         m_side->setMinimumWidth(0);
         m_side->setMaximumWidth(QWIDGETSIZE_MAX);
     }
+    capWidth();
+}
+
+void OpsFormShell::capWidth()
+{
+    const int available = m_scroll->viewport()->width() - m_padding.left() - m_padding.right();
+    const bool beside = m_side && m_sideBeside;
+    const int side = beside ? m_body->spacing() + m_sideWidth : 0;
+    const bool sideShown = beside && !m_side->isHidden();
+    const int spare = available - kMaxSectionsWidth - side;
+    int start = 0;
+    int end = 0;
+    if (spare > 0) {
+        // The room of a hidden side panel stays empty, so the form does not
+        // move when the panel shows.
+        start = spare / 2;
+        end = spare - start + (sideShown ? 0 : side);
+    } else if (!sideShown) {
+        end = std::max(0, available - kMaxSectionsWidth);
+    }
+    // Layout margins do not mirror: the reading end is the left in a right-to-left page.
+    const QMargins margins = isRightToLeft() ? QMargins(end, 0, start, 0) : QMargins(start, 0, end, 0);
+    if (m_body->contentsMargins() != margins)
+        m_body->setContentsMargins(margins);
 }
 
 int OpsFormShell::sidePanelWidth() const
@@ -345,6 +378,9 @@ bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)
         showSidePanelWithParts();
     if (watched == m_side && t == QEvent::LayoutRequest && m_sideBeside)
         placeSidePanel(false);
+    if ((t == QEvent::Resize && watched == m_scroll->viewport())
+        || ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && m_side && watched == m_side))
+        capWidth();
     if (watched == m_toolbar && t == QEvent::LayoutRequest) {
         // Buttons shown, hidden or rebuilt: measure again.
         fitToolbar();

@@ -30,9 +30,9 @@ public:
     // lookups, the voucher asked for) fails: the message, Retry where it helps.
     SystemErrorBanner *errorBanner() const { return m_errorBanner; }
 
-    // A side panel (an account's balance): from OpsFormColumns::kTwoColumnWidth
-    // on beside the sections, at the end of the reading direction; below them
-    // on a narrower window. Tab reaches it after the sections.
+    // A side panel (an account's balance): from kSidePanelBesideWidth on
+    // beside the sections, at the end of the reading direction; below them on
+    // a narrower window. Tab reaches it after the sections.
     void setSidePanel(QWidget *panel);
     // Several such parts (two accounts' balances) stacked in one side panel,
     // which takes room only while one of them shows.
@@ -44,6 +44,11 @@ public:
     // font) while the sections keep kMinSectionsWidth.
     static constexpr int kSidePanelWidth = 340;
     static constexpr int kMinSectionsWidth = 600;
+    // The window's width from which the side panel stands beside the form.
+    static constexpr int kSidePanelBesideWidth = 1100;
+    // The sections grow no wider than this: on a wide window the form and its
+    // side panel stand together in the middle, and a line stays readable.
+    static constexpr int kMaxSectionsWidth = 1200;
 
     // Height of the toolbar's buttons.
     static constexpr int kToolbarButtonHeight = 34;
@@ -71,10 +76,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void placeSidePanel(bool force);
     int sidePanelWidth() const;
+    // Centres the sections (and the side panel beside them) once the
+    // viewport is wider than they may grow.
+    void capWidth();
     // A stacked side panel shows while one of its parts does.
     void showSidePanelWithParts();
     // Compact when the toolbar's row at full size is wider than the form.
@@ -87,6 +96,7 @@ private:
     SystemErrorBanner *m_errorBanner;
     QBoxLayout *m_body;
     QVBoxLayout *m_sections;
+    QMargins m_padding;
     QWidget *m_side = nullptr;
     bool m_sideBeside = false;
     int m_sideWidth = 0;

@@ -61,22 +61,24 @@ ReceiveChequePage::ReceiveChequePage(ReceiveChequeController *controller, QWidge
     });
     QWidget *payer = receiveChequeSection(loc.ccPayerSection(), {accountRow(), m_banks, m_owner, m_identity, m_inAccount});
 
-    // Cheque details.
+    // Cheque details, two to a row in their order, so the currency and the
+    // amount are on the first screen of a small window too.
     QList<QWidget *> details;
     details << new OpsFieldPair(receiveChequeField(loc.homeChequeNumber(), controller->chequeNumberController(), true, true),
                                 receiveChequeField(loc.ccAccountNumber(), controller->accountNumberController(), true, true));
-    details << receiveChequeField(loc.ccAccountOwner(), controller->accountOwnerController(), false, false);
     m_localBank = newLookup(loc.bkLocalBanks(), QStringLiteral("ccLocalBankSelect"), [c](std::optional<qint64> id) {
         if (c)
             c->onLocalBankChanged(id);
     });
+    details << new OpsFieldPair(receiveChequeField(loc.ccAccountOwner(), controller->accountOwnerController(), false, false),
+                                m_localBank);
     m_bankName = receiveChequeField(loc.ccBankName(), controller->bankNameController(), false, false);
-    details << new OpsFieldPair(m_localBank, m_bankName);
-    details << new OpsFieldPair(receiveChequeField(loc.ccBranchName(), controller->branchController(), false, false),
-                                receiveChequeField(loc.ccBranchCode(), controller->branchCodeController(), false, true));
-    details << receiveChequeField(loc.ccIssuedFor(), controller->issuedForController(), false, false);
-    details << m_currencySelect;
-    details << new DebtorsNumberField(loc.homeAmount(), controller->amountController(), {}, true);
+    details << new OpsFieldPair(m_bankName,
+                                receiveChequeField(loc.ccBranchName(), controller->branchController(), false, false));
+    details << new OpsFieldPair(receiveChequeField(loc.ccBranchCode(), controller->branchCodeController(), false, true),
+                                receiveChequeField(loc.ccIssuedFor(), controller->issuedForController(), false, false));
+    details << new OpsFieldPair(m_currencySelect,
+                                new DebtorsNumberField(loc.homeAmount(), controller->amountController(), {}, true));
     details << new OpsFieldPair(new DebtorsNumberField(loc.bkExpense(), controller->expenseController(), {}, true),
                                 new DebtorsNumberField(loc.bkRevenue(), controller->revenueController(), {}, true));
     details << m_banner;

@@ -8,6 +8,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -50,9 +51,17 @@ RmVoucherFrame rmBuildVoucherFrame(const QString &namePrefix, const QString &tit
 
     frame.form = new QWidget(frame.content);
     frame.form->setObjectName(namePrefix + QStringLiteral("Form"));
-    frame.formColumn = new QVBoxLayout(frame.form);
-    frame.formColumn->setContentsMargins(0, 0, 0, 0);
-    frame.formColumn->setSpacing(10);
+    const auto block = [&frame](const QString &name) {
+        auto *box = new QWidget(frame.form);
+        box->setObjectName(frame.namePrefix + name);
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        return column;
+    };
+    frame.formColumn = block(QStringLiteral("Details"));
+    frame.moneyColumn = block(QStringLiteral("Money"));
+    frame.afterColumn = block(QStringLiteral("More"));
     return frame;
 }
 
@@ -61,8 +70,8 @@ RmVoucherSection *rmAddVoucherSection(const RmVoucherFrame &frame, RemittVoucher
 {
     // Built with the handlers too: a select built now keeps the handlers it
     // was built with until its value changes.
-    auto *voucher = new RmVoucherSection(rmVoucherSectionParams(c, againstBaseLabel), frame.form);
-    frame.formColumn->addWidget(voucher);
+    auto *voucher = new RmVoucherSection(rmVoucherSectionParams(c, againstBaseLabel));
+    frame.moneyColumn->addWidget(voucher);
     return voucher;
 }
 
@@ -108,6 +117,15 @@ QLabel *rmAddIdentityLine(const RmVoucherFrame &frame)
 OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c, SystemSwitchTile *openNew,
                                    QLabel **error, CcFormActions **actions)
 {
+    // The blocks in their order; the money block heads the second column.
+    QList<QWidget *> blocks{frame.formColumn->parentWidget(), frame.moneyColumn->parentWidget()};
+    if (frame.afterColumn->count() > 0)
+        blocks << frame.afterColumn->parentWidget();
+    else
+        frame.afterColumn->parentWidget()->hide();
+    auto *form = new QVBoxLayout(frame.form);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addWidget(new OpsFormColumns(blocks));
     frame.column->addWidget(frame.form);
     *error = new PlainLabel(frame.content);
     (*error)->setObjectName(QStringLiteral("formError"));

@@ -15,7 +15,11 @@ class SystemDateField;
 class SystemSwitchTile;
 
 // The frame the remittance vouchers are built in: the chrome in the voucher
-// frame's toolbar, and a column with the banners, the title and the form.
+// frame's toolbar, and a column with the banners, the title and the form. The
+// form reads in three blocks: the fields before the money (formColumn), the
+// money block (rmAddVoucherSection) and what follows it (afterColumn). From
+// two columns on, the money block heads the second column, so the amount, its
+// currency and its rate are on the first screen.
 struct RmVoucherFrame
 {
     QString namePrefix;
@@ -24,11 +28,13 @@ struct RmVoucherFrame
     RmFormChrome *chrome = nullptr;
     QWidget *form = nullptr;
     QVBoxLayout *formColumn = nullptr;
+    QVBoxLayout *moneyColumn = nullptr;
+    QVBoxLayout *afterColumn = nullptr;
 };
 
 // Object names start with namePrefix ("sendRemittance" gives "sendRemittanceForm").
 RmVoucherFrame rmBuildVoucherFrame(const QString &namePrefix, const QString &title, TextController *number);
-// The money block, bound to the controller's fields, added to the form.
+// The money block, bound to the controller's fields, in its own block of the form.
 RmVoucherSection *rmAddVoucherSection(const RmVoucherFrame &frame, RemittVoucherController *c,
                                       const QString &againstBaseLabel = {});
 // The "open new after save" switch, for the toolbar beside Save.

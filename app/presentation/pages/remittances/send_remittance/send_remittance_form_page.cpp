@@ -94,7 +94,7 @@ void SendRemittanceFormPage::build()
     m_voucher = rmAddVoucherSection(frame, c);
     m_settlement = new RemittSettlementsSection(c->settlement(), c->currencies(), false, c->target(), c->cry(),
                                                 c->customers(), !c->readOnly());
-    form->addWidget(m_settlement);
+    frame.afterColumn->addWidget(m_settlement);
     m_openNew = rmOpenNewSwitch(c);
     m_scaffold->setBody(rmFinishVoucherFrame(frame, c, m_openNew, &m_error, &m_actions));
 }

@@ -198,6 +198,8 @@ void SendRemittanceTtFormPage::build()
     flush();
 
     m_voucher = rmAddVoucherSection(frame, c);
+    // What follows the money block reads after it.
+    form = frame.afterColumn;
     form->addWidget(m_chargeCry = select(t.remChargeCry(), "chargeCrySelect",
                                          &SendRemittanceTtFormController::setChargeCry, false));
     m_settlement = new RemittSettlementsSection(c->settlement(), c->currencies(), false, c->target(), c->cry(),

@@ -62,16 +62,12 @@ TransferFieldSet::TransferFieldSet(const AppLocalizations &loc, TransferToAccoun
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    // The amount, then the description, beside the parties on a wide window.
+    // The amount, the parties, then the description: on a wide window the
+    // parties beside the amount, the description under it.
     QWidget *amount = amountPart();
     QWidget *parties = partiesPart();
-    auto *sides = new QWidget;
-    auto *start = new QVBoxLayout(sides);
-    start->setContentsMargins(0, 0, 0, 0);
-    start->setSpacing(10);
-    start->addWidget(amount);
-    start->addWidget(descriptionPart());
-    column->addWidget(new OpsFormColumns({sides, parties}));
+    QWidget *description = descriptionPart();
+    column->addWidget(new OpsFormColumns({amount, parties, description}));
     render();
 }
 
