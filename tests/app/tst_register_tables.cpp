@@ -1,7 +1,9 @@
 // Every register on a desktop window, through its route against the dev
-// server's fixtures: each table column has a heading, a Persian register keeps
-// the digit rules of every page, and a failed load shows the pages' one
-// error body with the server's message and Retry.
+// server's fixtures: a table that fills the window's width with a screen
+// full of records, figures under headings at the column's end, each table
+// column with a heading, a Persian register keeping the digit rules of every
+// page, and a failed load showing the pages' one error body with the
+// server's message and Retry.
 
 #include "app_routes.h"
 #include "core/navigation/router.h"
@@ -22,13 +24,19 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/utils.h"
+#include "record_table_helpers.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
+#include <QDir>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -37,6 +45,70 @@ bool hasOtherDigits(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(),
                        [](QChar c) { return c.category() == QChar::Number_DecimalDigit && c.unicode() > 0x7F; });
+}
+
+const QStringList &registerRoutes()
+{
+    static const QStringList routes{
+        RemittancesRoutes::remittancesSent, RemittancesRoutes::remittancesReceived, OrdersRoutes::paymentOrders,
+        OrdersRoutes::receiveOrders, TransfersRoutes::payForUs, BanksRoutes::customerBankDeposits,
+        BanksRoutes::bankTransferRequests, BanksRoutes::bankTransactionNumbers, BanksRoutes::bankConfirmations,
+        BanksRoutes::bankChecks, AccountsRoutes::linkedAccounts, CustomersRoutes::customerGrouping,
+        CustomersRoutes::customerSubsidiary, CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
+        DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary, DebtorsRoutes::debtorsAllCurrencies,
+        BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades};
+    return routes;
+}
+
+// A cell that is a figure: a number, maybe signed, maybe with its currency.
+bool isFigure(const QString &text)
+{
+    static const QRegularExpression figure(QStringLiteral("^[-\\x{2212}]?[0-9][0-9,.]*( [A-Z]{3})?$"));
+    return figure.match(text.trimmed()).hasMatch();
+}
+
+// The rows again and again up to count, each copy with ids of its own; lists in
+// a row (a group's lines) longer too.
+QJsonArray lengthened(const QJsonArray &rows, int count)
+{
+    QJsonArray longer;
+    for (int copy = 0; longer.size() < count; ++copy) {
+        for (const QJsonValue &row : rows) {
+            QJsonObject o = row.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                const QJsonArray inner = it.value().toArray();
+                if (!inner.isEmpty() && inner.first().isObject())
+                    it.value() = lengthened(inner, 6);
+            }
+            for (const char *key : {"id", "number"}) {
+                if (copy > 0 && o.value(key).isDouble())
+                    o.insert(key, o.value(key).toDouble() + 1000 * copy);
+            }
+            longer.append(o);
+        }
+    }
+    return longer;
+}
+
+// Every list the fixtures answer, served again long enough to fill a tall
+// window.
+void serveLongLists(FakeServer &server)
+{
+    const QDir dir(qEnvironmentVariable("NORVALT_DEV_FIXTURES"));
+    for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonArray routes = QJsonDocument::fromJson(file.readAll()).object().value("routes").toArray();
+        for (const QJsonValue &value : routes) {
+            const QJsonObject route = value.toObject();
+            const QJsonArray rows = route.value("body").toArray();
+            if (rows.isEmpty() || !rows.first().isObject())
+                continue;
+            server.setRoute(route.value("method").toString("GET").toUtf8(), route.value("path").toString(),
+                            FakeReply::json(lengthened(rows, 40)));
+        }
+    }
 }
 } // namespace
 
@@ -82,16 +154,60 @@ private slots:
     void everyColumnHasAHeading_data()
     {
         QTest::addColumn<QString>("route");
-        for (const QString &route :
-             {RemittancesRoutes::remittancesSent, RemittancesRoutes::remittancesReceived, OrdersRoutes::paymentOrders,
-              OrdersRoutes::receiveOrders, TransfersRoutes::payForUs, BanksRoutes::customerBankDeposits,
-              BanksRoutes::bankTransferRequests, BanksRoutes::bankTransactionNumbers, BanksRoutes::bankConfirmations,
-              BanksRoutes::bankChecks, AccountsRoutes::linkedAccounts, CustomersRoutes::customerGrouping,
-              CustomersRoutes::customerSubsidiary, CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
-              DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary,
-              DebtorsRoutes::debtorsAllCurrencies, BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions,
-              TradingRoutes::doubleTrades})
+        for (const QString &route : registerRoutes())
             QTest::newRow(qPrintable(route)) << route;
+    }
+
+    void tableFillsTheWindow_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("records");
+        for (const QString &route : registerRoutes()) {
+            QTest::addRow("%s at 1000x640", qPrintable(route)) << route << QSize(1000, 640) << 10;
+            QTest::addRow("%s at 1024x640", qPrintable(route)) << route << QSize(1024, 640) << 10;
+            QTest::addRow("%s at 1280x800", qPrintable(route)) << route << QSize(1280, 800) << 15;
+            QTest::addRow("%s at 1920x1080", qPrintable(route)) << route << QSize(1920, 1080) << 15;
+        }
+    }
+
+    // A table from 900 px: as wide as the window (one column of words takes
+    // what the others leave), a screen full of records, and figures with
+    // their headings at the column's end.
+    void tableFillsTheWindow()
+    {
+        QFETCH(QString, route);
+        QFETCH(QSize, window);
+        QFETCH(int, records);
+        serveLongLists(m_app->server);
+        m_root.resize(window);
+        RecordListArea *area = openTable(route);
+        QVERIFY(area);
+        QTreeView *table = area->table();
+        QHeaderView *header = table->header();
+        QTRY_VERIFY(header->count() > 0);
+        QCoreApplication::processEvents();
+        QVERIFY2(table->width() >= window.width() - 48, qPrintable(QString::number(table->width())));
+        QVERIFY(area->textColumn() >= 0);
+        // No blank beside the columns; one with more columns than the window
+        // scrolls rather than cutting a figure.
+        QVERIFY2(header->length() >= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 of %2 px").arg(header->length()).arg(table->viewport()->width())));
+        const int shown = table_test::recordsInView(area);
+        QVERIFY2(shown >= records, qPrintable(QStringLiteral("%1 in %2 px").arg(shown).arg(table->viewport()->height())));
+
+        RecordTableModel *model = area->tableModel();
+        const int first = model->sourceRow(table->indexAt(QPoint(table->viewport()->width() / 2, 1)));
+        QVERIFY(first >= 0);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString heading = model->headerData(c, Qt::Horizontal).toString();
+            const int headingAlign = model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+            const int cellAlign = model->indexOfSource(first, c).data(Qt::TextAlignmentRole).toInt();
+            const bool atEnd = headingAlign & Qt::AlignTrailing;
+            QCOMPARE(bool(cellAlign & Qt::AlignTrailing), atEnd);
+            if (isFigure(model->cellText(first, c)))
+                QVERIFY2(atEnd, qPrintable(heading + ": " + model->cellText(first, c)));
+        }
     }
 
     void everyColumnHasAHeading()

@@ -139,7 +139,7 @@ private slots:
         QVERIFY(m_area->table()->isVisible());
         QCOMPARE(m_area->table()->model()->rowCount(), 30);
 
-        m_area->resize(900, 700);
+        m_area->resize(RecordListArea::tableFromWidth - 1, 700);
         QTRY_VERIFY(!m_area->isShowingTable());
         QVERIFY(m_area->isShowingCards());
         QVERIFY(m_area->view()->isVisible());
@@ -185,7 +185,7 @@ private slots:
     void columnsFitTheirTextsWhenTheTableComesBack()
     {
         // Cards on a narrow window, then the table again as it widens.
-        openFlat(12, QSize(900, 700));
+        openFlat(12, QSize(800, 700));
         m_area->setColumnHeadings(QStringLiteral("Voucher number"), QStringLiteral("Customer and account"));
         QVERIFY(!m_area->isShowingTable());
         m_area->resize(1280, 700);
@@ -199,12 +199,46 @@ private slots:
             for (int r = 0; r < 12; ++r)
                 QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(model->cellText(r, c)), qPrintable(heading));
         }
-        // No column is stretched across the window, and an amount's heading
-        // stands over its figures.
+        // Only the column of words takes what the others leave of the
+        // width, and headings of figures stand over them at the column's end.
         QVERIFY(header->sectionSize(model->columnCount() - 1) <= 320);
-        const int amount = columnOf(QStringLiteral("Amount"));
-        QCOMPARE(model->headerData(amount, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignTrailing,
-                 int(Qt::AlignTrailing));
+        QCOMPARE(m_area->textColumn(), columnOf(QStringLiteral("Customer and account")));
+        QCOMPARE(header->length(), m_area->table()->viewport()->width());
+        for (const QString &figures : {QStringLiteral("Amount"), QStringLiteral("Rate"), QStringLiteral("Against")}) {
+            const int c = columnOf(figures);
+            QCOMPARE(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignTrailing,
+                     int(Qt::AlignTrailing));
+            QVERIFY(model->isFigureColumn(c));
+        }
+        for (const QString &words : {QStringLiteral("Customer and account"), QStringLiteral("Status")})
+            QVERIFY(!model->isFigureColumn(columnOf(words)));
+    }
+
+    // The column of words follows the width: wider with the window, never
+    // narrower than its texts; a column the user widens takes from it.
+    void textColumnTakesTheWidthLeft()
+    {
+        openFlat(12, QSize(1000, 700));
+        m_area->setColumnHeadings(QStringLiteral("Number"), QStringLiteral("Customer"));
+        QVERIFY(m_area->isShowingTable());
+        QHeaderView *header = m_area->table()->header();
+        QTreeView *table = m_area->table();
+        const int text = m_area->textColumn();
+        QCOMPARE(text, 1);
+        QCOMPARE(header->length(), table->viewport()->width());
+        const int narrow = header->sectionSize(text);
+        m_area->resize(1900, 700);
+        QTRY_COMPARE(header->length(), table->viewport()->width());
+        QVERIFY(header->sectionSize(text) > narrow + 800);
+        const int wide = header->sectionSize(text);
+        header->resizeSection(0, header->sectionSize(0) + 100);
+        QCOMPARE(header->sectionSize(text), wide - 100);
+        QCOMPARE(header->length(), table->viewport()->width());
+        // Narrower than the columns need: the table scrolls, no text is cut.
+        m_area->resize(920, 700);
+        QTRY_VERIFY(header->sectionSize(text) < narrow + 800);
+        const QFontMetrics metrics(table->font());
+        QVERIFY(header->sectionSize(text) > metrics.horizontalAdvance(QStringLiteral("Customer 11")));
     }
 
     void columnsFitRowsThatComeLater()

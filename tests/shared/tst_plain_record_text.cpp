@@ -196,7 +196,7 @@ void TstPlainRecordText::initTestCase()
 {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     m_app = std::make_unique<TestApp>();
-    attachAppRoutes(m_root, QSize(1000, 900));
+    attachAppRoutes(m_root, QSize(880, 900));
     m_root.show();
     Utils::installSnackBarHost(&m_root);
     const QDateTime now(QDate(2024, 5, 10), QTime(11, 12, 13));

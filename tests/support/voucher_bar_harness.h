@@ -31,7 +31,8 @@ struct VoucherBarHarness
     {
         app = std::make_unique<TestApp>();
         new QVBoxLayout(&root);
-        root.resize(900, 800);
+        // Narrower than a register's table: the lists show their cards.
+        root.resize(880, 800);
         root.show();
         Utils::installSnackBarHost(&root);
     }

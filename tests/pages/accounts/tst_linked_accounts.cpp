@@ -90,7 +90,7 @@ void TstLinkedAccounts::initTestCase()
 {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     m_app = std::make_unique<TestApp>();
-    attachAppRoutes(m_root, QSize(1000, 800));
+    attachAppRoutes(m_root, QSize(880, 800));
     m_root.show();
     Utils::installSnackBarHost(&m_root);
 }

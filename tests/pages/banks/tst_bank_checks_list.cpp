@@ -80,7 +80,7 @@ void TstBankChecksList::initTestCase()
 {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     m_app = std::make_unique<TestApp>();
-    attachAppRoutes(m_root, QSize(900, 800));
+    attachAppRoutes(m_root, QSize(880, 800));
     m_root.show();
     Utils::installSnackBarHost(&m_root);
     m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);

@@ -50,7 +50,8 @@ protected:
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         m_app = std::make_unique<TestApp>();
         new QVBoxLayout(&m_root);
-        m_root.resize(900, rootHeight);
+        // Narrower than a register's table: the lists show their cards.
+        m_root.resize(880, rootHeight);
         m_root.show();
         Utils::installSnackBarHost(&m_root);
     }

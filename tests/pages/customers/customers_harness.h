@@ -34,7 +34,8 @@ struct CustomersHarness
     void start()
     {
         app = std::make_unique<TestApp>();
-        attachAppRoutes(root, QSize(1000, 900));
+        // Narrower than a register's table: the lists show their cards.
+        attachAppRoutes(root, QSize(880, 900));
         Utils::installSnackBarHost(&root);
         root.show();
     }

@@ -33,7 +33,8 @@ struct DebtorsHarness
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         app = std::make_unique<TestApp>();
-        attachAppRoutes(root, QSize(1000, 900));
+        // Narrower than a register's table: the lists show their cards.
+        attachAppRoutes(root, QSize(880, 900));
         root.show();
         Utils::installSnackBarHost(&root);
         fixed_clock::set();

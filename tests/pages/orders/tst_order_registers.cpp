@@ -100,7 +100,7 @@ private slots:
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         h.start();
         // Narrow enough for cards rather than the table.
-        h.root.resize(1000, 800);
+        h.root.resize(880, 800);
         RegisterController::setClock([] { return QDate(2024, 3, 17); });
     }
     void init()

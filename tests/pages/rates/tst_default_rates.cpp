@@ -94,7 +94,7 @@ void TstDefaultRates::initTestCase()
 {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     m_app = std::make_unique<TestApp>();
-    attachAppRoutes(m_root, QSize(900, 900));
+    attachAppRoutes(m_root, QSize(880, 900));
     m_root.show();
     Utils::installSnackBarHost(&m_root);
 }

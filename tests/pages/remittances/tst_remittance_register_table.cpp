@@ -105,7 +105,7 @@ private slots:
 
     void cardsOnANarrowWindow()
     {
-        m_root.resize(900, 800);
+        m_root.resize(880, 800);
         RecordListArea *area = open();
         QVERIFY(area);
         QVERIFY(!area->isShowingTable());

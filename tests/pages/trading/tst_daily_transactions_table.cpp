@@ -154,7 +154,7 @@ void TstDailyTransactionsTable::showsFifteenRecordsAtDesktopSize()
 
 void TstDailyTransactionsTable::cardsOnANarrowWindow()
 {
-    m_root.resize(900, 800);
+    m_root.resize(880, 800);
     ListOfDailyTransactionsPage *page = open();
     QVERIFY(page);
     RecordListArea *area = page->listArea();

@@ -54,7 +54,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         m_app = std::make_unique<TestApp>();
-        attachAppRoutes(m_root, QSize(1000, 900));
+        attachAppRoutes(m_root, QSize(880, 900));
         m_root.show();
         Utils::installSnackBarHost(&m_root);
         RegisterController::setClock([] { return QDate(2024, 5, 15); });

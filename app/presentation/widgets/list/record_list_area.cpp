@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStaticText>
 #include <QStyle>
@@ -29,13 +30,33 @@
 
 namespace {
 constexpr int kNearEndPx = 200;
-constexpr int kTableRowPadding = 8;
+// Compact rows: a register shows ten records or more on a 640 px screen.
+constexpr int kTableRowPadding = 6;
 constexpr int kTableCellInset = 6;
 constexpr int kTableColumnMin = 72;
 constexpr int kTableColumnMax = 320;
 constexpr int kTableFitRows = 40;
 // Cells whose laid-out text is kept; past this the kept ones are dropped.
 constexpr int kTableKeptTexts = 4096;
+
+// The headings of a table: a heading's alignment is read in the header's
+// direction, so a figures' heading at the column's end mirrors right to left
+// as its cells do (the style would keep "trailing" on the right).
+class RecordTableHeader : public QHeaderView
+{
+public:
+    explicit RecordTableHeader(QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        option->textAlignment = QStyle::visualAlignment(layoutDirection(), option->textAlignment);
+    }
+};
 
 // One height for every table row, so the table lays out without reading the
 // cards; a group's row in bold. A cell is one elided run of text (and a
@@ -273,6 +294,7 @@ void RecordListArea::buildTable()
     m_tableModel = new RecordTableModel(m_cards, this);
     m_table = new QTreeView(this);
     m_table->setObjectName(QStringLiteral("recordTable"));
+    m_table->setHeader(new RecordTableHeader(m_table));
     m_table->setItemDelegate(new RecordTableRowDelegate(m_tableModel, m_table));
     m_table->setUniformRowHeights(true);
     m_table->setRootIsDecorated(false);
@@ -306,6 +328,11 @@ void RecordListArea::buildTable()
     m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
     addWidget(m_table);
+    // A column the user widens or narrows gives or takes the text column's width.
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (!m_stretching && column != m_textColumn)
+            stretchTextColumn();
+    });
 
     connect(m_table, &QTreeView::clicked, this, [this](const QModelIndex &index) { tapTableRow(index, true, false); });
     connect(m_table, &QTreeView::doubleClicked, this,
@@ -326,7 +353,7 @@ void RecordListArea::buildTable()
             [this] { fitColumns(0, m_tableModel->columnCount() - 1); });
 }
 
-void RecordListArea::fitColumns(int first, int last)
+int RecordListArea::fittedWidth(int column, int *natural) const
 {
     // From the heading and the first rows: the table never reads every card.
     const QFontMetrics text(m_table->font());
@@ -334,14 +361,68 @@ void RecordListArea::fitColumns(int first, int last)
     bold.setBold(true);
     const QFontMetrics heading(bold);
     const int rows = qMin(kTableFitRows, m_cards->rowCount());
-    for (int column = first; column <= last; ++column) {
-        int width = heading.horizontalAdvance(m_tableModel->headerData(column, Qt::Horizontal).toString()) + 32;
-        for (int row = 0; row < rows; ++row)
-            width = qMax(width, text.horizontalAdvance(m_tableModel->cellText(row, column)) + 24);
-        if (column == 0 && m_tableModel->hasGroups())
-            width += 28;
-        m_table->header()->resizeSection(column, qBound(kTableColumnMin, width, kTableColumnMax));
+    int width = heading.horizontalAdvance(m_tableModel->headerData(column, Qt::Horizontal).toString()) + 32;
+    int cells = 0;
+    for (int row = 0; row < rows; ++row)
+        cells = qMax(cells, text.horizontalAdvance(m_tableModel->cellText(row, column)) + 24);
+    width = qMax(width, cells);
+    if (column == 0 && m_tableModel->hasGroups())
+        width += 28;
+    if (natural)
+        *natural = cells;
+    return qBound(kTableColumnMin, width, kTableColumnMax);
+}
+
+void RecordListArea::fitColumns(int first, int last)
+{
+    const QScopedValueRollback<bool> stretching(m_stretching, true);
+    for (int column = first; column <= last; ++column)
+        m_table->header()->resizeSection(column, fittedWidth(column));
+    chooseTextColumn();
+}
+
+void RecordListArea::chooseTextColumn()
+{
+    // The column of the longest words in the first rows.
+    int chosen = -1;
+    int widest = 0;
+    int chosenWidth = 0;
+    for (int column = 0; column < m_tableModel->columnCount(); ++column) {
+        if (!m_tableModel->isWordsColumn(column))
+            continue;
+        int natural = 0;
+        const int fitted = fittedWidth(column, &natural);
+        if (natural > widest) {
+            widest = natural;
+            chosen = column;
+            chosenWidth = fitted;
+        }
     }
+    if (chosen != m_textColumn && m_textColumn >= 0 && m_textColumn < m_tableModel->columnCount()) {
+        const QScopedValueRollback<bool> stretching(m_stretching, true);
+        m_table->header()->resizeSection(m_textColumn, fittedWidth(m_textColumn));
+    }
+    m_textColumn = chosen;
+    m_textFitted = chosenWidth;
+    stretchTextColumn();
+}
+
+void RecordListArea::stretchTextColumn()
+{
+    QHeaderView *header = m_table->header();
+    if (m_table->model() != m_tableModel || m_textColumn < 0 || m_textColumn >= header->count())
+        return;
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (column != m_textColumn && !header->isSectionHidden(column))
+            others += header->sectionSize(column);
+    }
+    // Never narrower than its texts: a narrow window scrolls instead.
+    const int width = qMax(m_textFitted, m_table->viewport()->width() - others);
+    if (header->sectionSize(m_textColumn) == width)
+        return;
+    const QScopedValueRollback<bool> stretching(m_stretching, true);
+    header->resizeSection(m_textColumn, width);
 }
 
 void RecordListArea::tapTableRow(const QModelIndex &index, bool groupRows, bool records)
@@ -389,7 +470,15 @@ void RecordListArea::followWidth()
         // the view, which connects as it takes the model.
         disconnect(m_fitNewColumns);
         m_fitNewColumns = connect(m_tableModel, &QAbstractItemModel::columnsInserted, this,
-                                  [this](const QModelIndex &, int first, int last) { fitColumns(first, last); });
+                                  [this](const QModelIndex &, int first, int last) {
+                                      if (m_textColumn >= first)
+                                          m_textColumn += last - first + 1;
+                                      fitColumns(first, last);
+                                      // A column put first moves what was open to
+                                      // the next column: the groups open again.
+                                      if (first == 0 && m_tableModel->hasGroups())
+                                          m_table->expandAll();
+                                  });
         if (m_tableModel->hasGroups())
             m_table->expandAll();
     } else {
@@ -553,6 +642,10 @@ bool RecordListArea::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == window() && watched != this) {
         followWidth();
+        return false;
+    }
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) {
+        stretchTextColumn();
         return false;
     }
     if (m_table && watched == m_table && event->type() == QEvent::KeyPress) {

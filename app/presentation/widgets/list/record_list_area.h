@@ -27,7 +27,9 @@ class RecordTableModel;
 // In a window from tableFromWidth wide the records show as rows of a table
 // instead (RecordTableModel): resizable, sortable columns, groups as parent
 // rows; Enter or a double click on a record is its tap, a click on a group
-// row its tap, the context-menu key lists its buttons.
+// row its tap, the context-menu key lists its buttons. Each column fits its
+// texts; the widest column of words (a name, a description) also takes what
+// the others leave of the width, so the table fills it.
 //
 // A sheet's list is the same area with the row look: compact rows read from
 // the server rows through a row formatter, the activity indicator whenever a
@@ -36,7 +38,7 @@ class RecordListArea : public QStackedWidget
 {
     Q_OBJECT
 public:
-    static constexpr int tableFromWidth = 1100;
+    static constexpr int tableFromWidth = 900;
 
     // state may be null: the area then shows the cards, or the empty text,
     // unless the owner sets a state of its own with showState.
@@ -73,6 +75,8 @@ public:
     // The table of a wide window; null for a sheet's list.
     QTreeView *table() const { return m_table; }
     RecordTableModel *tableModel() const { return m_tableModel; }
+    // The table's column that takes the width left over; -1 for none.
+    int textColumn() const { return m_textColumn; }
     QLabel *errorLabel() const { return m_error; }
     QLabel *emptyLabel() const { return m_empty; }
     QPushButton *retryButton() const { return m_retry; }
@@ -113,6 +117,9 @@ private:
     void buildTable();
     void followWidth();
     void fitColumns(int first, int last);
+    int fittedWidth(int column, int *natural = nullptr) const;
+    void chooseTextColumn();
+    void stretchTextColumn();
     void tapTableRow(const QModelIndex &index, bool groupRows, bool records);
     QWidget *records() const;
     void showCurrent();
@@ -138,6 +145,9 @@ private:
     bool m_busy = false;
     bool m_tableLook = false;
     QMetaObject::Connection m_fitNewColumns;
+    int m_textColumn = -1;
+    int m_textFitted = 0;
+    bool m_stretching = false;
     bool m_tableAllowed = true;
     // Held as a widget: events still reach the filter while the box is torn down.
     QPointer<QWidget> m_searchBox;

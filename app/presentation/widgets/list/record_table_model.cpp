@@ -18,6 +18,7 @@ namespace {
 constexpr int kTableSampleHead = 64;
 constexpr int kTableSampleSpread = 64;
 constexpr double kTableReadable = 4.5;
+constexpr int kTableClassifyRows = 40;
 
 double tableChannel(double c)
 {
@@ -82,6 +83,37 @@ TableSortKey tableSortKeyOf(const QString &shown)
     key.number = true;
     key.value = negative ? -value : value;
     return key;
+}
+
+// A cell that is one figure alone: a number in any digits, maybe signed, maybe
+// with a currency code or a percent sign ("1,250.50 USD", "-3", "12%").
+bool isFigureText(const QString &shown)
+{
+    QString text;
+    for (const QChar c : shown) {
+        if (c.category() != QChar::Other_Format)
+            text += c;
+    }
+    text = text.trimmed();
+    int i = 0;
+    const int n = int(text.size());
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+' || text.at(i) == QChar(0x2212)))
+        ++i;
+    if (i >= n || text.at(i).digitValue() < 0)
+        return false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.digitValue() < 0 && c != u'.' && c != u',' && c != QChar(0x066B) && c != QChar(0x066C))
+            break;
+    }
+    if (i < n && text.at(i) == u'%')
+        ++i;
+    if (i < n && text.at(i) == u' ') {
+        const QString code = text.mid(i + 1);
+        return !code.isEmpty() && code.size() <= 4
+            && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.isLetter(); });
+    }
+    return i == n;
 }
 
 bool tableKeyLess(const TableSortKey &a, const TableSortKey &b)
@@ -190,11 +222,17 @@ void RecordTableModel::restructure()
         after.append(source >= 0 && source < m_parentOf.size() ? indexOfSource(source, column) : QModelIndex());
     changePersistentIndexList(before, after);
     emit layoutChanged();
+    // The new rows may align a column's heading otherwise.
+    if (!m_columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
     publishColumns();
 }
 
 void RecordTableModel::build()
 {
+    // Other rows may tell another kind of column.
+    for (const Column &column : std::as_const(m_columns))
+        column.figures = column.words = -1;
     m_top.clear();
     m_groups = 0;
     const int count = m_cards ? m_cards->rowCount() : 0;
@@ -486,6 +524,54 @@ QString RecordTableModel::cellText(int sourceRow, int column) const
     return text(card, *c);
 }
 
+void RecordTableModel::classify(const Column &column) const
+{
+    if (column.figures >= 0)
+        return;
+    // From the first rows, as the columns' widths are: a column of figures
+    // has nothing else (a dash for none aside); a column of words has text
+    // with letters that does not read left to right (a name, a description,
+    // not a number with its date).
+    bool figure = false;
+    bool other = false;
+    bool words = false;
+    const int rows = m_cards ? qMin(kTableClassifyRows, m_cards->rowCount()) : 0;
+    for (int row = 0; row < rows; ++row) {
+        const RecordCard &card = m_cards->card(row);
+        const QString shown = text(card, column).trimmed();
+        if (shown.isEmpty() || shown == QStringLiteral("\u2014") || shown == QStringLiteral("-"))
+            continue;
+        if (isFigureText(shown))
+            figure = true;
+        else
+            other = true;
+        if (!readsLeftToRight(card, column)
+            && std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isLetter(); }))
+            words = true;
+    }
+    const bool figures = column.part == Part::amount || (figure && !other);
+    column.figures = figures ? 1 : 0;
+    column.words = !figures && words && column.part != Part::chips ? 1 : 0;
+}
+
+bool RecordTableModel::isFigureColumn(int column) const
+{
+    const Column *c = columnAt(column);
+    if (!c)
+        return false;
+    classify(*c);
+    return c->figures > 0;
+}
+
+bool RecordTableModel::isWordsColumn(int column) const
+{
+    const Column *c = columnAt(column);
+    if (!c)
+        return false;
+    classify(*c);
+    return c->words > 0;
+}
+
 QVariant RecordTableModel::data(const QModelIndex &index, int role) const
 {
     const int source = sourceRow(index);
@@ -518,10 +604,9 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         if (card.kind == RecordCard::Kind::header)
             return groupBackground();
         return {};
-    case Qt::TextAlignmentRole: {
-        const bool atEnd = column->part == Part::amount || (column->part == Part::line && readsLeftToRight(card, *column));
-        return int(Qt::AlignVCenter | (atEnd ? Qt::AlignTrailing : Qt::AlignLeading));
-    }
+    case Qt::TextAlignmentRole:
+        // A column's cells line up the same way as its heading.
+        return int(Qt::AlignVCenter | (isFigureColumn(index.column()) ? Qt::AlignTrailing : Qt::AlignLeading));
     case Qt::DecorationRole:
         if (index.column() == 0 && card.kind == RecordCard::Kind::header && card.tappable) {
             const QString glyph = card.collapsed ? QStringLiteral("chevron_right") : QStringLiteral("expand_more");
@@ -538,9 +623,9 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     const Column *column = columnAt(section);
     if (orientation != Qt::Horizontal || !column)
         return {};
-    // An amount's heading stands over its figures, at the column's end.
+    // A heading stands over its figures, at the column's end.
     if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignVCenter | (column->part == Part::amount ? Qt::AlignTrailing : Qt::AlignLeading));
+        return int(Qt::AlignVCenter | (isFigureColumn(section) ? Qt::AlignTrailing : Qt::AlignLeading));
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
         return {};
     const AppLocalizations &t = AppLocalizations::of();

@@ -51,6 +51,12 @@ public:
 
     // The text of a cell as the table shows it (for tests and widths).
     QString cellText(int sourceRow, int column) const;
+    // A column of figures (amounts, rates, counts): its cells and heading
+    // stand at the column's end, mirrored right to left.
+    bool isFigureColumn(int column) const;
+    // A column of words (a name, a description) rather than figures, codes,
+    // dates or a status: one of them takes the width the others leave.
+    bool isWordsColumn(int column) const;
 
     // Row backgrounds, and a tone's text colour: the theme's colour, darkened
     // where needed so it reads at 4.5:1 on every one of those backgrounds.
@@ -67,6 +73,9 @@ private:
     {
         Part part = Part::title;
         QString key; // a line's column
+        // What the first rows hold: figures, words (-1: not read yet).
+        mutable qint8 figures = -1;
+        mutable qint8 words = -1;
     };
     struct Top
     {
@@ -82,6 +91,7 @@ private:
     void learn(const RecordCard &card) const;
     void publishColumns();
     const Column *columnAt(int column) const;
+    void classify(const Column &column) const;
     const RecordCardLine *lineFor(const RecordCard &card, const QString &key) const;
     QString text(const RecordCard &card, const Column &column) const;
     CardTone tone(const RecordCard &card, const Column &column) const;

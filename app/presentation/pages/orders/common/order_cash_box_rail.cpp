@@ -7,6 +7,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/plain_label.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 OrderCashBoxRail::OrderCashBoxRail(std::function<void(std::optional<qint64>)> onChosen, QWidget *parent)
@@ -17,15 +18,21 @@ OrderCashBoxRail::OrderCashBoxRail(std::function<void(std::optional<qint64>)> on
     setStyleSheet(QStringLiteral("#orderCashBoxRail { background: white; border: 1px solid %1; border-radius: 12px; }")
                       .arg(AppColors::css(AppColors::outlineVariant)));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 8, 12, 8);
+    column->setContentsMargins(12, 6, 12, 6);
+    column->setSpacing(4);
     auto *title = new PlainLabel(t.ordBoxBalance(), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    column->addWidget(title);
+    // The title beside the select: the register's rows keep the height.
+    auto *top = new QHBoxLayout();
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(12);
+    top->addWidget(title, 0, Qt::AlignBottom);
     m_select = new LookupSelect(t.homeCashAccount(), std::move(onChosen), {.enabled = true, .allowClear = true});
     m_select->setObjectName(QStringLiteral("orderCashBoxSelect"));
-    column->addWidget(m_select);
+    top->addWidget(m_select, 1);
+    column->addLayout(top);
     m_balance = new BanksAccountBalanceRail(
         {.title = std::nullopt, .showStatement = true, .collapsible = true, .initiallyExpanded = false});
     m_balance->setObjectName(QStringLiteral("orderCashBoxBalance"));

@@ -16,7 +16,7 @@ OrderTotalsRail::OrderTotalsRail(QWidget *parent)
     setStyleSheet(QStringLiteral("#orderTotalsRail { background: white; border: 1px solid %1; border-radius: 12px; }")
                       .arg(AppColors::css(AppColors::outlineVariant)));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 8, 12, 8);
+    column->setContentsMargins(12, 6, 12, 6);
     auto *title = new PlainLabel(AppLocalizations::of().ordTotals(), this);
     QFont bold = title->font();
     bold.setBold(true);
