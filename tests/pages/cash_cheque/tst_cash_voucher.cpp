@@ -172,7 +172,7 @@ void TstCashVoucher::startsANewVoucher()
     QCOMPARE(m_controller->cry(), std::optional<qint64>(1));
     QCOMPARE(m_controller->date(), QStringLiteral("2025-01-02"));
     QVERIFY(!m_controller->readOnly());
-    QCOMPARE(m_page->entryOpacity(), 1.0);
+    QVERIFY(m_page->entryEnabled());
     QCOMPARE(m_page->currencySelect()->valueLabel()->text(), QStringLiteral("USD"));
     QCOMPARE(requestsUnder(QStringLiteral("/receive-cashes")), 0);
     QCOMPARE(m_app->server.count("GET", api(QStringLiteral("/cashes"))), 1);
@@ -238,7 +238,7 @@ void TstCashVoucher::recordIsShown()
     QVERIFY(m_page->bar()->readOnlyHint()->isVisible());
     QVERIFY(m_page->bar()->editButton()->isVisible());
     QVERIFY(!m_page->entryBlock()->isEnabled());
-    QCOMPARE(m_page->entryOpacity(), 0.65);
+    QVERIFY(!m_page->entryEnabled());
     QVERIFY(m_page->formActions()->findChild<QWidget *>(QStringLiteral("ccDelete")));
     QVERIFY(!m_page->lockedLabel()->isVisible());
 }
@@ -250,7 +250,7 @@ void TstCashVoucher::lockedRecordCannotChange()
     QVERIFY(open(Direction::receive, 15));
     QVERIFY(m_page->lockedLabel()->isVisible());
     QCOMPARE(m_page->lockedLabel()->text(), QStringLiteral("This voucher is locked and cannot be edited"));
-    QCOMPARE(m_page->entryOpacity(), 0.65);
+    QVERIFY(!m_page->entryEnabled());
     QVERIFY(!m_page->entryBlock()->isEnabled());
     QVERIFY(!m_page->bar()->editButton()->isVisible());
     QVERIFY(!m_page->formActions()->findChild<QWidget *>(QStringLiteral("ccDelete")));
@@ -319,7 +319,7 @@ void TstCashVoucher::editAfterLoadPutsTheVoucher()
 
     QTest::mouseClick(m_page->bar()->editButton(), Qt::LeftButton);
     QVERIFY(m_page->entryBlock()->isEnabled());
-    QCOMPARE(m_page->entryOpacity(), 1.0);
+    QVERIFY(m_page->entryEnabled());
     m_controller->setClock([] { return QDateTime(QDate(2025, 1, 2), QTime(17, 4, 5)); });
     save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
     QTest::mouseClick(save->button(), Qt::LeftButton);

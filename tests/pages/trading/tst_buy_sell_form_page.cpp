@@ -114,7 +114,8 @@ void TstBuySellFormPage::loadedVoucherIsInertUntilUnlocked()
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     QVERIFY(!body->tradeBlocks()->isEnabled());
-    QCOMPARE(opacityOf(body->tradeBlocks()), 0.65);
+    // Not faded: the locked values read as well as open ones.
+    QCOMPARE(opacityOf(body->tradeBlocks()), 1.0);
     QVERIFY(!body->dualLegNotice()->isVisible());
     QVERIFY(body->chromeBar()->editButton()->isVisible());
     // Keys go nowhere while locked.

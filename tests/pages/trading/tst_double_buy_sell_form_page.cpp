@@ -202,7 +202,8 @@ void TstDoubleBuySellFormPage::loadedVoucherIsInertUntilEdit()
     QVERIFY(page);
     DoubleBuySellFormBody *body = page->body();
     QVERIFY(!body->formBlocks()->isEnabled());
-    QCOMPARE(opacityOf(body->formBlocks()), 0.65);
+    // Not faded: the locked values read as well as open ones.
+    QCOMPARE(opacityOf(body->formBlocks()), 1.0);
     QVERIFY(!body->lockedLine()->isVisible());
     QVERIFY(body->chromeBar()->editButton()->isVisible());
     QLineEdit *fee = body->saleLeg().fee->lineEdit();

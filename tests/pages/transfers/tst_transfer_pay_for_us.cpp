@@ -275,9 +275,9 @@ void TstTransferPayForUs::loadedOrderKeepsItsRequest()
     QCOMPARE(c->rows().at(1).date, QStringLiteral("2024-05-02"));
     QCOMPARE(body()->statusChip()->text(), QStringLiteral("Status: Partially paid"));
 
-    // Read-only: dimmed and inert, rows without actions, no "Add row"; the helpers still work.
+    // Read-only: inert but not faded, rows without actions, no "Add row"; the helpers still work.
     QVERIFY(!body()->orderBlock()->isEnabled());
-    QVERIFY(body()->orderBlock()->graphicsEffect());
+    QVERIFY(!body()->orderBlock()->graphicsEffect());
     QCOMPARE(body()->tiles().size(), 2);
     QVERIFY(!body()->tiles().first()->removeButton());
     QTest::mouseClick(body()->tiles().first(), Qt::LeftButton, {}, QPoint(20, 10));

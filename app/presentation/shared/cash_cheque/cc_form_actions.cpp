@@ -1,6 +1,8 @@
 #include "presentation/shared/cash_cheque/cc_form_actions.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/shared/voucher/voucher_form_controller.h"
+#include "presentation/shared/voucher/voucher_save_offer.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
@@ -31,13 +33,19 @@ CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resourc
     build();
 }
 
-void CcFormActions::setState(bool saving, bool isEdit, bool canDelete)
+void CcFormActions::setState(const VoucherFormController &form, bool canDelete)
 {
-    if (saving == m_saving && isEdit == m_isEdit && canDelete == m_canDelete)
+    setState(form.saving(), form.isEdit(), canDelete, voucherSaveOffered(form));
+}
+
+void CcFormActions::setState(bool saving, bool isEdit, bool canDelete, bool saveOffered)
+{
+    if (saving == m_saving && isEdit == m_isEdit && canDelete == m_canDelete && saveOffered == m_saveOffered)
         return;
     m_saving = saving;
     m_isEdit = isEdit;
     m_canDelete = canDelete;
+    m_saveOffered = saveOffered;
     // The old buttons may be the ones whose press led here.
     for (QWidget *old : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         layout()->removeWidget(old);
@@ -62,7 +70,8 @@ void CcFormActions::build()
         row->addWidget(spinner, 0, Qt::AlignCenter);
         return;
     }
-    auto *save = new CustomButton(ButtonType::greenFill, loc.homeSave(), onSave);
+    // Without a handler the button is shown disabled.
+    auto *save = new CustomButton(ButtonType::greenFill, loc.homeSave(), m_saveOffered ? onSave : nullptr);
     save->setObjectName(QStringLiteral("ccSave"));
     OpsFormShell::fitToToolbar(save);
     FrameShortcuts::tag(save->button(), FrameShortcuts::Action::save, loc.homeSave());

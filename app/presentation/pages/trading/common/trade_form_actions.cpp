@@ -51,7 +51,8 @@ void TradeFormActions::build()
         row->addWidget(spinner, 0, Qt::AlignCenter);
         return;
     }
-    m_save = new CustomButton(ButtonType::greenFill, m_loc.homeSave(), m_params.onSave);
+    m_save = new CustomButton(ButtonType::greenFill, m_loc.homeSave(),
+                              m_params.saveOffered ? m_params.onSave : std::function<void()>{});
     m_save->setObjectName(QStringLiteral("tradeSave"));
     OpsFormShell::fitToToolbar(m_save);
     FrameShortcuts::tag(m_save->button(), FrameShortcuts::Action::save, m_loc.homeSave());

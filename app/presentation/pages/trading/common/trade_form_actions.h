@@ -21,6 +21,8 @@ public:
         QString resource;
         bool busy = false;
         bool isEdit = false;
+        // False: Save is shown disabled (a read-only voucher before Edit).
+        bool saveOffered = true;
         std::function<void()> onSave;
         std::function<void()> onDelete;
         std::function<void()> onPrint;
