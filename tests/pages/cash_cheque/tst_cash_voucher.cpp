@@ -254,11 +254,12 @@ void TstCashVoucher::lockedRecordCannotChange()
     QVERIFY(!m_page->entryBlock()->isEnabled());
     QVERIFY(!m_page->bar()->editButton()->isVisible());
     QVERIFY(!m_page->formActions()->findChild<QWidget *>(QStringLiteral("ccDelete")));
+    // The locked line says why; Save takes no press.
     auto *save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
     QVERIFY(save);
+    QVERIFY(!save->button()->isEnabled());
     QTest::mouseClick(save->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_page->errorLabel()->text(), QStringLiteral("This voucher is locked and cannot be edited"));
-    QVERIFY(m_page->errorLabel()->isVisible());
+    QVERIFY(m_app->requestBarrier());
     TestApp::run(m_controller->deleteRecord());
     QCOMPARE(m_app->server.count("PUT", api(QStringLiteral("/receive-cashes/15"))), 0);
     QCOMPARE(m_app->server.count("DELETE", api(QStringLiteral("/receive-cashes/15"))), 0);
@@ -312,9 +313,11 @@ void TstCashVoucher::editAfterLoadPutsTheVoucher()
     QCOMPARE(m_page->amountField()->lineEdit()->text(), QStringLiteral("1,250"));
     QCOMPARE(m_page->accountSelect()->valueLabel()->text(), QStringLiteral("Ali"));
 
+    // Read-only until Edit: Save takes no press.
     auto *save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QVERIFY(!save->button()->isEnabled());
     QTest::mouseClick(save->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_controller->errorText(), QStringLiteral("Read-only — tap Edit to change"));
+    QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("PUT", api(QStringLiteral("/receive-cashes/15"))), 0);
 
     QTest::mouseClick(m_page->bar()->editButton(), Qt::LeftButton);
@@ -467,8 +470,9 @@ void TstCashVoucher::createWithoutIdIsNotSentTwice()
     m_controller->unlockEdit();
     QVERIFY(m_controller->readOnly());
     save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QVERIFY(!save->button()->isEnabled());
     QTest::mouseClick(save->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_controller->errorText(), QStringLiteral("Read-only — tap Edit to change"));
+    QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("POST", api(QStringLiteral("/pay-cashes"))), 1);
     // New starts a fresh voucher.
     QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);

@@ -231,8 +231,10 @@ void TstDoubleBuySellFormPage::lockedVoucherOffersNoEditNorDelete()
     QVERIFY(body->actions()->saveButton());
     QVERIFY(body->actions()->printButton());
     QVERIFY(!body->actions()->deleteButton());
+    // Locked: Save takes no press.
+    QVERIFY(!body->actions()->saveButton()->button()->isEnabled());
     QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().trLockedDualLeg()});
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("PUT", api("/sale-buy-duals/15")), 0);
 }
 

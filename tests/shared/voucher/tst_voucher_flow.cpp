@@ -536,7 +536,7 @@ void TstVoucherFlow::createWithoutIdLocksTheForm_data()
 }
 
 // A create answered without an id saved something the form cannot name: it
-// shows it read-only, offers no Edit, and Save sends nothing.
+// shows it read-only, offers neither Edit nor Save, and Save sends nothing.
 void TstVoucherFlow::createWithoutIdLocksTheForm()
 {
     QFETCH(QByteArray, body);
@@ -549,6 +549,8 @@ void TstVoucherFlow::createWithoutIdLocksTheForm()
         faults << QStringLiteral("the form stays editable");
     if (offers(page, Action::edit))
         faults << QStringLiteral("Edit is offered");
+    if (offers(page, Action::save))
+        faults << QStringLiteral("Save is offered");
     press(page, Action::save);
     QVERIFY(settle());
     if (creates() != 1 || !writes("PUT").isEmpty())

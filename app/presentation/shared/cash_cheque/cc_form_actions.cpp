@@ -40,16 +40,26 @@ void CcFormActions::setState(const VoucherFormController &form, bool canDelete)
 
 void CcFormActions::setState(bool saving, bool isEdit, bool canDelete, bool saveOffered)
 {
-    if (saving == m_saving && isEdit == m_isEdit && canDelete == m_canDelete && saveOffered == m_saveOffered)
+    if (saving == m_saving && isEdit == m_isEdit && canDelete == m_canDelete) {
+        // Only Save's offer changed: the same button, enabled or not, so the
+        // focus and the button a caller holds stay.
+        if (saveOffered != m_saveOffered) {
+            m_saveOffered = saveOffered;
+            if (m_save)
+                m_save->button()->setEnabled(saveOffered);
+        }
         return;
+    }
     m_saving = saving;
     m_isEdit = isEdit;
     m_canDelete = canDelete;
     m_saveOffered = saveOffered;
-    // The old buttons may be the ones whose press led here.
+    // The old buttons may be the ones whose press led here: they go later,
+    // but leave the row now, so no one finds them in it.
     for (QWidget *old : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         layout()->removeWidget(old);
         old->hide();
+        old->setParent(nullptr);
         old->deleteLater();
     }
     build();
@@ -64,14 +74,16 @@ void CcFormActions::build()
     const bool isEdit = m_isEdit;
     const std::function<void()> onSave = m_onSave;
     const std::function<void()> onDelete = m_onDelete;
+    m_save = nullptr;
     if (m_saving) {
         auto *spinner = new ActivityIndicator(12, this);
         spinner->setObjectName(QStringLiteral("ccSaving"));
         row->addWidget(spinner, 0, Qt::AlignCenter);
         return;
     }
-    // Without a handler the button is shown disabled.
-    auto *save = new CustomButton(ButtonType::greenFill, loc.homeSave(), m_saveOffered ? onSave : nullptr);
+    auto *save = new CustomButton(ButtonType::greenFill, loc.homeSave(), onSave);
+    save->button()->setEnabled(m_saveOffered && bool(onSave));
+    m_save = save;
     save->setObjectName(QStringLiteral("ccSave"));
     OpsFormShell::fitToToolbar(save);
     FrameShortcuts::tag(save->button(), FrameShortcuts::Action::save, loc.homeSave());

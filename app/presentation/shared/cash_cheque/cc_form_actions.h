@@ -5,6 +5,7 @@
 #include <functional>
 
 class AppLocalizations;
+class CustomButton;
 class VoucherFormController;
 
 // The save and delete buttons of a voucher form's toolbar, each behind the
@@ -37,4 +38,5 @@ private:
     bool m_isEdit;
     bool m_canDelete;
     bool m_saveOffered = true;
+    CustomButton *m_save = nullptr;
 };
