@@ -237,9 +237,10 @@ void TradeVoucherBody::render()
 
     // Bottom bar.
     m_openNew->setValue(c->openNewAfterSave());
-    const QString actionsKey = QStringLiteral("%1|%2|%3|%4").arg(c->saving()).arg(c->isEdit()).arg(voucherSaveOffered(*c)).arg(c->isDualLeg());
+    const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->isDualLeg());
     if (actionsKey != m_actionsKey) {
         m_actionsKey = actionsKey;
         m_actions->setParams(tradeActionParams(c, !c->isDualLeg()));
     }
+    m_actions->setSaveOffered(voucherSaveOffered(*c));
 }

@@ -308,9 +308,10 @@ void DoubleBuySellFormBody::render()
 
     // Save bar: outside the dimmed part, so a shown voucher still answers.
     m_openNew->setValue(c->openNewAfterSave());
-    const QString actionsKey = QStringLiteral("%1|%2|%3|%4").arg(c->saving()).arg(c->isEdit()).arg(voucherSaveOffered(*c)).arg(c->locked());
+    const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->locked());
     if (actionsKey != m_actionsKey) {
         m_actionsKey = actionsKey;
         m_actions->setParams(tradeActionParams(c, !c->locked()));
     }
+    m_actions->setSaveOffered(voucherSaveOffered(*c));
 }
