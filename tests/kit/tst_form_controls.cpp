@@ -14,6 +14,7 @@
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 namespace {
@@ -145,6 +146,99 @@ private slots:
             QCOMPARE(dropdown.comboBox()->placeholderText(), QStringLiteral("Type"));
         emit dropdown.comboBox()->activated(2);
         QCOMPARE(chosen, QVariant(2));
+    }
+
+    void fieldsAreNamedByTheirCaptions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("drop-down") << "dropdown" << false << "Deposit type";
+        QTest::newRow("search select") << "select" << false << "Currency";
+        QTest::newRow("text field") << "text" << false << "Remark";
+        QTest::newRow("required text field") << "text" << true << "Amount *";
+    }
+
+    // A screen reader hears the caption (with a required field's mark), not the value.
+    void fieldsAreNamedByTheirCaptions()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, required);
+        QFETCH(QString, name);
+        const QString caption = name.endsWith(QStringLiteral(" *")) ? name.chopped(2) : name;
+        std::unique_ptr<QWidget> field;
+        QWidget *editor = nullptr;
+        QString value;
+        TextController controller;
+        if (kind == QLatin1String("dropdown")) {
+            value = QStringLiteral("Known deposit");
+            auto *dropdown = new SystemDropdown(caption, 1, {0, 1}, {}, [](const QVariant &v) {
+                return v.toInt() ? QStringLiteral("Known deposit") : QStringLiteral("Unknown deposit");
+            });
+            field.reset(dropdown);
+            editor = dropdown->comboBox();
+        } else if (kind == QLatin1String("select")) {
+            value = QStringLiteral("Euro");
+            auto *select = new SystemSearchSelect(caption, item(2, value), m_items, label, {});
+            field.reset(select);
+            editor = select->box();
+        } else {
+            value = QStringLiteral("12");
+            controller.setText(value);
+            auto *text = new SystemTextField(caption, &controller,
+                                             options([&](SystemTextField::Options &o) { o.required = required; }));
+            field.reset(text);
+            editor = text->lineEdit();
+        }
+        field->show();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(editor);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QVERIFY(accessible->text(QAccessible::Name) != value);
+        if (kind != QLatin1String("select"))
+            QCOMPARE(accessible->text(QAccessible::Value), value);
+    }
+
+    // The drop-down shows it drops down: a chevron at its trailing end, in both directions.
+    void dropdownDrawsItsChevron_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+
+    void dropdownDrawsItsChevron()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        SystemDropdown dropdown(QStringLiteral("Type"), 0, {0, 1}, {}, {});
+        dropdown.setLayoutDirection(direction);
+        dropdown.resize(300, 80);
+        dropdown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dropdown));
+        auto *chevron = dropdown.comboBox()->findChild<QLabel *>(QStringLiteral("dropdownChevron"));
+        QVERIFY(chevron);
+        QVERIFY(chevron->isVisible());
+        QVERIFY(!chevron->pixmap().isNull());
+        const QRect box = dropdown.comboBox()->rect();
+        QVERIFY(box.contains(chevron->geometry()));
+        const bool trailing = direction == Qt::LeftToRight ? chevron->geometry().center().x() > box.center().x()
+                                                           : chevron->geometry().center().x() < box.center().x();
+        QVERIFY(trailing);
+    }
+
+    // An "&" of a key table's text is shown, never taken as a mnemonic.
+    void ampersandIsShown()
+    {
+        const QString text = QStringLiteral("Cash & Cheque");
+        CustomButton button(ButtonType::greenOutline, text, [] {});
+        QVERIFY(QKeySequence::mnemonic(button.button()->text()).isEmpty());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button.button());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), text);
+        button.setBusy(true);
+        button.setBusy(false);
+        QVERIFY(QKeySequence::mnemonic(button.button()->text()).isEmpty());
+        QCOMPARE(button.button()->text().remove(QStringLiteral("&&")), QStringLiteral("Cash  Cheque"));
     }
 
     void searchSelectShows_data()

@@ -46,6 +46,8 @@ private slots:
     void hiddenOrDisabledButtonIsNotPressed();
     void deleteInATextFieldEditsTheText();
     void arrowsFollowTheReadingDirection();
+    void buttonShowsItsKey_data();
+    void buttonShowsItsKey();
 };
 
 void TstFrameShortcuts::keyPressesItsButton_data()
@@ -122,6 +124,56 @@ void TstFrameShortcuts::arrowsFollowTheReadingDirection()
     QTest::keySequence(form.shell.get(), QKeySequence(Qt::ALT | Qt::Key_Right));
     QCOMPARE(previous.count(), 1);
     QCOMPARE(next.count(), 0);
+}
+
+void TstFrameShortcuts::buttonShowsItsKey_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("save") << int(Action::save) << Qt::LeftToRight << QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText);
+    QTest::newRow("delete") << int(Action::remove) << Qt::LeftToRight << QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText);
+    // Arrows shown as arrows.
+    QTest::newRow("previous") << int(Action::previous) << Qt::LeftToRight
+                              << QKeySequence(Qt::ALT | Qt::Key_Left)
+                                     .toString(QKeySequence::NativeText)
+                                     .replace(QStringLiteral("Left"), QStringLiteral("\u2190"));
+    QTest::newRow("previous, right to left") << int(Action::previous) << Qt::RightToLeft
+                                             << QKeySequence(Qt::ALT | Qt::Key_Right)
+                                                    .toString(QKeySequence::NativeText)
+                                                    .replace(QStringLiteral("Right"), QStringLiteral("\u2192"));
+    QTest::newRow("attachments: no key") << int(Action::attachments) << Qt::LeftToRight << QString();
+}
+
+// The key is on the button where a keyboard user sees it, not only in its
+// tooltip: drawn inside the button, under its label.
+void TstFrameShortcuts::buttonShowsItsKey()
+{
+    QFETCH(int, action);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, key);
+    Form form;
+    form.shell->setLayoutDirection(direction);
+    form.shell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.shell.get()));
+    QPushButton *button = form.buttons.value(Action(action));
+    QCOMPARE(FrameShortcuts::shownKey(button), key);
+    auto *hint = button->findChild<QWidget *>(QStringLiteral("frameShortcutHint"));
+    if (key.isEmpty()) {
+        QVERIFY(!hint);
+        return;
+    }
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    QVERIFY(button->rect().contains(hint->geometry()));
+    // Something is drawn there: the hint's pixels are not all the button's ground.
+    const QImage image = hint->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    }
+    QVERIFY(colours.size() > 1);
 }
 
 QTEST_MAIN(TstFrameShortcuts)

@@ -67,6 +67,17 @@ void TestThemeContrast::paletteIsReadable_data()
     QTest::newRow("selected text")
         << p.color(QPalette::HighlightedText) << ThemeContrast::over(p.color(QPalette::Highlight), p.color(QPalette::Base));
     QTest::newRow("disabled text") << p.color(QPalette::Disabled, QPalette::Text) << p.color(QPalette::Base);
+    QTest::newRow("disabled text on its ground")
+        << p.color(QPalette::Disabled, QPalette::Text) << p.color(QPalette::Disabled, QPalette::Base);
+    QTest::newRow("disabled window text") << p.color(QPalette::Disabled, QPalette::WindowText) << p.color(QPalette::Window);
+    QTest::newRow("disabled window text on a surface")
+        << p.color(QPalette::Disabled, QPalette::WindowText) << p.color(QPalette::Base);
+    QTest::newRow("disabled button text")
+        << p.color(QPalette::Disabled, QPalette::ButtonText) << p.color(QPalette::Disabled, QPalette::Button);
+    QTest::newRow("disabled button text on the page")
+        << p.color(QPalette::Disabled, QPalette::ButtonText) << p.color(QPalette::Window);
+    QTest::newRow("disabled placeholder")
+        << p.color(QPalette::Disabled, QPalette::PlaceholderText) << p.color(QPalette::Disabled, QPalette::Base);
 }
 
 void TestThemeContrast::paletteIsReadable()

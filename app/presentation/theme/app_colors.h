@@ -22,6 +22,10 @@ struct AppColors
     static constexpr QRgb paleBlue = 0xFFDFF2FC;     // chip disabled, section borders
     static constexpr QRgb pageBackground = 0xFFF0F9FE;
     static constexpr QRgb selection = 0x33176089;
+    // Disabled buttons and chips: solid colours, never faded ones, so their
+    // text keeps its contrast on a read-only voucher.
+    static constexpr QRgb disabledText = 0xFF475569;  // dark grey
+    static constexpr QRgb disabledFill = 0xFFE2E8F0;  // pale grey
     static constexpr QRgb green = 0xFF2E7D32;        // credit, profit, done
     static constexpr QRgb orange = 0xFFB45309;       // pending, warnings
 

@@ -131,6 +131,11 @@ AppTheme AppThemes::appTheme(const QLocale &locale)
     p.setColor(QPalette::Mid, AppColors::color(AppColors::outlineVariant));
     p.setColor(QPalette::Disabled, QPalette::Text, AppColors::color(AppColors::mutedGrey));
     p.setColor(QPalette::Disabled, QPalette::WindowText, AppColors::color(AppColors::mutedGrey));
+    // Read-only and disabled controls stay readable: solid greys of 4.5:1 and more.
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, AppColors::color(AppColors::disabledText));
+    p.setColor(QPalette::Disabled, QPalette::PlaceholderText, AppColors::color(AppColors::mutedGrey));
+    p.setColor(QPalette::Disabled, QPalette::Base, AppColors::color(AppColors::pageBackground));
+    p.setColor(QPalette::Disabled, QPalette::Button, white);
     theme.palette = p;
     theme.styleSheet = styleSheet();
     return theme;
@@ -166,7 +171,9 @@ QString AppThemes::styleSheet()
                         "QWidget[kitError=\"true\"]:focus { %2 }\n")
              .arg(borderCss(SystemFieldStyle::errorBorder()), borderCss(SystemFieldStyle::focusedErrorBorder()));
     s += QStringLiteral("QComboBox { padding: 4px 12px; min-height: %1; }\n"
-                        "QComboBox::drop-down { border: none; width: 24px; }\n")
+                        "QComboBox::drop-down { border: none; width: 24px; }\n"
+                        // The kit's drop-down draws its own chevron.
+                        "QComboBox[kitNamedByLabel=\"true\"]::down-arrow { image: none; }\n")
              .arg(px(d.space32));
     s += QStringLiteral("QComboBox QAbstractItemView { background: %1; color: %2; font-weight: 600;"
                         " selection-background-color: %3; outline: none; }\n")
@@ -193,17 +200,17 @@ QString AppThemes::styleSheet()
     const QString radius = px(d.space24);
     s += QStringLiteral("QPushButton[buttonType=\"greenFill\"] { background: %1; color: %2; border: none;"
                         " border-radius: %3; padding: 0; font-weight: 700; }\n"
-                        "QPushButton[buttonType=\"greenFill\"]:disabled { color: %4; }\n")
-             .arg(C::css(C::lightBlue), C::css(C::white), radius, C::css(C::white, 0.6));
+                        "QPushButton[buttonType=\"greenFill\"]:disabled { background: %4; color: %5; }\n")
+             .arg(C::css(C::lightBlue), C::css(C::white), radius, C::css(C::disabledFill), C::css(C::disabledText));
     s += QStringLiteral("QPushButton[buttonType=\"greenOutline\"] { background: %1; color: %2;"
                         " border: 1px solid %3; border-radius: %4; padding: 0; font-weight: 700; }\n"
-                        "QPushButton[buttonType=\"greenOutline\"]:disabled { color: %5; }\n")
+                        "QPushButton[buttonType=\"greenOutline\"]:disabled { color: %5; border-color: %6; }\n")
              .arg(C::css(C::white), C::css(C::primaryBlue), C::css(C::lightBlue), radius,
-                  C::css(C::primaryBlue, 0.45));
+                  C::css(C::disabledText), C::css(C::outlineVariant));
     s += QStringLiteral("QPushButton[buttonType=\"redOutline\"] { background: %1; color: %2;"
                         " border: 1px solid %2; border-radius: %3; padding: 0; font-weight: 700; }\n"
-                        "QPushButton[buttonType=\"redOutline\"]:disabled { color: %4; }\n")
-             .arg(C::css(C::white), C::css(C::red), radius, C::css(C::red, 0.45));
+                        "QPushButton[buttonType=\"redOutline\"]:disabled { color: %4; border-color: %5; }\n")
+             .arg(C::css(C::white), C::css(C::red), radius, C::css(C::disabledText), C::css(C::outlineVariant));
     // The keyboard focus on a rounded button: a ring in the focus colour instead of a square frame.
     s += QStringLiteral("QPushButton[buttonType=\"greenFill\"]:focus, QPushButton[buttonType=\"greenOutline\"]:focus,"
                         " QPushButton[buttonType=\"redOutline\"]:focus, QPushButton[kitButton=\"filled\"]:focus,"
@@ -227,7 +234,7 @@ QString AppThemes::styleSheet()
                         " border: 2px solid %6; }\n"
                         "QPushButton[kitChip=\"true\"]:disabled { color: %7; }\n")
              .arg(C::css(C::white), C::css(C::darkText), C::css(C::paleGrey), px(d.text12),
-                  C::css(C::lightBlue, 0.2), C::css(C::primaryBlue), C::css(C::darkText, 0.45));
+                  C::css(C::lightBlue, 0.2), C::css(C::primaryBlue), C::css(C::disabledText));
     // The keyboard focus on chips, text buttons and switches drawn as check boxes.
     s += QStringLiteral("QPushButton[kitChip=\"true\"]:focus { outline: none; border: 2px dashed %1; }\n"
                         "QPushButton[kitButton=\"text\"]:focus { outline: none; border: 2px solid %1;"
@@ -237,6 +244,9 @@ QString AppThemes::styleSheet()
                         "QWidget#accordionHeader { border: 2px solid transparent; border-radius: 12px; }\n"
                         "QWidget#accordionHeader:focus { border: 2px solid %1; }\n")
              .arg(C::css(C::primaryBlue));
+    // A toolbar button that shows its key under its label: the label moves up.
+    s += QStringLiteral("QPushButton[kitShortcut=\"true\"], QPushButton[kitShortcut=\"true\"]:focus"
+                        " { padding-top: 0; padding-bottom: 12px; }\n");
     // Cards and tiles.
     s += QStringLiteral("QFrame[kitCard=\"tile\"] { background: %1; border: 1px solid %2; border-radius: %3; }\n"
                         "QFrame[kitCard=\"section\"] { background: %1; border: 1px solid %4; border-radius: 14px; }\n"

@@ -85,6 +85,17 @@ QList<ContrastPair> ThemeContrast::kitPairs()
         {"date dialog footer", solid(C::greyGreen), solid(C::cream), true},
         {"tooltip", solid(C::darkText), white},
         {"field icon", solid(C::mutedGrey), white, true},
+        // Read-only and disabled states: a locked voucher reads as well as an open one.
+        {"disabled field value", solid(C::darkText), page},
+        {"disabled field label", solid(C::darkGrey), page},
+        {"disabled field label on a surface", solid(C::darkGrey), white},
+        {"disabled hint and empty value", solid(C::mutedGrey), page},
+        {"disabled text", solid(C::mutedGrey), white},
+        {"disabled chip", solid(C::disabledText), white},
+        {"disabled chip chosen", solid(C::disabledText), chipSelected},
+        {"disabled filled button", solid(C::disabledText), solid(C::disabledFill)},
+        {"disabled outlined button", solid(C::disabledText), white},
+        {"disabled outlined button on the page", solid(C::disabledText), page},
     };
     // Status chips: the tone's text on its own pale fill.
     pairs << ContrastPair{"status chip positive", solid(C::green), tint(C::green)}

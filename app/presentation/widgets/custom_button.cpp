@@ -2,6 +2,7 @@
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/button_text.h"
 #include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 
@@ -48,7 +49,7 @@ CustomButton::CustomButton(ButtonType type, const QString &label, std::function<
     const AppDimens &d = AppDimens::current();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, qRound(d.space16));
-    m_button = new QPushButton(label, this);
+    m_button = new QPushButton(ButtonText::literal(label), this);
     m_button->setObjectName(QStringLiteral("customButtonButton"));
     m_button->setProperty("buttonType", QString::fromLatin1(typeName(type)));
     m_button->setFixedHeight(qRound(d.space44));
@@ -86,6 +87,6 @@ CustomButton::CustomButton(ButtonType type, const QString &label, std::function<
 void CustomButton::setBusy(bool busy)
 {
     m_busy = busy;
-    m_button->setText(busy ? QString() : m_label);
+    m_button->setText(busy ? QString() : ButtonText::literal(m_label));
     m_indicator->setVisible(busy);
 }

@@ -104,8 +104,9 @@ void TstBankDeposit::opensByNumber()
     QCOMPARE(m_controller->railName(), std::optional<QString>(QStringLiteral("Ali")));
 
     // Saving while read-only never reaches the server.
+    // Read-only until Edit: Save takes no press.
     pressSave(m_page);
-    QTRY_COMPARE(m_page->errorLabel()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+    QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("PUT", api(kCollection + QStringLiteral("/25"))), 0);
 }
 

@@ -100,8 +100,9 @@ void TstBankPay::readOnlyStaysEditableButRefusesSave()
     QVERIFY(m_page->entryBlock()->isEnabled());
     QTest::keyClicks(m_page->bankVoucherField()->lineEdit(), QStringLiteral("x"));
     QCOMPARE(m_controller->bankVoucherController()->text(), QStringLiteral("P-1x"));
+    // Read-only until Edit: Save takes no press.
     pressSave(m_page);
-    QTRY_COMPARE(m_page->errorLabel()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+    QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("PUT", api(kCollection + QStringLiteral("/40"))), 0);
 
     QTest::mouseClick(m_page->bar()->editButton(), Qt::LeftButton);
@@ -172,8 +173,9 @@ void TstBankPay::createAnsweredWithoutIdSavesOnce()
     QCOMPARE(m_controller->id(), std::nullopt);
     QVERIFY(m_controller->readOnly());
     QVERIFY(!m_page->bar()->editButton()->isVisible());
+    // Read-only until Edit: Save takes no press.
     pressSave(m_page);
-    QTRY_COMPARE(m_page->errorLabel()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+    QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("POST", api(kCollection)), 1);
     QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);
     QTRY_VERIFY(!m_controller->readOnly());

@@ -172,7 +172,7 @@ void TstCashVoucher::startsANewVoucher()
     QCOMPARE(m_controller->cry(), std::optional<qint64>(1));
     QCOMPARE(m_controller->date(), QStringLiteral("2025-01-02"));
     QVERIFY(!m_controller->readOnly());
-    QCOMPARE(m_page->entryOpacity(), 1.0);
+    QVERIFY(m_page->entryEnabled());
     QCOMPARE(m_page->currencySelect()->valueLabel()->text(), QStringLiteral("USD"));
     QCOMPARE(requestsUnder(QStringLiteral("/receive-cashes")), 0);
     QCOMPARE(m_app->server.count("GET", api(QStringLiteral("/cashes"))), 1);
@@ -238,7 +238,7 @@ void TstCashVoucher::recordIsShown()
     QVERIFY(m_page->bar()->readOnlyHint()->isVisible());
     QVERIFY(m_page->bar()->editButton()->isVisible());
     QVERIFY(!m_page->entryBlock()->isEnabled());
-    QCOMPARE(m_page->entryOpacity(), 0.65);
+    QVERIFY(!m_page->entryEnabled());
     QVERIFY(m_page->formActions()->findChild<QWidget *>(QStringLiteral("ccDelete")));
     QVERIFY(!m_page->lockedLabel()->isVisible());
 }
@@ -250,15 +250,16 @@ void TstCashVoucher::lockedRecordCannotChange()
     QVERIFY(open(Direction::receive, 15));
     QVERIFY(m_page->lockedLabel()->isVisible());
     QCOMPARE(m_page->lockedLabel()->text(), QStringLiteral("This voucher is locked and cannot be edited"));
-    QCOMPARE(m_page->entryOpacity(), 0.65);
+    QVERIFY(!m_page->entryEnabled());
     QVERIFY(!m_page->entryBlock()->isEnabled());
     QVERIFY(!m_page->bar()->editButton()->isVisible());
     QVERIFY(!m_page->formActions()->findChild<QWidget *>(QStringLiteral("ccDelete")));
+    // The locked line says why; Save takes no press.
     auto *save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
     QVERIFY(save);
+    QVERIFY(!save->button()->isEnabled());
     QTest::mouseClick(save->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_page->errorLabel()->text(), QStringLiteral("This voucher is locked and cannot be edited"));
-    QVERIFY(m_page->errorLabel()->isVisible());
+    QVERIFY(m_app->requestBarrier());
     TestApp::run(m_controller->deleteRecord());
     QCOMPARE(m_app->server.count("PUT", api(QStringLiteral("/receive-cashes/15"))), 0);
     QCOMPARE(m_app->server.count("DELETE", api(QStringLiteral("/receive-cashes/15"))), 0);
@@ -319,14 +320,16 @@ void TstCashVoucher::editAfterLoadPutsTheVoucher()
     QCOMPARE(m_page->amountField()->lineEdit()->text(), QStringLiteral("1,250"));
     QCOMPARE(m_page->accountSelect()->valueLabel()->text(), QStringLiteral("Ali"));
 
+    // Read-only until Edit: Save takes no press.
     auto *save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QVERIFY(!save->button()->isEnabled());
     QTest::mouseClick(save->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_controller->errorText(), QStringLiteral("Read-only — tap Edit to change"));
+    QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("PUT", api(QStringLiteral("/receive-cashes/15"))), 0);
 
     QTest::mouseClick(m_page->bar()->editButton(), Qt::LeftButton);
     QVERIFY(m_page->entryBlock()->isEnabled());
-    QCOMPARE(m_page->entryOpacity(), 1.0);
+    QVERIFY(m_page->entryEnabled());
     m_controller->setClock([] { return QDateTime(QDate(2025, 1, 2), QTime(17, 4, 5)); });
     save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
     QTest::mouseClick(save->button(), Qt::LeftButton);
@@ -474,8 +477,9 @@ void TstCashVoucher::createWithoutIdIsNotSentTwice()
     m_controller->unlockEdit();
     QVERIFY(m_controller->readOnly());
     save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QVERIFY(!save->button()->isEnabled());
     QTest::mouseClick(save->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_controller->errorText(), QStringLiteral("Read-only — tap Edit to change"));
+    QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("POST", api(QStringLiteral("/pay-cashes"))), 1);
     // New starts a fresh voucher.
     QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);

@@ -267,7 +267,7 @@ void TstPayCheque::recordRefusals()
     const bool pending = !record.contains("passStatus");
     QCOMPARE(m_page->bar()->editButton()->isVisible(), pending);
     QCOMPARE(m_page->formActions()->findChild<QWidget *>(QStringLiteral("ccDelete")) != nullptr, pending);
-    QCOMPARE(m_page->entryOpacity(), 0.65);
+    QVERIFY(!m_page->entryEnabled());
     TestApp::run(m_controller->save());
     QCOMPARE(m_page->errorLabel()->text(), message);
     QCOMPARE(m_app->server.count("PUT", api(QStringLiteral("/pay-cheques/15"))), 0);

@@ -335,7 +335,7 @@ void TstReceiveCheque::recordRules()
     QCOMPARE(m_page->inAccountSwitch()->toggle()->isChecked(), inAccount);
     QCOMPARE(m_page->statusLine()->text(), status);
     QVERIFY(!m_page->lockedLabel()->isVisible());
-    QCOMPARE(m_page->entryOpacity(), 0.65);
+    QVERIFY(!m_page->entryEnabled());
     QCOMPARE(m_page->bar()->editButton()->isVisible(), editable);
     QCOMPARE(m_page->formActions()->findChild<QWidget *>(QStringLiteral("ccDelete")) != nullptr, editable);
     TestApp::run(m_controller->save());

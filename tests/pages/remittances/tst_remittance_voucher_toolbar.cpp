@@ -7,6 +7,7 @@
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
 #include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_shell.h"
@@ -70,7 +71,10 @@ void TstRemittanceVoucherToolbar::frameToolbarHoldsTheActions()
              chrome->historyButton(), chrome->identityButton(), chrome->attachmentsButton()})
         QVERIFY(!tool->text().isEmpty() || !tool->toolTip().isEmpty());
     using A = FrameShortcuts::Action;
-    for (A action : {A::newVoucher, A::edit, A::save, A::print, A::remove}) {
+    // Save waits for Edit on the loaded voucher: it is there, disabled.
+    auto *save = frame->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QVERIFY(save && toolbar->isAncestorOf(save) && !save->button()->isEnabled());
+    for (A action : {A::newVoucher, A::edit, A::print, A::remove}) {
         QAbstractButton *button = FrameShortcuts::buttonOf(frame, action);
         QVERIFY2(button, qPrintable(QString::number(int(action))));
         QVERIFY(toolbar->isAncestorOf(button));

@@ -114,7 +114,8 @@ void TstBuySellFormPage::loadedVoucherIsInertUntilUnlocked()
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     QVERIFY(!body->tradeBlocks()->isEnabled());
-    QCOMPARE(opacityOf(body->tradeBlocks()), 0.65);
+    // Not faded: the locked values read as well as open ones.
+    QCOMPARE(opacityOf(body->tradeBlocks()), 1.0);
     QVERIFY(!body->dualLegNotice()->isVisible());
     QVERIFY(body->chromeBar()->editButton()->isVisible());
     // Keys go nowhere while locked.
@@ -221,8 +222,10 @@ void TstBuySellFormPage::doubleTradeLegStaysLocked()
     QVERIFY(body->actions()->saveButton());
     QVERIFY(body->actions()->printButton());
     QVERIFY(!body->actions()->deleteButton());
+    // Locked: Save takes no press.
+    QVERIFY(!body->actions()->saveButton()->button()->isEnabled());
     QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().trLockedDualLeg()});
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("PUT", api("/sale-buys/12")), 0);
 }
 

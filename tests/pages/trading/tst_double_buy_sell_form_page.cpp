@@ -202,7 +202,8 @@ void TstDoubleBuySellFormPage::loadedVoucherIsInertUntilEdit()
     QVERIFY(page);
     DoubleBuySellFormBody *body = page->body();
     QVERIFY(!body->formBlocks()->isEnabled());
-    QCOMPARE(opacityOf(body->formBlocks()), 0.65);
+    // Not faded: the locked values read as well as open ones.
+    QCOMPARE(opacityOf(body->formBlocks()), 1.0);
     QVERIFY(!body->lockedLine()->isVisible());
     QVERIFY(body->chromeBar()->editButton()->isVisible());
     QLineEdit *fee = body->saleLeg().fee->lineEdit();
@@ -230,8 +231,10 @@ void TstDoubleBuySellFormPage::lockedVoucherOffersNoEditNorDelete()
     QVERIFY(body->actions()->saveButton());
     QVERIFY(body->actions()->printButton());
     QVERIFY(!body->actions()->deleteButton());
+    // Locked: Save takes no press.
+    QVERIFY(!body->actions()->saveButton()->button()->isEnabled());
     QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().trLockedDualLeg()});
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("PUT", api("/sale-buy-duals/15")), 0);
 }
 

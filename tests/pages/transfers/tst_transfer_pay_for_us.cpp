@@ -114,6 +114,7 @@ private:
     TransferPayForUsPage *open(const QVariantMap &arguments = {});
     TransferPayForUsFormBody *body() const { return m_page->body(); }
     void pressSave();
+    bool saveEnabled();
     QStringList snacks() const;
     static void type(SystemTextField *field, const QString &text);
     AllocationSheet *openSheet(QPushButton *button);
@@ -156,6 +157,12 @@ void TstTransferPayForUs::pressSave()
     auto *save = body()->actions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
     QVERIFY(save);
     QTest::mouseClick(save->button(), Qt::LeftButton);
+}
+
+bool TstTransferPayForUs::saveEnabled()
+{
+    auto *save = body()->actions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    return save && save->button()->isEnabled();
 }
 
 QStringList TstTransferPayForUs::snacks() const
@@ -275,9 +282,9 @@ void TstTransferPayForUs::loadedOrderKeepsItsRequest()
     QCOMPARE(c->rows().at(1).date, QStringLiteral("2024-05-02"));
     QCOMPARE(body()->statusChip()->text(), QStringLiteral("Status: Partially paid"));
 
-    // Read-only: dimmed and inert, rows without actions, no "Add row"; the helpers still work.
+    // Read-only: inert but not faded, rows without actions, no "Add row"; the helpers still work.
     QVERIFY(!body()->orderBlock()->isEnabled());
-    QVERIFY(body()->orderBlock()->graphicsEffect());
+    QVERIFY(!body()->orderBlock()->graphicsEffect());
     QCOMPARE(body()->tiles().size(), 2);
     QVERIFY(!body()->tiles().first()->removeButton());
     QTest::mouseClick(body()->tiles().first(), Qt::LeftButton, {}, QPoint(20, 10));
@@ -286,8 +293,10 @@ void TstTransferPayForUs::loadedOrderKeepsItsRequest()
     QVERIFY(!body()->addRowButton()->isVisible());
     QVERIFY(body()->assignableButton()->isEnabled());
     QVERIFY(body()->bankRequestButton()->isEnabled());
+    // Read-only until Edit: Save takes no press.
+    QVERIFY(!saveEnabled());
     pressSave();
-    QTRY_COMPARE(body()->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+    QVERIFY(m_app->requestBarrier());
 
     QVERIFY(body()->chromeBar()->editButton());
     QTest::mouseClick(body()->chromeBar()->editButton(), Qt::LeftButton);
@@ -350,8 +359,9 @@ void TstTransferPayForUs::lockedValues()
     QCOMPARE(body()->actions()->findChild<CustomButton *>(QStringLiteral("ccDelete")) != nullptr, !locked);
     if (!locked)
         return;
+    QVERIFY(!saveEnabled());
     pressSave();
-    QTRY_COMPARE(body()->errorLine()->text(), QStringLiteral("This voucher is locked and cannot be edited"));
+    QVERIFY(m_app->requestBarrier());
     fireAndForget(c->deleteRecord());
     QVERIFY(m_app->requestBarrier());
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
@@ -389,8 +399,8 @@ void TstTransferPayForUs::createAnswers()
     QVERIFY(!body()->chromeBar()->editButton() || !body()->chromeBar()->editButton()->isVisible());
     c->unlockEdit();
     QVERIFY(c->readOnly());
+    QVERIFY(!saveEnabled());
     pressSave();
-    QTRY_COMPARE(body()->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("POST", ordersPath), 1);
     // New starts the next order, editable.

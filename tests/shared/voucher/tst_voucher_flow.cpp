@@ -6,8 +6,9 @@
 // create answered without an id or followed by a failed reload never sent
 // twice, the typed voucher given back after a forced sign-out, the
 // open-new-after-save switch followed, one print per print, nothing sent
-// by the keys of dimmed buttons, and a number the server does not know said
-// in the form's banner, never left in the box.
+// by the keys of dimmed buttons, a number the server does not know said in
+// the form's banner, never left in the box, no Save offered on a read-only
+// voucher before Edit, and a read-only voucher as readable as an open one.
 
 #include "core/navigation/router.h"
 #include "core/navigation/start_route.h"
@@ -16,7 +17,10 @@
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/pages/shell/shell_routes.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
@@ -27,9 +31,14 @@
 #include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
 #include "print_page_checks.h"
+#include "rendered_contrast.h"
 #include "voucher_form_routes.h"
 
+#include <QAccessible>
+#include <QComboBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using voucher_forms::VoucherFormRoute;
@@ -212,6 +221,14 @@ private slots:
     void dimmedSaveAndDeleteSendNothing();
     void unknownNumberShowsTheServersMessage_data() { addForms(); }
     void unknownNumberShowsTheServersMessage();
+    void readOnlyVoucherOffersNoSave_data() { addForms(); }
+    void readOnlyVoucherOffersNoSave();
+    void readOnlyVoucherIsReadable_data() { addForms(); }
+    void readOnlyVoucherIsReadable();
+    void fieldsAreNamedByTheirCaptions_data() { addForms(); }
+    void fieldsAreNamedByTheirCaptions();
+    void newVoucherAfterSaveShowsItsTop_data() { addForms(); }
+    void newVoucherAfterSaveShowsItsTop();
 
 private:
     FakeServer &server() { return window.app().server; }
@@ -542,7 +559,7 @@ void TstVoucherFlow::createWithoutIdLocksTheForm_data()
 }
 
 // A create answered without an id saved something the form cannot name: it
-// shows it read-only, offers no Edit, and Save sends nothing.
+// shows it read-only, offers neither Edit nor Save, and Save sends nothing.
 void TstVoucherFlow::createWithoutIdLocksTheForm()
 {
     QFETCH(QByteArray, body);
@@ -555,6 +572,8 @@ void TstVoucherFlow::createWithoutIdLocksTheForm()
         faults << QStringLiteral("the form stays editable");
     if (offers(page, Action::edit))
         faults << QStringLiteral("Edit is offered");
+    if (offers(page, Action::save))
+        faults << QStringLiteral("Save is offered");
     press(page, Action::save);
     QVERIFY(settle());
     if (creates() != 1 || !writes("PUT").isEmpty())
@@ -765,6 +784,143 @@ void TstVoucherFlow::unknownNumberShowsTheServersMessage()
     if (banner->message() != kUnknownMessage)
         faults << QStringLiteral("over a loaded voucher the banner says '%1'").arg(banner->message());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// A loaded voucher is read-only until Edit: Save is shown but takes no press,
+// and its key sends nothing; Edit offers it again. Bank to bank is never
+// read-only and keeps Save.
+void TstVoucherFlow::readOnlyVoucherOffersNoSave()
+{
+    QWidget *page = openFilled(std::nullopt, false);
+    QVERIFY(page);
+    QVERIFY2(offers(page, Action::save), "a new voucher offers no Save");
+    QVERIFY(loadSaved(page));
+    QAbstractButton *save = actionButton(page, Action::save);
+    if (m_form->route == BanksRoutes::bankInter) {
+        QVERIFY2(save && save->isEnabled(), "bank to bank lost its Save");
+        return;
+    }
+    QVERIFY2(save, "Save is hidden: it stays in its place, disabled");
+    QVERIFY2(!save->isEnabled(), "Save is offered on the read-only voucher");
+    QTest::keySequence(page, FrameShortcuts::keyOf(Action::save));
+    QVERIFY(settle());
+    QCOMPARE(writes("POST") + writes("PUT"), QStringList());
+    QVERIFY2(press(page, Action::edit), "no Edit on the read-only voucher");
+    QVERIFY(settle());
+    QTRY_VERIFY2(offers(page, Action::save), "Edit did not give Save back");
+}
+
+// Every text of a loaded, read-only voucher (captions, values, chips,
+// figures) keeps the contrast a reader needs on its ground, read from the
+// window's pixels.
+void TstVoucherFlow::readOnlyVoucherIsReadable()
+{
+    // In the theme the program runs with.
+    const QPalette palette = QApplication::palette();
+    const QFont font = QApplication::font();
+    const auto plain = qScopeGuard([palette, font] {
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(palette);
+        QApplication::setFont(font);
+    });
+    AppThemes::appTheme(QLocale(QStringLiteral("en"))).applyTo(*qApp);
+    QWidget *page = openFilled(std::nullopt, false);
+    QVERIFY(page);
+    QVERIFY(loadSaved(page));
+    QVERIFY(eventBarrier());
+    QStringList faults;
+    int read = 0;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        const bool chip = w->property("kitChip").toBool();
+        const bool text = qobject_cast<QLabel *>(w) || qobject_cast<QLineEdit *>(w) || chip;
+        // Read where at least a whole line of it is in view.
+        if (!text || !w->isVisibleTo(page) || w->visibleRegion().boundingRect().height() < w->fontMetrics().height())
+            continue;
+        const QString shown = rendered_contrast::shownText(w).trimmed();
+        if (shown.isEmpty() || shown.startsWith(u'<'))
+            continue;
+        // A chip's and a field's frame are no text.
+        const int inset = chip || qobject_cast<QLineEdit *>(w) ? 4 : 0;
+        const rendered_contrast::Reading reading = rendered_contrast::read(w, inset);
+        ++read;
+        const double minimum = rendered_contrast::minimumFor(w);
+        if (reading.ratio < minimum)
+            faults << QStringLiteral("\"%1\" (%2%3) %4 on %5: %6:1")
+                          .arg(shown.left(30), QString::fromLatin1(w->metaObject()->className()),
+                               w->isEnabled() ? QString() : QStringLiteral(", disabled"), reading.text.name(),
+                               reading.ground.name())
+                          .arg(reading.ratio, 0, 'f', 2);
+    }
+    QVERIFY2(read > 5, "too little text read");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// A screen reader hears every field, select and drop-down of the form by its
+// caption, a required one's mark included, never by its value.
+void TstVoucherFlow::fieldsAreNamedByTheirCaptions()
+{
+    QWidget *page = openFilled(std::nullopt, false);
+    QVERIFY(page);
+    QVERIFY(loadSaved(page));
+    QStringList faults;
+    int named = 0;
+    const auto check = [&](QWidget *field, QLabel *caption, QWidget *editor) {
+        if (!caption || !editor || !field->isVisibleTo(page) || !caption->isVisibleTo(page)
+            || caption->text().isEmpty())
+            return;
+        ++named;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(editor);
+        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+        if (name != caption->text())
+            faults << QStringLiteral("\"%1\" is named \"%2\"").arg(caption->text(), name);
+    };
+    for (SystemTextField *field : page->findChildren<SystemTextField *>())
+        check(field, field->label(), field->editor());
+    for (SystemSearchSelect *select : page->findChildren<SystemSearchSelect *>())
+        check(select, select->caption(), select->box());
+    for (SystemDropdown *dropdown : page->findChildren<SystemDropdown *>())
+        check(dropdown, dropdown->label(), dropdown->comboBox());
+    QVERIFY2(named > 0, "no captioned field found");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// A save with open-new on brings a new voucher scrolled to its top: the
+// form's first field is in view, whatever was scrolled to before the save.
+void TstVoucherFlow::newVoucherAfterSaveShowsItsTop()
+{
+    if (m_form->openNewSwitch.isEmpty())
+        QSKIP("the form has no open-new-after-save switch");
+    const QSize size = window.root().size();
+    const auto restore = qScopeGuard([this, size] { window.root().resize(size); });
+    // Low enough for every form to scroll.
+    window.root().resize(1024, 480);
+    QWidget *page = openFilled(true);
+    QVERIFY(page);
+    auto *shell = page->findChild<OpsFormShell *>();
+    QVERIFY(shell && shell->scrollArea());
+    QScrollArea *area = shell->scrollArea();
+    QScrollBar *bar = area->verticalScrollBar();
+    QTRY_VERIFY2(bar->maximum() > 0, "the form does not scroll");
+    bar->setValue(bar->maximum());
+    QVERIFY(saveAndWait(page));
+    QVERIFY(eventBarrier());
+    // The first field the tab order reaches inside the scrolled form.
+    QWidget *first = nullptr;
+    for (QWidget *w = area->widget()->nextInFocusChain(); w && w != area->widget(); w = w->nextInFocusChain()) {
+        if (area->widget()->isAncestorOf(w) && w->isVisibleTo(area->widget()) && w->isEnabled()
+            && w->focusPolicy() & Qt::TabFocus
+            && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || w->property("kitField").isValid())) {
+            first = w;
+            break;
+        }
+    }
+    QVERIFY(first);
+    QTRY_COMPARE(bar->value(), bar->minimum());
+    const QRect shown(first->mapTo(area->viewport(), QPoint(0, 0)), first->size());
+    QVERIFY2(area->viewport()->rect().contains(shown),
+             qPrintable(QStringLiteral("first field at %1,%2 outside the view")
+                            .arg(shown.top())
+                            .arg(shown.bottom())));
 }
 
 QTEST_MAIN(TstVoucherFlow)

@@ -8,6 +8,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/button_text.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
@@ -103,7 +104,7 @@ RemittSettlementsSheet::RemittSettlementsSheet(const RemittSettlementDetail &sou
     m_tabBar->setStyleSheet(QStringLiteral("QTabBar::tab:selected { color: %1; border-bottom: 2px solid %1; }")
                                 .arg(AppColors::css(AppColors::primaryBlue)));
     for (RemittSettleTab tab : m_editor->tabKinds)
-        m_tabBar->addTab(tabTitle(t, tab, m_editor->params.payMode));
+        m_tabBar->addTab(ButtonText::literal(tabTitle(t, tab, m_editor->params.payMode)));
     content()->addWidget(m_tabBar);
 
     m_stack = new QStackedWidget(this);

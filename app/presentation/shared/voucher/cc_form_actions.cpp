@@ -1,6 +1,8 @@
 #include "presentation/shared/voucher/cc_form_actions.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/shared/voucher/voucher_form_controller.h"
+#include "presentation/shared/voucher/voucher_save_offer.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
@@ -31,17 +33,33 @@ CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resourc
     build();
 }
 
-void CcFormActions::setState(bool saving, bool isEdit, bool canDelete)
+void CcFormActions::setState(const VoucherFormController &form, bool canDelete)
 {
-    if (saving == m_saving && isEdit == m_isEdit && canDelete == m_canDelete)
+    setState(form.saving(), form.isEdit(), canDelete, voucherSaveOffered(form));
+}
+
+void CcFormActions::setState(bool saving, bool isEdit, bool canDelete, bool saveOffered)
+{
+    if (saving == m_saving && isEdit == m_isEdit && canDelete == m_canDelete) {
+        // Only Save's offer changed: the same button, enabled or not, so the
+        // focus and the button a caller holds stay.
+        if (saveOffered != m_saveOffered) {
+            m_saveOffered = saveOffered;
+            if (m_save)
+                m_save->button()->setEnabled(saveOffered);
+        }
         return;
+    }
     m_saving = saving;
     m_isEdit = isEdit;
     m_canDelete = canDelete;
-    // The old buttons may be the ones whose press led here.
+    m_saveOffered = saveOffered;
+    // The old buttons may be the ones whose press led here: they go later,
+    // but leave the row now, so no one finds them in it.
     for (QWidget *old : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         layout()->removeWidget(old);
         old->hide();
+        old->setParent(nullptr);
         old->deleteLater();
     }
     build();
@@ -56,6 +74,7 @@ void CcFormActions::build()
     const bool isEdit = m_isEdit;
     const std::function<void()> onSave = m_onSave;
     const std::function<void()> onDelete = m_onDelete;
+    m_save = nullptr;
     if (m_saving) {
         auto *spinner = new ActivityIndicator(12, this);
         spinner->setObjectName(QStringLiteral("ccSaving"));
@@ -63,6 +82,8 @@ void CcFormActions::build()
         return;
     }
     auto *save = new CustomButton(ButtonType::greenFill, loc.homeSave(), onSave);
+    save->button()->setEnabled(m_saveOffered && bool(onSave));
+    m_save = save;
     save->setObjectName(QStringLiteral("ccSave"));
     OpsFormShell::fitToToolbar(save);
     FrameShortcuts::tag(save->button(), FrameShortcuts::Action::save, loc.homeSave());

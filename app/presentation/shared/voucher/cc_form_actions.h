@@ -5,11 +5,14 @@
 #include <functional>
 
 class AppLocalizations;
+class CustomButton;
+class VoucherFormController;
 
 // The save and delete buttons of a voucher form's toolbar, each behind the
 // voucher's permission: save needs "update" when editing, else "create";
 // delete, shown only when editing a deletable voucher, needs "delete".
-// While saving only a spinner stands in their place.
+// While saving only a spinner stands in their place; Save stays shown but
+// takes no press where the voucher offers none (read-only until Edit).
 class CcFormActions : public QWidget
 {
     Q_OBJECT
@@ -20,7 +23,9 @@ public:
 
     // Shows the buttons for a new state; the same state changes nothing, so
     // the focus stays on a button while the form renders again.
-    void setState(bool saving, bool isEdit, bool canDelete);
+    void setState(bool saving, bool isEdit, bool canDelete, bool saveOffered = true);
+    // The same from the form's own flow: Save as voucherSaveOffered says.
+    void setState(const VoucherFormController &form, bool canDelete);
 
 private:
     void build();
@@ -32,4 +37,6 @@ private:
     bool m_saving;
     bool m_isEdit;
     bool m_canDelete;
+    bool m_saveOffered = true;
+    CustomButton *m_save = nullptr;
 };

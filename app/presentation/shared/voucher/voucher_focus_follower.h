@@ -6,7 +6,8 @@
 // Puts the focus where the form opens (its first field) when another voucher
 // comes on screen: New, a load, a fresh voucher after a save. It waits for the
 // load or save to end, then one event more, so the form's own refresh and a
-// control the save disabled taking its focus back come first.
+// control the save disabled taking its focus back come first. The form's
+// scroll area goes back to its top with that field in view.
 class VoucherFocusFollower
 {
 public:

@@ -1,5 +1,6 @@
 #include "presentation/widgets/fields/ops_choice_bar.h"
 
+#include "presentation/widgets/button_text.h"
 #include "presentation/widgets/page/flow_layout.h"
 
 #include <QPushButton>
@@ -19,8 +20,7 @@ OpsChoiceBar::OpsChoiceBar(const QList<Option> &options, const QVariant &selecte
     const bool reacts = enabled && bool(onChanged);
     for (int i = 0; i < options.size(); ++i) {
         const Option &option = options.at(i);
-        // Labels are plain text: an "&" in them ("Cashbox & bank") is no mnemonic.
-        auto *chip = new QPushButton(QString(option.first).replace(u'&', QStringLiteral("&&")), chipsBox);
+        auto *chip = new QPushButton(ButtonText::literal(option.first), chipsBox);
         chip->setAccessibleName(option.first);
         chip->setObjectName(QStringLiteral("choiceChip"));
         chip->setProperty("kitChip", true);

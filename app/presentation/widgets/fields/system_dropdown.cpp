@@ -1,12 +1,112 @@
 #include "presentation/widgets/fields/system_dropdown.h"
 
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/ltr_isolate.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+const char *kNamedByLabel = "kitNamedByLabel";
+
+// A screen reader hears the drop-down by its caption ("Deposit type") and its
+// value apart; Qt's own combo box on Linux gives its value as its name.
+class LabelledComboAccessible : public QAccessibleWidget
+{
+public:
+    explicit LabelledComboAccessible(QComboBox *combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    void doAction(const QString &action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            combo()->showPopup();
+    }
+
+private:
+    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+};
+
+QAccessibleInterface *labelledComboFactory(const QString &className, QObject *object)
+{
+    auto *combo = qobject_cast<QComboBox *>(object);
+    if (className == QLatin1String("QComboBox") && combo && combo->property(kNamedByLabel).toBool())
+        return new LabelledComboAccessible(combo);
+    return nullptr;
+}
+
+// The drop-down's chevron, drawn by the kit at the box's trailing end: the
+// style sheet's drop-down part draws none of its own.
+class Chevron : public QLabel
+{
+public:
+    explicit Chevron(QComboBox *combo)
+        : QLabel(combo)
+        , m_combo(combo)
+    {
+        setObjectName(QStringLiteral("dropdownChevron"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setStyleSheet(QStringLiteral("border: none; background: transparent; padding: 0;"));
+        combo->installEventFilter(this);
+        paintIcon();
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::LayoutDirectionChange:
+            place();
+            break;
+        case QEvent::EnabledChange:
+            paintIcon();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void paintIcon()
+    {
+        // Solid in both states: a locked drop-down still reads as one.
+        const QRgb tone = m_combo->isEnabled() ? AppColors::darkGrey : AppColors::mutedGrey;
+        setPixmap(AppIcons::icon(QStringLiteral("expand_more"), tone).pixmap(QSize(20, 20), devicePixelRatioF()));
+    }
+
+    void place()
+    {
+        const int side = 20;
+        const int y = (m_combo->height() - side) / 2;
+        const int x = m_combo->layoutDirection() == Qt::RightToLeft ? 6 : m_combo->width() - side - 6;
+        setGeometry(x, y, side, side);
+        raise();
+    }
+
+    QComboBox *m_combo;
+};
+} // namespace
 
 SystemDropdown::SystemDropdown(const QString &label, const QVariant &value, const QVariantList &items,
                                OnChanged onChanged, ItemLabel itemLabel, QWidget *parent)
@@ -19,7 +119,14 @@ SystemDropdown::SystemDropdown(const QString &label, const QVariant &value, cons
     m_label = SystemFieldStyle::makeLabel(label, false, this);
     column->addWidget(m_label);
     m_combo = new QComboBox(this);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(labelledComboFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    m_combo->setProperty(kNamedByLabel, true);
     m_combo->setAccessibleName(label);
+    new Chevron(m_combo);
     m_label->setBuddy(m_combo);
     m_combo->setPlaceholderText(label);
     QFont itemFont = m_combo->font();

@@ -26,6 +26,7 @@ public:
     void setOnChanged(OnChanged onChanged) { m_onChanged = std::move(onChanged); }
 
     QComboBox *comboBox() const { return m_combo; }
+    QLabel *label() const { return m_label; }
     // The index of the value among the items; -1 when it is none of them.
     int selectedIndex() const;
 

@@ -51,6 +51,7 @@ public:
     QLabel *valueLabel() const { return m_value; }
     QLabel *chevron() const { return m_chevron; }
     QWidget *box() const { return m_box; }
+    QLabel *caption() const { return m_caption; }
 
     // Opens the sheet (non-blocking) unless disabled; nullptr when it did not open.
     SearchSelectSheet *openSheet();

@@ -63,7 +63,8 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
     QWidget *edit = editor();
     edit->setFont(input.font);
     edit->setEnabled(m_options.enabled);
-    edit->setAccessibleName(label);
+    // Named as captioned, the required mark included.
+    edit->setAccessibleName(m_label->text());
     m_label->setBuddy(edit);
     // Numbers and codes read left to right inside right-to-left pages.
     if (m_options.textDirection) {

@@ -3,7 +3,12 @@
 #include "presentation/widgets/page/permission_gate.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QPainter>
+#include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -38,7 +43,136 @@ FrameShortcuts::Action forDirection(FrameShortcuts::Action action, Qt::LayoutDir
         return A::previous;
     return action;
 }
+
+constexpr int kHintPixels = 10;
+constexpr int kHintHeight = 12;
+
+QFont hintFont(const QWidget *button)
+{
+    QFont f = button->font();
+    f.setPixelSize(kHintPixels);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+// The key in small type along the lower edge of a push button, in the
+// button's own text colour (so it reads wherever the label reads).
+class ShortcutHint : public QWidget
+{
+public:
+    explicit ShortcutHint(QAbstractButton *button)
+        : QWidget(button)
+        , m_button(button)
+    {
+        setObjectName(QStringLiteral("frameShortcutHint"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        button->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (watched == m_button && (t == QEvent::Resize || t == QEvent::Show || t == QEvent::LayoutDirectionChange))
+            place();
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        const QString key = FrameShortcuts::shownKey(m_button);
+        if (key.isEmpty())
+            return;
+        QPainter painter(this);
+        painter.setFont(hintFont(m_button));
+        painter.setPen(m_button->palette().color(m_button->foregroundRole()));
+        painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop, key);
+    }
+
+private:
+    void place()
+    {
+        setGeometry(0, m_button->height() - kHintHeight - 1, m_button->width(), kHintHeight);
+        raise();
+        update();
+    }
+
+    QAbstractButton *m_button;
+};
+
+// An icon button's text is its key, which follows the reading direction.
+class KeyText : public QObject
+{
+public:
+    explicit KeyText(QToolButton *button)
+        : QObject(button)
+        , m_button(button)
+    {
+        button->installEventFilter(this);
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutDirectionChange)
+            show();
+        return false;
+    }
+
+private:
+    void show()
+    {
+        const QString key = FrameShortcuts::shownKey(m_button);
+        m_button->setText(key);
+        const int width = QFontMetrics(m_button->font()).horizontalAdvance(key) + 8;
+        if (m_button->width() < width)
+            m_button->setFixedWidth(width);
+    }
+
+    QToolButton *m_button;
+};
+
+// Shows the button's key where the keyboard user looks: under its label.
+void showKey(QAbstractButton *button)
+{
+    if (FrameShortcuts::shownKey(button).isEmpty())
+        return;
+    if (auto *tool = qobject_cast<QToolButton *>(button)) {
+        // An icon button: the key is its text, under a smaller icon.
+        if (tool->findChild<KeyText *>(QString(), Qt::FindDirectChildrenOnly))
+            return;
+        tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tool->setIconSize(QSize(16, 16));
+        tool->setFont(hintFont(tool));
+        new KeyText(tool);
+        return;
+    }
+    if (button->findChild<ShortcutHint *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    // The label moves up to make room (a rule of the theme).
+    button->setProperty("kitShortcut", true);
+    if (QStyle *style = button->style()) {
+        style->unpolish(button);
+        style->polish(button);
+    }
+    new ShortcutHint(button);
+}
 } // namespace
+
+QString FrameShortcuts::shownKey(const QAbstractButton *button)
+{
+    const QVariant tagged = button ? button->property(kProperty) : QVariant();
+    if (!tagged.isValid())
+        return {};
+    const QKeySequence key = keyOf(forDirection(Action(tagged.toInt()), button->layoutDirection()));
+    // Arrows as arrows: the hint stays as narrow as the button.
+    return key.toString(QKeySequence::NativeText)
+        .replace(QStringLiteral("Left"), QStringLiteral("\u2190"))
+        .replace(QStringLiteral("Right"), QStringLiteral("\u2192"));
+}
 
 QKeySequence FrameShortcuts::keyOf(Action action)
 {
@@ -57,6 +191,7 @@ void FrameShortcuts::tag(QAbstractButton *button, Action action, const QString &
         button->setToolTip(text);
     else
         button->setToolTip(text.isEmpty() ? keyText : QStringLiteral("%1 (%2)").arg(text, keyText));
+    showKey(button);
 }
 
 QAbstractButton *FrameShortcuts::buttonOf(QWidget *form, Action action)

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/button_text.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_mobile.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
@@ -395,7 +396,7 @@ bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)
 
 QPushButton *OpsFormShell::textButton(const QString &icon, const QString &text, const QString &name)
 {
-    auto *button = new QPushButton(AppIcons::icon(icon, AppColors::primaryBlue), text);
+    auto *button = new QPushButton(AppIcons::icon(icon, AppColors::primaryBlue), ButtonText::literal(text));
     button->setObjectName(name);
     button->setProperty("kitButton", QStringLiteral("text"));
     button->setFixedHeight(kToolbarButtonHeight);
@@ -418,7 +419,7 @@ QToolButton *OpsFormShell::iconButton(const QString &icon, const QString &toolTi
 
 QPushButton *OpsFormShell::outlinedButton(const QString &text, const QString &icon, const QString &name, QRgb color)
 {
-    auto *button = new QPushButton(AppIcons::icon(icon, color), text);
+    auto *button = new QPushButton(AppIcons::icon(icon, color), ButtonText::literal(text));
     button->setObjectName(name);
     button->setProperty("kitButton", QStringLiteral("outlined"));
     button->setAutoDefault(false);

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/button_text.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QGuiApplication>
@@ -57,7 +58,7 @@ SystemEmptyBody::SystemEmptyBody(const QString &message, const QString &actionLa
     m_message->setWordWrap(true);
     column->addWidget(m_message);
     if (!actionLabel.isEmpty() && onAction) {
-        m_action = new QPushButton(AppIcons::icon(QStringLiteral("add"), AppColors::white), actionLabel, content);
+        m_action = new QPushButton(AppIcons::icon(QStringLiteral("add"), AppColors::white), ButtonText::literal(actionLabel), content);
         m_action->setObjectName(QStringLiteral("emptyAction"));
         m_action->setProperty("kitButton", QStringLiteral("filled"));
         connect(m_action, &QPushButton::clicked, this, [cb = std::move(onAction)] { cb(); });

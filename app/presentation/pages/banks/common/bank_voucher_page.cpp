@@ -21,7 +21,6 @@
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,9 +132,6 @@ QVBoxLayout *BankVoucherPage::addEntryBlock(const QString &title)
     // dimming of a read-only form.
     m_entry = new QWidget(m_content);
     m_entry->setObjectName(QStringLiteral("bankEntryBlock"));
-    m_dim = new QGraphicsOpacityEffect(m_entry);
-    m_dim->setOpacity(1.0);
-    m_entry->setGraphicsEffect(m_dim);
     auto *entry = new QVBoxLayout(m_entry);
     entry->setContentsMargins(0, 0, 0, 8);
     entry->setSpacing(12);
@@ -246,7 +242,6 @@ void BankVoucherPage::render()
 
     const bool editable = c->fieldsEnabled();
     m_entry->setEnabled(editable);
-    m_dim->setOpacity(editable ? 1.0 : 0.65);
 
     m_bankSelect->setLookup(c->bankItems(), c->bankAid());
     m_currencySelect->setLookup(c->currencies(), c->cry());
@@ -256,7 +251,7 @@ void BankVoucherPage::render()
 
     m_error->setText(c->errorText());
     m_error->setVisible(!c->errorText().isEmpty());
-    m_actions->setState(c->saving(), c->isEdit(), true);
+    m_actions->setState(*c, true);
 
     if (!m_focused && !c->loading()) {
         m_focused = true;

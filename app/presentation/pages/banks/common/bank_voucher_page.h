@@ -10,7 +10,6 @@ class BanksVoucherChromeBar;
 class CcFormActions;
 class DebtorsNumberField;
 class LookupSelect;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -94,7 +93,6 @@ private:
     BanksVoucherChromeBar *m_bar;
     BanksAccountBalanceRail *m_rail;
     QWidget *m_entry = nullptr;
-    QGraphicsOpacityEffect *m_dim = nullptr;
     SystemSwitchTile *m_openNew;
     QLabel *m_error = nullptr;
     CcFormActions *m_actions = nullptr;

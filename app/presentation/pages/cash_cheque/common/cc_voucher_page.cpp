@@ -26,7 +26,6 @@
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,9 +96,6 @@ QVBoxLayout *CcVoucherPage::addEntryBlock()
 {
     m_entry = new QWidget(m_content);
     m_entry->setObjectName(QStringLiteral("ccEntryBlock"));
-    m_dim = new QGraphicsOpacityEffect(m_entry);
-    m_dim->setOpacity(1.0);
-    m_entry->setGraphicsEffect(m_dim);
     auto *entry = new QVBoxLayout(m_entry);
     entry->setContentsMargins(0, 0, 0, 0);
     entry->setSpacing(12);
@@ -172,9 +168,9 @@ QWidget *CcVoucherPage::accountTools() const
     return m_tools;
 }
 
-double CcVoucherPage::entryOpacity() const
+bool CcVoucherPage::entryEnabled() const
 {
-    return m_dim ? m_dim->opacity() : 1.0;
+    return m_entry && m_entry->isEnabled();
 }
 
 SystemSearchSelect *CcVoucherPage::accountSelect() const
@@ -237,7 +233,6 @@ void CcVoucherPage::render()
     }
     const bool editable = c->entryEnabled();
     m_entry->setEnabled(editable);
-    m_dim->setOpacity(editable ? 1.0 : 0.65);
 
     m_accountSelect->setLabel(ccRequired(own.label));
     m_accountSelect->setOnChosen(own.onChanged);
@@ -255,7 +250,7 @@ void CcVoucherPage::render()
 
     m_error->setText(c->errorText());
     m_error->setVisible(!c->errorText().isEmpty());
-    m_actions->setState(c->saving(), c->isEdit(), c->canEdit());
+    m_actions->setState(*c, c->canEdit());
 
     if (!m_focused && !c->loading()) {
         m_focused = true;

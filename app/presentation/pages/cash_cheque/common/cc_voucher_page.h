@@ -12,7 +12,6 @@ class CcAccountTools;
 class CcFormActions;
 class CcNetAmountBanner;
 class CcVoucherFormController;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -43,8 +42,8 @@ public:
     BanksAccountBalanceRail *rail() const { return m_rail; }
     QWidget *accountTools() const;
     QWidget *entryBlock() const { return m_entry; }
-    // The block's dimming: 1 while editable, 0.65 otherwise.
-    double entryOpacity() const;
+    // The block takes input (not read-only); its fields stay readable either way.
+    bool entryEnabled() const;
     SystemSearchSelect *accountSelect() const;
     SystemSearchSelect *currencySelect() const;
     CcNetAmountBanner *banner() const { return m_banner; }
@@ -118,7 +117,6 @@ private:
     BanksAccountBalanceRail *m_rail;
     CcAccountTools *m_tools;
     QWidget *m_entry = nullptr;
-    QGraphicsOpacityEffect *m_dim = nullptr;
     SystemSwitchTile *m_done = nullptr;
     QLabel *m_error = nullptr;
     SystemErrorBanner *m_lookupBanner = nullptr;

@@ -26,7 +26,6 @@
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,9 +73,6 @@ PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *contro
     // dimming of a read-only voucher.
     m_entry = new QWidget;
     m_entry->setObjectName(QStringLiteral("commissionEntryBlock"));
-    m_dim = new QGraphicsOpacityEffect(m_entry);
-    m_dim->setOpacity(1.0);
-    m_entry->setGraphicsEffect(m_dim);
     auto *entry = new QVBoxLayout(m_entry);
     entry->setContentsMargins(0, 0, 0, 8);
     entry->addWidget(new OpsFormColumns({buildVoucherColumn(), buildLinesColumn()}));
@@ -211,7 +207,6 @@ void PartnerCommissionPage::render()
 
     const bool editable = !c->readOnly();
     m_entry->setEnabled(editable);
-    m_dim->setOpacity(editable ? 1.0 : 0.65);
 
     m_account->setLookup(c->accounts(), c->aid());
     m_account->setOptions({!c->accountLocked(), false});
@@ -229,7 +224,7 @@ void PartnerCommissionPage::render()
     m_error->setVisible(!c->errorText().isEmpty());
     m_openNew->setValue(c->openNewAfterSave());
     m_print->setVisible(c->isEdit() && !c->saving());
-    m_actions->setState(c->saving(), c->isEdit(), true);
+    m_actions->setState(*c, true);
 
     if (!m_focused && !c->loading()) {
         m_focused = true;

@@ -11,7 +11,6 @@ class CommissionLineForm;
 class CommissionLinesList;
 class LookupSelect;
 class PartnerCommissionController;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -58,7 +57,6 @@ private:
     BanksVoucherChromeBar *m_bar;
     QWidget *m_content;
     QWidget *m_entry;
-    QGraphicsOpacityEffect *m_dim;
     LookupSelect *m_account = nullptr;
     TfLockButton *m_lock = nullptr;
     CcAccountTools *m_tools = nullptr;

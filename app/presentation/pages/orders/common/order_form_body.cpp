@@ -32,7 +32,6 @@
 #include "presentation/widgets/plain_label.h"
 
 #include <QCheckBox>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -376,15 +375,8 @@ void OrderFormBody::render()
     m_bar->setParams(std::move(bar));
 
     m_status->setVisible(c->isSettled());
-    // Dimmed and inert while read-only; an idle effect would paint the whole form offscreen for nothing.
+    // Inert while read-only; the disabled fields keep their text readable.
     m_blocks->setEnabled(!c->readOnly());
-    if (c->readOnly() && !m_blocks->graphicsEffect()) {
-        auto *dim = new QGraphicsOpacityEffect(m_blocks);
-        dim->setOpacity(0.65);
-        m_blocks->setGraphicsEffect(dim);
-    } else if (!c->readOnly() && m_blocks->graphicsEffect()) {
-        m_blocks->setGraphicsEffect(nullptr);
-    }
 
     m_account->setOptions({.enabled = !c->accountLocked(), .allowClear = false});
     m_account->setLookup(c->accounts(), c->accountId());
@@ -426,5 +418,5 @@ void OrderFormBody::render()
     for (CustomButton *button : settleButtons)
         button->setVisible((button->objectName() == QLatin1String("orderUnsettle")) == c->isSettled());
     m_print->setVisible(editing);
-    m_actions->setState(c->saving(), c->isEdit(), true);
+    m_actions->setState(*c, true);
 }

@@ -14,7 +14,6 @@
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -225,19 +224,10 @@ void rmShowVoucherFooter(QWidget *form, SystemSwitchTile *openNew, QLabel *error
 {
     openNew->setValue(c->openNewAfterSave());
 
-    // A read-only voucher is dimmed and takes no input.
+    // A read-only voucher takes no input; its disabled fields stay readable.
     form->setEnabled(!c->readOnly());
-    if (c->readOnly() != bool(form->graphicsEffect())) {
-        if (c->readOnly()) {
-            auto *dim = new QGraphicsOpacityEffect(form);
-            dim->setOpacity(0.65);
-            form->setGraphicsEffect(dim);
-        } else {
-            form->setGraphicsEffect(nullptr);
-        }
-    }
 
     error->setVisible(!c->errorText().isEmpty());
     error->setText(c->errorText());
-    actions->setState(c->saving(), c->isEdit(), true);
+    actions->setState(*c, true);
 }

@@ -29,6 +29,13 @@ void TradeFormActions::setParams(Params params)
     build();
 }
 
+void TradeFormActions::setSaveOffered(bool offered)
+{
+    m_params.saveOffered = offered;
+    if (m_save)
+        m_save->button()->setEnabled(offered && bool(m_params.onSave));
+}
+
 void TradeFormActions::build()
 {
     if (m_content) {
@@ -52,6 +59,7 @@ void TradeFormActions::build()
         return;
     }
     m_save = new CustomButton(ButtonType::greenFill, m_loc.homeSave(), m_params.onSave);
+    m_save->button()->setEnabled(m_params.saveOffered && bool(m_params.onSave));
     m_save->setObjectName(QStringLiteral("tradeSave"));
     OpsFormShell::fitToToolbar(m_save);
     FrameShortcuts::tag(m_save->button(), FrameShortcuts::Action::save, m_loc.homeSave());

@@ -25,12 +25,16 @@ public:
         std::function<void()> onDelete;
         std::function<void()> onPrint;
         bool canDelete = true;
+        // False: Save is shown disabled (a read-only voucher before Edit).
+        bool saveOffered = true;
     };
 
     TradeFormActions(const AppLocalizations &loc, Params params, QWidget *parent = nullptr);
 
     // Draws the bar afresh from new parameters.
     void setParams(Params params);
+    // Save enabled or not, on the same button (the focus and the keys stay).
+    void setSaveOffered(bool offered);
 
     QWidget *spinner() const { return m_spinner; }
     CustomButton *saveButton() const { return m_save; }

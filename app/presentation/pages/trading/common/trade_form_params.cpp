@@ -3,6 +3,7 @@
 #include "core/error_hooks.h"
 #include "presentation/pages/trading/common/trade_voucher_form_controller.h"
 #include "presentation/shared/voucher/voucher_frame_params.h"
+#include "presentation/shared/voucher/voucher_save_offer.h"
 
 #include <QPointer>
 
@@ -27,6 +28,7 @@ TradeFormActions::Params tradeActionParams(TradeVoucherFormController *form, boo
     actions.resource = form->kind().resource;
     actions.busy = form->saving();
     actions.isEdit = form->isEdit();
+    actions.saveOffered = voucherSaveOffered(*form);
     actions.canDelete = canDelete;
     actions.onSave = [guard] {
         if (guard)

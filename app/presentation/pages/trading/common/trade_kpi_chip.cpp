@@ -1,6 +1,7 @@
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -15,7 +16,7 @@ TradeKpiChip::TradeKpiChip(const QString &label, const QString &value, std::opti
     setObjectName(QStringLiteral("tradeKpiChip"));
     const QRgb colour = !positive ? AppColors::primaryBlue : (*positive ? AppColors::snackSuccess : AppColors::red);
     setStyleSheet(QStringLiteral("QFrame#tradeKpiChip { background: %1; border-radius: 12px; }")
-                      .arg(AppColors::css(colour, 0.10)));
+                      .arg(AppColors::css(colour, ThemeContrast::kStatusChipFill)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);

@@ -7,6 +7,7 @@
 #include "presentation/pages/trading/common/trade_amount_banner.h"
 #include "presentation/pages/trading/common/trade_fee_fields.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/shared/voucher/voucher_save_offer.h"
 #include "presentation/pages/trading/common/trade_form_params.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_receiver_fields.h"
@@ -32,7 +33,6 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -197,14 +197,6 @@ void TradeVoucherBody::render()
 
     m_legNotice->setVisible(c->isDualLeg());
     m_blocks->setEnabled(!c->blocked());
-    // Dimmed only while blocked: an idle effect would paint the whole form offscreen for nothing.
-    if (c->blocked() && !m_blocks->graphicsEffect()) {
-        auto *dim = new QGraphicsOpacityEffect(m_blocks);
-        dim->setOpacity(0.65);
-        m_blocks->setGraphicsEffect(dim);
-    } else if (!c->blocked() && m_blocks->graphicsEffect()) {
-        m_blocks->setGraphicsEffect(nullptr);
-    }
 
     // Account.
     const QList<DebtorsLookupItem> &accounts = c->accounts();
@@ -250,4 +242,5 @@ void TradeVoucherBody::render()
         m_actionsKey = actionsKey;
         m_actions->setParams(tradeActionParams(c, !c->isDualLeg()));
     }
+    m_actions->setSaveOffered(voucherSaveOffered(*c));
 }

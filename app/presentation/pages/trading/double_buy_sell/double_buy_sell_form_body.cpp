@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
+#include "presentation/shared/voucher/voucher_save_offer.h"
 #include "presentation/pages/trading/common/trade_form_params.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/double_buy_sell/commission_receiver.h"
@@ -29,7 +30,6 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -283,14 +283,6 @@ void DoubleBuySellFormBody::render()
 
     m_lockedLine->setVisible(c->locked());
     m_blocks->setEnabled(!c->blocked());
-    // Dimmed only while blocked: an idle effect would paint the whole form offscreen for nothing.
-    if (c->blocked() && !m_blocks->graphicsEffect()) {
-        auto *dim = new QGraphicsOpacityEffect(m_blocks);
-        dim->setOpacity(0.65);
-        m_blocks->setGraphicsEffect(dim);
-    } else if (!c->blocked() && m_blocks->graphicsEffect()) {
-        m_blocks->setGraphicsEffect(nullptr);
-    }
 
     // Currencies, amount and sign.
     m_lock->setValue(c->lockCurrency());
@@ -321,4 +313,5 @@ void DoubleBuySellFormBody::render()
         m_actionsKey = actionsKey;
         m_actions->setParams(tradeActionParams(c, !c->locked()));
     }
+    m_actions->setSaveOffered(voucherSaveOffered(*c));
 }

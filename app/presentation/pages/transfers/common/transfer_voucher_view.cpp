@@ -35,5 +35,5 @@ CcFormActions *transferFormActions(TransferVoucherFormController *form)
 
 void setTransferActionsState(CcFormActions *actions, const TransferVoucherFormController *form)
 {
-    actions->setState(form->saving(), form->isEdit(), form->canEdit());
+    actions->setState(*form, form->canEdit());
 }

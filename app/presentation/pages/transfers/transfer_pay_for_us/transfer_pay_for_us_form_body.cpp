@@ -32,7 +32,6 @@
 #include "presentation/widgets/utils.h"
 
 #include <QClipboard>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -253,14 +252,6 @@ void TransferPayForUsFormBody::render()
     m_recipientHint->setVisible(fromRequest);
 
     m_orderBlock->setEnabled(!frozen);
-    // Dimmed only while frozen: an idle effect would paint the form offscreen for nothing.
-    if (frozen && !m_orderBlock->graphicsEffect()) {
-        auto *dim = new QGraphicsOpacityEffect(m_orderBlock);
-        dim->setOpacity(0.65);
-        m_orderBlock->setGraphicsEffect(dim);
-    } else if (!frozen && m_orderBlock->graphicsEffect()) {
-        m_orderBlock->setGraphicsEffect(nullptr);
-    }
 
     renderRows(!frozen);
     m_emptyRows->setVisible(c->rows().isEmpty());

@@ -18,7 +18,6 @@
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/utils.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -152,14 +151,6 @@ void TransferToAccountFormBody::render()
     }
     set->render();
     set->setEnabled(!frozen);
-    // Dimmed only while frozen: an idle effect would paint the form offscreen for nothing.
-    if (frozen && !m_setStack->graphicsEffect()) {
-        auto *dim = new QGraphicsOpacityEffect(m_setStack);
-        dim->setOpacity(0.65);
-        m_setStack->setGraphicsEffect(dim);
-    } else if (!frozen && m_setStack->graphicsEffect()) {
-        m_setStack->setGraphicsEffect(nullptr);
-    }
 
     m_error->setText(c->errorText());
     m_error->setVisible(!c->errorText().isEmpty());
