@@ -3,10 +3,12 @@
 #include "fake_plugins.h"
 #include "presentation/widgets/sheets/date_dialog.h"
 #include "presentation/widgets/fields/date_pickers.h"
+#include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/sheets/jalali_date_dialog.h"
 #include "task_wait.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QCoro/QCoroTask>
 #include <QtTest>
 
@@ -27,6 +29,25 @@ private:
     std::shared_ptr<FakeSettingsStore> m_store;
 
 private slots:
+    // A date has no right-to-left letter; it still stands on the page's reading side.
+    void dateFieldFollowsThePageSide_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<Qt::Alignment>("side");
+        QTest::newRow("Persian form") << Qt::RightToLeft << Qt::Alignment(Qt::AlignRight);
+        QTest::newRow("English form") << Qt::LeftToRight << Qt::Alignment(Qt::AlignLeft);
+    }
+    void dateFieldFollowsThePageSide()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(Qt::Alignment, side);
+        QWidget page;
+        page.setLayoutDirection(direction);
+        auto *field = new SystemDateField(QStringLiteral("Date"), QStringLiteral("2024-02-29"), {}, true, &page);
+        const Qt::Alignment shown = field->valueLabel()->alignment();
+        QVERIFY(shown & Qt::AlignAbsolute);
+        QCOMPARE(shown & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute, side);
+    }
     void init()
     {
         getIt.reset();

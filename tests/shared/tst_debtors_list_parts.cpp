@@ -359,9 +359,9 @@ void TestDebtorsListParts::numberFieldFilters_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
     QTest::newRow("digits and a point") << "1250.75" << "1250.75";
-    QTest::newRow("commas dropped") << "1,250" << "1250";
+    QTest::newRow("grouped") << "1,250" << "1,250";
     QTest::newRow("minus and letters dropped") << "-12ab3" << "123";
-    QTest::newRow("several points pass") << "1.2.3" << "1.2.3";
+    QTest::newRow("second point dropped") << "1.2.3" << "1.23";
 }
 
 void TestDebtorsListParts::numberFieldFilters()
@@ -379,10 +379,10 @@ void TestDebtorsListParts::numberFieldFilters()
     QCOMPARE(controller.text(), expected);
     QVERIFY(!changes.isEmpty());
     QCOMPARE(changes.last(), expected);
-    // Other scripts' digits are refused too.
+    // Persian digits are taken as they are typed.
     QString persian = QStringLiteral("\u06F1\u06F2");
     int at = 0;
-    QCOMPARE(field->lineEdit()->validator()->validate(persian, at), QValidator::Invalid);
+    QCOMPARE(field->lineEdit()->validator()->validate(persian, at), QValidator::Acceptable);
 
     TextController other;
     int otherChanges = 0;

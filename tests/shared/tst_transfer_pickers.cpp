@@ -115,7 +115,7 @@ void TstTransferPickers::depositSearchBody_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QJsonObject>("body");
     QTest::newRow("nothing typed") << "" << "" << objectOf(R"({"isKnow":0})");
-    QTest::newRow("separators dropped") << "" << "1,500" << objectOf(R"({"isKnow":0,"amountFrom":1500})");
+    QTest::newRow("separators") << "" << "1,500" << objectOf(R"({"isKnow":0,"amountFrom":1500})");
     QTest::newRow("decimal") << "" << "12.5" << objectOf(R"({"isKnow":0,"amountFrom":12.5})");
     QTest::newRow("zero left out") << "" << "0.0" << objectOf(R"({"isKnow":0})");
     QTest::newRow("voucher trimmed") << "  BV-9 " << "" << objectOf(R"({"isKnow":0,"bankVoucher":"BV-9"})");
@@ -136,8 +136,7 @@ void TstTransferPickers::depositSearchBody()
 
     QTest::keyClicks(sheet->queryField()->lineEdit(), voucher);
     QTest::keyClicks(sheet->amountField()->lineEdit(), amount);
-    // The amount field takes digits and points only.
-    QCOMPARE(sheet->amountField()->lineEdit()->text(), QString(amount).remove(u','));
+    QCOMPARE(sheet->amountField()->lineEdit()->text(), amount);
     QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.requests("POST", depositPath).size(), 2);
     QCOMPARE(h.app->server.requests("POST", depositPath).last().json().toObject(), body);

@@ -59,6 +59,18 @@ inline void type(const QString &text)
         QTest::keyClicks(now, text);
 }
 
+// Types text into widget key by key, as a keyboard of its script sends it: each
+// key carries its character (QTest::keyClicks takes Latin-1 only, so it cannot
+// type Persian or Arabic-Indic digits).
+inline void typeKeys(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        const auto key = Qt::Key(ch.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, widget, key, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(ch), Qt::NoModifier);
+    }
+}
+
 // Presses Tab until the focus is on target or inside it; the number of
 // presses it took, or -1 past limit.
 inline int tabTo(QWidget *target, int limit = 120)

@@ -1,5 +1,7 @@
 #include "presentation/widgets/amount_text.h"
 
+#include "presentation/widgets/typed_number.h"
+
 #include <QLocale>
 
 QString amountText(double value, int maxDecimals)
@@ -20,12 +22,11 @@ QString amountText(double value, int maxDecimals)
 
 QString amountTextOfTyped(const QString &typed)
 {
-    QString plain = typed.trimmed();
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (!ok || plain.isEmpty())
+    const std::optional<QString> read = typedNumberText(typed);
+    if (!read)
         return typed;
+    const QString plain = *read;
+    const double value = QLocale::c().toDouble(plain);
     const qsizetype point = plain.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : int(plain.size() - point - 1);
     return amountText(value, decimals);

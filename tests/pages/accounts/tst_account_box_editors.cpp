@@ -3,6 +3,7 @@
 // card, activation, deletion, the opening-balance rail and the pages they open.
 
 #include "app_routes.h"
+#include "l10n/app_localizations.h"
 #include "core/container/get_it.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
@@ -553,7 +554,10 @@ void TstAccountBoxEditors::otherAccountSendsItsBody_data()
     QTest::addColumn<QJsonValue>("sent");
     QTest::newRow("decimal") << "12.50" << QJsonValue(12.5);
     QTest::newRow("integer") << " 7 " << QJsonValue(7);
-    QTest::newRow("comma") << "1,5" << QJsonValue(0);
+    QTest::newRow("grouped") << "1,500" << QJsonValue(1500);
+    QTest::newRow("Persian digits") << "۱۲٫۵" << QJsonValue(12.5);
+    // Not a decimal point in English: refused, nothing sent.
+    QTest::newRow("comma") << "1,5" << QJsonValue(QJsonValue::Undefined);
     QTest::newRow("empty") << "" << QJsonValue(0);
 }
 
@@ -571,6 +575,13 @@ void TstAccountBoxEditors::otherAccountSendsItsBody()
     c->profitCtrl()->setText(profit);
     c->bankAcc1Ctrl()->setText(QStringLiteral(" IR01 "));
     pressSave(page);
+    if (sent.isUndefined()) {
+        const AppLocalizations &loc = AppLocalizations::of();
+        QTRY_COMPARE(c->error(), loc.numberUnreadable(loc.abProfitPercent()));
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(server.count("POST", boxApi(QStringLiteral("/oher-accounts"))), 0);
+        return;
+    }
     QTRY_COMPARE(server.count("POST", boxApi(QStringLiteral("/oher-accounts"))), 1);
     const QJsonObject body = server.requests("POST", boxApi(QStringLiteral("/oher-accounts"))).last().json().toObject();
     QCOMPARE(sortedKeys(body), (QStringList{"activeSms", "bankAcc1", "bankAcc2", "brid", "description", "lagerId",

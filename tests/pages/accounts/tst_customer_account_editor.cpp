@@ -3,10 +3,12 @@
 // pictures, the opening-balance rail it hosts and the view of other accounts.
 
 #include "app_routes.h"
+#include "keyboard_driver.h"
 #include "core/container/get_it.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/common/account_editor_actions.h"
 #include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
@@ -72,6 +74,8 @@ private slots:
     void failedFirstLoadShowsRetryAndSavesNothing();
     void blankNameSendsNothing();
     void noLimitStillSendsTheTypedLimit();
+    void amountLimitReadsAsTyped_data();
+    void amountLimitReadsAsTyped();
     void createBringsTheRailOfTheNewAccount();
     void updateKeepsTheFormAsTyped();
     void deleteReturnsToAnEmptyCustomer();
@@ -303,6 +307,51 @@ void TstCustomerAccountEditor::noLimitStillSendsTheTypedLimit()
     QVERIFY(!body.contains("accountStatus"));
     QVERIFY(!body.contains("number"));
     // The new account's rail asks for its balances here, not in the next case.
+    QTRY_COMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/trans/opening-balances/88"))), 1);
+}
+
+void TstCustomerAccountEditor::amountLimitReadsAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keyed"); // typed on the keyboard, else pasted past the validator
+    QTest::addColumn<QJsonValue>("sent"); // undefined: refused, nothing sent
+    QTest::newRow("grouped") << QStringLiteral("5,000") << true << QJsonValue(5000);
+    QTest::newRow("Persian digits") << QStringLiteral("۵٬۰۰۰٫۵") << true << QJsonValue(5000.5);
+    QTest::newRow("letters") << QStringLiteral("abc") << false << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("half a group") << QStringLiteral("5,00") << true << QJsonValue(QJsonValue::Undefined);
+}
+
+void TstCustomerAccountEditor::amountLimitReadsAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, keyed);
+    QFETCH(QJsonValue, sent);
+    m_app->server.setRoute("POST", editorApi(QStringLiteral("/customers")),
+                           FakeReply::json(QJsonObject{{"id", 9}, {"aid", 88}, {"fullname", "Sara"}}));
+    CustomerEditorPage *page = open(AccountsRoutes::createCustomer);
+    QVERIFY(page);
+    QVERIFY(sheet_test::chooseByKeys(page, QStringLiteral("Pay limit"), QStringLiteral("Amount limit")));
+    QTRY_VERIFY(page->payLimitField()->isVisible());
+    if (keyed)
+        keyboard_test::typeKeys(page->payLimitField()->lineEdit(), typed);
+    else
+        page->controller()->text(CustomerEditorController::payLimit)->setText(typed);
+    QCOMPARE(page->controller()->text(CustomerEditorController::payLimit)->text(), typed);
+    page->controller()->text(CustomerEditorController::fullname)->setText(QStringLiteral("Sara"));
+    pressSave(page);
+    if (sent.isUndefined()) {
+        const AppLocalizations &loc = AppLocalizations::of();
+        QTRY_COMPARE(page->errorLabel()->text(), loc.numberUnreadable(loc.dcPayLimit()));
+        QVERIFY(page->errorLabel()->isVisible());
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(m_app->server.count("POST", editorApi(QStringLiteral("/customers"))), 0);
+        QVERIFY(!snacks().contains(loc.cuCreateOk()));
+        return;
+    }
+    QTRY_COMPARE(m_app->server.count("POST", editorApi(QStringLiteral("/customers"))), 1);
+    const QJsonObject body = m_app->server.requests("POST", editorApi(QStringLiteral("/customers"))).last().json().toObject();
+    QCOMPARE(body.value("payLimitMode"), QJsonValue(1));
+    QCOMPARE(body.value("payLimit"), sent);
     QTRY_COMPARE(m_app->server.count("GET", editorApi(QStringLiteral("/trans/opening-balances/88"))), 1);
 }
 

@@ -3,6 +3,8 @@
 // opening-balance rail after a create, activation, deletion and the statement.
 
 #include "app_routes.h"
+#include "keyboard_driver.h"
+#include "l10n/app_localizations.h"
 #include "core/container/get_it.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
@@ -320,7 +322,10 @@ void TstExchangeEditor::typedNumbers_data()
     QTest::addColumn<QJsonValue>("faxRemittCount");
     QTest::newRow("decimal and whole") << "2.5" << "12" << QJsonValue(2.5) << QJsonValue(12);
     QTest::newRow("blank") << "" << "" << QJsonValue(0) << QJsonValue(9);
-    QTest::newRow("unreadable") << "1..2" << "12.5" << QJsonValue(0) << QJsonValue(9);
+    QTest::newRow("Persian digits") << "۲٫۵" << "۱۲" << QJsonValue(2.5) << QJsonValue(12);
+    // A count with a fraction is refused, nothing sent.
+    QTest::newRow("fractional count") << "1..2" << "12.5" << QJsonValue(QJsonValue::Undefined)
+                                      << QJsonValue(QJsonValue::Undefined);
 }
 
 void TstExchangeEditor::typedNumbers()
@@ -337,10 +342,17 @@ void TstExchangeEditor::typedNumbers()
         QLineEdit *edit = page->field(which)->lineEdit();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, typed);
+        keyboard_test::typeKeys(edit, typed);
     }
     QTest::keyClicks(page->field(Field::manager)->lineEdit(), QStringLiteral(" Nabi "));
     pressSave(page);
+    if (expence.isUndefined()) {
+        const AppLocalizations &loc = AppLocalizations::of();
+        QTRY_COMPARE(page->controller()->error(), loc.numberUnreadable(loc.exFaxRemittCount()));
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(m_app->server.count("POST", kCreate), 0);
+        return;
+    }
     QTRY_COMPARE(m_app->server.count("POST", kCreate), 1);
     const QJsonObject body = m_app->server.requests("POST", kCreate).last().json().toObject();
     QJsonObject expected = object(R"({"brid":3,"name":"Herat Co","manager":"Nabi","tel":"","mobile":"","email":"",

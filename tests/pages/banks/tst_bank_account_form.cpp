@@ -2,6 +2,7 @@
 // route table and driven through their widgets against the fake server.
 
 #include "app_routes.h"
+#include "keyboard_driver.h"
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
 #include "core/navigation/router.h"
@@ -338,8 +339,10 @@ void TstBankAccountForm::createSendsTheTypedNumbers_data()
     QTest::addColumn<QJsonValue>("sentBranchCode");
     QTest::newRow("decimal fee") << "12.5" << "17" << QJsonValue(12.5) << QJsonValue(17);
     QTest::newRow("empty") << "" << "" << QJsonValue(0) << QJsonValue(0);
-    QTest::newRow("separators") << "1,200" << "1,200" << QJsonValue(1200) << QJsonValue(0);
-    QTest::newRow("unreadable") << "abc" << "x1" << QJsonValue(0) << QJsonValue(0);
+    QTest::newRow("separators") << "1,200" << "1,200" << QJsonValue(1200) << QJsonValue(1200);
+    QTest::newRow("Persian digits") << "۱٬۲۰۰٫۵" << "۱۷" << QJsonValue(1200.5) << QJsonValue(17);
+    // Letters never get into a fee; a branch code that is no number stops the save.
+    QTest::newRow("unreadable") << "abc" << "x1" << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined);
 }
 
 void TstBankAccountForm::createSendsTheTypedNumbers()
@@ -351,10 +354,17 @@ void TstBankAccountForm::createSendsTheTypedNumbers()
     QVERIFY(openForm({}));
     BankAccountFormPage *p = page();
     fillRequired();
-    type(p->feeFromField(), fee);
-    type(p->feeToField(), fee);
-    type(p->branchCodeField(), branchCode);
+    keyboard_test::typeKeys(p->feeFromField()->lineEdit(), fee);
+    keyboard_test::typeKeys(p->feeToField()->lineEdit(), fee);
+    keyboard_test::typeKeys(p->branchCodeField()->lineEdit(), branchCode);
     QTest::mouseClick(p->saveButton(), Qt::LeftButton);
+    if (sentFee.isUndefined()) {
+        QCOMPARE(p->feeFromField()->lineEdit()->text(), QString());
+        QTRY_COMPARE(p->controller()->errorText(), QStringLiteral("Branch code is not a number."));
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(m_app->server.count("POST", kBanks), 0);
+        return;
+    }
     QTRY_COMPARE(m_app->server.count("POST", kBanks), 1);
     const QJsonObject body = lastBody("POST", kBanks);
     QCOMPARE(body.value("trnsferCostFrom").toDouble(), sentFee.toDouble());

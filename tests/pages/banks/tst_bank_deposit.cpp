@@ -328,7 +328,7 @@ void TstBankDeposit::createAnswer()
     QCOMPARE(m_controller->id(), id);
     QCOMPARE(m_page->bar()->numberField()->lineEdit()->text(), id ? QString::number(*id) : QString());
     QCOMPARE(m_controller->readOnly(), !openNew);
-    QCOMPARE(m_controller->amountController()->text(), openNew ? QString() : QStringLiteral("1250.5"));
+    QCOMPARE(m_controller->amountController()->text(), openNew ? QString() : QStringLiteral("1,250.5"));
     if (openNew)
         return;
     // Without an id there is nothing to edit, and a further save sends nothing.

@@ -2,6 +2,7 @@
 // HTTP stack and the fake server, and its page driven as a user would.
 
 #include "core/error_hooks.h"
+#include "keyboard_driver.h"
 #include "core/log/log_service.h"
 #include "l10n/localization_scope.h"
 #include "l10n/app_localizations.h"
@@ -90,6 +91,8 @@ private slots:
     void createBodies();
     void createAnswers_data();
     void createAnswers();
+    void amountOfAnyDigitsSendsTheSameBody_data();
+    void amountOfAnyDigitsSendsTheSameBody();
     void createWithoutIdIsNotSentTwice();
     void failedSaveKeepsTheForm();
     void saveKeepsTheFormOnItsVoucher();
@@ -418,6 +421,38 @@ void TstCashVoucher::createBodies()
     TestApp::run(m_controller->save());
     QCOMPARE(m_app->server.count("POST", api(collection(direction))), 1);
     QCOMPARE(m_app->server.requests("POST", api(collection(direction))).first().json().toObject(), jsonOf(body));
+}
+
+void TstCashVoucher::amountOfAnyDigitsSendsTheSameBody_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Latin") << QStringLiteral("1234.5");
+    QTest::newRow("Latin grouped") << QStringLiteral("1,234.5");
+    QTest::newRow("Persian") << QStringLiteral("۱۲۳۴٫۵");
+    QTest::newRow("Persian grouped") << QStringLiteral("۱٬۲۳۴٫۵");
+    QTest::newRow("Arabic-Indic") << QStringLiteral("١٢٣٤٫٥");
+}
+
+// Typed on a Persian or Arabic keyboard, an amount goes out as the same body.
+void TstCashVoucher::amountOfAnyDigitsSendsTheSameBody()
+{
+    QFETCH(QString, typed);
+    m_app->server.setRoute("POST", api(QStringLiteral("/receive-cashes")), jsonText("5"));
+    QVERIFY(open(Direction::receive));
+    m_controller->setAccountAid(1001);
+    m_controller->setCashAid(501);
+    m_controller->setDate(QStringLiteral("2024-02-29"));
+    keyboard_test::typeKeys(m_page->amountField()->lineEdit(), typed);
+    QCOMPARE(m_controller->amountController()->text(), typed);
+    keyboard_test::typeKeys(m_page->revenueField()->lineEdit(), QStringLiteral("۱۲"));
+    auto *save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QTest::mouseClick(save->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", api(QStringLiteral("/receive-cashes"))), 1);
+    const QJsonObject body = m_app->server.requests("POST", api(QStringLiteral("/receive-cashes"))).first().json().toObject();
+    QCOMPARE(body.value("amount"), QJsonValue(1234.5));
+    QCOMPARE(body.value("revenue"), QJsonValue(12));
+    QCOMPARE(body.value("expense"), QJsonValue(0));
+    QCOMPARE(body.value("creditAid"), QJsonValue(1001));
 }
 
 void TstCashVoucher::createAnswers_data()

@@ -367,7 +367,7 @@ void TstChecksReceivedPage::depreciationTakesDigitsAndPointOnly()
 {
     DepreciationDialog dialog(&m_root);
     dialog.show();
-    QTest::keyClicks(dialog.field()->lineEdit(), QStringLiteral("1a2,.5-"));
+    QTest::keyClicks(dialog.field()->lineEdit(), QStringLiteral("1a2.5.-"));
     QCOMPARE(dialog.text(), QStringLiteral("12.5"));
     QCOMPARE(dialog.confirmButton()->text(), QStringLiteral("Save"));
     QCOMPARE(dialog.cancelButton()->text(), QStringLiteral("Cancel"));

@@ -2,6 +2,7 @@
 // search, cards, the form sheet, saves and deletes, as a user does them.
 
 #include "customers_harness.h"
+#include "keyboard_driver.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/customers/customer_grouping/customer_group_editor_sheet.h"
 #include "presentation/pages/customers/customer_grouping/customer_grouping_controller.h"
@@ -55,6 +56,8 @@ private slots:
     void activeFlag();
     void zeroPercentageSavedAsZero();
     void createRouteOpensAddGroup();
+    void percentageReadsByTheLocale_data();
+    void percentageReadsByTheLocale();
     void recordWithoutIdSavesWithPost();
     void editedGroupNeedsMenuRight();
     void saveFailureKeepsTheForm();
@@ -195,6 +198,47 @@ void TstCustomerGroupingPage::createRouteOpensAddGroup()
     QCOMPARE(body.value("name").toString(), QStringLiteral("New"));
     QCOMPARE(body.value("percentage").toDouble(), 0.0);
     QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().cgCreateOk()});
+}
+
+void TstCustomerGroupingPage::percentageReadsByTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("sent"); // invalid: refused, nothing sent
+    QTest::newRow("decimal comma, Turkish") << QStringLiteral("tr_TR") << QStringLiteral("1,5") << QVariant(1.5);
+    QTest::newRow("decimal comma, English") << QStringLiteral("en_US") << QStringLiteral("1,5") << QVariant();
+    QTest::newRow("decimal comma, Persian") << QStringLiteral("fa_IR") << QStringLiteral("1,5") << QVariant();
+    QTest::newRow("Persian digits") << QStringLiteral("fa_IR") << QStringLiteral("۱٫۵") << QVariant(1.5);
+    QTest::newRow("negative") << QStringLiteral("en_US") << QStringLiteral("-2.5") << QVariant(-2.5);
+}
+
+void TstCustomerGroupingPage::percentageReadsByTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, sent);
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); });
+    CustomerGroupingPage *page = open({group(4, "Gold")}, CustomersRoutes::customerGroupingCreate);
+    QVERIFY(page);
+    CustomerGroupEditorSheet *sheet = sheet_test::waitFor<CustomerGroupEditorSheet>();
+    QVERIFY(sheet);
+    h.app->server.setRoute("POST", kGroups, FakeReply::json(QJsonObject{{"id", 9}}));
+    QTest::keyClicks(sheet->nameField()->lineEdit(), QStringLiteral("Silver"));
+    keyboard_test::typeKeys(sheet->percentageField()->lineEdit(), typed);
+    QCOMPARE(sheet->percentageField()->lineEdit()->text(), typed);
+    QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+    const AppLocalizations &t = AppLocalizations::of();
+    if (!sent.isValid()) {
+        QTRY_COMPARE(h.snacks(), QStringList{t.numberUnreadable(t.cgPercentage())});
+        QVERIFY(h.app->requestBarrier());
+        QCOMPARE(h.app->server.count("POST", kGroups), 0);
+        QVERIFY(sheet->isVisible());
+        return;
+    }
+    QTRY_COMPARE(h.app->server.count("POST", kGroups), 1);
+    const QJsonObject body = h.app->server.requests("POST", kGroups).first().json().toObject();
+    QCOMPARE(body.value("percentage").toDouble(), sent.toDouble());
 }
 
 void TstCustomerGroupingPage::recordWithoutIdSavesWithPost()

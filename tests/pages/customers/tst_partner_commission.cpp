@@ -317,7 +317,7 @@ void TstPartnerCommission::addLineRefusesWithoutAmountOrCurrency_data()
     QTest::addColumn<bool>("currency");
     QTest::newRow("zero") << "0" << true;
     QTest::newRow("empty") << "" << true;
-    QTest::newRow("two points") << "1..2" << true;
+    QTest::newRow("only a point") << "." << true;
     QTest::newRow("no currency") << "5" << false;
 }
 

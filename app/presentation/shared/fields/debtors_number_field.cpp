@@ -1,9 +1,10 @@
 #include "presentation/shared/fields/debtors_number_field.h"
 
+#include "presentation/widgets/fields/amount_validator.h"
+
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QRegularExpressionValidator>
 
 namespace {
 SystemTextFieldOptions numberOptions(std::function<void(const QString &)> onChanged, bool enabled)
@@ -24,8 +25,7 @@ DebtorsNumberField::DebtorsNumberField(const QString &label, TextController *con
     : SystemTextField(label, controller, numberOptions(std::move(onChanged), enabled), parent)
 {
     setObjectName(QStringLiteral("debtorsNumberField"));
-    lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), lineEdit()));
+    lineEdit()->setValidator(new AmountValidator(lineEdit()));
     // An amount reads grouped, as the totals do, while it cannot be edited.
     lineEdit()->setProperty("kitAmount", true);
     QEvent shown(QEvent::EnabledChange);
@@ -35,7 +35,6 @@ DebtorsNumberField::DebtorsNumberField(const QString &label, TextController *con
 void DebtorsNumberField::acceptLeadingMinus()
 {
     const QValidator *old = lineEdit()->validator();
-    lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*")), lineEdit()));
+    lineEdit()->setValidator(new AmountValidator(lineEdit(), true));
     delete old;
 }

@@ -4,8 +4,9 @@
 
 #include <functional>
 
-// An amount field: digits and points only, read left to right. The caller
-// checks the number itself (several points get through).
+// An amount field: a number in Latin, Persian or Arabic-Indic digits with
+// thousands separators (AmountValidator), read left to right; read it with
+// readTypedNumber. The caller checks the number itself (required, above 0).
 class DebtorsNumberField : public SystemTextField
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "core/calendar/calendar_prefs.h"
 #include "core/json/system_map.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/typed_number.h"
 
 #include <QDate>
 
@@ -49,7 +50,7 @@ void RemittLineForm::setToday()
 
 QVariant RemittLineForm::formNumber(const QString &text)
 {
-    const QVariant number = systemNum(QVariant(text));
+    const QVariant number = systemNum(QVariant(typedNumberText(text).value_or(QString())));
     return number.isValid() ? number : QVariant(qlonglong(0));
 }
 

@@ -16,6 +16,7 @@
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
+#include "presentation/widgets/typed_number.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -216,8 +217,7 @@ QVariantMap remDateFields(const QString &date)
 
 QVariant remReadNumber(const QString &text)
 {
-    QString clean = text.trimmed();
-    clean.remove(QLatin1Char(','));
+    const QString clean = typedNumberText(text).value_or(QString());
     bool ok = false;
     const qlonglong whole = clean.toLongLong(&ok);
     if (ok)

@@ -79,7 +79,8 @@ QString remToday();
 // {"date", "time", "datetime", "remittDate"} of a voucher body; the time is read once.
 QVariantMap remDateFields(const QString &date);
 
-// A typed amount: "," removed, an integer when whole, else a decimal; 0 when unreadable.
+// A typed amount (typedNumberText: any digits, separators): an integer when
+// whole, else a decimal; 0 when unreadable.
 QVariant remReadNumber(const QString &text);
 double remReadDouble(const QString &text);
 // A rate as the rate field shows it: shortest text, whole numbers with ".0".

@@ -11,9 +11,9 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
+#include "presentation/widgets/typed_number.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTime>
 
 #include <cmath>
@@ -143,14 +143,7 @@ QString tradeNowApiTime()
 
 double tradeParseDouble(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    QString s = text.trimmed();
-    s.remove(u',');
-    if (!number.match(s).hasMatch())
-        return 0.0;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(s, &ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return readTypedNumber(text).value_or(0.0);
 }
 
 QString tradeNumText(std::optional<double> value)

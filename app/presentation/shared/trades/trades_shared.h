@@ -60,7 +60,7 @@ public:
 // The local time of day as the server takes it, "HH:mm:ss" on a 24-hour clock.
 QString tradeNowApiTime();
 
-// The number typed in an amount or rate box: "," separators dropped, 0 when unreadable.
+// The number typed in an amount or rate box (readTypedNumber), 0 when unreadable.
 double tradeParseDouble(const QString &text);
 // The text put into such a box: empty for none and 0, whole values without a
 // decimal point, no grouping, so it reads back unchanged.

@@ -6,6 +6,7 @@
 #include "presentation/widgets/fields/system_picker_box.h"
 #include "presentation/widgets/keyboard_conventions.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -33,6 +34,22 @@ SystemDateField::SystemDateField(const QString &label, const QString &value, OnC
     m_value = box->valueLabel();
     connect(box, &SystemPickerBox::activated, this, [this] { pick(); });
     column->addWidget(m_box);
+    alignValue();
+}
+
+void SystemDateField::alignValue()
+{
+    // A date has no right-to-left letter, so the label would align it by its
+    // digits (left); it stands on the page's reading side like every field.
+    m_value->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                          | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+}
+
+void SystemDateField::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignValue();
+    QWidget::changeEvent(event);
 }
 
 void SystemDateField::setValue(const QString &apiDate)

@@ -30,7 +30,12 @@ public:
     QDate initialDate() const;
     QCoro::Task<void> pick();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void alignValue();
+
     QString m_apiValue;
     OnChanged m_onChanged;
     bool m_enabled;

@@ -7,21 +7,18 @@
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 
 #include <cmath>
 
 namespace {
-// The profit as typed: an integer, else a decimal; 0 when neither (a "," included).
+// The profit as typed: an integer, else a decimal; 0 when empty (unreadable
+// text never gets here: checkMore refuses it).
 QVariant otherAccountProfitOf(const QString &typed)
 {
-    const QString text = typed.trimmed();
-    bool ok = false;
-    const qlonglong whole = text.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double decimal = text.toDouble(&ok);
-    return ok && std::isfinite(decimal) ? QVariant(decimal) : QVariant(0);
+    const QVariant value = typedNumberValue(typed);
+    return value.isValid() ? value : QVariant(0);
 }
 
 QString otherAccountProfitText(const QVariant &value)
@@ -154,7 +151,13 @@ void CreateOtherAccountController::resetMore()
 
 QString CreateOtherAccountController::checkMore() const
 {
-    return m_lagerId > 0 && m_subsidiaryId > 0 ? QString() : AppLocalizations::of().abSubsidiaryRequired();
+    const AppLocalizations &loc = AppLocalizations::of();
+    if (m_lagerId <= 0 || m_subsidiaryId <= 0)
+        return loc.abSubsidiaryRequired();
+    const QString profit = m_profit->text().trimmed();
+    if (!profit.isEmpty() && !readTypedNumber(profit))
+        return loc.numberUnreadable(loc.abProfitPercent());
+    return {};
 }
 
 QVariantMap CreateOtherAccountController::buildBody() const

@@ -4,12 +4,14 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 CreateOtherAccountPage::CreateOtherAccountPage(CreateOtherAccountController *controller, QWidget *parent)
@@ -27,6 +29,7 @@ CreateOtherAccountPage::CreateOtherAccountPage(CreateOtherAccountController *con
     number.keyboardType = SystemTextFieldKeyboard::number;
     number.textDirection = Qt::LeftToRight;
     m_profit = new SystemTextField(loc.abProfitPercent(), controller->profitCtrl(), number);
+    m_profit->lineEdit()->setValidator(new AmountValidator(m_profit->lineEdit(), true));
     SystemTextField::Options code;
     code.textDirection = Qt::LeftToRight;
     auto *bank1 = new SystemTextField(loc.abBankAcc1(), controller->bankAcc1Ctrl(), code);

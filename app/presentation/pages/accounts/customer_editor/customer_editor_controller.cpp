@@ -12,6 +12,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDateTime>
@@ -277,11 +278,22 @@ void CustomerEditorController::resetMore()
     m_idScanFailed = false;
 }
 
+QString CustomerEditorController::checkMore() const
+{
+    if (m_payLimitMode != 1 || !text(payLimit))
+        return {};
+    const QString limit = text(payLimit)->text().trimmed();
+    if (limit.isEmpty() || readTypedNumber(limit))
+        return {};
+    const AppLocalizations &loc = AppLocalizations::of();
+    return loc.numberUnreadable(loc.dcPayLimit());
+}
+
 QVariantMap CustomerEditorController::buildBody() const
 {
     const auto trimmed = [this](Field field) { return text(field) ? text(field)->text().trimmed() : QString(); };
-    bool ok = false;
-    const double limit = trimmed(payLimit).toDouble(&ok);
+    // An unreadable limit never gets here in "Amount limit" mode (checkMore).
+    const std::optional<double> limit = readTypedNumber(trimmed(payLimit));
     QVariantMap body{
         {QStringLiteral("brid"), ExchangeScope::brid()},
         {QStringLiteral("custType"), m_custType},
@@ -292,7 +304,7 @@ QVariantMap CustomerEditorController::buildBody() const
         {QStringLiteral("addCityId"), customerOrNull(m_addCityId)},
         {QStringLiteral("discountId"), customerOrNull(m_discountId)},
         {QStringLiteral("payLimitMode"), m_payLimitMode},
-        {QStringLiteral("payLimit"), ok && qIsFinite(limit) ? QVariant(limit) : QVariant::fromValue(nullptr)},
+        {QStringLiteral("payLimit"), limit ? QVariant(*limit) : QVariant::fromValue(nullptr)},
         {QStringLiteral("activesms"), activeSms()},
         {QStringLiteral("birthDate"), customerTextOrNull(m_birthDate)},
         {QStringLiteral("idExpireDate"), customerTextOrNull(m_idExpireDate)},

@@ -104,6 +104,8 @@ protected:
     QString nameOf(const QVariantMap &record) const override;
     void applyMore(const QVariantMap &record) override;
     void resetMore() override;
+    // A pay limit in "Amount limit" mode that is typed but not a number.
+    QString checkMore() const override;
     QVariantMap updateBody() const override;
     // An update keeps the form as typed.
     bool showsUpdateAnswer() const override { return false; }

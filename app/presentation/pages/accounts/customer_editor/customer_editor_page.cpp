@@ -8,6 +8,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
@@ -25,6 +26,7 @@
 #include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -280,6 +282,7 @@ QWidget *CustomerEditorPage::buildEditor()
     SystemTextField::Options amount = ltr;
     amount.keyboardType = SystemTextFieldKeyboard::number;
     m_payLimit = field(loc.dcPayLimit(), Field::payLimit, amount);
+    m_payLimit->lineEdit()->setValidator(new AmountValidator(m_payLimit->lineEdit()));
     auto *group = new OpsFormSection(loc.sysUsGroup(), {m_group, m_payLimitMode, m_payLimit,
                                                         field(loc.homeDescription(), Field::remark, lines)});
 

@@ -6,6 +6,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/typed_number.h"
 
 #include <QLocale>
 
@@ -26,16 +27,12 @@ QString exchangeNumberText(const QVariant &number)
     return QString::number(number.toLongLong());
 }
 
-// A typed number as the server takes it: whole numbers as integers.
+// A typed number as the server takes it: whole numbers as integers, empty as
+// 0 (unreadable text never gets here: checkMore refuses it).
 QVariant exchangeTypedNumber(const QString &text)
 {
-    bool whole = false;
-    const qlonglong integer = text.toLongLong(&whole);
-    if (whole)
-        return integer;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && qIsFinite(value) ? QVariant(value) : QVariant(qint64(0));
+    const QVariant value = typedNumberValue(text);
+    return value.isValid() ? value : QVariant(qint64(0));
 }
 } // namespace
 
@@ -179,13 +176,20 @@ QString ExchangeEditorController::checkMore() const
         return loc.exCityRequired();
     if (!m_baseCurrencyId)
         return loc.exBaseCurrencyRequired();
+    const QString count = trimmed(faxRemittCount);
+    if (!count.isEmpty() && typedNumberValue(count).typeId() != QMetaType::LongLong)
+        return loc.numberUnreadable(loc.exFaxRemittCount());
+    const QString expense = trimmed(expence);
+    if (!expense.isEmpty() && !readTypedNumber(expense))
+        return loc.numberUnreadable(loc.exExpense());
     return {};
 }
 
 QVariantMap ExchangeEditorController::buildBody() const
 {
-    bool whole = false;
-    const qint64 faxCount = trimmed(faxRemittCount).toLongLong(&whole);
+    // An empty count keeps the server's default of 9.
+    const QVariant faxCount = typedNumberValue(trimmed(faxRemittCount));
+    const bool whole = faxCount.typeId() == QMetaType::LongLong;
     const auto id = [](std::optional<qint64> value) {
         return value ? QVariant(*value) : QVariant::fromValue(nullptr);
     };
@@ -201,7 +205,7 @@ QVariantMap ExchangeEditorController::buildBody() const
         {QStringLiteral("address"), trimmed(address)},
         {QStringLiteral("expence"), exchangeTypedNumber(trimmed(expence))},
         {QStringLiteral("remittMode"), m_remittMode},
-        {QStringLiteral("faxRemittCount"), whole ? faxCount : qint64(9)},
+        {QStringLiteral("faxRemittCount"), whole ? faxCount.toLongLong() : qint64(9)},
         {QStringLiteral("baseCurrencyId"), id(m_baseCurrencyId)},
         {QStringLiteral("sumMode"), m_sumMode},
         {QStringLiteral("postCode"), trimmed(postCode)},

@@ -7,6 +7,7 @@
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -21,6 +22,7 @@
 #include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -74,6 +76,8 @@ QWidget *ExchangeEditorPage::buildEditor()
     m_fields.resize(ExchangeEditorController::fieldCount);
     const auto field = [this, controller](const QString &label, ExchangeField which, SystemTextField::Options options = {}) {
         auto *made = new SystemTextField(label, controller->text(which), options);
+        if (options.keyboardType == SystemTextFieldKeyboard::number)
+            made->lineEdit()->setValidator(new AmountValidator(made->lineEdit()));
         m_fields[which] = made;
         return made;
     };

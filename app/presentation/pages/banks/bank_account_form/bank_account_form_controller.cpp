@@ -13,6 +13,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDebug>
@@ -204,20 +205,22 @@ std::optional<QString> BankAccountFormController::validate() const
     if (!m_localBank || m_accountNumber->text().trimmed().isEmpty() || m_owner->text().trimmed().isEmpty()
         || !m_currency)
         return AppLocalizations::of().requiredField();
+    // A number typed but unreadable stops the save rather than going as 0.
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QList<std::pair<const TextController *, QString>> numbers{
+        {m_branchCode, loc.bkBranchCode()}, {m_feeFrom, loc.bkFeeFrom()}, {m_feeTo, loc.bkFeeTo()}};
+    for (const auto &[field, label] : numbers) {
+        const QString typed = field->text().trimmed();
+        if (!typed.isEmpty() && !readTypedNumber(typed))
+            return loc.numberUnreadable(label);
+    }
     return std::nullopt;
 }
 
 QVariant BankAccountFormController::plainNumber(const QString &text)
 {
-    const QString clean = text.trimmed();
-    bool ok = false;
-    const qlonglong whole = clean.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double decimal = clean.toDouble(&ok);
-    if (ok && qIsFinite(decimal))
-        return decimal;
-    return qlonglong(0);
+    const QVariant value = typedNumberValue(text);
+    return value.isValid() ? value : QVariant(qlonglong(0));
 }
 
 QVariantMap BankAccountFormController::payload() const

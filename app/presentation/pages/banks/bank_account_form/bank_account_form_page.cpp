@@ -7,6 +7,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -221,6 +222,8 @@ QWidget *BankAccountFormPage::buildForm()
     auto *address = textField(loc.bkAddress(), f->addressField(), QStringLiteral("bankAccountAddress"));
     m_feeFrom = textField(loc.bkFeeFrom(), f->feeFromField(), QStringLiteral("bankAccountFeeFrom"), Keyboard::number, true);
     m_feeTo = textField(loc.bkFeeTo(), f->feeToField(), QStringLiteral("bankAccountFeeTo"), Keyboard::number, true);
+    for (SystemTextField *fee : {m_feeFrom, m_feeTo})
+        fee->lineEdit()->setValidator(new AmountValidator(fee->lineEdit()));
     auto *importRef = textField(loc.bkImportRef(), f->importRefField(), QStringLiteral("bankAccountImportRef"));
     m_sms = new SystemSwitchTile(loc.bkActiveSms(), false, [c](bool on) {
         if (c)

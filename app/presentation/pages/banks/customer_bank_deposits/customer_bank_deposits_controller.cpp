@@ -8,6 +8,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/typed_number.h"
 
 CustomerBankDepositsController::CustomerBankDepositsController(QObject *parent)
     : BankRegisterController(parent)
@@ -40,9 +41,7 @@ QCoro::Task<void> CustomerBankDepositsController::loadLookups()
 
 std::optional<QVariant> CustomerBankDepositsController::amountFilter(const QString &text)
 {
-    QString digits = text.trimmed();
-    digits.remove(QLatin1Char(','));
-    const QVariant number = systemNum(digits);
+    const QVariant number = systemNum(typedNumberText(text).value_or(QString()));
     if (!number.isValid() || number.toDouble() == 0)
         return std::nullopt;
     return number;

@@ -1,13 +1,13 @@
 #include "presentation/pages/cash_cheque/common/cc_net_amount.h"
 
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
+#include "presentation/widgets/typed_number.h"
 
 #include <cmath>
 
 QVariant ccReadAmount(const QString &text)
 {
-    QString cleaned = text.trimmed();
-    cleaned.remove(QLatin1Char(','));
+    const QString cleaned = typedNumberText(text).value_or(QString());
     bool ok = false;
     const qlonglong whole = cleaned.toLongLong(&ok);
     if (ok)

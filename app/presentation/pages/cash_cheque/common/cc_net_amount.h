@@ -5,8 +5,9 @@
 
 #include <optional>
 
-// A typed amount as the server takes it: trimmed, "," separators removed, an
-// integer when whole and a decimal otherwise; 0 when empty or unreadable.
+// A typed amount as the server takes it (read by typedNumberText: any digits,
+// separators), an integer when whole and a decimal otherwise; 0 when empty or
+// unreadable.
 QVariant ccReadAmount(const QString &text);
 // The same reading as a double, for sums and checks.
 double ccAmountValue(const QString &text);

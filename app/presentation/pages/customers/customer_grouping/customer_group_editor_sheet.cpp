@@ -4,11 +4,11 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/customers/customer_grouping/customer_grouping_controller.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 
-#include <QDoubleValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -28,6 +28,7 @@ CustomerGroupEditorSheet::CustomerGroupEditorSheet(CustomerGroupingController *c
     percentageOptions.textDirection = Qt::LeftToRight;
     m_percentage = new SystemTextField(t.cgPercentage(), controller->percentageField(), percentageOptions);
     m_percentage->setObjectName(QStringLiteral("groupPercentage"));
+    m_percentage->lineEdit()->setValidator(new AmountValidator(m_percentage->lineEdit(), true));
     m_active = new SystemSwitchTile(t.cgActive(), controller->isActive(), [this](bool on) {
         if (m_controller)
             m_controller->setIsActive(on);

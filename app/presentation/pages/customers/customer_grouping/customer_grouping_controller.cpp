@@ -10,6 +10,7 @@
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -146,12 +147,11 @@ void CustomerGroupingController::prepareEdit(const QVariantMap &group)
 
 QVariantMap CustomerGroupingController::groupBody() const
 {
-    // Typed as is: "1,5" is not a number and goes as 0.
-    bool ok = false;
-    const double percentage = m_percentageField->text().trimmed().toDouble(&ok);
+    // Empty is 0; unreadable text never gets here (save checks it).
+    const double percentage = readTypedNumber(m_percentageField->text()).value_or(0.0);
     return {
         {QStringLiteral("name"), m_nameField->text().trimmed()},
-        {QStringLiteral("percentage"), ok ? percentage : 0.0},
+        {QStringLiteral("percentage"), percentage},
         {QStringLiteral("isActive"), m_isActive},
     };
 }
@@ -162,6 +162,11 @@ QCoro::Task<bool> CustomerGroupingController::save(const AppLocalizations &t)
         co_return false;
     if (m_nameField->text().trimmed().isEmpty()) {
         Utils::showSnackBar(t.cgNameRequired(), SnackBarType::error);
+        co_return false;
+    }
+    const QString percentage = m_percentageField->text().trimmed();
+    if (!percentage.isEmpty() && !readTypedNumber(percentage)) {
+        Utils::showSnackBar(t.numberUnreadable(t.cgPercentage()), SnackBarType::error);
         co_return false;
     }
     const bool creating = !m_editingId.has_value();

@@ -11,6 +11,7 @@
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 
@@ -210,10 +211,8 @@ void PartnerCommissionController::clearLineForm()
 
 void PartnerCommissionController::addLine()
 {
-    QString typed = m_amount->text().trimmed();
-    bool ok = false;
-    const double amount = typed.remove(QLatin1Char(',')).toDouble(&ok);
-    if (!ok || !(amount > 0) || !qIsFinite(amount) || !m_lineCurrency) {
+    const double amount = readTypedNumber(m_amount->text()).value_or(0.0);
+    if (!(amount > 0) || !m_lineCurrency) {
         Utils::showSnackBar(AppLocalizations::of().pcLineRequired(), SnackBarType::error);
         return;
     }

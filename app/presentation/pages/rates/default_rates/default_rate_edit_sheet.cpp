@@ -9,6 +9,8 @@
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/system_section_header.h"
+#include "presentation/widgets/typed_number.h"
+#include "presentation/widgets/utils.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +26,12 @@ DefaultRateEditSheet::DefaultRateEditSheet(DefaultRatesController *controller, R
     setObjectName(QStringLiteral("defaultRateEditSheet"));
     const AppLocalizations &loc = AppLocalizations::of();
     // The stored value in full, so a row saved unchanged keeps every digit.
-    const auto field = [this](const QString &label, double value) {
+    QString section;
+    const auto field = [this, &section](const QString &label, double value) {
         auto *text = new TextController(DefaultRatesController::exactRate(value), this);
         auto *shown = new DebtorsNumberField(label, text, {});
         m_texts << text;
+        m_labels << (section.isEmpty() ? label : section + QStringLiteral(" \u00b7 ") + label);
         m_fields << shown;
         return shown;
     };
@@ -36,9 +40,11 @@ DefaultRateEditSheet::DefaultRateEditSheet(DefaultRatesController *controller, R
     content()->addWidget(field(loc.ratesSellRate(), m_row.sellRate));
     if (m_transactionsTab) {
         content()->addWidget(new SystemSectionHeader(loc.ratesBuyRange()));
+        section = loc.ratesBuyRange();
         QWidget *minBuy = field(loc.ratesMin(), m_row.minBuyRate);
         content()->addWidget(new OpsFieldPair(minBuy, field(loc.ratesMax(), m_row.maxBuyRate)));
         content()->addWidget(new SystemSectionHeader(loc.ratesSellRange()));
+        section = loc.ratesSellRange();
         QWidget *minSell = field(loc.ratesMin(), m_row.minSellRate);
         content()->addWidget(new OpsFieldPair(minSell, field(loc.ratesMax(), m_row.maxSellRate)));
     }
@@ -63,6 +69,14 @@ QCoro::Task<void> DefaultRateEditSheet::save()
     if (!m_controller)
         co_return;
     QPointer<DefaultRateEditSheet> self(this);
+    // An unreadable rate stops the save instead of going as 0; empty is 0.
+    for (int i = 0; i < m_texts.size(); ++i) {
+        const QString typed = m_texts.at(i)->text().trimmed();
+        if (!typed.isEmpty() && !readTypedNumber(typed)) {
+            Utils::showSnackBar(AppLocalizations::of().numberUnreadable(m_labels.value(i)), SnackBarType::error);
+            co_return;
+        }
+    }
     const auto value = [this](int index) { return DefaultRatesController::parseRate(m_texts.at(index)->text()); };
     const auto range = [&](int index) {
         return m_transactionsTab ? std::optional<double>(value(index)) : std::nullopt;

@@ -29,6 +29,8 @@ private:
     RemittDefaultRate m_row;
     bool m_transactionsTab;
     QList<TextController *> m_texts;
+    // Each field's name for its message, its section's in front in the ranges.
+    QStringList m_labels;
     QList<DebtorsNumberField *> m_fields;
     CustomButton *m_save;
 };

@@ -11,6 +11,7 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 
 #include <QLocale>
@@ -195,11 +196,7 @@ QString DefaultRatesController::fmtChangeTime(const QString &text)
 
 double DefaultRatesController::parseRate(const QString &text)
 {
-    QString clean = text.trimmed();
-    clean.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = clean.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return readTypedNumber(text).value_or(0.0);
 }
 
 QVariantMap DefaultRatesController::toUpdateBody(const RemittDefaultRate &row, double buyRate, double midRate,

@@ -2,8 +2,9 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/voucher/cc_form_actions.h"
-#include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -18,11 +19,12 @@ SystemTextField *rmTextField(const QString &label, TextController *controller, R
     }
     auto *field = new SystemTextField(label, controller, options, parent);
     if (kind != RmFieldKind::text && field->lineEdit()) {
-        // Typed letters never reach the number reader.
-        const QString pattern = kind == RmFieldKind::digits ? QStringLiteral("[0-9]*")
-                                                            : QStringLiteral("[0-9]*\\.?[0-9]*");
-        field->lineEdit()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(pattern), field->lineEdit()));
+        // Typed letters never reach the number reader; amounts take any digits.
+        QLineEdit *line = field->lineEdit();
+        if (kind == RmFieldKind::digits)
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
+        else
+            line->setValidator(new AmountValidator(line));
     }
     return field;
 }

@@ -15,6 +15,7 @@
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 #include "settings_store_plugin.h"
 
@@ -22,7 +23,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -372,9 +372,8 @@ QList<DtGroup> ListOfDailyTransactionsController::groupFacts(const QList<DtTrade
 
 QVariant ListOfDailyTransactionsController::amountOf(const QString &typed)
 {
-    static const QRegularExpression numberPattern(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString text = typed.trimmed().remove(QLatin1Char(','));
-    if (text.isEmpty() || !numberPattern.match(text).hasMatch())
+    const QString text = typedNumberText(typed).value_or(QString());
+    if (text.isEmpty())
         return QVariant::fromValue(nullptr);
     bool ok = false;
     const qlonglong whole = text.toLongLong(&ok);

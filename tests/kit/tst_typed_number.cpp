@@ -1,0 +1,117 @@
+#include "presentation/shared/fields/debtors_number_field.h"
+#include "keyboard_driver.h"
+#include "presentation/widgets/fields/amount_validator.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/typed_number.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QtTest>
+
+// One reader for every number field: any digit system, the locale's separators.
+class TstTypedNumber : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    void reads_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("value"); // invalid: unreadable
+
+        const QString en = QStringLiteral("en_US");
+        const QString fa = QStringLiteral("fa_IR");
+        const QString ar = QStringLiteral("ar");
+        const QString tr = QStringLiteral("tr_TR");
+        QTest::newRow("latin whole") << en << QStringLiteral("1234") << QVariant(qlonglong(1234));
+        QTest::newRow("latin decimal") << en << QStringLiteral("1234.5") << QVariant(1234.5);
+        QTest::newRow("latin grouped") << en << QStringLiteral("5,000") << QVariant(qlonglong(5000));
+        QTest::newRow("latin grouped decimal") << en << QStringLiteral("1,234,567.25") << QVariant(1234567.25);
+        QTest::newRow("spaces around") << en << QStringLiteral("  42 ") << QVariant(qlonglong(42));
+        QTest::newRow("minus") << en << QStringLiteral("-12.5") << QVariant(-12.5);
+        QTest::newRow("point first") << en << QStringLiteral(".5") << QVariant(0.5);
+        QTest::newRow("persian") << fa << QStringLiteral("۱۲۳۴٫۵") << QVariant(1234.5);
+        QTest::newRow("persian in english") << en << QStringLiteral("۱۲۳۴٫۵") << QVariant(1234.5);
+        QTest::newRow("persian grouped") << fa << QStringLiteral("۵٬۰۰۰") << QVariant(qlonglong(5000));
+        QTest::newRow("persian arabic comma group") << fa << QStringLiteral("۱۲،۵۰۰") << QVariant(qlonglong(12500));
+        QTest::newRow("persian latin point") << fa << QStringLiteral("۱۲.۲۵") << QVariant(12.25);
+        QTest::newRow("arabic-indic") << ar << QStringLiteral("١٢٣٤٫٥") << QVariant(1234.5);
+        QTest::newRow("arabic-indic grouped") << ar << QStringLiteral("١٬٢٣٤٬٥٦٧") << QVariant(qlonglong(1234567));
+        QTest::newRow("mixed digits") << en << QStringLiteral("1۲٣") << QVariant(qlonglong(123));
+        QTest::newRow("direction marks") << fa << QStringLiteral("\u200e۱۲۳\u200f") << QVariant(qlonglong(123));
+        QTest::newRow("decimal comma turkish") << tr << QStringLiteral("1,5") << QVariant(1.5);
+        QTest::newRow("decimal comma english") << en << QStringLiteral("1,5") << QVariant();
+        QTest::newRow("decimal comma persian") << fa << QStringLiteral("1,5") << QVariant();
+        QTest::newRow("bad grouping") << en << QStringLiteral("12,50") << QVariant();
+        QTest::newRow("long first group") << en << QStringLiteral("1234,567") << QVariant();
+        QTest::newRow("group in fraction") << en << QStringLiteral("1.234,5") << QVariant();
+        QTest::newRow("two points") << en << QStringLiteral("1.2.3") << QVariant();
+        QTest::newRow("letters") << en << QStringLiteral("abc") << QVariant();
+        QTest::newRow("digits and letters") << en << QStringLiteral("12abc") << QVariant();
+        QTest::newRow("minus inside") << en << QStringLiteral("1-2") << QVariant();
+        QTest::newRow("only a point") << en << QStringLiteral(".") << QVariant();
+        QTest::newRow("empty") << en << QString() << QVariant();
+    }
+
+    void reads()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, value);
+        QLocale::setDefault(QLocale(locale));
+        const QVariant read = typedNumberValue(typed);
+        QCOMPARE(read.isValid(), value.isValid());
+        QCOMPARE(readTypedNumber(typed).has_value(), value.isValid());
+        if (!value.isValid())
+            return;
+        QCOMPARE(read.typeId(), value.typeId());
+        QCOMPARE(read.toDouble(), value.toDouble());
+        QCOMPARE(*readTypedNumber(typed), value.toDouble());
+    }
+
+    void validatorLetsTypeOnlyNumbers_data()
+    {
+        QTest::addColumn<bool>("allowMinus");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("state");
+        QTest::newRow("empty") << false << QString() << int(QValidator::Acceptable);
+        QTest::newRow("persian") << false << QStringLiteral("۱۲۳۴٫۵") << int(QValidator::Acceptable);
+        QTest::newRow("arabic-indic") << false << QStringLiteral("١٬٢٣٤") << int(QValidator::Acceptable);
+        QTest::newRow("half a group") << false << QStringLiteral("5,0") << int(QValidator::Intermediate);
+        QTest::newRow("trailing point") << false << QStringLiteral("12.") << int(QValidator::Acceptable);
+        QTest::newRow("letter") << false << QStringLiteral("12a") << int(QValidator::Invalid);
+        QTest::newRow("two points") << false << QStringLiteral("1.2.") << int(QValidator::Invalid);
+        QTest::newRow("minus refused") << false << QStringLiteral("-5") << int(QValidator::Invalid);
+        QTest::newRow("minus taken") << true << QStringLiteral("-5") << int(QValidator::Acceptable);
+        QTest::newRow("minus alone") << true << QStringLiteral("-") << int(QValidator::Intermediate);
+    }
+
+    void validatorLetsTypeOnlyNumbers()
+    {
+        QFETCH(bool, allowMinus);
+        QFETCH(QString, typed);
+        QFETCH(int, state);
+        AmountValidator validator(nullptr, allowMinus);
+        int pos = int(typed.size());
+        QCOMPARE(int(validator.validate(typed, pos)), state);
+    }
+
+    // Typed on a Persian keyboard, the amount field keeps what was typed and
+    // reads as the same number as Latin digits.
+    void amountFieldTakesPersianKeys()
+    {
+        TextController text;
+        DebtorsNumberField field(QStringLiteral("Amount"), &text, {});
+        keyboard_test::typeKeys(field.lineEdit(), QStringLiteral("۱۲۳۴٫۵"));
+        QCOMPARE(text.text(), QStringLiteral("۱۲۳۴٫۵"));
+        QCOMPARE(readTypedNumber(text.text()), std::optional<double>(1234.5));
+        text.clear();
+        keyboard_test::typeKeys(field.lineEdit(), QStringLiteral("1x2"));
+        QCOMPARE(text.text(), QStringLiteral("12"));
+    }
+};
+
+QTEST_MAIN(TstTypedNumber)
+#include "tst_typed_number.moc"
