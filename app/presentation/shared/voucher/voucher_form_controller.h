@@ -111,6 +111,8 @@ public:
     // Edit is offered only for a read-only voucher the server knows by its id.
     bool canUnlock() const { return m_id.has_value() && m_readOnly && canEdit(); }
     bool entryEnabled() const { return !m_readOnly && canEdit(); }
+    // A form whose save does not wait for Edit (the transfer request).
+    virtual bool savesWhileReadOnly() const { return false; }
 
     void setOpenNewAfterSave(bool on);
     void unlockEdit();

@@ -4,5 +4,5 @@
 
 bool voucherSaveOffered(const VoucherFormController &form)
 {
-    return !form.readOnly() && !form.savedWithoutId();
+    return !form.savedWithoutId() && (!form.readOnly() || form.savesWhileReadOnly());
 }

@@ -75,6 +75,7 @@ public:
     TextController *remarkSecretController() const { return m_remarkSecret; }
 
     // A voucher saved without an id takes no input at all: nothing could send it.
+    bool savesWhileReadOnly() const override { return !m_bankKind.saveFollowsReadOnly; }
     bool fieldsEnabled() const
     {
         return !savedWithoutId() && (!m_bankKind.fieldsFollowReadOnly || !readOnly());
