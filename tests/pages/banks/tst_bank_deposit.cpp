@@ -334,8 +334,11 @@ void TstBankDeposit::createAnswer()
     // Without an id there is nothing to edit, and a further save sends nothing.
     QCOMPARE(m_page->bar()->editButton()->isVisible(), id.has_value());
     if (!id) {
+        auto *save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+        QVERIFY(save);
+        QVERIFY(!save->button()->isEnabled());
         pressSave(m_page);
-        QTRY_COMPARE(m_page->errorLabel()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+        QVERIFY(m_app->requestBarrier());
         QCOMPARE(m_app->server.count("POST", api(kCollection)), 1);
         QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);
         QTRY_VERIFY(!m_controller->readOnly());

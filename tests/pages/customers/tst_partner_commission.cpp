@@ -107,6 +107,8 @@ private:
     PartnerCommissionPage *open(const QVariantMap &arguments = {});
     QStringList snacks() const;
     void pressSave(PartnerCommissionPage *page);
+    // Whether the toolbar's Save takes a press.
+    static bool saveOffered(PartnerCommissionPage *page);
     // Types the line into the line form and presses Add line.
     void addLine(PartnerCommissionPage *page, const QString &amount, int type = 0, const QString &remark = {});
     // A new voucher for Partner A with one line of 5, saved with open-new off.
@@ -185,6 +187,12 @@ void TstPartnerCommission::pressSave(PartnerCommissionPage *page)
     QVERIFY(save);
     QVERIFY(save->isVisible());
     QTest::mouseClick(save->button(), Qt::LeftButton);
+}
+
+bool TstPartnerCommission::saveOffered(PartnerCommissionPage *page)
+{
+    auto *save = page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    return save && save->button()->isEnabled();
 }
 
 void TstPartnerCommission::addLine(PartnerCommissionPage *page, const QString &amount, int type, const QString &remark)
@@ -425,11 +433,12 @@ void TstPartnerCommission::readOnlyUntilEdit()
     server.setRoute("PUT", kVoucher15, FakeReply::json(QJsonObject{}));
     PartnerCommissionPage *page = open({{"number", 15}});
     QVERIFY(page);
+    // Read-only until Edit: Save is not offered and a press sends nothing.
+    QVERIFY(!saveOffered(page));
     pressSave(page);
-    QTRY_COMPARE(page->errorLabel()->text(), QStringLiteral("Read-only — tap Edit to change"));
-    QVERIFY(page->errorLabel()->isVisible());
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count("PUT", kVoucher15), 0);
+    QCOMPARE(server.count("POST", kCollection), 0);
 
     QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
     QTRY_VERIFY(!page->controller()->readOnly());
@@ -509,10 +518,12 @@ void TstPartnerCommission::createWithoutIdStaysReadOnly()
     QVERIFY(!c->id());
     QVERIFY(!page->entryBlock()->isEnabled());
     QVERIFY(!page->bar()->editButton()->isVisible());
+    // Save is not offered: a press sends nothing.
+    QVERIFY(!saveOffered(page));
     pressSave(page);
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count("POST", kCollection), 1);
-    QCOMPARE(page->errorLabel()->text(), AppLocalizations::of().bkReadonly());
+    QCOMPARE(server.count("PUT", kCollection), 0);
 
     QTest::mouseClick(page->bar()->newButton(), Qt::LeftButton);
     QTRY_VERIFY(page->entryBlock()->isEnabled());

@@ -126,10 +126,14 @@ void TstOrderFormFlow::createWithoutIdStaysReadOnly()
     QVERIFY(!body->formBlock()->isEnabled());
     QVERIFY(!body->chromeBar()->editButton()->isVisible());
 
-    QTest::mouseClick(saveButton(body), Qt::LeftButton);
+    // Save is not offered: a press sends nothing.
+    QPushButton *save = saveButton(body);
+    QVERIFY(save);
+    QVERIFY(!save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(s.count("POST", side.collection), 1);
-    QCOMPARE(body->errorLine()->text(), AppLocalizations::of().bkReadonly());
+    QCOMPARE(s.count("PUT", side.collection), 0);
 
     // New starts afresh.
     QTest::mouseClick(body->chromeBar()->newButton(), Qt::LeftButton);

@@ -345,11 +345,14 @@ void TstPaymentOrderPage::readOnlySaveSendsNothing()
 {
     OrderFormPage *page = h.open(OrdersRoutes::paymentOrder, QVariantMap{{"number", 12}});
     QVERIFY(page);
-    QTest::mouseClick(saveButton(page->body()), Qt::LeftButton);
+    // Read-only until Edit: Save is not offered and a press sends nothing.
+    QPushButton *save = saveButton(page->body());
+    QVERIFY(save);
+    QVERIFY(!save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());
-    QCOMPARE(page->body()->errorLine()->text(), AppLocalizations::of().bkReadonly());
-    QVERIFY(page->body()->errorLine()->isVisible());
     QCOMPARE(h.app->server.count("PUT", api("/pay-requests/12")), 0);
+    QCOMPARE(h.app->server.count("POST", api("/pay-requests")), 0);
 
     // After Edit the same press updates the order.
     h.app->server.setRoute("PUT", api("/pay-requests/12"), FakeReply::json(QJsonObject{}));
