@@ -27,6 +27,8 @@ public:
 
     // Only the descriptive details of a bought voucher may be saved.
     bool detailsOnly() const { return m_buyed == 1 && m_locked != 1; }
+    // A bought remittance saves its details without Edit.
+    bool savesWhileReadOnly() const override { return detailsOnly(); }
     // A bought voucher still changes its details; a locked one nothing.
     bool canEdit() const override { return m_locked != 1; }
 
