@@ -216,10 +216,18 @@ void TstReceiveRemittance::refusalsNameTheReason()
     QFETCH(QString, message);
     flags.insert("id", 61);
     h.app->server.setRoute("GET", api(QStringLiteral("/remitt-receives/61")), FakeReply::json(flags));
-    open(currencyRows({1}), {}, 61);
-    QTest::mouseClick(pageButton(m_page, "ccSave"), Qt::LeftButton);
+    ReceiveRemittanceFormController *c = open(currencyRows({1}), {}, 61);
+    // Save is not offered; the controller itself still names the reason.
+    QPushButton *save = pageButton(m_page, "ccSave");
+    QVERIFY(save && !save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(m_page->errorLine()->text(), QString());
+    fireAndForget(c->save());
     QTRY_COMPARE(m_page->errorLine()->text(), message);
-    QCOMPARE(h.app->server.count("PUT", api(QStringLiteral("/remitt-receives/61"))), 0);
+    QVERIFY(h.app->requestBarrier());
+    for (const RecordedRequest &r : h.app->server.requests())
+        QCOMPARE(r.method, QByteArray("GET"));
 }
 
 void TstReceiveRemittance::recordDates()
@@ -313,8 +321,11 @@ void TstReceiveRemittance::createWithoutIdStaysReadOnly()
     QTest::mouseClick(pageButton(m_page, "ccSave"), Qt::LeftButton);
     QTRY_VERIFY(c->readOnly());
     QVERIFY(!m_page->chrome()->editButton()->isVisibleTo(m_page));
-    QTest::mouseClick(pageButton(m_page, "ccSave"), Qt::LeftButton);
-    QTRY_COMPARE(m_page->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+    // Which voucher was made is not known: Save is not offered and sends nothing.
+    QPushButton *save = pageButton(m_page, "ccSave");
+    QVERIFY(save && !save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("POST", api(QStringLiteral("/remitt-receives"))), 1);
 }
 

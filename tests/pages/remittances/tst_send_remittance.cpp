@@ -167,15 +167,23 @@ void TstSendRemittance::lockedAndReadOnlyRefusals()
     SendRemittanceFormController *c = open(currencyRows({1, 2}), {}, 32);
     RmFormChrome *chrome = m_page->chrome();
     QVERIFY(!chrome->editButton()->isVisibleTo(m_page));
+    // Save is not offered; the controller itself still names the reason.
+    QVERIFY(!saveButton(m_page)->isEnabled());
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(m_page->errorLine()->text(), QString());
+    fireAndForget(c->save());
     QTRY_COMPARE(m_page->errorLine()->text(), QStringLiteral("This remittance is locked"));
 
     c->numberController()->setText(QStringLiteral("33"));
     QTest::mouseClick(chrome->searchButton(), Qt::LeftButton);
     QTRY_COMPARE(c->id(), std::optional<qint64>(33));
     QVERIFY(!m_page->form()->isEnabled());
+    QVERIFY(!saveButton(m_page)->isEnabled());
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
+    fireAndForget(c->save());
     QTRY_COMPARE(m_page->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+    QVERIFY(h.app->requestBarrier());
     const QList<RecordedRequest> writes = h.app->server.requests();
     for (const RecordedRequest &r : writes)
         QCOMPARE(r.method, QByteArray("GET"));
@@ -183,6 +191,7 @@ void TstSendRemittance::lockedAndReadOnlyRefusals()
     QTest::mouseClick(chrome->editButton(), Qt::LeftButton);
     QVERIFY(m_page->form()->isEnabled());
     QVERIFY(!chrome->readOnlyHint()->isVisibleTo(m_page));
+    QVERIFY(saveButton(m_page)->isEnabled());
 }
 
 void TstSendRemittance::checksInOrder()
@@ -336,8 +345,10 @@ void TstSendRemittance::createWithoutIdStaysReadOnly()
     QVERIFY(!m_page->chrome()->editButton()->isVisibleTo(m_page));
     c->unlockEdit();
     QVERIFY(c->readOnly());
+    // Which voucher was made is not known: Save is not offered and sends nothing.
+    QVERIFY(!saveButton(m_page)->isEnabled());
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
-    QTRY_COMPARE(m_page->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("POST", api(QStringLiteral("/remitt-sends"))), 1);
     QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
     QVERIFY(!c->readOnly());

@@ -531,8 +531,14 @@ void TstSendRemittanceTt::lockedAndPaidBanners()
     QVERIFY(!chrome->editButton()->isVisibleTo(m_page));
     c->unlockEdit();
     QVERIFY(c->readOnly());
+    // Save is not offered; the controller itself still names the reason.
+    QVERIFY(!saveButton(m_page)->isEnabled());
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(m_page->errorLine()->text(), QString());
+    fireAndForget(c->save());
     QTRY_COMPARE(m_page->errorLine()->text(), refusal);
+    QVERIFY(h.app->requestBarrier());
     for (const RecordedRequest &r : h.app->server.requests())
         QCOMPARE(r.method, QByteArray("GET"));
     // Delete stays offered, and asks and sends as for any voucher.
@@ -583,8 +589,10 @@ void TstSendRemittanceTt::createWithoutIdStaysReadOnly()
     QVERIFY(!m_page->chrome()->editButton()->isVisibleTo(m_page));
     c->unlockEdit();
     QVERIFY(c->readOnly());
+    // Which voucher was made is not known: Save is not offered and sends nothing.
+    QVERIFY(!saveButton(m_page)->isEnabled());
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
-    QTRY_COMPARE(m_page->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("POST", kCreate), 1);
     QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
     QVERIFY(!c->readOnly());

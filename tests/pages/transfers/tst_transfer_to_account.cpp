@@ -34,6 +34,8 @@
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGraphicsEffect>
@@ -125,6 +127,7 @@ private:
     TransferToAccountPage *open(const QVariantMap &arguments = {});
     TransferFieldSet *set() const { return m_page->body()->currentFieldSet(); }
     void pressSave();
+    void pressRefusedSave();
     QStringList snacks() const;
     static bool choose(SystemSearchSelect *select, const QString &text);
     // Moves the reason dropdown with the arrow keys, as the user does.
@@ -171,6 +174,25 @@ void TstTransferToAccount::pressSave()
                                        : nullptr)
                 && save->button()->isEnabled());
     QTest::mouseClick(save->button(), Qt::LeftButton);
+}
+
+// A voucher that may not change now: Save is there but not offered, and a
+// press writes nothing (the balance look-ups, also POSTs, may come and go).
+void TstTransferToAccount::pressRefusedSave()
+{
+    auto *save = m_page->body()->actions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QVERIFY(save);
+    QVERIFY(!save->button()->isEnabled());
+    const auto writes = [this] {
+        const QList<RecordedRequest> all = m_app->server.requests();
+        return std::count_if(all.cbegin(), all.cend(), [](const RecordedRequest &r) {
+            return r.method != "GET" && r.path.startsWith(api(QStringLiteral("/account-transfers")));
+        });
+    };
+    const auto before = writes();
+    QTest::mouseClick(save->button(), Qt::LeftButton);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(writes(), before);
 }
 
 QStringList TstTransferToAccount::snacks() const
@@ -461,7 +483,10 @@ void TstTransferToAccount::lockedAndPendingRecords()
     QVERIFY(m_page->body()->lockedLine()->isVisible());
     QVERIFY(!m_page->body()->chromeBar()->editButton() || !m_page->body()->chromeBar()->editButton()->isVisible());
     QVERIFY(!m_page->body()->actions()->findChild<CustomButton *>(QStringLiteral("ccDelete")));
-    pressSave();
+    pressRefusedSave();
+    QCOMPARE(m_page->body()->errorLine()->text(), QString());
+    // The controller itself still names the reason.
+    fireAndForget(c->save());
     QTRY_COMPARE(m_page->body()->errorLine()->text(), QStringLiteral("This voucher is locked and cannot be edited"));
     fireAndForget(c->deleteRecord());
     QVERIFY(m_app->requestBarrier());
@@ -478,8 +503,8 @@ void TstTransferToAccount::lockedAndPendingRecords()
     QVERIFY(!c->locked());
     QVERIFY(c->pending());
     QCOMPARE(c->date(), QStringLiteral("2024-05-01"));
-    pressSave();
-    QTRY_COMPARE(m_page->body()->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
+    // Read-only until Edit.
+    pressRefusedSave();
     QVERIFY(m_page->body()->chromeBar()->editButton());
     QTest::mouseClick(m_page->body()->chromeBar()->editButton(), Qt::LeftButton);
     QTRY_VERIFY(!c->readOnly());
@@ -536,9 +561,7 @@ void TstTransferToAccount::createdVoucherThenNew()
             return;
         // Which voucher was made is not known: no Edit, and a further Save sends nothing.
         QVERIFY(!m_page->body()->chromeBar()->editButton() || !m_page->body()->chromeBar()->editButton()->isVisible());
-        pressSave();
-        QTRY_COMPARE(m_page->body()->errorLine()->text(), QStringLiteral("Read-only \u2014 tap Edit to change"));
-        QVERIFY(m_app->requestBarrier());
+        pressRefusedSave();
         QCOMPARE(m_app->server.count("POST", partnersPath), 1);
         return;
     }
