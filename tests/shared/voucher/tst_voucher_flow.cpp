@@ -788,7 +788,7 @@ void TstVoucherFlow::unknownNumberShowsTheServersMessage()
 
 // A loaded voucher is read-only until Edit: Save is shown but takes no press,
 // and its key sends nothing; Edit offers it again. Bank to bank is never
-// read-only and keeps Save.
+// read-only, and a transfer request saves without Edit: both keep Save.
 void TstVoucherFlow::readOnlyVoucherOffersNoSave()
 {
     QWidget *page = openFilled(std::nullopt, false);
@@ -796,8 +796,8 @@ void TstVoucherFlow::readOnlyVoucherOffersNoSave()
     QVERIFY2(offers(page, Action::save), "a new voucher offers no Save");
     QVERIFY(loadSaved(page));
     QAbstractButton *save = actionButton(page, Action::save);
-    if (m_form->route == BanksRoutes::bankInter) {
-        QVERIFY2(save && save->isEnabled(), "bank to bank lost its Save");
+    if (m_form->route == BanksRoutes::bankInter || m_form->route == BanksRoutes::bankTransferRequest) {
+        QVERIFY2(save && save->isEnabled(), "the form lost its Save");
         return;
     }
     QVERIFY2(save, "Save is hidden: it stays in its place, disabled");
