@@ -110,6 +110,7 @@ public:
         : QObject(button)
         , m_button(button)
     {
+        setObjectName(QStringLiteral("frameKeyText"));
         button->installEventFilter(this);
         show();
     }
@@ -142,7 +143,9 @@ void showKey(QAbstractButton *button)
         return;
     if (auto *tool = qobject_cast<QToolButton *>(button)) {
         // An icon button: the key is its text, under a smaller icon.
-        if (tool->findChild<KeyText *>(QString(), Qt::FindDirectChildrenOnly))
+        // By name: the helper classes have no meta-object of their own, so a
+        // typed search would take any child of their base class.
+        if (tool->findChild<QObject *>(QStringLiteral("frameKeyText"), Qt::FindDirectChildrenOnly))
             return;
         tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         tool->setIconSize(QSize(16, 16));
@@ -150,7 +153,7 @@ void showKey(QAbstractButton *button)
         new KeyText(tool);
         return;
     }
-    if (button->findChild<ShortcutHint *>(QString(), Qt::FindDirectChildrenOnly))
+    if (button->findChild<QWidget *>(QStringLiteral("frameShortcutHint"), Qt::FindDirectChildrenOnly))
         return;
     // The label moves up to make room (a rule of the theme).
     button->setProperty("kitShortcut", true);
