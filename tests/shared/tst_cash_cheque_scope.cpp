@@ -13,6 +13,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/identity_form_sheet.h"
 #include "presentation/shared/cash_cheque/identity_picker_sheet.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include <QApplication>
 #include <QLabel>
@@ -48,7 +49,7 @@ using Meta = QList<QPair<qint64, QPair<qint64, qint64>>>;
 Meta sortedMeta()
 {
     Meta out;
-    const auto &meta = CashChequeScope::accountMeta();
+    const auto &meta = Lookups::accountMeta();
     for (auto it = meta.cbegin(); it != meta.cend(); ++it)
         out.append({it.key(), {it->ledgerId, it->subsidiaryId}});
     std::sort(out.begin(), out.end());
@@ -152,9 +153,9 @@ void TstCashChequeScope::accountsFromTables()
     QFETCH(QByteArray, tables);
     QFETCH(Items, items);
     QFETCH(Meta, meta);
-    CashChequeScope::accountMeta().insert(999, {1, 1}); // left over from an earlier load
+    Lookups::accountMeta().insert(999, {1, 1}); // left over from an earlier load
     app->server.setRoute("GET", kTables, body(tables));
-    QCOMPARE(lookupPairs(TestApp::run(CashChequeScope::loadAccounts())), items);
+    QCOMPARE(lookupPairs(TestApp::run(Lookups::loadAccounts())), items);
     QCOMPARE(sortedMeta(), meta);
     QCOMPARE(app->server.count("GET", kCustomers), 0);
     QVERIFY(app->server.requests("GET", kTables).first().query.isEmpty());
@@ -174,7 +175,7 @@ void TstCashChequeScope::accountsFallBackToCustomers()
     app->server.setRoute("GET", kTables, tables);
     app->server.setRoute("GET", kCustomers,
                          body(R"({"items":[{"id":3,"aid":90,"name":"Ali","code":"C9"},{"aid":"91","detailName":"Sara"},{"id":4}]})"));
-    QCOMPARE(lookupPairs(TestApp::run(CashChequeScope::loadAccounts())), (Items{{90, "Ali (C9)"}, {91, "Sara"}, {4, ""}}));
+    QCOMPARE(lookupPairs(TestApp::run(Lookups::loadAccounts())), (Items{{90, "Ali (C9)"}, {91, "Sara"}, {4, ""}}));
     QCOMPARE(sortedMeta(), (Meta{{4, {32, 1}}, {90, {32, 1}}, {91, {32, 1}}}));
     const auto sent = app->server.requests("GET", kCustomers);
     QCOMPARE(sent.size(), 1);
@@ -184,11 +185,11 @@ void TstCashChequeScope::accountsFallBackToCustomers()
 
 void TstCashChequeScope::accountsBothFail()
 {
-    CashChequeScope::accountMeta().insert(1, {2, 3});
+    Lookups::accountMeta().insert(1, {2, 3});
     app->server.setRoute("GET", kTables, FakeReply::dropConnection());
     app->server.setRoute("GET", kCustomers, FakeReply::json(QJsonObject{{"message", "no"}}, 403));
-    QVERIFY(TestApp::run(CashChequeScope::loadAccounts()).isEmpty());
-    QVERIFY(CashChequeScope::accountMeta().isEmpty());
+    QVERIFY(TestApp::run(Lookups::loadAccounts()).isEmpty());
+    QVERIFY(Lookups::accountMeta().isEmpty());
 }
 
 void TstCashChequeScope::cashes_data()
@@ -205,7 +206,7 @@ void TstCashChequeScope::cashes()
     QFETCH(FakeReply, reply);
     QFETCH(Items, items);
     app->server.setRoute("GET", QStringLiteral("/api/v1/cashes"), reply);
-    QCOMPARE(lookupPairs(TestApp::run(CashChequeScope::loadCashes())), items);
+    QCOMPARE(lookupPairs(TestApp::run(Lookups::loadCashes())), items);
 }
 
 void TstCashChequeScope::identitySearchQuery_data()
@@ -486,9 +487,9 @@ void TstCashChequeScope::accountTools()
     QFETCH(bool, inMeta);
     QFETCH(bool, enabled);
     QFETCH(bool, edit);
-    CashChequeScope::accountMeta().clear();
+    Lookups::accountMeta().clear();
     if (inMeta)
-        CashChequeScope::accountMeta().insert(aid.toLongLong(), {21, 3});
+        Lookups::accountMeta().insert(aid.toLongLong(), {21, 3});
     const std::optional<qint64> id = aid.isValid() ? std::optional<qint64>(aid.toLongLong()) : std::nullopt;
     CcAccountTools tools(id, QStringLiteral("Main bank"));
     QCOMPARE(tools.toolTip(), AppLocalizations::of().opsAccountActions());

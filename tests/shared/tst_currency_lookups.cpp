@@ -1,5 +1,6 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 
+#include "presentation/shared/lookups/lookups.h"
 #include "test_app.h"
 
 #include <QJsonArray>
@@ -176,7 +177,7 @@ void TestCurrencyLookups::loadsAndMapsCurrencies()
     QFETCH(QByteArray, json);
     app->server.setRoute("GET", kCurrencies, body(json.constData()));
 
-    QCOMPARE(TestApp::run(DebtorsScope::loadCurrencies()), kExpected);
+    QCOMPARE(TestApp::run(Lookups::loadCurrencies()), kExpected);
 
     const QList<RecordedRequest> asked = app->server.requests("GET", kCurrencies);
     QCOMPARE(asked.size(), 1);
@@ -198,7 +199,7 @@ void TestCurrencyLookups::failuresGiveAnEmptyList()
 {
     QFETCH(FakeReply, reply);
     app->server.setRoute("GET", kCurrencies, reply);
-    QVERIFY(TestApp::run(DebtorsScope::loadCurrencies()).isEmpty());
+    QVERIFY(TestApp::run(Lookups::loadCurrencies()).isEmpty());
 }
 
 void TestCurrencyLookups::aFailedLoadIsNotRemembered()
@@ -206,20 +207,20 @@ void TestCurrencyLookups::aFailedLoadIsNotRemembered()
     // A failure first, then the list: the next call asks again and gets it.
     app->server.enqueue("GET", kCurrencies, FakeReply::json(QJsonObject{{"message", "down"}}, 500));
     app->server.setRoute("GET", kCurrencies, body(kCurrencyRows));
-    QVERIFY(TestApp::run(DebtorsScope::loadCurrencies()).isEmpty());
-    QCOMPARE(TestApp::run(DebtorsScope::loadCurrencies()), kExpected);
+    QVERIFY(TestApp::run(Lookups::loadCurrencies()).isEmpty());
+    QCOMPARE(TestApp::run(Lookups::loadCurrencies()), kExpected);
 
     // Every page loads for itself: two loads at once are two requests, and a
     // later load sees a changed list.
     app->server.clearRequests();
-    auto first = DebtorsScope::loadCurrencies();
-    auto second = DebtorsScope::loadCurrencies();
+    auto first = Lookups::loadCurrencies();
+    auto second = Lookups::loadCurrencies();
     QCOMPARE(task_wait::waitFor(std::move(first)), kExpected);
     QCOMPARE(task_wait::waitFor(std::move(second)), kExpected);
     QCOMPARE(app->server.count("GET", kCurrencies), 2);
 
     app->server.setRoute("GET", kCurrencies, body(R"([{"id":8,"symbol":"GBP"}])"));
-    QCOMPARE(TestApp::run(DebtorsScope::loadCurrencies()), (QList<DebtorsLookupItem>{currency(8, "GBP")}));
+    QCOMPARE(TestApp::run(Lookups::loadCurrencies()), (QList<DebtorsLookupItem>{currency(8, "GBP")}));
 }
 
 void TestCurrencyLookups::lookupsAndSymbols()

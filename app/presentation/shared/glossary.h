@@ -6,7 +6,8 @@
 //   Remitt / Rm  remittances
 //   Pl / pl      profit and loss (PlScope, PlCard, PlKvLine)
 //   Tf / tf      transfers (TfTimeField, TfLockButton)
-//   dc           debtors and creditors
+//   dc           debtors and creditors (dcMoney, dcRate: money/)
+//   rem          remittances (remReadNumber, remReadDouble: money/)
 //   cu / cust    customers and their banks
 //   bk           banks and the voucher frame
 // New names are written in whole words.

@@ -251,14 +251,20 @@ void TstReceiveOrderPage::uploadedCardKeepsTheFileIdSent()
 
     QTest::mouseClick(body->openNewSwitch()->toggle(), Qt::LeftButton);
     QTRY_VERIFY(!c->openNewAfterSave());
+    // The saved order is read back; until it is in, Edit would let its
+    // answer overwrite what the user changes.
+    FakeHold reread = s.hold("GET", api("/receive-requests/12"));
     QTest::mouseClick(saveButton(body), Qt::LeftButton);
     QTRY_COMPARE(s.count("PUT", api("/receive-requests/12")), 1);
+    QTRY_COMPARE(reread.caught(), 1);
+    QVERIFY(!body->chromeBar()->editButton()->isVisible());
+    reread.release();
     const QJsonObject sent = s.requests("PUT", api("/receive-requests/12")).first().json().toObject();
     QCOMPARE(sent.value("businessCardFileId").toInt(), 9);
     QCOMPARE(sent.keys().size(), 24);
 
     // Removing the card after Edit again.
-    QTRY_VERIFY(c->readOnly());
+    QTRY_VERIFY(body->chromeBar()->editButton()->isVisible());
     QTest::mouseClick(body->chromeBar()->editButton(), Qt::LeftButton);
     QTRY_VERIFY(slot->deleteButton()->isVisible());
     std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);

@@ -8,6 +8,7 @@
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "test_app.h"
@@ -33,7 +34,7 @@ private slots:
     void cleanup()
     {
         PermissionGate::setLevelLookup({});
-        CashChequeScope::accountMeta().clear();
+        Lookups::accountMeta().clear();
         Router::instance().clear();
     }
     void cleanupTestCase() { m_app.reset(); }
@@ -79,7 +80,7 @@ void TstTradeFormParts::accountMenu()
     QFETCH(bool, statementEnabled);
     QFETCH(QVariantMap, statementArgs);
     if (known)
-        CashChequeScope::accountMeta().insert(31, {32, 1});
+        Lookups::accountMeta().insert(31, {32, 1});
     TradeAccountTools tools(aid, QStringLiteral("Karim"), {});
     QStringList shown;
     for (QAction *action : tools.actionsMenu()->actions())

@@ -322,7 +322,8 @@ void TstTransferPayForUs::loadedOrderKeepsItsRequest()
     QCOMPARE(first.value("date").toString(), QStringLiteral("2024-05-01"));
     QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
     QTRY_COMPARE(m_app->server.count("GET", byId(12)), 2);
-    QTRY_VERIFY(c->readOnly());
+    // Edit is offered once the saved request is read back.
+    QTRY_VERIFY(c->readOnly() && body()->chromeBar()->editButton()->isVisible());
 
     // An empty amount is refused before anything is sent.
     QTest::mouseClick(body()->chromeBar()->editButton(), Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/utils.h"
 #include "share_sheet_plugin.h"
 #include "utils/safe_files.h"
@@ -124,7 +125,7 @@ QCoro::Task<void> BanksAccountBalanceRailController::load()
     const qint64 aId = *m_aId;
     setLoadingState(true, QString());
 
-    const QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+    const QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_currencies = currencies;

@@ -11,6 +11,7 @@
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/system_lookup_loader.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 QCoro::Task<BanksLoadResult> BanksScope::loadBanksOrError()
@@ -97,7 +98,7 @@ QString BanksScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, q
 
 QCoro::Task<bool> BanksScope::confirmDelete(const AppLocalizations &l10n)
 {
-    return RemittScope::confirmAction(l10n.confirm(), l10n.bkDeleteConfirm());
+    return systemConfirm(l10n.confirm(), l10n.bkDeleteConfirm());
 }
 
 bool BanksScope::isBankAreaType(std::optional<qint64> regType)

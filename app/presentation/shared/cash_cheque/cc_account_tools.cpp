@@ -6,6 +6,7 @@
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 
@@ -38,9 +39,9 @@ void CcAccountTools::setAccount(std::optional<qint64> aid, std::optional<QString
     m_menu->clear();
     m_edit = nullptr;
     const bool chosen = m_aid.has_value();
-    const auto meta = chosen ? std::optional<CcAccountMeta>(CashChequeScope::accountMeta().value(*m_aid))
+    const auto meta = chosen ? std::optional<AccountMeta>(Lookups::accountMeta().value(*m_aid))
                              : std::nullopt;
-    const bool known = chosen && CashChequeScope::accountMeta().contains(*m_aid);
+    const bool known = chosen && Lookups::accountMeta().contains(*m_aid);
 
     m_statement = m_menu->addAction(loc.statement(), this, [this, meta] {
         DebtorsScope::openStatement(*m_aid, m_name, meta->ledgerId, meta->subsidiaryId);

@@ -8,6 +8,7 @@
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
@@ -46,7 +47,7 @@ void CustomerOpeningBalanceRailController::setSaved(bool saved)
 QCoro::Task<void> CustomerOpeningBalanceRailController::start()
 {
     QPointer<CustomerOpeningBalanceRailController> self(this);
-    QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);

@@ -26,13 +26,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kMaxDigits = 8;
-
-qint64 clampDigits(qint64 digits)
-{
-    return std::clamp<qint64>(digits, 0, kMaxDigits);
-}
-
 // A cell a spreadsheet would run as a formula ("=HYPERLINK(...)", "@SUM(...)",
 // "-2+3"), leading spaces or not, is kept as text by a leading apostrophe.
 // Signed numbers, perhaps with a currency after them, and a lone sign stay.
@@ -70,23 +63,11 @@ QString tableLine(const QStringList &cells)
 }
 } // namespace
 
-QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo)
-{
-    if (!value)
-        return QStringLiteral("0");
-    return amountText(*value, int(roundTo ? clampDigits(*roundTo) : kMaxDigits));
-}
-
-QString dcRate(double rate)
-{
-    return amountText(rate, kMaxDigits);
-}
-
 int dcRoundToOf(const QList<DebtorsLookupItem> &currencies, std::optional<qint64> currencyId,
                 std::optional<qint64> apiRoundTo)
 {
     if (apiRoundTo)
-        return int(clampDigits(*apiRoundTo));
+        return moneyDigits(*apiRoundTo);
     const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(currencies, currencyId);
     if (!currency)
         return 2;
@@ -94,30 +75,7 @@ int dcRoundToOf(const QList<DebtorsLookupItem> &currencies, std::optional<qint64
         return 6;
     if (!currency->roundTo)
         return 2;
-    return int(clampDigits(*currency->roundTo));
-}
-
-QCoro::Task<QList<DebtorsLookupItem>> DebtorsScope::loadCurrencies()
-{
-    return systemLoadLookups(QStringLiteral("/currencies"), &DebtorsScope::currencyFromRow);
-}
-
-DebtorsLookupItem DebtorsScope::currencyFromRow(const QVariantMap &row)
-{
-    DebtorsLookupItem item;
-    item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
-    const QString symbol = systemStr(row.value(QStringLiteral("symbol")));
-    item.label = symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
-    item.roundTo = systemInt(row.value(QStringLiteral("roundTo")));
-    item.roundToIgnore = systemBool(row.value(QStringLiteral("roundToIgnore")));
-    QVariant flag = row.value(QStringLiteral("flagId"));
-    if (!flag.isValid() || flag.isNull()) {
-        // Normalised rows carry "FLAG_ID" under its camel-cased name.
-        const QString upper = QStringLiteral("FLAG_ID");
-        flag = row.contains(upper) ? row.value(upper) : row.value(systemToCamelKey(upper));
-    }
-    item.flagId = systemInt(flag);
-    return item;
+    return moneyDigits(*currency->roundTo);
 }
 
 QCoro::Task<QList<DebtorsLookupItem>> DebtorsScope::loadGroups()

@@ -2,6 +2,7 @@
 
 #include "data/model/debtors_and_creditors/debtors_and_creditors_request.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/theme/app_colors.h"
 
 #include <QCoro/QCoroTask>
@@ -17,16 +18,6 @@ inline const QColor dcDebitColor = QColor::fromRgba(AppColors::red);
 // Green: credit amounts and creditor balances; the theme's green, readable on white.
 inline const QColor dcCreditColor = QColor::fromRgba(AppColors::green);
 
-// The display text of an amount: grouped in the current formatting locale,
-// at most roundTo fraction digits (clamped to 0..8) and no trailing fraction
-// zeros. Without a roundTo the figure keeps its own digits (up to 8), so an
-// amount whose currency is not known here is never rounded. None gives "0".
-QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo = std::nullopt);
-
-// A rate as shown: grouped in the current formatting locale, its own digits
-// up to 8, no trailing fraction zeros.
-QString dcRate(double rate);
-
 // The fraction digits to show for a currency's amounts. A digit count that came
 // with the record wins; otherwise 6 for a currency flagged roundToIgnore, its
 // roundTo, or 2 when the currency or its roundTo is unknown.
@@ -40,11 +31,6 @@ class DebtorsScope
 public:
     DebtorsScope() = delete;
 
-    // "/currencies" asked anew on each call; empty on any failure, items
-    // without a readable id dropped, in the server's order.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();
-    // One currency row as a lookup item (its id may be 0).
-    static DebtorsLookupItem currencyFromRow(const QVariantMap &row);
     // The customer groups of "/discounts", asked anew on each call: label the
     // display name, else the name; empty on any failure, id 0 dropped.
     static QCoro::Task<QList<DebtorsLookupItem>> loadGroups();

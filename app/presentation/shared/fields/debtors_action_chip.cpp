@@ -1,6 +1,5 @@
 #include "presentation/shared/fields/debtors_action_chip.h"
 
-#include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/page/permission_gate.h"
 
@@ -23,7 +22,7 @@ DebtorsActionChip::DebtorsActionChip(const QString &label, const QIcon &icon, st
     if (options.danger)
         m_color = AppColors::color(AppColors::red);
     else if (options.success)
-        m_color = dcCreditColor;
+        m_color = AppColors::color(AppColors::green);
     else
         m_color = AppColors::color(AppColors::primaryBlue);
     // The credit green is too light for text on white.

@@ -9,6 +9,7 @@
 #include "presentation/shared/orders/order_settle_form.h"
 #include "presentation/shared/orders/order_settle_sheet.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/shared/system_lookup_loader.h"
@@ -84,7 +85,7 @@ QCoro::Task<bool> OrdersScope::openOrderSettleSheet(bool isPay, qint64 orderId, 
 QCoro::Task<bool> OrdersScope::undoOrderSettlement(qint64 orderId, bool isPay)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QCoro::Task<bool> asked = RemittScope::confirmAction(t.confirm(), t.ordUnsettle());
+    QCoro::Task<bool> asked = systemConfirm(t.confirm(), t.ordUnsettle());
     const bool yes = co_await std::move(asked);
     if (!yes)
         co_return false;

@@ -6,8 +6,8 @@
 #include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
@@ -169,7 +169,7 @@ QCoro::Task<void> RegisterController::exportList(int format)
 QCoro::Task<void> RegisterController::reloadAccounts()
 {
     QPointer<RegisterController> self(this);
-    auto load = CashChequeScope::loadAccounts();
+    auto load = Lookups::loadAccounts();
     QList<DebtorsLookupItem> accounts = co_await std::move(load);
     if (!self)
         co_return;

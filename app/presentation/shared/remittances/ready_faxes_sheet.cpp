@@ -11,6 +11,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ QCoro::Task<void> ReadyFaxesState::issue()
     QPointer<ReadyFaxesState> self(this);
     const AppLocalizations &t = AppLocalizations::of();
     const qint64 agent = selectedAgent().value_or(0);
-    const bool yes = co_await RemittScope::confirmAction(t.confirm(), t.remIssueFax());
+    const bool yes = co_await systemConfirm(t.confirm(), t.remIssueFax());
     if (!self || !yes)
         co_return;
     m_issuing = true;

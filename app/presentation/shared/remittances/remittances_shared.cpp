@@ -215,24 +215,6 @@ QVariantMap remDateFields(const QString &date)
             {QStringLiteral("remittDate"), date}};
 }
 
-QVariant remReadNumber(const QString &text)
-{
-    const QString clean = typedNumberText(text).value_or(QString());
-    bool ok = false;
-    const qlonglong whole = clean.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double decimal = clean.toDouble(&ok);
-    if (ok && qIsFinite(decimal))
-        return decimal;
-    return qlonglong(0);
-}
-
-double remReadDouble(const QString &text)
-{
-    return remReadNumber(text).toDouble();
-}
-
 QString remRateText(double rate)
 {
     QString text = QLocale::c().toString(rate, 'f', QLocale::FloatingPointShortest);
@@ -336,18 +318,12 @@ QString RemittScope::currencySymbol(const QList<DebtorsLookupItem> &items, qint6
     return lookupCurrencySymbol(items, id, true);
 }
 
-QCoro::Task<bool> RemittScope::confirmAction(QString title, QString message)
-{
-    auto dialog = systemConfirm(title, message);
-    const bool confirmed = co_await std::move(dialog);
-    co_return confirmed;
-}
-
 QCoro::Task<bool> RemittScope::confirmAndDelete(QPointer<QObject> owner, QString title, QString question,
                                                 QString path, QString doneMessage)
 {
     const QString failed = AppLocalizations::of().homeCreateFailed();
-    const bool yes = co_await confirmAction(std::move(title), std::move(question));
+    QCoro::Task<bool> asked = systemConfirm(title, question);
+    const bool yes = co_await std::move(asked);
     if (!owner || !yes)
         co_return false;
     ApiResult<QVariant> result = co_await ExchangeScope::system()->delete_(std::move(path));

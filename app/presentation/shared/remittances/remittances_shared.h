@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
 #include "presentation/widgets/list/record_card.h"
 
@@ -55,8 +56,6 @@ public:
     // The label of the currency; "—" for an unknown 0, else the id in digits.
     static QString currencySymbol(const QList<DebtorsLookupItem> &items, qint64 id);
 
-    // True only when the user confirms; Cancel, Escape or closing answer no.
-    static QCoro::Task<bool> confirmAction(QString title, QString message);
     // Asks, then deletes path and says how it went; true once deleted. Stops
     // quietly when owner is gone by the time the user answers or the server does.
     static QCoro::Task<bool> confirmAndDelete(QPointer<QObject> owner, QString title, QString question, QString path,
@@ -79,10 +78,6 @@ QString remToday();
 // {"date", "time", "datetime", "remittDate"} of a voucher body; the time is read once.
 QVariantMap remDateFields(const QString &date);
 
-// A typed amount (typedNumberText: any digits, separators): an integer when
-// whole, else a decimal; 0 when unreadable.
-QVariant remReadNumber(const QString &text);
-double remReadDouble(const QString &text);
 // A rate as the rate field shows it: shortest text, whole numbers with ".0".
 QString remRateText(double rate);
 

@@ -1,6 +1,7 @@
 #include "presentation/shared/transfers/transfers_scope.h"
 
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 
 std::optional<DebtorsLookupItem> TransfersScope::matchAccountByName(const QList<DebtorsLookupItem> &accounts,
                                                                     const QString &name)
@@ -18,7 +19,7 @@ std::optional<DebtorsLookupItem> TransfersScope::matchAccountByName(const QList<
 
 QList<DebtorsLookupItem> TransfersScope::assetAccounts(const QList<DebtorsLookupItem> &accounts)
 {
-    const QHash<qint64, CcAccountMeta> &meta = CashChequeScope::accountMeta();
+    const QHash<qint64, AccountMeta> &meta = Lookups::accountMeta();
     QList<DebtorsLookupItem> assets;
     for (const DebtorsLookupItem &account : accounts) {
         const auto found = meta.constFind(account.id);

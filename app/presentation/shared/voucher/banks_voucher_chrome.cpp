@@ -10,7 +10,7 @@
 #include "presentation/shared/voucher/voucher_search_controller.h"
 #include "presentation/shared/voucher/voucher_search_sheet.h"
 #include "presentation/shared/voucher/voucher_transactions_sheet.h"
-#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/kit_context.h"
 

@@ -8,7 +8,7 @@
 #include "file_picker_plugin.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QFileInfo>
@@ -123,7 +123,7 @@ QCoro::Task<void> VoucherAttachmentsController::remove(QString fileId)
         const AppLocalizations &l = AppLocalizations::of();
         const QString title = l.confirm();
         const QString message = l.bkAttachments();
-        const bool yes = co_await RemittScope::confirmAction(title, message);
+        const bool yes = co_await systemConfirm(title, message);
         if (!self || !yes)
             co_return;
     }

@@ -109,7 +109,12 @@ public:
     // The shown voucher may be deleted; by default while it may change.
     virtual bool canDelete() const { return canEdit(); }
     // Edit is offered only for a read-only voucher the server knows by its id.
-    bool canUnlock() const { return m_id.has_value() && m_readOnly && canEdit(); }
+    // Not while a save, delete or load is out: its answer would overwrite
+    // what the user starts typing.
+    bool canUnlock() const
+    {
+        return m_id.has_value() && m_readOnly && canEdit() && !m_life.busy() && !m_loadingVoucher;
+    }
     bool entryEnabled() const { return !m_readOnly && canEdit(); }
     // A form whose save does not wait for Edit (the transfer request).
     virtual bool savesWhileReadOnly() const { return false; }

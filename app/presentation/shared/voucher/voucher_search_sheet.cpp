@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/shared/voucher/voucher_search_controller.h"
-#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_list_area.h"

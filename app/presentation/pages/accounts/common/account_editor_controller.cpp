@@ -11,6 +11,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDebug>
@@ -200,7 +201,7 @@ QCoro::Task<void> AccountEditorController::deleteRecord()
     if (m_deleting)
         co_return;
     QPointer<AccountEditorController> self(this);
-    QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), texts().deleteConfirm);
+    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), texts().deleteConfirm);
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed || isNew())
         co_return;
@@ -234,7 +235,7 @@ QCoro::Task<void> AccountEditorController::toggleActive()
     const bool wasActive = m_isActive;
     const QString path = wasActive ? ApiEndpoints::acTableDeactivate(aid) : ApiEndpoints::acTableActivate(aid);
     QPointer<AccountEditorController> self(this);
-    QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), wasActive ? loc.dcDeactivate() : loc.dcActivate());
+    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), wasActive ? loc.dcDeactivate() : loc.dcActivate());
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;

@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
 
@@ -120,7 +121,7 @@ QCoro::Task<void> ExchangeEditorController::loadLookups()
 {
     QPointer<ExchangeEditorController> self(this);
     // The three lookups run together; one that fails arrives empty.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
     QCoro::Task<QList<DebtorsLookupItem>> countries = ExchangeScope::loadCountries();
     QCoro::Task<QList<DebtorsLookupItem>> cities = ExchangeScope::loadCities();
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);

@@ -11,8 +11,10 @@
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 
@@ -103,7 +105,7 @@ QCoro::Task<void> BankAccountFormController::load()
     emit changed();
     try {
         // Asked together, awaited one by one.
-        QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+        QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
         QCoro::Task<QList<DebtorsLookupItem>> localBanks = BanksScope::loadLocalBanks();
         QCoro::Task<QList<DebtorsLookupItem>> countries = ExchangeScope::loadCountries();
         QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
@@ -315,7 +317,7 @@ QCoro::Task<void> BankAccountFormController::toggleActive()
     const QString path = deactivate ? ApiEndpoints::acTableDeactivate(*aid) : ApiEndpoints::acTableActivate(*aid);
     const QString title = loc.confirm();
     const QString message = deactivate ? loc.dcDeactivate() : loc.dcActivate();
-    const bool yes = co_await RemittScope::confirmAction(title, message);
+    const bool yes = co_await systemConfirm(title, message);
     if (!yes || !self)
         co_return;
     const std::shared_ptr<SystemRepository> repo = repository();

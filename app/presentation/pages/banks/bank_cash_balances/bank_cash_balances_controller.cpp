@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 
@@ -36,7 +37,7 @@ QCoro::Task<void> BankCashBalancesController::load()
     m_error.clear();
     emit changed();
     try {
-        QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+        QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
         if (!self || !m_loads.isLatest(ticket))
             co_return;
         m_currencies = std::move(currencies);

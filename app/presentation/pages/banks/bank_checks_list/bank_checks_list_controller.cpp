@@ -14,6 +14,7 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDate>
@@ -254,7 +255,7 @@ QCoro::Task<void> BankChecksListController::markFinished(QVariantMap row)
         co_return;
     QPointer<BankChecksListController> self(this);
     const AppLocalizations &loc = AppLocalizations::of();
-    QCoro::Task<bool> asked = RemittScope::confirmAction(loc.bkMarkFinished(), loc.bkConfirmFinished());
+    QCoro::Task<bool> asked = systemConfirm(loc.bkMarkFinished(), loc.bkConfirmFinished());
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;

@@ -5,6 +5,7 @@
 #include "presentation/pages/banks/common/bank_number_rows.h"
 #include "presentation/pages/banks/common/bank_registers.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -19,7 +20,7 @@ BankConfirmationsController::~BankConfirmationsController() = default;
 QCoro::Task<void> BankConfirmationsController::loadLookups()
 {
     QPointer<BankConfirmationsController> self(this);
-    QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);

@@ -6,6 +6,7 @@
 #include "presentation/pages/banks/common/bank_registers.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ QCoro::Task<void> BankTransferRequestsController::loadLookups()
     if (!self)
         co_return;
     m_accounts = std::move(accounts);
-    QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);

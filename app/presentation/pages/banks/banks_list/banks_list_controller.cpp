@@ -5,6 +5,7 @@
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/permission_gate.h"
 
@@ -37,7 +38,7 @@ QCoro::Task<void> BanksListController::bootstrap()
     m_error.clear();
     emit changed();
     try {
-        QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+        QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
         if (!self)
             co_return;
         m_currencies = std::move(currencies);

@@ -8,6 +8,7 @@
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 const QString BankNumberRows::openButton = QStringLiteral("open");
@@ -103,7 +104,7 @@ QCoro::Task<bool> BankNumberRows::toggleOkey(QVariantMap row)
     const int okey = isConfirmed(row) ? 0 : 1;
     const QString title = okey == 1 ? t.bkConfirmTxn() : t.bkUnconfirm();
     const QString message = okey == 1 ? t.bkConfirmOkey() : t.bkUnconfirm();
-    const bool yes = co_await RemittScope::confirmAction(title, message);
+    const bool yes = co_await systemConfirm(title, message);
     if (!yes)
         co_return false;
     QString path = ApiEndpoints::bankTxnOkey(*id);
@@ -122,7 +123,7 @@ QCoro::Task<bool> BankNumberRows::toggleIgnore(QVariantMap row)
     const bool ignore = !isIgnored(row);
     const QString title = ignore ? t.bkIgnore() : t.bkUndoIgnore();
     const QString message = ignore ? t.bkConfirmIgnore() : t.bkUndoIgnore();
-    const bool yes = co_await RemittScope::confirmAction(title, message);
+    const bool yes = co_await systemConfirm(title, message);
     if (!yes)
         co_return false;
     QString path = ApiEndpoints::bankTxnIgnore(*id);

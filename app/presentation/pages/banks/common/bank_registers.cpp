@@ -6,6 +6,7 @@
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/system_lookup_loader.h"
 
 QCoro::Task<QList<DebtorsLookupItem>> BankRegisters::loadBankAccounts()
@@ -29,7 +30,7 @@ DebtorsLookupItem BankRegisters::customerAccountItem(const QVariantMap &record)
     if (!id)
         id = systemInt(record.value(QStringLiteral("id")));
     item.id = id.value_or(0);
-    item.label = CashChequeScope::accountLabel(record);
+    item.label = Lookups::accountLabel(record);
     return item;
 }
 

@@ -11,6 +11,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/utils.h"
@@ -105,10 +106,10 @@ QCoro::Task<void> BankVoucherFormController::loadLookups()
 {
     QPointer<BankVoucherFormController> self(this);
     const LookupFailureSink failures = LookupFailureSink::current();
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
     QCoro::Task<BanksLoadResult> banks = m_bankKind.loadsBanks ? BanksScope::loadBanksOrError() : noBanks();
     QCoro::Task<QList<DebtorsLookupItem>> accounts =
-        m_bankKind.loadsAccounts ? CashChequeScope::loadAccounts() : noAccounts();
+        m_bankKind.loadsAccounts ? Lookups::loadAccounts() : noAccounts();
     QCoro::Task<void> own = loadOwnLookups();
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
     BanksLoadResult bankResult = co_await std::move(banks);

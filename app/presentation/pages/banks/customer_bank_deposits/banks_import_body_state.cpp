@@ -10,6 +10,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QFileInfo>
@@ -193,7 +194,7 @@ QCoro::Task<bool> BanksImportBodyState::save()
     const QString title = t.bkImportSave();
     const QString message = t.bkImportSaveConfirm() + QStringLiteral(" (") + QString::number(fresh) + QLatin1Char(')');
     // In doubt, the question is whether to send again or look first.
-    QCoro::Task<bool> asked = m_doubt->inDoubt() ? m_doubt->mayPost() : RemittScope::confirmAction(title, message);
+    QCoro::Task<bool> asked = m_doubt->inDoubt() ? m_doubt->mayPost() : systemConfirm(title, message);
     const bool yes = co_await std::move(asked);
     if (!self || !yes || m_saving)
         co_return false;

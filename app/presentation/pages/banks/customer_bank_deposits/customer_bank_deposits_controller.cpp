@@ -7,6 +7,7 @@
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
 
@@ -24,7 +25,7 @@ CustomerBankDepositsController::~CustomerBankDepositsController() = default;
 QCoro::Task<void> CustomerBankDepositsController::loadLookups()
 {
     QPointer<CustomerBankDepositsController> self(this);
-    QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);

@@ -13,6 +13,7 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDebug>
@@ -241,7 +242,7 @@ QCoro::Task<void> CheckbookStatusController::finishBook(QVariantMap book)
     const AppLocalizations &loc = AppLocalizations::of();
     const QString title = loc.ccFinishBook();
     const QString message = loc.bkConfirmFinished();
-    const bool yes = co_await RemittScope::confirmAction(title, message);
+    const bool yes = co_await systemConfirm(title, message);
     if (!yes || !self)
         co_return;
     co_await _patch(ApiEndpoints::chequeBookMarkFinished(*id));

@@ -9,6 +9,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -61,8 +62,8 @@ QCoro::Task<void> ChecksIssuedController::loadLookups()
     QPointer<ChecksIssuedController> self(this);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     // Asked together, taken in order.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
     QCoro::Task<ApiResult<QVariant>> books =
         repository->postRows(QStringLiteral("/cheque-books/search"), QVariantMap{{QStringLiteral("bankAid"), QVariant()}});
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);

@@ -14,6 +14,7 @@
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/page/permission_gate.h"
 
@@ -122,10 +123,10 @@ void ChecksReceivedController::applyDueToday()
 QCoro::Task<void> ChecksReceivedController::loadLookups()
 {
     QPointer<ChecksReceivedController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
     QCoro::Task<QList<DebtorsLookupItem>> localBanks = BanksScope::loadLocalBanks();
-    QCoro::Task<QList<DebtorsLookupItem>> cashes = CashChequeScope::loadCashes();
+    QCoro::Task<QList<DebtorsLookupItem>> cashes = Lookups::loadCashes();
     QCoro::Task<QList<CcLocationItem>> locations = CashChequeScope::loadLocations();
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
     QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);

@@ -1,6 +1,7 @@
 #include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
 
 #include "core/json/system_map.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
@@ -88,9 +89,9 @@ QCoro::Task<void> CashVoucherController::loadLookups()
 {
     QPointer<CashVoucherController> self(this);
     // All three in flight at once, taken in a fixed order.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> cashes = CashChequeScope::loadCashes();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> cashes = Lookups::loadCashes();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
     QList<DebtorsLookupItem> cashItems = co_await std::move(cashes);
     QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);

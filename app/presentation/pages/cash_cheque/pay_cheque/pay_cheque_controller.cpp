@@ -1,6 +1,7 @@
 #include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_controller.h"
 
 #include "core/json/system_map.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
@@ -93,8 +94,8 @@ void PayChequeController::onClose()
 QCoro::Task<void> PayChequeController::loadLookups()
 {
     QPointer<PayChequeController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
     QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
     if (!self)

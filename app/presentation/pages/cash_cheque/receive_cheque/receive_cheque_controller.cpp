@@ -1,6 +1,7 @@
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
 
 #include "core/json/system_map.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
@@ -153,8 +154,8 @@ void ReceiveChequeController::onClose()
 QCoro::Task<void> ReceiveChequeController::loadLookups()
 {
     QPointer<ReceiveChequeController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
     QCoro::Task<QList<DebtorsLookupItem>> localBanks = BanksScope::loadLocalBanks();
     QCoro::Task<QList<CcLocationItem>> locations = CashChequeScope::loadLocations();
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);

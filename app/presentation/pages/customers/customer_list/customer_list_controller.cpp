@@ -12,6 +12,7 @@
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -97,7 +98,7 @@ QCoro::Task<void> CustomerListController::bootstrap()
     co_await CustomersScope::refreshPeriodId();
     if (!self)
         co_return;
-    QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);

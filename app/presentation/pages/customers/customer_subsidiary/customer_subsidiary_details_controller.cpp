@@ -7,6 +7,7 @@
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/list/server_list_model.h"
 
 #include <QPointer>
@@ -41,7 +42,7 @@ void CustomerSubsidiaryDetailsController::onInit()
 QCoro::Task<void> CustomerSubsidiaryDetailsController::bootstrap()
 {
     QPointer<CustomerSubsidiaryDetailsController> self(this);
-    QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);

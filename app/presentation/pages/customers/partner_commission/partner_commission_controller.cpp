@@ -7,10 +7,12 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
@@ -127,8 +129,8 @@ QCoro::Task<void> PartnerCommissionController::loadLookups()
     // All go out before the first wait: a lookup started later would not
     // report its failure to the form's banner.
     QCoro::Task<qint64> period = PlScope::refreshPeriodId();
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
     co_await std::move(period);
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
     QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
@@ -285,7 +287,7 @@ QCoro::Task<bool> PartnerCommissionController::confirmBeforeSend()
 QCoro::Task<bool> PartnerCommissionController::confirmDelete()
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    QCoro::Task<bool> asked = RemittScope::confirmAction(loc.confirm(), loc.sysConfirmDelete());
+    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), loc.sysConfirmDelete());
     const bool yes = co_await std::move(asked);
     co_return yes;
 }

@@ -5,6 +5,7 @@
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 
 #include <QPointer>
 
@@ -40,7 +41,7 @@ QCoro::Task<void> DebtorsAccountBalanceController::load()
     m_loading = true;
     m_error.clear();
     emit changed();
-    auto currencies = DebtorsScope::loadCurrencies();
+    auto currencies = Lookups::loadCurrencies();
     QList<DebtorsLookupItem> items = co_await std::move(currencies);
     if (!self || !m_load.isLatest(ticket))
         co_return;

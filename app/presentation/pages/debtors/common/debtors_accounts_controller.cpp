@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 
 #include <QPointer>
 
@@ -29,7 +30,7 @@ QCoro::Task<void> DebtorsAccountsController::bootstrap()
     m_error.clear();
     emit changed();
     // Both lookups run together.
-    auto currencies = DebtorsScope::loadCurrencies();
+    auto currencies = Lookups::loadCurrencies();
     auto groups = DebtorsScope::loadGroups();
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
     if (!self)

@@ -13,6 +13,7 @@
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QPointer>
@@ -206,7 +207,7 @@ QCoro::Task<void> DebtorsCreditorsListController::setOkey(int okey)
         co_return;
     QPointer<DebtorsCreditorsListController> self(this);
     const qint64 accountId = selected()->accountId;
-    auto ask = RemittScope::confirmAction(t.confirm(), okey == 1 ? t.dcConfirmOk() : t.dcConfirmNotOk());
+    auto ask = systemConfirm(t.confirm(), okey == 1 ? t.dcConfirmOk() : t.dcConfirmNotOk());
     const bool confirmed = co_await std::move(ask);
     if (!self || !confirmed)
         co_return;

@@ -8,6 +8,7 @@
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_model.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/register_controller.h"
 
 #include <QPointer>
@@ -65,7 +66,7 @@ QCoro::Task<void> DebtorsSummaryController::bootstrap()
     QPointer<DebtorsSummaryController> self(this);
     m_loading = true;
     emit changed();
-    auto currencies = DebtorsScope::loadCurrencies();
+    auto currencies = Lookups::loadCurrencies();
     QList<DebtorsLookupItem> items = co_await std::move(currencies);
     if (!self)
         co_return;

@@ -9,10 +9,12 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 
@@ -163,8 +165,8 @@ QCoro::Task<void> OrderFormController::loadLookups()
 {
     QPointer<OrderFormController> self(this);
     // The three lookups go out together.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
     QCoro::Task<QList<DebtorsLookupItem>> users = OrdersScope::loadUsers();
     QList<DebtorsLookupItem> loadedCurrencies = co_await std::move(currencies);
     QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
@@ -316,7 +318,7 @@ void OrderFormController::showSaveRefusal(const QString &message, bool invalid)
 QCoro::Task<bool> OrderFormController::confirmDelete()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QCoro::Task<bool> asked = RemittScope::confirmAction(t.confirm(), t.sysConfirmDelete());
+    QCoro::Task<bool> asked = systemConfirm(t.confirm(), t.sysConfirmDelete());
     const bool yes = co_await std::move(asked);
     co_return yes;
 }

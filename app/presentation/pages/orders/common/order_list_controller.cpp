@@ -8,6 +8,7 @@
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
@@ -132,13 +133,13 @@ QCoro::Task<void> OrderListController::bootstrap()
     setLoading(true);
     setError(QString());
     // The look-ups go out together and are taken in a fixed order.
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
     QCoro::Task<QList<DebtorsLookupItem>> users = OrdersScope::loadUsers();
     std::optional<QCoro::Task<QList<DebtorsLookupItem>>> steps;
     if (isPay())
         steps.emplace(OrdersScope::loadPaySteps());
-    QCoro::Task<QList<DebtorsLookupItem>> cashes = CashChequeScope::loadCashes();
+    QCoro::Task<QList<DebtorsLookupItem>> cashes = Lookups::loadCashes();
     QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
     QList<DebtorsLookupItem> loadedCurrencies = co_await std::move(currencies);
     QList<DebtorsLookupItem> loadedUsers = co_await std::move(users);

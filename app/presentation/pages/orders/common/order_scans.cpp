@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 
@@ -118,7 +119,7 @@ QCoro::Task<void> OrderScans::view(qint64 orderId, bool isPay, int slot)
 QCoro::Task<bool> OrderScans::confirmRemoval()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QCoro::Task<bool> asked = RemittScope::confirmAction(t.confirm(), t.sysConfirmDelete());
+    QCoro::Task<bool> asked = systemConfirm(t.confirm(), t.sysConfirmDelete());
     co_return co_await std::move(asked);
 }
 

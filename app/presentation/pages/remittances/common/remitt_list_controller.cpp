@@ -14,6 +14,7 @@
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 
@@ -209,7 +210,7 @@ QCoro::Task<void> RemittListController::statusChange(QString path, QString confi
 {
     QPointer<RemittListController> self(this);
     const AppLocalizations &t = AppLocalizations::of();
-    const bool yes = co_await RemittScope::confirmAction(t.confirm(), confirmMessage);
+    const bool yes = co_await systemConfirm(t.confirm(), confirmMessage);
     if (!self || !yes)
         co_return;
     QVariantMap noBody;

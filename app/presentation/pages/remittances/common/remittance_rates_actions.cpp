@@ -22,6 +22,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QLabel>
@@ -223,7 +224,7 @@ QCoro::Task<void> openApplyExchangeRatesSheet(RemittListController *controller, 
     form->deleteLater();
     if (!self || answer != QDialog::Accepted)
         co_return;
-    const bool yes = co_await RemittScope::confirmAction(t.remApplyRates(), t.remApplyConfirm());
+    const bool yes = co_await systemConfirm(t.remApplyRates(), t.remApplyConfirm());
     if (!self || !yes)
         co_return;
     const QString path = receive ? QStringLiteral("/remitt-receives/apply-exchange-rate")

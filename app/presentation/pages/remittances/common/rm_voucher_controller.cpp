@@ -6,6 +6,7 @@
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 
 #include <QPointer>
 
@@ -244,7 +245,7 @@ QString RemittVoucherController::deletedMessage() const
 QCoro::Task<bool> RemittVoucherController::confirmDelete()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QCoro::Task<bool> asked = RemittScope::confirmAction(t.confirm(), t.remDeleteConfirm());
+    QCoro::Task<bool> asked = systemConfirm(t.confirm(), t.remDeleteConfirm());
     const bool yes = co_await std::move(asked);
     co_return yes;
 }

@@ -11,6 +11,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 
@@ -140,7 +141,7 @@ void BuySellFormController::startNew()
 
 QCoro::Task<QList<DebtorsLookupItem>> BuySellFormController::loadAccountList()
 {
-    return CashChequeScope::loadAccounts();
+    return Lookups::loadAccounts();
 }
 
 void BuySellFormController::setAid(std::optional<qint64> aid)

@@ -5,6 +5,7 @@
 #include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/theme/app_colors.h"
 
 #include <QMenu>
@@ -35,8 +36,8 @@ void TradeAccountTools::setAccount(std::optional<qint64> aid, std::optional<QStr
     m_menu->clear();
     m_edit = nullptr;
     const std::optional<qint64> account = aid && *aid != 0 ? aid : std::nullopt;
-    const bool known = account && CashChequeScope::accountMeta().contains(*account);
-    const CcAccountMeta meta = account ? CashChequeScope::accountMeta().value(*account) : CcAccountMeta{};
+    const bool known = account && Lookups::accountMeta().contains(*account);
+    const AccountMeta meta = account ? Lookups::accountMeta().value(*account) : AccountMeta{};
 
     m_statement = m_menu->addAction(loc.trAccountStatement(), this, [account, accountName, meta] {
         DebtorsScope::openStatement(*account, accountName, meta.ledgerId, meta.subsidiaryId);

@@ -9,6 +9,7 @@
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/system_lookup_loader.h"
@@ -71,7 +72,7 @@ QCoro::Task<void> ListOfDailyTransactionsController::bootstrap()
     restoreDefaultState();
     applyRouteArguments();
     // The four lookups run together; each list is taken as it is awaited.
-    auto accounts = CashChequeScope::loadAccounts();
+    auto accounts = Lookups::loadAccounts();
     auto currencies = TradesScope::loadCurrencies();
     auto users = OrdersScope::loadUsers();
     auto groups = systemLoadLookups(QStringLiteral("/discounts"), dtGroupItem);

@@ -10,6 +10,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/voucher_types.h"
 
 #include <QPointer>
@@ -87,7 +88,7 @@ QCoro::Task<void> DoubleBuySellFormController::loadLookups()
     QPointer<DoubleBuySellFormController> self(this);
     // Both lists are asked for at once.
     QCoro::Task<QList<TradeCurrency>> currencies = TradesScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
     QList<TradeCurrency> loadedCurrencies = co_await std::move(currencies);
     QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
     if (!self)
@@ -319,7 +320,7 @@ void DoubleBuySellFormController::_applyPrefill()
 QCoro::Task<void> DoubleBuySellFormController::reloadAccounts()
 {
     QPointer<DoubleBuySellFormController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> loading = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> loading = Lookups::loadAccounts();
     QList<DebtorsLookupItem> accounts = co_await std::move(loading);
     if (!self)
         co_return;

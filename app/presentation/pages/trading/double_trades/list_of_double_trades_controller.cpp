@@ -8,6 +8,7 @@
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/trades/trades_shared.h"
@@ -35,7 +36,7 @@ QCoro::Task<void> ListOfDoubleTradesController::bootstrap()
     QPointer<ListOfDoubleTradesController> self(this);
     setLoading(true);
     setError({});
-    auto accounts = CashChequeScope::loadAccounts();
+    auto accounts = Lookups::loadAccounts();
     auto users = OrdersScope::loadUsers();
     auto currencies = TradesScope::loadCurrencies();
     QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);

@@ -9,6 +9,7 @@
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -72,7 +73,7 @@ QCoro::Task<void> TomanBalancePageController::load()
     co_await CustomersScope::refreshPeriodId();
     if (!self)
         co_return;
-    QList<DebtorsLookupItem> currencies = co_await DebtorsScope::loadCurrencies();
+    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);

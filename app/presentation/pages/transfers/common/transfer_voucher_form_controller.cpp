@@ -5,6 +5,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/fields/flag_controller.h"
 
@@ -70,8 +71,8 @@ QCoro::Task<void> TransferVoucherFormController::loadLookups()
 {
     QPointer<TransferVoucherFormController> self(this);
     // Both lists are asked for at once.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = CashChequeScope::loadAccounts();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
     QList<DebtorsLookupItem> loadedCurrencies = co_await std::move(currencies);
     QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
     if (!self)
