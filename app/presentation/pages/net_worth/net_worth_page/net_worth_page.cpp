@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -39,6 +40,12 @@ namespace {
 void nwShowKey(QAbstractButton *button, const QString &text, const QKeySequence &key)
 {
     button->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+}
+
+// The count in the digits the amounts beside it are written in.
+QString nwAccountsText(const AppLocalizations &t, qsizetype count)
+{
+    return t.nwAccountsCount(int(count)).replace(QString::number(count), QLocale().toString(count));
 }
 
 QPushButton *nwOutlinedButton(const QString &objectName, const QString &text, const QString &icon, QWidget *parent)
@@ -332,14 +339,19 @@ QWidget *NetWorthPage::buildPerformance()
         if (c)
             fireAndForget(c->exportPerf(AppLocalizations::of(), 0));
     });
-    buttons->addWidget(m_perfExcel, 1);
+    buttons->addWidget(m_perfExcel);
     m_perfPrint = nwOutlinedButton(QStringLiteral("nwPerformancePrint"), t.plPrint(), QStringLiteral("picture_as_pdf"),
                                    m_perfButtons);
     connect(m_perfPrint, &QPushButton::clicked, this, [c] {
         if (c)
             fireAndForget(c->exportPerf(AppLocalizations::of(), 1));
     });
-    buttons->addWidget(m_perfPrint, 1);
+    buttons->addWidget(m_perfPrint);
+    buttons->addStretch(1);
+    // Of equal width, each as wide as the wider one's text.
+    const int width = qMax(m_perfExcel->sizeHint().width(), m_perfPrint->sizeHint().width()) + 24;
+    m_perfExcel->setMinimumWidth(width);
+    m_perfPrint->setMinimumWidth(width);
     column->addWidget(m_perfButtons);
     return m_performance;
 }
@@ -480,9 +492,9 @@ void NetWorthPage::renderTotals()
 {
     NetWorthController *c = m_controller;
     const AppLocalizations &t = AppLocalizations::of();
-    m_stats[0]->set(dcMoney(c->customersBaseTotal()), t.nwAccountsCount(int(c->customers().size())));
-    m_stats[1]->set(dcMoney(c->banksBaseTotal()), t.nwAccountsCount(int(c->banks().size())));
-    m_stats[2]->set(dcMoney(c->cashesBaseTotal()), t.nwAccountsCount(int(c->cashes().size())));
+    m_stats[0]->set(dcMoney(c->customersBaseTotal()), nwAccountsText(t, c->customers().size()));
+    m_stats[1]->set(dcMoney(c->banksBaseTotal()), nwAccountsText(t, c->banks().size()));
+    m_stats[2]->set(dcMoney(c->cashesBaseTotal()), nwAccountsText(t, c->cashes().size()));
     const QList<NwCurrencyTotal> lines = c->currencyTotals();
     m_totalRows->setRows(lines);
     m_totalsList->showState(lines.isEmpty() ? ServerListModel::State::empty : ServerListModel::State::rows);
