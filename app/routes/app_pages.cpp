@@ -74,7 +74,8 @@ QList<RouteEntry> buildTable()
         + moduleEntries(RatesRoutes::names())
         + moduleEntries(DebtorsRoutes::panelPages())
         + moduleEntries(RemittancesRoutes::panelPages())
-        + placeholderEntries(NetWorthRoutes::names() + StatementRoutes::panelPages() + ProfitLossRoutes::panelPages())
+        + moduleEntries(NetWorthRoutes::names())
+        + placeholderEntries(StatementRoutes::panelPages() + ProfitLossRoutes::panelPages())
         // Operation hubs
         + shellEntries(ShellRoutes::opsHubs())
         // Voucher forms

@@ -1,0 +1,437 @@
+#include "presentation/pages/net_worth/net_worth_page/net_worth_controller.h"
+
+#include "core/async/busy_lease.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/container/get_it.h"
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "core/navigation/router.h"
+#include "core/network/api_result.h"
+#include "core/permissions/permission_service.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/shared/customers/customers_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/utils.h"
+#include "utils/download_manager.h"
+
+#include <QDate>
+#include <QPointer>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+const QString kNwDetailPath = QStringLiteral("/reports/ledgers/subsidiaries/detail");
+const QString kNwPerformancePath = QStringLiteral("/dashboard/dashboard/performance");
+const QString kNwPerformanceExportPath = QStringLiteral("/exports/currencies-balance");
+
+QVariantMap nwBaseQuery(qint64 periodId)
+{
+    return {{QStringLiteral("branchId"), ExchangeScope::brid()}, {QStringLiteral("periodId"), periodId}};
+}
+
+int nwPermission(const QString &resource, const QString &action)
+{
+    const std::shared_ptr<PermissionService> permissions = getIt.get<PermissionService>();
+    return permissions ? permissions->getPermission(resource, action) : 0;
+}
+
+QCoro::Task<ApiResult<QVariant>> nwGetRows(QString path, QVariantMap query)
+{
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->getRows(std::move(path), std::move(query));
+    co_return co_await std::move(request);
+}
+} // namespace
+
+NetWorthController::NetWorthController(QObject *parent)
+    : PageController(parent)
+    , searchController(new TextController(this))
+{
+    connect(searchController, &TextController::textChanged, this, &NetWorthController::setSearch);
+}
+
+void NetWorthController::onInit()
+{
+    m_perfDate = CalendarPrefs::toApiDate(QDate::currentDate());
+    fireAndForget(load());
+}
+
+void NetWorthController::setSearch(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == m_search)
+        return;
+    m_search = trimmed;
+    emit changed();
+}
+
+QCoro::Task<void> NetWorthController::load()
+{
+    QPointer<NetWorthController> self(this);
+    // A running performance reload does not hold a full load back.
+    auto lease = BusyLease::take(this, m_fullLoading, [this] { emit changed(); });
+    if (!lease)
+        co_return;
+    m_error.clear();
+    m_perfError.clear();
+    emit changed();
+
+    QCoro::Task<qint64> period = CustomersScope::refreshPeriodId();
+    co_await std::move(period);
+    if (!self)
+        co_return;
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+    QList<DebtorsLookupItem> loaded = co_await std::move(currencies);
+    if (!self)
+        co_return;
+    m_currencies = std::move(loaded);
+    emit changed();
+
+    // Side by side; each writes its own lists.
+    const qint64 periodId = CustomersScope::periodId();
+    QCoro::Task<void> customers = _loadCustomers(periodId);
+    QCoro::Task<void> banksAndCashes = _loadBanksAndCashes(periodId);
+    std::optional<QCoro::Task<void>> performance;
+    if (canSeeDashboard())
+        performance.emplace(_loadPerformance(m_perfRequests.next(), periodId, m_perfDate, m_ignoreOldBalance));
+    co_await std::move(customers);
+    co_await std::move(banksAndCashes);
+    if (performance)
+        co_await std::move(*performance);
+    if (!self)
+        co_return;
+    ensureValidTab();
+}
+
+QCoro::Task<void> NetWorthController::_loadCustomers(qint64 periodId)
+{
+    QPointer<NetWorthController> self(this);
+    QVariantMap query = nwBaseQuery(periodId);
+    query.insert(QStringLiteral("ledgerId"), 32);
+    query.insert(QStringLiteral("subsidiaryIds"), QStringLiteral("1"));
+    QCoro::Task<ApiResult<QVariant>> request = nwGetRows(kNwDetailPath, query);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        // The customers' message is the one shown, whichever answer came first.
+        m_error = result.error().messageOr(QStringLiteral("Error"));
+        m_customers.clear();
+        emit changed();
+        co_return;
+    }
+    const QList<QVariantMap> rows = systemNormalizeMapList(result.value());
+    // The group's name is a fixed word the search also finds; the page shows it in the user's language.
+    const QString group = QStringLiteral("Customers");
+    if (rows.isEmpty())
+        m_customers.clear();
+    else if (rows.first().contains(QStringLiteral("details")))
+        m_customers = NwAccountRow::fromRows(rows.first().value(QStringLiteral("details")), 1, group);
+    else
+        m_customers = NwAccountRow::fromRows(QVariant::fromValue(rows), 1, group);
+    emit changed();
+}
+
+QCoro::Task<void> NetWorthController::_loadBanksAndCashes(qint64 periodId)
+{
+    QPointer<NetWorthController> self(this);
+    QVariantMap query = nwBaseQuery(periodId);
+    query.insert(QStringLiteral("ledgerId"), 21);
+    query.insert(QStringLiteral("subsidiaryIds"), QStringLiteral("1,2,3,4"));
+    query.insert(QStringLiteral("groupBy"), QStringLiteral("subsidiary"));
+    QCoro::Task<ApiResult<QVariant>> request = nwGetRows(kNwDetailPath, query);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        if (m_error.isEmpty())
+            m_error = result.error().messageOr(QStringLiteral("Error"));
+        m_banks.clear();
+        m_cashes.clear();
+        emit changed();
+        co_return;
+    }
+    QList<NwAccountRow> banks;
+    QList<NwAccountRow> cashes;
+    for (const QVariantMap &group : systemNormalizeMapList(result.value())) {
+        const qint64 subsidiary = systemInt(group.value(QStringLiteral("subsidiaryId"))).value_or(0);
+        const QString name =
+            systemStr(systemFirstPresent(group, {QStringLiteral("subsidiaryName"), QStringLiteral("name")}));
+        const QList<NwAccountRow> rows = NwAccountRow::fromRows(group.value(QStringLiteral("details")), subsidiary, name);
+        if (subsidiary == 3)
+            banks.append(rows);
+        else
+            cashes.append(rows);
+    }
+    m_banks = std::move(banks);
+    m_cashes = std::move(cashes);
+    emit changed();
+}
+
+QCoro::Task<void> NetWorthController::_loadPerformance(LatestAnswer::Ticket ticket, qint64 periodId, QString date,
+                                                       bool ignoreOld)
+{
+    QPointer<NetWorthController> self(this);
+    const int branch = ExchangeScope::brid();
+    const QVariantMap body{{QStringLiteral("branchId"), branch},    {QStringLiteral("brid"), branch},
+                           {QStringLiteral("periodId"), periodId},  {QStringLiteral("fromDate"), date},
+                           {QStringLiteral("toDate"), date},        {QStringLiteral("ignoreOldBalance"), ignoreOld}};
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->postRows(kNwPerformancePath, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    // An answer for a day or switch asked for earlier never overwrites a newer one.
+    if (!self || !m_perfRequests.isLatest(ticket))
+        co_return;
+    m_perfRows.clear();
+    if (result.isFailure()) {
+        m_perfError = result.error().messageOr(QStringLiteral("Error"));
+    } else {
+        for (QVariantMap &row : systemNormalizeMapList(result.value()))
+            m_perfRows.append(NwCurrencyBalance(std::move(row)));
+    }
+    emit changed();
+}
+
+QCoro::Task<void> NetWorthController::_reloadPerfOnly()
+{
+    QPointer<NetWorthController> self(this);
+    const LatestAnswer::Ticket ticket = m_perfRequests.next();
+    m_perfError.clear();
+    ++m_perfReloads;
+    emit changed();
+    QCoro::Task<qint64> period = CustomersScope::refreshPeriodId();
+    co_await std::move(period);
+    if (!self)
+        co_return;
+    // A newer request asks for what the user wants now.
+    if (m_perfRequests.isLatest(ticket)) {
+        QCoro::Task<void> performance =
+            _loadPerformance(ticket, CustomersScope::periodId(), m_perfDate, m_ignoreOldBalance);
+        co_await std::move(performance);
+        if (!self)
+            co_return;
+    }
+    --m_perfReloads;
+    emit changed();
+}
+
+bool NetWorthController::canSeeDashboard() const
+{
+    return nwPermission(QStringLiteral("userDashboard"), QStringLiteral("currencyBalance")) != 2;
+}
+
+QList<int> NetWorthController::visibleTabIds() const
+{
+    QList<int> ids{totalsTab, customersTab, banksTab, cashesTab};
+    if (canSeeDashboard())
+        ids << performanceTab;
+    return ids;
+}
+
+void NetWorthController::ensureValidTab()
+{
+    const QList<int> ids = visibleTabIds();
+    if (ids.contains(m_tab))
+        return;
+    m_tab = ids.first();
+    emit changed();
+}
+
+void NetWorthController::setTab(int id)
+{
+    if (id == m_tab || !visibleTabIds().contains(id))
+        return;
+    m_tab = id;
+    emit changed();
+}
+
+void NetWorthController::setHideZero(bool hide)
+{
+    if (hide == m_hideZero)
+        return;
+    m_hideZero = hide;
+    emit changed();
+}
+
+QCoro::Task<void> NetWorthController::setIgnoreOldBalance(bool value)
+{
+    m_ignoreOldBalance = value;
+    emit changed();
+    QCoro::Task<void> reload = _reloadPerfOnly();
+    co_await std::move(reload);
+}
+
+void NetWorthController::shiftDate(int days)
+{
+    const std::optional<QDateTime> shown = CalendarPrefs::parseApiDate(m_perfDate);
+    const QDate from = shown && shown->date().isValid() ? shown->date() : QDate::currentDate();
+    // Calendar days: a clock change never skips or repeats a day.
+    m_perfDate = CalendarPrefs::toApiDate(from.addDays(days));
+    emit changed();
+    fireAndForget(_reloadPerfOnly());
+}
+
+void NetWorthController::pickDate(const QString &apiDate)
+{
+    m_perfDate = apiDate;
+    emit changed();
+    // A full load already under way asked for the earlier day: the day's
+    // performance follows on its own.
+    if (m_fullLoading)
+        fireAndForget(_reloadPerfOnly());
+    else
+        fireAndForget(load());
+}
+
+double NetWorthController::baseTotalOf(const QList<NwAccountRow> &rows)
+{
+    double sum = 0.0;
+    for (const NwAccountRow &row : rows)
+        sum += row.baseCryBalance;
+    return sum;
+}
+
+QString NetWorthController::currencyLabel(qint64 currencyId) const
+{
+    if (const std::optional<DebtorsLookupItem> found = DebtorsScope::findLookup(m_currencies, currencyId))
+        return found->label;
+    return QLatin1Char('#') + QString::number(currencyId);
+}
+
+QList<NwCurrencyTotal> NetWorthController::currencyTotals() const
+{
+    QList<qint64> ids;
+    for (const DebtorsLookupItem &currency : m_currencies) {
+        if (!ids.contains(currency.id))
+            ids << currency.id;
+    }
+    for (const QList<NwAccountRow> *rows : {&m_customers, &m_banks, &m_cashes}) {
+        for (const NwAccountRow &row : *rows) {
+            for (auto it = row.balances.cbegin(); it != row.balances.cend(); ++it) {
+                if (!ids.contains(it.key()))
+                    ids << it.key();
+            }
+        }
+    }
+    const auto sumOf = [](const QList<NwAccountRow> &rows, qint64 id) {
+        double sum = 0.0;
+        for (const NwAccountRow &row : rows)
+            sum += row.balanceOf(id);
+        return sum;
+    };
+    QList<NwCurrencyTotal> lines;
+    for (const qint64 id : std::as_const(ids)) {
+        const NwCurrencyTotal line{currencyLabel(id), sumOf(m_customers, id), sumOf(m_banks, id), sumOf(m_cashes, id)};
+        if (m_hideZero && line.customers == 0.0 && line.banks == 0.0 && line.cashes == 0.0)
+            continue;
+        lines << line;
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const NwCurrencyTotal &a, const NwCurrencyTotal &b) { return a.label < b.label; });
+    return lines;
+}
+
+QList<NwAccountRow> NetWorthController::filtered(const QList<NwAccountRow> &rows) const
+{
+    const QString needle = m_search.toLower();
+    QList<NwAccountRow> kept;
+    for (const NwAccountRow &row : rows) {
+        if (m_hideZero && !row.hasNonZero())
+            continue;
+        if (!needle.isEmpty() && !row.name.toLower().contains(needle)
+            && !QString::number(row.aid).contains(needle) && !row.subsidiaryName.toLower().contains(needle))
+            continue;
+        kept << row;
+    }
+    return kept;
+}
+
+double NetWorthController::perfTotalPnL() const
+{
+    double sum = 0.0;
+    for (const NwCurrencyBalance &row : m_perfRows)
+        sum += row.realizedPnL();
+    return sum;
+}
+
+double NetWorthController::perfTotalBase() const
+{
+    double sum = 0.0;
+    for (const NwCurrencyBalance &row : m_perfRows)
+        sum += row.currentTotalBase();
+    return sum;
+}
+
+QString NetWorthController::shareText(const AppLocalizations &l10n) const
+{
+    const QString dash = QStringLiteral("\u2014");
+    QStringList lines{l10n.netWorth(), l10n.nwPerCurrency(), dash};
+    for (const NwCurrencyTotal &line : currencyTotals()) {
+        lines << line.label + QStringLiteral(": ") + dcMoney(line.total()) + QStringLiteral(" (") + l10n.customers()
+                     + QLatin1Char(' ') + dcMoney(line.customers) + QStringLiteral(" \u00B7 ") + l10n.banks()
+                     + QLatin1Char(' ') + dcMoney(line.banks) + QStringLiteral(" \u00B7 ") + l10n.nwCashesTab()
+                     + QLatin1Char(' ') + dcMoney(line.cashes) + QLatin1Char(')');
+    }
+    lines << dash << l10n.nwBaseTotal() + QStringLiteral(": ") + dcMoney(grandBaseTotal());
+    QString text;
+    for (const QString &line : std::as_const(lines))
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
+QCoro::Task<void> NetWorthController::shareNetWorth(const AppLocalizations &l10n)
+{
+    if (currencyTotals().isEmpty() && m_customers.isEmpty() && m_banks.isEmpty() && m_cashes.isEmpty()) {
+        Utils::showSnackBar(l10n.emptyList(), SnackBarType::warning);
+        co_return;
+    }
+    const QString text = shareText(l10n);
+    QCoro::Task<void> share = Utils::shareContent(text);
+    co_await std::move(share);
+}
+
+QCoro::Task<void> NetWorthController::exportExcel(const AppLocalizations &l10n)
+{
+    QCoro::Task<std::optional<QString>> download = DownloadManager::downloadBankCashBalancesExcel(ExchangeScope::brid());
+    const std::optional<QString> file = co_await std::move(download);
+    QCoro::Task<void> share = Utils::shareExport(file, l10n);
+    co_await std::move(share);
+}
+
+QCoro::Task<void> NetWorthController::exportPerf(const AppLocalizations &l10n, int format)
+{
+    const int branch = ExchangeScope::brid();
+    const QVariantMap body{{QStringLiteral("branchId"), branch},
+                           {QStringLiteral("brid"), branch},
+                           {QStringLiteral("periodId"), CustomersScope::periodId()},
+                           {QStringLiteral("toDate"), m_perfDate},
+                           {QStringLiteral("ignoreOldBalance"), m_ignoreOldBalance}};
+    QCoro::Task<std::optional<QString>> download = DownloadManager::downloadBanksListExport(
+        kNwPerformanceExportPath, QStringLiteral("currencies_balance"), format, body);
+    const std::optional<QString> file = co_await std::move(download);
+    QCoro::Task<void> share = Utils::shareExport(file, l10n);
+    co_await std::move(share);
+}
+
+void NetWorthController::openAccount(const NwAccountRow &row, qint64 ledgerId, qint64 subsidiaryId)
+{
+    if (row.aid <= 0)
+        return;
+    DebtorsScope::openStatement(row.aid, row.name, ledgerId, subsidiaryId);
+}
+
+void NetWorthController::openDailyTrades(const AppLocalizations &l10n)
+{
+    if (nwPermission(QStringLiteral("listOfDailyTransactions"), QStringLiteral("menu")) != 0) {
+        Utils::showSnackBar(l10n.dcAccessDenied(), SnackBarType::warning);
+        return;
+    }
+    Router::instance().toNamed(TradingRoutes::dailyTransactions,
+                               QVariantMap{{QStringLiteral("fromDate"), m_perfDate}, {QStringLiteral("toDate"), m_perfDate}});
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/async/latest_answer.h"
+#include "core/navigation/page_controller.h"
+#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/pages/net_worth/net_worth_page/net_worth_models.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+class AppLocalizations;
+class TextController;
+
+// What the branch holds and owes: the customers (ledger 32), the firm's banks
+// and cash boxes (ledger 21), per currency and in the base currency, and one
+// day's trading performance per currency.
+class NetWorthController : public PageController
+{
+    Q_OBJECT
+public:
+    enum Tab { totalsTab = 0, customersTab = 1, banksTab = 2, cashesTab = 3, performanceTab = 4 };
+
+    explicit NetWorthController(QObject *parent = nullptr);
+
+    // The search field's text; search() follows it, trimmed.
+    TextController *const searchController;
+
+    int tab() const { return m_tab; }
+    // A full load or a performance reload runs.
+    bool loading() const { return m_fullLoading || m_perfReloads > 0; }
+    QString error() const { return m_error; }
+    bool hideZero() const { return m_hideZero; }
+    QString search() const { return m_search; }
+    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<NwAccountRow> &customers() const { return m_customers; }
+    const QList<NwAccountRow> &banks() const { return m_banks; }
+    const QList<NwAccountRow> &cashes() const { return m_cashes; }
+    QString perfDate() const { return m_perfDate; }
+    bool ignoreOldBalance() const { return m_ignoreOldBalance; }
+    const QList<NwCurrencyBalance> &perfRows() const { return m_perfRows; }
+    QString perfError() const { return m_perfError; }
+
+    void onInit() override;
+
+    // The period, the currencies, then the customers, the banks and cash boxes
+    // and (when the user may see it) the performance side by side. Does
+    // nothing while another full load runs.
+    QCoro::Task<void> load();
+
+    bool canSeeDashboard() const;
+    QList<int> visibleTabIds() const;
+    void ensureValidTab();
+    // Ignores a tab the user may not see.
+    void setTab(int id);
+    void setHideZero(bool hide);
+    QCoro::Task<void> setIgnoreOldBalance(bool value);
+    // Moves the performance day by calendar days and reloads the performance.
+    void shiftDate(int days);
+    // A day picked in the date field: everything loads for it.
+    void pickDate(const QString &apiDate);
+
+    // Of every row, whatever hide-zero and the search.
+    double customersBaseTotal() const { return baseTotalOf(m_customers); }
+    double banksBaseTotal() const { return baseTotalOf(m_banks); }
+    double cashesBaseTotal() const { return baseTotalOf(m_cashes); }
+    double grandBaseTotal() const { return customersBaseTotal() + banksBaseTotal() + cashesBaseTotal(); }
+    QList<NwCurrencyTotal> currencyTotals() const;
+    QString currencyLabel(qint64 currencyId) const;
+    QList<NwAccountRow> filteredCustomers() const { return filtered(m_customers); }
+    QList<NwAccountRow> filteredBanks() const { return filtered(m_banks); }
+    QList<NwAccountRow> filteredCashes() const { return filtered(m_cashes); }
+    double perfTotalPnL() const;
+    double perfTotalBase() const;
+
+    // The page's actions.
+    QString shareText(const AppLocalizations &l10n) const;
+    QCoro::Task<void> shareNetWorth(const AppLocalizations &l10n);
+    QCoro::Task<void> exportExcel(const AppLocalizations &l10n);
+    // 0 spreadsheet, 1 PDF.
+    QCoro::Task<void> exportPerf(const AppLocalizations &l10n, int format);
+    // A row without an account opens nothing.
+    void openAccount(const NwAccountRow &row, qint64 ledgerId, qint64 subsidiaryId);
+    void openDailyTrades(const AppLocalizations &l10n);
+
+    static double baseTotalOf(const QList<NwAccountRow> &rows);
+
+private:
+    QCoro::Task<void> _loadCustomers(qint64 periodId);
+    QCoro::Task<void> _loadBanksAndCashes(qint64 periodId);
+    // Asks for the day's performance; only the latest request's answer is kept.
+    QCoro::Task<void> _loadPerformance(LatestAnswer::Ticket ticket, qint64 periodId, QString date, bool ignoreOld);
+    QCoro::Task<void> _reloadPerfOnly();
+    void setSearch(const QString &text);
+    QList<NwAccountRow> filtered(const QList<NwAccountRow> &rows) const;
+
+    int m_tab = totalsTab;
+    bool m_fullLoading = false;
+    QString m_error;
+    bool m_hideZero = true;
+    QString m_search;
+    QList<DebtorsLookupItem> m_currencies;
+    QList<NwAccountRow> m_customers;
+    QList<NwAccountRow> m_banks;
+    QList<NwAccountRow> m_cashes;
+    QString m_perfDate;
+    bool m_ignoreOldBalance = false;
+    QList<NwCurrencyBalance> m_perfRows;
+    QString m_perfError;
+    LatestAnswer m_perfRequests;
+    // Performance reloads still running (they may overlap).
+    int m_perfReloads = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+
+// A total at the foot of a list: the label and the amount coloured by its
+// sign; the emphasised one is tinted blue and larger.
+class NwFooterTotal : public QFrame
+{
+    Q_OBJECT
+public:
+    NwFooterTotal(const QString &label, bool emphasised, QWidget *parent = nullptr);
+
+    void setAmount(double amount);
+
+    QLabel *labelText() const { return m_label; }
+    QLabel *amountText() const { return m_amount; }
+
+private:
+    bool m_emphasised;
+    QLabel *m_label;
+    QLabel *m_amount;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+class QLabel;
+
+// One group's figure (the colour a theme colour that reads on white) on the totals tab: its name in its colour, the base
+// amount and the number of accounts, in a box tinted with the colour.
+class NwMiniStat : public QFrame
+{
+    Q_OBJECT
+public:
+    NwMiniStat(const QString &label, const QColor &color, QWidget *parent = nullptr);
+
+    void set(const QString &amount, const QString &count);
+
+    QLabel *labelText() const { return m_label; }
+    QLabel *amountText() const { return m_amount; }
+    QLabel *countText() const { return m_count; }
+
+private:
+    QLabel *m_label;
+    QLabel *m_amount;
+    QLabel *m_count;
+};
