@@ -268,8 +268,10 @@ RecordCard PendingVouchersPage::cardOf(PendingKind kind, const QVariantMap &row)
     const AppLocalizations &t = AppLocalizations::of();
     RecordCard card;
     const qint64 id = Controller::idOf(row);
-    card.subtitle = QStringLiteral("#") + QString::number(id) + QStringLiteral(" \u00B7 ")
-        + CalendarPrefs::displayApiDate(pvText(row, "dateTime"));
+    const QString date = CalendarPrefs::displayApiDate(pvText(row, "dateTime"));
+    card.subtitle = QStringLiteral("#") + QString::number(id);
+    if (!date.isEmpty())
+        card.subtitle += QStringLiteral(" \u00B7 ") + date;
     card.selected = m_controller && m_controller->isSelected(kind, id);
     if (kind == PendingKind::saleBuy) {
         card.title = pvText(row, "accountName");
