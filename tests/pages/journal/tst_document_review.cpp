@@ -432,8 +432,8 @@ void TstDocumentReview::openVoucher()
     if (regType == 3)
         QCOMPARE(DocumentReviewController::regTypeLabel(t, regType), QStringLiteral("#3"));
     bool note = false;
-    for (const RecordCardChip &chip : card.chips)
-        note = note || (chip.text == t.drOpenUnavailable() && chip.tone == CardTone::negative);
+    for (const RecordCardLine &cardLine : card.lines)
+        note = note || (cardLine.value == t.drOpenUnavailable() && cardLine.tone == CardTone::negative);
     QCOMPARE(note, unavailableNote);
 
     sheet_test::tapRow(page->listArea(), rowOf(page, 0, selectLine ? 0 : -1));

@@ -293,8 +293,6 @@ RecordCard DocumentReviewPage::cardAt(int row) const
         card.subtitle = drJoin({group.regTypeDesc(), CalendarPrefs::displayApiDate(group.date()), group.time()});
         card.chips << reviewedBadge(t, group.reviewed);
         card.selected = groupSelected;
-        if (!group.description().isEmpty())
-            card.lines << RecordCardLine{t.descriptionLabel(), group.description()};
         // The sums of each currency, under the columns of the lines' debits and credits.
         QStringList debits;
         QStringList credits;
@@ -305,6 +303,9 @@ RecordCard DocumentReviewPage::cardAt(int row) const
         }
         card.lines << RecordCardLine{t.dcDebit(), debits.join(QStringLiteral(" \u00B7 ")), true, CardTone::negative};
         card.lines << RecordCardLine{t.dcCredit(), credits.join(QStringLiteral(" \u00B7 ")), true, CardTone::positive};
+        // After the figures, so the table keeps them on the first screen.
+        if (!group.description().isEmpty())
+            card.lines << RecordCardLine{t.descriptionLabel(), group.description()};
         return card;
     }
     const QVariantMap &line = group.rows.at(entry.line);
@@ -317,12 +318,6 @@ RecordCard DocumentReviewPage::cardAt(int row) const
                             text("user"), text("time")});
     card.selected = groupSelected && c->selectedLineId() == systemInt(line.value(QStringLiteral("id")));
     card.chips << reviewedBadge(t, systemBool(line.value(QStringLiteral("reviewed"))));
-    if (!Controller::isOpenable(type)) {
-        RecordCardChip note;
-        note.text = t.drOpenUnavailable();
-        note.tone = CardTone::negative;
-        card.chips << note;
-    }
     const QString symbol = text("crySymbol");
     const double debit = Controller::lineAmount(line.value(QStringLiteral("debitAmount")));
     const double credit = Controller::lineAmount(line.value(QStringLiteral("creditAmount")));
@@ -330,6 +325,9 @@ RecordCard DocumentReviewPage::cardAt(int row) const
         card.lines << RecordCardLine{t.dcDebit(), drMoney(debit) + QLatin1Char(' ') + symbol, true, CardTone::negative};
     if (credit != 0)
         card.lines << RecordCardLine{t.dcCredit(), drMoney(credit) + QLatin1Char(' ') + symbol, true, CardTone::positive};
+    // In red under the line's figures; in the table a column of its own, the last.
+    if (!Controller::isOpenable(type))
+        card.lines << RecordCardLine{t.drOpen(), t.drOpenUnavailable(), false, CardTone::negative};
     return card;
 }
 
