@@ -88,7 +88,7 @@ QList<RouteEntry> buildTable()
         + moduleEntries(CustomersRoutes::voucherForms())
         // Registers
         + moduleEntries(TradingRoutes::registers())
-        + placeholderEntries(JournalRoutes::registers())
+        + moduleEntries(JournalRoutes::registers())
         + moduleEntries(CashChequeRoutes::registers())
         + moduleEntries(OrdersRoutes::registers())
         + moduleEntries(TransfersRoutes::registers())

@@ -6,6 +6,7 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/net_worth/net_worth_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
@@ -21,5 +22,5 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
            + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries()
            + DebtorsRoutes::entries() + StatementRoutes::entries() + AccountsRoutes::entries()
            + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries()
-           + NetWorthRoutes::entries();
+           + NetWorthRoutes::entries() + JournalRoutes::entries();
 }

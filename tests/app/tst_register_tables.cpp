@@ -14,6 +14,7 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
@@ -56,7 +57,8 @@ const QStringList &registerRoutes()
         BanksRoutes::bankChecks, AccountsRoutes::linkedAccounts, CustomersRoutes::customerGrouping,
         CustomersRoutes::customerSubsidiary, CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
         DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary, DebtorsRoutes::debtorsAllCurrencies,
-        BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades};
+        BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades,
+        JournalRoutes::documentReview, JournalRoutes::pendingVouchers};
     return routes;
 }
 
