@@ -8,6 +8,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -116,7 +117,7 @@ QCoro::Task<void> DocumentReviewController::bootstrap()
     setLoading(true);
     // The three lookups run together; a failed one leaves its list empty.
     auto currencies = PlScope::loadCurrencies();
-    auto accounts = CashChequeScope::loadAccounts();
+    auto accounts = Lookups::loadAccounts();
     auto users = OrdersScope::loadUsers();
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
     if (!self)

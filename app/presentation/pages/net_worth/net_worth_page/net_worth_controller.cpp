@@ -14,6 +14,7 @@
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
@@ -86,7 +87,7 @@ QCoro::Task<void> NetWorthController::load()
     co_await std::move(period);
     if (!self)
         co_return;
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = DebtorsScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
     QList<DebtorsLookupItem> loaded = co_await std::move(currencies);
     if (!self)
         co_return;
