@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption languageOption(QStringLiteral("language"), QStringLiteral("Language code (en, fa, ...)."),
                                             QStringLiteral("code"), QStringLiteral("en"));
     const QCommandLineOption sizesOption(QStringLiteral("sizes"), QStringLiteral("Window sizes, WxH separated by commas."),
-                                         QStringLiteral("sizes"), QStringLiteral("1280x800,1024x640"));
+                                         QStringLiteral("sizes"), QStringLiteral("1920x1080,1280x800,1024x640"));
     const QCommandLineOption routesOption(QStringLiteral("routes"),
                                           QStringLiteral("Routes to take, separated by commas (default: all)."),
                                           QStringLiteral("names"));
