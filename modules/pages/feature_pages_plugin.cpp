@@ -6,6 +6,7 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
+#include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
@@ -19,5 +20,6 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
     return TradingRoutes::entries() + RemittancesRoutes::entries() + CashChequeRoutes::entries()
            + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries()
            + DebtorsRoutes::entries() + StatementRoutes::entries() + AccountsRoutes::entries()
-           + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries();
+           + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries()
+           + JournalRoutes::entries();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of journal vouchers and document review. The area is not built yet: its routes
-// open placeholder pages, and other areas already lead there.
+// The route names of journal vouchers and document review. The journal
+// voucher has its page (entries() in journal_routes.cpp); the review lists
+// still open placeholder pages, and other areas already lead there.
 namespace JournalRoutes {
 inline const QString journalVoucher = QStringLiteral("/ops/journal_voucher");
 inline const QString documentReview = QStringLiteral("/lists/document_review");
@@ -15,4 +19,7 @@ inline QStringList voucherForms() { return {journalVoucher}; }
 inline QStringList registers() { return {documentReview, pendingVouchers}; }
 // All of them.
 inline QStringList names() { return voucherForms() + registers(); }
+
+// The entries of the route table: each built name with its page and binding.
+QList<RouteEntry> entries();
 } // namespace JournalRoutes
