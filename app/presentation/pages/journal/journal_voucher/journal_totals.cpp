@@ -63,6 +63,7 @@ JournalTotals::JournalTotals(QWidget *parent)
 void JournalTotals::setTotals(double totalDebit, double totalCredit, bool balanced)
 {
     const AppLocalizations &loc = AppLocalizations::of();
+    const bool restyle = balanced != m_balanced || styleSheet().isEmpty();
     m_balanced = balanced;
     m_debit->setText(ltrIsolate(dcMoney(totalDebit)));
     m_credit->setText(ltrIsolate(dcMoney(totalCredit)));
@@ -75,6 +76,8 @@ void JournalTotals::setTotals(double totalDebit, double totalCredit, bool balanc
     else
         text = ltrIsolate(dcMoney(std::abs(difference))) + QStringLiteral(" ") + loc.creditLabel();
     m_balance->setText(text);
+    if (!restyle)
+        return;
     const QColor color = balanced ? dcCreditColor : dcDebitColor;
     m_balance->setStyleSheet(colored(color));
     // The box takes the balance's colour, faintly.
