@@ -726,7 +726,7 @@ void TstJournalVoucher::deleteAsksThenStartsANewVoucher()
     QTRY_VERIFY(!c->isEdit());
     QVERIFY(c->lines().isEmpty());
     QVERIFY(!c->readOnly());
-    QVERIFY(snacks().contains(AppLocalizations::of().bkDeleted()));
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().bkDeleted()));
 }
 
 void TstJournalVoucher::pageStates_data()
