@@ -83,7 +83,7 @@ QList<RouteEntry> buildTable()
         + moduleEntries(BanksRoutes::voucherForms())
         + moduleEntries(TransfersRoutes::voucherForms() + BanksRoutes::transferRequestForms())
         + moduleEntries(TradingRoutes::voucherForms() + RemittancesRoutes::voucherForms())
-        + placeholderEntries(JournalRoutes::voucherForms())
+        + moduleEntries(JournalRoutes::voucherForms())
         + moduleEntries(OrdersRoutes::voucherForms())
         + moduleEntries(CustomersRoutes::voucherForms())
         // Registers

@@ -8,6 +8,7 @@
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/customers/customers_routes.h"
+#include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
@@ -98,7 +99,8 @@ void TstLookupBanners::failedLookupShowsAndRetryRefills_data()
           BanksRoutes::bankPay, BanksRoutes::bankDeposit, BanksRoutes::bankInter, BanksRoutes::bankTransferRequest,
           OrdersRoutes::paymentOrder, OrdersRoutes::receiveOrder, TransfersRoutes::transferToAccount,
           TransfersRoutes::transferPayForUs, CustomersRoutes::partnerCommission, CashChequeRoutes::receiveCash,
-          CashChequeRoutes::payCash, CashChequeRoutes::receiveCheque, CashChequeRoutes::payCheque})
+          CashChequeRoutes::payCash, CashChequeRoutes::receiveCheque, CashChequeRoutes::payCheque,
+          JournalRoutes::journalVoucher})
         QTest::newRow(qPrintable(route)) << route;
 }
 

@@ -15,6 +15,7 @@
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/customers/customers_routes.h"
+#include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/remittances_routes.h"
@@ -204,7 +205,8 @@ void TstVoucherFrameFit::toolbarIsOneRow_data()
                                                   {TransfersRoutes::transferPayForUs, 12},
                                                   {OrdersRoutes::paymentOrder, 12},
                                                   {OrdersRoutes::receiveOrder, 21},
-                                                  {CustomersRoutes::partnerCommission, 15}};
+                                                  {CustomersRoutes::partnerCommission, 15},
+                                                  {JournalRoutes::journalVoucher, 12}};
     for (const auto &[route, number] : forms) {
         for (const qint64 voucher : {qint64(0), number}) {
             for (const char *language : {"en", "fa"}) {

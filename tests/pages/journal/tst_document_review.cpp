@@ -107,7 +107,12 @@ void TstDocumentReview::initTestCase()
 {
     register_test::start(h);
     Router::instance().attach(&h.root);
-    QList<RouteEntry> routes = JournalRoutes::entries();
+    // The review pages themselves; the journal voucher is a bare page below.
+    QList<RouteEntry> routes;
+    for (const RouteEntry &entry : JournalRoutes::entries()) {
+        if (JournalRoutes::registers().contains(entry.name))
+            routes << entry;
+    }
     routes << RouteEntry{QStringLiteral("/base"), []() -> QWidget * { return new QWidget; }};
     // Every voucher form answers with a bare page that records its opening.
     QStringList forms;

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// The route names of journal vouchers and document review: the review of posted documents and the
-// pending vouchers with their pages (entries() in journal_routes.cpp).
+// The route names of journal vouchers and document review, each with its
+// page (entries() in journal_routes.cpp).
 namespace JournalRoutes {
 inline const QString journalVoucher = QStringLiteral("/ops/journal_voucher");
 inline const QString documentReview = QStringLiteral("/lists/document_review");

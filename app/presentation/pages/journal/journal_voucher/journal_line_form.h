@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class DebtorsNumberField;
+class JournalVoucherController;
+class LookupSelect;
+class QPushButton;
+class SystemTextField;
+class TfLockButton;
+
+// The form of one row: the account with its lock and its statement, the
+// debit and the credit side by side, the row's description, and Add row
+// (Update row while a stored row is being edited).
+class JournalLineForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit JournalLineForm(JournalVoucherController *controller, QWidget *parent = nullptr);
+
+    void render();
+
+    LookupSelect *accountSelect() const { return m_account; }
+    TfLockButton *accountLock() const { return m_lock; }
+    QPushButton *statementButton() const { return m_statement; }
+    DebtorsNumberField *debitField() const { return m_debit; }
+    DebtorsNumberField *creditField() const { return m_credit; }
+    SystemTextField *descriptionField() const { return m_description; }
+    QPushButton *addButton() const { return m_add; }
+
+private:
+    QPointer<JournalVoucherController> m_controller;
+    LookupSelect *m_account;
+    TfLockButton *m_lock;
+    QPushButton *m_statement;
+    DebtorsNumberField *m_debit;
+    DebtorsNumberField *m_credit;
+    SystemTextField *m_description;
+    QPushButton *m_add;
+    bool m_editing = false;
+};

@@ -1,0 +1,91 @@
+#include "presentation/pages/journal/journal_voucher/journal_totals.h"
+
+#include "l10n/app_localizations.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/plain_label.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include <cmath>
+
+namespace {
+QString colored(const QColor &color)
+{
+    return QStringLiteral("font-weight: 700; color: %1;").arg(color.name());
+}
+} // namespace
+
+JournalTotals::JournalTotals(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("jvTotals"));
+    const AppLocalizations &loc = AppLocalizations::of();
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 10, 12, 10);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    const auto caption = [this](const QString &text) {
+        auto *label = new PlainLabel(text, this);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
+        return label;
+    };
+    const auto value = [this](const QString &name) {
+        auto *label = new PlainLabel(this);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
+    };
+    m_debit = value(QStringLiteral("jvTotalDebit"));
+    m_credit = value(QStringLiteral("jvTotalCredit"));
+    m_balance = value(QStringLiteral("jvBalance"));
+    m_debit->setStyleSheet(colored(dcDebitColor));
+    m_credit->setStyleSheet(colored(dcCreditColor));
+    grid->addWidget(caption(loc.jvTotalDebit()), 0, 0);
+    grid->addWidget(m_debit, 0, 1);
+    grid->addWidget(caption(loc.jvTotalCredit()), 1, 0);
+    grid->addWidget(m_credit, 1, 1);
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::outlineVariant)));
+    grid->addWidget(divider, 2, 0, 1, 2);
+    grid->addWidget(caption(loc.ftsBalanceSection()), 3, 0);
+    grid->addWidget(m_balance, 3, 1);
+    grid->setColumnStretch(1, 1);
+    setTotals(0, 0, true);
+}
+
+void JournalTotals::setTotals(double totalDebit, double totalCredit, bool balanced)
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    const bool restyle = balanced != m_balanced || styleSheet().isEmpty();
+    m_balanced = balanced;
+    m_debit->setText(ltrIsolate(dcMoney(totalDebit)));
+    m_credit->setText(ltrIsolate(dcMoney(totalCredit)));
+    const double difference = totalDebit - totalCredit;
+    QString text;
+    if (balanced)
+        text = loc.jvBalanceZero();
+    else if (difference > 0)
+        text = ltrIsolate(dcMoney(difference)) + QStringLiteral(" ") + loc.debitLabel();
+    else
+        text = ltrIsolate(dcMoney(std::abs(difference))) + QStringLiteral(" ") + loc.creditLabel();
+    m_balance->setText(text);
+    if (!restyle)
+        return;
+    const QColor color = balanced ? dcCreditColor : dcDebitColor;
+    m_balance->setStyleSheet(colored(color));
+    // The box takes the balance's colour, faintly.
+    QColor tint = color;
+    tint.setAlphaF(0.08);
+    setStyleSheet(QStringLiteral("#jvTotals { border-radius: 8px; background: rgba(%1, %2, %3, %4); }")
+                      .arg(tint.red())
+                      .arg(tint.green())
+                      .arg(tint.blue())
+                      .arg(tint.alphaF(), 0, 'f', 2));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+
+// The voucher's totals in a box tinted green while they balance, red while
+// they do not: total debit, total credit and the balance.
+class JournalTotals : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit JournalTotals(QWidget *parent = nullptr);
+
+    void setTotals(double totalDebit, double totalCredit, bool balanced);
+
+    QLabel *debitValue() const { return m_debit; }
+    QLabel *creditValue() const { return m_credit; }
+    QLabel *balanceValue() const { return m_balance; }
+    bool balanced() const { return m_balanced; }
+
+private:
+    QLabel *m_debit;
+    QLabel *m_credit;
+    QLabel *m_balance;
+    bool m_balanced = true;
+};

@@ -1,0 +1,274 @@
+#include "presentation/pages/journal/journal_voucher/journal_voucher_page.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/journal/journal_voucher/journal_line_form.h"
+#include "presentation/pages/journal/journal_voucher/journal_lines_list.h"
+#include "presentation/pages/journal/journal_voucher/journal_totals.h"
+#include "presentation/pages/journal/journal_voucher/journal_voucher_controller.h"
+#include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/transfers/tf_lock_button.h"
+#include "presentation/shared/transfers/tf_time_field.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_params.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/ops_field_pair.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/ops_form_columns.h"
+#include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/page/system_section_header.h"
+#include "presentation/widgets/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+BanksVoucherChromeBarParams journalFrameParams(JournalVoucherController *c)
+{
+    const QPointer<JournalVoucherController> guard = c;
+    BanksVoucherChromeBarParams params = voucherFrameParams(c);
+    params.sanadId = c->genSanad();
+    params.attachmentCount = c->attachmentCount();
+    params.permissionKey = JournalVoucherController::kResource;
+    // The attachments changed: the voucher again, with its new count.
+    params.onAttachmentsChanged = [guard] {
+        if (guard && guard->id().value_or(0) > 0)
+            fireAndForget(guard->loadVoucherNumber(*guard->id()));
+    };
+    return params;
+}
+
+QWidget *section(const QList<QWidget *> &items)
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    for (QWidget *item : items)
+        layout->addWidget(item);
+    layout->addStretch(1);
+    return column;
+}
+
+QLabel *redLine(const QString &name)
+{
+    auto *label = new PlainLabel;
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+    return label;
+}
+} // namespace
+
+JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("journalVoucherPage"));
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QPointer<JournalVoucherController> c = controller;
+
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(new SystemLoadingBody);
+    m_bar = new BanksVoucherChromeBar(journalFrameParams(controller));
+
+    m_locked = redLine(QStringLiteral("jvLockedLine"));
+    m_locked->setText(loc.jvLockedVoucher());
+    m_locked->hide();
+
+    // Solid disabled colours while blocked rather than a faded block, so
+    // every text stays readable.
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("jvFormBlock"));
+    auto *form = new QVBoxLayout(m_form);
+    form->setContentsMargins(0, 0, 0, 8);
+    form->addWidget(new OpsFormColumns({buildHeaderSection(), buildRowsSection()}));
+
+    m_error = redLine(QStringLiteral("jvErrorLine"));
+    m_error->hide();
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(m_locked);
+    column->addWidget(m_form);
+    column->addWidget(m_error);
+    column->addStretch(1);
+
+    m_openNew = new SystemSwitchTile(loc.trOpenNewAfterSave(), controller->openNewAfterSave(), [c](bool on) {
+        if (c)
+            c->setOpenNewAfterSave(on);
+    });
+    m_openNew->setObjectName(QStringLiteral("jvOpenNewSwitch"));
+    m_print = OpsFormShell::outlinedButton(loc.plPrint(), QStringLiteral("print"), QStringLiteral("jvPrint"),
+                                           AppColors::primaryBlue);
+    FrameShortcuts::tag(m_print, FrameShortcuts::Action::print, loc.plPrint());
+    OpsFormShell::iconOnlyWhenNarrow(m_print);
+    connect(m_print, &QPushButton::clicked, this, [c] {
+        if (c)
+            fireAndForget(c->printVoucher());
+    });
+    m_copy = OpsFormShell::outlinedButton(loc.jvCopy(), QStringLiteral("content_copy"), QStringLiteral("jvCopy"),
+                                          AppColors::primaryBlue);
+    OpsFormShell::iconOnlyWhenNarrow(m_copy);
+    connect(m_copy, &QPushButton::clicked, this, [c] {
+        if (c)
+            c->copyToNew();
+    });
+    m_actions = new CcFormActions(
+        loc, JournalVoucherController::kResource, controller->saving(), controller->isEdit(),
+        [c] {
+            if (c)
+                fireAndForget(c->save());
+        },
+        [c] {
+            if (c)
+                fireAndForget(c->deleteRecord());
+        },
+        true);
+    QWidget *actions = OpsFormShell::actionRow({m_openNew, m_print, m_copy, m_actions});
+    auto *shell = new OpsFormShell(m_bar, {content}, actions);
+    shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
+    controller->lookups()->showIn(shell->errorBanner());
+    m_stack->addWidget(shell);
+
+    auto *scaffold = new SystemPageScaffold(loc.homeJournalVoucher(), m_stack, {}, {}, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scaffold);
+    keepTabOrderFromLayout(content);
+
+    connect(controller, &PageController::changed, this, &JournalVoucherPage::render);
+    render();
+}
+
+QWidget *JournalVoucherPage::buildHeaderSection()
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    JournalVoucherController *controller = m_controller;
+    const QPointer<JournalVoucherController> c = controller;
+
+    m_subject = new SystemTextField(loc.homeSubject() + QStringLiteral(" *"), controller->subjectController());
+    m_subject->setObjectName(QStringLiteral("jvSubject"));
+    m_currency = new LookupSelect(loc.homeCurrency() + QStringLiteral(" *"), [c](std::optional<qint64> id) {
+        // The select offers no clearing: a choice is always a currency.
+        if (c && id)
+            c->setCry(id);
+    });
+    m_currency->setObjectName(QStringLiteral("jvCurrency"));
+    m_cryLock = new TfLockButton(loc, controller->lockCry());
+    m_cryLock->setObjectName(QStringLiteral("jvCurrencyLock"));
+    auto *currencyRow = new QWidget;
+    auto *row = new QHBoxLayout(currencyRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_currency, 1);
+    row->addWidget(m_cryLock, 0, Qt::AlignBottom);
+
+    SystemTextField::Options twoLines;
+    twoLines.maxLines = 2;
+    m_description = new SystemTextField(loc.homeDescription(), controller->descController(), twoLines);
+    m_description->setObjectName(QStringLiteral("jvDescription"));
+    m_singleDesc = new SystemSwitchTile(loc.jvSingleDesc(), controller->singleDesc(), [c](bool on) {
+        if (c)
+            c->setSingleDesc(on);
+    });
+    m_singleDesc->setObjectName(QStringLiteral("jvSingleDescSwitch"));
+    m_hidden = new SystemSwitchTile(loc.jvIsHidden(), controller->isHidden(), [c](bool on) {
+        if (c)
+            c->setIsHidden(on);
+    });
+    m_hidden->setObjectName(QStringLiteral("jvHiddenSwitch"));
+    m_date = new SystemDateField(loc.homeDate(), controller->date(), [c](const QString &date) {
+        if (c)
+            c->setDate(date);
+    });
+    m_date->setObjectName(QStringLiteral("jvDate"));
+    m_time = new TfTimeField(loc.bkTime(), controller->time(), [c](const QString &time) {
+        if (c)
+            c->setTime(time);
+    });
+    m_time->setObjectName(QStringLiteral("jvTime"));
+    return section({new SystemSectionHeader(loc.homeSubject()), m_subject, currencyRow, m_description, m_singleDesc,
+                    m_hidden, new OpsFieldPair(m_date, m_time)});
+}
+
+QWidget *JournalVoucherPage::buildRowsSection()
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    JournalVoucherController *controller = m_controller;
+    const QPointer<JournalVoucherController> c = controller;
+    m_lines = new JournalLinesList(
+        [c](qint64 aid) { return c ? c->accountLabel(aid) : QString::number(aid); },
+        [c](int index) {
+            if (c)
+                c->editLine(index);
+        },
+        [c](int index) {
+            if (c)
+                c->removeLine(index);
+        });
+    m_lines->setObjectName(QStringLiteral("jvLines"));
+    m_lineForm = new JournalLineForm(controller);
+    m_totals = new JournalTotals;
+    return section({new SystemSectionHeader(loc.jvLines()), m_lines, m_lineForm, m_totals});
+}
+
+bool JournalVoucherPage::showsLoadingBody() const
+{
+    return m_stack->currentIndex() == 0;
+}
+
+void JournalVoucherPage::render()
+{
+    JournalVoucherController *c = m_controller;
+    if (!c)
+        return;
+    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_bar->setParams(journalFrameParams(c));
+
+    m_locked->setVisible(c->locked());
+    m_form->setEnabled(!c->blocked());
+
+    m_currency->setLookup(c->currencies(), c->cry());
+    m_currency->setOptions({!c->lockCry()->value(), false});
+    m_singleDesc->setValue(c->singleDesc());
+    m_hidden->setValue(c->isHidden());
+    m_date->setValue(c->date());
+    m_time->setValue(c->time());
+
+    const bool accountsChanged = c->accounts().size() != m_accountCount;
+    m_accountCount = int(c->accounts().size());
+    m_lines->setLines(c->lines(), accountsChanged);
+    m_lineForm->render();
+    m_totals->setTotals(c->totalDebit(), c->totalCredit(), c->isBalanceZero());
+
+    m_error->setText(c->errorText());
+    m_error->setVisible(!c->errorText().isEmpty());
+    m_openNew->setValue(c->openNewAfterSave());
+    const bool offered = c->isEdit() && !c->saving();
+    m_print->setVisible(offered);
+    m_copy->setVisible(offered);
+    m_actions->setState(*c, true);
+    // A locked voucher shows Delete without taking a press.
+    if (auto *remove = m_actions->findChild<CustomButton *>(QStringLiteral("ccDelete")))
+        remove->button()->setEnabled(!c->locked());
+
+    if (!m_focused && !c->loading()) {
+        m_focused = true;
+        m_bar->numberField()->lineEdit()->setFocus(Qt::OtherFocusReason);
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class BanksVoucherChromeBar;
+class CcFormActions;
+class JournalLineForm;
+class JournalLinesList;
+class JournalTotals;
+class JournalVoucherController;
+class LookupSelect;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class SystemDateField;
+class SystemSwitchTile;
+class SystemTextField;
+class TfLockButton;
+class TfTimeField;
+
+// The journal voucher: the voucher frame, the lock line, the header fields,
+// the rows with the row form and the totals, the error line, and in the
+// toolbar the open-new switch, print, copy, save and delete.
+class JournalVoucherPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit JournalVoucherPage(JournalVoucherController *controller, QWidget *parent = nullptr);
+
+    JournalVoucherController *controller() const { return m_controller; }
+    bool showsLoadingBody() const;
+    BanksVoucherChromeBar *bar() const { return m_bar; }
+    QLabel *lockedLabel() const { return m_locked; }
+    QWidget *formBlock() const { return m_form; }
+    SystemTextField *subjectField() const { return m_subject; }
+    LookupSelect *currencySelect() const { return m_currency; }
+    TfLockButton *currencyLock() const { return m_cryLock; }
+    SystemTextField *descriptionField() const { return m_description; }
+    SystemSwitchTile *singleDescSwitch() const { return m_singleDesc; }
+    SystemSwitchTile *hiddenSwitch() const { return m_hidden; }
+    SystemDateField *dateField() const { return m_date; }
+    TfTimeField *timeField() const { return m_time; }
+    JournalLinesList *linesList() const { return m_lines; }
+    JournalLineForm *lineForm() const { return m_lineForm; }
+    JournalTotals *totals() const { return m_totals; }
+    QLabel *errorLabel() const { return m_error; }
+    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *copyButton() const { return m_copy; }
+    CcFormActions *formActions() const { return m_actions; }
+
+private:
+    QWidget *buildHeaderSection();
+    QWidget *buildRowsSection();
+    void render();
+
+    QPointer<JournalVoucherController> m_controller;
+    QStackedWidget *m_stack;
+    BanksVoucherChromeBar *m_bar;
+    QLabel *m_locked;
+    QWidget *m_form;
+    SystemTextField *m_subject = nullptr;
+    LookupSelect *m_currency = nullptr;
+    TfLockButton *m_cryLock = nullptr;
+    SystemTextField *m_description = nullptr;
+    SystemSwitchTile *m_singleDesc = nullptr;
+    SystemSwitchTile *m_hidden = nullptr;
+    SystemDateField *m_date = nullptr;
+    TfTimeField *m_time = nullptr;
+    JournalLinesList *m_lines = nullptr;
+    JournalLineForm *m_lineForm = nullptr;
+    JournalTotals *m_totals = nullptr;
+    QLabel *m_error;
+    SystemSwitchTile *m_openNew;
+    QPushButton *m_print;
+    QPushButton *m_copy;
+    CcFormActions *m_actions;
+    int m_accountCount = -1;
+    bool m_focused = false;
+};
