@@ -16,6 +16,7 @@
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/register/register_frame.h"
@@ -56,7 +57,8 @@ const QStringList &registerRoutes()
         BanksRoutes::bankChecks, AccountsRoutes::linkedAccounts, CustomersRoutes::customerGrouping,
         CustomersRoutes::customerSubsidiary, CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
         DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary, DebtorsRoutes::debtorsAllCurrencies,
-        BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades};
+        BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades,
+        SystemRoutes::operationalCurrencies};
     return routes;
 }
 

@@ -71,7 +71,7 @@ void SystemFlagImage::setLocalFile(const QString &path)
 void SystemFlagImage::showOutline(double share)
 {
     m_picture = false;
-    const int side = qMax(8, int(m_size * share));
+    const int side = qMin(36, qMax(8, int(m_size * share)));
     setPixmap(AppIcons::icon(QStringLiteral("outlined_flag"), AppColors::slate700).pixmap(side, side));
 }
 
