@@ -62,6 +62,16 @@ QList<RouteEntry> placeholderEntries(const QStringList &names)
     return routes;
 }
 
+// The administration routes in their order: the built ones from the module, the others placeholders.
+QList<RouteEntry> systemEntries()
+{
+    const QStringList built = SystemRoutes::built();
+    QList<RouteEntry> routes;
+    for (const QString &name : SystemRoutes::names())
+        routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
+    return routes;
+}
+
 QList<RouteEntry> buildTable()
 {
     return
@@ -103,7 +113,7 @@ QList<RouteEntry> buildTable()
         + placeholderEntries(ReportsRoutes::dailyReports()) + moduleEntries(BanksRoutes::reports())
         + placeholderEntries(ReportsRoutes::incomeReports())
         // Administration and reference data
-        + placeholderEntries(SystemRoutes::names())
+        + systemEntries()
         // About
         + moduleEntries(AboutRoutes::names());
 }

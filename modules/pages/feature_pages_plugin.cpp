@@ -12,6 +12,7 @@
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
+#include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 
@@ -23,4 +24,5 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
            + DebtorsRoutes::entries() + StatementRoutes::entries() + AccountsRoutes::entries()
            + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries()
            + NetWorthRoutes::entries() + JournalRoutes::entries();
+           + SystemRoutes::entries();
 }

@@ -147,6 +147,7 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
                               + TransfersRoutes::names() + AccountsRoutes::names() + DebtorsRoutes::names()
                               + StatementRoutes::accountPages() + RatesRoutes::names() + CustomersRoutes::names()
                               + OrdersRoutes::built() + NetWorthRoutes::names() + JournalRoutes::names();
+                              + OrdersRoutes::built() + SystemRoutes::built();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

@@ -17,6 +17,7 @@
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/register/register_frame.h"
@@ -59,6 +60,7 @@ const QStringList &registerRoutes()
         DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary, DebtorsRoutes::debtorsAllCurrencies,
         BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades,
         JournalRoutes::documentReview, JournalRoutes::pendingVouchers};
+        SystemRoutes::operationalCurrencies};
     return routes;
 }
 

@@ -86,6 +86,7 @@ const DariRow kDariRows[] = {
     {"sysUsAlreadyInBranch", u"کاربر در حال حاضر در این شعبه است", u"کاربر در حال حاضر در این نمایندگی است"},
     {"sysUsAlreadyInMainBranch", u"کاربر در حال حاضر در شعبه مرکزی است", u"کاربر در حال حاضر در نمایندگی مرکزی است"},
     {"sysUsAssignToBranch", u"اساین به شعبه", u"اساین به نمایندگی"},
+    {"sysUsBranch", u"شعبه", u"نمایندگی"},
     {"sysUsClearFilter", u"نمایش همه شعب", u"نمایش همه نمایندگیها"},
     {"sysUsFilterBranchHint", u"خالی = همه شعب", u"خالی = همه نمایندگیها"},
     {"sysUsFormTitle", u"کاربران شعبه", u"کاربران نمایندگی"},
@@ -170,6 +171,8 @@ void TestLocalizations::everyKeyInEveryLanguage()
     QCOMPARE(AppLocalizations::keyCount(), 1928);
     const QStringList keys = allKeys();
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1928);
+    QCOMPARE(AppLocalizations::keyCount(), 1956);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1956);
 
     const auto cat = catalogue(code);
     for (const QString &key : keys) {
@@ -316,7 +319,7 @@ void TestLocalizations::dariEqualsPersianElsewhere()
     QSet<QString> expected;
     for (const DariRow &row : kDariRows)
         expected << QString::fromLatin1(row.key);
-    QCOMPARE(expected.size(), 55);
+    QCOMPARE(expected.size(), 56);
     QCOMPARE(differing, expected);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of administration and reference data. The area is not built yet: its routes open
-// placeholder pages, and other areas already lead there.
+// The route names of administration and reference data. A route whose page is built has its entry
+// in entries() (system_routes.cpp) and its name in built(); the others open placeholder pages until
+// then, and other areas already lead there.
 namespace SystemRoutes {
 inline const QString companyProfile = QStringLiteral("/system/company_profile");
 inline const QString newFiscalYear = QStringLiteral("/system/new_fiscal_year");
@@ -53,4 +57,12 @@ inline QStringList names()
         calendar,
     };
 }
+
+// The routes whose controller is made afresh at each opening; the others register theirs lazily.
+inline QStringList freshEachOpening() { return {userForm, userPermissions, groupPermissions, changePassword}; }
+
+// The routes with a page, in the route table's order; the others stay placeholders.
+inline QStringList built() { return {operationalCurrencies, createCurrency}; }
+// Their entries in the route table: each name with its page and binding.
+QList<RouteEntry> entries();
 } // namespace SystemRoutes

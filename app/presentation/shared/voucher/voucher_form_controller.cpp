@@ -108,7 +108,14 @@ QCoro::Task<void> VoucherFormController::bootstrap()
         if (!self)
             co_return;
         const VoucherStart start = VoucherLifeCycle::startNumber(initialNumber, m_kind.routeKeys, m_kind.textArgument);
-        if (const std::optional<QString> path = startPath()) {
+        if (const std::optional<QVariantMap> record = startRecord()) {
+            m_life.moveOn();
+            m_id = recordId(*record);
+            if (m_number && m_id)
+                m_number->setText(QString::number(*m_id));
+            m_readOnly = m_kind.marksReadOnly;
+            applyRecord(*record);
+        } else if (const std::optional<QString> path = startPath()) {
             QCoro::Task<void> opening = loadVoucherAt(*path, std::nullopt);
             co_await std::move(opening);
         } else if (start.failed()) {

@@ -158,6 +158,9 @@ protected:
     // The path of the voucher the form opens on when its route names it by
     // something else than its number (one of its lines); none: the number.
     virtual std::optional<QString> startPath() const { return std::nullopt; }
+    // The record the form opens on when its route hands it whole: shown as
+    // a loaded one, without a request. None: the path or number above.
+    virtual std::optional<QVariantMap> startRecord() const { return std::nullopt; }
     virtual QVariantMap body() const = 0;
     // Where a save goes: the collection for a create (no id), else the
     // voucher's path. A form whose path follows its fields says so here.

@@ -1,0 +1,10 @@
+#pragma once
+
+// Short prefixes of the administration and reference-data area:
+//   Oc   operational currencies (the branch's working currencies)
+//   Us   users (user form, permissions, branch users)
+//   Br   branch settings
+//   Tv   chart-service rate bindings
+//   Aed  opening-balance document
+//   Cc   countries, provinces and cities
+//   Cp   change password

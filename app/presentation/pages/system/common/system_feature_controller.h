@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/async/busy_lease.h"
+#include "core/navigation/page_controller.h"
+#include "core/network/error_response.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// Base of the administration pages' controllers: the loading, busy and error
+// state, the load started when the controller is made, reload, the permission
+// test and the one way failures reach the user.
+class SystemFeatureController : public PageController
+{
+    Q_OBJECT
+public:
+    explicit SystemFeatureController(QObject *parent = nullptr);
+
+    // The page's data is loading; a page opens in this state.
+    bool loading() const { return m_loading; }
+    // A write runs: the action buttons show it and ignore presses.
+    bool busy() const { return m_busy; }
+    // The last text showError showed; a load clears it.
+    QString error() const { return m_error; }
+
+    void onInit() override;
+    // Loads the page's data; sets loading at its start and end.
+    virtual QCoro::Task<void> load() = 0;
+    QCoro::Task<void> reload();
+
+    // The user's level for the action is 0 or not recorded.
+    static bool canAction(const QString &resource, const QString &action);
+
+    // Stores the text in error and shows it in an error snack bar.
+    void showError(const QString &text);
+    void showError(const ErrorResponse &failure);
+    // The text showError shows: the given one, else "Error".
+    static QString errorText(const QString &text);
+    // The server's message, else "Error".
+    static QString errorText(const ErrorResponse &failure);
+
+protected:
+    void setLoading(bool on);
+    void clearError();
+    // One press, one request: the busy flag for as long as the write runs;
+    // none while another write holds it.
+    std::optional<BusyLease> takeBusy();
+
+private:
+    bool m_loading = true;
+    bool m_busy = false;
+    QString m_error;
+};
+
+// A server value as a text field shows it: "" for none, a number in decimal.
+QString systemFieldText(const QVariant &value);
