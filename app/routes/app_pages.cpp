@@ -62,6 +62,16 @@ QList<RouteEntry> placeholderEntries(const QStringList &names)
     return routes;
 }
 
+// Routes of an area built in part, in the area's order: the built ones from
+// the feature pages' module, the rest stand-ins.
+QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
+{
+    QList<RouteEntry> routes;
+    for (const QString &name : names)
+        routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
+    return routes;
+}
+
 QList<RouteEntry> buildTable()
 {
     return
@@ -102,7 +112,7 @@ QList<RouteEntry> buildTable()
         + placeholderEntries(ReportsRoutes::dailyReports()) + moduleEntries(BanksRoutes::reports())
         + placeholderEntries(ReportsRoutes::incomeReports())
         // Administration and reference data
-        + placeholderEntries(SystemRoutes::names())
+        + partlyBuiltEntries(SystemRoutes::names(), SystemRoutes::built())
         // About
         + moduleEntries(AboutRoutes::names());
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of administration and reference data. The area is not built yet: its routes open
-// placeholder pages, and other areas already lead there.
+// The route names of administration and reference data, for every area that leads here. Most of
+// the area is not built yet: those routes open placeholder pages. The entries of the built pages
+// (page and binding) are in system_routes.cpp.
 namespace SystemRoutes {
 inline const QString companyProfile = QStringLiteral("/system/company_profile");
 inline const QString newFiscalYear = QStringLiteral("/system/new_fiscal_year");
@@ -53,4 +57,10 @@ inline QStringList names()
         calendar,
     };
 }
+
+// The ones with pages of their own, in the route table's order.
+inline QStringList built() { return {changePassword, language, calendar}; }
+
+// The entries of the route table: each built name with its page and binding.
+QList<RouteEntry> entries();
 } // namespace SystemRoutes

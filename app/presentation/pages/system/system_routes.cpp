@@ -1,0 +1,21 @@
+#include "presentation/pages/system/system_routes.h"
+
+#include "core/navigation/page_factory.h"
+#include "presentation/pages/system/calendar_settings/calendar_settings_binding.h"
+#include "presentation/pages/system/calendar_settings/calendar_settings_controller.h"
+#include "presentation/pages/system/calendar_settings/calendar_settings_page.h"
+#include "presentation/pages/system/change_password/change_password_binding.h"
+#include "presentation/pages/system/change_password/change_password_controller.h"
+#include "presentation/pages/system/change_password/change_password_page.h"
+#include "presentation/pages/system/language_settings/language_settings_binding.h"
+#include "presentation/pages/system/language_settings/language_settings_controller.h"
+#include "presentation/pages/system/language_settings/language_settings_page.h"
+
+QList<RouteEntry> SystemRoutes::entries()
+{
+    return {
+        pageRoute<ChangePasswordPage, ChangePasswordController, ChangePasswordBinding>(changePassword),
+        pageRoute<LanguageSettingsPage, LanguageSettingsController, LanguageSettingsBinding>(language),
+        pageRoute<CalendarSettingsPage, CalendarSettingsController, CalendarSettingsBinding>(calendar),
+    };
+}
