@@ -337,7 +337,7 @@ void TstChangePassword::acceptedChange()
     QTRY_VERIFY(m_closed);
     QCOMPARE(m_result, QVariant(true));
     QCOMPARE(Router::instance().currentRoute(), SystemRoutes::companyProfile);
-    QCOMPARE(lastSnack(), text("sysCpSuccess"));
+    QTRY_COMPARE(lastSnack(), text("sysCpSuccess"));
     QCOMPARE(lastSnackType(), SnackBarType::success);
     for (QSignalSpy *spy : {&current, &fresh, &repeat})
         QCOMPARE(spy->last().at(0).toString(), QString());
