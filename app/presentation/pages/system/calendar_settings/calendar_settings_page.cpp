@@ -14,6 +14,16 @@
 namespace {
 // Two short rows read best at a field's width, not across a wide window.
 constexpr int kCalendarCardWidth = 560;
+
+// A radio row that a press anywhere on it chooses, not only on its mark and text.
+class CalendarRow : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
 } // namespace
 
 CalendarSettingsPage::CalendarSettingsPage(CalendarSettingsController *controller, QWidget *parent)
@@ -36,7 +46,7 @@ CalendarSettingsPage::CalendarSettingsPage(CalendarSettingsController *controlle
 
     m_group = new QButtonGroup(this);
     const auto row = [&](const QString &text, int type, const QString &name) {
-        auto *radio = new QRadioButton(text);
+        auto *radio = new CalendarRow(text);
         radio->setObjectName(name);
         radio->setMinimumHeight(44);
         m_group->addButton(radio, type);
@@ -47,7 +57,10 @@ CalendarSettingsPage::CalendarSettingsPage(CalendarSettingsController *controlle
     m_gregorian = row(loc.sysCalendarGregorian(), 1, QStringLiteral("calendarGregorian"));
     connect(m_group, &QButtonGroup::idClicked, this, &CalendarSettingsPage::choose);
 
-    column->addWidget(card, 0, Qt::AlignTop | Qt::AlignLeading);
+    auto *cardRow = new QHBoxLayout;
+    cardRow->addWidget(card, 1);
+    cardRow->addStretch(0);
+    column->addLayout(cardRow);
     column->addStretch(1);
 
     auto *scaffold = new SystemPageScaffold(loc.sysCalendar(), body, {}, {}, this);

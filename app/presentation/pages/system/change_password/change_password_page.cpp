@@ -113,7 +113,8 @@ QWidget *ChangePasswordPage::buildForm()
     m_userName->setFont(bold);
     userLine->addWidget(icon);
     userLine->addWidget(userCaption);
-    userLine->addWidget(m_userName, 1);
+    userLine->addWidget(m_userName);
+    userLine->addStretch(1);
 
     m_current = passwordField(loc.sysCpCurrentPassword(), QStringLiteral("changePasswordCurrent"), m_currentEye);
     m_new = passwordField(loc.sysCpNewPassword(), QStringLiteral("changePasswordNew"), m_newEye);

@@ -43,7 +43,8 @@ LanguageSettingsPage::LanguageSettingsPage(LanguageSettingsController *controlle
     bold.setBold(true);
     m_current->setFont(bold);
     currentLine->addWidget(currentCaption);
-    currentLine->addWidget(m_current, 1);
+    currentLine->addWidget(m_current);
+    currentLine->addStretch(1);
 
     auto *newCaption = new PlainLabel(loc.sysLangNew());
     newCaption->setObjectName(QStringLiteral("languageNewCaption"));
@@ -80,11 +81,10 @@ LanguageSettingsPage::LanguageSettingsPage(LanguageSettingsController *controlle
     m_apply->setObjectName(QStringLiteral("languageApply"));
     OpsFormShell::fitToToolbar(m_apply);
     FrameShortcuts::tag(m_apply->button(), FrameShortcuts::Action::save);
-    m_close = new QPushButton(loc.sysCcClose());
-    m_close->setObjectName(QStringLiteral("languageClose"));
-    m_close->setProperty("kitButton", QStringLiteral("outlined"));
-    m_close->setAutoDefault(false);
-    m_close->setMinimumHeight(OpsFormShell::kToolbarButtonHeight);
+    m_close = OpsFormShell::outlinedButton(loc.sysCcClose(), QStringLiteral("close"), QStringLiteral("languageClose"),
+                                           AppColors::primaryBlue);
+    m_close->setProperty("kitToolbar", true);
+    m_close->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
     connect(m_close, &QPushButton::clicked, this, [] { Router::instance().back(); });
 
     auto *shell = new OpsFormShell({holder}, OpsFormShell::actionRow({m_apply, m_close}));
