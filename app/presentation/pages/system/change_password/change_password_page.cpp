@@ -70,22 +70,14 @@ ChangePasswordPage::ChangePasswordPage(ChangePasswordController *controller, QWi
     render();
 }
 
-SystemTextField *ChangePasswordPage::passwordField(const QString &label, const QString &name, QAction *&eye)
+SystemTextField *ChangePasswordPage::passwordField(const QString &label, TextController *text, const QString &name,
+                                                  QAction *&eye)
 {
     SystemTextField::Options options;
     options.obscureText = true;
     options.required = true;
     // Passwords are Latin: they read left to right in every language.
     options.textDirection = Qt::LeftToRight;
-    TextController *text = nullptr;
-    if (m_controller) {
-        if (name == u"changePasswordCurrent")
-            text = m_controller->currentField();
-        else if (name == u"changePasswordNew")
-            text = m_controller->newField();
-        else
-            text = m_controller->repeatField();
-    }
     auto *field = new SystemTextField(label, text, options);
     field->setObjectName(name);
     eye = field->lineEdit()->addAction(passwordEyeIcon(true), QLineEdit::TrailingPosition);
@@ -116,9 +108,13 @@ QWidget *ChangePasswordPage::buildForm()
     userLine->addWidget(m_userName);
     userLine->addStretch(1);
 
-    m_current = passwordField(loc.sysCpCurrentPassword(), QStringLiteral("changePasswordCurrent"), m_currentEye);
-    m_new = passwordField(loc.sysCpNewPassword(), QStringLiteral("changePasswordNew"), m_newEye);
-    m_repeat = passwordField(loc.sysCpConfirmPassword(), QStringLiteral("changePasswordRepeat"), m_repeatEye);
+    ChangePasswordController *f = m_controller;
+    m_current = passwordField(loc.sysCpCurrentPassword(), f ? f->currentField() : nullptr,
+                              QStringLiteral("changePasswordCurrent"), m_currentEye);
+    m_new = passwordField(loc.sysCpNewPassword(), f ? f->newField() : nullptr, QStringLiteral("changePasswordNew"),
+                          m_newEye);
+    m_repeat = passwordField(loc.sysCpConfirmPassword(), f ? f->repeatField() : nullptr,
+                             QStringLiteral("changePasswordRepeat"), m_repeatEye);
     connect(m_currentEye, &QAction::triggered, this, [c] {
         if (c)
             c->toggleHideCurrent();

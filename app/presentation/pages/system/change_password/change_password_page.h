@@ -10,6 +10,7 @@ class QLabel;
 class QProgressBar;
 class QStackedWidget;
 class SystemTextField;
+class TextController;
 
 // The three password entries with the new one's strength, and the change
 // in the toolbar (Ctrl+S; Enter in the last entry).
@@ -33,7 +34,7 @@ public:
     CustomButton *submitButton() const { return m_submit; }
 
 private:
-    SystemTextField *passwordField(const QString &label, const QString &name, QAction *&eye);
+    SystemTextField *passwordField(const QString &label, TextController *text, const QString &name, QAction *&eye);
     QWidget *buildForm();
     void render();
     void showStrength();
