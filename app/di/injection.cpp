@@ -4,6 +4,8 @@
 #include "core/container/get_it.h"
 #include "core/network/api_service.h"
 #include "core/network/http_client.h"
+#include "core/navigation/app_locale.h"
+#include "core/navigation/controller_registry.h"
 #include "core/network/network_module.h"
 #include "core/permissions/permission_service.h"
 #include "core/session/session_renewal_service.h"
@@ -44,12 +46,29 @@ std::shared_ptr<T> plugin(PluginRegistry &registry)
     return std::shared_ptr<T>(registry.get<T>(), [](T *) {});
 }
 
+// The language of the app controller that start-up put into the controller registry.
+class RegisteredAppLocale : public AppLocale
+{
+public:
+    QString locale() const override
+    {
+        const KovraAppController *controller = ControllerRegistry::instance().find<KovraAppController>();
+        return controller ? controller->locale() : QString();
+    }
+    void changeLocale(const QString &languageCode) override
+    {
+        if (KovraAppController *controller = ControllerRegistry::instance().find<KovraAppController>())
+            controller->changeLocale(languageCode);
+    }
+};
+
 void registerAppController()
 {
     // A new controller per lookup; start-up puts one into the controller registry.
     getIt.registerFactory<KovraAppController>(
         [] { return std::make_shared<KovraAppController>(getIt.get<SettingsStorePlugin>()); },
         QStringLiteral("KovraAppController"));
+    lazy<AppLocale>("AppLocale", [] { return std::make_shared<RegisteredAppLocale>(); });
 }
 } // namespace
 

@@ -68,6 +68,10 @@ QList<RouteEntry> systemEntries()
     const QStringList built = SystemRoutes::built();
     QList<RouteEntry> routes;
     for (const QString &name : SystemRoutes::names())
+// Routes of an area built in part, in the area's order: the built ones from
+// the feature pages' module, the rest stand-ins.
+QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
+    for (const QString &name : names)
         routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
     return routes;
 }
@@ -114,6 +118,7 @@ QList<RouteEntry> buildTable()
         + placeholderEntries(ReportsRoutes::incomeReports())
         // Administration and reference data
         + systemEntries()
+        + partlyBuiltEntries(SystemRoutes::names(), SystemRoutes::built())
         // About
         + moduleEntries(AboutRoutes::names());
 }

@@ -281,7 +281,7 @@ void TestAuth::permissionLevels()
 
 void TestAuth::containerLifetimes()
 {
-    QCOMPARE(getIt.count(), std::size_t(109));
+    QCOMPARE(getIt.count(), std::size_t(110));
     QVERIFY(getIt.get<KovraAppController>() != getIt.get<KovraAppController>());
     QCOMPARE(getIt.get<PermissionService>(), getIt.get<PermissionService>());
     QCOMPARE(getIt.get<SystemRepository>(), getIt.get<SystemRepository>());
@@ -300,10 +300,11 @@ void TestAuth::systemRepositoryBuildsItsChainInOrder()
                                             "SessionRenewalService", "HttpClient", "ApiService",
                                             "SystemRemoteDataSource", "SystemRepository"}));
     const QStringList order = getIt.registrations();
-    QCOMPARE(order.size(), 109);
+    QCOMPARE(order.size(), 110);
     QCOMPARE(order.first(), QStringLiteral("SettingsStorePlugin"));
     QCOMPARE(order.at(3), QStringLiteral("KovraAppController"));
-    QCOMPARE(order.at(44), QStringLiteral("SystemRepository"));
+    QCOMPARE(order.at(4), QStringLiteral("AppLocale"));
+    QCOMPARE(order.at(45), QStringLiteral("SystemRepository"));
     QCOMPARE(order.last(), QStringLiteral("FetchCustomersListUseCase"));
 }
 

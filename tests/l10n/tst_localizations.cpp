@@ -173,6 +173,8 @@ void TestLocalizations::everyKeyInEveryLanguage()
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1928);
     QCOMPARE(AppLocalizations::keyCount(), 1956);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1956);
+    QCOMPARE(AppLocalizations::keyCount(), 1923);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1923);
 
     const auto cat = catalogue(code);
     for (const QString &key : keys) {

@@ -15,6 +15,7 @@
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -106,6 +107,7 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder_data()
                              CustomersRoutes::partnerCommission,
                              JournalRoutes::journalVoucher};
                              SystemRoutes::createCurrency};
+                             SystemRoutes::changePassword};
     for (const QString &route : routes) {
         for (const char *language : {"en", "fa"}) {
             // One column; two from OpsFormColumns::kTwoColumnWidth on, the
@@ -137,10 +139,15 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder()
     if (QTest::currentTestFailed())
         return;
 
-    // After a choice, by keys, in the first select: the same walk.
+    // After a choice, by keys, in the first select: the same walk. The
+    // password form has no select.
     SystemSearchSelect *select = firstSelect(readingOrder(page));
     if (!select)
         return;
+    if (route == SystemRoutes::changePassword) {
+        QVERIFY(!select);
+    }
+    QVERIFY(select);
     QVERIFY(choose(select, QString()));
     QVERIFY(window.app().requestBarrier());
     walkFollowsTheReadingOrder(page);

@@ -7,6 +7,15 @@
 #include "presentation/pages/system/operational_currencies/operational_currencies_binding.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_page.h"
+#include "presentation/pages/system/calendar_settings/calendar_settings_binding.h"
+#include "presentation/pages/system/calendar_settings/calendar_settings_controller.h"
+#include "presentation/pages/system/calendar_settings/calendar_settings_page.h"
+#include "presentation/pages/system/change_password/change_password_binding.h"
+#include "presentation/pages/system/change_password/change_password_controller.h"
+#include "presentation/pages/system/change_password/change_password_page.h"
+#include "presentation/pages/system/language_settings/language_settings_binding.h"
+#include "presentation/pages/system/language_settings/language_settings_controller.h"
+#include "presentation/pages/system/language_settings/language_settings_page.h"
 
 QList<RouteEntry> SystemRoutes::entries()
 {
@@ -14,5 +23,8 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<OperationalCurrenciesPage, OperationalCurrenciesController, OperationalCurrenciesBinding>(
             operationalCurrencies),
         pageRoute<CreateCurrencyPage, CreateCurrencyController, CreateCurrencyBinding>(createCurrency),
+        pageRoute<ChangePasswordPage, ChangePasswordController, ChangePasswordBinding>(changePassword),
+        pageRoute<LanguageSettingsPage, LanguageSettingsController, LanguageSettingsBinding>(language),
+        pageRoute<CalendarSettingsPage, CalendarSettingsController, CalendarSettingsBinding>(calendar),
     };
 }
