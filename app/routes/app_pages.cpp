@@ -74,7 +74,9 @@ QList<RouteEntry> buildTable()
         + moduleEntries(RatesRoutes::names())
         + moduleEntries(DebtorsRoutes::panelPages())
         + moduleEntries(RemittancesRoutes::panelPages())
-        + placeholderEntries(NetWorthRoutes::names() + StatementRoutes::panelPages() + ProfitLossRoutes::panelPages())
+        + placeholderEntries(NetWorthRoutes::names())
+        + moduleEntries(StatementRoutes::panelPages())
+        + placeholderEntries(ProfitLossRoutes::panelPages())
         // Operation hubs
         + shellEntries(ShellRoutes::opsHubs())
         // Voucher forms
