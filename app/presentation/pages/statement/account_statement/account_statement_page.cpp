@@ -173,6 +173,7 @@ AccountStatementPage::AccountStatementPage(AccountStatementController *controlle
     for (const auto &[value, label] : exports) {
         QAction *action = m_exportMenu->addAction(label);
         action->setData(value);
+        action->setObjectName(QStringLiteral("statementExport_") + value);
         connect(action, &QAction::triggered, this, [this, value = value] { runExport(value); });
     }
     m_exportAction->setMenu(m_exportMenu);
