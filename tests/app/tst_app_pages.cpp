@@ -145,7 +145,7 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::names()
                               + TransfersRoutes::names() + AccountsRoutes::names() + DebtorsRoutes::names()
-                              + StatementRoutes::accountPages() + RatesRoutes::names() + CustomersRoutes::names()
+                              + StatementRoutes::names() + RatesRoutes::names() + CustomersRoutes::names()
                               + OrdersRoutes::built();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()

@@ -17,6 +17,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
@@ -33,6 +34,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -100,6 +102,7 @@ private slots:
     void exportMenu_data();
     void exportMenu();
     void colourSheetSendsTheChoice();
+    void wideWindowShowsATable();
 
 private:
     AccountStatementPage *open(const QString &route, const QVariant &arguments = {})
@@ -329,6 +332,24 @@ void TstAccountStatementPage::colourSheetSendsTheChoice()
     QTRY_COMPARE(m_app->server.count("PATCH", api("/trans/color")), 1);
     QCOMPARE(m_app->server.requests("PATCH", api("/trans/color")).first().json().toObject(),
              (QJsonObject{{"ids", QJsonArray{1}}, {"color", -16777201}}));
+}
+
+void TstAccountStatementPage::wideWindowShowsATable()
+{
+    m_root.resize(1280, 800);
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    QTRY_VERIFY(page->listArea()->isShowingTable());
+    QTreeView *table = page->listArea()->table();
+    QVERIFY(table);
+    // Ctrl+click on a line in the table selects it; a click then picks another.
+    RecordTableModel *model = page->listArea()->tableModel();
+    const QModelIndex fee = model->indexOfSource(2, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, table->visualRect(fee).center());
+    QCOMPARE(page->controller()->selectedIds(), QSet<qint64>{2});
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(model->indexOfSource(1, 0)).center());
+    QCOMPARE(page->controller()->selectedIds(), (QSet<qint64>{1, 2}));
+    m_root.resize(800, 900);
 }
 
 QTEST_MAIN(TstAccountStatementPage)
