@@ -360,6 +360,16 @@ RecordCard AccountStatementPage::cardAt(int row) const
         card.buttons.append(RecordCardButton{QStringLiteral("selectDay"), QString(),
                                              ticked ? QStringLiteral("check_box") : QStringLiteral("check_box_outline_blank"),
                                              true, CardTone::info, ticked ? t.stClearSelection() : t.stSelectAll()});
+        // The table's columns, the figures first so they stay on the first
+        // screen, whichever line comes first (a header's card draws no lines).
+        QStringList columns{t.homeCurrency(), t.dcDebit(), t.dcCredit(), t.stBalanceLabel(), t.stOkBalance()};
+        if (c->againstCry())
+            columns << t.dcAgainstCurrency();
+        columns << t.homeDescription();
+        if (c->showSecret())
+            columns << t.stSecretDescription();
+        for (const QString &column : columns)
+            card.lines.append(RecordCardLine{column, QString()});
         return card;
     }
     const StatementLine &line = c->lines().at(entry.line);
