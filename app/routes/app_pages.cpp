@@ -90,6 +90,9 @@ QList<RouteEntry> buildTable()
         + moduleEntries(RemittancesRoutes::panelPages())
         + moduleEntries(NetWorthRoutes::names())
         + placeholderEntries(StatementRoutes::panelPages() + ProfitLossRoutes::panelPages())
+        + placeholderEntries(NetWorthRoutes::names())
+        + moduleEntries(StatementRoutes::panelPages())
+        + placeholderEntries(ProfitLossRoutes::panelPages())
         // Operation hubs
         + shellEntries(ShellRoutes::opsHubs())
         // Voucher forms

@@ -148,6 +148,8 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
                               + StatementRoutes::accountPages() + RatesRoutes::names() + CustomersRoutes::names()
                               + OrdersRoutes::built() + NetWorthRoutes::names() + JournalRoutes::names();
                               + OrdersRoutes::built() + SystemRoutes::built();
+                              + StatementRoutes::names() + RatesRoutes::names() + CustomersRoutes::names()
+                              + OrdersRoutes::built();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

@@ -18,6 +18,7 @@
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/system/system_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/register/register_frame.h"
@@ -61,7 +62,16 @@ const QStringList &registerRoutes()
         BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades,
         JournalRoutes::documentReview, JournalRoutes::pendingVouchers};
         SystemRoutes::operationalCurrencies};
+        StatementRoutes::accountStatement};
     return routes;
+}
+
+// What a register opens with: the statement of one account of the fixtures.
+QVariant routeArguments(const QString &route)
+{
+    if (route == StatementRoutes::accountStatement)
+        return QVariantMap{{QStringLiteral("accountId"), 3101}, {QStringLiteral("accountName"), QStringLiteral("Ali Rezaei")}};
+    return {};
 }
 
 // A cell that is a figure: a number, maybe signed, maybe with its currency.
@@ -280,7 +290,7 @@ private:
     // The register's list as a table once its first rows came.
     RecordListArea *openTable(const QString &route)
     {
-        if (!Router::instance().toNamed(route))
+        if (!Router::instance().toNamed(route, routeArguments(route)))
             return nullptr;
         QWidget *page = Router::instance().currentPage();
         if (!page)

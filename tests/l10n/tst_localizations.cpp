@@ -175,6 +175,8 @@ void TestLocalizations::everyKeyInEveryLanguage()
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1956);
     QCOMPARE(AppLocalizations::keyCount(), 1923);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1923);
+    QCOMPARE(AppLocalizations::keyCount(), 1920);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1920);
 
     const auto cat = catalogue(code);
     for (const QString &key : keys) {

@@ -4,10 +4,12 @@
 #include "presentation/pages/statement/account_statement/account_statement_controller.h"
 #include "presentation/pages/statement/account_statement/account_statement_page.h"
 #include "presentation/pages/statement/account_statement/debtors_account_statement_binding.h"
+#include "presentation/pages/statement/account_statement/statement_page_binding.h"
 
 QList<RouteEntry> StatementRoutes::entries()
 {
     return {
+        pageRoute<AccountStatementPage, AccountStatementController, StatementPageBinding>(statementPage),
         pageRoute<AccountStatementPage, AccountStatementController, DebtorsAccountStatementBinding>(accountStatement),
     };
 }

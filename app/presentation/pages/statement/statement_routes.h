@@ -6,9 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// The route names of the account statement. The area is not built yet: the statement page opens a
-// placeholder page, and other areas already lead there. The statement of one account has its
-// binding (entries() in statement_routes.cpp); its page stands in for the statement.
+// The route names of the account statement: the home menu's statement, where the account is
+// chosen on the page, and the statement of one account that other areas open.
 namespace StatementRoutes {
 inline const QString statementPage = QStringLiteral("/statement_page");
 inline const QString accountStatement = QStringLiteral("/debtors/account_statement");
@@ -20,6 +19,6 @@ inline QStringList accountPages() { return {accountStatement}; }
 // All of them.
 inline QStringList names() { return panelPages() + accountPages(); }
 
-// The entries this area builds: the account statement.
+// The entries this area builds: both statements.
 QList<RouteEntry> entries();
 } // namespace StatementRoutes

@@ -31,10 +31,10 @@ RegisterFrame::RegisterFrame(RegisterController *controller, Parts parts, QWidge
     column->setSpacing(8);
 
     QPointer<RegisterController> c(controller);
-    const auto runSearch = [c] {
+    std::function<void()> runSearch = parts.onShow ? std::move(parts.onShow) : std::function<void()>([c] {
         if (c)
             fireAndForget(c->search());
-    };
+    });
     auto *top = new QVBoxLayout();
     top->setContentsMargins(12, 8, 12, 0);
     top->setSpacing(8);

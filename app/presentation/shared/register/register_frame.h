@@ -43,6 +43,8 @@ public:
         QList<QWidget *> leadingChips;
         QList<QWidget *> trailingChips;
         bool actionBar = true;
+        // The filter's Show; none: the controller's search.
+        std::function<void()> onShow;
     };
 
     RegisterFrame(RegisterController *controller, Parts parts, QWidget *parent = nullptr);

@@ -65,6 +65,8 @@ struct RecordCard
     QList<RecordCardLine> lines;
     QList<RecordCardButton> buttons;
     bool selected = false;
+    // A tint behind the card or table row (a colour mark); invalid: none.
+    QColor background;
     // A frame of this tone (a cancelled record); it wins over the selection's.
     std::optional<CardTone> frameTone;
     bool tappable = true;

@@ -287,7 +287,9 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QRect cardRect = QStyle::visualRect(dir, r, l.card);
     QPainterPath path;
     path.addRoundedRect(QRectF(cardRect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter->fillPath(path, hover ? AppColors::withOpacity(AppColors::lightBlue, 0.05) : QColor(Qt::white));
+    painter->fillPath(path, card.background.isValid() ? card.background
+                              : hover                     ? AppColors::withOpacity(AppColors::lightBlue, 0.05)
+                                                          : QColor(Qt::white));
     if (card.frameTone)
         painter->setPen(QPen(toneColor(*card.frameTone), 2));
     else if (card.selected)

@@ -603,6 +603,8 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         if (card.kind == RecordCard::Kind::header)
             return groupBackground();
+        if (card.background.isValid())
+            return card.background;
         return {};
     case Qt::TextAlignmentRole:
         // A column's cells line up the same way as its heading.

@@ -1,0 +1,356 @@
+// The account statement page with real widgets against the fake server: the
+// account prompt and the filter panel, the empty texts, the search field,
+// selecting lines by holding them or by Ctrl+click, the marking bar, the
+// export menu and the day headers.
+
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/statement/account_statement/account_statement_controller.h"
+#include "presentation/pages/statement/account_statement/account_statement_page.h"
+#include "presentation/pages/statement/statement_routes.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/fields/debtors_action_bar.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/register/register_frame.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/sheets/bottom_sheet.h"
+#include "presentation/widgets/sheets/titled_sheet.h"
+#include "presentation/widgets/utils.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+const QString kSearch = QStringLiteral("/trans/search");
+
+QJsonObject line(qint64 id, const QString &date, QJsonObject extra = {})
+{
+    extra.insert("id", id);
+    extra.insert("date", date);
+    extra.insert("time", "09:00");
+    return extra;
+}
+} // namespace
+
+class TstAccountStatementPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        m_app = std::make_unique<TestApp>();
+        new QVBoxLayout(&m_root);
+        // Narrow: the lines show as cards.
+        m_root.resize(800, 900);
+        m_root.show();
+        Utils::installSnackBarHost(&m_root);
+        Router::instance().setRoutes(StatementRoutes::entries());
+        Router::instance().attach(&m_root);
+    }
+    void init()
+    {
+        m_app->server.reset();
+        m_app->signIn();
+        Utils::resetForTest();
+        PermissionGate::setLevelLookup({});
+        FakeServer &s = m_app->server;
+        s.setRoute("GET", api("/ac-tables"),
+                   FakeReply::json(QJsonArray{QJsonObject{{"id", 7}, {"detailName", "Cash"}, {"lagerId", 21}},
+                                              QJsonObject{{"id", 8}, {"name", "Karim"}}}));
+        s.setRoute("GET", api("/currencies"), FakeReply::json(QJsonArray{}));
+        s.setRoute("GET", api("/reports/account-balance*"), FakeReply::json(QJsonArray{}));
+        s.setRoute("POST", api(kSearch),
+                   FakeReply::json(QJsonArray{line(1, "2024-03-01", {{"description", "rent"}}),
+                                              line(2, "2024-03-01", {{"description", "fee"}}),
+                                              line(3, "2024-03-02", {{"description", "rent"}})}));
+        m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+    }
+    void cleanup()
+    {
+        sheet_test::closeAll();
+        Router::instance().clear();
+    }
+    void cleanupTestCase() { m_app.reset(); }
+
+    void promptChoiceLoadsAtOnce();
+    void panelChoiceWaitsForShow();
+    void emptyTexts_data();
+    void emptyTexts();
+    void searchFieldFiltersAndClosesEmpty();
+    void ctrlClickSelectsAndSwapsBars();
+    void holdingALineSelectsIt();
+    void dayHeaderFoldsAndTicks();
+    void exportMenu_data();
+    void exportMenu();
+    void colourSheetSendsTheChoice();
+    void wideWindowShowsATable();
+
+private:
+    AccountStatementPage *open(const QString &route, const QVariant &arguments = {})
+    {
+        if (!Router::instance().toNamed(route, arguments))
+            return nullptr;
+        auto *page = qobject_cast<AccountStatementPage *>(Router::instance().currentPage());
+        if (!page || !QTest::qWaitFor([page] { return page->controller() && !page->controller()->isLoading(); }))
+            return nullptr;
+        return page;
+    }
+    AccountStatementPage *openLocked()
+    {
+        AccountStatementPage *page = open(StatementRoutes::accountStatement, QVariantMap{{"accountId", 7}});
+        if (!page || !QTest::qWaitFor([page] { return page->cards()->rowCount() == 5; }))
+            return nullptr;
+        return page;
+    }
+    QStringList snacks() const
+    {
+        QStringList out;
+        for (const QList<QVariant> &call : *m_snacks)
+            out << call.first().toString();
+        return out;
+    }
+    QAbstractButton *chipButton(DebtorsActionBar *bar, const QString &name) const
+    {
+        for (DebtorsActionChip *chip : bar->chips()) {
+            if (chip->objectName() == name)
+                return chip->button();
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
+    std::unique_ptr<QSignalSpy> m_snacks;
+};
+
+void TstAccountStatementPage::promptChoiceLoadsAtOnce()
+{
+    AccountStatementPage *page = open(StatementRoutes::statementPage);
+    QVERIFY(page);
+    QVERIFY(page->accountPrompt()->isVisible());
+    QVERIFY(!page->balanceRail()->isVisible());
+    QCOMPARE(m_app->server.count("POST", api(kSearch)), 0);
+    QVERIFY(sheet_test::choose(page->promptSelect(), QStringLiteral("Cash")));
+    QTRY_COMPARE(m_app->server.count("POST", api(kSearch)), 1);
+    QCOMPARE(m_app->server.requests("POST", api(kSearch)).first().json().toObject().value("aid").toInt(), 7);
+    QTRY_COMPARE(page->cards()->rowCount(), 5);
+    QVERIFY(!page->accountPrompt()->isVisible());
+    QVERIFY(page->balanceRail()->isVisible());
+}
+
+void TstAccountStatementPage::panelChoiceWaitsForShow()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    AccountStatementPage *page = open(StatementRoutes::statementPage);
+    QVERIFY(page);
+    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    QVERIFY(toolbar);
+    // Show without an account warns and sends nothing.
+    QTest::mouseClick(toolbar->showButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(t.dcSelectAccount()));
+    BottomSheet *sheet = toolbar->openSheet();
+    QVERIFY(sheet);
+    QVERIFY(sheet_test::choose(sheet_test::searchSelect(sheet, t.dcAccountName()), QStringLiteral("Karim")));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("POST", api(kSearch)), 0);
+    QCOMPARE(page->controller()->accountId(), 8);
+    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", api(kSearch)), 1);
+    QCOMPARE(m_app->server.requests("POST", api(kSearch)).first().json().toObject().value("aid").toInt(), 8);
+}
+
+void TstAccountStatementPage::emptyTexts_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("shortcutsCount");
+    QTest::newRow("no lines") << QString() << 0;
+    QTest::newRow("search hides every line") << QStringLiteral("nothing like it") << 0;
+}
+
+void TstAccountStatementPage::emptyTexts()
+{
+    QFETCH(QString, query);
+    QFETCH(int, shortcutsCount);
+    if (query.isEmpty())
+        m_app->server.setRoute("POST", api(kSearch), FakeReply::json(QJsonArray{}));
+    AccountStatementPage *page = open(StatementRoutes::accountStatement, QVariantMap{{"accountId", 7}});
+    QVERIFY(page);
+    QVERIFY(!page->accountPrompt()->isVisible());
+    QTRY_COMPARE(m_app->server.count("POST", api(kSearch)), 1);
+    QVERIFY(m_app->requestBarrier());
+    if (!query.isEmpty()) {
+        QTRY_COMPARE(page->cards()->rowCount(), 5);
+        QTest::mouseClick(page->searchAction(), Qt::LeftButton);
+        QTest::keyClicks(page->searchField(), query);
+    }
+    QTRY_VERIFY(page->listArea()->emptyLabel()->isVisible());
+    QCOMPARE(page->listArea()->emptyLabel()->text(), AppLocalizations::of().emptyList());
+    QCOMPARE(page->shortcutsTitle()->text(), QString::number(shortcutsCount));
+}
+
+void TstAccountStatementPage::searchFieldFiltersAndClosesEmpty()
+{
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    QVERIFY(!page->searchBox()->isVisible());
+    QTest::mouseClick(page->searchAction(), Qt::LeftButton);
+    QVERIFY(page->searchBox()->isVisible());
+    QTest::keyClicks(page->searchField(), QStringLiteral("RENT"));
+    // Two days, one line each.
+    QCOMPARE(page->cards()->rowCount(), 4);
+    QCOMPARE(page->shortcutsTitle()->text(), QStringLiteral("2"));
+    QTest::mouseClick(page->searchAction(), Qt::LeftButton);
+    QVERIFY(!page->searchBox()->isVisible());
+    QCOMPARE(page->controller()->query(), QString());
+    QCOMPARE(page->cards()->rowCount(), 5);
+}
+
+void TstAccountStatementPage::ctrlClickSelectsAndSwapsBars()
+{
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    QVERIFY(page->shortcutsBar()->isVisible());
+    QVERIFY(!page->selectionBar()->isVisible());
+    QListView *view = page->listArea()->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      sheet_test::rowRect(page->listArea(), 2).center());
+    QTRY_VERIFY(page->selectionBar()->isVisible());
+    QVERIFY(!page->shortcutsBar()->isVisible());
+    QCOMPARE(page->selectionTitle()->text(), AppLocalizations::of().stSelectedCount(1));
+    QCOMPARE(page->controller()->selectedIds(), QSet<qint64>{2});
+    QCOMPARE(page->totalsLabel()->text(), AppLocalizations::of().stTotalsSelected(1));
+    // In selection mode a tap picks another line instead of opening it.
+    sheet_test::tapRow(page->listArea(), 1);
+    QCOMPARE(page->controller()->selectedIds(), (QSet<qint64>{1, 2}));
+    m_app->server.setRoute("PATCH", api("/trans/ok"), FakeReply::json(QJsonObject{}));
+    QAbstractButton *markOk = chipButton(page->selectionBar(), QStringLiteral("statementMarkOk"));
+    QVERIFY(markOk);
+    markOk->click();
+    QTRY_COMPARE(m_app->server.count("PATCH", api("/trans/ok")), 1);
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().dcOkSuccess()));
+    QVERIFY(page->shortcutsBar()->isVisible());
+    QCOMPARE(page->controller()->balanceReloadToken(), 1);
+}
+
+void TstAccountStatementPage::holdingALineSelectsIt()
+{
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    QListView *view = page->listArea()->view();
+    const QPoint at = sheet_test::rowRect(page->listArea(), 4).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(page->controller()->selectionMode());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(page->controller()->selectedIds(), QSet<qint64>{3});
+    // The release of a hold opens nothing.
+    QCOMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
+    // Escape leaves selection mode.
+    m_root.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_root));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!page->controller()->selectionMode());
+}
+
+void TstAccountStatementPage::dayHeaderFoldsAndTicks()
+{
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    // Ctrl+click on a day ticks all its lines.
+    QTest::mouseClick(page->listArea()->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      sheet_test::rowRect(page->listArea(), 0).center());
+    QCOMPARE(page->controller()->selectedIds(), (QSet<qint64>{1, 2}));
+    QVERIFY(page->cardAt(0).title.startsWith(QChar(0x2611)));
+    // A tap folds it, its count stays.
+    sheet_test::tapRow(page->listArea(), 0);
+    QCOMPARE(page->cards()->rowCount(), 3);
+    QVERIFY(page->cardAt(0).collapsed);
+    QVERIFY(page->cardAt(0).title.endsWith(QStringLiteral(" 2")));
+}
+
+void TstAccountStatementPage::exportMenu_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("secret");
+    QTest::newRow("xlsx") << "xlsx" << "0" << "";
+    QTest::newRow("pdf") << "pdf" << "1" << "";
+    QTest::newRow("xlsx_secret") << "xlsx_secret" << "0" << "1";
+    QTest::newRow("pdf_secret") << "pdf_secret" << "1" << "1";
+}
+
+void TstAccountStatementPage::exportMenu()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, format);
+    QFETCH(QString, secret);
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    m_app->server.setRoute("POST", api("/exports/transactions"), FakeReply::raw("x", 200, "application/octet-stream"));
+    QVERIFY(sheet_test::pressMenuItem(page->exportAction(), QStringLiteral("statementExport_") + entry));
+    QTRY_COMPARE(m_app->server.count("POST", api("/exports/transactions")), 1);
+    const RecordedRequest sent = m_app->server.requests("POST", api("/exports/transactions")).first();
+    QCOMPARE(sent.query.queryItemValue("format"), format);
+    QCOMPARE(sent.query.queryItemValue("secret"), secret);
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().dcExported()));
+}
+
+void TstAccountStatementPage::colourSheetSendsTheChoice()
+{
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    page->controller()->startSelection(0);
+    m_app->server.setRoute("PATCH", api("/trans/color"), FakeReply::json(QJsonObject{}));
+    QAbstractButton *setColor = chipButton(page->selectionBar(), QStringLiteral("statementSetColor"));
+    QVERIFY(setColor);
+    setColor->click();
+    TitledSheet *sheet = sheet_test::waitFor<TitledSheet>();
+    QVERIFY(sheet);
+    auto *none = sheet->findChild<QAbstractButton *>(QStringLiteral("statementColor_-16777201"));
+    QVERIFY(none);
+    QCOMPARE(none->text(), AppLocalizations::of().stColorNone());
+    none->click();
+    QTRY_COMPARE(m_app->server.count("PATCH", api("/trans/color")), 1);
+    QCOMPARE(m_app->server.requests("PATCH", api("/trans/color")).first().json().toObject(),
+             (QJsonObject{{"ids", QJsonArray{1}}, {"color", -16777201}}));
+}
+
+void TstAccountStatementPage::wideWindowShowsATable()
+{
+    m_root.resize(1280, 800);
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    QTRY_VERIFY(page->listArea()->isShowingTable());
+    QTreeView *table = page->listArea()->table();
+    QVERIFY(table);
+    // Ctrl+click on a line in the table selects it; a click then picks another.
+    RecordTableModel *model = page->listArea()->tableModel();
+    const QModelIndex fee = model->indexOfSource(2, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, table->visualRect(fee).center());
+    QCOMPARE(page->controller()->selectedIds(), QSet<qint64>{2});
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(model->indexOfSource(1, 0)).center());
+    QCOMPARE(page->controller()->selectedIds(), (QSet<qint64>{1, 2}));
+    m_root.resize(800, 900);
+}
+
+QTEST_MAIN(TstAccountStatementPage)
+#include "tst_account_statement_page.moc"
