@@ -9,6 +9,7 @@
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/reports/reports_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
@@ -19,5 +20,6 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
     return TradingRoutes::entries() + RemittancesRoutes::entries() + CashChequeRoutes::entries()
            + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries()
            + DebtorsRoutes::entries() + StatementRoutes::entries() + AccountsRoutes::entries()
-           + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries();
+           + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries()
+           + ReportsRoutes::entries();
 }
