@@ -11,6 +11,7 @@
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/reports/reports_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
@@ -22,5 +23,5 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
            + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries()
            + DebtorsRoutes::entries() + StatementRoutes::entries() + AccountsRoutes::entries()
            + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries()
-           + NetWorthRoutes::entries() + JournalRoutes::entries();
+           + NetWorthRoutes::entries() + JournalRoutes::entries() + ReportsRoutes::entries();
 }
