@@ -62,6 +62,16 @@ QList<RouteEntry> placeholderEntries(const QStringList &names)
     return routes;
 }
 
+// Routes of an area built in part: the built ones from the module, the
+// others placeholders, in the order of names.
+QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
+{
+    QList<RouteEntry> routes;
+    for (const QString &name : names)
+        routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
+    return routes;
+}
+
 QList<RouteEntry> buildTable()
 {
     return
@@ -75,7 +85,8 @@ QList<RouteEntry> buildTable()
         + moduleEntries(DebtorsRoutes::panelPages())
         + moduleEntries(RemittancesRoutes::panelPages())
         + moduleEntries(NetWorthRoutes::names())
-        + placeholderEntries(StatementRoutes::panelPages() + ProfitLossRoutes::panelPages())
+        + placeholderEntries(StatementRoutes::panelPages())
+        + partlyBuiltEntries(ProfitLossRoutes::panelPages(), ProfitLossRoutes::built())
         // Operation hubs
         + shellEntries(ShellRoutes::opsHubs())
         // Voucher forms
@@ -98,7 +109,8 @@ QList<RouteEntry> buildTable()
         + moduleEntries(AccountsRoutes::editors() + BanksRoutes::accountPages() + CustomersRoutes::accountPages()
                         + AccountsRoutes::boxes())
         // Reports
-        + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports())
+        + partlyBuiltEntries(ProfitLossRoutes::reports(), ProfitLossRoutes::built())
+        + placeholderEntries(ReportsRoutes::balanceReports())
         + moduleEntries(DebtorsRoutes::reports() + StatementRoutes::accountPages() + AccountsRoutes::accountPages())
         + placeholderEntries(ReportsRoutes::dailyReports()) + moduleEntries(BanksRoutes::reports())
         + placeholderEntries(ReportsRoutes::incomeReports())
