@@ -71,6 +71,8 @@ QList<RouteEntry> systemEntries()
 // Routes of an area built in part, in the area's order: the built ones from
 // the feature pages' module, the rest stand-ins.
 QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
+// Routes of an area built in part: the built ones from the module, the
+// others placeholders, in the order of names.
     for (const QString &name : names)
         routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
     return routes;
@@ -93,6 +95,8 @@ QList<RouteEntry> buildTable()
         + placeholderEntries(NetWorthRoutes::names())
         + moduleEntries(StatementRoutes::panelPages())
         + placeholderEntries(ProfitLossRoutes::panelPages())
+        + placeholderEntries(StatementRoutes::panelPages())
+        + partlyBuiltEntries(ProfitLossRoutes::panelPages(), ProfitLossRoutes::built())
         // Operation hubs
         + shellEntries(ShellRoutes::opsHubs())
         // Voucher forms
@@ -115,7 +119,8 @@ QList<RouteEntry> buildTable()
         + moduleEntries(AccountsRoutes::editors() + BanksRoutes::accountPages() + CustomersRoutes::accountPages()
                         + AccountsRoutes::boxes())
         // Reports
-        + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports())
+        + partlyBuiltEntries(ProfitLossRoutes::reports(), ProfitLossRoutes::built())
+        + placeholderEntries(ReportsRoutes::balanceReports())
         + moduleEntries(DebtorsRoutes::reports() + StatementRoutes::accountPages() + AccountsRoutes::accountPages())
         + placeholderEntries(ReportsRoutes::dailyReports()) + moduleEntries(BanksRoutes::reports())
         + placeholderEntries(ReportsRoutes::incomeReports())

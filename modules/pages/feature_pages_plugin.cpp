@@ -9,8 +9,10 @@
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/net_worth/net_worth_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/profit_loss/profit_loss_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/reports/reports_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
@@ -25,4 +27,6 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
            + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries()
            + NetWorthRoutes::entries() + JournalRoutes::entries();
            + SystemRoutes::entries();
+           + NetWorthRoutes::entries() + JournalRoutes::entries() + ReportsRoutes::entries()
+           + ProfitLossRoutes::entries();
 }

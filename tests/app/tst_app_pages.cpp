@@ -150,6 +150,8 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
                               + OrdersRoutes::built() + SystemRoutes::built();
                               + StatementRoutes::names() + RatesRoutes::names() + CustomersRoutes::names()
                               + OrdersRoutes::built();
+                              + OrdersRoutes::built() + NetWorthRoutes::names() + JournalRoutes::registers()
+                              + ProfitLossRoutes::built();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

@@ -16,6 +16,7 @@
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/profit_loss/profit_loss_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
@@ -63,6 +64,8 @@ const QStringList &registerRoutes()
         JournalRoutes::documentReview, JournalRoutes::pendingVouchers};
         SystemRoutes::operationalCurrencies};
         StatementRoutes::accountStatement};
+        JournalRoutes::documentReview, JournalRoutes::pendingVouchers, ProfitLossRoutes::overallPl,
+        ProfitLossRoutes::dailyPl, ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl};
     return routes;
 }
 

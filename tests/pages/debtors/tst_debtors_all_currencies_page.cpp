@@ -3,7 +3,7 @@
 // print with its running number, export and the account actions.
 
 #include "debtors_harness.h"
-#include "presentation/pages/debtors/common/debtors_report_frame.h"
+#include "presentation/shared/report/report_frame.h"
 #include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_controller.h"
 #include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_page.h"
 #include "presentation/pages/debtors/debtors_routes.h"

@@ -4,7 +4,7 @@
 
 #include "debtors_harness.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/debtors/common/debtors_report_frame.h"
+#include "presentation/shared/report/report_frame.h"
 #include "presentation/pages/debtors/debtors_list/debtors_creditors_list_controller.h"
 #include "presentation/pages/debtors/debtors_list/debtors_list_page.h"
 #include "presentation/pages/debtors/debtors_routes.h"

@@ -3,7 +3,7 @@
 // totals, the count, print and export.
 
 #include "debtors_harness.h"
-#include "presentation/pages/debtors/common/debtors_report_frame.h"
+#include "presentation/shared/report/report_frame.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_controller.h"
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_page.h"

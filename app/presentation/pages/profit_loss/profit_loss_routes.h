@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The route names of profit and loss. The area is not built yet: its routes open placeholder
-// pages, and other areas already lead there.
+// The route names of profit and loss, with the pages built so far (entries()
+// in profit_loss_routes.cpp); the others open placeholder pages, and other
+// areas already lead there.
 namespace ProfitLossRoutes {
 inline const QString profitLossPage = QStringLiteral("/profit_loss_page");
 inline const QString overallPl = QStringLiteral("/reports/overall_pl");
@@ -20,4 +24,9 @@ inline QStringList panelPages() { return {profitLossPage}; }
 inline QStringList reports() { return {overallPl, dailyPl, monthlyPl, partnersPl, dailySoldProfit, economicTrades, forexSummary}; }
 // All of them.
 inline QStringList names() { return panelPages() + reports(); }
+// The names with a page, in the route table's order.
+inline QStringList built() { return {profitLossPage, overallPl, dailyPl, monthlyPl}; }
+
+// The entries of the route table: each built name with its page and binding.
+QList<RouteEntry> entries();
 } // namespace ProfitLossRoutes

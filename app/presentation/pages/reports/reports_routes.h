@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,4 +24,7 @@ inline QStringList dailyReports() { return {dailyReceiptsPayments}; }
 inline QStringList incomeReports() { return {incomeExpense}; }
 // All of them.
 inline QStringList names() { return balanceReports() + dailyReports() + incomeReports(); }
+
+// The entries of the route table: each built name with its page and binding.
+QList<RouteEntry> entries();
 } // namespace ReportsRoutes

@@ -28,6 +28,31 @@ QColor plAmountColor(std::optional<double> value)
     return AppColors::color(AppColors::mutedGrey);
 }
 
+QString plMoneySigned(std::optional<double> value)
+{
+    const QString size = plMoney(value);
+    return value && *value < 0 ? QStringLiteral("-") + size : size;
+}
+
+QString plMoneyDc(std::optional<double> value, const AppLocalizations &loc)
+{
+    const QString size = plMoney(value);
+    if (value && *value > 0)
+        return size + QLatin1Char(' ') + loc.plDebtorShort();
+    if (value && *value < 0)
+        return size + QLatin1Char(' ') + loc.plCreditorShort();
+    return size;
+}
+
+QColor plBusinessProfitColor(std::optional<double> value)
+{
+    if (value && *value > 0)
+        return dcCreditColor;
+    if (value && *value < 0)
+        return dcDebitColor;
+    return AppColors::color(AppColors::mutedGrey);
+}
+
 QWidget *plCountChip(const AppLocalizations &loc, int count)
 {
     auto *chip = new PlainLabel(loc.plRecordsCount(count));

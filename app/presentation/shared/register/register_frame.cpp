@@ -3,6 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/register/register_controller.h"
+#include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/fields/debtors_action_bar.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
@@ -99,13 +100,7 @@ void RegisterFrame::render()
     m_stack->setCurrentWidget(c->loading() || !m_listArea ? static_cast<QWidget *>(m_loading) : m_listArea);
     if (!m_listArea)
         return;
-    const bool none = c->rows().isEmpty();
-    if (none && c->searching())
-        m_listArea->showState(ServerListModel::State::loading);
-    else if (none && !c->error().isEmpty())
-        m_listArea->showState(ServerListModel::State::error, c->error());
-    else
-        m_listArea->showState(none ? ServerListModel::State::empty : ServerListModel::State::rows);
+    ReportFrame::showListState(m_listArea, c->error(), c->searching(), !c->rows().isEmpty());
 }
 
 LookupSelect *registerSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,

@@ -10,7 +10,7 @@
 
 class DebtorsActionChip;
 class DebtorsAllCurrenciesController;
-class DebtorsReportFrame;
+class ReportFrame;
 class RecordCardsModel;
 class RecordListArea;
 class SystemPageScaffold;
@@ -25,7 +25,7 @@ public:
     explicit DebtorsAllCurrenciesPage(DebtorsAllCurrenciesController *controller, QWidget *parent = nullptr);
 
     DebtorsAllCurrenciesController *controller() const { return m_controller; }
-    DebtorsReportFrame *frame() const { return m_frame; }
+    ReportFrame *frame() const { return m_frame; }
     RecordListArea *listArea() const { return m_area; }
     RecordCardsModel *cards() const { return m_cards; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
@@ -39,7 +39,7 @@ private:
     QWidget *buildFilters();
 
     QPointer<DebtorsAllCurrenciesController> m_controller;
-    DebtorsReportFrame *m_frame = nullptr;
+    ReportFrame *m_frame = nullptr;
     RecordListArea *m_area = nullptr;
     RecordCardsModel *m_cards = nullptr;
     QList<DebtorsActionChip *> m_chips;

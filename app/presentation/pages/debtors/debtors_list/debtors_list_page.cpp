@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/debtors/common/debtors_account_card.h"
-#include "presentation/pages/debtors/common/debtors_report_frame.h"
+#include "presentation/shared/report/report_frame.h"
 #include "presentation/pages/debtors/common/debtors_row_actions.h"
 #include "presentation/pages/debtors/debtors_list/debtors_creditors_list_controller.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
@@ -95,7 +95,7 @@ DebtorsListPage::DebtorsListPage(DebtorsCreditorsListController *controller, QWi
 
     const auto onTap = [this](const QString &id) { runAction(id); };
     m_chips = debtorsActionChips(kListResource, debtorsRowActions(true), onTap) + debtorsOutputChips(onTap);
-    DebtorsReportFrame::Parts parts;
+    ReportFrame::Parts parts;
     parts.filters = [this] { return buildFilters(); };
     parts.onShow = [this] {
         if (m_controller)
@@ -104,7 +104,7 @@ DebtorsListPage::DebtorsListPage(DebtorsCreditorsListController *controller, QWi
     parts.content = content;
     for (DebtorsActionChip *chip : std::as_const(m_chips))
         parts.chips.append(chip);
-    m_frame = new DebtorsReportFrame(std::move(parts));
+    m_frame = new ReportFrame(std::move(parts));
 
     QPointer<DebtorsListPage> self(this);
     m_scaffold = new SystemPageScaffold(t.homeDebtorsList(), m_frame, {}, [self]() -> QCoro::Task<void> {
@@ -178,7 +178,7 @@ void DebtorsListPage::render()
         return;
     const DebtorsCreditorsListController *c = m_controller;
     m_frame->render(c->loading(), c->busy(), c->filterSummary(), int(c->rows().size()));
-    DebtorsReportFrame::showListState(m_area, c->error(), c->searching(), !c->rows().isEmpty());
+    ReportFrame::showListState(m_area, c->error(), c->searching(), !c->rows().isEmpty());
     const std::optional<qint64> selected = c->selected() ? std::optional<qint64>(c->selected()->accountId)
                                                          : std::nullopt;
     if (selected != m_shownSelection) {

@@ -10,7 +10,7 @@
 
 class DebtorsActionChip;
 class DebtorsCreditorsListController;
-class DebtorsReportFrame;
+class ReportFrame;
 class QFrame;
 class QLabel;
 class RecordCardsModel;
@@ -27,7 +27,7 @@ public:
     explicit DebtorsListPage(DebtorsCreditorsListController *controller, QWidget *parent = nullptr);
 
     DebtorsCreditorsListController *controller() const { return m_controller; }
-    DebtorsReportFrame *frame() const { return m_frame; }
+    ReportFrame *frame() const { return m_frame; }
     RecordListArea *listArea() const { return m_area; }
     RecordCardsModel *cards() const { return m_cards; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
@@ -49,7 +49,7 @@ private:
     QWidget *buildFilters();
 
     QPointer<DebtorsCreditorsListController> m_controller;
-    DebtorsReportFrame *m_frame = nullptr;
+    ReportFrame *m_frame = nullptr;
     RecordListArea *m_area = nullptr;
     RecordCardsModel *m_cards = nullptr;
     QFrame *m_totals = nullptr;

@@ -2,7 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/debtors/common/debtors_report_frame.h"
+#include "presentation/shared/report/report_frame.h"
 #include "presentation/pages/debtors/common/debtors_row_actions.h"
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_controller.h"
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_model.h"
@@ -59,7 +59,7 @@ DebtorsSummaryPage::DebtorsSummaryPage(DebtorsSummaryController *controller, QWi
         else
             fireAndForget(m_controller->exportExcel());
     });
-    DebtorsReportFrame::Parts parts;
+    ReportFrame::Parts parts;
     parts.filters = [this] { return buildFilters(); };
     parts.onShow = [this] {
         if (m_controller)
@@ -68,7 +68,7 @@ DebtorsSummaryPage::DebtorsSummaryPage(DebtorsSummaryController *controller, QWi
     parts.content = m_area;
     for (DebtorsActionChip *chip : std::as_const(m_chips))
         parts.chips.append(chip);
-    m_frame = new DebtorsReportFrame(std::move(parts));
+    m_frame = new ReportFrame(std::move(parts));
 
     QPointer<DebtorsSummaryPage> self(this);
     m_scaffold = new SystemPageScaffold(t.homeDebtorsSummary(), m_frame, {}, [self]() -> QCoro::Task<void> {
@@ -135,7 +135,7 @@ void DebtorsSummaryPage::render()
         return;
     const DebtorsSummaryController *c = m_controller;
     m_frame->render(c->loading(), c->searching(), c->filterSummary(), c->totalRows());
-    DebtorsReportFrame::showListState(m_area, c->error(), c->searching(), !c->summaryGroups().isEmpty());
+    ReportFrame::showListState(m_area, c->error(), c->searching(), !c->summaryGroups().isEmpty());
 }
 
 QWidget *DebtorsSummaryPage::buildFilters()

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class DebtorsActionChip;
-class DebtorsReportFrame;
+class ReportFrame;
 class DebtorsSummaryController;
 class RecordCardsModel;
 class RecordListArea;
@@ -23,7 +23,7 @@ public:
     explicit DebtorsSummaryPage(DebtorsSummaryController *controller, QWidget *parent = nullptr);
 
     DebtorsSummaryController *controller() const { return m_controller; }
-    DebtorsReportFrame *frame() const { return m_frame; }
+    ReportFrame *frame() const { return m_frame; }
     RecordListArea *listArea() const { return m_area; }
     RecordCardsModel *cards() const { return m_cards; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
@@ -37,7 +37,7 @@ private:
     QWidget *buildFilters();
 
     QPointer<DebtorsSummaryController> m_controller;
-    DebtorsReportFrame *m_frame = nullptr;
+    ReportFrame *m_frame = nullptr;
     RecordListArea *m_area = nullptr;
     RecordCardsModel *m_cards = nullptr;
     QList<DebtorsActionChip *> m_chips;

@@ -1,4 +1,4 @@
-#include "presentation/pages/debtors/common/debtors_report_frame.h"
+#include "presentation/shared/report/report_frame.h"
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/fields/debtors_action_bar.h"
@@ -9,7 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-DebtorsReportFrame::DebtorsReportFrame(Parts parts, QWidget *parent)
+ReportFrame::ReportFrame(Parts parts, QWidget *parent)
     : QWidget(parent)
     , m_content(parts.content)
 {
@@ -34,12 +34,12 @@ DebtorsReportFrame::DebtorsReportFrame(Parts parts, QWidget *parent)
     column->addWidget(m_stack, 1);
 }
 
-bool DebtorsReportFrame::showsStartLoading() const
+bool ReportFrame::showsStartLoading() const
 {
     return m_stack->currentWidget() == m_loading;
 }
 
-void DebtorsReportFrame::render(bool loading, bool searching, const QString &summary, int count)
+void ReportFrame::render(bool loading, bool searching, const QString &summary, int count)
 {
     m_toolbar->setSummary(summary);
     m_toolbar->setLoading(searching || loading);
@@ -48,12 +48,12 @@ void DebtorsReportFrame::render(bool loading, bool searching, const QString &sum
     m_stack->setCurrentWidget(loading || !m_content ? static_cast<QWidget *>(m_loading) : m_content);
 }
 
-void DebtorsReportFrame::showListState(RecordListArea *area, const QString &error, bool searching, bool hasRows)
+void ReportFrame::showListState(RecordListArea *area, const QString &error, bool searching, bool hasRows)
 {
-    if (!error.isEmpty())
-        area->showState(ServerListModel::State::error, error);
-    else if (searching && !hasRows)
+    if (!hasRows && searching)
         area->showState(ServerListModel::State::loading);
+    else if (!hasRows && !error.isEmpty())
+        area->showState(ServerListModel::State::error, error);
     else
         area->showState(hasRows ? ServerListModel::State::rows : ServerListModel::State::empty);
 }

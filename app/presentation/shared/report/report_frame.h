@@ -14,11 +14,12 @@ class QStackedWidget;
 class RecordListArea;
 class SystemLoadingBody;
 
-// The body of a debtors report: the filter toolbar, the action toolbar with
-// the count and the actions, and the report (the loading body while the
-// lookups load). The reports search with a GET and print tables of their own, so
-// they do not sit on the registers' frame, whose search and exports post.
-class DebtorsReportFrame : public QWidget
+// The body of a report page: the filter toolbar, the action toolbar with the
+// count and the actions, and the report (the loading body while the lookups
+// load). Reports search with a GET and print tables of their own, so they do
+// not sit on the registers' frame, whose search and exports post; both frames
+// show their list by one rule (showListState).
+class ReportFrame : public QWidget
 {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
         QList<QWidget *> chips;
     };
 
-    explicit DebtorsReportFrame(Parts parts, QWidget *parent = nullptr);
+    explicit ReportFrame(Parts parts, QWidget *parent = nullptr);
 
     DebtorsFilterToolbar *toolbar() const { return m_toolbar; }
     DebtorsActionBar *actionBar() const { return m_actionBar; }
@@ -40,8 +41,9 @@ public:
     // "Count: n" in the action bar.
     void render(bool loading, bool searching, const QString &summary, int count);
 
-    // The list's state: the failure, the activity indicator while a search
-    // runs without rows, the rows, else the empty text.
+    // The list's state: the activity indicator only while a search runs and
+    // nothing is shown, the failure only while nothing is shown, the rows,
+    // else the empty text.
     static void showListState(RecordListArea *area, const QString &error, bool searching, bool hasRows);
 
 private:

@@ -1,0 +1,225 @@
+#include "presentation/pages/profit_loss/overall_profit_loss/overall_profit_loss_page.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/profit_loss/overall_profit_loss/overall_profit_loss_controller.h"
+#include "presentation/pages/profit_loss/overall_profit_loss/overall_profit_loss_model.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_frame.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/plain_label.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+// A balance's colour as a card's tone: below 0 green, above 0 red.
+CardTone overallTone(double value)
+{
+    return value < 0 ? CardTone::positive : value > 0 ? CardTone::negative : CardTone::muted;
+}
+
+std::optional<double> overallNumber(const QVariant &value)
+{
+    const QVariant number = systemNum(value);
+    return number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt;
+}
+} // namespace
+
+OverallProfitLossPage::OverallProfitLossPage(OverallProfitLossController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("overallProfitLossPage"));
+    const AppLocalizations &t = AppLocalizations::of();
+    OverallProfitLossController *c = m_controller;
+    m_cards = new RecordCardsModel(c ? static_cast<QAbstractItemModel *>(c->entries()) : nullptr,
+                                   [this](int row) { return cardAt(row); }, this);
+    m_area = new RecordListArea(nullptr, m_cards, t.plEmpty());
+    m_area->setObjectName(QStringLiteral("overallPlList"));
+    m_area->setColumnHeadings(t.homeAccount(), t.rptAccountNumber());
+    connect(m_area, &RecordListArea::retryRequested, this, [this] {
+        if (m_controller)
+            fireAndForget(m_controller->load());
+    });
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_area, 1);
+    m_footerSlot = new QVBoxLayout;
+    m_footerSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_footerSlot);
+
+    const QPointer<OverallProfitLossController> guard(m_controller);
+    m_print = new DebtorsActionChip(t.plPrint(), AppIcons::icon(QStringLiteral("print")), [guard] {
+        if (guard)
+            fireAndForget(guard->printShare(AppLocalizations::of()));
+    });
+    m_print->setObjectName(QStringLiteral("overallPlPrint"));
+    DebtorsActionChipOptions gated;
+    gated.resource = QStringLiteral("overallProfitAndLoss");
+    gated.action = QStringLiteral("excel");
+    m_export = new DebtorsActionChip(t.plExportExcel(), AppIcons::icon(QStringLiteral("download")), [guard] {
+        if (guard)
+            fireAndForget(guard->exportExcel(AppLocalizations::of()));
+    }, gated);
+    m_export->setObjectName(QStringLiteral("overallPlExport"));
+    const QKeySequence printKey(Qt::CTRL | Qt::Key_P);
+    m_print->button()->setToolTip(QStringLiteral("%1 (%2)").arg(t.plPrint(), printKey.toString(QKeySequence::NativeText)));
+    auto *printShortcut = new QShortcut(printKey, this);
+    printShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(printShortcut, &QShortcut::activated, m_print->button(), &QAbstractButton::click);
+
+    ReportFrame::Parts parts;
+    parts.filters = [this] { return buildFilters(); };
+    parts.onShow = [guard] {
+        if (guard)
+            fireAndForget(guard->load());
+    };
+    parts.content = content;
+    parts.chips = {m_print, m_export};
+    m_frame = new ReportFrame(std::move(parts));
+
+    m_scaffold = new SystemPageScaffold(t.homeOverallPl(), m_frame, {}, [guard]() -> QCoro::Task<void> {
+        if (guard) {
+            QCoro::Task<void> load = guard->load();
+            co_await std::move(load);
+        }
+    });
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scaffold);
+    if (c)
+        connect(c, &PageController::changed, this, &OverallProfitLossPage::render);
+    render();
+}
+
+RecordCard OverallProfitLossPage::cardAt(int row) const
+{
+    RecordCard card;
+    card.tappable = false;
+    if (!m_controller || row < 0 || row >= m_controller->entries()->rows().size())
+        return card;
+    const AppLocalizations &t = AppLocalizations::of();
+    const OverallProfitLossController *c = m_controller;
+    using E = OverallProfitLossEntry;
+    const E entry = c->entries()->rowAt(row);
+    const auto amountCard = [&](double value) {
+        card.amount = plMoneyDc(value, t);
+        card.amountTone = overallTone(value);
+    };
+    switch (entry.line) {
+    case E::Line::title:
+        card.kind = RecordCard::Kind::header;
+        card.title = entry.section == E::Kind::income     ? t.plIncome()
+                     : entry.section == E::Kind::expenses ? t.plExpenses()
+                                                          : t.plFcry();
+        break;
+    case E::Line::total:
+        card.title = t.plTotal();
+        card.titleDot = CardTone::info;
+        amountCard(entry.section == E::Kind::income ? c->incomeTotal() : c->expensesTotal());
+        break;
+    case E::Line::account:
+        if (entry.section == E::Kind::currencies) {
+            const QVariantMap item = c->fcryItems().value(entry.index);
+            card.title = OverallProfitLossController::currencyName(item);
+            card.lines = {RecordCardLine{t.plIncome(), plMoney(overallNumber(item.value(QStringLiteral("income")))),
+                                         true, CardTone::positive},
+                          RecordCardLine{t.plExpenses(), plMoney(overallNumber(item.value(QStringLiteral("expense")))),
+                                         true, CardTone::negative}};
+        } else {
+            const QVariantMap item = (entry.section == E::Kind::income ? c->incomeItems() : c->expenseItems())
+                                         .value(entry.index);
+            card.title = OverallProfitLossController::accountName(item);
+            card.subtitle = systemStr(item.value(QStringLiteral("accountId")));
+            card.subtitleLeftToRight = true;
+            amountCard(overallNumber(item.value(QStringLiteral("amount"))).value_or(0.0));
+        }
+        break;
+    }
+    return card;
+}
+
+void OverallProfitLossPage::render()
+{
+    if (!m_controller)
+        return;
+    const OverallProfitLossController *c = m_controller;
+    const bool hasReport = c->data().has_value();
+    const int count = int(c->incomeItems().size() + c->expenseItems().size() + c->fcryItems().size());
+    m_frame->render(c->loading() && !hasReport, c->loading(), c->filterSummary(AppLocalizations::of()), count);
+    ReportFrame::showListState(m_area, c->error(), c->loading(), !c->isEmpty());
+
+    if (m_footer) {
+        m_footer->deleteLater();
+        m_footerSlot->removeWidget(m_footer);
+        m_footer = nullptr;
+    }
+    if (hasReport) {
+        const AppLocalizations &t = AppLocalizations::of();
+        const double net = c->netProfitLoss();
+        const double sum = c->sumCheck();
+        m_footer = plFooterTotals({{t.plSummaryNet(), plMoneyDc(net, t), plAmountColor(net)},
+                                   {t.plNet(), plMoneyDc(sum, t), plAmountColor(sum)}});
+        m_footerSlot->addWidget(m_footer);
+    }
+}
+
+QWidget *OverallProfitLossPage::buildFilters()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QPointer<OverallProfitLossController> c(m_controller);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("overallPlFilters"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(10);
+    if (!c)
+        return body;
+    if (c->lockedRange()) {
+        auto *note = new PlainLabel(t.plLockedRange(), body);
+        note->setObjectName(QStringLiteral("overallPlLockedNote"));
+        note->setWordWrap(true);
+        note->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppColors::css(AppColors::skyBlue)));
+        column->addWidget(note);
+    }
+    const bool editable = !c->lockedRange();
+    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
+        if (c)
+            c->setFromDate(date);
+    }, editable);
+    from->setObjectName(QStringLiteral("overallPlFromDate"));
+    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
+        if (c)
+            c->setToDate(date);
+    }, editable);
+    to->setObjectName(QStringLiteral("overallPlToDate"));
+    auto *dates = new QHBoxLayout();
+    dates->setSpacing(12);
+    dates->addWidget(from, 1);
+    dates->addWidget(to, 1);
+    column->addLayout(dates);
+    auto *includeSold = new SystemSwitchTile(t.plIncludeSold(), c->includeSoldCurrenciesProfit(), [c](bool on) {
+        if (c)
+            c->setIncludeSoldCurrenciesProfit(on);
+    });
+    includeSold->setObjectName(QStringLiteral("overallPlIncludeSold"));
+    column->addWidget(includeSold);
+    column->addStretch(1);
+    chainTabOrder(body);
+    return body;
+}

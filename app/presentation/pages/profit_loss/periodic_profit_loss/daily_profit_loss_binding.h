@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/navigation/binding.h"
+
+// Registers a fresh daily report controller on every opening.
+class DailyProfitLossBinding : public Binding
+{
+public:
+    void dependencies() override;
+};

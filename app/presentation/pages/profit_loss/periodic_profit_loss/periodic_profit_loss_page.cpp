@@ -1,0 +1,199 @@
+#include "presentation/pages/profit_loss/periodic_profit_loss/periodic_profit_loss_page.h"
+
+#include "core/calendar/calendar_prefs.h"
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/profit_loss/periodic_profit_loss/daily_profit_loss_page.h"
+#include "presentation/pages/profit_loss/periodic_profit_loss/monthly_profit_loss_page.h"
+#include "presentation/pages/profit_loss/periodic_profit_loss/periodic_profit_loss_controller.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_frame.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+// A balance's colour as a card's tone: below 0 green, above 0 red.
+CardTone periodicTone(double value)
+{
+    return value < 0 ? CardTone::positive : value > 0 ? CardTone::negative : CardTone::muted;
+}
+} // namespace
+
+PeriodicProfitLossPage::PeriodicProfitLossPage(const QString &title, PeriodicProfitLossController *controller,
+                                               QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("periodicProfitLossPage"));
+    const AppLocalizations &t = AppLocalizations::of();
+    PeriodicProfitLossController *c = m_controller;
+    m_detailsShown = c && c->detailsAllowed();
+    m_cards = new RecordCardsModel(c ? c->records() : nullptr,
+                                   RecordCardsModel::RowFormatter([this](const QVariantMap &row) { return cardOf(row); }),
+                                   this);
+    m_area = new RecordListArea(nullptr, m_cards, t.plEmpty());
+    m_area->setObjectName(QStringLiteral("periodicPlList"));
+    m_area->setColumnHeadings(t.plPeriod(), t.dcFromDate() + QStringLiteral(" \u2192 ") + t.dcToDate());
+    const QPointer<PeriodicProfitLossController> guard(m_controller);
+    connect(m_area, &RecordListArea::retryRequested, this, [guard] {
+        if (guard)
+            fireAndForget(guard->load());
+    });
+    connect(m_area, &RecordListArea::rowTapped, this, [this, guard](int row) {
+        // Without the right the rows do not react.
+        if (guard && m_detailsShown)
+            guard->openDetails(m_cards->rowAt(row));
+    });
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_area, 1);
+    m_footerSlot = new QVBoxLayout;
+    m_footerSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_footerSlot);
+
+    ReportFrame::Parts parts;
+    parts.filters = [this] { return buildFilters(); };
+    parts.onShow = [guard] {
+        if (guard)
+            fireAndForget(guard->load());
+    };
+    parts.content = content;
+    m_frame = new ReportFrame(std::move(parts));
+
+    m_scaffold = new SystemPageScaffold(title, m_frame, {}, [guard]() -> QCoro::Task<void> {
+        if (guard) {
+            QCoro::Task<void> load = guard->load();
+            co_await std::move(load);
+        }
+    });
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scaffold);
+    if (c)
+        connect(c, &PageController::changed, this, &PeriodicProfitLossPage::render);
+    render();
+}
+
+RecordCard PeriodicProfitLossPage::cardOf(const QVariantMap &row) const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    RecordCard card;
+    const QString period = systemStr(row.value(QStringLiteral("period")));
+    card.title = CalendarPrefs::displayApiDate(period.isEmpty() ? systemStr(row.value(QStringLiteral("fromDate")))
+                                                                : period);
+    card.titleLeftToRight = true;
+    if (m_controller && m_controller->isMonthly()) {
+        card.subtitle = CalendarPrefs::displayApiDate(systemStr(row.value(QStringLiteral("fromDate"))))
+                        + QStringLiteral(" \u2192 ")
+                        + CalendarPrefs::displayApiDate(systemStr(row.value(QStringLiteral("toDate"))));
+        card.subtitleLeftToRight = true;
+    }
+    const double net = PeriodicProfitLossController::netOf(row);
+    card.amount = plMoney(net);
+    card.amountTone = periodicTone(net);
+    const double income = PeriodicProfitLossController::sectionAmount(row, QStringLiteral("income"));
+    const double expenses = PeriodicProfitLossController::sectionAmount(row, QStringLiteral("expenses"));
+    card.lines = {RecordCardLine{t.plIncome(), plMoney(income), true, periodicTone(income)},
+                  RecordCardLine{t.plExpenses(), plMoney(expenses), true, periodicTone(expenses)}};
+    card.tappable = m_detailsShown;
+    if (m_detailsShown) {
+        card.lines.append(RecordCardLine{t.plDetails(), t.plFromDrilldown()});
+        card.endIcon = RecordCard::EndIcon::chevron;
+    }
+    return card;
+}
+
+void PeriodicProfitLossPage::render()
+{
+    if (!m_controller)
+        return;
+    const PeriodicProfitLossController *c = m_controller;
+    const int count = int(c->records()->rows().size());
+    m_frame->render(c->loading() && count == 0, c->loading(), c->filterSummary(AppLocalizations::of()), count);
+    ReportFrame::showListState(m_area, c->error(), c->loading(), count > 0);
+
+    if (m_footer) {
+        m_footer->deleteLater();
+        m_footerSlot->removeWidget(m_footer);
+        m_footer = nullptr;
+    }
+    if (count > 0) {
+        const AppLocalizations &t = AppLocalizations::of();
+        const double income = c->incomeTotal();
+        const double expenses = c->expensesTotal();
+        const double net = c->netTotal();
+        m_footer = new QWidget;
+        m_footer->setObjectName(QStringLiteral("periodicPlFooter"));
+        auto *row = new QHBoxLayout(m_footer);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto *chip = new QWidget;
+        auto *chipBox = new QHBoxLayout(chip);
+        chipBox->setContentsMargins(12, 6, 12, 6);
+        chipBox->addWidget(plCountChip(t, count));
+        row->addWidget(chip);
+        row->addWidget(plFooterTotals({{t.plIncome(), plMoney(income), plAmountColor(income)},
+                                       {t.plExpenses(), plMoney(expenses), plAmountColor(expenses)},
+                                       {t.plNet(), plMoney(net), plAmountColor(net)}}),
+                       1);
+        m_footerSlot->addWidget(m_footer);
+    }
+}
+
+QWidget *PeriodicProfitLossPage::buildFilters()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QPointer<PeriodicProfitLossController> c(m_controller);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("periodicPlFilters"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(10);
+    if (!c)
+        return body;
+    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
+        if (c)
+            c->setFromDate(date);
+    });
+    from->setObjectName(QStringLiteral("periodicPlFromDate"));
+    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
+        if (c)
+            c->setToDate(date);
+    });
+    to->setObjectName(QStringLiteral("periodicPlToDate"));
+    auto *dates = new QHBoxLayout();
+    dates->setSpacing(12);
+    dates->addWidget(from, 1);
+    dates->addWidget(to, 1);
+    column->addLayout(dates);
+    auto *includeSold = new SystemSwitchTile(t.plIncludeSold(), c->includeSoldCurrenciesProfit(), [c](bool on) {
+        if (c)
+            c->setIncludeSoldCurrenciesProfit(on);
+    });
+    includeSold->setObjectName(QStringLiteral("periodicPlIncludeSold"));
+    column->addWidget(includeSold);
+    column->addStretch(1);
+    chainTabOrder(body);
+    return body;
+}
+
+DailyProfitLossPage::DailyProfitLossPage(DailyProfitLossController *controller, QWidget *parent)
+    : PeriodicProfitLossPage(AppLocalizations::of().homeDailyPl(), controller, parent)
+{
+}
+
+MonthlyProfitLossPage::MonthlyProfitLossPage(MonthlyProfitLossController *controller, QWidget *parent)
+    : PeriodicProfitLossPage(AppLocalizations::of().homeMonthlyPl(), controller, parent)
+{
+}
