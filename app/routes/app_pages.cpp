@@ -62,17 +62,11 @@ QList<RouteEntry> placeholderEntries(const QStringList &names)
     return routes;
 }
 
-// The administration routes in their order: the built ones from the module, the others placeholders.
-QList<RouteEntry> systemEntries()
-{
-    const QStringList built = SystemRoutes::built();
-    QList<RouteEntry> routes;
-    for (const QString &name : SystemRoutes::names())
 // Routes of an area built in part, in the area's order: the built ones from
 // the feature pages' module, the rest stand-ins.
 QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
-// Routes of an area built in part: the built ones from the module, the
-// others placeholders, in the order of names.
+{
+    QList<RouteEntry> routes;
     for (const QString &name : names)
         routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
     return routes;
@@ -91,11 +85,7 @@ QList<RouteEntry> buildTable()
         + moduleEntries(DebtorsRoutes::panelPages())
         + moduleEntries(RemittancesRoutes::panelPages())
         + moduleEntries(NetWorthRoutes::names())
-        + placeholderEntries(StatementRoutes::panelPages() + ProfitLossRoutes::panelPages())
-        + placeholderEntries(NetWorthRoutes::names())
         + moduleEntries(StatementRoutes::panelPages())
-        + placeholderEntries(ProfitLossRoutes::panelPages())
-        + placeholderEntries(StatementRoutes::panelPages())
         + partlyBuiltEntries(ProfitLossRoutes::panelPages(), ProfitLossRoutes::built())
         // Operation hubs
         + shellEntries(ShellRoutes::opsHubs())
@@ -125,7 +115,6 @@ QList<RouteEntry> buildTable()
         + placeholderEntries(ReportsRoutes::dailyReports()) + moduleEntries(BanksRoutes::reports())
         + placeholderEntries(ReportsRoutes::incomeReports())
         // Administration and reference data
-        + systemEntries()
         + partlyBuiltEntries(SystemRoutes::names(), SystemRoutes::built())
         // About
         + moduleEntries(AboutRoutes::names());

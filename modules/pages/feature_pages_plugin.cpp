@@ -25,8 +25,6 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
            + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries()
            + DebtorsRoutes::entries() + StatementRoutes::entries() + AccountsRoutes::entries()
            + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries()
-           + NetWorthRoutes::entries() + JournalRoutes::entries();
-           + SystemRoutes::entries();
            + NetWorthRoutes::entries() + JournalRoutes::entries() + ReportsRoutes::entries()
-           + ProfitLossRoutes::entries();
+           + ProfitLossRoutes::entries() + SystemRoutes::entries();
 }

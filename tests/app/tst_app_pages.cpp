@@ -145,13 +145,9 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
     const QStringList built = ShellRoutes::names() + TradingRoutes::names() + RemittancesRoutes::names()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::names()
                               + TransfersRoutes::names() + AccountsRoutes::names() + DebtorsRoutes::names()
-                              + StatementRoutes::accountPages() + RatesRoutes::names() + CustomersRoutes::names()
-                              + OrdersRoutes::built() + NetWorthRoutes::names() + JournalRoutes::names();
-                              + OrdersRoutes::built() + SystemRoutes::built();
                               + StatementRoutes::names() + RatesRoutes::names() + CustomersRoutes::names()
-                              + OrdersRoutes::built();
-                              + OrdersRoutes::built() + NetWorthRoutes::names() + JournalRoutes::registers()
-                              + ProfitLossRoutes::built();
+                              + OrdersRoutes::built() + NetWorthRoutes::names() + JournalRoutes::names()
+                              + SystemRoutes::built() + ProfitLossRoutes::built();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

@@ -18,8 +18,8 @@
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/profit_loss/profit_loss_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
-#include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
+#include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/register/register_frame.h"
@@ -61,11 +61,9 @@ const QStringList &registerRoutes()
         CustomersRoutes::customerSubsidiary, CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
         DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary, DebtorsRoutes::debtorsAllCurrencies,
         BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades,
-        JournalRoutes::documentReview, JournalRoutes::pendingVouchers};
-        SystemRoutes::operationalCurrencies};
-        StatementRoutes::accountStatement};
-        JournalRoutes::documentReview, JournalRoutes::pendingVouchers, ProfitLossRoutes::overallPl,
-        ProfitLossRoutes::dailyPl, ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl};
+        JournalRoutes::documentReview, JournalRoutes::pendingVouchers, SystemRoutes::operationalCurrencies,
+        StatementRoutes::accountStatement, ProfitLossRoutes::overallPl, ProfitLossRoutes::dailyPl,
+        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl};
     return routes;
 }
 

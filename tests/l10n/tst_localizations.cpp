@@ -168,15 +168,9 @@ void TestLocalizations::everyKeyInEveryLanguage_data()
 void TestLocalizations::everyKeyInEveryLanguage()
 {
     QFETCH(QString, code);
-    QCOMPARE(AppLocalizations::keyCount(), 1928);
+    QCOMPARE(AppLocalizations::keyCount(), 1965);
     const QStringList keys = allKeys();
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1928);
-    QCOMPARE(AppLocalizations::keyCount(), 1956);
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1956);
-    QCOMPARE(AppLocalizations::keyCount(), 1923);
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1923);
-    QCOMPARE(AppLocalizations::keyCount(), 1920);
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1920);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1965);
 
     const auto cat = catalogue(code);
     for (const QString &key : keys) {

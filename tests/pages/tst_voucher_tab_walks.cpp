@@ -11,7 +11,6 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/journal/journal_routes.h"
-#include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/remittances_routes.h"
@@ -105,8 +104,8 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder_data()
                              OrdersRoutes::paymentOrder,
                              OrdersRoutes::receiveOrder,
                              CustomersRoutes::partnerCommission,
-                             JournalRoutes::journalVoucher};
-                             SystemRoutes::createCurrency};
+                             JournalRoutes::journalVoucher,
+                             SystemRoutes::createCurrency,
                              SystemRoutes::changePassword};
     for (const QString &route : routes) {
         for (const char *language : {"en", "fa"}) {
@@ -139,15 +138,11 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder()
     if (QTest::currentTestFailed())
         return;
 
-    // After a choice, by keys, in the first select: the same walk. The
-    // password form has no select.
+    // After a choice, by keys, in the first select: the same walk (a form
+    // without a select, such as the password form, has no such walk).
     SystemSearchSelect *select = firstSelect(readingOrder(page));
     if (!select)
         return;
-    if (route == SystemRoutes::changePassword) {
-        QVERIFY(!select);
-    }
-    QVERIFY(select);
     QVERIFY(choose(select, QString()));
     QVERIFY(window.app().requestBarrier());
     walkFollowsTheReadingOrder(page);

@@ -9,9 +9,6 @@
 // The route names of administration and reference data. A route whose page is built has its entry
 // in entries() (system_routes.cpp) and its name in built(); the others open placeholder pages until
 // then, and other areas already lead there.
-// The route names of administration and reference data, for every area that leads here. Most of
-// the area is not built yet: those routes open placeholder pages. The entries of the built pages
-// (page and binding) are in system_routes.cpp.
 namespace SystemRoutes {
 inline const QString companyProfile = QStringLiteral("/system/company_profile");
 inline const QString newFiscalYear = QStringLiteral("/system/new_fiscal_year");
@@ -65,10 +62,16 @@ inline QStringList names()
 inline QStringList freshEachOpening() { return {userForm, userPermissions, groupPermissions, changePassword}; }
 
 // The routes with a page, in the route table's order; the others stay placeholders.
-inline QStringList built() { return {operationalCurrencies, createCurrency}; }
+inline QStringList built()
+{
+    return {
+        operationalCurrencies,
+        createCurrency,
+        changePassword,
+        language,
+        calendar,
+    };
+}
 // Their entries in the route table: each name with its page and binding.
-// The ones with pages of their own, in the route table's order.
-inline QStringList built() { return {changePassword, language, calendar}; }
-// The entries of the route table: each built name with its page and binding.
 QList<RouteEntry> entries();
 } // namespace SystemRoutes

@@ -1,6 +1,7 @@
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 
 #include "core/async/busy_lease.h"
+#include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"

@@ -9,6 +9,7 @@
 #include "presentation/shared/banks/banks_associated_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -136,7 +137,7 @@ QCoro::Task<void> AccountStatementController::loadAccounts()
 QCoro::Task<void> AccountStatementController::loadCurrencies()
 {
     QPointer<AccountStatementController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> request = DebtorsScope::loadCurrencies();
+    QCoro::Task<QList<DebtorsLookupItem>> request = Lookups::loadCurrencies();
     QList<DebtorsLookupItem> currencies = co_await std::move(request);
     if (!self)
         co_return;
