@@ -120,7 +120,7 @@ QWidget *BalanceSheetPage::buildToolbar()
     m_show = new DebtorsShowButton([c] {
         if (c)
             fireAndForget(c->load());
-    }, false);
+    }, false, DebtorsShowButton::Shape::compact);
     m_show->setObjectName(QStringLiteral("balanceSheetShow"));
     dates->addWidget(m_from, 1);
     dates->addWidget(m_to, 1);
