@@ -24,6 +24,8 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,7 +80,7 @@ BalanceSheetPage::BalanceSheetPage(BalanceSheetController *controller, QWidget *
     ReportFrame::Parts parts;
     parts.content = m_area;
     parts.above = {buildToolbar()};
-    parts.chips = {m_export};
+    parts.chips = {m_export, m_showAll, m_expandAll, m_collapseAll};
     m_frame = new ReportFrame(std::move(parts));
 
     m_scaffold = new SystemPageScaffold(detailed ? t.homeDetailedBalanceSheet() : t.homeBalanceSheet(), m_frame, {},
@@ -105,8 +107,9 @@ QWidget *BalanceSheetPage::buildToolbar()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto *dates = new QHBoxLayout();
-    dates->setSpacing(12);
+    // One row: the range with Show, then the target currency.
+    auto *row = new QHBoxLayout();
+    row->setSpacing(12);
     m_from = new SystemDateField(t.dcFromDate(), c ? c->fromDate() : QString(), [c](const QString &date) {
         if (c)
             c->setFromDate(date);
@@ -122,20 +125,29 @@ QWidget *BalanceSheetPage::buildToolbar()
             fireAndForget(c->load());
     }, false, DebtorsShowButton::Shape::compact);
     m_show->setObjectName(QStringLiteral("balanceSheetShow"));
-    dates->addWidget(m_from, 1);
-    dates->addWidget(m_to, 1);
-    dates->addWidget(m_show, 0, Qt::AlignBottom);
-    column->addLayout(dates);
+    row->addWidget(m_from, 2);
+    row->addWidget(m_to, 2);
+    row->addWidget(m_show, 0, Qt::AlignBottom);
 
+    auto *target = new QVBoxLayout();
+    target->setSpacing(4);
     auto *caption = new PlainLabel(t.rptTargetCurrency());
     caption->setObjectName(QStringLiteral("balanceSheetTargetCaption"));
-    column->addWidget(caption);
-    m_targetBox = new QVBoxLayout();
-    m_targetBox->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_targetBox);
+    target->addWidget(caption);
+    m_targetScroll = new QScrollArea;
+    m_targetScroll->setObjectName(QStringLiteral("balanceSheetTargetStrip"));
+    m_targetScroll->setFrameShape(QFrame::NoFrame);
+    m_targetScroll->setWidgetResizable(false);
+    m_targetScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_targetScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_targetScroll->setStyleSheet(QStringLiteral("QScrollArea#balanceSheetTargetStrip { background: transparent; }"));
+    m_targetScroll->viewport()->setAutoFillBackground(false);
+    target->addWidget(m_targetScroll);
+    row->addSpacing(12);
+    row->addLayout(target, 3);
+    column->addLayout(row);
 
-    auto *options = new QHBoxLayout();
-    options->setSpacing(12);
+    // The view's own switches stand with the actions.
     m_showAll = new SystemSwitchTile(t.rptShowAllCurrencies(), c && c->showAllCurrencies(), [c](bool on) {
         if (c)
             c->setShowAllCurrencies(on);
@@ -153,18 +165,13 @@ QWidget *BalanceSheetPage::buildToolbar()
         if (c)
             c->collapseAll();
     });
-    options->addWidget(m_showAll, 1);
-    options->addStretch(1);
-    options->addWidget(m_expandAll);
-    options->addWidget(m_collapseAll);
-    column->addLayout(options);
     return bar;
 }
 
 void BalanceSheetPage::rebuildTargets()
 {
     const BalanceSheetController *c = m_controller;
-    delete m_targets;
+    delete m_targetScroll->takeWidget();
     m_targets = nullptr;
     QList<OpsChoiceBar::Option> options;
     for (const DebtorsLookupItem &currency : c->currencies())
@@ -175,7 +182,15 @@ void BalanceSheetPage::rebuildTargets()
             fireAndForget(guard->setTargetCurrency(id.toLongLong()));
     });
     m_targets->setObjectName(QStringLiteral("balanceSheetTargets"));
-    m_targetBox->addWidget(m_targets);
+    // One line that scrolls sideways, however many currencies there are.
+    int width = 0;
+    for (QPushButton *chip : m_targets->chips())
+        width += chip->sizeHint().width() + 8;
+    m_targets->setFixedSize(qMax(width, 1), m_targets->heightForWidth(qMax(width, 1)) > 0
+                                                  ? m_targets->heightForWidth(qMax(width, 1))
+                                                  : m_targets->sizeHint().height());
+    m_targetScroll->setWidget(m_targets);
+    m_targetScroll->setFixedHeight(m_targets->height() + m_targetScroll->horizontalScrollBar()->sizeHint().height());
     chainTabOrder(this);
 }
 

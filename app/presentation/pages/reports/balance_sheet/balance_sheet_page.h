@@ -10,7 +10,7 @@ class DebtorsActionChip;
 class DebtorsShowButton;
 class OpsChoiceBar;
 class QPushButton;
-class QVBoxLayout;
+class QScrollArea;
 class RecordCardsModel;
 class RecordListArea;
 class ReportFrame;
@@ -57,7 +57,7 @@ private:
     SystemDateField *m_from = nullptr;
     SystemDateField *m_to = nullptr;
     DebtorsShowButton *m_show = nullptr;
-    QVBoxLayout *m_targetBox = nullptr;
+    QScrollArea *m_targetScroll = nullptr;
     OpsChoiceBar *m_targets = nullptr;
     SystemSwitchTile *m_showAll = nullptr;
     QPushButton *m_expandAll = nullptr;
