@@ -85,8 +85,10 @@ BalanceSheetPage::BalanceSheetPage(BalanceSheetController *controller, QWidget *
 
     m_scaffold = new SystemPageScaffold(detailed ? t.homeDetailedBalanceSheet() : t.homeBalanceSheet(), m_frame, {},
                                         [c]() -> QCoro::Task<void> {
-                                            if (c)
-                                                co_await c->load();
+                                            if (!c)
+                                                co_return;
+                                            QCoro::Task<void> loading = c->load();
+                                            co_await std::move(loading);
                                         });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

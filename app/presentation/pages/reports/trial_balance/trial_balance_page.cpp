@@ -16,6 +16,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -95,13 +96,18 @@ TrialBalancePage::TrialBalancePage(TrialBalanceController *controller, QWidget *
     m_frame = new ReportFrame(std::move(parts));
 
     m_scaffold = new SystemPageScaffold(t.homeTrialBalance(), m_frame, {}, [c]() -> QCoro::Task<void> {
-        if (c)
-            co_await c->load();
+        if (!c)
+            co_return;
+        QCoro::Task<void> loading = c->load();
+        co_await std::move(loading);
     });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_scaffold);
     chainTabOrder(this);
+    // Ctrl+P prints, as on every form.
+    FrameShortcuts::tag(chip(QStringLiteral("print"))->button(), FrameShortcuts::Action::print, t.plPrint());
+    FrameShortcuts::install(this);
     if (c)
         connect(c, &PageController::changed, this, &TrialBalancePage::render);
     render();
