@@ -224,6 +224,8 @@ void TstCapital::printNeedsTheRight()
     QVERIFY(page);
     QVERIFY(page->printGate()->blocks());
     QVERIFY(page->chip(QStringLiteral("print"))->gate()->blocks());
+    page->activateWindow();
+    QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
     TestApp::run(page->controller()->printShare());
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("POST", api(kPrint)), 0);

@@ -288,7 +288,9 @@ void TstTrialBalance::printSendsSevenColumns()
     h.app->server.setRoute("POST", api("/reports/render-tabular"), FakeReply::raw("<html>t</html>", 200, "text/html"));
     TrialBalancePage *page = open();
     QVERIFY(page);
-    QTest::mouseClick(page->chip(QStringLiteral("print"))->button(), Qt::LeftButton);
+    // Ctrl+P presses Print.
+    page->activateWindow();
+    QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
     QTRY_VERIFY(!h.lastPrint().isEmpty());
     const QJsonObject body = h.lastPrint();
     QCOMPARE(body.value("title").toString(), l10n().homeTrialBalance());

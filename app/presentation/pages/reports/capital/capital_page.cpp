@@ -19,8 +19,10 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -128,9 +130,13 @@ CapitalPage::CapitalPage(CapitalController *controller, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_scaffold);
     chainTabOrder(this);
-    // Ctrl+P prints, as on every form.
-    FrameShortcuts::tag(chip(QStringLiteral("print"))->button(), FrameShortcuts::Action::print, t.plPrint());
-    FrameShortcuts::install(this);
+    // Ctrl+P presses Print, unless its gate keeps it from acting.
+    auto *printKey = new QShortcut(FrameShortcuts::keyOf(FrameShortcuts::Action::print), this);
+    connect(printKey, &QShortcut::activated, this, [this] {
+        QAbstractButton *button = chip(QStringLiteral("print"))->button();
+        if (button->isEnabled() && PermissionGate::allows(button))
+            button->click();
+    });
     if (c)
         connect(c, &PageController::changed, this, &CapitalPage::render);
     render();

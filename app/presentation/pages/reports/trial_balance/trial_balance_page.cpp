@@ -17,10 +17,13 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -105,9 +108,13 @@ TrialBalancePage::TrialBalancePage(TrialBalanceController *controller, QWidget *
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_scaffold);
     chainTabOrder(this);
-    // Ctrl+P prints, as on every form.
-    FrameShortcuts::tag(chip(QStringLiteral("print"))->button(), FrameShortcuts::Action::print, t.plPrint());
-    FrameShortcuts::install(this);
+    // Ctrl+P presses Print, unless its gate keeps it from acting.
+    auto *printKey = new QShortcut(FrameShortcuts::keyOf(FrameShortcuts::Action::print), this);
+    connect(printKey, &QShortcut::activated, this, [this] {
+        QAbstractButton *button = chip(QStringLiteral("print"))->button();
+        if (button->isEnabled() && PermissionGate::allows(button))
+            button->click();
+    });
     if (c)
         connect(c, &PageController::changed, this, &TrialBalancePage::render);
     render();
