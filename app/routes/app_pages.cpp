@@ -110,10 +110,11 @@ QList<RouteEntry> buildTable()
                         + AccountsRoutes::boxes())
         // Reports
         + partlyBuiltEntries(ProfitLossRoutes::reports(), ProfitLossRoutes::built())
-        + placeholderEntries(ReportsRoutes::balanceReports())
+        + partlyBuiltEntries(ReportsRoutes::balanceReports(), ReportsRoutes::built())
         + moduleEntries(DebtorsRoutes::reports() + StatementRoutes::accountPages() + AccountsRoutes::accountPages())
-        + placeholderEntries(ReportsRoutes::dailyReports()) + moduleEntries(BanksRoutes::reports())
-        + placeholderEntries(ReportsRoutes::incomeReports())
+        + partlyBuiltEntries(ReportsRoutes::dailyReports(), ReportsRoutes::built())
+        + moduleEntries(BanksRoutes::reports())
+        + partlyBuiltEntries(ReportsRoutes::incomeReports(), ReportsRoutes::built())
         // Administration and reference data
         + partlyBuiltEntries(SystemRoutes::names(), SystemRoutes::built())
         // About

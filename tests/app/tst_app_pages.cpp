@@ -147,7 +147,7 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
                               + TransfersRoutes::names() + AccountsRoutes::names() + DebtorsRoutes::names()
                               + StatementRoutes::names() + RatesRoutes::names() + CustomersRoutes::names()
                               + OrdersRoutes::built() + NetWorthRoutes::names() + JournalRoutes::names()
-                              + SystemRoutes::built() + ProfitLossRoutes::built();
+                              + SystemRoutes::built() + ProfitLossRoutes::built() + ReportsRoutes::built();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

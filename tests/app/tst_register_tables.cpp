@@ -6,7 +6,9 @@
 // server's message and Retry.
 
 #include "app_routes.h"
+#include "core/container/get_it.h"
 #include "core/navigation/router.h"
+#include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "presentation/pages/accounts/accounts_routes.h"
@@ -18,6 +20,7 @@
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/profit_loss/profit_loss_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/reports/reports_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
@@ -63,7 +66,8 @@ const QStringList &registerRoutes()
         BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades,
         JournalRoutes::documentReview, JournalRoutes::pendingVouchers, SystemRoutes::operationalCurrencies,
         StatementRoutes::accountStatement, ProfitLossRoutes::overallPl, ProfitLossRoutes::dailyPl,
-        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl};
+        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl, ReportsRoutes::trialBalance,
+        ReportsRoutes::balanceSheet, ReportsRoutes::detailedBalanceSheet, ReportsRoutes::capital};
     return routes;
 }
 
@@ -151,9 +155,16 @@ private slots:
         QVERIFY2(m_app->server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
         m_app->signIn();
         Utils::resetForTest();
+        // The capital report reads its accounts in the profile's base currency.
+        if (QString::fromLatin1(QTest::currentDataTag()).startsWith(ReportsRoutes::capital)) {
+            UserProfileDto profile;
+            profile.baseCurrency = QVariantMap{{"id", 1}, {"symbol", "USD"}};
+            getIt.get<PermissionService>()->profile = profile;
+        }
     }
     void cleanup()
     {
+        getIt.get<PermissionService>()->profile.reset();
         sheet_test::closeAll();
         Router::instance().clear();
         LocalizationScope::instance()->setLocale(QStringLiteral("en"));
@@ -198,6 +209,9 @@ private slots:
         m_root.resize(window);
         RecordListArea *area = openTable(route);
         QVERIFY(area);
+        // The balance sheets open their first group only: all of them open fill the window.
+        if (auto *expand = Router::instance().currentPage()->findChild<QPushButton *>(QStringLiteral("balanceSheetExpandAll")))
+            QTest::mouseClick(expand, Qt::LeftButton);
         QTreeView *table = area->table();
         QHeaderView *header = table->header();
         QTRY_VERIFY(header->count() > 0);

@@ -6,9 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// The route names of financial reports. The area is not built yet: its routes open placeholder
-// pages, and other areas already lead there. The bank and cash balances, laid out between the
-// daily receipts and payments and the income and expense, are the banks area's.
+// The route names of financial reports; those in built() have their pages (entries() in
+// reports_routes.cpp), the others open placeholder pages, and other areas already lead there.
+// The bank and cash balances, laid out between the daily receipts and payments and the income
+// and expense, are the banks area's.
 namespace ReportsRoutes {
 inline const QString trialBalance = QStringLiteral("/reports/trial_balance");
 inline const QString balanceSheet = QStringLiteral("/reports/balance_sheet");
@@ -24,6 +25,8 @@ inline QStringList dailyReports() { return {dailyReceiptsPayments}; }
 inline QStringList incomeReports() { return {incomeExpense}; }
 // All of them.
 inline QStringList names() { return balanceReports() + dailyReports() + incomeReports(); }
+// The names with their pages.
+inline QStringList built() { return {trialBalance, balanceSheet, detailedBalanceSheet, capital}; }
 
 // The entries of the route table: each built name with its page and binding.
 QList<RouteEntry> entries();

@@ -14,12 +14,17 @@ ReportFrame::ReportFrame(Parts parts, QWidget *parent)
     , m_content(parts.content)
 {
     auto *column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto *top = new QVBoxLayout();
     top->setContentsMargins(12, 8, 12, 0);
-    m_toolbar = new DebtorsFilterToolbar(QString(), std::move(parts.filters), std::move(parts.onShow), true, 0.82, this);
-    top->addWidget(m_toolbar);
+    if (parts.filters) {
+        m_toolbar = new DebtorsFilterToolbar(QString(), std::move(parts.filters), std::move(parts.onShow), true, 0.82, this);
+        top->addWidget(m_toolbar);
+    }
+    for (QWidget *widget : std::as_const(parts.above))
+        top->addWidget(widget);
     column->addLayout(top);
 
     m_actionBar = new DebtorsActionBar(parts.chips, AppLocalizations::of().sysCount() + QStringLiteral(": 0"), this);
@@ -41,11 +46,36 @@ bool ReportFrame::showsStartLoading() const
 
 void ReportFrame::render(bool loading, bool searching, const QString &summary, int count)
 {
-    m_toolbar->setSummary(summary);
-    m_toolbar->setLoading(searching || loading);
+    render(loading, searching, summary, AppLocalizations::of().sysCount() + QStringLiteral(": ") + QString::number(count));
+}
+
+void ReportFrame::render(bool loading, bool searching, const QString &summary, const QString &countText)
+{
+    if (m_toolbar) {
+        m_toolbar->setSummary(summary);
+        m_toolbar->setLoading(searching || loading);
+    }
     if (m_count)
-        m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ") + QString::number(count));
+        m_count->setText(countText);
     m_stack->setCurrentWidget(loading || !m_content ? static_cast<QWidget *>(m_loading) : m_content);
+}
+
+void ReportFrame::setTotals(const QList<PlTotalItem> &items)
+{
+    QStringList shown;
+    for (const PlTotalItem &item : items)
+        shown << item.label << item.value << item.color.name();
+    if (m_totals && shown == m_totalsShown)
+        return;
+    m_totalsShown = shown;
+    delete m_totals;
+    m_totals = nullptr;
+    if (items.isEmpty())
+        return;
+    m_totals = plFooterTotals(items);
+    m_totals->setParent(this);
+    // Under the action bar, over the report: on the first screen however long the report.
+    m_column->insertWidget(m_column->indexOf(m_stack), m_totals);
 }
 
 void ReportFrame::showListState(RecordListArea *area, const QString &error, bool searching, bool hasRows)

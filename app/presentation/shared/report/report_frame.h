@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 class DebtorsActionBar;
 class QLabel;
 class QStackedWidget;
+class QVBoxLayout;
 class RecordListArea;
 class SystemLoadingBody;
 
@@ -25,10 +27,14 @@ class ReportFrame : public QWidget
 public:
     struct Parts
     {
+        // None: the report has no filter toolbar (its filters are in above).
         DebtorsFilterToolbar::SheetBody filters;
         std::function<void()> onShow;
         QWidget *content = nullptr;
         QList<QWidget *> chips;
+        // Between the filter toolbar and the action bar: a report's own bar
+        // (levels, a target currency, a search box).
+        QList<QWidget *> above;
     };
 
     explicit ReportFrame(Parts parts, QWidget *parent = nullptr);
@@ -40,6 +46,12 @@ public:
 
     // "Count: n" in the action bar.
     void render(bool loading, bool searching, const QString &summary, int count);
+    // A count of the report's own wording ("12 records").
+    void render(bool loading, bool searching, const QString &summary, const QString &countText);
+    // The totals strip above the report; none hides it. Rebuilt only when
+    // the figures change.
+    void setTotals(const QList<PlTotalItem> &items);
+    QWidget *totals() const { return m_totals; }
 
     // The list's state: the activity indicator only while a search runs and
     // nothing is shown, the failure only while nothing is shown, the rows,
@@ -47,10 +59,13 @@ public:
     static void showListState(RecordListArea *area, const QString &error, bool searching, bool hasRows);
 
 private:
-    DebtorsFilterToolbar *m_toolbar;
+    DebtorsFilterToolbar *m_toolbar = nullptr;
     QStackedWidget *m_stack;
     SystemLoadingBody *m_loading;
     QWidget *m_content;
     DebtorsActionBar *m_actionBar;
     QLabel *m_count;
+    QVBoxLayout *m_column;
+    QWidget *m_totals = nullptr;
+    QStringList m_totalsShown;
 };

@@ -1,0 +1,396 @@
+#include "presentation/pages/reports/balance_sheet/balance_sheet_controller.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/reports/balance_sheet/balance_sheet_model.h"
+#include "presentation/shared/customers/customers_scope.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/utils.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <cmath>
+
+BalanceSheetController::BalanceSheetController(bool detailed, QObject *parent)
+    : PageController(parent)
+    , m_detailed(detailed)
+    , m_entries(new BalanceSheetModel(this))
+{
+}
+
+void BalanceSheetController::onInit()
+{
+    const QPair<QString, QString> range = PlScope::defaultDateRange(30);
+    m_fromDate = range.first;
+    m_toDate = range.second;
+    fireAndForget(bootstrap());
+}
+
+void BalanceSheetController::setFromDate(const QString &date)
+{
+    if (date == m_fromDate)
+        return;
+    m_fromDate = date;
+    emit changed();
+}
+
+void BalanceSheetController::setToDate(const QString &date)
+{
+    if (date == m_toDate)
+        return;
+    m_toDate = date;
+    emit changed();
+}
+
+void BalanceSheetController::setShowAllCurrencies(bool on)
+{
+    if (on == m_showAllCurrencies)
+        return;
+    m_showAllCurrencies = on;
+    ++m_revision;
+    emit changed();
+}
+
+QCoro::Task<void> BalanceSheetController::setTargetCurrency(qint64 id)
+{
+    if (id == m_targetCurrencyId)
+        co_return;
+    m_targetCurrencyId = id;
+    emit changed();
+    QCoro::Task<void> loading = load();
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> BalanceSheetController::bootstrap()
+{
+    QPointer<BalanceSheetController> self(this);
+    m_starting = true;
+    emit changed();
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = PlScope::loadCurrencies();
+    QList<DebtorsLookupItem> items = co_await std::move(currencies);
+    if (!self)
+        co_return;
+    m_currencies = std::move(items);
+    ++m_revision;
+    if (const std::optional<qint64> base = PlScope::baseCurrencyId())
+        m_targetCurrencyId = *base;
+    else if (!m_currencies.isEmpty())
+        m_targetCurrencyId = m_currencies.first().id;
+    m_starting = false;
+    emit changed();
+    QCoro::Task<void> first = load();
+    co_await std::move(first);
+}
+
+QCoro::Task<void> BalanceSheetController::load()
+{
+    QPointer<BalanceSheetController> self(this);
+    if (!PlScope::ensureDateRange(m_fromDate, PlScope::locOrNull(), m_toDate))
+        co_return;
+    const LatestAnswer::Ticket ticket = m_loads.next();
+    m_loading = true;
+    m_error.clear();
+    emit changed();
+    QCoro::Task<qint64> period = PlScope::refreshPeriodId();
+    co_await std::move(period);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QString path = m_detailed ? QStringLiteral("/reports/balance-sheets/subsidiary")
+                                    : QStringLiteral("/reports/balance-sheets");
+    QCoro::Task<ApiResult<QVariant>> request = repository->getRows(path, query());
+    ApiResult<QVariant> answer = co_await std::move(request);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    if (answer.isFailure()) {
+        m_error = answer.error().messageOr(QStringLiteral("Error"));
+        m_groups.clear();
+    } else {
+        m_groups = systemNormalizeMapList(std::move(answer.value()));
+        m_expandMode = 0;
+        ++m_generation;
+        m_opened.clear();
+    }
+    m_loading = false;
+    rebuildEntries(true);
+    emit changed();
+}
+
+QVariantMap BalanceSheetController::query() const
+{
+    return {{QStringLiteral("branchId"), ExchangeScope::brid()},
+            {QStringLiteral("periodId"), PlScope::periodId()},
+            {QStringLiteral("fromDate"), m_fromDate},
+            {QStringLiteral("toDate"), m_toDate},
+            {QStringLiteral("targetCurrencyId"), m_targetCurrencyId}};
+}
+
+QCoro::Task<void> BalanceSheetController::exportExcel()
+{
+    QPointer<BalanceSheetController> self(this);
+    const AppLocalizations &t = AppLocalizations::of();
+    if (m_exporting)
+        co_return;
+    const QString resource = m_detailed ? QStringLiteral("detailedBalanceSheet") : QStringLiteral("balanceSheet");
+    if (!permissionAllows(resource, QStringLiteral("excel"))) {
+        Utils::showSnackBar(t.dcAccessDenied(), SnackBarType::error);
+        co_return;
+    }
+    if (m_groups.isEmpty()) {
+        Utils::showSnackBar(t.rptEmpty());
+        co_return;
+    }
+    m_exporting = true;
+    emit changed();
+    bool failed = false;
+    try {
+        QCoro::Task<qint64> period = PlScope::refreshPeriodId();
+        co_await std::move(period);
+        if (self) {
+            QVariantMap exportQuery = query();
+            exportQuery.insert(QStringLiteral("format"), 0);
+            const QString path = m_detailed ? QStringLiteral("/exports/balance-sheets/subsidiary")
+                                            : QStringLiteral("/exports/balance-sheets");
+            const QString prefix = m_detailed ? QStringLiteral("detailed_balance_sheet") : QStringLiteral("balance_sheet");
+            QCoro::Task<void> download = PlScope::exportExcel(path, prefix, t, std::move(exportQuery));
+            co_await std::move(download);
+        }
+    } catch (...) {
+        failed = true;
+    }
+    // A failed export ends here: told, never handed on.
+    if (failed)
+        Utils::showSnackBar(t.dcExportFailed(), SnackBarType::error);
+    if (!self)
+        co_return;
+    m_exporting = false;
+    emit changed();
+}
+
+QList<QVariantMap> BalanceSheetController::ledgersOf(const QVariantMap &group)
+{
+    return systemNormalizeMapList(group.value(QStringLiteral("ledgers")));
+}
+
+QList<QVariantMap> BalanceSheetController::subsidiariesOf(const QVariantMap &ledger)
+{
+    return systemNormalizeMapList(ledger.value(QStringLiteral("subsidiaries")));
+}
+
+QList<QVariantMap> BalanceSheetController::accountsOf(const QVariantMap &group) const
+{
+    const QList<QVariantMap> ledgers = ledgersOf(group);
+    if (!m_detailed)
+        return ledgers;
+    QList<QVariantMap> accounts;
+    for (const QVariantMap &ledger : ledgers)
+        accounts += subsidiariesOf(ledger);
+    return accounts;
+}
+
+double BalanceSheetController::serverBaseTotal(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0.0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    default:
+        break;
+    }
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    const QString text = value.toString().trimmed().remove(QLatin1Char(','));
+    if (text.isEmpty() || !number.match(text).hasMatch())
+        return 0.0;
+    return text.toDouble();
+}
+
+std::optional<qint64> BalanceSheetController::currencyIdOf(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return systemTruncate(value);
+    case QMetaType::QString: {
+        static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+        const QString text = value.toString().trimmed();
+        if (!whole.match(text).hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        const qint64 id = text.toLongLong(&ok);
+        return ok ? std::optional<qint64>(id) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+double BalanceSheetController::currencyBalance(const QVariantMap &account, qint64 currencyId)
+{
+    for (const QVariantMap &entry : systemNormalizeMapList(account.value(QStringLiteral("currencies")))) {
+        if (currencyIdOf(entry.value(QStringLiteral("currencyId"))) != currencyId)
+            continue;
+        const QVariant balance = systemNum(entry.value(QStringLiteral("balance")));
+        return balance.isValid() ? balance.toDouble() : 0.0;
+    }
+    return 0.0;
+}
+
+double BalanceSheetController::groupBaseTotal(const QVariantMap &group) const
+{
+    double total = 0.0;
+    for (const QVariantMap &account : accountsOf(group))
+        total += serverBaseTotal(account.value(QStringLiteral("baseTotal")));
+    return total;
+}
+
+double BalanceSheetController::groupCurrencyTotal(const QVariantMap &group, qint64 currencyId) const
+{
+    double total = 0.0;
+    for (const QVariantMap &account : accountsOf(group))
+        total += currencyBalance(account, currencyId);
+    return total;
+}
+
+double BalanceSheetController::grandTotal() const
+{
+    double total = 0.0;
+    for (const QVariantMap &group : m_groups)
+        total += groupBaseTotal(group);
+    return total;
+}
+
+bool BalanceSheetController::hasNonZeroBalance(qint64 currencyId) const
+{
+    for (const QVariantMap &group : m_groups) {
+        if (groupCurrencyTotal(group, currencyId) != 0)
+            return true;
+        // Balances that cancel out within the group still show the currency.
+        for (const QVariantMap &account : accountsOf(group)) {
+            if (currencyBalance(account, currencyId) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+QList<DebtorsLookupItem> BalanceSheetController::filteredCurrencies() const
+{
+    if (m_showAllCurrencies)
+        return m_currencies;
+    QList<DebtorsLookupItem> shown;
+    for (const DebtorsLookupItem &currency : m_currencies) {
+        if (hasNonZeroBalance(currency.id))
+            shown << currency;
+    }
+    return shown;
+}
+
+QString BalanceSheetController::targetSymbol() const
+{
+    if (m_targetCurrencyId != 0)
+        return PlScope::currencySymbol(m_currencies, m_targetCurrencyId);
+    return CustomersScope::baseCurrencySymbol();
+}
+
+bool BalanceSheetController::showsHeading(const QVariantMap &ledger)
+{
+    const QList<QVariantMap> subsidiaries = subsidiariesOf(ledger);
+    if (subsidiaries.isEmpty())
+        return false;
+    if (subsidiaries.size() == 1
+        && systemStr(subsidiaries.first().value(QStringLiteral("subsidiaryName")))
+               == systemStr(ledger.value(QStringLiteral("ledgerName"))))
+        return false;
+    return true;
+}
+
+QString BalanceSheetController::groupKey(int index) const
+{
+    const QVariant id = m_groups.value(index).value(QStringLiteral("groupId"));
+    const QString part = id.isValid() && !id.isNull() ? systemTextForm(id) : QString::number(index);
+    return QStringLiteral("bs_%1_%2").arg(m_generation).arg(part);
+}
+
+bool BalanceSheetController::initiallyExpanded(int index) const
+{
+    if (m_expandMode == 1)
+        return true;
+    if (m_expandMode == 2)
+        return false;
+    return index == 0;
+}
+
+bool BalanceSheetController::isExpanded(int index) const
+{
+    return m_opened.value(groupKey(index), initiallyExpanded(index));
+}
+
+void BalanceSheetController::toggleGroup(int index)
+{
+    if (index < 0 || index >= m_groups.size())
+        return;
+    m_opened.insert(groupKey(index), !isExpanded(index));
+    rebuildEntries(false);
+    emit changed();
+}
+
+void BalanceSheetController::expandAll()
+{
+    m_expandMode = 1;
+    ++m_generation;
+    m_opened.clear();
+    rebuildEntries(false);
+    emit changed();
+}
+
+void BalanceSheetController::collapseAll()
+{
+    m_expandMode = 2;
+    ++m_generation;
+    m_opened.clear();
+    rebuildEntries(false);
+    emit changed();
+}
+
+void BalanceSheetController::rebuildEntries(bool fresh)
+{
+    ++m_revision;
+    QList<BalanceSheetEntry> entries;
+    for (int g = 0; g < m_groups.size(); ++g) {
+        entries.append({BalanceSheetEntry::Kind::header, g});
+        if (!isExpanded(g))
+            continue;
+        const QList<QVariantMap> ledgers = ledgersOf(m_groups.at(g));
+        for (int l = 0; l < ledgers.size(); ++l) {
+            if (!m_detailed) {
+                entries.append({BalanceSheetEntry::Kind::account, g, l});
+                continue;
+            }
+            if (showsHeading(ledgers.at(l)))
+                entries.append({BalanceSheetEntry::Kind::heading, g, l});
+            const int count = int(subsidiariesOf(ledgers.at(l)).size());
+            for (int s = 0; s < count; ++s)
+                entries.append({BalanceSheetEntry::Kind::account, g, l, s});
+        }
+        entries.append({BalanceSheetEntry::Kind::footer, g});
+    }
+    // After a load, entries that read the same indexes may show other groups.
+    if (fresh)
+        m_entries->setRows({});
+    m_entries->setRows(std::move(entries));
+}

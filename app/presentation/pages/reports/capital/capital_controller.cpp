@@ -1,0 +1,213 @@
+#include "presentation/pages/reports/capital/capital_controller.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/customers/customers_scope.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/utils.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+CapitalController::CapitalController(QObject *parent)
+    : PageController(parent)
+    , m_visible(new RowListModel<QVariantMap>(this))
+{
+}
+
+void CapitalController::onInit()
+{
+    fireAndForget(load());
+}
+
+void CapitalController::setSearch(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    refreshVisible();
+    emit changed();
+}
+
+void CapitalController::setHideZero(bool on)
+{
+    if (on == m_hideZero)
+        return;
+    m_hideZero = on;
+    refreshVisible();
+    emit changed();
+}
+
+void CapitalController::toggleSearch()
+{
+    m_searchOpen = !m_searchOpen;
+    if (!m_searchOpen)
+        m_search.clear();
+    refreshVisible();
+    emit changed();
+}
+
+QCoro::Task<void> CapitalController::load()
+{
+    QPointer<CapitalController> self(this);
+    const LatestAnswer::Ticket ticket = m_loads.next();
+    m_loading = true;
+    m_error.clear();
+    emit changed();
+    QCoro::Task<qint64> period = PlScope::refreshPeriodId();
+    co_await std::move(period);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    const std::optional<qint64> base = PlScope::baseCurrencyId();
+    if (!base || *base < 1) {
+        const AppLocalizations *loc = PlScope::locOrNull();
+        m_error = loc ? loc->rptCapitalBaseMissing() : QStringLiteral("Base currency is not set");
+        m_rows.clear();
+        m_visible->setRows({});
+        m_loading = false;
+        emit changed();
+        co_return;
+    }
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->getRows(QStringLiteral("/reports/ledgers/details"), query());
+    ApiResult<QVariant> answer = co_await std::move(request);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    if (answer.isFailure()) {
+        m_error = answer.error().messageOr(QStringLiteral("Error"));
+        m_rows.clear();
+    } else {
+        m_rows = systemNormalizeMapList(std::move(answer.value()));
+    }
+    // Rows that read the same may be other accounts now.
+    m_visible->setRows({});
+    refreshVisible();
+    m_loading = false;
+    emit changed();
+}
+
+QVariantMap CapitalController::query() const
+{
+    return {{QStringLiteral("branchId"), ExchangeScope::brid()},
+            {QStringLiteral("periodId"), PlScope::periodId()},
+            {QStringLiteral("currencyIds"), PlScope::baseCurrencyId().value_or(0)},
+            {QStringLiteral("ledgerIds"), QStringLiteral("51,52,53,54")},
+            {QStringLiteral("subsidiaryIds"), QStringLiteral("1,2,3,4,5,6,7,8,9,10")}};
+}
+
+double CapitalController::balanceOf(const QVariantMap &row)
+{
+    const QVariant summaries = row.value(QStringLiteral("currencySummaries"));
+    if (summaries.typeId() != QMetaType::QVariantList)
+        return 0.0;
+    const QVariantList list = summaries.toList();
+    if (list.isEmpty() || list.first().typeId() != QMetaType::QVariantMap)
+        return 0.0;
+    const QVariant balance = systemNum(list.first().toMap().value(QStringLiteral("balance")));
+    return balance.isValid() ? balance.toDouble() : 0.0;
+}
+
+QString CapitalController::codeOf(const QVariantMap &row)
+{
+    return systemStr(row.value(QStringLiteral("id")));
+}
+
+QString CapitalController::nameOf(const QVariantMap &row)
+{
+    return systemStr(row.value(QStringLiteral("name")));
+}
+
+QList<QVariantMap> CapitalController::visible() const
+{
+    const QString needle = m_search.trimmed().toLower();
+    QList<QVariantMap> shown;
+    for (const QVariantMap &row : m_rows) {
+        if (m_hideZero && balanceOf(row) == 0)
+            continue;
+        if (!needle.isEmpty() && !codeOf(row).toLower().contains(needle) && !nameOf(row).toLower().contains(needle))
+            continue;
+        shown << row;
+    }
+    return shown;
+}
+
+void CapitalController::refreshVisible()
+{
+    m_visible->setRows(visible());
+}
+
+double CapitalController::total() const
+{
+    double sum = 0.0;
+    for (const QVariantMap &row : m_visible->rows())
+        sum += balanceOf(row);
+    return sum;
+}
+
+QString CapitalController::baseSymbol()
+{
+    return CustomersScope::baseCurrencySymbol();
+}
+
+QString CapitalController::amountHeading() const
+{
+    return AppLocalizations::of().homeAmount() + QStringLiteral(" (") + baseSymbol() + QLatin1Char(')');
+}
+
+QString CapitalController::filterSummary() const
+{
+    QStringList parts{baseSymbol()};
+    if (m_hideZero)
+        parts << AppLocalizations::of().rptHideZeroBalance();
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+QString CapitalController::shareText() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QString text = t.rptCapitalStatement() + QLatin1Char('\n') + amountHeading() + QStringLiteral("\n\n");
+    for (const QVariantMap &row : m_visible->rows())
+        text += codeOf(row) + QStringLiteral("  ") + nameOf(row) + QStringLiteral("  ") + dcMoney(std::abs(balanceOf(row)))
+                + QLatin1Char('\n');
+    text += QLatin1Char('\n') + t.rptTotalCapital() + QStringLiteral(": ") + plMoney(total()) + QLatin1Char('\n');
+    return text;
+}
+
+QCoro::Task<void> CapitalController::shareSummary()
+{
+    if (m_visible->rows().isEmpty())
+        co_return;
+    QCoro::Task<void> share = Utils::shareContent(shareText());
+    co_await std::move(share);
+}
+
+QStringList CapitalController::printColumns() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    return {t.rptNumber(), t.homeAccount(), amountHeading()};
+}
+
+QList<QStringList> CapitalController::printLines() const
+{
+    QList<QStringList> lines;
+    for (const QVariantMap &row : m_visible->rows())
+        lines << QStringList{codeOf(row), nameOf(row), dcMoney(std::abs(balanceOf(row)))};
+    lines << QStringList{QString(), AppLocalizations::of().rptTotalCapital(), plMoney(total())};
+    return lines;
+}
+
+QCoro::Task<void> CapitalController::printShare()
+{
+    if (m_visible->rows().isEmpty() || !permissionAllows(QStringLiteral("capital"), QStringLiteral("print")))
+        co_return;
+    QCoro::Task<void> print = PlScope::printTable(printColumns(), printLines(), AppLocalizations::of().rptCapitalStatement(),
+                                                  {false, false, true});
+    co_await std::move(print);
+}

@@ -1,0 +1,213 @@
+#include "presentation/pages/reports/capital/capital_page.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/reports/capital/capital_controller.h"
+#include "presentation/pages/reports/common/report_parts.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_frame.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/plain_label.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+const QString kResource = QStringLiteral("capital");
+const QString kPrint = QStringLiteral("print");
+
+QToolButton *titleAction(const QString &objectName, const QString &icon, const QString &tip)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setIcon(AppIcons::icon(icon, AppColors::white));
+    button->setIconSize(QSize(22, 22));
+    button->setAutoRaise(true);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    return button;
+}
+
+QLabel *capitalNote()
+{
+    auto *note = new PlainLabel(AppLocalizations::of().rptCapitalHint());
+    note->setObjectName(QStringLiteral("capitalNote"));
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::mutedGrey)));
+    return note;
+}
+} // namespace
+
+CapitalPage::CapitalPage(CapitalController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("capitalPage"));
+    const AppLocalizations &t = AppLocalizations::of();
+    const QPointer<CapitalController> c(controller);
+    m_cards = new RecordCardsModel(c ? c->visibleModel() : nullptr,
+                                   [this](const QVariantMap &row) { return cardOf(row); }, this);
+    m_area = new RecordListArea(nullptr, m_cards, t.rptEmpty());
+    m_area->setColumnHeadings(t.homeAccount(), t.rptNumber());
+    m_area->setObjectName(QStringLiteral("capitalList"));
+    connect(m_area, &RecordListArea::retryRequested, this, [c] {
+        if (c)
+            fireAndForget(c->load());
+    });
+
+    m_searchBox = new QLineEdit;
+    m_searchBox->setObjectName(QStringLiteral("capitalSearch"));
+    m_searchBox->setPlaceholderText(t.rptCapitalSearchHint());
+    m_searchBox->addAction(AppIcons::icon(QStringLiteral("search"), AppColors::mutedGrey), QLineEdit::LeadingPosition);
+    connect(m_searchBox, &QLineEdit::textChanged, this, [c](const QString &text) {
+        if (c)
+            c->setSearch(text);
+    });
+
+    const auto print = [c] {
+        if (c)
+            fireAndForget(c->printShare());
+    };
+    const auto share = [c] {
+        if (c)
+            fireAndForget(c->shareSummary());
+    };
+    m_chips = {reportChip(QStringLiteral("retry"), t.retry(), QStringLiteral("refresh"),
+                          [c] {
+                              if (c)
+                                  fireAndForget(c->load());
+                          }),
+               reportChip(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"), print, kResource, kPrint),
+               reportChip(QStringLiteral("share"), t.plShare(), QStringLiteral("share"), share)};
+
+    ReportFrame::Parts parts;
+    parts.filters = [this] { return buildFilters(); };
+    parts.onShow = [c] {
+        if (c)
+            fireAndForget(c->load());
+    };
+    parts.content = m_area;
+    parts.above = {m_searchBox, capitalNote()};
+    for (DebtorsActionChip *chip : std::as_const(m_chips))
+        parts.chips.append(chip);
+    m_frame = new ReportFrame(std::move(parts));
+
+    m_searchToggle = titleAction(QStringLiteral("capitalSearchToggle"), QStringLiteral("search"), t.rptCapitalSearchHint());
+    connect(m_searchToggle, &QToolButton::clicked, this, [this, c] {
+        if (!c)
+            return;
+        c->toggleSearch();
+        if (c->searchOpen())
+            m_searchBox->setFocus();
+    });
+    m_print = titleAction(QStringLiteral("capitalPrint"), QStringLiteral("print"), t.plPrint());
+    connect(m_print, &QToolButton::clicked, this, print);
+    m_printGate = new PermissionGate(kResource, kPrint, m_print);
+    m_share = titleAction(QStringLiteral("capitalShare"), QStringLiteral("share"), t.plShare());
+    connect(m_share, &QToolButton::clicked, this, share);
+
+    m_scaffold = new SystemPageScaffold(t.rptCapitalStatement(), m_frame, {m_searchToggle, m_printGate, m_share},
+                                        [c]() -> QCoro::Task<void> {
+                                            if (!c)
+                                                co_return;
+                                            QCoro::Task<void> loading = c->load();
+                                            co_await std::move(loading);
+                                        });
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_scaffold);
+    chainTabOrder(this);
+    // Ctrl+P presses Print, unless its gate keeps it from acting.
+    auto *printKey = new QShortcut(FrameShortcuts::keyOf(FrameShortcuts::Action::print), this);
+    connect(printKey, &QShortcut::activated, this, [this] {
+        QAbstractButton *button = chip(QStringLiteral("print"))->button();
+        if (button->isEnabled() && PermissionGate::allows(button))
+            button->click();
+    });
+    if (c)
+        connect(c, &PageController::changed, this, &CapitalPage::render);
+    render();
+}
+
+DebtorsActionChip *CapitalPage::chip(const QString &id) const
+{
+    for (DebtorsActionChip *chip : m_chips) {
+        if (chip->objectName() == QStringLiteral("reportChip_") + id)
+            return chip;
+    }
+    return nullptr;
+}
+
+RecordCard CapitalPage::cardOf(const QVariantMap &row) const
+{
+    RecordCard card;
+    card.tappable = false;
+    card.title = CapitalController::nameOf(row);
+    card.subtitle = CapitalController::codeOf(row);
+    card.subtitleLeftToRight = true;
+    const double balance = CapitalController::balanceOf(row);
+    const QString heading = m_controller ? m_controller->amountHeading() : AppLocalizations::of().homeAmount();
+    card.lines = {RecordCardLine{heading,
+                                 ltrIsolate(plMoney(balance) + QLatin1Char(' ') + CapitalController::baseSymbol()), true,
+                                 reportAmountTone(balance)}};
+    return card;
+}
+
+void CapitalPage::render()
+{
+    if (!m_controller)
+        return;
+    const CapitalController *c = m_controller;
+    const AppLocalizations &t = AppLocalizations::of();
+    const int shown = c->visibleModel()->rowCount();
+    m_frame->render(false, c->loading(), c->filterSummary(), shown);
+    const bool searching = c->searchOpen() || !c->search().isEmpty();
+    m_searchBox->setVisible(searching);
+    if (m_searchBox->text() != c->search())
+        m_searchBox->setText(c->search());
+    m_searchToggle->setIcon(AppIcons::icon(searching ? QStringLiteral("search_off") : QStringLiteral("search"),
+                                           AppColors::white));
+    QList<PlTotalItem> totals;
+    if (shown > 0) {
+        const double total = c->total();
+        totals << PlTotalItem{t.rptTotalCapital() + QStringLiteral(" (") + CapitalController::baseSymbol()
+                                  + QLatin1Char(')'),
+                              plMoney(total), reportToneColor(reportAmountTone(total))};
+    }
+    m_frame->setTotals(totals);
+    ReportFrame::showListState(m_area, c->error(), c->loading(), shown > 0);
+}
+
+QWidget *CapitalPage::buildFilters()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    const QPointer<CapitalController> c(m_controller);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("capitalFilters"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(10);
+    column->addWidget(capitalNote());
+    auto *hideZero = new SystemSwitchTile(t.rptHideZeroBalance(), c && c->hideZero(), [c](bool on) {
+        if (c)
+            c->setHideZero(on);
+    });
+    hideZero->setObjectName(QStringLiteral("capitalHideZero"));
+    column->addWidget(hideZero);
+    column->addStretch(1);
+    chainTabOrder(body);
+    return body;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/async/latest_answer.h"
+#include "core/navigation/page_controller.h"
+#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/widgets/list/row_list_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+class AppLocalizations;
+
+// The trial balance of one currency: every account of the chosen level with
+// its debit and credit turnover and its closing balance split into a debit
+// and a credit balance. The server computes the rows; zero balances are
+// hidden and the totals summed here.
+class TrialBalanceController : public PageController
+{
+    Q_OBJECT
+public:
+    struct Amounts
+    {
+        double debit = 0.0;
+        double credit = 0.0;
+        double balance = 0.0;
+        qint64 currencyId = 0;
+    };
+
+    explicit TrialBalanceController(QObject *parent = nullptr);
+
+    void onInit() override;
+
+    // The currencies before the first load.
+    bool starting() const { return m_starting; }
+    bool loading() const { return m_loading; }
+    QString error() const { return m_error; }
+    const QList<QVariantMap> &rows() const { return m_rows; }
+    // The rows shown, in the server's order, as a model for the list.
+    RowListModel<QVariantMap> *visibleModel() const { return m_visible; }
+    QList<QVariantMap> visibleRows() const;
+    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    std::optional<qint64> currencyId() const { return m_currencyId; }
+    QString accountLevel() const { return m_accountLevel; }
+    bool useDateRange() const { return m_useDateRange; }
+    QString fromDate() const { return m_fromDate; }
+    QString toDate() const { return m_toDate; }
+    bool onlyCustomers() const { return m_onlyCustomers; }
+    bool hideZero() const { return m_hideZero; }
+
+    // The filter sheet: each stores its value only; Show loads.
+    void setCurrencyId(std::optional<qint64> id);
+    void setAccountLevel(const QString &level);
+    void setUseDateRange(bool on);
+    void setFromDate(const QString &date);
+    void setToDate(const QString &date);
+    void setOnlyCustomers(bool on);
+    // The level bar: another level loads at once, the same one does nothing.
+    QCoro::Task<void> setLevel(QString level);
+    QCoro::Task<void> toggleOnlyCustomers(bool on);
+    // Filters the shown rows again; never asks the server.
+    void toggleHideZero(bool on);
+
+    QCoro::Task<void> bootstrap();
+    // Only the answer of the latest load is applied.
+    QCoro::Task<void> load();
+    QCoro::Task<void> exportExcel();
+    QCoro::Task<void> printShare();
+
+    QVariantMap query() const;
+    static QStringList levels();
+    static QString levelLabel(const AppLocalizations &loc, const QString &level);
+    static std::optional<QVariantMap> currencyMap(const QVariantMap &row);
+    static Amounts amountsOf(const QVariantMap &row);
+    static double balanceOf(const QVariantMap &row);
+    // The balance below 0 negated, else 0; the balance above 0, else 0.
+    static double debitBalanceOf(double balance);
+    static double creditBalanceOf(double balance);
+    QString currencySymbol(qint64 id) const;
+
+    double totalDebit() const;
+    double totalCredit() const;
+    double totalDebitBalance() const;
+    double totalCreditBalance() const;
+    QString filterSummary() const;
+    QStringList printColumns() const;
+    QList<QStringList> printLines() const;
+    static QList<bool> printNumericColumns();
+
+private:
+    void showRows(QList<QVariantMap> rows);
+    void refreshVisible();
+
+    RowListModel<QVariantMap> *m_visible;
+    LatestAnswer m_loads;
+    bool m_starting = false;
+    bool m_loading = false;
+    QString m_error;
+    QList<QVariantMap> m_rows;
+    QList<DebtorsLookupItem> m_currencies;
+    std::optional<qint64> m_currencyId;
+    QString m_accountLevel = QStringLiteral("ledger");
+    bool m_useDateRange = false;
+    QString m_fromDate;
+    QString m_toDate;
+    bool m_onlyCustomers = false;
+    bool m_hideZero = false;
+};
