@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -80,6 +81,24 @@ bool PlScope::ensureDateRange(const QString &from, const AppLocalizations *loc, 
     if (loc)
         Utils::showSnackBar(loc->plRangeTooLarge(*maxDays), SnackBarType::error);
     return false;
+}
+
+QVariantMap PlScope::commonQuery(const QString &from, const QString &to, const PlQueryOptions &options)
+{
+    QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
+                      {QStringLiteral("periodId"), periodId()},
+                      {QStringLiteral("fromDate"), from},
+                      {QStringLiteral("toDate"), to}};
+    if (options.baseCurrencyId)
+        query.insert(QStringLiteral("baseCurrencyId"), *options.baseCurrencyId);
+    if (options.includeSoldCurrenciesProfit)
+        query.insert(QStringLiteral("includeSoldCurrenciesProfit"),
+                     *options.includeSoldCurrenciesProfit ? QStringLiteral("true") : QStringLiteral("false"));
+    if (options.groupingType)
+        query.insert(QStringLiteral("groupingType"), *options.groupingType);
+    if (options.format)
+        query.insert(QStringLiteral("format"), *options.format);
+    return query;
 }
 
 QCoro::Task<QList<DebtorsLookupItem>> PlScope::loadCurrencies()

@@ -14,6 +14,15 @@
 class AppLocalizations;
 class CurrentPeriodCache;
 
+// What a report adds to the common query; each key goes only when given.
+struct PlQueryOptions
+{
+    std::optional<qint64> baseCurrencyId;
+    std::optional<bool> includeSoldCurrenciesProfit;
+    std::optional<QString> groupingType;
+    std::optional<int> format;
+};
+
 // The report kit: the reports' own cache of the current period id, date
 // ranges, the currency lookup, the base currency, exports and prints of a
 // report, and the one table from a voucher type code to its page.
@@ -47,6 +56,12 @@ public:
     // is given.
     static bool ensureDateRange(const QString &from, const AppLocalizations *loc, const QString &to,
                                 std::optional<int> maxDays = std::nullopt);
+
+    // The query every profit and loss report starts from: "branchId",
+    // "periodId" (the cached id, 1 without one), "fromDate" and "toDate" as
+    // given, then the options that are given. The flag goes as the text
+    // "true" or "false". Refresh the period cache just before.
+    static QVariantMap commonQuery(const QString &from, const QString &to, const PlQueryOptions &options = {});
 
     // "/currencies" asked anew: "symbol", else "name", as the label.
     static QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();

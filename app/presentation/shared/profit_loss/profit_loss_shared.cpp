@@ -28,6 +28,23 @@ QColor plAmountColor(std::optional<double> value)
     return AppColors::color(AppColors::mutedGrey);
 }
 
+QString plMoneySigned(std::optional<double> value)
+{
+    if (!value)
+        return QStringLiteral("0");
+    const QString size = dcMoney(std::fabs(*value));
+    return *value < 0 ? QStringLiteral("-") + size : size;
+}
+
+QColor plBusinessProfitColor(std::optional<double> value)
+{
+    if (value && *value > 0)
+        return dcCreditColor;
+    if (value && *value < 0)
+        return dcDebitColor;
+    return AppColors::color(AppColors::mutedGrey);
+}
+
 QWidget *plCountChip(const AppLocalizations &loc, int count)
 {
     auto *chip = new PlainLabel(loc.plRecordsCount(count));

@@ -24,6 +24,10 @@ struct PlTotalItem
 QString plMoney(std::optional<double> value);
 // The colour of a balance: below 0 green, above 0 red, 0 or none slate.
 QColor plAmountColor(std::optional<double> value);
+// The size of an amount with "-" in front when below 0; none gives "0".
+QString plMoneySigned(std::optional<double> value);
+// The colour of a profit: above 0 green, below 0 red, 0 or none slate.
+QColor plBusinessProfitColor(std::optional<double> value);
 
 // The rounded chip "<count> records".
 QWidget *plCountChip(const AppLocalizations &loc, int count);
