@@ -9,6 +9,7 @@
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/net_worth/net_worth_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/profit_loss/profit_loss_routes.h"
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/reports/reports_routes.h"
@@ -23,5 +24,6 @@ QList<RouteEntry> FeaturePagesPlugin::routes()
            + BanksRoutes::entries() + AboutRoutes::entries() + TransfersRoutes::entries()
            + DebtorsRoutes::entries() + StatementRoutes::entries() + AccountsRoutes::entries()
            + RatesRoutes::entries() + CustomersRoutes::entries() + OrdersRoutes::entries()
-           + NetWorthRoutes::entries() + JournalRoutes::entries() + ReportsRoutes::entries();
+           + NetWorthRoutes::entries() + JournalRoutes::entries() + ReportsRoutes::entries()
+           + ProfitLossRoutes::entries();
 }

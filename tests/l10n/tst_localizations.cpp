@@ -167,7 +167,7 @@ void TestLocalizations::everyKeyInEveryLanguage_data()
 void TestLocalizations::everyKeyInEveryLanguage()
 {
     QFETCH(QString, code);
-    QCOMPARE(AppLocalizations::keyCount(), 1919);
+    QCOMPARE(AppLocalizations::keyCount(), 1923);
     const QStringList keys = allKeys();
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1919);
 

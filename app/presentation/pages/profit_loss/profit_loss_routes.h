@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/navigation/route_entry.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,4 +23,11 @@ inline QStringList panelPages() { return {profitLossPage}; }
 inline QStringList reports() { return {overallPl, dailyPl, monthlyPl, partnersPl, dailySoldProfit, economicTrades, forexSummary}; }
 // All of them.
 inline QStringList names() { return panelPages() + reports(); }
+// The partners' division and the trade reports, built (entries()).
+inline QStringList partnersAndTradeReports() { return {partnersPl, dailySoldProfit, economicTrades, forexSummary}; }
+// The reports not built yet.
+inline QStringList summaryReports() { return {overallPl, dailyPl, monthlyPl}; }
+
+// The entries of the route table: each built name with its page and binding.
+QList<RouteEntry> entries();
 } // namespace ProfitLossRoutes
