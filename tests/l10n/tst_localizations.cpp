@@ -169,7 +169,7 @@ void TestLocalizations::everyKeyInEveryLanguage()
     QFETCH(QString, code);
     QCOMPARE(AppLocalizations::keyCount(), 1923);
     const QStringList keys = allKeys();
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1919);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1923);
 
     const auto cat = catalogue(code);
     for (const QString &key : keys) {

@@ -257,8 +257,11 @@ void TstPartnersProfitLoss::closedPageOpensNoSheet()
     FakeHold held = h.app->server.hold("GET", api("/journals/501"));
     pressView(page, 0);
     QTRY_COMPARE(held.caught(), 1);
-    Router::instance().back();
+    // The page leaves (the only route: the stack empties).
+    QPointer<PartnersProfitLossPage> gone(page);
+    Router::instance().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gone);
     held.release();
     QTRY_COMPARE(held.waiting(), 0);
     QTRY_VERIFY(!TestApp::requestsInFlight());
