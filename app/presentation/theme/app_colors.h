@@ -47,6 +47,9 @@ struct AppColors
     static constexpr QRgb teal = 0xFF0F766E;
     static constexpr QRgb redOrange = 0xFFC2410C;
 
+    // The line of a small chart.
+    static constexpr QRgb chartAmber = 0xFFF59E0B;
+
     static QColor color(QRgb argb) { return QColor::fromRgba(argb); }
     static QColor withOpacity(QRgb argb, double opacity)
     {

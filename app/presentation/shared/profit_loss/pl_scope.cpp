@@ -91,9 +91,10 @@ QVariantMap PlScope::commonQuery(const QString &from, const QString &to, const P
                       {QStringLiteral("toDate"), to}};
     if (options.baseCurrencyId)
         query.insert(QStringLiteral("baseCurrencyId"), *options.baseCurrencyId);
-    if (options.includeSoldCurrenciesProfit)
+    if (options.includeSoldCurrenciesProfit) {
         query.insert(QStringLiteral("includeSoldCurrenciesProfit"),
                      *options.includeSoldCurrenciesProfit ? QStringLiteral("true") : QStringLiteral("false"));
+    }
     if (options.groupingType)
         query.insert(QStringLiteral("groupingType"), *options.groupingType);
     if (options.format)

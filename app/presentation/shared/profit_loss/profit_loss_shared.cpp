@@ -30,10 +30,18 @@ QColor plAmountColor(std::optional<double> value)
 
 QString plMoneySigned(std::optional<double> value)
 {
-    if (!value)
-        return QStringLiteral("0");
-    const QString size = dcMoney(std::fabs(*value));
-    return *value < 0 ? QStringLiteral("-") + size : size;
+    const QString size = plMoney(value);
+    return value && *value < 0 ? QStringLiteral("-") + size : size;
+}
+
+QString plMoneyDc(std::optional<double> value, const AppLocalizations &loc)
+{
+    const QString size = plMoney(value);
+    if (value && *value > 0)
+        return size + QLatin1Char(' ') + loc.plDebtorShort();
+    if (value && *value < 0)
+        return size + QLatin1Char(' ') + loc.plCreditorShort();
+    return size;
 }
 
 QColor plBusinessProfitColor(std::optional<double> value)

@@ -26,6 +26,9 @@ QString plMoney(std::optional<double> value);
 QColor plAmountColor(std::optional<double> value);
 // The size of an amount with "-" in front when below 0; none gives "0".
 QString plMoneySigned(std::optional<double> value);
+// The size of an amount with its side: "Dr" above 0, "Cr" below 0, no mark
+// for 0 or none.
+QString plMoneyDc(std::optional<double> value, const AppLocalizations &loc);
 // The colour of a profit: above 0 green, below 0 red, 0 or none slate.
 QColor plBusinessProfitColor(std::optional<double> value);
 
