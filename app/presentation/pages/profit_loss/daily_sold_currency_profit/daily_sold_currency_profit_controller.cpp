@@ -74,6 +74,9 @@ void DailySoldCurrencyProfitController::setTab(int tab)
 QCoro::Task<void> DailySoldCurrencyProfitController::bootstrap()
 {
     QPointer<DailySoldCurrencyProfitController> self(this);
+    // The page waits with its loading body until the first load answers.
+    m_loading = true;
+    emit changed();
     auto period = PlScope::refreshPeriodId();
     co_await std::move(period);
     if (!self)
@@ -83,7 +86,7 @@ QCoro::Task<void> DailySoldCurrencyProfitController::bootstrap()
     if (!self)
         co_return;
     m_currencies = std::move(items);
-    emit changed();
+    m_loading = false;
     auto first = load();
     co_await std::move(first);
 }
