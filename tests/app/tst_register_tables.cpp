@@ -16,6 +16,7 @@
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/profit_loss/profit_loss_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
@@ -58,7 +59,8 @@ const QStringList &registerRoutes()
         CustomersRoutes::customerSubsidiary, CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
         DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary, DebtorsRoutes::debtorsAllCurrencies,
         BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades,
-        JournalRoutes::documentReview, JournalRoutes::pendingVouchers};
+        JournalRoutes::documentReview, JournalRoutes::pendingVouchers, ProfitLossRoutes::partnersPl,
+        ProfitLossRoutes::dailySoldProfit, ProfitLossRoutes::economicTrades, ProfitLossRoutes::forexSummary};
     return routes;
 }
 

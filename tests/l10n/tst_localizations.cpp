@@ -167,9 +167,9 @@ void TestLocalizations::everyKeyInEveryLanguage_data()
 void TestLocalizations::everyKeyInEveryLanguage()
 {
     QFETCH(QString, code);
-    QCOMPARE(AppLocalizations::keyCount(), 1923);
+    QCOMPARE(AppLocalizations::keyCount(), 1925);
     const QStringList keys = allKeys();
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1923);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1925);
 
     const auto cat = catalogue(code);
     for (const QString &key : keys) {

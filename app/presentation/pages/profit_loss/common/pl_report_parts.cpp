@@ -6,6 +6,9 @@
 #include "presentation/widgets/page/permission_gate.h"
 
 #include <QAbstractButton>
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -22,6 +25,20 @@ std::optional<double> plNumberOf(const QVariantMap &row, const QString &key)
 double plNumberOr0(const QVariantMap &row, const QString &key)
 {
     return plNumberOf(row, key).value_or(0.0);
+}
+
+QString plWeekdayOf(const QString &apiDate)
+{
+    const QDate date = QDate::fromString(apiDate.left(10), Qt::ISODate);
+    return date.isValid() ? QLocale().dayName(date.dayOfWeek()) : QString();
+}
+
+QString plMonthNameOf(const QString &label)
+{
+    static const QRegularExpression month(QStringLiteral("^\\d{4}-(\\d{2})$"));
+    const QRegularExpressionMatch match = month.match(label.trimmed());
+    const int number = match.hasMatch() ? match.captured(1).toInt() : 0;
+    return number >= 1 && number <= 12 ? QLocale().standaloneMonthName(number) : QString();
 }
 
 CardTone plAmountTone(std::optional<double> value)

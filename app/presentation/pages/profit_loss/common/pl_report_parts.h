@@ -24,6 +24,11 @@ std::optional<double> plNumberOf(const QVariantMap &row, const QString &key);
 // The same, none counted as 0.
 double plNumberOr0(const QVariantMap &row, const QString &key);
 
+// The day of the week of a server date ("Wednesday"); empty when unreadable.
+QString plWeekdayOf(const QString &apiDate);
+// The month's name of a "yyyy-MM" label ("May"); empty for any other label.
+QString plMonthNameOf(const QString &label);
+
 // A balance's tone, as plAmountColor: below 0 green, above 0 red.
 CardTone plAmountTone(std::optional<double> value);
 // A profit's tone, as plBusinessProfitColor: above 0 green, below 0 red.

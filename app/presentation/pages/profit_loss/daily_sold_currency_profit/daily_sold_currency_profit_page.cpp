@@ -58,10 +58,10 @@ DailySoldCurrencyProfitPage::DailySoldCurrencyProfitPage(DailySoldCurrencyProfit
     m_currencyCards = new RecordCardsModel(recordRows, [this](const QVariantMap &row) { return currencyCard(row); }, this);
     m_summaryArea = new RecordListArea(nullptr, m_summaryCards, t.plEmpty());
     m_summaryArea->setObjectName(QStringLiteral("dailySoldSummaryList"));
-    m_summaryArea->setColumnHeadings(t.homeDate(), QString());
+    m_summaryArea->setColumnHeadings(t.homeDate(), t.plWeekday());
     m_currencyArea = new RecordListArea(nullptr, m_currencyCards, t.plEmpty());
     m_currencyArea->setObjectName(QStringLiteral("dailySoldCurrencyList"));
-    m_currencyArea->setColumnHeadings(t.homeDate(), QString());
+    m_currencyArea->setColumnHeadings(t.homeDate(), t.plWeekday());
     for (RecordListArea *area : {m_summaryArea, m_currencyArea}) {
         connect(area, &RecordListArea::retryRequested, this, [this] {
             if (m_controller)
@@ -160,6 +160,7 @@ RecordCard DailySoldCurrencyProfitPage::summaryCard(const QVariantMap &row) cons
     card.tappable = false;
     card.title = dailySoldDate(row);
     card.titleLeftToRight = true;
+    card.subtitle = plWeekdayOf(systemStr(row.value(QStringLiteral("date"))));
     const double net = plNumberOr0(row, QStringLiteral("netProfit"));
     card.amount = plMoneySigned(net);
     card.amountTone = plAmountTone(net);
@@ -176,6 +177,7 @@ RecordCard DailySoldCurrencyProfitPage::currencyCard(const QVariantMap &row) con
     card.tappable = false;
     card.title = dailySoldDate(row);
     card.titleLeftToRight = true;
+    card.subtitle = plWeekdayOf(systemStr(row.value(QStringLiteral("date"))));
     const double total = plNumberOr0(row, QStringLiteral("totalProfit"));
     card.amount = plMoneySigned(total);
     card.amountTone = plAmountTone(total);

@@ -1,6 +1,7 @@
 #include "presentation/pages/profit_loss/economic_trades_profit/economic_trades_profit_page.h"
 
 #include "core/error_hooks.h"
+#include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/pages/profit_loss/economic_trades_profit/economic_trades_profit_controller.h"
@@ -28,7 +29,7 @@ EconomicTradesProfitPage::EconomicTradesProfitPage(EconomicTradesProfitControlle
     auto *rows = c ? c->rows() : new RowListModel<QVariantMap>(this);
     m_cards = new RecordCardsModel(rows, [this](const QVariantMap &row) { return cardOf(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.plEmpty());
-    m_area->setColumnHeadings(t.homeDate(), QString());
+    m_area->setColumnHeadings(t.homeDate(), t.plWeekday());
     m_area->setObjectName(QStringLiteral("economicTradesList"));
     connect(m_area, &RecordListArea::retryRequested, this, [this] {
         if (m_controller)
@@ -80,6 +81,11 @@ RecordCard EconomicTradesProfitPage::cardOf(const QVariantMap &row) const
     card.tappable = false;
     card.title = EconomicTradesProfitController::rowLabel(row);
     card.titleLeftToRight = true;
+    // The day's or the month's name beside the figures.
+    const QString label = systemPick(row, {QStringLiteral("date"), QStringLiteral("month"), QStringLiteral("period")}, {});
+    card.subtitle = plWeekdayOf(label);
+    if (card.subtitle.isEmpty())
+        card.subtitle = plMonthNameOf(label);
     const auto pnl = plNumberOf(row, QStringLiteral("pnl"));
     const auto usdPnl = plNumberOf(row, QStringLiteral("usdPnl"));
     card.amount = plMoneySigned(pnl);
@@ -104,6 +110,7 @@ void EconomicTradesProfitPage::render()
     m_frame->countLabel()->setText(t.plRecordsCount(count));
     // The labels carry the symbols of the last answer.
     m_cards->reformat();
+    m_area->setColumnHeadings(t.homeDate(), c->dailyMode() ? t.plWeekday() : t.plMonthName());
     ReportFrame::showListState(m_area, c->error(), c->loading(), count > 0);
     QList<PlTotalItem> totals;
     if (count > 0) {
