@@ -22,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -82,8 +83,12 @@ DailySoldCurrencyProfitPage::DailySoldCurrencyProfitPage(DailySoldCurrencyProfit
                                       m_controller->setTab(value.toInt());
                               });
     m_tabs->setObjectName(QStringLiteral("dailySoldTabs"));
-    tabRow->addWidget(m_tabs);
-    tabRow->addStretch(1);
+    // One line: both views side by side.
+    int tabsWidth = 0;
+    for (QPushButton *chip : m_tabs->chips())
+        tabsWidth += chip->sizeHint().width() + 12;
+    m_tabs->setMinimumWidth(tabsWidth);
+    tabRow->addWidget(m_tabs, 1);
     contentColumn->addLayout(tabRow);
 
     m_views = new QStackedWidget;

@@ -90,7 +90,6 @@ QCoro::Task<void> EconomicTradesProfitController::load()
         m_rows->setRows({});
     } else {
         const QVariantMap body = repository->asMap(answer.value());
-        m_rows->setRows(systemNormalizeMapList(body.value(QStringLiteral("pnlPerDate"))));
         const QString display = systemStr(body.value(QStringLiteral("baseCurrencySymbol")));
         if (!display.isEmpty())
             m_baseCurrencySymbol = display;
@@ -100,6 +99,8 @@ QCoro::Task<void> EconomicTradesProfitController::load()
             m_branchBaseSymbol = branch;
         else if (profile != kEconomicNoProfileSymbol)
             m_branchBaseSymbol = profile;
+        // After the symbols: the rows' labels carry them.
+        m_rows->setRows(systemNormalizeMapList(body.value(QStringLiteral("pnlPerDate"))));
     }
     m_loading = false;
     emit changed();
