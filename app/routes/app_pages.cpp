@@ -86,7 +86,7 @@ QList<RouteEntry> buildTable()
         + moduleEntries(RemittancesRoutes::panelPages())
         + moduleEntries(NetWorthRoutes::names())
         + moduleEntries(StatementRoutes::panelPages())
-        + partlyBuiltEntries(ProfitLossRoutes::panelPages(), ProfitLossRoutes::built())
+        + moduleEntries(ProfitLossRoutes::panelPages())
         // Operation hubs
         + shellEntries(ShellRoutes::opsHubs())
         // Voucher forms
@@ -109,7 +109,7 @@ QList<RouteEntry> buildTable()
         + moduleEntries(AccountsRoutes::editors() + BanksRoutes::accountPages() + CustomersRoutes::accountPages()
                         + AccountsRoutes::boxes())
         // Reports
-        + partlyBuiltEntries(ProfitLossRoutes::reports(), ProfitLossRoutes::built())
+        + moduleEntries(ProfitLossRoutes::reports())
         + partlyBuiltEntries(ReportsRoutes::balanceReports(), ReportsRoutes::built())
         + moduleEntries(DebtorsRoutes::reports() + StatementRoutes::accountPages() + AccountsRoutes::accountPages())
         + partlyBuiltEntries(ReportsRoutes::dailyReports(), ReportsRoutes::built())

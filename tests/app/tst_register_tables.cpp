@@ -67,7 +67,9 @@ const QStringList &registerRoutes()
         JournalRoutes::documentReview, JournalRoutes::pendingVouchers, SystemRoutes::operationalCurrencies,
         StatementRoutes::accountStatement, ProfitLossRoutes::overallPl, ProfitLossRoutes::dailyPl,
         ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl, ReportsRoutes::trialBalance,
-        ReportsRoutes::balanceSheet, ReportsRoutes::detailedBalanceSheet, ReportsRoutes::capital};
+        ReportsRoutes::balanceSheet, ReportsRoutes::detailedBalanceSheet, ReportsRoutes::capital,
+        ProfitLossRoutes::partnersPl, ProfitLossRoutes::dailySoldProfit, ProfitLossRoutes::economicTrades,
+        ProfitLossRoutes::forexSummary};
     return routes;
 }
 

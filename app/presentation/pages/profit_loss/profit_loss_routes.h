@@ -24,8 +24,8 @@ inline QStringList panelPages() { return {profitLossPage}; }
 inline QStringList reports() { return {overallPl, dailyPl, monthlyPl, partnersPl, dailySoldProfit, economicTrades, forexSummary}; }
 // All of them.
 inline QStringList names() { return panelPages() + reports(); }
-// The names with a page, in the route table's order.
-inline QStringList built() { return {profitLossPage, overallPl, dailyPl, monthlyPl}; }
+// The names with a page, in the route table's order: all of them.
+inline QStringList built() { return names(); }
 
 // The entries of the route table: each built name with its page and binding.
 QList<RouteEntry> entries();

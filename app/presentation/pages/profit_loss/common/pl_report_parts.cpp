@@ -1,0 +1,117 @@
+#include "presentation/pages/profit_loss/common/pl_report_parts.h"
+
+#include "core/json/system_map.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/page/permission_gate.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+std::optional<double> plNumberOf(const QVariantMap &row, const QString &key)
+{
+    const QVariant number = systemNum(row.value(key));
+    if (!number.isValid())
+        return std::nullopt;
+    return number.toDouble();
+}
+
+double plNumberOr0(const QVariantMap &row, const QString &key)
+{
+    return plNumberOf(row, key).value_or(0.0);
+}
+
+QString plWeekdayOf(const QString &apiDate)
+{
+    const QDate date = QDate::fromString(apiDate.left(10), Qt::ISODate);
+    return date.isValid() ? QLocale().dayName(date.dayOfWeek()) : QString();
+}
+
+QString plMonthNameOf(const QString &label)
+{
+    static const QRegularExpression month(QStringLiteral("^\\d{4}-(\\d{2})$"));
+    const QRegularExpressionMatch match = month.match(label.trimmed());
+    const int number = match.hasMatch() ? match.captured(1).toInt() : 0;
+    return number >= 1 && number <= 12 ? QLocale().standaloneMonthName(number) : QString();
+}
+
+CardTone plAmountTone(std::optional<double> value)
+{
+    if (value && *value < 0)
+        return CardTone::positive;
+    if (value && *value > 0)
+        return CardTone::negative;
+    return CardTone::muted;
+}
+
+CardTone plBusinessTone(std::optional<double> value)
+{
+    if (value && *value > 0)
+        return CardTone::positive;
+    if (value && *value < 0)
+        return CardTone::negative;
+    return CardTone::muted;
+}
+
+DebtorsActionChip *plReportAction(QWidget *page, const QString &id, const QString &label, const QString &icon,
+                                  const QKeySequence &key, std::function<void()> onTap, const QString &resource,
+                                  const QString &action)
+{
+    DebtorsActionChipOptions options;
+    options.resource = resource;
+    options.action = action;
+    options.compact = true;
+    auto *chip = new DebtorsActionChip(label, AppIcons::icon(icon), std::move(onTap), options);
+    chip->setObjectName(QStringLiteral("plAction_") + id);
+    chip->button()->setToolTip(label + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    auto *shortcut = new QShortcut(key, page);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, chip, [chip] {
+        // A gated button is dimmed or hidden: the key may not do what it may not.
+        if (chip->isVisible() && chip->button()->isEnabled() && PermissionGate::allows(chip->button()))
+            chip->button()->click();
+    });
+    return chip;
+}
+
+PlFooterSlot::PlFooterSlot(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("plFooterSlot"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    hide();
+}
+
+void PlFooterSlot::setItems(const QList<PlTotalItem> &items)
+{
+    const auto same = [](const PlTotalItem &a, const PlTotalItem &b) {
+        return a.label == b.label && a.value == b.value && a.color == b.color;
+    };
+    if (m_set && std::equal(items.cbegin(), items.cend(), m_items.cbegin(), m_items.cend(), same))
+        return;
+    m_set = true;
+    m_items = items;
+    delete m_strip;
+    m_strip = nullptr;
+    if (!items.isEmpty()) {
+        m_strip = plFooterTotals(items);
+        m_strip->setParent(this);
+        layout()->addWidget(m_strip);
+    }
+    setVisible(!items.isEmpty());
+}
+
+QStringList PlFooterSlot::shownTexts() const
+{
+    QStringList texts;
+    for (const PlTotalItem &item : m_items)
+        texts << item.label + QStringLiteral(": ") + item.value;
+    return texts;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/widgets/list/record_card.h"
+
+#include <QWidget>
+
+#include <QKeySequence>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class DebtorsActionChip;
+
+// What the profit and loss report pages share beyond the report kit: reading
+// a figure of a server row, the tones of figures on cards and table cells,
+// and the actions of the report toolbar with their keys.
+
+// A row's figure ("1,250.5" reads as 1250.5); none when absent or unreadable.
+std::optional<double> plNumberOf(const QVariantMap &row, const QString &key);
+// The same, none counted as 0.
+double plNumberOr0(const QVariantMap &row, const QString &key);
+
+// The day of the week of a server date ("Wednesday"); empty when unreadable.
+QString plWeekdayOf(const QString &apiDate);
+// The month's name of a "yyyy-MM" label ("May"); empty for any other label.
+QString plMonthNameOf(const QString &label);
+
+// A balance's tone, as plAmountColor: below 0 green, above 0 red.
+CardTone plAmountTone(std::optional<double> value);
+// A profit's tone, as plBusinessProfitColor: above 0 green, below 0 red.
+CardTone plBusinessTone(std::optional<double> value);
+
+// A toolbar action of a report (print, export); with resource and action it
+// stands behind their permission gate. Its key presses it while the page
+// shows and the button may act.
+DebtorsActionChip *plReportAction(QWidget *page, const QString &id, const QString &label, const QString &icon,
+                                  const QKeySequence &key, std::function<void()> onTap,
+                                  const QString &resource = {}, const QString &action = {});
+
+// The place of a report's footer strip under its list: the strip is made
+// anew only when its figures change, and hidden without figures.
+class PlFooterSlot : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PlFooterSlot(QWidget *parent = nullptr);
+
+    void setItems(const QList<PlTotalItem> &items);
+    // The texts of the strip's figures, in order ("label: value").
+    QStringList shownTexts() const;
+
+private:
+    QWidget *m_strip = nullptr;
+    QList<PlTotalItem> m_items;
+    bool m_set = false;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/async/latest_answer.h"
+#include "core/navigation/page_controller.h"
+#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/widgets/list/row_list_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+class AppLocalizations;
+
+// The profit and loss on sold currencies day by day over at most 62 days:
+// the daily summary (profit, loss, net) and the profit per currency sold,
+// both fetched by every load; the print of the view shown, the spreadsheet.
+class DailySoldCurrencyProfitController : public PageController
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxDays = 62;
+    enum Tab { summaryTab = 0, currencyTab = 1 };
+
+    struct PrintTable
+    {
+        QStringList columns;
+        QList<QStringList> rows;
+    };
+
+    explicit DailySoldCurrencyProfitController(QObject *parent = nullptr);
+
+    void onInit() override;
+
+    bool loading() const { return m_loading; }
+    QString error() const { return m_error; }
+    QString fromDate() const { return m_fromDate; }
+    QString toDate() const { return m_toDate; }
+    int tab() const { return m_tab; }
+    RowListModel<QVariantMap> *dailySummary() const { return m_summary; }
+    RowListModel<QVariantMap> *dailyRecords() const { return m_records; }
+    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+
+    void setFromDate(const QString &date);
+    void setToDate(const QString &date);
+    void setTab(int tab);
+
+    QCoro::Task<void> bootstrap();
+    // Latest load wins.
+    QCoro::Task<void> load();
+    QCoro::Task<void> exportExcel(const AppLocalizations &loc);
+    QCoro::Task<void> printShare(const AppLocalizations &loc);
+
+    QVariantMap query(std::optional<int> format = std::nullopt) const;
+    double recordsTotalProfit() const;
+    // The currencies, in their order, with a profit in some record.
+    QList<DebtorsLookupItem> activeCurrencies() const;
+    // The profit of currency id in a record: its first entry naming that id
+    // under "currencyId", "cry" or "id"; 0 without one.
+    static double currencyProfit(const QVariantMap &row, qint64 currencyId);
+    double currencyColumnTotal(qint64 currencyId) const;
+    double sumTotalProfit() const;
+    double sumTotalLoss() const;
+    double sumNetProfit() const;
+    QString filterSummary() const;
+    PrintTable printTable(const AppLocalizations &loc) const;
+
+private:
+    static double sumOf(const QList<QVariantMap> &rows, const QString &key);
+
+    RowListModel<QVariantMap> *m_summary;
+    RowListModel<QVariantMap> *m_records;
+    LatestAnswer m_load;
+    bool m_loading = false;
+    QString m_error;
+    QString m_fromDate;
+    QString m_toDate;
+    int m_tab = summaryTab;
+    QList<DebtorsLookupItem> m_currencies;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/navigation/binding.h"
+
+// Registers a fresh economic trades profit controller on every opening.
+class EconomicTradesProfitBinding : public Binding
+{
+public:
+    void dependencies() override;
+};

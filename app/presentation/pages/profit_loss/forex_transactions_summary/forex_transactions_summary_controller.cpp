@@ -1,0 +1,250 @@
+#include "presentation/pages/profit_loss/forex_transactions_summary/forex_transactions_summary_controller.h"
+
+#include "core/calendar/calendar_prefs.h"
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/profit_loss/common/pl_report_parts.h"
+#include "presentation/shared/customers/customers_scope.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+
+#include <QHash>
+#include <QPointer>
+
+ForexTransactionsSummaryController::ForexTransactionsSummaryController(QObject *parent)
+    : PageController(parent)
+    , m_display(new RowListModel<QVariantMap>(this))
+{
+}
+
+void ForexTransactionsSummaryController::onInit()
+{
+    resetFilters(false);
+    fireAndForget(load());
+}
+
+void ForexTransactionsSummaryController::setFromDate(const QString &date)
+{
+    if (date == m_fromDate)
+        return;
+    m_fromDate = date;
+    emit changed();
+}
+
+void ForexTransactionsSummaryController::setToDate(const QString &date)
+{
+    if (date == m_toDate)
+        return;
+    m_toDate = date;
+    emit changed();
+}
+
+void ForexTransactionsSummaryController::setGroupBy(int groupBy)
+{
+    if (groupBy == m_groupBy)
+        return;
+    m_groupBy = groupBy;
+    emit changed();
+}
+
+void ForexTransactionsSummaryController::setIgnorePrevBalance(bool ignore)
+{
+    if (ignore == m_ignorePrevBalance)
+        return;
+    m_ignorePrevBalance = ignore;
+    showRows();
+    emit changed();
+}
+
+void ForexTransactionsSummaryController::resetFilters(bool loadAfter)
+{
+    const auto range = PlScope::defaultDateRange(30);
+    m_fromDate = range.first;
+    m_toDate = range.second;
+    m_groupBy = currenciesVsBase;
+    m_ignorePrevBalance = false;
+    showRows();
+    emit changed();
+    if (loadAfter)
+        fireAndForget(load());
+}
+
+QVariantMap ForexTransactionsSummaryController::loadQuery() const
+{
+    return {{QStringLiteral("branchId"), ExchangeScope::brid()},
+            {QStringLiteral("periodId"), PlScope::periodId()},
+            {QStringLiteral("fromDate"), m_fromDate},
+            {QStringLiteral("toDate"), m_toDate}};
+}
+
+QVariantMap ForexTransactionsSummaryController::exportQuery() const
+{
+    QVariantMap q = loadQuery();
+    q.insert(QStringLiteral("format"), 0);
+    q.insert(QStringLiteral("groupBy"), QString::number(m_groupBy));
+    return q;
+}
+
+QCoro::Task<void> ForexTransactionsSummaryController::load()
+{
+    QPointer<ForexTransactionsSummaryController> self(this);
+    const LatestAnswer::Ticket ticket = m_load.next();
+    m_loading = true;
+    m_error.clear();
+    emit changed();
+    auto period = PlScope::refreshPeriodId();
+    co_await std::move(period);
+    if (!self || !m_load.isLatest(ticket))
+        co_return;
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    auto request = repository->get(QStringLiteral("/reports/trades"), loadQuery());
+    ApiResult<QVariant> answer = co_await std::move(request);
+    if (!self || !m_load.isLatest(ticket))
+        co_return;
+    if (answer.isFailure()) {
+        m_error = answer.error().messageOr(QStringLiteral("Error"));
+        m_rows.clear();
+    } else {
+        const QVariantMap body = repository->asMap(answer.value());
+        const auto wrapped = body.constFind(QStringLiteral("rows"));
+        m_rows = systemNormalizeMapList(wrapped != body.constEnd() ? *wrapped : answer.value());
+    }
+    m_loading = false;
+    showRows();
+    emit changed();
+}
+
+QCoro::Task<void> ForexTransactionsSummaryController::exportExcel(const AppLocalizations &loc)
+{
+    QPointer<ForexTransactionsSummaryController> self(this);
+    auto period = PlScope::refreshPeriodId();
+    co_await std::move(period);
+    if (!self)
+        co_return;
+    auto download = PlScope::exportExcel(QStringLiteral("/exports/trades"), QStringLiteral("forex_trades"), loc,
+                                         exportQuery());
+    co_await std::move(download);
+}
+
+void ForexTransactionsSummaryController::showRows()
+{
+    QList<QVariantMap> shown;
+    shown.reserve(m_rows.size());
+    for (const QVariantMap &row : std::as_const(m_rows))
+        shown.append(displayRow(row));
+    m_display->setRows(std::move(shown));
+}
+
+QVariantMap ForexTransactionsSummaryController::displayRow(const QVariantMap &row) const
+{
+    const double totalBuy = plNumberOr0(row, QStringLiteral("totalBuy"));
+    const double totalSell = plNumberOr0(row, QStringLiteral("totalSell"));
+    const double baseBuy = plNumberOr0(row, QStringLiteral("totalBaseBuy"));
+    const double baseSell = plNumberOr0(row, QStringLiteral("totalBaseSell"));
+    QVariantMap shown = row;
+    if (m_ignorePrevBalance) {
+        shown.insert(QStringLiteral("balance"), totalBuy - totalSell);
+        shown.insert(QStringLiteral("oldBalance"), 0.0);
+        shown.insert(QStringLiteral("oldAvgRate"), 0.0);
+    } else {
+        shown.insert(QStringLiteral("balance"), plNumberOr0(row, QStringLiteral("balance")));
+        shown.insert(QStringLiteral("oldBalance"), plNumberOr0(row, QStringLiteral("oldBalance")));
+        shown.insert(QStringLiteral("oldAvgRate"), plNumberOr0(row, QStringLiteral("oldAvgRate")));
+    }
+    shown.insert(QStringLiteral("baseDiff"), baseBuy - baseSell);
+    shown.insert(QStringLiteral("baseBalanceFlip"), baseSell - baseBuy);
+    return shown;
+}
+
+double ForexTransactionsSummaryController::sumField(const QString &key) const
+{
+    double sum = 0;
+    for (const QVariantMap &row : m_rows)
+        sum += plNumberOr0(displayRow(row), key);
+    return sum;
+}
+
+QString ForexTransactionsSummaryController::groupByLabel(const AppLocalizations &loc) const
+{
+    return m_groupBy == currenciesVsBase ? loc.plGroupByCryVsBase() : loc.plGroupByBaseVsCry();
+}
+
+QString ForexTransactionsSummaryController::filterSummary(const AppLocalizations &loc) const
+{
+    QStringList parts{CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
+                          + CalendarPrefs::displayApiDate(m_toDate),
+                      groupByLabel(loc)};
+    if (m_ignorePrevBalance)
+        parts << loc.plIgnorePrevBalance();
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+QString ForexTransactionsSummaryController::baseSymbol()
+{
+    return CustomersScope::baseCurrencySymbol();
+}
+
+QStringList ForexTransactionsSummaryController::distinctTitles(const QStringList &titles)
+{
+    QStringList distinct;
+    QHash<QString, int> seen;
+    for (const QString &title : titles) {
+        const int n = ++seen[title];
+        distinct << (n == 1 ? title : title + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+    }
+    return distinct;
+}
+
+ForexTransactionsSummaryController::PrintTable
+ForexTransactionsSummaryController::printTable(const AppLocalizations &loc) const
+{
+    const QString sym = baseSymbol();
+    const QString againstSym = loc.plAgainst() + QStringLiteral(" (") + sym + QLatin1Char(')');
+    const auto money = [](const QVariantMap &row, const char *key) {
+        return plMoney(plNumberOf(row, QLatin1String(key)));
+    };
+    const auto sum = [this](const char *key) { return plMoney(sumField(QLatin1String(key))); };
+    PrintTable table;
+    QStringList titles;
+    if (m_groupBy == currenciesVsBase) {
+        titles = {loc.homeCurrency(), loc.plAgainst(), loc.plOldBalance(), loc.plAvgRate(), loc.ftsBuyCurrency(),
+                  againstSym, loc.plAvgRate(), loc.ftsSellCurrency(), againstSym, loc.plAvgRate(),
+                  loc.ftsBalanceSection(), loc.ftsBalanceRange()};
+        for (const QVariantMap &row : m_display->rows()) {
+            table.rows.append({systemStr(row.value(QStringLiteral("currencySymbol"))), sym, money(row, "oldBalance"),
+                               money(row, "oldAvgRate"), money(row, "totalBuy"), money(row, "totalBaseBuy"),
+                               money(row, "buyAvgRate"), money(row, "totalSell"), money(row, "totalBaseSell"),
+                               money(row, "sellAvgRate"), money(row, "balance"), money(row, "baseDiff")});
+        }
+        table.rows.append({loc.plTotal(), sym, {}, {}, {}, sum("totalBaseBuy"), {}, {}, sum("totalBaseSell"), {}, {},
+                           sum("baseDiff")});
+    } else {
+        titles = {loc.homeCurrency(), loc.plAgainst(), loc.ftsBuyCurrency() + QStringLiteral(" (") + sym + QLatin1Char(')'),
+                  loc.plAgainst(), loc.plAvgRate(),
+                  loc.ftsSellCurrency() + QStringLiteral(" (") + sym + QLatin1Char(')'), loc.plAgainst(),
+                  loc.plAvgRate(), loc.ftsBalanceSection() + QStringLiteral(" (") + sym + QLatin1Char(')'),
+                  loc.ftsBalanceRange()};
+        for (const QVariantMap &row : m_display->rows()) {
+            table.rows.append({sym, systemStr(row.value(QStringLiteral("currencySymbol"))), money(row, "totalBaseSell"),
+                               money(row, "totalSell"), money(row, "sellAvgRate"), money(row, "totalBaseBuy"),
+                               money(row, "totalBuy"), money(row, "buyAvgRate"), money(row, "baseBalanceFlip"),
+                               money(row, "balance")});
+        }
+        table.rows.append({sym, loc.plTotal(), sum("totalBaseSell"), {}, {}, sum("totalBaseBuy"), {}, {},
+                           sum("baseBalanceFlip"), {}});
+    }
+    table.columns = distinctTitles(titles);
+    for (int i = 0; i < table.columns.size(); ++i)
+        table.numericColumns.append(i >= 2);
+    return table;
+}
+
+QCoro::Task<void> ForexTransactionsSummaryController::printShare(const AppLocalizations &loc)
+{
+    const PrintTable table = printTable(loc);
+    auto print = PlScope::printTable(table.columns, table.rows, loc.homeForexSummary(), table.numericColumns);
+    co_await std::move(print);
+}

@@ -1,0 +1,253 @@
+#include "presentation/pages/profit_loss/forex_transactions_summary/forex_transactions_summary_page.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/profit_loss/common/pl_report_parts.h"
+#include "presentation/pages/profit_loss/forex_transactions_summary/forex_details_sheet.h"
+#include "presentation/pages/profit_loss/forex_transactions_summary/forex_transactions_summary_controller.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_frame.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/kit_context.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/page/system_section_header.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+ForexTransactionsSummaryPage::ForexTransactionsSummaryPage(ForexTransactionsSummaryController *controller,
+                                                           QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    ForexTransactionsSummaryController *c = m_controller;
+    auto *rows = c ? c->displayRows() : new RowListModel<QVariantMap>(this);
+    m_cards = new RecordCardsModel(rows, [this](const QVariantMap &row) { return cardOf(row); }, this);
+    m_area = new RecordListArea(nullptr, m_cards, t.plEmpty());
+    m_area->setColumnHeadings(t.homeCurrency(), t.plAgainst());
+    m_area->setObjectName(QStringLiteral("forexSummaryList"));
+    connect(m_area, &RecordListArea::retryRequested, this, [this] {
+        if (m_controller)
+            fireAndForget(m_controller->load());
+    });
+    connect(m_area, &RecordListArea::rowTapped, this, &ForexTransactionsSummaryPage::openDetails);
+
+    auto *content = new QWidget;
+    auto *contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(0);
+    auto *ignoreRow = new QWidget;
+    ignoreRow->setObjectName(QStringLiteral("forexIgnoreRow"));
+    ignoreRow->setAttribute(Qt::WA_StyledBackground);
+    ignoreRow->setStyleSheet(QStringLiteral("QWidget#forexIgnoreRow { background: white; }"));
+    auto *ignoreLayout = new QHBoxLayout(ignoreRow);
+    ignoreLayout->setContentsMargins(12, 4, 12, 4);
+    m_ignore = new QCheckBox(t.plIgnorePrevBalance());
+    m_ignore->setObjectName(QStringLiteral("forexIgnorePrevBalance"));
+    m_ignore->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::darkText)));
+    connect(m_ignore, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_controller)
+            m_controller->setIgnorePrevBalance(on);
+    });
+    ignoreLayout->addWidget(m_ignore);
+    ignoreLayout->addStretch(1);
+    contentColumn->addWidget(ignoreRow);
+    contentColumn->addWidget(m_area, 1);
+    m_footer = new PlFooterSlot(content);
+    contentColumn->addWidget(m_footer);
+
+    m_actions = {
+        plReportAction(this, QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
+                       QKeySequence(Qt::CTRL | Qt::Key_P),
+                       [this] {
+                           if (m_controller)
+                               fireAndForget(m_controller->printShare(AppLocalizations::of()));
+                       }),
+        plReportAction(this, QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"),
+                       QKeySequence(Qt::CTRL | Qt::Key_E),
+                       [this] {
+                           if (m_controller)
+                               fireAndForget(m_controller->exportExcel(AppLocalizations::of()));
+                       }),
+        plReportAction(this, QStringLiteral("reset"), t.ordResetFilters(), QStringLiteral("restart_alt"),
+                       QKeySequence(Qt::CTRL | Qt::Key_R),
+                       [this] {
+                           if (m_controller)
+                               m_controller->resetFilters();
+                       }),
+    };
+
+    ReportFrame::Parts parts;
+    parts.filters = [this] { return buildFilters(); };
+    parts.onShow = [this] {
+        if (m_controller)
+            fireAndForget(m_controller->load());
+    };
+    parts.content = content;
+    for (DebtorsActionChip *chip : std::as_const(m_actions))
+        parts.chips.append(chip);
+    m_frame = new ReportFrame(std::move(parts));
+
+    QPointer<ForexTransactionsSummaryPage> self(this);
+    m_scaffold = new SystemPageScaffold(t.homeForexSummary(), m_frame, {}, [self]() -> QCoro::Task<void> {
+        if (self && self->m_controller)
+            co_await self->m_controller->load();
+    });
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_scaffold);
+    if (c) {
+        m_shownGroupBy = c->groupBy();
+        connect(c, &PageController::changed, this, &ForexTransactionsSummaryPage::render);
+    }
+    render();
+}
+
+DebtorsActionChip *ForexTransactionsSummaryPage::action(const QString &id) const
+{
+    for (DebtorsActionChip *chip : m_actions) {
+        if (chip->objectName() == QStringLiteral("plAction_") + id)
+            return chip;
+    }
+    return nullptr;
+}
+
+RecordCard ForexTransactionsSummaryPage::cardOf(const QVariantMap &row) const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString sym = ForexTransactionsSummaryController::baseSymbol();
+    const QString cur = systemStr(row.value(QStringLiteral("currencySymbol")));
+    const bool first = !m_controller || m_controller->groupBy() == ForexTransactionsSummaryController::currenciesVsBase;
+    const auto money = [&row](const char *key) { return plMoney(plNumberOf(row, QLatin1String(key))); };
+    const auto figure = [&row](const char *key) { return plNumberOr0(row, QLatin1String(key)); };
+    const QString dot = QStringLiteral(" \u00B7 ");
+    RecordCard card;
+    card.title = first ? cur : sym;
+    card.subtitle = t.plAgainst() + QStringLiteral(": ") + (first ? sym : cur);
+    const double end = first ? figure("balance") : figure("baseBalanceFlip");
+    card.amount = plMoney(end);
+    card.amountTone = plAmountTone(end);
+    if (first) {
+        card.lines = {
+            RecordCardLine{t.homeBuy(), money("totalBuy") + dot + money("totalBaseBuy") + QLatin1Char(' ') + sym, true,
+                           CardTone::positive},
+            RecordCardLine{t.homeSell(), money("totalSell") + dot + money("totalBaseSell") + QLatin1Char(' ') + sym,
+                           true, CardTone::negative},
+            RecordCardLine{t.ftsBalanceRange(), money("baseDiff") + QLatin1Char(' ') + sym, true,
+                           plAmountTone(figure("baseDiff"))},
+        };
+    } else {
+        card.lines = {
+            RecordCardLine{t.homeBuy(),
+                           money("totalBaseSell") + QLatin1Char(' ') + sym + dot + money("totalSell") + QLatin1Char(' ') + cur,
+                           true, CardTone::positive},
+            RecordCardLine{t.homeSell(),
+                           money("totalBaseBuy") + QLatin1Char(' ') + sym + dot + money("totalBuy") + QLatin1Char(' ') + cur,
+                           true, CardTone::negative},
+            RecordCardLine{t.ftsBalanceRange(), money("balance") + QLatin1Char(' ') + cur, true,
+                           plAmountTone(figure("balance"))},
+        };
+    }
+    return card;
+}
+
+void ForexTransactionsSummaryPage::render()
+{
+    if (!m_controller)
+        return;
+    const AppLocalizations &t = AppLocalizations::of();
+    const ForexTransactionsSummaryController *c = m_controller;
+    const int count = int(c->rows().size());
+    m_frame->render(false, c->loading(), c->filterSummary(t), count);
+    m_frame->countLabel()->setText(t.plRecordsCount(count));
+    if (m_shownGroupBy != c->groupBy()) {
+        m_shownGroupBy = c->groupBy();
+        m_cards->reformat();
+    }
+    if (m_ignore->isChecked() != c->ignorePrevBalance()) {
+        const QSignalBlocker quiet(m_ignore);
+        m_ignore->setChecked(c->ignorePrevBalance());
+    }
+    ReportFrame::showListState(m_area, c->error(), c->loading(), count > 0);
+    QList<PlTotalItem> totals;
+    if (count > 0) {
+        const QString sym = ForexTransactionsSummaryController::baseSymbol();
+        const auto bracket = [&sym](const QString &text) { return text + QStringLiteral(" (") + sym + QLatin1Char(')'); };
+        if (c->groupBy() == ForexTransactionsSummaryController::currenciesVsBase) {
+            const double diff = c->sumField(QStringLiteral("baseDiff"));
+            totals = {PlTotalItem{t.plBuyBase(), plMoney(c->sumField(QStringLiteral("totalBaseBuy"))), dcCreditColor},
+                      PlTotalItem{t.plSellBase(), plMoney(c->sumField(QStringLiteral("totalBaseSell"))), dcDebitColor},
+                      PlTotalItem{t.ftsBalanceRange(), plMoney(diff), plAmountColor(diff)}};
+        } else {
+            const double flip = c->sumField(QStringLiteral("baseBalanceFlip"));
+            totals = {PlTotalItem{bracket(t.homeBuy()), plMoney(c->sumField(QStringLiteral("totalBaseSell"))),
+                                  dcCreditColor},
+                      PlTotalItem{bracket(t.homeSell()), plMoney(c->sumField(QStringLiteral("totalBaseBuy"))),
+                                  dcDebitColor},
+                      PlTotalItem{bracket(t.ftsBalanceSection()), plMoney(flip), plAmountColor(flip)}};
+        }
+    }
+    m_footer->setItems(totals);
+}
+
+void ForexTransactionsSummaryPage::openDetails(int row)
+{
+    if (!m_controller || row < 0 || row >= m_controller->displayRows()->rows().size())
+        return;
+    // The perspective and the figures of this moment.
+    m_sheet = new ForexDetailsSheet(ForexTransactionsSummaryController::baseSymbol(), m_controller->groupBy(),
+                                    m_controller->displayRows()->rowAt(row), kitContextWindow());
+    fireAndForget(TitledSheet::run(m_sheet));
+}
+
+QWidget *ForexTransactionsSummaryPage::buildFilters()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QPointer<ForexTransactionsSummaryController> c(m_controller);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("forexSummaryFilters"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(10);
+    if (!c)
+        return body;
+    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
+        if (c)
+            c->setFromDate(date);
+    });
+    from->setObjectName(QStringLiteral("plFromDateField"));
+    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
+        if (c)
+            c->setToDate(date);
+    });
+    to->setObjectName(QStringLiteral("plToDateField"));
+    auto *dates = new QHBoxLayout();
+    dates->setSpacing(12);
+    dates->addWidget(from, 1);
+    dates->addWidget(to, 1);
+    column->addLayout(dates);
+    column->addWidget(new SystemSectionHeader(t.plGroupBy()));
+    auto *perspective = new OpsChoiceBar(
+        {{t.plGroupByCryVsBase(), int(ForexTransactionsSummaryController::currenciesVsBase)},
+         {t.plGroupByBaseVsCry(), int(ForexTransactionsSummaryController::baseVsCurrencies)}},
+        c->groupBy(), [c](const QVariant &value) {
+            if (c)
+                c->setGroupBy(value.toInt());
+        });
+    perspective->setObjectName(QStringLiteral("forexPerspectiveChoice"));
+    column->addWidget(perspective);
+    column->addStretch(1);
+    chainTabOrder(body);
+    return body;
+}
