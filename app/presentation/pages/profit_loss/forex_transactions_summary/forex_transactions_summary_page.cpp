@@ -251,3 +251,8 @@ QWidget *ForexTransactionsSummaryPage::buildFilters()
     chainTabOrder(body);
     return body;
 }
+
+ForexDetailsSheet *ForexTransactionsSummaryPage::detailsSheet() const
+{
+    return m_sheet;
+}

@@ -34,7 +34,7 @@ public:
     // "print", "export" or "reset".
     DebtorsActionChip *action(const QString &id) const;
     SystemPageScaffold *scaffold() const { return m_scaffold; }
-    ForexDetailsSheet *detailsSheet() const { return m_sheet; }
+    ForexDetailsSheet *detailsSheet() const;
 
     RecordCard cardOf(const QVariantMap &displayRow) const;
 

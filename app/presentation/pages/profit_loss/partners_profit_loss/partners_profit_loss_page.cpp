@@ -41,15 +41,10 @@ PartnersProfitLossPage::PartnersProfitLossPage(PartnersProfitLossController *con
     connect(m_area, &RecordListArea::rowTapped, this, &PartnersProfitLossPage::tapEntry);
     connect(m_area, &RecordListArea::rowButton, this, &PartnersProfitLossPage::pressButton);
 
+    // The report has no filters, so no filter toolbar.
     ReportFrame::Parts parts;
-    parts.onShow = [this] {
-        if (m_controller)
-            fireAndForget(m_controller->load());
-    };
     parts.content = m_area;
     m_frame = new ReportFrame(std::move(parts));
-    // The report has no filters.
-    m_frame->toolbar()->hide();
 
     QPointer<PartnersProfitLossPage> self(this);
     m_scaffold = new SystemPageScaffold(t.homePartnersPl(), m_frame, {}, [self]() -> QCoro::Task<void> {
