@@ -87,6 +87,8 @@ private slots:
     void deleteNeedsIntegerIds();
     void deleteAsksThenSends();
     void getRatesNowShowsDashes();
+    void refusedSwitchKeepsItsValue_data();
+    void refusedSwitchKeepsItsValue();
 
 private:
     RateCenterPage *open();
@@ -438,6 +440,30 @@ void TstRateCenter::getRatesNowShowsDashes()
     // The snack bar follows the reload.
     QCOMPARE(m_app->server.count("GET", kCenter), 1);
     QVERIFY(!page->controller()->working());
+}
+
+void TstRateCenter::refusedSwitchKeepsItsValue_data()
+{
+    QTest::addColumn<int>("menuLevel");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("refused") << 2 << false;
+    QTest::newRow("the menu key lets it through") << 0 << true;
+}
+
+void TstRateCenter::refusedSwitchKeepsItsValue()
+{
+    QFETCH(int, menuLevel);
+    QFETCH(bool, sent);
+    RateCenterPage *page = open();
+    QVERIFY(page);
+    getIt.get<PermissionService>()->permissions = QVariantMap{
+        {"norvaltRateCenter", QVariantMap{{"update", 1}, {"menu", menuLevel}}}};
+    QTest::mouseClick(page->useAsDefaultSwitch()->toggle(), Qt::LeftButton);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("POST", kOptions), sent ? 1 : 0);
+    QCOMPARE(page->controller()->useAsDefaultRate(), sent);
+    QCOMPARE(page->useAsDefaultSwitch()->toggle()->isChecked(), sent);
+    QTRY_COMPARE(snacks().contains(QStringLiteral("Forbidden")), !sent);
 }
 
 QTEST_MAIN(TstRateCenter)

@@ -274,7 +274,7 @@ QWidget *RateCenterPage::buildOptions()
         part->setMinimumWidth(part->sizeHint().width());
         flow->addWidget(part);
     }
-    m_interval->setFixedWidth(150);
+    m_interval->setFixedWidth(220);
     OpsFormShell::iconOnlyWhenNarrow(m_refresh);
     flow->addWidget(m_interval);
     flow->addWidget(m_saveOptions);
@@ -351,5 +351,5 @@ void RateCenterPage::render()
     m_useDashboard->setValue(c->useDashboardRate());
     m_getRates->setEnabled(!c->working());
     m_sync->setEnabled(!c->working());
-    m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ") + QLocale().toString(c->rows().size()));
+    m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ") + QString::number(c->rows().size()));
 }

@@ -16,7 +16,6 @@
 #include "settings_store_plugin.h"
 #include "url_launcher_plugin.h"
 
-#include <QLocale>
 #include <QPointer>
 
 namespace {
@@ -358,11 +357,11 @@ QString TradingViewRatesController::agoOf(const QVariant &value, const QDateTime
     if (minutes < 1)
         return loc.sysTvJustNow();
     if (minutes < 60)
-        return QLocale().toString(minutes) + QLatin1Char(' ') + loc.sysTvMinAgo();
+        return QString::number(minutes) + QLatin1Char(' ') + loc.sysTvMinAgo();
     const qint64 hours = minutes / 60;
     if (hours < 24)
-        return QLocale().toString(hours) + QLatin1Char(' ') + loc.sysTvHourAgo();
-    return QLocale().toString(hours / 24) + QLatin1Char(' ') + loc.sysTvDayAgo();
+        return QString::number(hours) + QLatin1Char(' ') + loc.sysTvHourAgo();
+    return QString::number(hours / 24) + QLatin1Char(' ') + loc.sysTvDayAgo();
 }
 
 QString TradingViewRatesController::formatNum(const QVariant &value, int maxFrac)

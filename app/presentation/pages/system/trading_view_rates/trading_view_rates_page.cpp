@@ -330,5 +330,5 @@ void TradingViewRatesPage::render()
     m_exchange->setValue(c->exchangeSymbol() ? QVariant(*c->exchangeSymbol()) : QVariant());
     m_useAsDefault->setValue(c->useAsDefaultRate());
     m_refresh->setEnabled(!c->working());
-    m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ") + QLocale().toString(c->rows().size()));
+    m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ") + QString::number(c->rows().size()));
 }
