@@ -70,6 +70,8 @@ const QStringList &registerRoutes()
         ReportsRoutes::balanceSheet, ReportsRoutes::detailedBalanceSheet, ReportsRoutes::capital,
         ProfitLossRoutes::partnersPl, ProfitLossRoutes::dailySoldProfit, ProfitLossRoutes::economicTrades,
         ProfitLossRoutes::forexSummary};
+        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl,
+        SystemRoutes::rateCenter, SystemRoutes::tradingView};
     return routes;
 }
 

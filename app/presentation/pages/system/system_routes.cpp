@@ -16,6 +16,12 @@
 #include "presentation/pages/system/language_settings/language_settings_binding.h"
 #include "presentation/pages/system/language_settings/language_settings_controller.h"
 #include "presentation/pages/system/language_settings/language_settings_page.h"
+#include "presentation/pages/system/rate_center/rate_center_binding.h"
+#include "presentation/pages/system/rate_center/rate_center_controller.h"
+#include "presentation/pages/system/rate_center/rate_center_page.h"
+#include "presentation/pages/system/trading_view_rates/trading_view_rates_binding.h"
+#include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
+#include "presentation/pages/system/trading_view_rates/trading_view_rates_page.h"
 
 QList<RouteEntry> SystemRoutes::entries()
 {
@@ -23,6 +29,8 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<OperationalCurrenciesPage, OperationalCurrenciesController, OperationalCurrenciesBinding>(
             operationalCurrencies),
         pageRoute<CreateCurrencyPage, CreateCurrencyController, CreateCurrencyBinding>(createCurrency),
+        pageRoute<TradingViewRatesPage, TradingViewRatesController, TradingViewRatesBinding>(tradingView),
+        pageRoute<RateCenterPage, RateCenterController, RateCenterBinding>(rateCenter),
         pageRoute<ChangePasswordPage, ChangePasswordController, ChangePasswordBinding>(changePassword),
         pageRoute<LanguageSettingsPage, LanguageSettingsController, LanguageSettingsBinding>(language),
         pageRoute<CalendarSettingsPage, CalendarSettingsController, CalendarSettingsBinding>(calendar),

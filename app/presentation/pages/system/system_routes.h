@@ -67,6 +67,8 @@ inline QStringList built()
     return {
         operationalCurrencies,
         createCurrency,
+        tradingView,
+        rateCenter,
         changePassword,
         language,
         calendar,

@@ -1,0 +1,74 @@
+#include "presentation/pages/system/common/rate_figures.h"
+
+#include "core/json/system_map.h"
+#include "presentation/widgets/amount_text.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+QString rateFormatNum(const QVariant &value, int maxFrac, const QString &blankText)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("\u2014");
+    bool ok = false;
+    double number = 0;
+    if (systemIsNumber(value)) {
+        number = value.toDouble();
+        ok = true;
+    } else {
+        number = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+    }
+    if (!ok || !qIsFinite(number)) {
+        const QString text = systemStr(value);
+        return text.isEmpty() ? blankText : text;
+    }
+    QString text = QString::number(number, 'f', maxFrac);
+    if (text.contains(u'.')) {
+        static const QRegularExpression zeros(QStringLiteral("0+$"));
+        static const QRegularExpression point(QStringLiteral("\\.$"));
+        text.remove(zeros);
+        text.remove(point);
+    }
+    // A tiny negative rounds to "-0".
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+QString rateFigureText(const QString &figure)
+{
+    bool ok = false;
+    const double number = QLocale::c().toDouble(figure, &ok);
+    if (!ok)
+        return figure;
+    const qsizetype point = figure.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : int(figure.size() - point - 1);
+    return amountText(number, decimals);
+}
+
+QList<qint64> rateCurrencyIds(const QList<QVariantMap> &currencies)
+{
+    QList<qint64> ids;
+    for (const QVariantMap &row : currencies) {
+        if (const std::optional<qint64> whole = systemInt(row.value(QStringLiteral("id"))))
+            ids << *whole;
+    }
+    return ids;
+}
+
+std::optional<QVariantMap> rateCurrencyRow(const QList<QVariantMap> &currencies, qint64 id)
+{
+    for (const QVariantMap &row : currencies) {
+        if (systemInt(row.value(QStringLiteral("id"))) == id)
+            return row;
+    }
+    return std::nullopt;
+}
+
+QVariant rateEditedNumber(const QVariant &rowValue, const QString &prefill, const QString &typed)
+{
+    if (typed == prefill)
+        return rowValue;
+    const QVariant number = systemNum(typed.trimmed());
+    return number.isValid() ? number : rowValue;
+}

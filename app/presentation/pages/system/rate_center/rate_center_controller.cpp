@@ -1,0 +1,389 @@
+#include "presentation/pages/system/rate_center/rate_center_controller.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/rate_figures.h"
+#include "presentation/pages/system/common/system_write_gate.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/system_labels.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/utils.h"
+
+#include <QPointer>
+
+namespace {
+const QString kRcCurrencies = QStringLiteral("/currencies");
+const QString kRcCenter = QStringLiteral("/exchange/rates/center");
+const QString kRcOptions = QStringLiteral("/exchange/rates/center-options");
+const QString kRcUpdate = QStringLiteral("/exchange/rates/center/update");
+const QString kRcDelete = QStringLiteral("/exchange/rates/center/delete");
+const QString kRcRefresh = QStringLiteral("/exchange/rates/refresh");
+const QString kRcDash = QStringLiteral("\u2014");
+
+bool rcIsTrue(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+} // namespace
+
+RateCenterController::RateCenterController(QObject *parent)
+    : SystemFeatureController(parent)
+    , m_intervalText(new TextController(QStringLiteral("30"), this))
+    , m_rowsModel(new ServerListModel(this))
+{
+}
+
+void RateCenterController::setRateCurrencyId(std::optional<qint64> id)
+{
+    m_rateCurrencyId = id;
+    emit changed();
+}
+
+void RateCenterController::setFinalCurrencyId(std::optional<qint64> id)
+{
+    m_finalCurrencyId = id;
+    emit changed();
+}
+
+void RateCenterController::setRows(QList<QVariantMap> rows)
+{
+    m_rows = std::move(rows);
+    m_rowsModel->showRows(m_rows);
+}
+
+void RateCenterController::setWorking(bool on)
+{
+    if (m_working == on)
+        return;
+    m_working = on;
+    emit changed();
+}
+
+QCoro::Task<void> RateCenterController::load()
+{
+    QPointer<RateCenterController> self(this);
+    // A later load wins: an earlier one that answers late changes nothing.
+    const LatestAnswer::Ticket ticket = m_loads.next();
+    setLoading(true);
+    clearError();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+
+    QCoro::Task<ApiResult<QVariant>> currenciesRequest = repository->getRows(kRcCurrencies);
+    const ApiResult<QVariant> currencies = co_await std::move(currenciesRequest);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    // The currencies only fill the pickers: a failure keeps what they had.
+    if (currencies.isSuccess())
+        m_currencies = systemNormalizeMapList(currencies.value());
+
+    QCoro::Task<ApiResult<QVariant>> rowsRequest = repository->getRows(kRcCenter);
+    const ApiResult<QVariant> rows = co_await std::move(rowsRequest);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    if (rows.isSuccess())
+        setRows(systemNormalizeMapList(rows.value()));
+    else
+        showError(rows.error());
+
+    QCoro::Task<ApiResult<QVariant>> optionsRequest = repository->get(kRcOptions);
+    const ApiResult<QVariant> options = co_await std::move(optionsRequest);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    // The options keep their values when they cannot be read.
+    if (options.isSuccess()) {
+        const QVariantMap record = repository->asMap(options.value());
+        m_enabled = systemBool(record.value(QStringLiteral("enable")));
+        m_useAsDefaultRate = systemBool(record.value(QStringLiteral("useAsDefaultRate")));
+        m_useDashboardRate = systemBool(record.value(QStringLiteral("useDashboardRate")));
+        m_intervalMin = int(systemInt(record.value(QStringLiteral("reqIntervalMin"))).value_or(30));
+        m_intervalText->setText(QString::number(m_intervalMin));
+    }
+    setLoading(false);
+    emit changed();
+}
+
+QCoro::Task<void> RateCenterController::saveOptions(bool silent)
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+        co_return;
+    bool ok = false;
+    const int typed = m_intervalText->text().trimmed().toInt(&ok);
+    // An interval out of range is not refused: the current one is sent again.
+    if (!ok || typed < 1 || typed > 1440)
+        m_intervalText->setText(QString::number(m_intervalMin));
+    else
+        m_intervalMin = typed;
+    emit changed();
+    QPointer<RateCenterController> self(this);
+    const QVariantMap body{
+        {QStringLiteral("enable"), m_enabled},
+        {QStringLiteral("useAsDefaultRate"), m_useAsDefaultRate},
+        {QStringLiteral("useDashboardRate"), m_useDashboardRate},
+        {QStringLiteral("reqIntervalMin"), m_intervalMin},
+    };
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kRcOptions, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        showError(result.error());
+        co_return;
+    }
+    if (!silent)
+        Utils::showSnackBar(AppLocalizations::of().sysRcOptionsSaved(), SnackBarType::success);
+}
+
+QCoro::Task<void> RateCenterController::setOption(bool &field, bool on)
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource)) {
+        // The switch shows the value it had.
+        emit changed();
+        co_return;
+    }
+    field = on;
+    emit changed();
+    QCoro::Task<void> saving = saveOptions(true);
+    co_await std::move(saving);
+}
+
+QCoro::Task<void> RateCenterController::setEnable(bool on)
+{
+    return setOption(m_enabled, on);
+}
+
+QCoro::Task<void> RateCenterController::setUseAsDefault(bool on)
+{
+    return setOption(m_useAsDefaultRate, on);
+}
+
+QCoro::Task<void> RateCenterController::setUseDashboard(bool on)
+{
+    return setOption(m_useDashboardRate, on);
+}
+
+QCoro::Task<void> RateCenterController::create()
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("create"), kResource))
+        co_return;
+    if (!m_rateCurrencyId) {
+        showError(AppLocalizations::of().sysRcSelectCurrency());
+        co_return;
+    }
+    auto lease = takeBusy();
+    if (!lease)
+        co_return;
+    QPointer<RateCenterController> self(this);
+    const qint64 rateId = *m_rateCurrencyId;
+    const qint64 finalId = m_finalCurrencyId.value_or(rateId);
+    setWorking(true);
+    const QVariantMap body{{QStringLiteral("rateCryId"), rateId}, {QStringLiteral("finalCryId"), finalId}};
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->post(kRcCenter, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    setWorking(false);
+    if (result.isFailure()) {
+        showError(result.error());
+        co_return;
+    }
+    if (rcIsTrue(repository->asMap(result.value()).value(QStringLiteral("duplicated")))) {
+        showError(AppLocalizations::of().sysRcDuplicatedMapping());
+        co_return;
+    }
+    m_rateCurrencyId.reset();
+    m_finalCurrencyId.reset();
+    emit changed();
+    Utils::showSnackBar(AppLocalizations::of().sysRcMappingAdded(), SnackBarType::success);
+    lease->release();
+    fireAndForget(load());
+}
+
+QCoro::Task<void> RateCenterController::updateItem(QVariantMap row)
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+        co_return;
+    auto lease = takeBusy();
+    if (!lease)
+        co_return;
+    QPointer<RateCenterController> self(this);
+    setWorking(true);
+    const QVariantMap body{
+        {QStringLiteral("rateCryId"), row.value(QStringLiteral("rateCryId"))},
+        {QStringLiteral("finalCryId"), row.value(QStringLiteral("finalCryId"))},
+        {QStringLiteral("finalMultip"), row.value(QStringLiteral("finalMultip"))},
+        {QStringLiteral("finalPlus"), row.value(QStringLiteral("finalPlus"))},
+        {QStringLiteral("buyPoint"), row.value(QStringLiteral("buyPoint"))},
+        {QStringLiteral("sellPoint"), row.value(QStringLiteral("sellPoint"))},
+        {QStringLiteral("ignored"), rcIsTrue(row.value(QStringLiteral("ignored")))},
+    };
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->post(kRcUpdate, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    setWorking(false);
+    if (result.isFailure()) {
+        showError(result.error());
+        co_return;
+    }
+    const QVariant finalRate = repository->asMap(result.value()).value(QStringLiteral("finalRate"));
+    const std::optional<qint64> rateId = systemInt(row.value(QStringLiteral("rateCryId")));
+    const std::optional<qint64> finalId = systemInt(row.value(QStringLiteral("finalCryId")));
+    bool replaced = false;
+    QList<QVariantMap> rows = m_rows;
+    for (QVariantMap &shown : rows) {
+        if (systemInt(shown.value(QStringLiteral("rateCryId"))) != rateId
+            || systemInt(shown.value(QStringLiteral("finalCryId"))) != finalId)
+            continue;
+        for (const char *key : {"finalMultip", "finalPlus", "buyPoint", "sellPoint"})
+            shown.insert(QLatin1String(key), row.value(QLatin1String(key)));
+        shown.insert(QStringLiteral("ignored"), rcIsTrue(row.value(QStringLiteral("ignored"))));
+        if (finalRate.isValid() && !finalRate.isNull())
+            shown.insert(QStringLiteral("finalRate"), finalRate);
+        replaced = true;
+        break;
+    }
+    if (replaced) {
+        setRows(rows);
+        emit changed();
+    }
+    lease->release();
+    // A row that vanished meanwhile: the list is read again.
+    if (!replaced)
+        fireAndForget(load());
+    Utils::showSnackBar(AppLocalizations::of().sysRcRowSaved(), SnackBarType::success);
+}
+
+QCoro::Task<void> RateCenterController::removeRow(QVariantMap row)
+{
+    const std::optional<qint64> rateId = systemInt(row.value(QStringLiteral("rateCryId")));
+    const std::optional<qint64> finalId = systemInt(row.value(QStringLiteral("finalCryId")));
+    if (!rateId || !finalId)
+        co_return;
+    QCoro::Task<void> removing = remove(*rateId, *finalId);
+    co_await std::move(removing);
+}
+
+QCoro::Task<void> RateCenterController::remove(qint64 rateCryId, qint64 finalCryId)
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("delete"), kResource))
+        co_return;
+    // Held from the question on: a second press asks nothing more.
+    auto lease = takeBusy();
+    if (!lease)
+        co_return;
+    QPointer<RateCenterController> self(this);
+    const AppLocalizations &loc = AppLocalizations::of();
+    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), loc.sysConfirmDelete());
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
+        co_return;
+    setWorking(true);
+    const QVariantMap body{{QStringLiteral("rateCryId"), rateCryId}, {QStringLiteral("finalCryId"), finalCryId}};
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kRcDelete, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    setWorking(false);
+    if (result.isFailure()) {
+        showError(result.error());
+        co_return;
+    }
+    Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
+    lease->release();
+    fireAndForget(load());
+}
+
+QCoro::Task<void> RateCenterController::getRatesNow()
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+        co_return;
+    auto lease = takeBusy();
+    if (!lease)
+        co_return;
+    QPointer<RateCenterController> self(this);
+    setWorking(true);
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->post(kRcRefresh, QVariantMap());
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setWorking(false);
+        showError(result.error());
+        co_return;
+    }
+    const QVariantMap answer = repository->asMap(result.value());
+    const auto shown = [&answer](const char *key) {
+        const QVariant value = answer.value(QLatin1String(key));
+        return value.isValid() && !value.isNull() ? systemTextForm(value) : kRcDash;
+    };
+    const QString fetched = shown("fetched");
+    const QString defaults = shown("updatedDefaultRates");
+    QCoro::Task<void> loading = load();
+    co_await std::move(loading);
+    if (!self)
+        co_return;
+    setWorking(false);
+    const AppLocalizations &loc = AppLocalizations::of();
+    Utils::showSnackBar(loc.sysRcRatesUpdated() + QStringLiteral(" \u2014 ") + fetched + QStringLiteral(" / ")
+                            + loc.sysRcDefaultsUpdated() + QStringLiteral(": ") + defaults,
+                        SnackBarType::success);
+}
+
+QList<qint64> RateCenterController::currencyIds() const
+{
+    return rateCurrencyIds(m_currencies);
+}
+
+QString RateCenterController::currencyLabel(qint64 id) const
+{
+    if (const std::optional<QVariantMap> row = rateCurrencyRow(m_currencies, id))
+        return systemCurrencyLabel(*row);
+    return QStringLiteral("#") + QString::number(id);
+}
+
+QString RateCenterController::formatNum(const QVariant &value, int maxFrac)
+{
+    return rateFormatNum(value, maxFrac);
+}
+
+QString RateCenterController::baseRateLabel(const QVariantMap &row)
+{
+    const QVariant sign = row.value(QStringLiteral("baseSign"));
+    const bool multiplies = rcIsTrue(sign) || (systemIsNumber(sign) && sign.toDouble() == 1);
+    return (multiplies ? QStringLiteral("\u00D7") : QStringLiteral("\u00F7")) + QLatin1Char(' ')
+           + formatNum(row.value(QStringLiteral("baseRate")), 6);
+}
+
+QString RateCenterController::symbolOrId(const QVariantMap &row, const char *symbolKey, const char *idKey)
+{
+    const QString symbol = systemStr(row.value(QLatin1String(symbolKey)));
+    return symbol.isEmpty() ? QStringLiteral("#") + systemStr(row.value(QLatin1String(idKey))) : symbol;
+}
+
+QString RateCenterController::editorText(const QVariantMap &row, const char *key, const QString &emptyText)
+{
+    const QVariant value = row.value(QLatin1String(key));
+    return systemStr(value).isEmpty() ? emptyText : formatNum(value);
+}
+
+QVariantMap RateCenterController::editedRow(QVariantMap row, const QString &multip, const QString &plus,
+                                            const QString &buy, const QString &sell, bool ignored)
+{
+    const auto take = [&row](const char *key, const QString &emptyText, const QString &typed) {
+        const QVariant own = row.value(QLatin1String(key));
+        row.insert(QLatin1String(key), rateEditedNumber(own, editorText(row, key, emptyText), typed));
+    };
+    take("finalMultip", QStringLiteral("1"), multip);
+    take("finalPlus", QStringLiteral("0"), plus);
+    take("buyPoint", QStringLiteral("0"), buy);
+    take("sellPoint", QStringLiteral("0"), sell);
+    row.insert(QStringLiteral("ignored"), ignored);
+    return row;
+}

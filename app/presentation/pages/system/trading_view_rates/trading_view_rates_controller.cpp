@@ -1,0 +1,414 @@
+#include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
+
+#include "core/container/app_plugins.h"
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/rate_figures.h"
+#include "presentation/pages/system/common/system_write_gate.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/system_labels.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/utils.h"
+#include "settings_store_plugin.h"
+#include "url_launcher_plugin.h"
+
+#include <QPointer>
+
+namespace {
+const QString kTvCurrencies = QStringLiteral("/currencies");
+const QString kTvBindings = QStringLiteral("/exchange/rates/tradingview");
+const QString kTvExchanges = QStringLiteral("/exchange/rates/tradingview/exchanges");
+const QString kTvOptions = QStringLiteral("/exchange/rates/tradingview/options");
+const QString kTvUpdate = QStringLiteral("/exchange/rates/tradingview/update");
+const QString kTvDelete = QStringLiteral("/exchange/rates/tradingview/delete");
+const QString kTvRefresh = QStringLiteral("/exchange/rates/refresh");
+const QString kTvDash = QStringLiteral("\u2014");
+
+bool tvIsTrue(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+bool tvIsList(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QVariantList
+           || value.metaType() == QMetaType::fromType<QList<QVariantMap>>();
+}
+} // namespace
+
+TradingViewRatesController::TradingViewRatesController(QObject *parent)
+    : SystemFeatureController(parent)
+    , m_symbolText(new TextController(this))
+    , m_rowsModel(new ServerListModel(this))
+{
+}
+
+void TradingViewRatesController::setCurrencyId(std::optional<qint64> id)
+{
+    m_currencyId = id;
+    emit changed();
+}
+
+void TradingViewRatesController::setCounterCurrencyId(std::optional<qint64> id)
+{
+    m_counterCurrencyId = id;
+    emit changed();
+}
+
+void TradingViewRatesController::setExchangeSymbol(std::optional<QString> code)
+{
+    m_exchangeSymbol = std::move(code);
+    emit changed();
+}
+
+void TradingViewRatesController::setRows(QList<QVariantMap> rows)
+{
+    m_rows = std::move(rows);
+    m_rowsModel->showRows(m_rows);
+}
+
+void TradingViewRatesController::setWorking(bool on)
+{
+    if (m_working == on)
+        return;
+    m_working = on;
+    emit changed();
+}
+
+QCoro::Task<void> TradingViewRatesController::load()
+{
+    QPointer<TradingViewRatesController> self(this);
+    // A later load wins: an earlier one that answers late changes nothing.
+    const LatestAnswer::Ticket ticket = m_loads.next();
+    setLoading(true);
+    clearError();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+
+    QCoro::Task<ApiResult<QVariant>> currenciesRequest = repository->getRows(kTvCurrencies);
+    const ApiResult<QVariant> currencies = co_await std::move(currenciesRequest);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    // The pickers keep their items when a lookup fails.
+    if (currencies.isSuccess())
+        m_currencies = systemNormalizeMapList(currencies.value());
+
+    QCoro::Task<ApiResult<QVariant>> exchangesRequest = repository->getRows(kTvExchanges);
+    const ApiResult<QVariant> exchanges = co_await std::move(exchangesRequest);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    if (exchanges.isSuccess())
+        m_exchanges = systemNormalizeMapList(exchanges.value());
+
+    QCoro::Task<ApiResult<QVariant>> rowsRequest = repository->get(kTvBindings);
+    const ApiResult<QVariant> rows = co_await std::move(rowsRequest);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    if (rows.isFailure()) {
+        showError(rows.error());
+    } else if (rows.value().typeId() == QMetaType::QVariantMap) {
+        const QVariantMap record = systemNormalizeMap(rows.value().toMap());
+        const QVariant list = record.contains(QStringLiteral("rows")) ? record.value(QStringLiteral("rows"))
+                                                                       : record.value(QStringLiteral("items"));
+        setRows(tvIsList(list) ? systemNormalizeMapList(list) : QList<QVariantMap>());
+        m_useAsDefaultRate = tvIsTrue(record.value(QStringLiteral("useAsDefaultRate")));
+    } else {
+        setRows(systemNormalizeMapList(rows.value()));
+    }
+    setLoading(false);
+    emit changed();
+}
+
+QCoro::Task<void> TradingViewRatesController::saveOptions(bool value)
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource)) {
+        // The switch shows the value it had.
+        emit changed();
+        co_return;
+    }
+    QPointer<TradingViewRatesController> self(this);
+    const bool before = m_useAsDefaultRate;
+    m_useAsDefaultRate = value;
+    emit changed();
+    const QVariantMap body{{QStringLiteral("useAsDefaultRate"), value}};
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kTvOptions, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        m_useAsDefaultRate = before;
+        emit changed();
+        showError(result.error());
+    }
+}
+
+QCoro::Task<void> TradingViewRatesController::create()
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("create"), kResource))
+        co_return;
+    const AppLocalizations &loc = AppLocalizations::of();
+    if (!m_currencyId || !m_counterCurrencyId) {
+        showError(loc.sysTvSelectPair());
+        co_return;
+    }
+    if (*m_currencyId == *m_counterCurrencyId) {
+        showError(loc.sysTvSameCurrency());
+        co_return;
+    }
+    auto lease = takeBusy();
+    if (!lease)
+        co_return;
+    QPointer<TradingViewRatesController> self(this);
+    setWorking(true);
+    const QVariantMap body{
+        {QStringLiteral("cry"), *m_currencyId},
+        {QStringLiteral("agCry"), *m_counterCurrencyId},
+        {QStringLiteral("exchange"), m_exchangeSymbol.value_or(QString())},
+        {QStringLiteral("tvSymbols"), m_symbolText->text().trimmed()},
+    };
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->post(kTvBindings, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    setWorking(false);
+    if (result.isFailure()) {
+        showError(result.error());
+        co_return;
+    }
+    const QVariantMap answer = repository->asMap(result.value());
+    if (tvIsTrue(answer.value(QStringLiteral("duplicated")))) {
+        showError(AppLocalizations::of().sysTvDuplicated());
+        co_return;
+    }
+    const QVariant ok = answer.value(QStringLiteral("ok"));
+    if (ok.typeId() == QMetaType::Bool && !ok.toBool()) {
+        const QString message = systemStr(answer.value(QStringLiteral("message")));
+        showError(message == QLatin1String("sameCurrency") ? AppLocalizations::of().sysTvSameCurrency() : message);
+        co_return;
+    }
+    m_currencyId.reset();
+    m_counterCurrencyId.reset();
+    m_exchangeSymbol.reset();
+    m_symbolText->clear();
+    emit changed();
+    Utils::showSnackBar(AppLocalizations::of().sysTvAdded(), SnackBarType::success);
+    lease->release();
+    fireAndForget(load());
+}
+
+QCoro::Task<void> TradingViewRatesController::updateItem(QVariantMap row)
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+        co_return;
+    auto lease = takeBusy();
+    if (!lease)
+        co_return;
+    QPointer<TradingViewRatesController> self(this);
+    setWorking(true);
+    const QVariantMap body{
+        {QStringLiteral("cry"), row.value(QStringLiteral("cry"))},
+        {QStringLiteral("agCry"), row.value(QStringLiteral("agCry"))},
+        {QStringLiteral("exchange"), row.value(QStringLiteral("exchange"))},
+        {QStringLiteral("tvSymbols"), row.value(QStringLiteral("tvSymbols"))},
+        {QStringLiteral("useSwaped"), tvIsTrue(row.value(QStringLiteral("useSwaped")))},
+        {QStringLiteral("finalInvertIt"), tvIsTrue(row.value(QStringLiteral("finalInvertIt")))},
+        {QStringLiteral("buyPoint"), row.value(QStringLiteral("buyPoint"))},
+        {QStringLiteral("sellPoint"), row.value(QStringLiteral("sellPoint"))},
+        {QStringLiteral("isBinded"), tvIsTrue(row.value(QStringLiteral("isBinded")))},
+    };
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kTvUpdate, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    setWorking(false);
+    if (result.isFailure()) {
+        showError(result.error());
+        co_return;
+    }
+    Utils::showSnackBar(AppLocalizations::of().sysTvRowSaved(), SnackBarType::success);
+    lease->release();
+    fireAndForget(load());
+}
+
+QCoro::Task<void> TradingViewRatesController::remove(QVariant cry, QVariant agCry)
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("delete"), kResource))
+        co_return;
+    // Held from the question on: a second press asks nothing more.
+    auto lease = takeBusy();
+    if (!lease)
+        co_return;
+    QPointer<TradingViewRatesController> self(this);
+    const AppLocalizations &loc = AppLocalizations::of();
+    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), loc.sysConfirmDelete());
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
+        co_return;
+    setWorking(true);
+    const QVariantMap body{{QStringLiteral("cry"), cry}, {QStringLiteral("agCry"), agCry}};
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kTvDelete, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    setWorking(false);
+    if (result.isFailure()) {
+        showError(result.error());
+        co_return;
+    }
+    Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
+    lease->release();
+    fireAndForget(load());
+}
+
+QCoro::Task<void> TradingViewRatesController::openChart(QVariantMap row)
+{
+    const std::optional<QUrl> url = chartUrl(row, chartOrigin());
+    if (!url)
+        co_return;
+    if (UrlLauncherPlugin *launcher = AppPlugins::get<UrlLauncherPlugin>())
+        launcher->launch(*url);
+}
+
+QCoro::Task<void> TradingViewRatesController::refreshRates()
+{
+    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+        co_return;
+    auto lease = takeBusy();
+    if (!lease)
+        co_return;
+    QPointer<TradingViewRatesController> self(this);
+    setWorking(true);
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kTvRefresh, QVariantMap());
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setWorking(false);
+        showError(result.error());
+        co_return;
+    }
+    QCoro::Task<void> loading = load();
+    co_await std::move(loading);
+    if (!self)
+        co_return;
+    setWorking(false);
+    Utils::showSnackBar(AppLocalizations::of().sysTvRefreshed(), SnackBarType::success);
+}
+
+QList<qint64> TradingViewRatesController::currencyIds() const
+{
+    return rateCurrencyIds(m_currencies);
+}
+
+QString TradingViewRatesController::currencyLabel(qint64 id) const
+{
+    return systemCurrencyLabel(rateCurrencyRow(m_currencies, id).value_or(QVariantMap()));
+}
+
+QStringList TradingViewRatesController::exchangeSymbols() const
+{
+    QStringList codes;
+    for (const QVariantMap &row : m_exchanges) {
+        const QString code = systemStr(row.value(QStringLiteral("symbol")));
+        if (!code.isEmpty())
+            codes << code;
+    }
+    return codes;
+}
+
+QString TradingViewRatesController::exchangeLabel(const QString &code) const
+{
+    for (const QVariantMap &row : m_exchanges) {
+        if (systemStr(row.value(QStringLiteral("symbol"))) != code)
+            continue;
+        const QString name = systemStr(row.value(QStringLiteral("name")));
+        return name.isEmpty() ? code : name + QStringLiteral(" (") + code + QLatin1Char(')');
+    }
+    return code;
+}
+
+QString TradingViewRatesController::pairLabel(const QVariantMap &row)
+{
+    const QString symbol = systemStr(row.value(QStringLiteral("crySymbol")));
+    const QString counter = row.contains(QStringLiteral("agCrySymbol"))
+                                ? systemStr(row.value(QStringLiteral("agCrySymbol")))
+                                : systemStr(row.value(QStringLiteral("agSymbol")));
+    if (!symbol.isEmpty() && !counter.isEmpty())
+        return symbol + QLatin1Char('/') + counter;
+    return systemStr(row.value(QStringLiteral("cry"))) + QLatin1Char('/') + systemStr(row.value(QStringLiteral("agCry")));
+}
+
+QString TradingViewRatesController::agoOf(const QVariant &value, const QDateTime &now)
+{
+    const QString text = systemStr(value);
+    if (text.isEmpty())
+        return kTvDash;
+    QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!at.isValid())
+        at = QDateTime::fromString(text, Qt::ISODate);
+    if (!at.isValid())
+        return text;
+    const AppLocalizations &loc = AppLocalizations::of();
+    const qint64 minutes = at.secsTo(now) / 60;
+    if (minutes < 1)
+        return loc.sysTvJustNow();
+    if (minutes < 60)
+        return QString::number(minutes) + QLatin1Char(' ') + loc.sysTvMinAgo();
+    const qint64 hours = minutes / 60;
+    if (hours < 24)
+        return QString::number(hours) + QLatin1Char(' ') + loc.sysTvHourAgo();
+    return QString::number(hours / 24) + QLatin1Char(' ') + loc.sysTvDayAgo();
+}
+
+QString TradingViewRatesController::formatNum(const QVariant &value, int maxFrac)
+{
+    return rateFormatNum(value, maxFrac, QString());
+}
+
+std::optional<QUrl> TradingViewRatesController::chartUrl(const QVariantMap &row, const QString &origin)
+{
+    const QString exchange = systemStr(row.value(QStringLiteral("exchange")));
+    QString symbol = systemStr(row.value(QStringLiteral("tvSymbols")));
+    if (symbol.isEmpty())
+        return std::nullopt;
+    if (!exchange.isEmpty())
+        symbol = exchange + QLatin1Char(':') + symbol;
+    // Every reserved character of the symbol is encoded, ":" and "/" too.
+    const QByteArray address = origin.toUtf8() + QByteArrayLiteral("/chart/?symbol=") + QUrl::toPercentEncoding(symbol);
+    return QUrl::fromEncoded(address, QUrl::StrictMode);
+}
+
+QString TradingViewRatesController::chartOrigin()
+{
+    if (SettingsStorePlugin *store = AppPlugins::get<SettingsStorePlugin>()) {
+        QString origin = store->getString(kChartOriginKey).trimmed();
+        while (origin.endsWith(QLatin1Char('/')))
+            origin.chop(1);
+        const QUrl url(origin);
+        // Only a plain https origin: the address carries no path, query or credentials of its own.
+        if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty() && url.path().isEmpty()
+            && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty())
+            return origin;
+    }
+    return kDefaultChartOrigin;
+}
+
+QString TradingViewRatesController::editorText(const QVariantMap &row, const char *key)
+{
+    return formatNum(row.value(QLatin1String(key)), 6);
+}
+
+QVariantMap TradingViewRatesController::editedRow(QVariantMap row, bool useSwaped, const QString &buy,
+                                                  const QString &sell)
+{
+    row.insert(QStringLiteral("useSwaped"), useSwaped);
+    for (const auto &[key, typed] : {std::pair<const char *, QString>{"buyPoint", buy}, {"sellPoint", sell}}) {
+        const QVariant own = row.value(QLatin1String(key));
+        row.insert(QLatin1String(key), rateEditedNumber(own, editorText(row, key), typed));
+    }
+    return row;
+}
