@@ -16,6 +16,15 @@
 #include "presentation/pages/system/language_settings/language_settings_binding.h"
 #include "presentation/pages/system/language_settings/language_settings_controller.h"
 #include "presentation/pages/system/language_settings/language_settings_page.h"
+#include "presentation/pages/system/financial_periods/financial_periods_binding.h"
+#include "presentation/pages/system/financial_periods/financial_periods_controller.h"
+#include "presentation/pages/system/financial_periods/financial_periods_page.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_binding.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_page.h"
+#include "presentation/pages/system/opening_balances/opening_balances_binding.h"
+#include "presentation/pages/system/opening_balances/opening_balances_controller.h"
+#include "presentation/pages/system/opening_balances/opening_balances_page.h"
 
 QList<RouteEntry> SystemRoutes::entries()
 {
@@ -26,5 +35,8 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<ChangePasswordPage, ChangePasswordController, ChangePasswordBinding>(changePassword),
         pageRoute<LanguageSettingsPage, LanguageSettingsController, LanguageSettingsBinding>(language),
         pageRoute<CalendarSettingsPage, CalendarSettingsController, CalendarSettingsBinding>(calendar),
+        pageRoute<FinancialPeriodsPage, FinancialPeriodsController, FinancialPeriodsBinding>(financialPeriods),
+        pageRoute<NewFiscalYearPage, NewFiscalYearController, NewFiscalYearBinding>(newFiscalYear),
+        pageRoute<OpeningBalancesPage, OpeningBalancesController, OpeningBalancesBinding>(openingBalances),
     };
 }
