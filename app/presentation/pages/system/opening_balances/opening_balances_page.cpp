@@ -295,7 +295,6 @@ QWidget *OpeningBalancesPage::buildAccount()
     entry->setSpacing(6);
     entry->addWidget(m_currency);
     auto *amounts = new QWidget;
-    amounts->setLayoutDirection(Qt::LeftToRight);
     auto *amountRow = new QHBoxLayout(amounts);
     amountRow->setContentsMargins(0, 0, 0, 0);
     amountRow->addWidget(m_debit, 1);
