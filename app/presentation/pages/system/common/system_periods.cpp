@@ -16,6 +16,13 @@ QString periodDateOr(const QVariantMap &period, const QString &key, const QStrin
 }
 } // namespace
 
+QColor systemTint(QRgb color, double strength)
+{
+    const QColor base(color);
+    const auto mix = [strength](int channel) { return int(255 - (255 - channel) * strength); };
+    return QColor(mix(base.red()), mix(base.green()), mix(base.blue()));
+}
+
 bool SystemPeriods::isOpen(const QVariantMap &period)
 {
     return CurrentPeriodCache::isOpen(period);
@@ -80,5 +87,5 @@ RecordCardChip SystemPeriods::statusChip(const QVariantMap &period)
 
 QColor SystemPeriods::rowTint(const QVariantMap &period)
 {
-    return isOpen(period) ? QColor(AppColors::teal).lighter(200).lighter(120) : QColor(AppColors::paleGrey).lighter(104);
+    return isOpen(period) ? systemTint(AppColors::teal) : systemTint(AppColors::slate700);
 }

@@ -8,6 +8,9 @@
 
 #include <optional>
 
+// A light tint of a theme colour over white (strength 0..1).
+QColor systemTint(QRgb color, double strength = 0.1);
+
 // The period record of "/periods" as both period pages read it, and the rule
 // that picks the current period: the first open one in the server's order.
 namespace SystemPeriods {

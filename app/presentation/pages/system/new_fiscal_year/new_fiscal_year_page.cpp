@@ -185,6 +185,8 @@ QWidget *NewFiscalYearPage::buildSteps()
             fireAndForget(c->shiftBalances());
     });
     m_shift->setObjectName(QStringLiteral("newFiscalYearShift"));
+    for (CustomButton *button : {m_close, m_open, m_shift})
+        OpsFormShell::fitToToolbar(button);
     if (c) {
         m_close->bindBusy(c.data(), &PageController::changed, [c] { return c && c->closing(); });
         m_open->bindBusy(c.data(), &PageController::changed, [c] { return c && c->opening(); });

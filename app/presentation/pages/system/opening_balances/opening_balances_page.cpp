@@ -5,6 +5,7 @@
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/system_periods.h"
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/theme/app_colors.h"
@@ -85,9 +86,8 @@ void obFitHeight(QTableView *view)
     int height = view->horizontalHeader()->isVisible() ? view->horizontalHeader()->sizeHint().height() : 0;
     for (int row = 0; row < view->model()->rowCount(); ++row)
         height += view->rowHeight(row);
-    height += 2 * view->frameWidth();
-    if (view->horizontalScrollBar()->isVisible() || view->horizontalScrollBar()->maximum() > 0)
-        height += view->horizontalScrollBar()->sizeHint().height();
+    // Room for the sideways scroll bar, whether it shows yet or not.
+    height += 2 * view->frameWidth() + view->horizontalScrollBar()->sizeHint().height() + 4;
     view->setFixedHeight(height);
 }
 
@@ -279,6 +279,7 @@ QWidget *OpeningBalancesPage::buildAccount()
             fireAndForget(c->addBalance());
     });
     m_add->setObjectName(QStringLiteral("openingBalancesAdd"));
+    OpsFormShell::fitToToolbar(m_add);
     if (c)
         m_add->bindBusy(c.data(), &PageController::changed, [c] { return c && c->busy(); });
     m_deleteBalance = OpsFormShell::outlinedButton(loc.sysDelete(), QStringLiteral("delete_outline"),
@@ -404,8 +405,8 @@ void OpeningBalancesPage::renderMatrix()
     m_matrixShown = shown;
     m_matrix->clear();
     m_matrix->setHorizontalHeaderLabels(headers);
-    const QColor groupTint = QColor(AppColors::teal).lighter(250);
-    const QColor residualTint = QColor(AppColors::red).lighter(230);
+    const QColor groupTint = systemTint(AppColors::teal);
+    const QColor residualTint = systemTint(AppColors::red);
     for (const OpeningBalancesController::MatrixRow &row : rows) {
         using Kind = OpeningBalancesController::MatrixRow::Kind;
         QList<QStandardItem *> items;
@@ -462,7 +463,7 @@ void OpeningBalancesPage::renderBalances()
         if (selected) {
             side->setIcon(AppIcons::icon(QStringLiteral("check"), AppColors::teal));
             for (QStandardItem *item : {currency, figure, side})
-                item->setBackground(QColor(AppColors::teal).lighter(250));
+                item->setBackground(systemTint(AppColors::teal));
         }
         for (QStandardItem *item : {currency, figure, side})
             item->setEditable(false);
