@@ -22,6 +22,15 @@
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_binding.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_page.h"
+#include "presentation/pages/system/financial_periods/financial_periods_binding.h"
+#include "presentation/pages/system/financial_periods/financial_periods_controller.h"
+#include "presentation/pages/system/financial_periods/financial_periods_page.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_binding.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_page.h"
+#include "presentation/pages/system/opening_balances/opening_balances_binding.h"
+#include "presentation/pages/system/opening_balances/opening_balances_controller.h"
+#include "presentation/pages/system/opening_balances/opening_balances_page.h"
 
 QList<RouteEntry> SystemRoutes::entries()
 {
@@ -34,5 +43,8 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<ChangePasswordPage, ChangePasswordController, ChangePasswordBinding>(changePassword),
         pageRoute<LanguageSettingsPage, LanguageSettingsController, LanguageSettingsBinding>(language),
         pageRoute<CalendarSettingsPage, CalendarSettingsController, CalendarSettingsBinding>(calendar),
+        pageRoute<FinancialPeriodsPage, FinancialPeriodsController, FinancialPeriodsBinding>(financialPeriods),
+        pageRoute<NewFiscalYearPage, NewFiscalYearController, NewFiscalYearBinding>(newFiscalYear),
+        pageRoute<OpeningBalancesPage, OpeningBalancesController, OpeningBalancesBinding>(openingBalances),
     };
 }

@@ -72,6 +72,9 @@ inline QStringList built()
         changePassword,
         language,
         calendar,
+        financialPeriods,
+        newFiscalYear,
+        openingBalances,
     };
 }
 // Their entries in the route table: each name with its page and binding.

@@ -1,0 +1,360 @@
+// The opening balances page through its route, over the fake server: the
+// document answer and its summary, one account's balances, adding and
+// removing a line, the lock, the deletion and the export.
+
+#include "app_routes.h"
+#include "core/container/get_it.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "core/permissions/permission_service.h"
+#include "presentation/pages/system/opening_balances/opening_balances_controller.h"
+#include "presentation/pages/system/opening_balances/opening_balances_page.h"
+#include "presentation/pages/system/system_routes.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/utils.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+#include "utils/safe_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QJsonValue json(const QByteArray &text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+const QByteArray kDocumentAnswer = R"({
+  "document": {"locked": false, "genSanad": "12", "lastDate": "2025-03-21", "lines": 4},
+  "currencies": [{"id": 5, "symbol": "USD"}, {"id": 7, "symbol": ""}],
+  "groups": [
+    {"name": "Cash", "totals": {"5": 100}, "lagers": [{"name": "Safe", "amounts": {"5": -2000.5}}, 3, {"lagerId": "L9"}]},
+    {"no": 2, "name": "Banks", "totals": {"5": "1,250.25", "7": 3}, "lagers": []}],
+  "residual": {"5": "12.5", "7": "abc"}
+})";
+const QString kDocument = api("/trans/opening-balances");
+const QString kAccount = api("/trans/opening-balances/57");
+} // namespace
+
+class TstOpeningBalances : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void documentAndSummary();
+    void documentAtTheTopLevel();
+    void addNetsDebitAndCredit_data();
+    void addNetsDebitAndCredit();
+    void deleteNeedsARowWithAnId();
+    void lockedDocumentDimsTheForm();
+    void lockNeedsItsOwnKey();
+    void failedAddShowsItsMessage();
+    void exportsNeverReplaceEachOther();
+    void deleteDocumentForgetsTheAccount();
+
+private:
+    OpeningBalancesPage *open();
+    void choose(OpeningBalancesPage *page);
+    QStringList snacks() const;
+
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
+    std::unique_ptr<QSignalSpy> m_snacks;
+};
+
+void TstOpeningBalances::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    m_app = std::make_unique<TestApp>();
+    attachAppRoutes(m_root, QSize(1280, 800));
+    m_root.show();
+    Utils::installSnackBarHost(&m_root);
+}
+
+void TstOpeningBalances::init()
+{
+    m_app->server.reset();
+    m_app->signIn();
+    Utils::resetForTest();
+    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+    getIt.get<PermissionService>()->clear();
+    m_app->server.setRoute("GET", kDocument, FakeReply::json(json(kDocumentAnswer)));
+    m_app->server.setRoute("GET", api("/ac-tables"), FakeReply::json(json(R"([{"id":57,"name":"Karimi"},{"id":"x"}])")));
+    m_app->server.setRoute("GET", api("/currencies"), FakeReply::json(json(R"([{"id":5,"symbol":"USD"},{"id":9,"enName":"Euro"}])")));
+    m_app->server.setRoute("GET", kAccount, FakeReply::json(json(R"([{"balances":[
+        {"id":71,"currencyId":5,"amount":300,"isCreditor":true},
+        {"currencyId":9,"amount":"40","isCreditor":false}, 7]}])")));
+    m_app->server.setRoute("POST", kDocument, FakeReply::json(QJsonObject{}));
+    m_app->server.setRoute("DELETE", kDocument, FakeReply::json(QJsonObject{}));
+    m_app->server.setRoute("DELETE", api("/trans/opening-balances/71"), FakeReply::json(QJsonObject{}));
+    m_app->server.setRoute("PATCH", kDocument + "/lock", FakeReply::json(QJsonObject{}));
+    m_app->server.setRoute("PATCH", kDocument + "/unlock", FakeReply::json(QJsonObject{}));
+    m_app->server.setRoute("GET", kDocument + "/export", FakeReply::json(QJsonObject{{"x", 1}}));
+}
+
+void TstOpeningBalances::cleanup()
+{
+    sheet_test::closeAll();
+    Router::instance().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstOpeningBalances::cleanupTestCase()
+{
+    ControllerRegistry::instance().releaseAll();
+    m_app.reset();
+}
+
+OpeningBalancesPage *TstOpeningBalances::open()
+{
+    if (!Router::instance().offAllNamed(SystemRoutes::openingBalances))
+        return nullptr;
+    auto *page = qobject_cast<OpeningBalancesPage *>(Router::instance().currentPage());
+    if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }))
+        return nullptr;
+    return page;
+}
+
+void TstOpeningBalances::choose(OpeningBalancesPage *page)
+{
+    QVERIFY(sheet_test::choose(page->accountField(), QStringLiteral("Karimi")));
+    QTRY_COMPARE(page->controller()->balances().size(), 2);
+}
+
+QStringList TstOpeningBalances::snacks() const
+{
+    QStringList out;
+    for (const QList<QVariant> &call : *m_snacks)
+        out << call.first().toString();
+    return out;
+}
+
+void TstOpeningBalances::documentAndSummary()
+{
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    QCOMPARE(page->documentNoValue()->text().contains(QStringLiteral("12")), true);
+    QStandardItemModel *m = page->matrixModel();
+    QCOMPARE(m->columnCount(), 3);
+    QCOMPARE(m->horizontalHeaderItem(1)->text(), QStringLiteral("USD"));
+    QCOMPARE(m->horizontalHeaderItem(2)->text(), QStringLiteral("\u2014"));
+    // Group, its two accounts (a non-object skipped), group, residual.
+    QCOMPARE(m->rowCount(), 5);
+    QCOMPARE(m->item(0, 0)->text(), QStringLiteral(") Cash"));
+    QCOMPARE(sheet_test::shownText(m->item(0, 1)->text()), QStringLiteral("100"));
+    QCOMPARE(m->item(0, 2)->text(), QString());
+    QCOMPARE(sheet_test::shownText(m->item(1, 1)->text()), QStringLiteral("-2,000.5"));
+    QCOMPARE(m->item(1, 1)->foreground().color(), QColor(AppColors::red));
+    QVERIFY(m->item(2, 0)->text().endsWith(QStringLiteral("L9")));
+    QCOMPARE(sheet_test::shownText(m->item(2, 1)->text()), QStringLiteral("0"));
+    // Totals keyed by the id's text, a text value read as a number.
+    QCOMPARE(m->item(3, 0)->text(), QStringLiteral("2) Banks"));
+    QCOMPARE(sheet_test::shownText(m->item(3, 1)->text()), QStringLiteral("1,250.25"));
+    QCOMPARE(sheet_test::shownText(m->item(4, 1)->text()), QStringLiteral("12.5"));
+    QCOMPARE(sheet_test::shownText(m->item(4, 2)->text()), QStringLiteral("0"));
+    QCOMPARE(page->controller()->residual().keys(), QStringList{QStringLiteral("5")});
+    // Only whole ids are offered.
+    QCOMPARE(page->controller()->accountIds(), QList<qint64>{57});
+    QVERIFY(page->selectAccountLine()->isVisibleTo(page));
+}
+
+void TstOpeningBalances::documentAtTheTopLevel()
+{
+    m_app->server.setRoute("GET", kDocument,
+                           FakeReply::json(json(R"({"locked":"1","genSanad":"9","lastDate":"2025-01-01","lines":"3"})")));
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    QVERIFY(page->controller()->locked());
+    QCOMPARE(page->controller()->documentNo(), QStringLiteral("9"));
+    QCOMPARE(page->controller()->lineCount(), 3);
+    QVERIFY(page->matrixEmpty()->isVisibleTo(page));
+    QCOMPARE(page->lockButton()->text(), QStringLiteral("Unlock"));
+}
+
+void TstOpeningBalances::addNetsDebitAndCredit_data()
+{
+    QTest::addColumn<bool>("withCurrency");
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<bool>("creditor");
+    QTest::newRow("debit less credit") << true << "2,000" << "500" << "Opening balance saved successfully" << 1500.0 << false;
+    QTest::newRow("credit") << true << "0" << "200" << "Opening balance saved successfully" << 200.0 << true;
+    QTest::newRow("equal") << true << "300" << "300" << "Enter a debit or credit amount" << 0.0 << false;
+    QTest::newRow("no currency") << false << "300" << "0" << "This field is required" << 0.0 << false;
+}
+
+void TstOpeningBalances::addNetsDebitAndCredit()
+{
+    QFETCH(bool, withCurrency);
+    QFETCH(QString, debit);
+    QFETCH(QString, credit);
+    QFETCH(QString, message);
+    QFETCH(double, amount);
+    QFETCH(bool, creditor);
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    choose(page);
+    if (withCurrency)
+        QVERIFY(sheet_test::choose(page->currencyField(), QStringLiteral("USD")));
+    page->debitField()->lineEdit()->clear();
+    QTest::keyClicks(page->debitField()->lineEdit(), debit);
+    page->creditField()->lineEdit()->clear();
+    QTest::keyClicks(page->creditField()->lineEdit(), credit);
+    const int loads = m_app->server.count("GET", kDocument);
+    QTest::mouseClick(page->addButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY2(snacks().contains(message), qPrintable(snacks().join('|')));
+    if (amount == 0) {
+        QCOMPARE(m_app->server.count("POST", kDocument), 0);
+        return;
+    }
+    QCOMPARE(m_app->server.requests("POST", kDocument).last().json().toObject(),
+             (QJsonObject{{"aId", 57}, {"brid", ExchangeScope::brid()},
+                          {"balances", QJsonArray{QJsonObject{{"currencyId", 5}, {"amount", amount}, {"isCreditor", creditor}}}}}));
+    // The account's balances, then the summary, come back.
+    QTRY_VERIFY(m_app->server.count("GET", kDocument) > loads);
+    QCOMPARE(page->debitField()->lineEdit()->text(), QStringLiteral("0"));
+    QVERIFY(!page->controller()->newCurrencyId());
+}
+
+void TstOpeningBalances::deleteNeedsARowWithAnId()
+{
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    choose(page);
+    QTest::mouseClick(page->deleteBalanceButton(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Please select a row")));
+    // A row without an id is selected by its values; its delete asks for a row.
+    QTableView *view = page->balancesView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(page->balancesModel()->index(1, 0)).center());
+    QVERIFY(page->controller()->selectedBalance().has_value());
+    m_snacks->clear();
+    Utils::resetForTest();
+    QTest::mouseClick(page->deleteBalanceButton(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Please select a row")));
+    QCOMPARE(m_app->server.count("DELETE", api("/trans/opening-balances/71")), 0);
+    // The row with an id goes.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(page->balancesModel()->index(0, 0)).center());
+    QCOMPARE(page->controller()->selectedBalanceKey(), std::optional<QString>(QStringLiteral("id:71")));
+    QTest::mouseClick(page->deleteBalanceButton(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Opening balance deleted successfully")));
+    QCOMPARE(m_app->server.count("DELETE", api("/trans/opening-balances/71")), 1);
+}
+
+void TstOpeningBalances::lockedDocumentDimsTheForm()
+{
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    choose(page);
+    QVERIFY(page->entryForm()->isEnabled());
+    // The document read after the lock says so too.
+    QJsonObject locked = json(kDocumentAnswer).toObject();
+    locked["document"] = QJsonObject{{"locked", true}};
+    m_app->server.setRoute("GET", kDocument, FakeReply::json(locked));
+    QTest::mouseClick(page->lockButton(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Opening voucher locked.")));
+    QVERIFY(page->controller()->locked());
+    QVERIFY(!page->entryForm()->isEnabled());
+    auto *dim = qobject_cast<QGraphicsOpacityEffect *>(page->entryForm()->graphicsEffect());
+    QVERIFY(dim);
+    QCOMPARE(dim->opacity(), 0.55);
+    QCOMPARE(page->lockButton()->text(), QStringLiteral("Unlock"));
+    // Rows cannot be selected while locked.
+    QTableView *view = page->balancesView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(page->balancesModel()->index(0, 0)).center());
+    QVERIFY(!page->controller()->selectedBalanceKey());
+}
+
+void TstOpeningBalances::lockNeedsItsOwnKey()
+{
+    getIt.get<PermissionService>()->permissions =
+        QVariantMap{{"accountEntryDocument", QVariantMap{{"menu", 0}, {"lock", 1}}}};
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    auto *gate = qobject_cast<PermissionGate *>(page->lockButton()->parentWidget());
+    QVERIFY(gate);
+    QCOMPARE(gate->level(), 1);
+    TestApp::run(page->controller()->lock());
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Forbidden")));
+    QCOMPARE(m_app->server.count("PATCH", kDocument + "/lock"), 0);
+}
+
+void TstOpeningBalances::failedAddShowsItsMessage()
+{
+    m_app->server.setRoute("POST", kDocument, FakeReply::json(QJsonObject{{"message", "server says no"}}, 400));
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    choose(page);
+    QVERIFY(sheet_test::choose(page->currencyField(), QStringLiteral("Euro")));
+    page->debitField()->lineEdit()->clear();
+    QTest::keyClicks(page->debitField()->lineEdit(), QStringLiteral("10"));
+    QTest::mouseClick(page->addButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Failed to save opening balance")));
+    QVERIFY(!snacks().contains(QStringLiteral("server says no")));
+    QCOMPARE(page->debitField()->lineEdit()->text(), QStringLiteral("10"));
+}
+
+void TstOpeningBalances::exportsNeverReplaceEachOther()
+{
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    QStringList paths;
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(page->exportButton()->button(), Qt::LeftButton);
+        QTRY_VERIFY(!page->controller()->busy() && page->controller()->lastExportPath() != paths.value(i - 1));
+        paths << page->controller()->lastExportPath();
+    }
+    QCOMPARE(QFileInfo(paths.at(0)).fileName(), QStringLiteral("opening-balances.xlsx"));
+    QCOMPARE(QFileInfo(paths.at(1)).fileName(), QStringLiteral("opening-balances (1).xlsx"));
+    for (const QString &path : paths) {
+        QCOMPARE(QFileInfo(path).absolutePath(), SafeFiles::shareFolder());
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        QFile::remove(path);
+    }
+}
+
+void TstOpeningBalances::deleteDocumentForgetsTheAccount()
+{
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    choose(page);
+    std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
+    const int loads = m_app->server.count("GET", kDocument);
+    QTest::mouseClick(page->deleteDocumentButton(), Qt::LeftButton);
+    QTRY_VERIFY(*answered);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Opening voucher deleted.")));
+    QCOMPARE(m_app->server.count("DELETE", kDocument), 1);
+    QVERIFY(!page->controller()->selectedAid());
+    QVERIFY(page->controller()->balances().isEmpty());
+    QTRY_VERIFY(m_app->server.count("GET", kDocument) > loads);
+}
+
+QTEST_MAIN(TstOpeningBalances)
+#include "tst_opening_balances.moc"
