@@ -7,6 +7,9 @@
 #include "presentation/pages/system/operational_currencies/operational_currencies_binding.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_page.h"
+#include "presentation/pages/system/branch_settings/branch_settings_binding.h"
+#include "presentation/pages/system/branch_settings/branch_settings_controller.h"
+#include "presentation/pages/system/branch_settings/branch_settings_page.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_binding.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_controller.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_page.h"
@@ -16,6 +19,9 @@
 #include "presentation/pages/system/language_settings/language_settings_binding.h"
 #include "presentation/pages/system/language_settings/language_settings_controller.h"
 #include "presentation/pages/system/language_settings/language_settings_page.h"
+#include "presentation/pages/system/countries_cities/countries_cities_binding.h"
+#include "presentation/pages/system/countries_cities/countries_cities_controller.h"
+#include "presentation/pages/system/countries_cities/countries_cities_page.h"
 
 QList<RouteEntry> SystemRoutes::entries()
 {
@@ -26,5 +32,7 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<ChangePasswordPage, ChangePasswordController, ChangePasswordBinding>(changePassword),
         pageRoute<LanguageSettingsPage, LanguageSettingsController, LanguageSettingsBinding>(language),
         pageRoute<CalendarSettingsPage, CalendarSettingsController, CalendarSettingsBinding>(calendar),
+        pageRoute<CountriesCitiesPage, CountriesCitiesController, CountriesCitiesBinding>(countriesCities),
+        pageRoute<BranchSettingsPage, BranchSettingsController, BranchSettingsBinding>(branchSettings),
     };
 }

@@ -67,7 +67,9 @@ inline QStringList built()
     return {
         operationalCurrencies,
         createCurrency,
+        branchSettings,
         changePassword,
+        countriesCities,
         language,
         calendar,
     };
