@@ -42,7 +42,8 @@ CountriesCitiesPage::CountriesCitiesPage(CountriesCitiesController *controller, 
     const AppLocalizations &loc = AppLocalizations::of();
     const QPointer<CountriesCitiesController> c = controller;
 
-    m_add = OpsFormShell::textButton(QStringLiteral("add"), loc.sysCcAdd(), QStringLiteral("countriesCitiesAdd"));
+    m_add = OpsFormShell::outlinedButton(loc.sysCcAdd(), QStringLiteral("add"), QStringLiteral("countriesCitiesAdd"),
+                                         AppColors::primaryBlue);
     m_add->setToolTip(loc.sysCcAdd());
     connect(m_add, &QPushButton::clicked, this, [this] { fireAndForget(openAddSheet()); });
 
@@ -51,6 +52,14 @@ CountriesCitiesPage::CountriesCitiesPage(CountriesCitiesController *controller, 
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(true);
     m_tabs->setDocumentMode(true);
+    // Two lines a tab (its name over its count); the current one underlined and bold.
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { background: transparent; border: none;"
+                                         " border-bottom: 2px solid %1; padding: 6px 12px; min-height: 2.6em;"
+                                         " color: %2; }"
+                                         "QTabBar::tab:selected { font-weight: bold; color: %3;"
+                                         " border-bottom: 3px solid %3; }")
+                              .arg(AppColors::css(AppColors::outlineVariant), AppColors::css(AppColors::darkText),
+                                   AppColors::css(AppColors::primaryBlue)));
     for (int tab = 0; tab < 3; ++tab)
         m_tabs->addTab(PlaceLabels::noun(tab));
     connect(m_tabs, &QTabBar::tabBarClicked, this, [c](int index) {
@@ -112,7 +121,12 @@ CountriesCitiesPage::CountriesCitiesPage(CountriesCitiesController *controller, 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(6);
-    column->addWidget(m_tabs);
+    auto *toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    toolbar->setSpacing(12);
+    toolbar->addWidget(m_tabs, 1);
+    toolbar->addWidget(new PermissionGate(kPlacesResource, QStringLiteral("create"), m_add), 0, Qt::AlignVCenter);
+    column->addLayout(toolbar);
     column->addWidget(buildContextBar());
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -129,8 +143,7 @@ CountriesCitiesPage::CountriesCitiesPage(CountriesCitiesController *controller, 
     m_stack->addWidget(m_errorBody);
     m_stack->addWidget(content);
 
-    m_scaffold = new SystemPageScaffold(loc.sysCountriesCities(), m_stack,
-                                        {new PermissionGate(kPlacesResource, QStringLiteral("create"), m_add)},
+    m_scaffold = new SystemPageScaffold(loc.sysCountriesCities(), m_stack, {},
                                         [c]() -> QCoro::Task<void> {
                                             if (!c)
                                                 co_return;
