@@ -34,7 +34,6 @@ PlaceRenameDialog::PlaceRenameDialog(int tab, const QVariantMap &record, QWidget
 
     SystemTextField::Options english;
     english.textDirection = Qt::LeftToRight;
-    english.onSubmitted = [this] { m_save->click(); };
     m_englishField = new SystemTextField(PlaceLabels::englishLabel(tab), m_english, english);
     m_englishField->setObjectName(QStringLiteral("placeRenameEnglish"));
     content()->addWidget(m_englishField);
