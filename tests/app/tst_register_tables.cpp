@@ -72,6 +72,7 @@ const QStringList &registerRoutes()
         ProfitLossRoutes::forexSummary};
         ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl,
         SystemRoutes::rateCenter, SystemRoutes::tradingView};
+        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl, SystemRoutes::countriesCities};
     return routes;
 }
 

@@ -109,6 +109,7 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder_data()
                              SystemRoutes::changePassword,
                              SystemRoutes::financialPeriods,
                              SystemRoutes::openingBalances};
+                             SystemRoutes::branchSettings};
     for (const QString &route : routes) {
         for (const char *language : {"en", "fa"}) {
             // One column; two from OpsFormColumns::kTwoColumnWidth on, the

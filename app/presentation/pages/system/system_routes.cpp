@@ -7,6 +7,9 @@
 #include "presentation/pages/system/operational_currencies/operational_currencies_binding.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_page.h"
+#include "presentation/pages/system/branch_settings/branch_settings_binding.h"
+#include "presentation/pages/system/branch_settings/branch_settings_controller.h"
+#include "presentation/pages/system/branch_settings/branch_settings_page.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_binding.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_controller.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_page.h"
@@ -31,6 +34,9 @@
 #include "presentation/pages/system/opening_balances/opening_balances_binding.h"
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 #include "presentation/pages/system/opening_balances/opening_balances_page.h"
+#include "presentation/pages/system/countries_cities/countries_cities_binding.h"
+#include "presentation/pages/system/countries_cities/countries_cities_controller.h"
+#include "presentation/pages/system/countries_cities/countries_cities_page.h"
 
 QList<RouteEntry> SystemRoutes::entries()
 {
@@ -46,5 +52,7 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<FinancialPeriodsPage, FinancialPeriodsController, FinancialPeriodsBinding>(financialPeriods),
         pageRoute<NewFiscalYearPage, NewFiscalYearController, NewFiscalYearBinding>(newFiscalYear),
         pageRoute<OpeningBalancesPage, OpeningBalancesController, OpeningBalancesBinding>(openingBalances),
+        pageRoute<CountriesCitiesPage, CountriesCitiesController, CountriesCitiesBinding>(countriesCities),
+        pageRoute<BranchSettingsPage, BranchSettingsController, BranchSettingsBinding>(branchSettings),
     };
 }
