@@ -16,6 +16,15 @@
 #include "presentation/pages/system/language_settings/language_settings_binding.h"
 #include "presentation/pages/system/language_settings/language_settings_controller.h"
 #include "presentation/pages/system/language_settings/language_settings_page.h"
+#include "presentation/pages/system/user_form/user_form_binding.h"
+#include "presentation/pages/system/user_form/user_form_controller.h"
+#include "presentation/pages/system/user_form/user_form_page.h"
+#include "presentation/pages/system/user_permissions/user_permissions_binding.h"
+#include "presentation/pages/system/user_permissions/user_permissions_controller.h"
+#include "presentation/pages/system/user_permissions/user_permissions_page.h"
+#include "presentation/pages/system/group_permissions/group_permissions_binding.h"
+#include "presentation/pages/system/group_permissions/group_permissions_controller.h"
+#include "presentation/pages/system/group_permissions/group_permissions_page.h"
 
 QList<RouteEntry> SystemRoutes::entries()
 {
@@ -26,5 +35,8 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<ChangePasswordPage, ChangePasswordController, ChangePasswordBinding>(changePassword),
         pageRoute<LanguageSettingsPage, LanguageSettingsController, LanguageSettingsBinding>(language),
         pageRoute<CalendarSettingsPage, CalendarSettingsController, CalendarSettingsBinding>(calendar),
+        pageRoute<UserFormPage, UserFormController, UserFormBinding>(userForm),
+        pageRoute<UserPermissionsPage, UserPermissionsController, UserPermissionsBinding>(userPermissions),
+        pageRoute<GroupPermissionsPage, GroupPermissionsController, GroupPermissionsBinding>(groupPermissions),
     };
 }

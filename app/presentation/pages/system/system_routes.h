@@ -67,6 +67,9 @@ inline QStringList built()
     return {
         operationalCurrencies,
         createCurrency,
+        userForm,
+        userPermissions,
+        groupPermissions,
         changePassword,
         language,
         calendar,
