@@ -110,6 +110,7 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder_data()
                              SystemRoutes::financialPeriods,
                              SystemRoutes::openingBalances};
                              SystemRoutes::branchSettings};
+                             SystemRoutes::userForm};
     for (const QString &route : routes) {
         for (const char *language : {"en", "fa"}) {
             // One column; two from OpsFormColumns::kTwoColumnWidth on, the

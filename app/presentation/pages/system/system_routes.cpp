@@ -37,6 +37,15 @@
 #include "presentation/pages/system/countries_cities/countries_cities_binding.h"
 #include "presentation/pages/system/countries_cities/countries_cities_controller.h"
 #include "presentation/pages/system/countries_cities/countries_cities_page.h"
+#include "presentation/pages/system/user_form/user_form_binding.h"
+#include "presentation/pages/system/user_form/user_form_controller.h"
+#include "presentation/pages/system/user_form/user_form_page.h"
+#include "presentation/pages/system/user_permissions/user_permissions_binding.h"
+#include "presentation/pages/system/user_permissions/user_permissions_controller.h"
+#include "presentation/pages/system/user_permissions/user_permissions_page.h"
+#include "presentation/pages/system/group_permissions/group_permissions_binding.h"
+#include "presentation/pages/system/group_permissions/group_permissions_controller.h"
+#include "presentation/pages/system/group_permissions/group_permissions_page.h"
 
 QList<RouteEntry> SystemRoutes::entries()
 {
@@ -54,5 +63,8 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<OpeningBalancesPage, OpeningBalancesController, OpeningBalancesBinding>(openingBalances),
         pageRoute<CountriesCitiesPage, CountriesCitiesController, CountriesCitiesBinding>(countriesCities),
         pageRoute<BranchSettingsPage, BranchSettingsController, BranchSettingsBinding>(branchSettings),
+        pageRoute<UserFormPage, UserFormController, UserFormBinding>(userForm),
+        pageRoute<UserPermissionsPage, UserPermissionsController, UserPermissionsBinding>(userPermissions),
+        pageRoute<GroupPermissionsPage, GroupPermissionsController, GroupPermissionsBinding>(groupPermissions),
     };
 }

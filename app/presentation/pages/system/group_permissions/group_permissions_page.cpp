@@ -1,0 +1,142 @@
+#include "presentation/pages/system/group_permissions/group_permissions_page.h"
+
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/permission_catalogue_model.h"
+#include "presentation/pages/system/common/permission_catalogue_view.h"
+#include "presentation/pages/system/group_permissions/group_permissions_controller.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
+#include "presentation/widgets/page/ops_form_section.h"
+#include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/page/system_loading_body.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/plain_label.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+GroupPermissionsPage::GroupPermissionsPage(GroupPermissionsController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("groupPermissionsPage"));
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QPointer<GroupPermissionsController> c = controller;
+
+    m_group = new SystemSearchSelect(
+        loc.sysUsUserGroup(), QVariant(), {},
+        [c](const QVariant &id) { return c ? c->groupLabel(id.toLongLong()) : QString(); },
+        [c](const std::optional<QVariant> &id) {
+            if (c && id)
+                fireAndForget(c->selectGroup(id->toLongLong()));
+        });
+    m_group->setObjectName(QStringLiteral("groupPermissionsGroup"));
+    m_members = new PlainLabel;
+    m_members->setObjectName(QStringLiteral("groupPermissionsMembers"));
+    m_granted = new PlainLabel;
+    m_granted->setObjectName(QStringLiteral("groupPermissionsGranted"));
+    QFont semibold = m_granted->font();
+    semibold.setWeight(QFont::DemiBold);
+    m_granted->setFont(semibold);
+    m_granted->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::teal)));
+    m_searchText = new TextController(this);
+    SystemTextField::Options searchOptions;
+    searchOptions.onChanged = [c](const QString &text) {
+        if (c)
+            c->setSearchText(text);
+    };
+    m_search = new SystemTextField(loc.sysUsPermissionName(), m_searchText, searchOptions);
+    m_search->setObjectName(QStringLiteral("groupPermissionsSearch"));
+    m_search->lineEdit()->addAction(AppIcons::icon(QStringLiteral("search"), AppColors::darkGrey),
+                                    QLineEdit::LeadingPosition);
+    auto *group = new OpsFormSection(loc.sysUsUserGroup(), {m_group, m_members, m_granted, m_search});
+
+    m_empty = new PlainLabel;
+    m_empty->setObjectName(QStringLiteral("groupPermissionsEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    QList<QWidget *> catalogueParts{m_empty};
+    if (controller) {
+        m_catalogue = new PermissionCatalogueView(controller->catalogue());
+        m_catalogue->setMinimumHeight(360);
+        catalogueParts << m_catalogue;
+    }
+    auto *catalogue = new OpsFormSection(loc.sysGroupPermissions(), catalogueParts);
+
+    auto *note = new PlainLabel(loc.sysUsGroupChangesNextLogin());
+    note->setObjectName(QStringLiteral("groupPermissionsNote"));
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: %1; font-size: 12pt;").arg(AppColors::css(AppColors::mutedGrey)));
+
+    m_save = new CustomButton(ButtonType::greenFill, loc.sysSave(), [c] {
+        if (c)
+            fireAndForget(c->save());
+    });
+    m_save->setObjectName(QStringLiteral("groupPermissionsSave"));
+    OpsFormShell::fitToToolbar(m_save);
+    FrameShortcuts::tag(m_save->button(), FrameShortcuts::Action::save);
+    if (c)
+        m_save->bindBusy(c.data(), &PageController::changed, [c] { return c && c->busy(); });
+
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(new SystemLoadingBody);
+    m_shell = new OpsFormShell({group, catalogue, note}, OpsFormShell::actionRow({m_save}));
+    m_stack->addWidget(m_shell);
+    m_scaffold = new SystemPageScaffold(loc.sysGroupPermissions(), m_stack, {}, [c]() -> QCoro::Task<void> {
+        if (!c)
+            co_return;
+        QCoro::Task<void> reloading = c->reload();
+        co_await std::move(reloading);
+    }, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scaffold);
+    FrameShortcuts::install(m_shell);
+    keepTabOrderFromLayout(m_shell);
+
+    if (m_controller)
+        connect(m_controller, &PageController::changed, this, &GroupPermissionsPage::render);
+    render();
+}
+
+bool GroupPermissionsPage::showsLoadingBody() const
+{
+    return m_stack->currentIndex() == 0;
+}
+
+void GroupPermissionsPage::render()
+{
+    GroupPermissionsController *c = m_controller;
+    if (!c)
+        return;
+    const AppLocalizations &loc = AppLocalizations::of();
+    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    QVariantList ids;
+    for (const qint64 id : c->groupIds())
+        ids << QVariant(id);
+    m_group->setItems(ids);
+    m_group->setValue(c->selectedGroup() ? QVariant(*c->selectedGroup()) : QVariant());
+    m_members->setText(loc.sysUsMemberCount() + QStringLiteral(": ") + QString::number(c->memberCount()));
+    m_granted->setText(loc.sysUsGrantedCount() + QStringLiteral(": ") + QString::number(c->grantedCount()));
+    if (m_searchText->text() != c->searchText())
+        m_searchText->setText(c->searchText());
+    const bool noGroup = !c->selectedGroup();
+    const bool empty = noGroup || c->catalogue()->shownEmpty();
+    m_empty->setText(noGroup ? loc.sysSelectGroupFirst() : loc.sysNoRecords());
+    m_empty->setVisible(empty);
+    if (m_catalogue)
+        m_catalogue->setVisible(!empty);
+    if (!m_focused && !c->loading()) {
+        m_focused = true;
+        m_group->box()->setFocus(Qt::OtherFocusReason);
+    }
+}
