@@ -16,6 +16,15 @@
 #include "presentation/pages/system/language_settings/language_settings_binding.h"
 #include "presentation/pages/system/language_settings/language_settings_controller.h"
 #include "presentation/pages/system/language_settings/language_settings_page.h"
+#include "presentation/pages/system/branch_users/branch_users_binding.h"
+#include "presentation/pages/system/branch_users/branch_users_controller.h"
+#include "presentation/pages/system/branch_users/branch_users_page.h"
+#include "presentation/pages/system/confidential_accounts/confidential_accounts_binding.h"
+#include "presentation/pages/system/confidential_accounts/confidential_accounts_controller.h"
+#include "presentation/pages/system/confidential_accounts/confidential_accounts_page.h"
+#include "presentation/pages/system/work_sessions/work_sessions_binding.h"
+#include "presentation/pages/system/work_sessions/work_sessions_controller.h"
+#include "presentation/pages/system/work_sessions/work_sessions_page.h"
 
 QList<RouteEntry> SystemRoutes::entries()
 {
@@ -26,5 +35,9 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<ChangePasswordPage, ChangePasswordController, ChangePasswordBinding>(changePassword),
         pageRoute<LanguageSettingsPage, LanguageSettingsController, LanguageSettingsBinding>(language),
         pageRoute<CalendarSettingsPage, CalendarSettingsController, CalendarSettingsBinding>(calendar),
+        pageRoute<BranchUsersPage, BranchUsersController, BranchUsersBinding>(branchUsers),
+        pageRoute<ConfidentialAccountsPage, ConfidentialAccountsController, ConfidentialAccountsBinding>(
+            confidentialAccounts),
+        pageRoute<WorkSessionsPage, WorkSessionsController, WorkSessionsBinding>(workSessions),
     };
 }

@@ -70,6 +70,9 @@ inline QStringList built()
         changePassword,
         language,
         calendar,
+        branchUsers,
+        confidentialAccounts,
+        workSessions,
     };
 }
 // Their entries in the route table: each name with its page and binding.
