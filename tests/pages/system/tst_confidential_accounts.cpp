@@ -185,6 +185,30 @@ private slots:
         QCOMPARE(page->controller()->filteredUsers().size(), shown);
     }
 
+    // The toolbar acts on the selected row, as the row's icons do.
+    void toolbarActsOnTheSelectedRow()
+    {
+        ConfidentialAccountsPage *page = open();
+        QVERIFY(page);
+        QTRY_COMPARE(page->rowsList()->cards()->rowCount(), 2);
+        QTest::mouseClick(page->deleteToolButton(), Qt::LeftButton);
+        QTRY_VERIFY(snacks().contains(QStringLiteral("Select a row from the table first.")));
+        QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
+        emit page->rowsList()->rowTapped(0);
+        QTRY_VERIFY(page->rowsList()->cards()->card(0).selected);
+        QTest::mouseClick(page->usersToolButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->editor()->isVisible());
+        QCOMPARE(page->controller()->permittedUserIds(), (QList<qint64>{4, 9}));
+        QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->addSection()->isVisible());
+        QCOMPARE(page->controller()->selectedRowId(), std::optional<qint64>(11));
+        std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
+        QTest::mouseClick(page->deleteToolButton(), Qt::LeftButton);
+        QTRY_VERIFY(*answered);
+        QTRY_VERIFY(snacks().contains(QStringLiteral("Account removed from the confidential list.")));
+        QCOMPARE(m_app->server.count("DELETE", api("/hidden-accounts/11")), 1);
+    }
+
     void declinedRemovalKeepsTheSelection()
     {
         ConfidentialAccountsPage *page = open();

@@ -246,6 +246,25 @@ QCoro::Task<void> ConfidentialAccountsController::deleteRow(QVariantMap row)
     fireAndForget(reloadList());
 }
 
+void ConfidentialAccountsController::editUsersOfSelected()
+{
+    if (const std::optional<QVariantMap> row = selectedRow())
+        editUsersFor(*row);
+    else
+        showError(AppLocalizations::of().sysCaSelectRowFirst());
+}
+
+QCoro::Task<void> ConfidentialAccountsController::deleteSelected()
+{
+    const std::optional<QVariantMap> row = selectedRow();
+    if (!row) {
+        showError(AppLocalizations::of().sysCaSelectRowFirst());
+        co_return;
+    }
+    QCoro::Task<void> removing = deleteRow(*row);
+    co_await std::move(removing);
+}
+
 std::optional<QVariantMap> ConfidentialAccountsController::selectedRow() const
 {
     if (!m_selectedRowId)

@@ -44,6 +44,9 @@ public:
     QCoro::Task<void> saveUsers();
     void cancelEditUsers();
     QCoro::Task<void> deleteRow(QVariantMap row);
+    // The same for the selected row; without one, asks to select a row.
+    void editUsersOfSelected();
+    QCoro::Task<void> deleteSelected();
 
     std::optional<QVariantMap> selectedRow() const;
     QList<QVariantMap> filteredUsers() const;

@@ -98,14 +98,33 @@ QWidget *ConfidentialAccountsPage::buildToolbar()
     m_count = new QLabel;
     m_count->setObjectName(QStringLiteral("confidentialAccountsCount"));
     m_count->setProperty("kitChip", true);
+    const QPointer<ConfidentialAccountsController> c = m_controller;
+    // A table row shows no icons: the selected row's actions stand here.
+    m_usersAction = OpsFormShell::outlinedButton(loc.sysCaUsers(), QStringLiteral("manage_accounts"),
+                                                 QStringLiteral("confidentialAccountsUsersAction"), AppColors::primaryBlue);
+    FrameShortcuts::tag(m_usersAction, FrameShortcuts::Action::edit);
+    connect(m_usersAction, &QPushButton::clicked, this, [c] {
+        if (c)
+            c->editUsersOfSelected();
+    });
+    m_deleteAction = OpsFormShell::outlinedButton(loc.sysCaDeleteFromList(), QStringLiteral("delete_outline"),
+                                                  QStringLiteral("confidentialAccountsDeleteAction"), AppColors::red);
+    FrameShortcuts::tag(m_deleteAction, FrameShortcuts::Action::remove);
+    connect(m_deleteAction, &QPushButton::clicked, this, [c] {
+        if (c)
+            fireAndForget(c->deleteSelected());
+    });
+
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("confidentialAccountsToolbar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
     row->addWidget(new SystemSectionHeader(loc.sysConfidentialAccounts()));
-    row->addStretch(1);
     row->addWidget(m_count);
+    row->addStretch(1);
+    row->addWidget(new PermissionGate(kHiddenResource, QStringLiteral("delete"), m_deleteAction));
+    row->addWidget(new PermissionGate(kHiddenResource, QStringLiteral("update"), m_usersAction));
     return bar;
 }
 
@@ -301,6 +320,7 @@ void ConfidentialAccountsPage::render()
     if (!c)
         return;
     m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_deleteAction->setEnabled(!c->busy());
     m_account->setItems(c->accountIds());
     m_account->setValue(c->pickedAccountId() ? QVariant(*c->pickedAccountId()) : QVariant());
     m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ") + QString::number(c->rows().size()));

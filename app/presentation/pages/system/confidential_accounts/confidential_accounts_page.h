@@ -43,6 +43,9 @@ public:
     CustomButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
     QLabel *countLabel() const { return m_count; }
+    // The selected row's two actions, as its card's icons do them.
+    QPushButton *usersToolButton() const { return m_usersAction; }
+    QPushButton *deleteToolButton() const { return m_deleteAction; }
 
 private:
     QWidget *buildToolbar();
@@ -68,6 +71,8 @@ private:
     CustomButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
     QLabel *m_count = nullptr;
+    QPushButton *m_usersAction = nullptr;
+    QPushButton *m_deleteAction = nullptr;
     QString m_usersShown;
     std::optional<qint64> m_selectedShown;
 };
