@@ -73,6 +73,7 @@ const QStringList &registerRoutes()
         ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl,
         SystemRoutes::rateCenter, SystemRoutes::tradingView};
         ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl, SystemRoutes::countriesCities};
+        SystemRoutes::branchUsers, SystemRoutes::confidentialAccounts, SystemRoutes::workSessions};
     return routes;
 }
 

@@ -46,6 +46,15 @@
 #include "presentation/pages/system/group_permissions/group_permissions_binding.h"
 #include "presentation/pages/system/group_permissions/group_permissions_controller.h"
 #include "presentation/pages/system/group_permissions/group_permissions_page.h"
+#include "presentation/pages/system/branch_users/branch_users_binding.h"
+#include "presentation/pages/system/branch_users/branch_users_controller.h"
+#include "presentation/pages/system/branch_users/branch_users_page.h"
+#include "presentation/pages/system/confidential_accounts/confidential_accounts_binding.h"
+#include "presentation/pages/system/confidential_accounts/confidential_accounts_controller.h"
+#include "presentation/pages/system/confidential_accounts/confidential_accounts_page.h"
+#include "presentation/pages/system/work_sessions/work_sessions_binding.h"
+#include "presentation/pages/system/work_sessions/work_sessions_controller.h"
+#include "presentation/pages/system/work_sessions/work_sessions_page.h"
 
 QList<RouteEntry> SystemRoutes::entries()
 {
@@ -66,5 +75,9 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<UserFormPage, UserFormController, UserFormBinding>(userForm),
         pageRoute<UserPermissionsPage, UserPermissionsController, UserPermissionsBinding>(userPermissions),
         pageRoute<GroupPermissionsPage, GroupPermissionsController, GroupPermissionsBinding>(groupPermissions),
+        pageRoute<BranchUsersPage, BranchUsersController, BranchUsersBinding>(branchUsers),
+        pageRoute<ConfidentialAccountsPage, ConfidentialAccountsController, ConfidentialAccountsBinding>(
+            confidentialAccounts),
+        pageRoute<WorkSessionsPage, WorkSessionsController, WorkSessionsBinding>(workSessions),
     };
 }

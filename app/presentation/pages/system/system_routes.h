@@ -80,6 +80,9 @@ inline QStringList built()
         financialPeriods,
         newFiscalYear,
         openingBalances,
+        branchUsers,
+        confidentialAccounts,
+        workSessions,
     };
 }
 // Their entries in the route table: each name with its page and binding.
