@@ -63,7 +63,7 @@ const QStringList &registerRoutes()
         BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades,
         JournalRoutes::documentReview, JournalRoutes::pendingVouchers, SystemRoutes::operationalCurrencies,
         StatementRoutes::accountStatement, ProfitLossRoutes::overallPl, ProfitLossRoutes::dailyPl,
-        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl};
+        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl, SystemRoutes::backup};
     return routes;
 }
 

@@ -106,7 +106,8 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder_data()
                              CustomersRoutes::partnerCommission,
                              JournalRoutes::journalVoucher,
                              SystemRoutes::createCurrency,
-                             SystemRoutes::changePassword};
+                             SystemRoutes::changePassword,
+                             SystemRoutes::companyProfile};
     for (const QString &route : routes) {
         for (const char *language : {"en", "fa"}) {
             // One column; two from OpsFormColumns::kTwoColumnWidth on, the

@@ -7,6 +7,12 @@
 #include "presentation/pages/system/operational_currencies/operational_currencies_binding.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_page.h"
+#include "presentation/pages/system/backup/backup_binding.h"
+#include "presentation/pages/system/backup/backup_controller.h"
+#include "presentation/pages/system/backup/backup_page.h"
+#include "presentation/pages/system/company_profile/company_profile_binding.h"
+#include "presentation/pages/system/company_profile/company_profile_controller.h"
+#include "presentation/pages/system/company_profile/company_profile_page.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_binding.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_controller.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_page.h"
@@ -26,5 +32,7 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<ChangePasswordPage, ChangePasswordController, ChangePasswordBinding>(changePassword),
         pageRoute<LanguageSettingsPage, LanguageSettingsController, LanguageSettingsBinding>(language),
         pageRoute<CalendarSettingsPage, CalendarSettingsController, CalendarSettingsBinding>(calendar),
+        pageRoute<BackupPage, BackupController, BackupBinding>(backup),
+        pageRoute<CompanyProfilePage, CompanyProfileController, CompanyProfileBinding>(companyProfile),
     };
 }

@@ -70,6 +70,8 @@ inline QStringList built()
         changePassword,
         language,
         calendar,
+        backup,
+        companyProfile,
     };
 }
 // Their entries in the route table: each name with its page and binding.
