@@ -223,7 +223,7 @@ void TstBackup::historyRowsShowDateTimeAndName()
     QVERIFY(page);
     RecordCardsModel *cards = page->historyList()->cards();
     QTRY_COMPARE(cards->rowCount(), 3);
-    QCOMPARE(cards->card(0).subtitle, QStringLiteral("a.dump"));
+    QCOMPARE(sheet_test::shownText(cards->card(0).subtitle), QStringLiteral("a.dump"));
     QVERIFY2(cards->card(0).title.endsWith(QStringLiteral(" 02:00:04")), qPrintable(cards->card(0).title));
     QVERIFY(!cards->card(1).title.contains(QLatin1Char(' ')));
     QCOMPARE(cards->card(1).subtitle, QStringLiteral("\u2014"));

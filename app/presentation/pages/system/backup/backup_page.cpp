@@ -216,8 +216,10 @@ QWidget *BackupPage::buildHistory()
         entry.title = systemDateTimeText(row.value(QStringLiteral("dateTime")));
         entry.titleLeftToRight = true;
         entry.titleBold = true;
-        entry.subtitle = bkOrDash(systemStr(row.value(QStringLiteral("filename"))));
-        entry.subtitleLeftToRight = true;
+        // Isolated rather than marked left to right: the name is the column
+        // that takes the table's spare width.
+        const QString name = systemStr(row.value(QStringLiteral("filename")));
+        entry.subtitle = name.isEmpty() ? bkOrDash(name) : ltrIsolate(name);
         const bool success = systemBool(row.value(QStringLiteral("success")));
         const bool usable = systemBool(row.value(QStringLiteral("usable")));
         entry.lines = {
