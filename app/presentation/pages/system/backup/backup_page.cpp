@@ -189,11 +189,13 @@ QWidget *BackupPage::buildHistory()
             c->setFromDate(date);
     });
     m_from->setObjectName(QStringLiteral("backupFrom"));
+    m_from->setMinimumWidth(170);
     m_to = new SystemDateField(loc.sysFilterTo(), QString(), [c](const QString &date) {
         if (c)
             c->setToDate(date);
     });
     m_to->setObjectName(QStringLiteral("backupTo"));
+    m_to->setMinimumWidth(170);
     m_search = OpsFormShell::outlinedButton(loc.search(), QStringLiteral("search"), QStringLiteral("backupSearch"),
                                             AppColors::primaryBlue);
     connect(m_search, &QPushButton::clicked, this, [c] {
@@ -464,7 +466,8 @@ void BackupPage::render()
 
     m_from->setValue(c->fromDate());
     m_to->setValue(c->toDate());
-    m_count->setText(loc.sysCount() + QStringLiteral(": ") + QLocale().toString(c->historyRows().size()));
+    // A count in the catalogue's digits, as the registers show theirs.
+    m_count->setText(loc.sysCount() + QStringLiteral(": ") + QString::number(c->historyRows().size()));
     if (m_selectedShown != c->selectedFileName()) {
         m_selectedShown = c->selectedFileName();
         m_cards->reformat();
