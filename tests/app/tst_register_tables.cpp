@@ -74,6 +74,7 @@ const QStringList &registerRoutes()
         SystemRoutes::rateCenter, SystemRoutes::tradingView};
         ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl, SystemRoutes::countriesCities};
         SystemRoutes::branchUsers, SystemRoutes::confidentialAccounts, SystemRoutes::workSessions};
+        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl, SystemRoutes::backup};
     return routes;
 }
 

@@ -111,6 +111,7 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder_data()
                              SystemRoutes::openingBalances};
                              SystemRoutes::branchSettings};
                              SystemRoutes::userForm};
+                             SystemRoutes::companyProfile};
     for (const QString &route : routes) {
         for (const char *language : {"en", "fa"}) {
             // One column; two from OpsFormColumns::kTwoColumnWidth on, the

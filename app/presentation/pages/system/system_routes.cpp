@@ -10,6 +10,12 @@
 #include "presentation/pages/system/branch_settings/branch_settings_binding.h"
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
 #include "presentation/pages/system/branch_settings/branch_settings_page.h"
+#include "presentation/pages/system/backup/backup_binding.h"
+#include "presentation/pages/system/backup/backup_controller.h"
+#include "presentation/pages/system/backup/backup_page.h"
+#include "presentation/pages/system/company_profile/company_profile_binding.h"
+#include "presentation/pages/system/company_profile/company_profile_controller.h"
+#include "presentation/pages/system/company_profile/company_profile_page.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_binding.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_controller.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_page.h"
@@ -79,5 +85,7 @@ QList<RouteEntry> SystemRoutes::entries()
         pageRoute<ConfidentialAccountsPage, ConfidentialAccountsController, ConfidentialAccountsBinding>(
             confidentialAccounts),
         pageRoute<WorkSessionsPage, WorkSessionsController, WorkSessionsBinding>(workSessions),
+        pageRoute<BackupPage, BackupController, BackupBinding>(backup),
+        pageRoute<CompanyProfilePage, CompanyProfileController, CompanyProfileBinding>(companyProfile),
     };
 }

@@ -83,6 +83,8 @@ inline QStringList built()
         branchUsers,
         confidentialAccounts,
         workSessions,
+        backup,
+        companyProfile,
     };
 }
 // Their entries in the route table: each name with its page and binding.

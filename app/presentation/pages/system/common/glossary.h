@@ -9,3 +9,5 @@
 //   Aed  opening-balance document
 //   Cc   countries, provinces and cities
 //   Cp   change password
+//   Bk   backups
+//   Mig  spreadsheet data migration

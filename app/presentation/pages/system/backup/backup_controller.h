@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/async/latest_answer.h"
+#include "presentation/pages/system/common/system_feature_controller.h"
+
+#include <QList>
+#include <QVariantMap>
+
+#include <optional>
+
+class ServerListModel;
+class TextController;
+
+// The server's backups: the history with its date filter, a new backup, the
+// download, both restores and the automatic schedule; and the import of prior
+// books from a spreadsheet (the migration tab).
+class BackupController : public SystemFeatureController
+{
+    Q_OBJECT
+public:
+    static inline const QString kResource = QStringLiteral("backupFile");
+    static inline const QString kMenuKey = QStringLiteral("backupFile");
+    static inline const QString kSampleName = QStringLiteral("migration-sample.xlsx");
+
+    explicit BackupController(QObject *parent = nullptr);
+
+    // History.
+    const QList<QVariantMap> &historyRows() const { return m_rows; }
+    ServerListModel *historyModel() const { return m_historyModel; }
+    std::optional<QString> selectedFileName() const { return m_selected; }
+    // The first row whose "filename" is the selected name.
+    std::optional<QVariantMap> selectedRow() const;
+    bool working() const { return m_working; }
+    QString fromDate() const { return m_fromDate; }
+    QString toDate() const { return m_toDate; }
+    void setFromDate(const QString &apiDate);
+    void setToDate(const QString &apiDate);
+    void selectRow(const QVariantMap &row);
+
+    // Schedule.
+    bool autoEnabled() const { return m_autoEnabled; }
+    void setAutoEnabled(bool on);
+    std::optional<QString> startTime() const { return m_startTime; }
+    TextController *dayController() const { return m_days; }
+    TextController *hourController() const { return m_hours; }
+    TextController *minuteController() const { return m_minutes; }
+
+    // Migration.
+    const QList<QVariantMap> &migrationCurrencies() const { return m_migCurrencies; }
+    const QList<qint64> &selectedCurrencyIds() const { return m_selectedCry; }
+    std::optional<QString> pickedFilePath() const { return m_pickedPath; }
+    std::optional<QString> pickedFileName() const { return m_pickedName; }
+    std::optional<QVariantMap> preview() const { return m_preview; }
+    bool migrationRunning() const { return m_migRunning; }
+    // The ticked ids as the server takes them: "3,4".
+    QString cryIds() const;
+    void toggleCry(qint64 id);
+
+    QCoro::Task<void> load() override;
+    QCoro::Task<void> search();
+    QCoro::Task<void> saveOptions();
+    QCoro::Task<void> createBackup();
+    QCoro::Task<void> downloadSelected();
+    QCoro::Task<void> restoreFromHistory();
+    QCoro::Task<void> restoreBySelection();
+    QCoro::Task<void> downloadSampleExcel();
+    QCoro::Task<void> pickExcel();
+    // A picked spreadsheet: its name, and no preview of an earlier file.
+    void takeExcel(const QString &path);
+    QCoro::Task<void> runPreview();
+    QCoro::Task<void> startExcelMigration();
+
+    // "USD — Dollar", "USD", "Dollar" or "#9".
+    static QString cryLabel(const QVariantMap &row);
+    // The new backup's message: the name and size in MB after the text.
+    static QString createdMessage(const QString &fileName, double bytes);
+    // A schedule field as saved: the typed whole number within 0..upper; anything else 0.
+    static int clampedInterval(const QString &typed, int upper);
+    // The name a downloaded backup is saved under: the last part of the
+    // server's name; none for an empty name, "." or "..".
+    static std::optional<QString> downloadName(const QString &baseName);
+
+private:
+    QCoro::Task<void> loadOptions();
+    QCoro::Task<void> loadMigrationCurrencies();
+    bool gate(const QString &action) const;
+    // The usable row with its server name, or the message and none.
+    std::optional<QVariantMap> usableSelection() const;
+    void setWorking(bool on);
+    void setMigrationRunning(bool on);
+    QCoro::Task<void> restoreFile(QString path);
+
+    QList<QVariantMap> m_rows;
+    ServerListModel *m_historyModel;
+    std::optional<QString> m_selected;
+    bool m_working = false;
+    QString m_fromDate;
+    QString m_toDate;
+    bool m_autoEnabled = false;
+    std::optional<QString> m_startTime;
+    TextController *m_days;
+    TextController *m_hours;
+    TextController *m_minutes;
+
+    QList<QVariantMap> m_migCurrencies;
+    QList<qint64> m_selectedCry;
+    std::optional<QString> m_pickedPath;
+    std::optional<QString> m_pickedName;
+    std::optional<QVariantMap> m_preview;
+    bool m_migRunning = false;
+    // A file picked while a preview runs: that preview's answer is dropped.
+    LatestAnswer m_previews;
+};

@@ -1,0 +1,243 @@
+#include "presentation/pages/system/company_profile/company_profile_controller.h"
+
+#include "core/async/busy_lease.h"
+#include "core/container/app_plugins.h"
+#include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
+#include "file_picker_plugin.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/system_feature_controller.h"
+#include "presentation/pages/system/common/system_write_gate.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/utils.h"
+
+#include <QFile>
+#include <QPointer>
+
+namespace {
+const QString kCpProfilePath = QStringLiteral("/company/profile");
+const QString kCpLogoPath = QStringLiteral("/company/logo");
+// The profile is one record: it stands under this id so a save changes it.
+constexpr qint64 kCpProfileId = 1;
+
+VoucherFormKind cpProfileKind()
+{
+    VoucherFormKind kind = VoucherFormKind::of(0, CompanyProfileController::kResource, kCpProfilePath,
+                                               [](qint64) { return kCpProfilePath; }, QStringLiteral("Company profile"));
+    kind.routeKeys = {};
+    kind.marksReadOnly = false;
+    kind.offersOpenNew = false;
+    kind.reloadsAfterSave = true;
+    return kind;
+}
+
+void cpShowFailure(const QString &text)
+{
+    Utils::showSnackBar(SystemFeatureController::errorText(text), SnackBarType::error);
+}
+
+bool cpWriteAllowed()
+{
+    return systemWriteAllowed(CompanyProfileController::kResource, QStringLiteral("update"),
+                              CompanyProfileController::kMenuKey);
+}
+} // namespace
+
+CompanyProfileController::CompanyProfileController(QObject *parent)
+    : VoucherFormController(cpProfileKind(), std::nullopt, parent)
+{
+    for (qsizetype i = 0; i < fieldKeys().size(); ++i)
+        m_fields << new TextController(this);
+}
+
+const QStringList &CompanyProfileController::fieldKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("faName"),     QStringLiteral("enName"),      QStringLiteral("manager"),
+        QStringLiteral("faFunction"), QStringLiteral("enFunction"),  QStringLiteral("appTitle"),
+        QStringLiteral("faSlogan"),   QStringLiteral("enSlogan"),    QStringLiteral("workLicence"),
+        QStringLiteral("economicCode"), QStringLiteral("nationalCode"), QStringLiteral("postbox"),
+        QStringLiteral("faAddress"),  QStringLiteral("enAddress"),   QStringLiteral("phone"),
+        QStringLiteral("mobile"),     QStringLiteral("fax"),         QStringLiteral("email"),
+        QStringLiteral("website"),    QStringLiteral("botToken"),    QStringLiteral("adminChatId"),
+        QStringLiteral("sysLang"),
+    };
+    return keys;
+}
+
+TextController *CompanyProfileController::field(const QString &key) const
+{
+    const qsizetype at = fieldKeys().indexOf(key);
+    return at < 0 ? nullptr : m_fields.value(at);
+}
+
+std::optional<QString> CompanyProfileController::startPath() const
+{
+    return kCpProfilePath;
+}
+
+std::optional<qint64> CompanyProfileController::recordId(const QVariantMap &) const
+{
+    return kCpProfileId;
+}
+
+void CompanyProfileController::applyRecord(const QVariantMap &record)
+{
+    for (qsizetype i = 0; i < fieldKeys().size(); ++i)
+        m_fields.at(i)->setText(systemFieldText(record.value(fieldKeys().at(i))));
+    const QVariant logo = record.value(QStringLiteral("logo"));
+    const QString text = logo.typeId() == QMetaType::QString ? logo.toString().trimmed() : QString();
+    m_logo = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    m_loaded = true;
+    notify();
+}
+
+void CompanyProfileController::clearFields()
+{
+    for (TextController *text : m_fields)
+        text->clear();
+}
+
+QCoro::Task<void> CompanyProfileController::reload()
+{
+    QCoro::Task<void> loading = loadVoucherNumber(kCpProfileId);
+    co_await std::move(loading);
+}
+
+QVariantMap CompanyProfileController::body() const
+{
+    QVariantMap body;
+    for (qsizetype i = 0; i < fieldKeys().size(); ++i)
+        body.insert(fieldKeys().at(i), m_fields.at(i)->text().trimmed());
+    return body;
+}
+
+std::optional<QString> CompanyProfileController::saveRefusal() const
+{
+    // The gate tells "Forbidden" itself: an empty refusal says nothing more.
+    if (!cpWriteAllowed())
+        return QString();
+    return VoucherFormController::saveRefusal();
+}
+
+std::optional<QString> CompanyProfileController::validate() const
+{
+    if (!m_loaded || m_fields.first()->text().trimmed().isEmpty())
+        return AppLocalizations::of().requiredField();
+    return std::nullopt;
+}
+
+void CompanyProfileController::showSaveRefusal(const QString &message, bool)
+{
+    if (!message.isEmpty())
+        cpShowFailure(message);
+}
+
+QString CompanyProfileController::savedMessage(bool) const
+{
+    return AppLocalizations::of().sysCompanySaveSuccess();
+}
+
+QString CompanyProfileController::logoMimeType(const QString &path)
+{
+    const QString lower = path.toLower();
+    if (lower.endsWith(QStringLiteral(".png")))
+        return QStringLiteral("image/png");
+    if (lower.endsWith(QStringLiteral(".gif")))
+        return QStringLiteral("image/gif");
+    if (lower.endsWith(QStringLiteral(".webp")))
+        return QStringLiteral("image/webp");
+    return QStringLiteral("image/jpeg");
+}
+
+QCoro::Task<void> CompanyProfileController::pickLogo()
+{
+    FilePickerPlugin *picker = AppPlugins::get<FilePickerPlugin>();
+    if (!picker)
+        co_return;
+    QPointer<CompanyProfileController> self(this);
+    QCoro::Task<QStringList> picking =
+        picker->pickFiles(AppLocalizations::of().sysCompanySelectImage(),
+                          {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+                           QStringLiteral("webp"), QStringLiteral("bmp")},
+                          false);
+    const QStringList picked = co_await std::move(picking);
+    if (!self || picked.isEmpty() || picked.first().isEmpty())
+        co_return;
+    QCoro::Task<void> uploading = uploadLogoFromPath(picked.first());
+    co_await std::move(uploading);
+}
+
+QCoro::Task<void> CompanyProfileController::uploadLogoFromPath(QString path)
+{
+    if (!cpWriteAllowed())
+        co_return;
+    QFile file(path);
+    // Read no further than one byte past the limit.
+    if (!file.open(QIODevice::ReadOnly)) {
+        cpShowFailure(QString());
+        co_return;
+    }
+    const QByteArray bytes = file.read(kMaxLogoBytes + 1);
+    if (bytes.size() > kMaxLogoBytes) {
+        cpShowFailure(AppLocalizations::of().sysCompanyLogoTooLarge());
+        co_return;
+    }
+    const QString dataUrl = QStringLiteral("data:") + logoMimeType(path) + QStringLiteral(";base64,")
+                            + QString::fromLatin1(bytes.toBase64());
+    QCoro::Task<void> uploading = uploadLogo(dataUrl);
+    co_await std::move(uploading);
+}
+
+QCoro::Task<void> CompanyProfileController::uploadLogo(QString dataUrl)
+{
+    if (!cpWriteAllowed())
+        co_return;
+    const qsizetype comma = dataUrl.indexOf(QLatin1Char(','));
+    const qsizetype payload = comma < 0 ? dataUrl.size() : dataUrl.size() - comma - 1;
+    if (payload > kMaxLogoPayload) {
+        cpShowFailure(AppLocalizations::of().sysCompanyLogoTooLarge());
+        co_return;
+    }
+    auto lease = BusyLease::take(this, m_logoUploading, [this] { notify(); });
+    if (!lease)
+        co_return;
+    QPointer<CompanyProfileController> self(this);
+    const QVariantMap body{{QStringLiteral("base64"), dataUrl}};
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kCpLogoPath, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        cpShowFailure(SystemFeatureController::errorText(result.error()));
+        co_return;
+    }
+    m_logo = dataUrl;
+    Utils::showSnackBar(AppLocalizations::of().sysCompanyLogoSaved(), SnackBarType::success);
+    notify();
+}
+
+QCoro::Task<void> CompanyProfileController::deleteLogo()
+{
+    if (!cpWriteAllowed() || !m_logo || m_logo->isEmpty())
+        co_return;
+    QPointer<CompanyProfileController> self(this);
+    const AppLocalizations &loc = AppLocalizations::of();
+    QCoro::Task<bool> asked = systemConfirm(loc.sysCompanyClearImage(), loc.sysConfirmDelete());
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
+        co_return;
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->delete_(kCpLogoPath);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        cpShowFailure(SystemFeatureController::errorText(result.error()));
+        co_return;
+    }
+    m_logo.reset();
+    Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
+    notify();
+}
