@@ -69,12 +69,9 @@ const QStringList &registerRoutes()
         ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl, ReportsRoutes::trialBalance,
         ReportsRoutes::balanceSheet, ReportsRoutes::detailedBalanceSheet, ReportsRoutes::capital,
         ProfitLossRoutes::partnersPl, ProfitLossRoutes::dailySoldProfit, ProfitLossRoutes::economicTrades,
-        ProfitLossRoutes::forexSummary};
-        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl,
-        SystemRoutes::rateCenter, SystemRoutes::tradingView};
-        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl, SystemRoutes::countriesCities};
-        SystemRoutes::branchUsers, SystemRoutes::confidentialAccounts, SystemRoutes::workSessions};
-        ProfitLossRoutes::profitLossPage, ProfitLossRoutes::monthlyPl, SystemRoutes::backup};
+        ProfitLossRoutes::forexSummary, SystemRoutes::rateCenter, SystemRoutes::tradingView,
+        SystemRoutes::countriesCities, SystemRoutes::branchUsers, SystemRoutes::confidentialAccounts,
+        SystemRoutes::workSessions, SystemRoutes::backup};
     return routes;
 }
 

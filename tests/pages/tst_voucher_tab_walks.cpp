@@ -108,9 +108,9 @@ void TstVoucherTabWalks::tabFollowsTheReadingOrder_data()
                              SystemRoutes::createCurrency,
                              SystemRoutes::changePassword,
                              SystemRoutes::financialPeriods,
-                             SystemRoutes::openingBalances};
-                             SystemRoutes::branchSettings};
-                             SystemRoutes::userForm};
+                             SystemRoutes::openingBalances,
+                             SystemRoutes::branchSettings,
+                             SystemRoutes::userForm,
                              SystemRoutes::companyProfile};
     for (const QString &route : routes) {
         for (const char *language : {"en", "fa"}) {

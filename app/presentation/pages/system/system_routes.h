@@ -62,31 +62,7 @@ inline QStringList names()
 inline QStringList freshEachOpening() { return {userForm, userPermissions, groupPermissions, changePassword}; }
 
 // The routes with a page, in the route table's order; the others stay placeholders.
-inline QStringList built()
-{
-    return {
-        operationalCurrencies,
-        createCurrency,
-        tradingView,
-        rateCenter,
-        branchSettings,
-        userForm,
-        userPermissions,
-        groupPermissions,
-        changePassword,
-        countriesCities,
-        language,
-        calendar,
-        financialPeriods,
-        newFiscalYear,
-        openingBalances,
-        branchUsers,
-        confidentialAccounts,
-        workSessions,
-        backup,
-        companyProfile,
-    };
-}
+inline QStringList built() { return names(); }
 // Their entries in the route table: each name with its page and binding.
 QList<RouteEntry> entries();
 } // namespace SystemRoutes
