@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-using Controller = PendingVouchersController;
+using PendingController = PendingVouchersController;
 
 const QString kDetailButton = QStringLiteral("detail");
 
@@ -87,7 +87,7 @@ PendingVouchersPage::PendingVouchersPage(PendingVouchersController *controller, 
 {
     setObjectName(QStringLiteral("pendingVouchersPage"));
     const AppLocalizations &t = AppLocalizations::of();
-    QPointer<Controller> c(controller);
+    QPointer<PendingController> c(controller);
 
     // The action toolbar: apply and open behind the view right.
     DebtorsActionChipOptions gated;
@@ -145,7 +145,7 @@ PendingVouchersPage::PendingVouchersPage(PendingVouchersController *controller, 
                                 AppLocalizations::of().homeDate());
         connect(area, &RecordListArea::rowTapped, this, [c, rows, kind](int row) {
             if (c && row >= 0 && row < rows->rowCount())
-                c->select(kind, Controller::idOf(rows->rowAt(row)));
+                c->select(kind, PendingController::idOf(rows->rowAt(row)));
         });
         connect(area, &RecordListArea::rowButton, this, [this, rows, kind](int row, const QString &id) {
             if (id == kDetailButton && row >= 0 && row < rows->rowCount())
@@ -227,7 +227,7 @@ void PendingVouchersPage::render()
 {
     if (!m_controller)
         return;
-    const Controller *c = m_controller;
+    const PendingController *c = m_controller;
     const AppLocalizations &t = AppLocalizations::of();
     const bool none = c->saleBuys().isEmpty() && c->transfers().isEmpty();
     if (c->loading() && none) {
@@ -267,7 +267,7 @@ RecordCard PendingVouchersPage::cardOf(PendingKind kind, const QVariantMap &row)
 {
     const AppLocalizations &t = AppLocalizations::of();
     RecordCard card;
-    const qint64 id = Controller::idOf(row);
+    const qint64 id = PendingController::idOf(row);
     const QString date = CalendarPrefs::displayApiDate(pvText(row, "dateTime"));
     card.subtitle = QStringLiteral("#") + QString::number(id);
     if (!date.isEmpty())
@@ -308,7 +308,7 @@ RegisterDetailsSheet *PendingVouchersPage::showDetail(const QVariantMap &row, Pe
 {
     const AppLocalizations &t = AppLocalizations::of();
     const auto money = [&row](const char *key) { return pvMoneyOf(row.value(QString::fromLatin1(key))); };
-    const QString id = QString::number(Controller::idOf(row));
+    const QString id = QString::number(PendingController::idOf(row));
     QList<RegisterDetailLine> lines;
     const auto add = [&lines](const QString &label, const QString &value, bool leftToRight = false) {
         lines << RegisterDetailLine{RegisterDetailLine::Kind::line, label, value, leftToRight};
