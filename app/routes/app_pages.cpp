@@ -62,6 +62,15 @@ QList<RouteEntry> placeholderEntries(const QStringList &names)
     return routes;
 }
 
+// Routes of an area built in part: the built ones from the module, the others placeholders.
+QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
+{
+    QList<RouteEntry> routes;
+    for (const QString &name : names)
+        routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
+    return routes;
+}
+
 QList<RouteEntry> buildTable()
 {
     return
@@ -98,10 +107,12 @@ QList<RouteEntry> buildTable()
         + moduleEntries(AccountsRoutes::editors() + BanksRoutes::accountPages() + CustomersRoutes::accountPages()
                         + AccountsRoutes::boxes())
         // Reports
-        + placeholderEntries(ProfitLossRoutes::reports() + ReportsRoutes::balanceReports())
+        + placeholderEntries(ProfitLossRoutes::reports())
+        + partlyBuiltEntries(ReportsRoutes::balanceReports(), ReportsRoutes::built())
         + moduleEntries(DebtorsRoutes::reports() + StatementRoutes::accountPages() + AccountsRoutes::accountPages())
-        + placeholderEntries(ReportsRoutes::dailyReports()) + moduleEntries(BanksRoutes::reports())
-        + placeholderEntries(ReportsRoutes::incomeReports())
+        + partlyBuiltEntries(ReportsRoutes::dailyReports(), ReportsRoutes::built())
+        + moduleEntries(BanksRoutes::reports())
+        + partlyBuiltEntries(ReportsRoutes::incomeReports(), ReportsRoutes::built())
         // Administration and reference data
         + placeholderEntries(SystemRoutes::names())
         // About

@@ -146,7 +146,8 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::names()
                               + TransfersRoutes::names() + AccountsRoutes::names() + DebtorsRoutes::names()
                               + StatementRoutes::accountPages() + RatesRoutes::names() + CustomersRoutes::names()
-                              + OrdersRoutes::built() + NetWorthRoutes::names() + JournalRoutes::registers();
+                              + OrdersRoutes::built() + NetWorthRoutes::names() + JournalRoutes::registers()
+                              + ReportsRoutes::built();
     // Every other name of the areas still opens a placeholder.
     QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
                                  + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()

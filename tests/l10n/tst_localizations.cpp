@@ -167,9 +167,9 @@ void TestLocalizations::everyKeyInEveryLanguage_data()
 void TestLocalizations::everyKeyInEveryLanguage()
 {
     QFETCH(QString, code);
-    QCOMPARE(AppLocalizations::keyCount(), 1919);
+    QCOMPARE(AppLocalizations::keyCount(), 1920);
     const QStringList keys = allKeys();
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1919);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1920);
 
     const auto cat = catalogue(code);
     for (const QString &key : keys) {

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-// The route names of financial reports. The area is not built yet: its routes open placeholder
-// pages, and other areas already lead there. The bank and cash balances, laid out between the
-// daily receipts and payments and the income and expense, are the banks area's.
+// The route names of financial reports; the entries of the built pages are in reports_routes.cpp,
+// the others open placeholder pages. The bank and cash balances, laid out between the daily
+// receipts and payments and the income and expense, are the banks area's.
 namespace ReportsRoutes {
 inline const QString trialBalance = QStringLiteral("/reports/trial_balance");
 inline const QString balanceSheet = QStringLiteral("/reports/balance_sheet");
@@ -24,6 +24,11 @@ inline QStringList dailyReports() { return {dailyReceiptsPayments}; }
 inline QStringList incomeReports() { return {incomeExpense}; }
 // All of them.
 inline QStringList names() { return balanceReports() + dailyReports() + incomeReports(); }
+
+// The balance changes, the day's receipts and payments, the income and expense.
+inline QStringList turnoverReports() { return {accountBalanceChanges, dailyReceiptsPayments, incomeExpense}; }
+// The ones with pages of their own.
+inline QStringList built() { return turnoverReports(); }
 
 // The entries of the route table: each built name with its page and binding.
 QList<RouteEntry> entries();
