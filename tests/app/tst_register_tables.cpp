@@ -17,6 +17,7 @@
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/pages/reports/reports_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/register/register_frame.h"
@@ -58,7 +59,8 @@ const QStringList &registerRoutes()
         CustomersRoutes::customerSubsidiary, CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
         DebtorsRoutes::debtorsList, DebtorsRoutes::debtorsSummary, DebtorsRoutes::debtorsAllCurrencies,
         BanksRoutes::bankCashBalances, TradingRoutes::dailyTransactions, TradingRoutes::doubleTrades,
-        JournalRoutes::documentReview, JournalRoutes::pendingVouchers};
+        JournalRoutes::documentReview, JournalRoutes::pendingVouchers, ReportsRoutes::accountBalanceChanges,
+        ReportsRoutes::incomeExpense, ReportsRoutes::dailyReceiptsPayments};
     return routes;
 }
 
