@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QLocale>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -231,8 +232,13 @@ RecordCard AccountBalanceChangesPage::cardAt(int row) const
     const auto number = [&line](const char *key) { return ReportValues::number(line.value(QLatin1String(key))); };
     card.title = text("currencySymbol");
     card.titleLeftToRight = true;
-    card.lines.append(RecordCardLine{t.dcRow(), u'#' + text("rowNo"), true, CardTone::info});
-    card.lines.append(RecordCardLine{t.rptTransCount(), text("transCount"), true});
+    // Counts in the digits the amounts beside them are written in.
+    const auto count = [&text](const char *key) {
+        const std::optional<qint64> n = systemInt(text(key));
+        return n ? QLocale().toString(*n) : text(key);
+    };
+    card.lines.append(RecordCardLine{t.dcRow(), u'#' + count("rowNo"), true, CardTone::info});
+    card.lines.append(RecordCardLine{t.rptTransCount(), count("transCount"), true});
     card.lines.append(RecordCardLine{t.dcDebit(), plMoney(number("debit")), true, CardTone::negative});
     card.lines.append(RecordCardLine{t.dcCredit(), plMoney(number("credit")), true, CardTone::positive});
     card.lines.append(RecordCardLine{t.rptDiff(), plMoney(number("diff")), true, abcSignTone(number("diff"))});
