@@ -127,12 +127,17 @@ QUrl DownloadManager::resolve(const QString &baseUrl, const QString &path, const
         url = QUrl(base + (path.startsWith(u'/') ? path : u'/' + path));
     }
     if (!query.isEmpty()) {
-        QUrlQuery merged(url);
+        // The added keys replace those of the path; their values are encoded
+        // as every GET's are (HttpClient), "+" included.
+        QUrlQuery kept(url);
+        HttpRequest request;
         for (auto it = query.cbegin(); it != query.cend(); ++it) {
-            merged.removeAllQueryItems(it.key());
-            merged.addQueryItem(it.key(), valueText(it.value()));
+            kept.removeAllQueryItems(it.key());
+            request.query.insert(it.key(), valueText(it.value()));
         }
-        url.setQuery(merged);
+        url.setQuery(kept);
+        request.path = url.toString(QUrl::FullyEncoded);
+        url = HttpClient::resolveUrl(request);
     }
     return url;
 }

@@ -71,7 +71,8 @@ const QStringList &registerRoutes()
         ProfitLossRoutes::partnersPl, ProfitLossRoutes::dailySoldProfit, ProfitLossRoutes::economicTrades,
         ProfitLossRoutes::forexSummary, SystemRoutes::rateCenter, SystemRoutes::tradingView,
         SystemRoutes::countriesCities, SystemRoutes::branchUsers, SystemRoutes::confidentialAccounts,
-        SystemRoutes::workSessions, SystemRoutes::backup};
+        SystemRoutes::workSessions, SystemRoutes::backup, ReportsRoutes::accountBalanceChanges,
+        ReportsRoutes::incomeExpense, ReportsRoutes::dailyReceiptsPayments};
     return routes;
 }
 

@@ -65,6 +65,8 @@ private slots:
     void defaultReplyLimit();
     void tricklingServerMeetsTheDeadline();
     void emptyAndBodylessReplies();
+    void getQueryValuesArriveWhole_data();
+    void getQueryValuesArriveWhole();
     void repliesDecodeAsBefore_data();
     void repliesDecodeAsBefore();
     void rowRepliesFailAsBefore_data();
@@ -687,6 +689,40 @@ void TestHttpStack::emptyAndBodylessReplies()
     const auto missing = TestApp::run(repo->downloadBytes(QStringLiteral("/missing")));
     QCOMPARE(missing.error().statusCode, 404);
     QCOMPARE(missing.error().messageOr({}), AppLocalizations::of().netServerStatus(404));
+}
+
+void TestHttpStack::getQueryValuesArriveWhole_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("onTheWire");
+    QTest::newRow("plus") << QVariant(QStringLiteral("A+B")) << QStringLiteral("A+B") << QStringLiteral("A%2BB");
+    QTest::newRow("ampersand") << QVariant(QStringLiteral("A&B")) << QStringLiteral("A&B") << QStringLiteral("A%26B");
+    QTest::newRow("hash and space") << QVariant(QStringLiteral("#1 x")) << QStringLiteral("#1 x")
+                                    << QStringLiteral("%231%20x");
+    QTest::newRow("equals and percent") << QVariant(QStringLiteral("a=50%")) << QStringLiteral("a=50%")
+                                        << QStringLiteral("a%3D50%25");
+    QTest::newRow("persian") << QVariant(QStringLiteral("\u0639\u0644\u06CC+")) << QStringLiteral("\u0639\u0644\u06CC+")
+                             << QStringLiteral("%D8%B9%D9%84%DB%8C%2B");
+    QTest::newRow("boolean") << QVariant(true) << QStringLiteral("true") << QStringLiteral("true");
+    QTest::newRow("number") << QVariant(12) << QStringLiteral("12") << QStringLiteral("12");
+}
+
+void TestHttpStack::getQueryValuesArriveWhole()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, sent);
+    QFETCH(QString, onTheWire);
+    app->server.setRoute("GET", QStringLiteral("/api/v1/q"), FakeReply::json(QJsonArray{}));
+    const auto answer = TestApp::run(repo->get(QStringLiteral("/q?x=1"), {{"name", value}, {"b", "c"}}));
+    QVERIFY(answer.isSuccess());
+    const QUrlQuery query = app->server.requests().last().query;
+    QCOMPARE(query.queryItemValue("name", QUrl::FullyDecoded), sent);
+    QCOMPARE(query.queryItemValue("b"), QStringLiteral("c"));
+    // A query already in the path is kept.
+    QCOMPARE(query.queryItemValue("x"), QStringLiteral("1"));
+    QVERIFY2(query.query(QUrl::FullyEncoded).contains(QStringLiteral("name=") + onTheWire),
+             qPrintable(query.query(QUrl::FullyEncoded)));
 }
 
 void TestHttpStack::repliesDecodeAsBefore_data()

@@ -238,6 +238,9 @@ void TestDownloadManager::resolvesPaths_data()
     QTest::newRow("added query wins") << "https://acc.example.com/api/v1" << "/p?format=9&keep=1"
                                       << QVariantMap{{"format", "0"}}
                                       << "https://acc.example.com/api/v1/p?keep=1&format=0";
+    QTest::newRow("values arrive whole") << "https://acc.example.com/api/v1" << "/p"
+                                         << QVariantMap{{"name", "A+B&C #1"}}
+                                         << "https://acc.example.com/api/v1/p?name=A%2BB%26C%20%231";
     QTest::newRow("absolute path unchanged") << "https://acc.example.com/api/v1" << "https://cdn.example.com/a.jpg"
                                              << QVariantMap{} << "https://cdn.example.com/a.jpg";
 }
@@ -248,7 +251,7 @@ void TestDownloadManager::resolvesPaths()
     QFETCH(QString, path);
     QFETCH(QVariantMap, query);
     QFETCH(QString, url);
-    QCOMPARE(DownloadManager::resolve(base, path, query).toString(), url);
+    QCOMPARE(DownloadManager::resolve(base, path, query).toString(QUrl::FullyEncoded), url);
 }
 
 void TestDownloadManager::expiredSessionIsRenewedOnce_data()

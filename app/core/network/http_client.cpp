@@ -16,7 +16,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
-#include <QUrlQuery>
 
 #include <limits>
 
@@ -252,19 +251,26 @@ QUrl HttpClient::resolveUrl(const HttpRequest &request)
         url = QUrl(base + path);
     }
     if (!request.query.isEmpty()) {
-        QUrlQuery q(url);
+        // Every key and value fully percent-encoded: QUrlQuery leaves "+",
+        // which servers read as a space, so "A+B" would arrive as "A B".
+        QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+        const auto add = [&query](const QString &key, const QString &value) {
+            if (!query.isEmpty())
+                query += '&';
+            query += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+        };
         for (auto it = request.query.cbegin(); it != request.query.cend(); ++it) {
             const QVariant &v = it.value();
             if (!v.isValid() || v.isNull())
                 continue;
             if (v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList) {
                 for (const QVariant &item : v.toList())
-                    q.addQueryItem(it.key(), queryText(item));
+                    add(it.key(), queryText(item));
             } else {
-                q.addQueryItem(it.key(), queryText(v));
+                add(it.key(), queryText(v));
             }
         }
-        url.setQuery(q);
+        url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     }
     return url;
 }

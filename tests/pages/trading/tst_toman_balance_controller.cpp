@@ -79,7 +79,7 @@ void TstTomanBalanceController::asksBothReportsForTheCurrentPeriod()
     QCOMPARE(requests.size(), 2);
     QList<QList<QPair<QString, QString>>> queries;
     for (const RecordedRequest &request : requests) {
-        QList<QPair<QString, QString>> items = request.query.queryItems();
+        QList<QPair<QString, QString>> items = request.query.queryItems(QUrl::FullyDecoded);
         std::sort(items.begin(), items.end());
         queries << items;
     }

@@ -25,8 +25,8 @@ inline QStringList dailyReports() { return {dailyReceiptsPayments}; }
 inline QStringList incomeReports() { return {incomeExpense}; }
 // All of them.
 inline QStringList names() { return balanceReports() + dailyReports() + incomeReports(); }
-// The names with their pages.
-inline QStringList built() { return {trialBalance, balanceSheet, detailedBalanceSheet, capital}; }
+// The names with their pages: all of them.
+inline QStringList built() { return names(); }
 
 // The entries of the route table: each built name with its page and binding.
 QList<RouteEntry> entries();

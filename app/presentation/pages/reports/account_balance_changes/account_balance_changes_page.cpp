@@ -1,0 +1,356 @@
+#include "presentation/pages/reports/account_balance_changes/account_balance_changes_page.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/reports/account_balance_changes/account_balance_changes_controller.h"
+#include "presentation/pages/reports/common/report_chip_keys.h"
+#include "presentation/pages/reports/common/report_entries_model.h"
+#include "presentation/pages/reports/common/report_toggle_chip.h"
+#include "presentation/pages/reports/common/report_values.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/money/money_text.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_frame.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+// Above 0 a debit (red), below 0 a credit (green).
+CardTone abcSignTone(double value)
+{
+    return value > 0 ? CardTone::negative : value < 0 ? CardTone::positive : CardTone::neutral;
+}
+} // namespace
+
+AccountBalanceChangesPage::AccountBalanceChangesPage(AccountBalanceChangesController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    AccountBalanceChangesController *c = m_controller;
+    QPointer<AccountBalanceChangesController> guard(c);
+    m_cards = new RecordCardsModel(c ? static_cast<QAbstractItemModel *>(c->entries()) : nullptr,
+                                   [this](int row) { return cardAt(row); }, this);
+    m_area = new RecordListArea(nullptr, m_cards, t.rptEmpty());
+    m_area->setObjectName(QStringLiteral("accountBalanceChangesList"));
+    m_area->setColumnHeadings(t.homeCurrency(), t.bkAccNumber());
+    connect(m_area, &RecordListArea::retryRequested, this, [guard] {
+        if (guard)
+            fireAndForget(guard->load());
+    });
+    // Cards: a click selects, a double click opens the statement. Table: a
+    // click selects, a double click or Enter opens it.
+    connect(m_area, &RecordListArea::rowTapped, this, [this](int row) {
+        if (m_area->isShowingTable())
+            openRow(row);
+        else
+            tapRow(row);
+    });
+    connect(m_area->view(), &QListView::doubleClicked, this, [this](const QModelIndex &index) { openRow(index.row()); });
+    if (QTreeView *table = m_area->table()) {
+        connect(table, &QTreeView::clicked, this, [this](const QModelIndex &index) {
+            if (!m_area->tableModel()->isGroupRow(index))
+                tapRow(m_area->tableModel()->sourceRow(index));
+        });
+    }
+    connect(m_area, &RecordListArea::rowButton, this, [guard](int, const QString &id) {
+        if (guard && id == QLatin1String("statement"))
+            guard->openSelectedStatement();
+    });
+
+    const auto chipOf = [this](const QString &id, const QString &label, const QString &icon, std::function<void()> run) {
+        DebtorsActionChipOptions options;
+        options.compact = true;
+        auto *chip = new DebtorsActionChip(label, AppIcons::icon(icon), std::move(run), options);
+        chip->setObjectName(QStringLiteral("reportChip_") + id);
+        m_chips.append(chip);
+        return chip;
+    };
+    ReportFrame::Parts parts;
+    parts.chips = {chipOf(QStringLiteral("statement"), t.statement(), QStringLiteral("receipt_long"),
+                          [guard] {
+                              if (guard)
+                                  guard->openSelectedStatement();
+                          }),
+                   chipOf(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
+                          [guard] {
+                              if (guard)
+                                  fireAndForget(guard->printShare());
+                          }),
+                   chipOf(QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"), [guard] {
+                       if (guard)
+                           fireAndForget(guard->exportExcel());
+                   })};
+    parts.filters = [this] { return buildFilters(); };
+    parts.onShow = [guard] {
+        if (!guard)
+            return;
+        guard->setName(guard->name().trimmed());
+        fireAndForget(guard->load());
+    };
+
+    // One row above the list: the status choice and the two switches that
+    // reload; the range is the filter sheet's first field, and the toolbar
+    // names it.
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    m_status = new OpsChoiceBar({{t.ccAll(), QStringLiteral("all")},
+                                 {t.rptDebtors(), QStringLiteral("debtor")},
+                                 {t.rptCreditors(), QStringLiteral("creditor")},
+                                 {t.rptZeroBalance(), QStringLiteral("zero")}},
+                                c ? c->status() : QStringLiteral("all"), [guard](const QVariant &value) {
+                                    if (guard)
+                                        fireAndForget(guard->setStatus(value.toString()));
+                                });
+    m_status->setObjectName(QStringLiteral("abcStatusBar"));
+    m_onlyCustomers = new ReportToggleChip(t.rptOnlyCustomers(), c && c->onlyCustomers(), [guard](bool on) {
+        if (guard)
+            fireAndForget(guard->toggleOnlyCustomers(on));
+    });
+    m_onlyCustomers->setObjectName(QStringLiteral("abcOnlyCustomers"));
+    m_realBalance = new ReportToggleChip(t.rptWithRealBalance(), c && c->withRealBalance(), [guard](bool on) {
+        if (guard)
+            fireAndForget(guard->toggleRealBalance(on));
+    });
+    m_realBalance->setObjectName(QStringLiteral("abcRealBalance"));
+    auto *filterRow = new QHBoxLayout();
+    filterRow->setContentsMargins(12, 0, 12, 0);
+    filterRow->setSpacing(8);
+    filterRow->addWidget(m_status, 1);
+    filterRow->addWidget(m_onlyCustomers);
+    filterRow->addWidget(m_realBalance);
+    column->addLayout(filterRow);
+    column->addWidget(m_area, 1);
+    parts.content = content;
+    m_frame = new ReportFrame(std::move(parts));
+
+    QPointer<AccountBalanceChangesPage> self(this);
+    m_scaffold = new SystemPageScaffold(t.homeAccountBalanceChanges(), m_frame, {}, [self]() -> QCoro::Task<void> {
+        if (!self || !self->m_controller)
+            co_return;
+        auto reload = self->m_controller->load();
+        co_await std::move(reload);
+    });
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_scaffold);
+    // The toolbar's keys.
+    reportChipKey(this, chip(QStringLiteral("statement")), QKeySequence(Qt::CTRL | Qt::Key_T));
+    reportChipKey(this, chip(QStringLiteral("print")), QKeySequence(Qt::CTRL | Qt::Key_P));
+    reportChipKey(this, chip(QStringLiteral("export")), QKeySequence(Qt::CTRL | Qt::Key_E));
+    if (c)
+        connect(c, &PageController::changed, this, &AccountBalanceChangesPage::render);
+    render();
+}
+
+DebtorsActionChip *AccountBalanceChangesPage::chip(const QString &id) const
+{
+    for (DebtorsActionChip *chip : m_chips) {
+        if (chip->objectName() == QStringLiteral("reportChip_") + id)
+            return chip;
+    }
+    return nullptr;
+}
+
+void AccountBalanceChangesPage::tapRow(int row)
+{
+    if (!m_controller || row < 0 || row >= m_controller->entries()->rows().size())
+        return;
+    const ReportEntry entry = m_controller->entries()->rowAt(row);
+    if (entry.kind != ReportEntry::Kind::record)
+        return;
+    m_lastTapRow = row;
+    m_sinceTap.restart();
+    m_beforeTap = m_controller->selection();
+    const ChangedAccountsGroup &group = m_controller->groups().at(entry.group);
+    const QVariantMap &line = group.rows.at(entry.index);
+    m_controller->selectRow(group.accountId, group.accountName,
+                            AccountBalanceChangesController::rowKey(group, line),
+                            systemInt(line.value(QStringLiteral("ledgerId"))).value_or(0),
+                            systemInt(line.value(QStringLiteral("subsidiaryId"))).value_or(0));
+}
+
+void AccountBalanceChangesPage::openRow(int row)
+{
+    if (!m_controller || row < 0 || row >= m_controller->entries()->rows().size())
+        return;
+    const ReportEntry entry = m_controller->entries()->rowAt(row);
+    if (entry.kind != ReportEntry::Kind::record)
+        return;
+    if (row == m_lastTapRow && m_sinceTap.isValid()
+        && m_sinceTap.elapsed() <= QApplication::doubleClickInterval()) {
+        m_controller->restoreSelection(m_beforeTap);
+        m_lastTapRow = -1;
+    }
+    m_controller->openRowStatement(entry.group, entry.index);
+}
+
+RecordCard AccountBalanceChangesPage::cardAt(int row) const
+{
+    RecordCard card;
+    if (!m_controller || row < 0 || row >= m_controller->entries()->rows().size())
+        return card;
+    const AccountBalanceChangesController *c = m_controller;
+    const ReportEntry entry = c->entries()->rowAt(row);
+    if (entry.group < 0 || entry.group >= c->groups().size())
+        return card;
+    const AppLocalizations &t = AppLocalizations::of();
+    const ChangedAccountsGroup &group = c->groups().at(entry.group);
+    if (entry.kind == ReportEntry::Kind::header) {
+        card.kind = RecordCard::Kind::header;
+        card.title = group.accountName;
+        card.subtitle = group.rows.isEmpty() ? QString()
+                                             : systemStr(group.rows.first().value(QStringLiteral("accountNumber")));
+        card.tappable = false;
+        return card;
+    }
+    const QVariantMap &line = group.rows.value(entry.index);
+    const auto text = [&line](const char *key) { return systemStr(line.value(QLatin1String(key))); };
+    const auto number = [&line](const char *key) { return ReportValues::number(line.value(QLatin1String(key))); };
+    card.title = text("currencySymbol");
+    card.titleLeftToRight = true;
+    // Counts in the digits the amounts beside them are written in.
+    const auto count = [&text](const char *key) {
+        const std::optional<qint64> n = systemInt(text(key));
+        return n ? QLocale().toString(*n) : text(key);
+    };
+    card.lines.append(RecordCardLine{t.dcRow(), u'#' + count("rowNo"), true, CardTone::info});
+    card.lines.append(RecordCardLine{t.rptTransCount(), count("transCount"), true});
+    card.lines.append(RecordCardLine{t.dcDebit(), plMoney(number("debit")), true, CardTone::negative});
+    card.lines.append(RecordCardLine{t.dcCredit(), plMoney(number("credit")), true, CardTone::positive});
+    card.lines.append(RecordCardLine{t.rptDiff(), plMoney(number("diff")), true, abcSignTone(number("diff"))});
+    if (c->withRealBalance()) {
+        card.lines.append(RecordCardLine{t.rptRealBalance(), AccountBalanceChangesController::realBalanceText(line),
+                                         true, abcSignTone(number("realBalance"))});
+    }
+    card.lines.append(RecordCardLine{t.rptFirstTrans(), ReportValues::dateTime(text("firstDate"), text("firstTime")), true});
+    card.lines.append(RecordCardLine{t.rptLastTrans(), ReportValues::dateTime(text("lastDate"), text("lastTime")), true});
+    card.selected = c->selectedKey() == AccountBalanceChangesController::rowKey(group, line);
+    if (card.selected)
+        card.buttons.append(RecordCardButton{QStringLiteral("statement"), t.statement(), QStringLiteral("receipt_long")});
+    return card;
+}
+
+void AccountBalanceChangesPage::render()
+{
+    if (!m_controller)
+        return;
+    const AccountBalanceChangesController *c = m_controller;
+    m_frame->render(c->starting(), c->loading(), c->filterSummary(), c->recordCount());
+    m_status->setSelected(c->status());
+    m_realBalance->setOn(c->withRealBalance());
+    m_onlyCustomers->setOn(c->onlyCustomers());
+    m_cards->reformat();
+    ReportFrame::showListState(m_area, c->error(), c->loading(), !c->groups().isEmpty());
+}
+
+QWidget *AccountBalanceChangesPage::buildFilters()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QPointer<AccountBalanceChangesController> c(m_controller);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("abcFilters"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(10);
+    if (!c)
+        return body;
+    // The field's own text, released with the sheet.
+    auto *nameText = new TextController(c->name(), body);
+    SystemTextField::Options nameOptions;
+    nameOptions.onChanged = [c](const QString &text) {
+        if (c)
+            c->setName(text);
+    };
+    auto *name = new SystemTextField(t.dcAccountName(), nameText, nameOptions);
+    name->setObjectName(QStringLiteral("abcNameField"));
+    auto *currency = new LookupSelect(t.homeCurrency(), c->currencies(), c->currencyId(), [c](std::optional<qint64> id) {
+        if (c)
+            c->setCurrencyId(id);
+    });
+    currency->setObjectName(QStringLiteral("abcCurrencyField"));
+    currency->setVisible(c->useCurrency());
+    QPointer<LookupSelect> currencyField(currency);
+    auto *useCurrency = new SystemSwitchTile(t.rptUseCurrency(), c->useCurrency(), [c, currencyField](bool on) {
+        if (c)
+            c->setUseCurrency(on);
+        if (currencyField)
+            currencyField->setVisible(on);
+    });
+    useCurrency->setObjectName(QStringLiteral("abcUseCurrencyField"));
+    auto *realBalance = new SystemSwitchTile(t.rptWithRealBalance(), c->withRealBalance(), [c](bool on) {
+        if (c)
+            c->setWithRealBalance(on);
+    });
+    realBalance->setObjectName(QStringLiteral("abcSheetRealBalance"));
+    auto *onlyCustomers = new SystemSwitchTile(t.rptOnlyCustomers(), c->onlyCustomers(), [c](bool on) {
+        if (c)
+            c->setOnlyCustomers(on);
+    });
+    onlyCustomers->setObjectName(QStringLiteral("abcSheetOnlyCustomers"));
+    auto *clear = new QPushButton(t.dcClear());
+    clear->setObjectName(QStringLiteral("abcClearButton"));
+    clear->setProperty("kitButton", QStringLiteral("text"));
+    connect(clear, &QPushButton::clicked, body, [c, nameText] {
+        nameText->setText(QString());
+        if (c)
+            c->setName(QString());
+    });
+
+    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
+        if (c)
+            c->setFromDate(date);
+    });
+    from->setObjectName(QStringLiteral("abcFromDate"));
+    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
+        if (c)
+            c->setToDate(date);
+    });
+    to->setObjectName(QStringLiteral("abcToDate"));
+    auto *dates = new QHBoxLayout();
+    dates->setSpacing(12);
+    dates->addWidget(from, 1);
+    dates->addWidget(to, 1);
+    column->addLayout(dates);
+    column->addWidget(name);
+    auto *first = new QHBoxLayout();
+    first->setSpacing(12);
+    first->addWidget(useCurrency, 1);
+    first->addWidget(currency, 1);
+    column->addLayout(first);
+    auto *second = new QHBoxLayout();
+    second->setSpacing(12);
+    second->addWidget(realBalance, 1);
+    second->addWidget(onlyCustomers, 1);
+    column->addLayout(second);
+    auto *clearRow = new QHBoxLayout();
+    clearRow->addWidget(clear);
+    clearRow->addStretch(1);
+    column->addLayout(clearRow);
+    column->addStretch(1);
+    chainTabOrder(body);
+    return body;
+}

@@ -1,0 +1,20 @@
+#include "presentation/pages/reports/common/report_chip_keys.h"
+
+#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/widgets/page/permission_gate.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QShortcut>
+
+void reportChipKey(QWidget *page, DebtorsActionChip *chip, const QKeySequence &key)
+{
+    chip->button()->setToolTip(QStringLiteral("%1 (%2)").arg(chip->label(), key.toString(QKeySequence::NativeText)));
+    auto *shortcut = new QShortcut(key, page);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QPointer<DebtorsActionChip> guard(chip);
+    QObject::connect(shortcut, &QShortcut::activated, page, [guard] {
+        if (guard && guard->isVisible() && guard->button()->isEnabled() && PermissionGate::allows(guard->button()))
+            guard->button()->click();
+    });
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/async/latest_answer.h"
+#include "core/navigation/page_controller.h"
+#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/widgets/list/row_list_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+// One currency's sum of a side.
+struct DailyCurrencyTotal
+{
+    qint64 currencyId = 0;
+    double total = 0;
+
+    bool operator==(const DailyCurrencyTotal &) const = default;
+};
+
+// The money received and paid out on one day, in cash, through banks and by
+// cheque: both sides come from one request and are split here, totalled per
+// currency, printed as one table and exported side by side.
+class DailyReceiptsPaymentsController : public PageController
+{
+    Q_OBJECT
+public:
+    static constexpr int receiptsTab = 0;
+    static constexpr int paymentsTab = 1;
+
+    explicit DailyReceiptsPaymentsController(QObject *parent = nullptr);
+
+    void onInit() override;
+
+    static QStringList receiveValues();
+    static QStringList payValues();
+    // "Cash", "Bank" or "Cheque" by the value's ending; else the value.
+    static QString typeLabel(const QString &type);
+
+    bool starting() const { return m_starting; }
+    bool loading() const { return m_loading; }
+    QString error() const { return m_error; }
+    const QList<QVariantMap> &receipts() const { return m_receipts; }
+    const QList<QVariantMap> &payments() const { return m_payments; }
+    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    QString date() const { return m_date; }
+    bool allCurrencies() const { return m_allCurrencies; }
+    std::optional<qint64> currencyId() const { return m_currencyId; }
+    QStringList receiveTypes() const { return m_receiveTypes; }
+    QStringList payTypes() const { return m_payTypes; }
+    int tabIndex() const { return m_tabIndex; }
+    // The rows of the visible tab.
+    const QList<QVariantMap> &shownRows() const { return m_tabIndex == paymentsTab ? m_payments : m_receipts; }
+    RowListModel<QVariantMap> *shown() const { return m_shown; }
+
+    void setDate(const QString &date);
+    void setAllCurrencies(bool on);
+    void setCurrencyId(std::optional<qint64> id);
+    // Adds the type to its side's set, or takes it out; the set keeps the order of addition.
+    void setTypeChosen(const QString &type, bool chosen);
+    void setTabIndex(int index);
+
+    QCoro::Task<void> bootstrap();
+    // A newer load drops the answer of an older one.
+    QCoro::Task<void> load();
+    QVariantMap query() const;
+    // Says why the filters cannot be sent.
+    bool validate() const;
+    QList<DailyCurrencyTotal> receiptTotals() const { return groupByCurrency(m_receipts); }
+    QList<DailyCurrencyTotal> paymentTotals() const { return groupByCurrency(m_payments); }
+    static QList<DailyCurrencyTotal> groupByCurrency(const QList<QVariantMap> &rows);
+    QString filterSummary() const;
+    QString currencyLabel(qint64 id) const;
+    // The time part of "createdAt"; none when shorter than a date and time.
+    static QString timeOf(const QString &createdAt);
+    void resetFilters();
+    // "receive" or "pay".
+    QCoro::Task<void> exportExcel(QString side);
+    QCoro::Task<void> printShare();
+    QStringList printHeaders() const;
+    QList<QStringList> printLines() const;
+
+private:
+    void showRows();
+
+    RowListModel<QVariantMap> *m_shown;
+    LatestAnswer m_loads;
+    bool m_starting = true;
+    bool m_loading = false;
+    QString m_error;
+    QList<QVariantMap> m_receipts;
+    QList<QVariantMap> m_payments;
+    QList<DebtorsLookupItem> m_currencies;
+    QString m_date;
+    bool m_allCurrencies = true;
+    std::optional<qint64> m_currencyId;
+    QStringList m_receiveTypes = receiveValues();
+    QStringList m_payTypes = payValues();
+    int m_tabIndex = receiptsTab;
+};

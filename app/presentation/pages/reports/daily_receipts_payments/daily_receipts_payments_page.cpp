@@ -1,0 +1,286 @@
+#include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_page.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/reports/common/report_chip_keys.h"
+#include "presentation/pages/reports/common/report_toggle_chip.h"
+#include "presentation/pages/reports/common/report_values.h"
+#include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_controller.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/money/money_text.h"
+#include "presentation/shared/report/report_frame.h"
+#include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/button_text.h"
+#include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/page/system_page_scaffold.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+const QColor kDrpReceipt(0x2E, 0x7D, 0x32);
+const QColor kDrpPayment(0xFF, 0x4C, 0x33);
+
+// The filter chips of one side's types.
+QWidget *drpTypeChips(const QPointer<DailyReceiptsPaymentsController> &c, const QString &heading,
+                      const QStringList &values, const QStringList &chosen)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *title = new QLabel(heading);
+    title->setProperty("kitText", QStringLiteral("sectionTitle"));
+    column->addWidget(title);
+    auto *row = new QHBoxLayout();
+    row->setSpacing(8);
+    for (const QString &value : values) {
+        auto *chip = new ReportToggleChip(DailyReceiptsPaymentsController::typeLabel(value), chosen.contains(value),
+                                          [c, value](bool on) {
+                                              if (c)
+                                                  c->setTypeChosen(value, on);
+                                          });
+        chip->setObjectName(QStringLiteral("drpType_") + value);
+        row->addWidget(chip);
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+    return box;
+}
+} // namespace
+
+DebtorsActionChip *DailyReceiptsPaymentsPage::chip(const QString &id) const
+{
+    for (DebtorsActionChip *chip : m_chips) {
+        if (chip->objectName() == QStringLiteral("reportChip_") + id)
+            return chip;
+    }
+    return nullptr;
+}
+
+DailyReceiptsPaymentsPage::DailyReceiptsPaymentsPage(DailyReceiptsPaymentsController *controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    DailyReceiptsPaymentsController *c = m_controller;
+    QPointer<DailyReceiptsPaymentsController> guard(c);
+    m_cards = new RecordCardsModel(c ? c->shown() : nullptr, [this](const QVariantMap &row) { return cardOf(row); },
+                                   this);
+    m_area = new RecordListArea(nullptr, m_cards, t.rptEmpty());
+    m_area->setObjectName(QStringLiteral("dailyReceiptsPaymentsList"));
+    m_area->setColumnHeadings(t.stDocType(), t.rptNumber());
+    connect(m_area, &RecordListArea::retryRequested, this, [guard] {
+        if (guard)
+            fireAndForget(guard->load());
+    });
+
+    // Print, each side's spreadsheet and the reset of the filters, in the frame's toolbar.
+    const auto chipOf = [this](const QString &id, const QString &label, const QString &icon, std::function<void()> run) {
+        DebtorsActionChipOptions options;
+        options.compact = true;
+        auto *chip = new DebtorsActionChip(label, AppIcons::icon(icon), std::move(run), options);
+        chip->setObjectName(QStringLiteral("reportChip_") + id);
+        m_chips.append(chip);
+        return chip;
+    };
+    ReportFrame::Parts parts;
+    parts.chips = {chipOf(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
+                          [guard] {
+                              if (guard)
+                                  fireAndForget(guard->printShare());
+                          }),
+                   chipOf(QStringLiteral("exportReceive"),
+                          t.plExportExcel() + QStringLiteral(" \u2014 ") + t.rptReceipts(), QStringLiteral("download"),
+                          [guard] {
+                              if (guard)
+                                  fireAndForget(guard->exportExcel(QStringLiteral("receive")));
+                          }),
+                   chipOf(QStringLiteral("exportPay"), t.plExportExcel() + QStringLiteral(" \u2014 ") + t.rptPayments(),
+                          QStringLiteral("download"),
+                          [guard] {
+                              if (guard)
+                                  fireAndForget(guard->exportExcel(QStringLiteral("pay")));
+                          }),
+                   chipOf(QStringLiteral("reset"), t.rptResetFilters(), QStringLiteral("filter_alt_off"), [guard] {
+                       if (guard)
+                           guard->resetFilters();
+                   })};
+    parts.filters = [this] { return buildFilters(); };
+    parts.onShow = [guard] {
+        if (guard)
+            fireAndForget(guard->load());
+    };
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    m_tabs = new OpsChoiceBar({{t.rptReceipts(), DailyReceiptsPaymentsController::receiptsTab},
+                               {t.rptPayments(), DailyReceiptsPaymentsController::paymentsTab}},
+                              c ? c->tabIndex() : 0, [guard](const QVariant &value) {
+                                  if (guard)
+                                      guard->setTabIndex(value.toInt());
+                              });
+    m_tabs->setObjectName(QStringLiteral("drpTabBar"));
+    auto *tabRow = new QHBoxLayout();
+    tabRow->setContentsMargins(12, 0, 12, 0);
+    tabRow->addWidget(m_tabs, 1);
+    column->addLayout(tabRow);
+    m_totals = new QWidget;
+    m_totals->setObjectName(QStringLiteral("drpTotals"));
+    m_totalsRow = new QHBoxLayout(m_totals);
+    m_totalsRow->setContentsMargins(12, 0, 12, 0);
+    m_totalsRow->setSpacing(8);
+    m_totalsRow->addStretch(1);
+    column->addWidget(m_totals);
+    column->addWidget(m_area, 1);
+    parts.content = content;
+    m_frame = new ReportFrame(std::move(parts));
+
+    QPointer<DailyReceiptsPaymentsPage> self(this);
+    m_scaffold = new SystemPageScaffold(t.homeDailyReceiptsPayments(), m_frame, {}, [self]() -> QCoro::Task<void> {
+        if (!self || !self->m_controller)
+            co_return;
+        auto reload = self->m_controller->load();
+        co_await std::move(reload);
+    });
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_scaffold);
+    // The toolbar's keys.
+    reportChipKey(this, chip(QStringLiteral("print")), QKeySequence(Qt::CTRL | Qt::Key_P));
+    reportChipKey(this, chip(QStringLiteral("exportReceive")), QKeySequence(Qt::CTRL | Qt::Key_E));
+    reportChipKey(this, chip(QStringLiteral("exportPay")), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    reportChipKey(this, chip(QStringLiteral("reset")), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    if (c)
+        connect(c, &PageController::changed, this, &DailyReceiptsPaymentsPage::render);
+    render();
+}
+
+RecordCard DailyReceiptsPaymentsPage::cardOf(const QVariantMap &row) const
+{
+    RecordCard card;
+    if (!m_controller)
+        return card;
+    const AppLocalizations &t = AppLocalizations::of();
+    const DailyReceiptsPaymentsController *c = m_controller;
+    const auto text = [&row](const char *key) { return systemStr(row.value(QLatin1String(key))); };
+    card.title = DailyReceiptsPaymentsController::typeLabel(text("reportType"));
+    QStringList subtitle;
+    if (!text("referenceId").isEmpty())
+        subtitle << u'#' + text("referenceId");
+    const QString time = DailyReceiptsPaymentsController::timeOf(text("createdAt"));
+    if (!time.isEmpty())
+        subtitle << time;
+    card.subtitle = subtitle.join(QStringLiteral(" \u00B7 "));
+    card.subtitleLeftToRight = true;
+    card.amount = dcMoney(std::abs(ReportValues::number(row.value(QStringLiteral("amount"))))) + u' '
+                  + c->currencyLabel(systemInt(row.value(QStringLiteral("currencyId"))).value_or(0));
+    card.amountTone = c->tabIndex() == DailyReceiptsPaymentsController::paymentsTab ? CardTone::negative
+                                                                                   : CardTone::positive;
+    if (!text("receivePayFrom").isEmpty())
+        card.lines.append(RecordCardLine{t.homeAccount(), text("receivePayFrom")});
+    if (!text("receivePayPlace").isEmpty())
+        card.lines.append(RecordCardLine{t.rptLocation(), text("receivePayPlace")});
+    if (!text("remark").isEmpty())
+        card.lines.append(RecordCardLine{t.descriptionLabel(), text("remark")});
+    card.tappable = false;
+    return card;
+}
+
+void DailyReceiptsPaymentsPage::render()
+{
+    if (!m_controller)
+        return;
+    const DailyReceiptsPaymentsController *c = m_controller;
+    const AppLocalizations &t = AppLocalizations::of();
+    const bool payments = c->tabIndex() == DailyReceiptsPaymentsController::paymentsTab;
+    m_frame->render(c->starting(), c->loading(), c->filterSummary(), int(c->shownRows().size()));
+    m_tabs->setSelected(c->tabIndex());
+    m_tabs->chips().at(0)->setText(
+        ButtonText::literal(t.rptReceipts() + QStringLiteral(" (") + QString::number(c->receipts().size()) + u')'));
+    m_tabs->chips().at(1)->setText(
+        ButtonText::literal(t.rptPayments() + QStringLiteral(" (") + QString::number(c->payments().size()) + u')'));
+    m_cards->reformat();
+    const bool hasRows = !c->receipts().isEmpty() || !c->payments().isEmpty();
+    ReportFrame::showListState(m_area, hasRows ? QString() : c->error(), c->loading(), !c->shownRows().isEmpty());
+
+    // The pills of the side's totals, in currency order.
+    while (m_totalsRow->count() > 1) {
+        QLayoutItem *item = m_totalsRow->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    const QColor colour = payments ? kDrpPayment : kDrpReceipt;
+    const QList<DailyCurrencyTotal> totals = payments ? c->paymentTotals() : c->receiptTotals();
+    int at = 0;
+    for (const DailyCurrencyTotal &total : totals) {
+        auto *pill = new QLabel(c->currencyLabel(total.currencyId) + QStringLiteral(": ")
+                                + QChar(0x2066) + dcMoney(std::abs(total.total)) + QChar(0x2069));
+        pill->setObjectName(QStringLiteral("drpTotalPill"));
+        QColor tint = colour;
+        tint.setAlphaF(0.10);
+        QColor border = colour;
+        border.setAlphaF(0.30);
+        pill->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 12px;"
+                                           " padding: 3px 10px; font-weight: 700; color: %3; }")
+                                .arg(tint.name(QColor::HexArgb), border.name(QColor::HexArgb), colour.name()));
+        m_totalsRow->insertWidget(at++, pill);
+    }
+    m_totals->setVisible(!totals.isEmpty() && !c->shownRows().isEmpty());
+}
+
+QWidget *DailyReceiptsPaymentsPage::buildFilters()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QPointer<DailyReceiptsPaymentsController> c(m_controller);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("drpFilters"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(10);
+    if (!c)
+        return body;
+    auto *date = new SystemDateField(t.homeDate(), c->date(), [c](const QString &day) {
+        if (c)
+            c->setDate(day);
+    });
+    date->setObjectName(QStringLiteral("drpDateField"));
+    auto *currency = new LookupSelect(t.homeCurrency(), c->currencies(), c->currencyId(), [c](std::optional<qint64> id) {
+        if (c && id)
+            c->setCurrencyId(id);
+    });
+    currency->setObjectName(QStringLiteral("drpCurrencyField"));
+    currency->setVisible(!c->allCurrencies());
+    QPointer<LookupSelect> currencyField(currency);
+    auto *all = new SystemSwitchTile(t.rptAllCurrencies(), c->allCurrencies(), [c, currencyField](bool on) {
+        if (c)
+            c->setAllCurrencies(on);
+        if (currencyField)
+            currencyField->setVisible(!on);
+    });
+    all->setObjectName(QStringLiteral("drpAllCurrencies"));
+    auto *first = new QHBoxLayout();
+    first->setSpacing(12);
+    first->addWidget(date, 1);
+    first->addWidget(all, 1);
+    column->addLayout(first);
+    column->addWidget(currency);
+    column->addWidget(drpTypeChips(c, t.rptReceiveTypes(), DailyReceiptsPaymentsController::receiveValues(),
+                                   c->receiveTypes()));
+    column->addWidget(drpTypeChips(c, t.rptPayTypes(), DailyReceiptsPaymentsController::payValues(), c->payTypes()));
+    column->addStretch(1);
+    chainTabOrder(body);
+    return body;
+}

@@ -1,0 +1,402 @@
+#include "presentation/pages/reports/income_expense/income_expense_controller.h"
+
+#include "core/calendar/calendar_prefs.h"
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "core/navigation/router.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/rates/rates_routes.h"
+#include "presentation/pages/reports/common/report_entries_model.h"
+#include "presentation/pages/reports/common/report_values.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/money/money_text.h"
+#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/register/register_controller.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/utils.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+IncomeExpenseController::IncomeExpenseController(QObject *parent)
+    : PageController(parent)
+    , m_entries(new ReportEntriesModel(this))
+{
+}
+
+void IncomeExpenseController::onInit()
+{
+    const QDate today = RegisterController::today();
+    m_fromDate = CalendarPrefs::toApiDate(QDate(today.year(), today.month(), 1));
+    m_toDate = CalendarPrefs::toApiDate(today);
+    fireAndForget(bootstrap());
+}
+
+void IncomeExpenseController::setUseDateRange(bool on)
+{
+    if (on == m_useDateRange)
+        return;
+    m_useDateRange = on;
+    emit changed();
+}
+
+void IncomeExpenseController::setFromDate(const QString &date)
+{
+    if (date == m_fromDate)
+        return;
+    m_fromDate = date;
+    emit changed();
+}
+
+void IncomeExpenseController::setToDate(const QString &date)
+{
+    if (date == m_toDate)
+        return;
+    m_toDate = date;
+    emit changed();
+}
+
+void IncomeExpenseController::setUseCurrency(bool on)
+{
+    if (on == m_useCurrency)
+        return;
+    m_useCurrency = on;
+    emit changed();
+}
+
+void IncomeExpenseController::setCurrencyId(std::optional<qint64> id)
+{
+    if (id == m_currencyId)
+        return;
+    m_currencyId = id;
+    emit changed();
+}
+
+void IncomeExpenseController::setTabIndex(int index)
+{
+    if (index == m_tabIndex)
+        return;
+    m_tabIndex = index;
+    m_selectedAccountId.reset();
+    m_selectedKey.reset();
+    showEntries();
+    emit changed();
+}
+
+QCoro::Task<void> IncomeExpenseController::chooseReportType(const QString &type)
+{
+    m_reportType = type;
+    emit changed();
+    auto reload = load();
+    co_await std::move(reload);
+}
+
+QCoro::Task<void> IncomeExpenseController::bootstrap()
+{
+    QPointer<IncomeExpenseController> self(this);
+    auto currencies = PlScope::loadCurrencies();
+    QList<DebtorsLookupItem> items = co_await std::move(currencies);
+    if (!self)
+        co_return;
+    m_currencies = std::move(items);
+    m_starting = false;
+    emit changed();
+    auto first = load();
+    co_await std::move(first);
+}
+
+QVariantMap IncomeExpenseController::query() const
+{
+    QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
+                      {QStringLiteral("fromDate"), m_useDateRange ? m_fromDate : QString()},
+                      {QStringLiteral("toDate"), m_useDateRange ? m_toDate : QString()},
+                      {QStringLiteral("reportType"), m_reportType}};
+    if (m_useCurrency && m_currencyId)
+        query.insert(QStringLiteral("currencyId"), *m_currencyId);
+    return query;
+}
+
+QString IncomeExpenseController::filterSummary() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QStringList parts{m_reportType == QLatin1String("income") ? t.rptIncome() : t.bkExpense()};
+    if (m_useDateRange) {
+        parts << CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
+                     + CalendarPrefs::displayApiDate(m_toDate);
+    }
+    if (m_useCurrency && m_currencyId)
+        parts << PlScope::currencySymbol(m_currencies, *m_currencyId);
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+QCoro::Task<void> IncomeExpenseController::load()
+{
+    QPointer<IncomeExpenseController> self(this);
+    if (m_useDateRange && !PlScope::ensureDateRange(m_fromDate, PlScope::locOrNull(), m_toDate))
+        co_return;
+    const LatestAnswer::Ticket ticket = m_loads.next();
+    m_loading = true;
+    m_error.clear();
+    emit changed();
+    const QVariantMap sent = query();
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    auto summaryRequest = repository->get(QStringLiteral("/reports/income-expenses"), sent);
+    ApiResult<QVariant> summary = co_await std::move(summaryRequest);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    auto detailsRequest = repository->getRows(QStringLiteral("/reports/income-expenses/details"), sent);
+    ApiResult<QVariant> details = co_await std::move(detailsRequest);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    if (summary.isFailure()) {
+        m_error = summary.error().messageOr(QStringLiteral("Error"));
+        m_summaries.clear();
+    } else {
+        const QVariantMap body = repository->asMap(summary.value());
+        QList<IncomeExpenseGroup> groups;
+        for (const QVariantMap &group : systemNormalizeMapList(body.value(QStringLiteral("currencySummaries")))) {
+            IncomeExpenseGroup read;
+            read.currencyName = systemStr(group.value(QStringLiteral("currencyName")));
+            read.items = systemNormalizeMapList(group.value(QStringLiteral("items")));
+            groups.append(std::move(read));
+        }
+        m_summaries = std::move(groups);
+    }
+    if (details.isFailure())
+        m_details.clear();
+    else
+        m_details = systemNormalizeMapList(std::move(details.value()));
+    m_selectedAccountId.reset();
+    m_selectedKey.reset();
+    showEntries();
+    m_loading = false;
+    emit changed();
+}
+
+void IncomeExpenseController::showEntries()
+{
+    QList<ReportEntry> entries;
+    if (m_tabIndex == detailsTab) {
+        for (int r = 0; r < m_details.size(); ++r)
+            entries.append({ReportEntry::Kind::record, -1, r});
+    } else {
+        for (int g = 0; g < m_summaries.size(); ++g) {
+            entries.append({ReportEntry::Kind::header, g});
+            for (int i = 0; i < m_summaries.at(g).items.size(); ++i)
+                entries.append({ReportEntry::Kind::record, g, i});
+            entries.append({ReportEntry::Kind::total, g});
+        }
+    }
+    m_entries->replace(std::move(entries));
+}
+
+void IncomeExpenseController::clearSelection()
+{
+    m_selectedAccountId.reset();
+    m_selectedKey.reset();
+    emit changed();
+}
+
+void IncomeExpenseController::selectAccount(qint64 accountId, const QString &key)
+{
+    if (m_selectedKey == key) {
+        clearSelection();
+        return;
+    }
+    m_selectedAccountId = accountId;
+    m_selectedKey = key;
+    emit changed();
+}
+
+int IncomeExpenseController::rowCount() const
+{
+    if (m_tabIndex == detailsTab)
+        return int(m_details.size());
+    int count = 0;
+    for (const IncomeExpenseGroup &group : m_summaries)
+        count += int(group.items.size());
+    return count;
+}
+
+double IncomeExpenseController::groupTotal(const IncomeExpenseGroup &group, const QString &key)
+{
+    double sum = 0;
+    for (const QVariantMap &item : group.items)
+        sum += ReportValues::number(item.value(key));
+    return sum;
+}
+
+double IncomeExpenseController::total(const QString &key) const
+{
+    double sum = 0;
+    for (const IncomeExpenseGroup &group : m_summaries)
+        sum += groupTotal(group, key);
+    return sum;
+}
+
+double IncomeExpenseController::detailsTotal(const QString &key) const
+{
+    double sum = 0;
+    for (const QVariantMap &row : m_details)
+        sum += ReportValues::number(row.value(key));
+    return sum;
+}
+
+QPair<QDate, QDate> IncomeExpenseController::monthFrom(const QString &fromDate, int delta, const QDate &today)
+{
+    QDate reference = QDate::fromString(fromDate, QStringLiteral("yyyy-MM-dd"));
+    if (!reference.isValid())
+        reference = today;
+    const QDate start = QDate(reference.year(), reference.month(), 1).addMonths(delta);
+    return {start, start.addMonths(1).addDays(-1)};
+}
+
+QCoro::Task<void> IncomeExpenseController::shiftMonth(int delta)
+{
+    const auto [start, end] = monthFrom(m_fromDate, delta, RegisterController::today());
+    m_useDateRange = true;
+    m_fromDate = CalendarPrefs::toApiDate(start);
+    m_toDate = CalendarPrefs::toApiDate(end);
+    emit changed();
+    auto reload = load();
+    co_await std::move(reload);
+}
+
+QString IncomeExpenseController::regTypeLabel(int regType)
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    switch (regType) {
+    case 1: return t.drTypeSaleBuy();
+    case 2: return t.drTypeCashSale();
+    case 6: return t.bkRegDeposit();
+    case 7: return t.drTypeCheckReceipt();
+    case 9: return t.bkRegBankPay();
+    case 10: return t.drTypeCheckPayment();
+    case 11: return t.drTypeCurrencyTransfer();
+    case 12: return t.drTypeAccountTransfer();
+    case 18: return t.drTypeOpening();
+    case 30: return t.drTypeTransferOrder();
+    case 31: return t.drTypeCommission();
+    case 70: return t.drTypeDoubleTrade();
+    case 71: return t.homeBankTransferRequest();
+    case 74: return t.bkRegBankToBank();
+    default: return u'#' + QString::number(regType);
+    }
+}
+
+qint64 IncomeExpenseController::accountIdOf(const QVariantMap &row)
+{
+    return systemInt(row.value(QStringLiteral("accountId"))).value_or(0);
+}
+
+QString IncomeExpenseController::summaryKey(const IncomeExpenseGroup &group, const QVariantMap &item, int position)
+{
+    return QStringLiteral("s-") + group.currencyName + u'-' + QString::number(accountIdOf(item)) + u'-'
+           + QString::number(position);
+}
+
+QString IncomeExpenseController::detailsKey(const QVariantMap &row, int position)
+{
+    const std::optional<qint64> id = systemInt(row.value(QStringLiteral("id")));
+    return QStringLiteral("d-") + QString::number(id.value_or(position));
+}
+
+void IncomeExpenseController::openStatementSelected()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    if (!m_selectedAccountId || *m_selectedAccountId == 0) {
+        Utils::showSnackBar(t.dcSelectAccount());
+        return;
+    }
+    if (!permissionAllows(QStringLiteral("incomeExpenseReport"), QStringLiteral("statement"))) {
+        Utils::showSnackBar(t.dcAccessDenied(), SnackBarType::error);
+        return;
+    }
+    DebtorsScope::openStatement(*m_selectedAccountId);
+}
+
+void IncomeExpenseController::openManualRates()
+{
+    Router::instance().toNamed(RatesRoutes::ratesPage);
+}
+
+QCoro::Task<void> IncomeExpenseController::exportExcel()
+{
+    if (m_exporting)
+        co_return;
+    QPointer<IncomeExpenseController> self(this);
+    m_exporting = true;
+    emit changed();
+    QVariantMap sent = query();
+    sent.insert(QStringLiteral("format"), 0);
+    const QString path = m_tabIndex == detailsTab ? QStringLiteral("/exports/income-expenses/details")
+                                                  : QStringLiteral("/exports/income-expenses");
+    auto download = PlScope::exportExcel(path, QStringLiteral("income_expense"), AppLocalizations::of(), sent);
+    co_await std::move(download);
+    if (!self)
+        co_return;
+    m_exporting = false;
+    emit changed();
+}
+
+QStringList IncomeExpenseController::printHeaders() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    if (m_tabIndex == detailsTab) {
+        return {t.stDocType(), t.homeAccount(), t.rptNumber(), t.dcDebit(), t.dcCredit(), t.homeCurrency(),
+                t.descriptionLabel(), t.homeDate()};
+    }
+    return {t.rptNumber(),
+            t.homeAccount(),
+            t.homeCurrency(),
+            t.rptDebitTurnover(),
+            t.rptCreditTurnover(),
+            t.homeRate(),
+            t.rptDebitTurnover() + QStringLiteral(" (") + t.rptToBase() + u')',
+            t.rptCreditTurnover() + QStringLiteral(" (") + t.rptToBase() + u')'};
+}
+
+QList<QStringList> IncomeExpenseController::printLines() const
+{
+    const auto money = [](const QVariantMap &row, const char *key) {
+        return dcMoney(std::abs(ReportValues::number(row.value(QLatin1String(key)))));
+    };
+    const auto text = [](const QVariantMap &row, const char *key) { return systemStr(row.value(QLatin1String(key))); };
+    QList<QStringList> lines;
+    if (m_tabIndex == detailsTab) {
+        for (const QVariantMap &row : m_details) {
+            lines << QStringList{regTypeLabel(int(systemInt(row.value(QStringLiteral("regType"))).value_or(0))),
+                                 text(row, "accountName"),
+                                 text(row, "accountNumber"),
+                                 money(row, "debit"),
+                                 money(row, "credit"),
+                                 text(row, "currencySymbol"),
+                                 text(row, "description"),
+                                 ReportValues::dateTime(text(row, "date"), text(row, "time"))};
+        }
+        return lines;
+    }
+    for (const IncomeExpenseGroup &group : m_summaries) {
+        for (const QVariantMap &item : group.items) {
+            lines << QStringList{text(item, "accountNumber"), text(item, "detailName"), text(item, "currencySymbol"),
+                                 money(item, "debit"),        money(item, "credit"),     money(item, "rate"),
+                                 money(item, "defultdebit"),  money(item, "defultcredit")};
+        }
+    }
+    return lines;
+}
+
+QCoro::Task<void> IncomeExpenseController::printShare()
+{
+    const QList<QStringList> lines = printLines();
+    if (lines.isEmpty())
+        co_return;
+    const QList<bool> numeric = m_tabIndex == detailsTab
+                                    ? QList<bool>{false, false, false, true, true, false, false, false}
+                                    : QList<bool>{false, false, false, true, true, true, true, true};
+    auto print = PlScope::printTable(printHeaders(), lines, AppLocalizations::of().homeIncomeExpense(), numeric);
+    co_await std::move(print);
+}

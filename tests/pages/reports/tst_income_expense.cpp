@@ -1,0 +1,520 @@
+// The income and expense report opened through its route against the fake
+// server: the two requests in turn, month steps, filters, selection keys,
+// the statement, failures of either request, exports and prints per tab.
+
+#include "api_path.h"
+#include "app_routes.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/container/get_it.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/rates/rates_routes.h"
+#include "presentation/pages/reports/income_expense/income_expense_controller.h"
+#include "presentation/pages/reports/income_expense/income_expense_page.h"
+#include "presentation/pages/reports/reports_routes.h"
+#include "presentation/pages/statement/statement_routes.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/report/report_frame.h"
+#include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/utils.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString kSummary = api(QStringLiteral("/reports/income-expenses"));
+const QString kDetails = api(QStringLiteral("/reports/income-expenses/details"));
+const QString kPrint = api(QStringLiteral("/reports/render-tabular"));
+
+QJsonObject item(int account, const QString &name, const QJsonValue &rate)
+{
+    QJsonObject out{{"detailName", name},   {"accountNumber", "N" + QString::number(account)},
+                    {"currencySymbol", "USD"}, {"debit", 100},  {"credit", "-40"},
+                    {"defultdebit", 100},   {"defultcredit", 40}};
+    if (account)
+        out.insert("accountId", account);
+    if (!rate.isUndefined())
+        out.insert("rate", rate);
+    return out;
+}
+
+QJsonObject summaryBody()
+{
+    return QJsonObject{{"currencySummaries",
+                        QJsonArray{QJsonObject{{"currency_name", "USD"},
+                                               {"items", QJsonArray{item(1401, "Rent", 1), item(1402, "Power", 0),
+                                                                    item(0, "Loose", QJsonValue::Undefined)}}},
+                                   QJsonObject{{"currencyName", "EUR"},
+                                               {"items", QJsonArray{item(1500, "Fees", 1.1)}}}}}};
+}
+
+QJsonArray detailsBody()
+{
+    return QJsonArray{QJsonObject{{"id", 55}, {"accountId", 1401}, {"accountName", "Rent"}, {"regType", 2},
+                                  {"accountNumber", "1401"}, {"debit", 10}, {"currencySymbol", "USD"},
+                                  {"date", "2025-03-04"}, {"time", "10:00"}},
+                      QJsonObject{{"accountId", 1402}, {"accountName", "Power"}, {"regType", 13}, {"credit", 5},
+                                  {"currencySymbol", "USD"}, {"description", "Bill"}}};
+}
+} // namespace
+
+class TstIncomeExpense : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void summaryThenDetailsWithTheMonth();
+    void monthSteps_data();
+    void monthSteps();
+    void rangeOffAndCurrencyWithoutChoice();
+    void cardsReadTheAnswers();
+    void selectionKeys_data();
+    void selectionKeys();
+    void statementRights_data();
+    void statementRights();
+    void manualRatesOpenWithoutArguments();
+    void failures_data();
+    void failures();
+    void exportFollowsTheTab_data();
+    void exportFollowsTheTab();
+    void printFollowsTheTab_data();
+    void printFollowsTheTab();
+
+private:
+    IncomeExpensePage *open();
+    IncomeExpensePage *page() const;
+    IncomeExpenseController *controller() const { return page() ? page()->controller() : nullptr; }
+    QStringList snacks() const;
+    bool waitIdle() const;
+    int rowTitled(const QString &title) const;
+    void chooseTab(int tab);
+
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<QSignalSpy> m_snacks;
+    QWidget m_root;
+};
+
+void TstIncomeExpense::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    m_app = std::make_unique<TestApp>();
+    attachAppRoutes(m_root, QSize(880, 800));
+    m_root.show();
+    Utils::installSnackBarHost(&m_root);
+    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+}
+
+void TstIncomeExpense::cleanupTestCase()
+{
+    Router::instance().clear();
+    ControllerRegistry::instance().releaseAll();
+    m_snacks.reset();
+    m_app.reset();
+}
+
+void TstIncomeExpense::init()
+{
+    m_app->server.reset();
+    m_app->signIn();
+    Utils::resetForTest();
+    m_snacks->clear();
+    m_app->plugins.shareSheet->calls.clear();
+    getIt.get<PermissionService>()->clear();
+    FakeServer &s = m_app->server;
+    s.setRoute("GET", api(QStringLiteral("/currencies")),
+               FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"symbol", "USD"}},
+                                          QJsonObject{{"id", 3}, {"symbol", "EUR"}}}));
+    s.setRoute("GET", kSummary, FakeReply::json(summaryBody()));
+    s.setRoute("GET", kDetails, FakeReply::json(detailsBody()));
+    s.setRoute("GET", api(QStringLiteral("/exports/*")), FakeReply::raw("PK\x03\x04", 200, "application/octet-stream"));
+    s.setRoute("POST", kPrint, FakeReply::raw("<html><body>table</body></html>", 200, "text/html"));
+}
+
+void TstIncomeExpense::cleanup()
+{
+    sheet_test::closeAll();
+    Router::instance().clear();
+    ControllerRegistry::instance().releaseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+IncomeExpensePage *TstIncomeExpense::open()
+{
+    if (!Router::instance().offAllNamed(ReportsRoutes::incomeExpense))
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return controller() && !controller()->starting() && !controller()->loading(); }))
+        return nullptr;
+    return page();
+}
+
+IncomeExpensePage *TstIncomeExpense::page() const
+{
+    return qobject_cast<IncomeExpensePage *>(Router::instance().currentPage());
+}
+
+bool TstIncomeExpense::waitIdle() const
+{
+    return QTest::qWaitFor([this] { return controller() && !controller()->loading(); });
+}
+
+QStringList TstIncomeExpense::snacks() const
+{
+    QStringList out;
+    for (const QList<QVariant> &call : *m_snacks)
+        out << call.first().toString();
+    return out;
+}
+
+int TstIncomeExpense::rowTitled(const QString &title) const
+{
+    for (int row = 0; row < page()->cards()->rowCount(); ++row) {
+        if (page()->cards()->card(row).title == title)
+            return row;
+    }
+    return -1;
+}
+
+void TstIncomeExpense::chooseTab(int tab)
+{
+    QTest::mouseClick(page()->tabBar()->chips().at(tab), Qt::LeftButton);
+    QCOMPARE(controller()->tabIndex(), tab);
+}
+
+void TstIncomeExpense::summaryThenDetailsWithTheMonth()
+{
+    // The details wait for the summary's answer.
+    FakeHold held = m_app->server.hold("GET", kSummary);
+    QVERIFY(Router::instance().offAllNamed(ReportsRoutes::incomeExpense));
+    QTRY_COMPARE(held.caught(), 1);
+    QCOMPARE(m_app->server.count("GET", kDetails), 0);
+    held.release();
+    QTRY_COMPARE(m_app->server.count("GET", kDetails), 1);
+    QVERIFY(waitIdle());
+    const QDate today = QDate::currentDate();
+    const QUrlQuery q = m_app->server.requests("GET", kSummary).first().query;
+    QCOMPARE(q.queryItemValue("branchId"), QString::number(ExchangeScope::brid()));
+    QCOMPARE(q.queryItemValue("fromDate"), CalendarPrefs::toApiDate(QDate(today.year(), today.month(), 1)));
+    QCOMPARE(q.queryItemValue("toDate"), CalendarPrefs::toApiDate(today));
+    QCOMPARE(q.queryItemValue("reportType"), QStringLiteral("expense"));
+    QVERIFY(!q.hasQueryItem("currencyId"));
+    QVERIFY(!q.hasQueryItem("periodId"));
+    QCOMPARE(m_app->server.requests("GET", kDetails).first().query.query(), q.query());
+
+    // The other type, then the same type again: each loads.
+    QTest::mouseClick(page()->typeBar()->chips().at(1), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("GET", kDetails), 2);
+    QVERIFY(waitIdle());
+    QCOMPARE(m_app->server.requests("GET", kSummary).last().query.queryItemValue("reportType"),
+             QStringLiteral("income"));
+    QTest::mouseClick(page()->typeBar()->chips().at(1), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("GET", kDetails), 3);
+    QVERIFY(waitIdle());
+}
+
+void TstIncomeExpense::monthSteps_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    const QDate today = QDate::currentDate();
+    const QDate thisMonth(today.year(), today.month(), 1);
+    QTest::newRow("31 March back to a leap February") << "2024-03-31" << -1 << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("31 March back to February") << "2025-03-31" << -1 << QDate(2025, 2, 1) << QDate(2025, 2, 28);
+    QTest::newRow("January back to December") << "2025-01-20" << -1 << QDate(2024, 12, 1) << QDate(2024, 12, 31);
+    QTest::newRow("December on to January") << "2024-12-05" << 1 << QDate(2025, 1, 1) << QDate(2025, 1, 31);
+    QTest::newRow("unreadable steps from this month") << "soon" << 1 << thisMonth.addMonths(1)
+                                                      << thisMonth.addMonths(2).addDays(-1);
+}
+
+void TstIncomeExpense::monthSteps()
+{
+    QFETCH(QString, from);
+    QFETCH(int, delta);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QVERIFY(open());
+    controller()->setUseDateRange(false);
+    controller()->setFromDate(from);
+    QTest::mouseClick(delta < 0 ? page()->previousMonthButton() : page()->nextMonthButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("GET", kDetails), 2);
+    QVERIFY(waitIdle());
+    QVERIFY(controller()->useDateRange());
+    const QUrlQuery q = m_app->server.requests("GET", kSummary).last().query;
+    QCOMPARE(q.queryItemValue("fromDate"), start.toString(Qt::ISODate));
+    QCOMPARE(q.queryItemValue("toDate"), end.toString(Qt::ISODate));
+}
+
+void TstIncomeExpense::rangeOffAndCurrencyWithoutChoice()
+{
+    QVERIFY(open());
+    DebtorsFilterToolbar *toolbar = page()->frame()->toolbar();
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
+    QWidget *sheet = toolbar->sheet();
+    QTest::mouseClick(sheet->findChild<SystemSwitchTile *>(QStringLiteral("ieUseDateRange"))->toggle(), Qt::LeftButton);
+    QTest::mouseClick(sheet->findChild<SystemSwitchTile *>(QStringLiteral("ieUseCurrency"))->toggle(), Qt::LeftButton);
+    QCOMPARE(m_app->server.count("GET", kSummary), 1);
+    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("GET", kDetails), 2);
+    QVERIFY(waitIdle());
+    const QUrlQuery q = m_app->server.requests("GET", kSummary).last().query;
+    QVERIFY(q.hasQueryItem("fromDate"));
+    QCOMPARE(q.queryItemValue("fromDate"), QString());
+    QVERIFY(q.hasQueryItem("toDate"));
+    QCOMPARE(q.queryItemValue("toDate"), QString());
+    QVERIFY(!q.hasQueryItem("currencyId"));
+    QCOMPARE(controller()->filterSummary(), AppLocalizations::of().bkExpense());
+}
+
+void TstIncomeExpense::cardsReadTheAnswers()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QVERIFY(open());
+    IncomeExpenseController *c = controller();
+    QCOMPARE(c->summaries().size(), qsizetype(2));
+    QCOMPARE(c->rowCount(), 4);
+    QCOMPARE(page()->frame()->countLabel()->text(), t.sysCount() + QStringLiteral(": 4"));
+    // Signed sums: 100 x 4 debit, -40 x 4 credit.
+    QCOMPARE(c->total(QStringLiteral("debit")), 400.0);
+    QCOMPARE(c->total(QStringLiteral("credit")), -160.0);
+    QCOMPARE(page()->cards()->card(0).title, t.homeCurrency() + QStringLiteral(": USD"));
+    const auto labels = [](const RecordCard &card) {
+        QStringList out;
+        for (const RecordCardLine &line : card.lines)
+            out << line.label;
+        return out;
+    };
+    // A rate of 0 hides its line.
+    QVERIFY(labels(page()->cards()->card(rowTitled("Rent"))).contains(t.homeRate()));
+    QVERIFY(!labels(page()->cards()->card(rowTitled("Power"))).contains(t.homeRate()));
+    const int total = rowTitled(t.rptTotalLabel() + QStringLiteral(" \u2014 USD"));
+    QVERIFY(total >= 0);
+    QCOMPARE(page()->cards()->card(total).lines.at(1).value, QStringLiteral("120"));
+    QVERIFY(page()->footer());
+
+    chooseTab(IncomeExpenseController::detailsTab);
+    QCOMPARE(c->rowCount(), 2);
+    QCOMPARE(page()->cards()->card(0).subtitle, t.drTypeCashSale() + QStringLiteral(" \u00B7 1401"));
+    QCOMPARE(page()->cards()->card(1).subtitle, QStringLiteral("#13"));
+    QCOMPARE(c->detailsTotal(QStringLiteral("credit")), 5.0);
+}
+
+void TstIncomeExpense::selectionKeys_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("account");
+    QTest::newRow("second USD item of 1402") << 0 << "Power" << "s-USD-1402-1" << qint64(1402);
+    QTest::newRow("details row with an id") << 1 << "Rent" << "d-55" << qint64(1401);
+    QTest::newRow("details row keyed by position") << 1 << "Power" << "d-1" << qint64(1402);
+    QTest::newRow("no account cannot be chosen") << 0 << "Loose" << "" << qint64(0);
+}
+
+void TstIncomeExpense::selectionKeys()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, title);
+    QFETCH(QString, key);
+    QFETCH(qint64, account);
+    QVERIFY(open());
+    if (tab == 1)
+        chooseTab(tab);
+    RecordListArea *list = page()->listArea();
+    QTRY_VERIFY(list->isShowingCards());
+    const int row = rowTitled(title);
+    QVERIFY(row >= 0);
+    sheet_test::tapRow(list, row);
+    QCOMPARE(controller()->selectedKey().value_or(QString()), key);
+    QCOMPARE(controller()->selectedAccountId().value_or(0), account);
+    if (key.isEmpty())
+        return;
+    QVERIFY(page()->cards()->card(row).selected);
+    // The same card again clears; another tab clears too.
+    sheet_test::tapRow(list, row);
+    QVERIFY(!controller()->selectedKey());
+    sheet_test::tapRow(list, row);
+    chooseTab(1 - tab);
+    QVERIFY(!controller()->selectedKey());
+}
+
+void TstIncomeExpense::statementRights_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("allowed") << 0 << true;
+    QTest::newRow("shown but not allowed") << 1 << false;
+}
+
+void TstIncomeExpense::statementRights()
+{
+    QFETCH(int, level);
+    QFETCH(bool, opens);
+    getIt.get<PermissionService>()->permissions =
+        QVariantMap{{"incomeExpenseReport", QVariantMap{{"statement", level}}}};
+    QVERIFY(open());
+    DebtorsActionChip *chip = page()->chip(QStringLiteral("statement"));
+    QTest::mouseClick(chip->button(), Qt::LeftButton);
+    if (opens)
+        QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().dcSelectAccount()});
+    RecordListArea *list = page()->listArea();
+    QTRY_VERIFY(list->isShowingCards());
+    sheet_test::tapRow(list, rowTitled(QStringLiteral("Fees")));
+    m_snacks->clear();
+    QTest::mouseClick(chip->button(), Qt::LeftButton);
+    if (opens) {
+        QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
+        const QVariantMap args = Router::instance().arguments();
+        QCOMPARE(args.value("accountId").toLongLong(), qint64(1500));
+        QVERIFY(!args.contains("accountName"));
+        QCOMPARE(args.value("ledgerId").toLongLong(), qint64(0));
+        return;
+    }
+    // The dimmed chip is inert; the action itself refuses.
+    QCoreApplication::processEvents();
+    QVERIFY(snacks().isEmpty());
+    controller()->openStatementSelected();
+    QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().dcAccessDenied()});
+    QCOMPARE(Router::instance().currentRoute(), ReportsRoutes::incomeExpense);
+}
+
+void TstIncomeExpense::manualRatesOpenWithoutArguments()
+{
+    QVERIFY(open());
+    QTest::mouseClick(page()->chip(QStringLiteral("rates"))->button(), Qt::LeftButton);
+    QTRY_COMPARE(Router::instance().currentRoute(), RatesRoutes::ratesPage);
+    QVERIFY(Router::instance().arguments().isEmpty());
+}
+
+void TstIncomeExpense::failures_data()
+{
+    QTest::addColumn<bool>("summaryFails");
+    QTest::addColumn<bool>("detailsFail");
+    QTest::newRow("summary") << true << false;
+    QTest::newRow("details") << false << true;
+}
+
+void TstIncomeExpense::failures()
+{
+    QFETCH(bool, summaryFails);
+    QFETCH(bool, detailsFail);
+    if (summaryFails)
+        m_app->server.setRoute("GET", kSummary, FakeReply::json(QJsonObject{{"message", "summary down"}}, 500));
+    if (detailsFail)
+        m_app->server.setRoute("GET", kDetails, FakeReply::json(QJsonObject{{"message", "details down"}}, 500));
+    QVERIFY(open());
+    IncomeExpenseController *c = controller();
+    RecordListArea *list = page()->listArea();
+    QCOMPARE(c->error(), summaryFails ? QStringLiteral("summary down") : QString());
+    QCOMPARE(c->summaries().isEmpty(), summaryFails);
+    QCOMPARE(c->details().isEmpty(), detailsFail);
+    if (summaryFails)
+        QTRY_COMPARE(list->errorLabel()->text(), QStringLiteral("summary down"));
+    else
+        QTRY_VERIFY(list->isShowingCards());
+    chooseTab(IncomeExpenseController::detailsTab);
+    if (detailsFail)
+        QTRY_VERIFY(list->emptyLabel()->isVisible());
+    else
+        QTRY_VERIFY(list->isShowingCards());
+    QVERIFY(snacks().isEmpty());
+}
+
+void TstIncomeExpense::exportFollowsTheTab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("summary") << 0 << "/exports/income-expenses";
+    QTest::newRow("details") << 1 << "/exports/income-expenses/details";
+}
+
+void TstIncomeExpense::exportFollowsTheTab()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, path);
+    QVERIFY(open());
+    if (tab == 1)
+        chooseTab(tab);
+    QTest::mouseClick(page()->chip(QStringLiteral("export"))->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    QTRY_VERIFY(!controller()->exporting());
+    const QList<RecordedRequest> sent = m_app->server.requests("GET", api(path));
+    QCOMPARE(sent.size(), qsizetype(1));
+    QCOMPARE(sent.first().query.queryItemValue("format"), QStringLiteral("0"));
+    QCOMPARE(sent.first().query.queryItemValue("reportType"), QStringLiteral("expense"));
+    const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^income_expense_\\d+\\.xlsx$")).match(file).hasMatch(),
+             qPrintable(file));
+}
+
+void TstIncomeExpense::printFollowsTheTab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("firstCell");
+    const AppLocalizations &t = AppLocalizations::of();
+    QTest::newRow("summary") << 0 << 4 << t.homeRate() << "1";
+    QTest::newRow("details") << 1 << 2 << t.stDocType() << t.drTypeCashSale();
+}
+
+void TstIncomeExpense::printFollowsTheTab()
+{
+    QFETCH(int, tab);
+    QFETCH(int, rows);
+    QFETCH(QString, column);
+    QFETCH(QString, firstCell);
+    const AppLocalizations &t = AppLocalizations::of();
+    QVERIFY(open());
+    if (tab == 1)
+        chooseTab(tab);
+    QTest::mouseClick(page()->chip(QStringLiteral("print"))->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    const QJsonObject body = m_app->server.requests("POST", kPrint).first().json().toObject();
+    QCOMPARE(body.value("title").toString(), t.homeIncomeExpense());
+    QCOMPARE(body.value("columns").toArray().size(), qsizetype(8));
+    const QJsonArray printed = body.value("rows").toArray();
+    QCOMPARE(printed.size(), qsizetype(rows));
+    if (tab == 1) {
+        QCOMPARE(printed.at(0).toObject().value(column).toString(), firstCell);
+        QCOMPARE(printed.at(1).toObject().value(column).toString(), QStringLiteral("#13"));
+        QCOMPARE(printed.at(0).toObject().value(t.homeDate()).toString(),
+                 CalendarPrefs::displayApiDate(QStringLiteral("2025-03-04")) + QStringLiteral(" 10:00"));
+        return;
+    }
+    QCOMPARE(body.value("columns").toArray().at(6).toString(),
+             t.rptDebitTurnover() + QStringLiteral(" (") + t.rptToBase() + u')');
+    // Rent's rate 1, Power's rate 0, printed as numbers; credits without sign.
+    QCOMPARE(printed.at(0).toObject().value(column).toInteger(), qint64(1));
+    QCOMPARE(printed.at(1).toObject().value(column).toInteger(), qint64(0));
+    QCOMPARE(printed.at(0).toObject().value(t.rptCreditTurnover()).toInteger(), qint64(40));
+    QCOMPARE(printed.at(3).toObject().value(t.homeRate()).toDouble(), 1.1);
+    Q_UNUSED(firstCell);
+}
+
+QTEST_MAIN(TstIncomeExpense)
+#include "tst_income_expense.moc"
