@@ -19,7 +19,6 @@
 #include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
-#include "routes/placeholder_page.h"
 #include "routes/route_module.h"
 
 namespace {
@@ -47,28 +46,6 @@ QList<RouteEntry> moduleEntries(const QStringList &names)
     QList<RouteEntry> routes;
     for (const QString &name : names)
         routes << LoadableRoutes::featurePages().route(name);
-    return routes;
-}
-
-// Routes whose area is not built yet: no binding, a page naming the route.
-QList<RouteEntry> placeholderEntries(const QStringList &names)
-{
-    QList<RouteEntry> routes;
-    for (const QString &name : names) {
-        routes << RouteEntry{name,
-                             [name]() -> QWidget * { return new PlaceholderPage(name, Router::instance().arguments()); },
-                             nullptr, true};
-    }
-    return routes;
-}
-
-// Routes of an area built in part, in the area's order: the built ones from
-// the feature pages' module, the rest stand-ins.
-QList<RouteEntry> partlyBuiltEntries(const QStringList &names, const QStringList &built)
-{
-    QList<RouteEntry> routes;
-    for (const QString &name : names)
-        routes << (built.contains(name) ? moduleEntries({name}) : placeholderEntries({name}));
     return routes;
 }
 
@@ -110,13 +87,13 @@ QList<RouteEntry> buildTable()
                         + AccountsRoutes::boxes())
         // Reports
         + moduleEntries(ProfitLossRoutes::reports())
-        + partlyBuiltEntries(ReportsRoutes::balanceReports(), ReportsRoutes::built())
+        + moduleEntries(ReportsRoutes::balanceReports())
         + moduleEntries(DebtorsRoutes::reports() + StatementRoutes::accountPages() + AccountsRoutes::accountPages())
-        + partlyBuiltEntries(ReportsRoutes::dailyReports(), ReportsRoutes::built())
+        + moduleEntries(ReportsRoutes::dailyReports())
         + moduleEntries(BanksRoutes::reports())
-        + partlyBuiltEntries(ReportsRoutes::incomeReports(), ReportsRoutes::built())
+        + moduleEntries(ReportsRoutes::incomeReports())
         // Administration and reference data
-        + partlyBuiltEntries(SystemRoutes::names(), SystemRoutes::built())
+        + moduleEntries(SystemRoutes::names())
         // About
         + moduleEntries(AboutRoutes::names());
 }
@@ -126,14 +103,4 @@ const QList<RouteEntry> &AppPages::pages()
 {
     static const QList<RouteEntry> table = buildTable();
     return table;
-}
-
-QStringList AppPages::placeholderRoutes()
-{
-    QStringList names;
-    for (const RouteEntry &route : pages()) {
-        if (route.placeholder)
-            names << route.name;
-    }
-    return names;
 }

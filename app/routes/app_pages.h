@@ -11,7 +11,4 @@ class AppPages
 public:
     // Built on the first read, then kept for the life of the program.
     static const QList<RouteEntry> &pages();
-
-    // The routes whose pages are stand-ins until their area is built.
-    static QStringList placeholderRoutes();
 };

@@ -20,7 +20,6 @@
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "routes/app_pages.h"
-#include "routes/placeholder_page.h"
 #include "test_app.h"
 
 #include <QLabel>
@@ -40,8 +39,6 @@ private slots:
     void tableHoldsEveryRouteOnce();
     void everyRouteOpens_data();
     void everyRouteOpens();
-    void placeholderShowsNoneForNonMapArguments();
-    void placeholderListComesFromTheTable();
     void everyAreaNameIsInTheTableOnce();
 
 private:
@@ -93,9 +90,8 @@ void TestAppPages::everyRouteOpens()
 {
     QFETCH(QString, name);
     const QVariantMap arguments{{QStringLiteral("number"), 12}, {QStringLiteral("accountName"), QStringLiteral("Cash")}};
-    // The previous route's controllers leave with it: count from an empty stack.
+    // The previous route's controllers leave with it.
     router.clear();
-    const int controllersBefore = ControllerRegistry::instance().count();
 
     QVERIFY(router.offAllNamed(name, arguments));
     QCOMPARE(router.currentRoute(), name);
@@ -104,39 +100,6 @@ void TestAppPages::everyRouteOpens()
     QCOMPARE(router.stack()->currentWidget(), page);
     // A route of a module that lacks it shows why instead of its page.
     QVERIFY2(!page->findChild<QLabel *>(QStringLiteral("moduleMissingDetail")), qPrintable(name));
-
-    const RouteEntry *route = router.findRoute(name);
-    if (route->placeholder) {
-        auto *placeholder = qobject_cast<PlaceholderPage *>(page);
-        QVERIFY(placeholder);
-        QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("routeName"))->text(), name);
-        QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("routeArguments"))->text(),
-                 QStringLiteral(R"({"accountName":"Cash","number":12})"));
-        // A stand-in registers no controller.
-        QCOMPARE(ControllerRegistry::instance().count(), controllersBefore);
-    }
-}
-
-void TestAppPages::placeholderShowsNoneForNonMapArguments()
-{
-    const QStringList placeholders = AppPages::placeholderRoutes();
-    QVERIFY(!placeholders.isEmpty());
-    QVERIFY(router.offAllNamed(placeholders.first(), QStringLiteral("number=12")));
-    auto *page = qobject_cast<PlaceholderPage *>(router.currentPage());
-    QVERIFY(page);
-    QVERIFY(page->arguments().isEmpty());
-    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("routeArguments"))->text(), QString());
-}
-
-void TestAppPages::placeholderListComesFromTheTable()
-{
-    QStringList expected;
-    for (const RouteEntry &route : AppPages::pages()) {
-        if (route.placeholder)
-            expected << route.name;
-    }
-    QCOMPARE(AppPages::placeholderRoutes(), expected);
-    QVERIFY(!expected.isEmpty());
 }
 
 void TestAppPages::everyAreaNameIsInTheTableOnce()
@@ -146,30 +109,16 @@ void TestAppPages::everyAreaNameIsInTheTableOnce()
                               + CashChequeRoutes::names() + AboutRoutes::names() + BanksRoutes::names()
                               + TransfersRoutes::names() + AccountsRoutes::names() + DebtorsRoutes::names()
                               + StatementRoutes::names() + RatesRoutes::names() + CustomersRoutes::names()
-                              + OrdersRoutes::built() + NetWorthRoutes::names() + JournalRoutes::names()
-                              + SystemRoutes::built() + ProfitLossRoutes::built() + ReportsRoutes::built();
-    // Every other name of the areas still opens a placeholder.
-    QStringList notBuilt = CustomersRoutes::names() + BanksRoutes::names() + RatesRoutes::names()
-                                 + DebtorsRoutes::names() + NetWorthRoutes::names() + StatementRoutes::names()
-                                 + ProfitLossRoutes::names() + TransfersRoutes::names() + JournalRoutes::names()
-                                 + OrdersRoutes::names() + AccountsRoutes::names() + ReportsRoutes::names()
-                                 + SystemRoutes::names();
-    for (const QString &name : built)
-        notBuilt.removeAll(name);
+                              + OrdersRoutes::names() + NetWorthRoutes::names() + JournalRoutes::names()
+                              + SystemRoutes::names() + ProfitLossRoutes::names() + ReportsRoutes::names();
     QStringList tableNames;
     for (const RouteEntry &route : AppPages::pages())
         tableNames << route.name;
-    QStringList all = built + notBuilt;
+    QStringList all = built;
     QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), all.size());
     std::sort(all.begin(), all.end());
     std::sort(tableNames.begin(), tableNames.end());
     QCOMPARE(all, tableNames);
-    // Areas not built yet open placeholders; the built ones never do.
-    QStringList placeholders = AppPages::placeholderRoutes();
-    QStringList expected = notBuilt;
-    std::sort(placeholders.begin(), placeholders.end());
-    std::sort(expected.begin(), expected.end());
-    QCOMPARE(placeholders, expected);
 }
 
 QTEST_MAIN(TestAppPages)

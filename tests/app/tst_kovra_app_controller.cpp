@@ -164,8 +164,7 @@ void TestKovraAppController::openPagesAreRebuilt()
     router.setRoutes({RouteEntry{ShellRoutes::splash, [&] {
                                      ++builds;
                                      return new QLabel(QString::number(builds));
-                                 },
-                                 nullptr, false}});
+                                 }}});
     router.attach(&root);
     router.offAllNamed(ShellRoutes::splash);
     auto *controller = ControllerRegistry::instance().put(new KovraAppController(settings));

@@ -16,6 +16,4 @@ struct RouteEntry
     QString name;
     std::function<QWidget *()> page = {};
     std::shared_ptr<Binding> binding = {};
-    // The page's subsystem is not built yet: a stand-in shows the route.
-    bool placeholder = false;
 };

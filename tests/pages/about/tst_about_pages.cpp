@@ -19,7 +19,6 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "routes/app_pages.h"
-#include "routes/placeholder_page.h"
 #include "test_app.h"
 
 #include <QClipboard>
@@ -62,7 +61,6 @@ private slots:
 
     void mailUriEncodesAsRfc6068_data();
     void mailUriEncodesAsRfc6068();
-    void aboutRoutesAreNoLongerPlaceholders();
     void pageOpensInEveryLanguage_data();
     void pageOpensInEveryLanguage();
     void legalTextsFollowTheirForm_data();
@@ -170,12 +168,6 @@ void TstAboutPages::mailUriEncodesAsRfc6068()
     QCOMPARE(launcher().launched.first().toEncoded(), uri);
 }
 
-void TstAboutPages::aboutRoutesAreNoLongerPlaceholders()
-{
-    for (const QString &route : AppPages::placeholderRoutes())
-        QVERIFY2(!route.startsWith(QLatin1String("/about/")), qPrintable(route));
-}
-
 void TstAboutPages::pageOpensInEveryLanguage_data()
 {
     QTest::addColumn<QString>("route");
@@ -224,7 +216,6 @@ void TstAboutPages::pageOpensInEveryLanguage()
 
     QWidget *page = open<QWidget>(route, language);
     QVERIFY(page);
-    QVERIFY(!qobject_cast<PlaceholderPage *>(page));
     QCOMPARE(QString::fromLatin1(page->metaObject()->className()), pageClass);
     auto *hero = page->findChild<AboutHeroBlock *>();
     QVERIFY(hero);

@@ -102,7 +102,6 @@ void TstRemittanceRegisterRoutes::registerRoutesOpenTheirPages()
     QFETCH(QString, search);
     const RouteEntry *entry = Router::instance().findRoute(route);
     QVERIFY(entry);
-    QVERIFY(!entry->placeholder);
     QVERIFY(entry->binding);
     const int before = m_app->server.count("POST", api(search));
     QVERIFY(Router::instance().toNamed(route));

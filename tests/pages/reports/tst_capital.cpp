@@ -110,8 +110,8 @@ void TstCapital::querySendsTheCapitalLedgers()
     QCOMPARE(q.queryItemValue("branchId"), QStringLiteral("3"));
     QCOMPARE(q.queryItemValue("periodId"), QStringLiteral("1"));
     QCOMPARE(q.queryItemValue("currencyIds"), QStringLiteral("2"));
-    QCOMPARE(q.queryItemValue("ledgerIds"), QStringLiteral("51,52,53,54"));
-    QCOMPARE(q.queryItemValue("subsidiaryIds"), QStringLiteral("1,2,3,4,5,6,7,8,9,10"));
+    QCOMPARE(q.queryItemValue("ledgerIds", QUrl::FullyDecoded), QStringLiteral("51,52,53,54"));
+    QCOMPARE(q.queryItemValue("subsidiaryIds", QUrl::FullyDecoded), QStringLiteral("1,2,3,4,5,6,7,8,9,10"));
     QCOMPARE(q.queryItems().size(), 5);
     QCOMPARE(page->frame()->countLabel()->text(), QStringLiteral("Count: 4"));
 }

@@ -450,7 +450,7 @@ void TstBackup::downloadIsSavedUnderItsBaseNameInThePrivateFolder()
         QTest::mouseClick(page->downloadButton(), Qt::LeftButton);
         QTRY_COMPARE(int(m_app->plugins.shareSheet->calls.size()), shared + 1);
         // The server is asked by its own name.
-        QCOMPARE(m_app->server.requests("GET", kDownload).last().query.queryItemValue("file"),
+        QCOMPARE(m_app->server.requests("GET", kDownload).last().query.queryItemValue("file", QUrl::FullyDecoded),
                  QStringLiteral("../../x.dump"));
         const QString path = m_app->plugins.shareSheet->calls.last().paths.value(0);
         QCOMPARE(path, QDir(folder).filePath(expected));

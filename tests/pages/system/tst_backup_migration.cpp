@@ -215,7 +215,7 @@ void TstBackupMigration::ticksGoInTheirOrder()
     QCOMPARE(page->controller()->cryIds(), QStringLiteral("3,4"));
     QTest::mouseClick(page->sampleButton(), Qt::LeftButton);
     QTRY_COMPARE(int(m_app->plugins.shareSheet->calls.size()), 1);
-    QCOMPARE(m_app->server.requests("GET", kSample).last().query.queryItemValue("cryIds"), QStringLiteral("3,4"));
+    QCOMPARE(m_app->server.requests("GET", kSample).last().query.queryItemValue("cryIds", QUrl::FullyDecoded), QStringLiteral("3,4"));
     const QString path = m_app->plugins.shareSheet->calls.last().paths.value(0);
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(SafeFiles::shareFolder()).absoluteFilePath());
     QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("migration-sample")));
