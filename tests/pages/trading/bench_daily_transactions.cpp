@@ -197,6 +197,15 @@ int main(int argc, char **argv)
             regroup = std::min(regroup, clock.waitForPaint(timer));
         }
         out << "regroup -> painted: " << regroup << " ms\n";
+        {
+            QList<DtTradeFacts> facts;
+            for (const QVariantMap &row : c->rows())
+                facts.append(ListOfDailyTransactionsController::factsOf(row));
+            QElapsedTimer timer;
+            timer.start();
+            const QList<DtGroup> groups = ListOfDailyTransactionsController::groupFacts(facts, QStringLiteral("cry"));
+            out << "  of it the grouping: " << timer.nsecsElapsed() / 1e6 << " ms (" << groups.size() << " groups)\n";
+        }
 
         if (!scroll)
             continue;
