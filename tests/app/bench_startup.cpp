@@ -1,13 +1,13 @@
 // Start-up of the shipped program (Norvalt) against a bare Qt Widgets window
-// in a program of its own (bare_window), each in a fresh process, the two
-// alternating: time from process start to the first painted frame (the
-// client's splash page), and resident memory once the client's sign-in page
-// has painted (the bare window's at its first frame). Both run offscreen and
-// on an X display: the one in DISPLAY, else an Xvfb server started for the
-// run (skipped when there is no Xvfb; scripts/bench installs it). The bare
-// window with one line of text runs beside them, no goal of its own: it shows
-// how much of the gap is what any text costs first (the system's font
-// configuration and list), which the bare window never reads.
+// showing one line of text, in a program of its own (bare_window --text), each
+// in a fresh process, alternating: time from process start to the first
+// painted frame (the client's splash page), and resident memory once the
+// client's sign-in page has painted (the bare window's at its first frame).
+// Both run offscreen and on an X display: the one in DISPLAY, else an Xvfb
+// server started for the run (skipped when there is no Xvfb; scripts/bench
+// installs it). Any program that draws text first reads the system's font
+// configuration and list, so the window with text is the floor; the window
+// that draws none runs beside it for reference.
 //
 //   bench_startup [runs]
 //
@@ -132,12 +132,14 @@ private:
 
 // Instructions executed up to the first frame, counted by callgrind (every
 // thread of the program); 0 when valgrind is missing or the run gave no frame.
-double countInstructions(const QString &valgrind, const QString &program, QProcessEnvironment environment)
+double countInstructions(const QString &valgrind, const QString &program, QProcessEnvironment environment,
+                         const QStringList &arguments = {})
 {
     environment.insert(QStringLiteral("STARTUP_PROBE_FIRST_FRAME_ONLY"), QStringLiteral("1"));
     QProcess child;
     child.setProcessEnvironment(environment);
-    child.start(valgrind, {QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=/dev/null"), program});
+    child.start(valgrind, QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=/dev/null"),
+                                      program} + arguments);
     // Valgrind runs the program in its own process.
     const qint64 pid = child.waitForStarted() ? child.processId() : 0;
     if (!child.waitForFinished(300000)) {
@@ -168,17 +170,17 @@ void compare(const char *title, const QString &client, const QString &baseline, 
     QProcessEnvironment clientEnvironment = environment;
     clientEnvironment.insert(QStringLiteral("LD_PRELOAD"), probe);
 
+    // The floor: the window with one line of text (what any text costs first,
+    // the font configuration and list, which the text-less window never reads).
+    const QStringList withText{QStringLiteral("--text")};
     const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
     double bareInstructions = 0;
     double clientInstructions = 0;
     if (!valgrind.isEmpty()) {
-        bareInstructions = countInstructions(valgrind, baseline, environment);
+        bareInstructions = countInstructions(valgrind, baseline, environment, withText);
         clientInstructions = countInstructions(valgrind, client, clientEnvironment);
     }
 
-    // The same window with one line of text: what any text costs first (the
-    // font configuration and list), which the bare window never reads.
-    const QStringList withText{QStringLiteral("--text")};
     runChild(baseline, environment, false); // warm the file cache
     runChild(baseline, environment, false, withText);
     runChild(client, clientEnvironment, true);
@@ -192,6 +194,7 @@ void compare(const char *title, const QString &client, const QString &baseline, 
         if (!bare.ok || !text.ok || !run.ok)
             continue;
         textMs.push_back(text.firstFrameMs);
+        // Pair by pair, so a drift in the machine's speed cancels out.
         textRatios.push_back(run.firstFrameMs / text.firstFrameMs);
         bareMs.push_back(bare.firstFrameMs);
         bareRss.push_back(double(bare.rssKiB));
@@ -199,24 +202,26 @@ void compare(const char *title, const QString &client, const QString &baseline, 
         clientRss.push_back(double(run.rssKiB));
         modules = modules || run.modules;
         gl = gl || run.gl;
-        // Pair by pair, so a drift in the machine's speed cancels out.
         timeRatios.push_back(run.firstFrameMs / bare.firstFrameMs);
         if (bare.rssKiB > 0)
             memoryRatios.push_back(double(run.rssKiB) / double(bare.rssKiB));
     }
+    const auto [lowText, highText] = std::minmax_element(textRatios.begin(), textRatios.end());
     std::printf("%s, %zu of %d runs:\n"
                 "  bare Qt Widgets window: first frame %.1f ms, resident %.1f MiB (medians)\n"
                 "  Norvalt: first frame %.1f ms; resident at the sign-in page %.1f MiB (medians)\n"
                 "  loaded by the sign-in page: a module (web panel, Qt WebEngine, feature pages) %s,"
                 " an OpenGL driver %s\n"
-                "  start-up ratio: %.2f (median of the pairs' ratios; goal <= 1.50)\n"
-                "  the bare window with one line of text: first frame %.1f ms; Norvalt against it: %.2f\n"
+                "  the bare window with one line of text: first frame %.1f ms\n"
+                "  start-up ratio against it: %.2f (median of the pairs' ratios, %.2f to %.2f; goal <= 1.20)\n"
+                "  against the window that draws no text, for reference: %.2f\n"
                 "  memory ratio: %.2f (median of the pairs' ratios; goal <= 2.00)\n",
                 title, timeRatios.size(), runs, median(bareMs), median(bareRss) / 1024, median(clientMs),
-                median(clientRss) / 1024, modules ? "yes" : "no", gl ? "yes" : "no", median(timeRatios),
-                median(textMs), median(textRatios), median(memoryRatios));
+                median(clientRss) / 1024, modules ? "yes" : "no", gl ? "yes" : "no", median(textMs),
+                median(textRatios), textRatios.empty() ? 0.0 : *lowText, textRatios.empty() ? 0.0 : *highText,
+                median(timeRatios), median(memoryRatios));
     if (bareInstructions > 0 && clientInstructions > 0) {
-        std::printf("  instructions to the first frame (callgrind): bare %.1f M, Norvalt %.1f M, ratio %.2f\n",
+        std::printf("  instructions to the first frame (callgrind): bare window with text %.1f M, Norvalt %.1f M, ratio %.2f\n",
                     bareInstructions / 1e6, clientInstructions / 1e6, clientInstructions / bareInstructions);
     } else {
         std::printf("  instructions to the first frame: not counted (valgrind %s)\n",

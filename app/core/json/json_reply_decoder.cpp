@@ -452,3 +452,10 @@ QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed, bool 
         return {};
     return systemNormalizeMapList(std::move(value));
 }
+
+void jsonReleaseFreedHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

@@ -25,3 +25,9 @@ QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed = null
 // The same decoding through QJsonDocument only: the fallback, and the
 // reference the fast path is held to.
 QVariant jsonDecodeReplyWithQt(const QByteArray &body, bool *malformed = nullptr);
+
+// Gives the system back the heap's free memory (its free top and the whole
+// free pages within it). The heap keeps what answers free for the next
+// answer; once a page has closed, what its answers and widgets held is not
+// coming back, and kept it would grow the program with every page opened.
+void jsonReleaseFreedHeap();

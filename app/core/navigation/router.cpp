@@ -1,5 +1,6 @@
 #include "core/navigation/router.h"
 
+#include "core/json/json_reply_decoder.h"
 #include "core/navigation/route_args.h"
 
 #include <QAbstractSpinBox>
@@ -38,7 +39,13 @@ Router &Router::instance()
 
 Router::Router(QObject *parent)
     : QObject(parent)
+    , m_releaseHeap(new QTimer(this))
 {
+    // Past the page's deferred deletion, and out of the way of what the
+    // closing press leads to.
+    m_releaseHeap->setSingleShot(true);
+    m_releaseHeap->setInterval(50);
+    connect(m_releaseHeap, &QTimer::timeout, this, [] { jsonReleaseFreedHeap(); });
 }
 
 void Router::setRoutes(QList<RouteEntry> routes)
@@ -198,6 +205,7 @@ void Router::removeTop(const QVariant &result)
         item.page->hide();
         // The page may be running the slot that asked for this.
         item.page->deleteLater();
+        m_releaseHeap->start();
     }
     ControllerRegistry::instance().releaseOwnedBy(item.id);
     if (item.onResult)

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QStackedWidget;
+class QTimer;
 class QWidget;
 
 // Named routes and the navigation stack of the main window. Opening a route
@@ -92,4 +93,7 @@ private:
     // The route whose page is being built, so that arguments() serve it.
     const Item *m_building = nullptr;
     bool m_rebuildQueued = false;
+    // Gives back the heap a closed page freed, once its deletion has run;
+    // pages closed together are given back once.
+    QTimer *m_releaseHeap = nullptr;
 };

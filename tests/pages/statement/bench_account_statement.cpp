@@ -1,22 +1,72 @@
-// The account statement with 50,000 lines: each keystroke of a search sets
+// The account statement with 100,000 lines: each keystroke of a search sets
 // the query, which filters the lines, groups them by day and totals them per
 // currency. Prints the milliseconds per keystroke (median and worst); the
-// goal is under 50 ms.
+// goal is under 50 ms. Then the page itself, as a table at 1280x800: a
+// regroup (a search typed and cleared) to the painted list, and a scroll with
+// the time of each frame (goal 4 ms).
 //
 //   bench_account_statement
 #include "presentation/pages/statement/account_statement/account_statement_controller.h"
+#include "presentation/pages/statement/account_statement/account_statement_page.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "test_app.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QListView>
+#include <QApplication>
+#include <QEventLoop>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextStream>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
-constexpr int kLines = 50000;
+// Runs the event loop until the next paint of widget has ended; returns the
+// milliseconds since `since`.
+double waitForPaint(QWidget *widget, const QElapsedTimer &since)
+{
+    struct Filter : QObject
+    {
+        QWidget *watched;
+        QEventLoop *loop;
+        bool eventFilter(QObject *object, QEvent *event) override
+        {
+            // The paint runs once this returns; the loop ends right after it.
+            if (object == watched && event->type() == QEvent::Paint)
+                QTimer::singleShot(0, loop, &QEventLoop::quit);
+            return false;
+        }
+    };
+    QEventLoop loop;
+    Filter filter;
+    filter.watched = widget;
+    filter.loop = &loop;
+    widget->installEventFilter(&filter);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    widget->removeEventFilter(&filter);
+    return double(since.nsecsElapsed()) / 1e6;
+}
+
+QString frameSummary(QList<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    if (ms.isEmpty())
+        return QStringLiteral("no frames");
+    return QStringLiteral("%1 frames, median %2 ms, p95 %3, max %4")
+        .arg(ms.size())
+        .arg(ms.at(ms.size() / 2), 0, 'f', 2)
+        .arg(ms.at(qMin(ms.size() - 1, qsizetype(0.95 * ms.size()))), 0, 'f', 2)
+        .arg(ms.last(), 0, 'f', 2);
+}
+
+constexpr int kLines = 100000;
 
 QJsonArray benchLines()
 {
@@ -47,7 +97,7 @@ QJsonArray benchLines()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestApp testApp;
     testApp.signIn();
     testApp.server.setRoute("GET", api("/ac-tables"), FakeReply::json(QJsonArray{}));
@@ -84,5 +134,45 @@ int main(int argc, char **argv)
     out << "account statement, " << kLines << " lines, search + day groups + totals per keystroke: median "
         << QString::number(times.at(times.size() / 2), 'f', 2) << " ms, worst "
         << QString::number(times.last(), 'f', 2) << " ms (goal 50 ms)\n";
+
+    controller.setQuery(QString());
+    AccountStatementPage page(&controller);
+    page.resize(1280, 800);
+    page.show();
+    QTest::qWaitForWindowExposed(&page);
+    RecordListArea *area = page.listArea();
+    QAbstractItemView *view = area->isShowingTable() ? static_cast<QAbstractItemView *>(area->table())
+                                                     : static_cast<QAbstractItemView *>(area->view());
+    QApplication::processEvents();
+    // Regroup: a search narrows the day groups, clearing it brings all back.
+    QList<double> regroups;
+    for (const QString &query : {QStringLiteral("customer 12"), QString(), QStringLiteral("fee"), QString()}) {
+        QElapsedTimer clock;
+        clock.start();
+        controller.setQuery(query);
+        regroups << waitForPaint(view->viewport(), clock);
+    }
+    std::sort(regroups.begin(), regroups.end());
+    out << "the page (" << (area->isShowingTable() ? "table" : "cards") << ", 1280x800), regroup -> painted: median "
+        << QString::number(regroups.at(regroups.size() / 2), 'f', 2) << " ms, worst "
+        << QString::number(regroups.last(), 'f', 2) << " ms (goal 50 ms)\n";
+    for (const auto &[name, pageStep, maxFrames] :
+         {std::tuple{"three rows a frame (the first 2,000 frames)", false, 2000},
+          std::tuple{"a page a frame, top to bottom", true, 1 << 30}}) {
+        QScrollBar *bar = view->verticalScrollBar();
+        bar->setValue(0);
+        QApplication::processEvents();
+        const int row = qMax(1, view->visualRect(view->model()->index(0, 0)).height());
+        const int step = pageStep ? view->viewport()->height() : 3 * row;
+        QList<double> frames;
+        while (bar->value() < bar->maximum() && frames.size() < maxFrames) {
+            QElapsedTimer frame;
+            frame.start();
+            bar->setValue(bar->value() + step);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            frames << frame.nsecsElapsed() / 1e6;
+        }
+        out << "scroll, " << name << ": " << frameSummary(frames) << " (goal 4 ms)\n";
+    }
     return 0;
 }

@@ -1,9 +1,11 @@
-// The daily register with 20,000 trades, on a desktop window (the table) and
+// The daily register with 100,000 trades, on a desktop window (the table) and
 // on a narrow one (cards): search -> painted, regroup -> painted, a sort, and
-// a scroll from top to bottom with the time of each frame. Prints
-// milliseconds; the goals are 50 ms to the painted answer and 4 ms a frame.
+// scrolls with the time of each frame (three rows a frame over the first
+// stretch, a page a frame from top to bottom). Prints milliseconds; the goals
+// are 50 ms from a regroup to the painted list and 4 ms a frame.
 //
-//   bench_daily_transactions [--no-scroll]   (--no-scroll: for a profiler's run)
+//   bench_daily_transactions [--no-scroll] [--rows N]
+//   (--no-scroll: for a profiler's run; --rows: default 100,000)
 #include "app_routes.h"
 #include "core/navigation/router.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
@@ -31,13 +33,11 @@
 #include <numeric>
 
 namespace {
-constexpr int kBenchRows = 20000;
-
-QJsonArray benchRows()
+QJsonArray benchRows(int count)
 {
     static const char *const codes[] = {"USD", "EUR", "GBP", "AED", "TRY", "CAD", "", "CHF"};
     QJsonArray rows;
-    for (int i = 0; i < kBenchRows; ++i) {
+    for (int i = 0; i < count; ++i) {
         rows.append(QJsonObject{{"id", i + 1},
                                 {"tradeType", i % 3 == 0 ? 0 : 1},
                                 {"crySymbol", codes[i % 8]},
@@ -108,15 +108,15 @@ struct Frames
     }
 };
 
-// Scrolls the view from top to bottom by step pixels a frame; each frame is
-// the scroll and the window's repaint.
-Frames scrollThrough(QAbstractItemView *view, int step)
+// Scrolls the view from the top by step pixels a frame, to the bottom or for
+// at most maxFrames frames; each frame is the scroll and the window's repaint.
+Frames scrollThrough(QAbstractItemView *view, int step, int maxFrames = 1 << 30)
 {
     Frames frames;
     QScrollBar *bar = view->verticalScrollBar();
     bar->setValue(0);
     QApplication::processEvents();
-    while (bar->value() < bar->maximum()) {
+    while (bar->value() < bar->maximum() && frames.ms.size() < maxFrames) {
         QElapsedTimer frame;
         frame.start();
         bar->setValue(bar->value() + step);
@@ -136,7 +136,10 @@ struct Look
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const bool scroll = !QCoreApplication::arguments().contains(QStringLiteral("--no-scroll"));
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool scroll = !arguments.contains(QStringLiteral("--no-scroll"));
+    const int rowsAt = int(arguments.indexOf(QStringLiteral("--rows")));
+    const int rowCount = rowsAt > 0 ? std::max(1, arguments.value(rowsAt + 1).toInt()) : 100000;
     QTextStream out(stdout);
     TestApp testApp;
     testApp.signIn();
@@ -144,7 +147,7 @@ int main(int argc, char **argv)
     FakeServer &s = testApp.server;
     for (const char *path : {"/ac-tables", "/currencies", "/branches/users", "/discounts"})
         s.setRoute("GET", api + QString::fromLatin1(path), FakeReply::json(QJsonArray{}));
-    s.setRoute("POST", api + "/sale-buys/search/daily-transactions", FakeReply::json(benchRows()));
+    s.setRoute("POST", api + "/sale-buys/search/daily-transactions", FakeReply::json(benchRows(rowCount)));
     RegisterController::setClock([] { return QDate(2024, 5, 1); });
 
     QWidget root;
@@ -156,7 +159,7 @@ int main(int argc, char **argv)
         Router::instance().clear();
         Router::instance().toNamed(TradingRoutes::dailyTransactions);
         auto *page = qobject_cast<ListOfDailyTransactionsPage *>(Router::instance().currentPage());
-        if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }, 60000)) {
+        if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }, 180000)) {
             out << "the page did not load\n";
             return 1;
         }
@@ -168,7 +171,7 @@ int main(int argc, char **argv)
         PaintClock clock(view->viewport());
         out << "== " << look.name << " (" << c->rows().size() << " trades)\n";
 
-        // Search again: the request, the answer's 20,000 rows, grouping, the list, the paint.
+        // Search again: the request, the answer's rows, grouping, the list, the paint.
         double answered = 0;
         double painted = 0;
         for (int round = 0; round < 3; ++round) {
@@ -194,6 +197,15 @@ int main(int argc, char **argv)
             regroup = std::min(regroup, clock.waitForPaint(timer));
         }
         out << "regroup -> painted: " << regroup << " ms\n";
+        {
+            QList<DtTradeFacts> facts;
+            for (const QVariantMap &row : c->rows())
+                facts.append(ListOfDailyTransactionsController::factsOf(row));
+            QElapsedTimer timer;
+            timer.start();
+            const QList<DtGroup> groups = ListOfDailyTransactionsController::groupFacts(facts, QStringLiteral("cry"));
+            out << "  of it the grouping: " << timer.nsecsElapsed() / 1e6 << " ms (" << groups.size() << " groups)\n";
+        }
 
         if (!scroll)
             continue;
@@ -207,7 +219,8 @@ int main(int argc, char **argv)
             table->sortByColumn(-1, Qt::AscendingOrder);
             QApplication::processEvents();
             const int row = qMax(1, table->visualRect(table->model()->index(0, 0)).height());
-            out << "scroll, three rows a frame: " << scrollThrough(table, 3 * row).summary() << "\n";
+            out << "scroll, three rows a frame (the first 2,000 frames): "
+                << scrollThrough(table, 3 * row, 2000).summary() << "\n";
             out << "scroll, a page a frame: " << scrollThrough(table, table->viewport()->height()).summary() << "\n";
         } else {
             out << "scroll, a page a frame: " << scrollThrough(view, view->viewport()->height()).summary() << "\n";

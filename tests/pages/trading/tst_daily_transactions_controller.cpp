@@ -77,6 +77,8 @@ private slots:
 
     void startDates_data();
     void startDates();
+    void groupsGatherEveryCode_data();
+    void groupsGatherEveryCode();
     void saveThenReopenRestoresEveryFilter();
     void savedStateReadsOnlyWhatItMayTake_data();
     void savedStateReadsOnlyWhatItMayTake();
@@ -544,6 +546,50 @@ void TstDailyTransactionsController::failedSearchEmptiesRows()
     QVERIFY(c->rows().isEmpty());
     QVERIFY(c->grouped().isEmpty());
     QVERIFY(snacks().isEmpty());
+}
+
+void TstDailyTransactionsController::groupsGatherEveryCode_data()
+{
+    QTest::addColumn<int>("codes");
+    QTest::addColumn<int>("rowsPerCode");
+    QTest::addColumn<bool>("interleaved");
+    QTest::newRow("one code") << 1 << 5 << false;
+    QTest::newRow("a few, in runs") << 4 << 3 << false;
+    QTest::newRow("a few, interleaved") << 4 << 3 << true;
+    QTest::newRow("more codes than are compared one by one") << 45 << 3 << true;
+}
+
+// Each code's rows land in its group, in server order, with their nets,
+// however many codes there are and however their rows are mixed.
+void TstDailyTransactionsController::groupsGatherEveryCode()
+{
+    QFETCH(int, codes);
+    QFETCH(int, rowsPerCode);
+    QFETCH(bool, interleaved);
+    QList<DtTradeFacts> facts;
+    for (int n = 0; n < codes * rowsPerCode; ++n) {
+        const int code = interleaved ? n % codes : n / rowsPerCode;
+        // Code 0 has no text: its group is the dash.
+        facts.append(DtTradeFacts{code == 0 ? QString() : QStringLiteral("C%1").arg(code, 2, 10, QLatin1Char('0')),
+                                  QString(), DtNets{1.0, 2.0, 3.0}});
+    }
+    const QList<DtGroup> groups = Controller::groupFacts(facts, QStringLiteral("cry"));
+    QCOMPARE(groups.size(), codes);
+    QSet<QString> keys;
+    for (const DtGroup &group : groups) {
+        keys.insert(group.key);
+        QCOMPARE(group.rows.size(), rowsPerCode);
+        QVERIFY(std::is_sorted(group.rows.cbegin(), group.rows.cend()));
+        for (int row : group.rows) {
+            const QString code = facts.at(row).cry;
+            QCOMPARE(code.isEmpty() ? QStringLiteral("\u2014") : code, group.key);
+        }
+        QCOMPARE(group.nets.amount, 1.0 * rowsPerCode);
+        QCOMPARE(group.nets.base, 3.0 * rowsPerCode);
+    }
+    QCOMPARE(keys.size(), codes);
+    QVERIFY(std::is_sorted(groups.cbegin(), groups.cend(),
+                           [](const DtGroup &a, const DtGroup &b) { return a.key < b.key; }));
 }
 
 QTEST_MAIN(TstDailyTransactionsController)

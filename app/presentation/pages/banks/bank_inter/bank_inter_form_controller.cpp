@@ -135,7 +135,7 @@ QCoro::Task<void> BankInterFormController::applyRatesForCurrency(std::optional<q
     const LatestAnswer::Ticket ticket = m_rates.next();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/default-rates");
-    QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
+    QCoro::Task<ApiResult<QVariant>> request = repository->getRows(path);
     const ApiResult<QVariant> result = co_await std::move(request);
     // A newer currency, load or New answers for this one.
     if (!self || !m_rates.isLatest(ticket) || this->cry() != cry || result.isFailure())

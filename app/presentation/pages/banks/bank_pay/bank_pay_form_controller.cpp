@@ -96,7 +96,8 @@ QCoro::Task<void> BankPayFormController::pickCustomerBank()
     if (m_customerBanks.isEmpty()) {
         const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
         const QString path = QStringLiteral("/customer-banks");
-        const ApiResult<QVariant> result = co_await repository->get(path);
+        QCoro::Task<ApiResult<QVariant>> request = repository->getRows(path);
+        const ApiResult<QVariant> result = co_await std::move(request);
         if (!self)
             co_return;
         if (result.isSuccess())

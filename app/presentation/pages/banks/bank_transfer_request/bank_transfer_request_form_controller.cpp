@@ -64,7 +64,7 @@ QCoro::Task<QList<QVariantMap>> BankTransferRequestFormController::loadCustomerB
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/customer-banks");
     const LookupFailureSink failures = LookupFailureSink::current();
-    QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
+    QCoro::Task<ApiResult<QVariant>> request = repository->getRows(path);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure()) {
         failures.report(result.error().messageOr(QStringLiteral("Error")));

@@ -349,18 +349,40 @@ QList<DtGroup> ListOfDailyTransactionsController::groupRows(const QList<QVariant
 QList<DtGroup> ListOfDailyTransactionsController::groupFacts(const QList<DtTradeFacts> &facts, const QString &basis)
 {
     const bool byCounter = basis == QLatin1String("againstCry");
+    // A day has few currencies: comparing a code with the last group's and
+    // then with each group's costs far less than hashing it for every row.
+    // Past that many groups, the codes are hashed after all.
+    constexpr int kScannedGroups = 32;
     QHash<QString, int> slot;
     QList<DtGroup> groups;
+    int last = -1;
     for (int i = 0; i < facts.size(); ++i) {
         const DtTradeFacts &trade = facts.at(i);
         const QString &code = byCounter ? trade.againstCry : trade.cry;
         const QString &name = code.isEmpty() ? kDtDash : code;
-        auto found = slot.constFind(name);
-        if (found == slot.constEnd()) {
-            found = slot.insert(name, int(groups.size()));
-            groups.append(DtGroup{name, {}, {}});
+        int at = last >= 0 && groups.at(last).key == name ? last : -1;
+        if (at < 0 && groups.size() <= kScannedGroups) {
+            for (int g = 0; g < groups.size() && at < 0; ++g) {
+                if (groups.at(g).key == name)
+                    at = g;
+            }
+        } else if (at < 0) {
+            at = slot.value(name, -1);
         }
-        DtGroup &group = groups[*found];
+        if (at < 0) {
+            at = int(groups.size());
+            groups.append(DtGroup{name, {}, {}});
+            if (groups.size() > kScannedGroups) {
+                if (slot.isEmpty()) {
+                    for (int g = 0; g < groups.size(); ++g)
+                        slot.insert(groups.at(g).key, g);
+                } else {
+                    slot.insert(name, at);
+                }
+            }
+        }
+        last = at;
+        DtGroup &group = groups[at];
         group.rows.append(i);
         group.nets.amount += trade.nets.amount;
         group.nets.against += trade.nets.against;

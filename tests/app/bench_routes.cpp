@@ -1,0 +1,425 @@
+// Opening pages from the shell: signed in against the fake server in a process
+// of its own (this program started again with --server, serving the dev
+// fixtures and answering at once), the window at 1280x800 on the root page,
+// every built route of the route table is opened in turn as a menu press
+// does, then closed. Timed per route: press to the first frame painted after
+// the page's first answer was applied (to the first frame when it asks
+// nothing). The first route loads the feature pages' module and is reported
+// apart. The routes are read from the route table at run time, so pages added
+// later are walked too.
+//
+// The walk runs twice. Before each page opens and after it is closed, the live
+// QObjects and the open replies are counted (they must come back); resident
+// memory and the heap in use are read after each walk.
+//
+//   bench_routes [walks]        default 2
+//   bench_routes --list         prints the routes it walks
+
+#include <QtTest/QtTest>
+
+#include "app_routes.h"
+#include "core/network/api_service.h"
+#include "core/network/http_client.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "live_objects.h"
+#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/utils.h"
+#include "resident_memory.h"
+#include "routes/app_pages.h"
+#include "routes/route_module.h"
+#include "test_app.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <malloc.h>
+#include <sys/prctl.h>
+
+#include <csignal>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+int runServer(int argc, char *argv[])
+{
+    // Ends with the walk, however the walk ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    QCoreApplication app(argc, argv);
+    FakeServer server;
+    QString error;
+    const QString fixtures = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (!server.loadFixtures(fixtures, &error)) {
+        std::fprintf(stderr, "fixtures did not load: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!server.listenLocal())
+        return 1;
+    std::printf("PORT %d\n", int(server.port()));
+    std::fflush(stdout);
+    return app.exec();
+}
+
+// Where an opening's time goes, in ms.
+struct Spent
+{
+    double open = 0;    // binding, controller and page built (the press itself)
+    double answers = 0; // replies read and applied
+    double layout = 0;  // polish and layout requests
+    double paint = 0;   // frames
+    double other = 0;   // every other event
+};
+
+// Times every event the application delivers at the top level, by kind, and
+// notes frames and answers.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    QElapsedTimer clock;
+    Spent spent;
+    qint64 firstAnswerNs = -1; // when the first reply was done with
+    qint64 firstFrameAfterAnswerNs = -1;
+    qint64 firstFrameNs = -1;
+    qint64 lastActivityNs = 0; // the last frame or answer
+    int depth = 0;
+
+    void reset()
+    {
+        spent = {};
+        firstAnswerNs = firstFrameAfterAnswerNs = firstFrameNs = -1;
+        lastActivityNs = clock.nsecsElapsed();
+    }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        // Other threads (the network's) deliver their own events.
+        if (depth > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        // Sorted before delivery: the receiver may be gone after it.
+        const QEvent::Type type = event->type();
+        const bool frame = (type == QEvent::UpdateRequest || type == QEvent::Expose)
+                           && (receiver->isWindowType()
+                               || (receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow()));
+        const bool layout = type == QEvent::LayoutRequest || type == QEvent::Polish || type == QEvent::PolishRequest;
+        const QPointer<QNetworkReply> reply = qobject_cast<QNetworkReply *>(receiver);
+        const bool answer = !reply.isNull();
+        const qint64 start = clock.nsecsElapsed();
+        ++depth;
+        const bool result = QApplication::notify(receiver, event);
+        --depth;
+        const qint64 end = clock.nsecsElapsed();
+        const double ms = double(end - start) / 1e6;
+        if (frame) {
+            spent.paint += ms;
+            if (firstFrameNs < 0)
+                firstFrameNs = end;
+            if (firstAnswerNs >= 0 && firstFrameAfterAnswerNs < 0)
+                firstFrameAfterAnswerNs = end;
+            lastActivityNs = end;
+        } else if (layout) {
+            spent.layout += ms;
+        } else if (answer) {
+            spent.answers += ms;
+            if (!reply || reply->isFinished()) {
+                if (firstAnswerNs < 0)
+                    firstAnswerNs = end;
+                lastActivityNs = end;
+            }
+        } else {
+            spent.other += ms;
+        }
+        return result;
+    }
+};
+
+TimedApplication *timed() { return static_cast<TimedApplication *>(qApp); }
+
+void pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Closes what a page left open over the window: its sheets and dialogs.
+void closeDialogs()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int openReplies()
+{
+    const QList<QNetworkReply *> replies = TestApp::network()->findChildren<QNetworkReply *>();
+    return int(std::count_if(replies.cbegin(), replies.cend(), [](QNetworkReply *r) { return !r->isFinished(); }));
+}
+
+// Lets the page run until no request is open and nothing has been answered or
+// painted for quietMs (at most timeoutMs).
+void settle(int quietMs = 40, int timeoutMs = 8000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        pump(2);
+        const qint64 quiet = (timed()->clock.nsecsElapsed() - timed()->lastActivityNs) / 1000000;
+        if (!TestApp::requestsInFlight() && quiet >= quietMs)
+            return;
+    }
+}
+
+struct Opening
+{
+    QString route;
+    double ms = 0;        // press to the page painted with its first answer
+    double settledMs = 0; // press to the last frame before it went quiet
+    bool answered = false;
+    Spent spent;
+    long objectsLeft = 0; // live QObjects after closing, against before opening
+    int repliesLeft = 0;
+    QStringList leftBehind; // class names of what stayed
+};
+
+double ns2ms(qint64 ns) { return double(ns) / 1e6; }
+
+Opening openAndClose(const QString &route, bool nameSurvivors)
+{
+    Router &router = Router::instance();
+    TimedApplication *app = timed();
+    Opening opening;
+    opening.route = route;
+    const long objectsBefore = LiveObjects::count();
+    const int repliesBefore = openReplies();
+    if (nameSurvivors)
+        LiveObjects::startTracking();
+
+    app->reset();
+    const qint64 press = app->clock.nsecsElapsed();
+    ++app->depth; // events sent while the page is built count as the press
+    router.toNamed(route);
+    --app->depth;
+    app->spent.open = ns2ms(app->clock.nsecsElapsed() - press);
+    app->lastActivityNs = app->clock.nsecsElapsed();
+    // The first frame always comes; an answer, where the page asked for one.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 8000) {
+        pump(1);
+        if (app->firstFrameAfterAnswerNs >= 0)
+            break;
+        if (app->firstFrameNs >= 0 && app->firstAnswerNs < 0 && !TestApp::requestsInFlight())
+            break;
+    }
+    settle();
+    opening.answered = app->firstAnswerNs >= 0;
+    const qint64 done = opening.answered ? app->firstFrameAfterAnswerNs : app->firstFrameNs;
+    opening.ms = ns2ms(done - press);
+    opening.settledMs = ns2ms(std::max(app->lastActivityNs, done) - press);
+    opening.spent = app->spent;
+
+    // Back to the shell, whatever the page opened on top of itself.
+    closeDialogs();
+    while (router.currentRoute() != ShellRoutes::rootPage && router.back()) {
+    }
+    // Past the router's giving back of the closed page's heap.
+    settle(80);
+    closeDialogs();
+    opening.objectsLeft = LiveObjects::count() - objectsBefore;
+    opening.repliesLeft = openReplies() - repliesBefore;
+    if (nameSurvivors) {
+        std::map<QString, int> names;
+        for (QObject *object : LiveObjects::survivors())
+            ++names[QString::fromLatin1(object->metaObject()->className())];
+        for (const auto &[name, count] : names)
+            opening.leftBehind << QStringLiteral("%1 x%2").arg(name).arg(count);
+    }
+    return opening;
+}
+
+// The built routes, in the table's order: no stand-ins, not the start pages.
+QStringList builtRoutes()
+{
+    const QStringList start = ShellRoutes::startPages();
+    QStringList names;
+    for (const RouteEntry &route : AppPages::pages()) {
+        if (!route.placeholder && !start.contains(route.name))
+            names << route.name;
+    }
+    return names;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double heapMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Where resident memory lies: anonymous and file pages, the heap's arenas and
+// what of them is free.
+QString memoryDetail()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    QString anon;
+    QString file;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("RssAnon:"))
+                anon = QString::number(line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024, 'f', 1);
+            else if (line.startsWith("RssFile:"))
+                file = QString::number(line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024, 'f', 1);
+        }
+    }
+    const struct mallinfo2 info = mallinfo2();
+    const auto mib = [](size_t bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1); };
+    return QStringLiteral("anonymous %1 MiB, files %2 MiB; heap: arenas %3 MiB, of them free %4 MiB (%5 at the top),"
+                          " mapped blocks %6 MiB")
+        .arg(anon, file, mib(info.arena), mib(info.fordblks), mib(info.keepcost), mib(info.hblkhd));
+}
+
+void printWalk(const char *title, const std::vector<Opening> &walk)
+{
+    std::vector<double> times;
+    std::vector<double> settled;
+    for (size_t i = 1; i < walk.size(); ++i) {
+        times.push_back(walk[i].ms);
+        settled.push_back(walk[i].settledMs);
+    }
+    const double worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+    std::printf("%s: %zu routes\n", title, walk.size());
+    if (!walk.empty()) {
+        std::printf("  first route %s (the pages module loads): %.1f ms (goal <= 200)\n",
+                    qPrintable(walk.front().route), walk.front().ms);
+    }
+    std::printf("  the rest: median %.1f ms (goal <= 50), worst %.1f ms (goal <= 150);"
+                " to quiet: median %.1f ms\n",
+                median(times), worst, median(settled));
+    std::vector<Opening> slowest(walk.begin() + (walk.empty() ? 0 : 1), walk.end());
+    std::sort(slowest.begin(), slowest.end(), [](const Opening &a, const Opening &b) { return a.ms > b.ms; });
+    std::printf("  slowest (ms: press / answers / layout / paint / other, to the painted answer; to quiet):\n");
+    for (size_t i = 0; i < std::min<size_t>(5, slowest.size()); ++i) {
+        const Opening &o = slowest[i];
+        std::printf("    %-48s %6.1f  press %5.1f  answers %5.1f  layout %5.1f  paint %5.1f  other %5.1f; %.1f\n",
+                    qPrintable(o.route), o.ms, o.spent.open, o.spent.answers, o.spent.layout, o.spent.paint,
+                    o.spent.other, o.settledMs);
+    }
+    int leaks = 0;
+    for (const Opening &o : walk) {
+        if (o.objectsLeft > 0 || o.repliesLeft > 0) {
+            ++leaks;
+            std::printf("  left behind by %s: %ld objects, %d open replies %s\n", qPrintable(o.route), o.objectsLeft,
+                        o.repliesLeft, qPrintable(o.leftBehind.join(QStringLiteral(", "))));
+        }
+    }
+    if (leaks == 0)
+        std::printf("  every page gave back its objects and replies\n");
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--server") == 0)
+        return runServer(argc, argv);
+    LiveObjects::install();
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    TimedApplication qapp(argc, argv);
+    qapp.clock.start();
+    if (argc > 1 && qstrcmp(argv[1], "--list") == 0) {
+        for (const QString &route : builtRoutes())
+            std::printf("%s\n", qPrintable(route));
+        return 0;
+    }
+    const int walks = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 2;
+
+    const QString fixtures = qEnvironmentVariable("NORVALT_DEV_FIXTURES", QStringLiteral(NORVALT_DEV_FIXTURES));
+    QProcess serverProcess;
+    serverProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    serverProcess.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--server"), fixtures});
+    QByteArray announced;
+    while (!announced.contains('\n') && serverProcess.waitForReadyRead(10000))
+        announced += serverProcess.readAllStandardOutput();
+    if (!announced.startsWith("PORT ")) {
+        std::fprintf(stderr, "the fake server did not start\n");
+        return 1;
+    }
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(announced.mid(5).trimmed().toInt());
+
+    auto app = std::make_unique<TestApp>();
+    QWidget root;
+    attachAppRoutes(root, QSize(1280, 800));
+    root.show();
+    Utils::installSnackBarHost(&root);
+    root.activateWindow();
+    QTest::qWaitForWindowExposed(&root);
+    PermissionGate::setLevelLookup({});
+    TestApp::run(app->session()->saveSession(QStringLiteral("A1"), base + api(""), QStringLiteral("R1"),
+                                             SessionUser{7, QStringLiteral("ali"), {}, 3}));
+    Router::instance().offAllNamed(ShellRoutes::rootPage);
+    settle(100);
+
+    const QStringList routes = builtRoutes();
+    std::printf("%lld routes built; the feature pages' module %s before the walk\n", qlonglong(routes.size()),
+                LoadableRoutes::featurePages().isLoaded() ? "was loaded already" : "not loaded yet");
+    std::vector<long> objectsAfter;
+    std::vector<long> rssAfter;
+    std::vector<double> heapAfter;
+    const long objectsAtStart = LiveObjects::count();
+    const long rssAtStart = residentKiB();
+    for (int walk = 0; walk < walks; ++walk) {
+        std::vector<Opening> openings;
+        // The objects a page leaves are named from the second walk on, when
+        // first-use caches are filled.
+        for (const QString &route : routes)
+            openings.push_back(openAndClose(route, walk > 0));
+        settle(100);
+        objectsAfter.push_back(LiveObjects::count());
+        rssAfter.push_back(residentKiB());
+        heapAfter.push_back(heapMiB());
+        std::printf("after walk %d: %s\n", walk + 1, qPrintable(memoryDetail()));
+        printWalk(qPrintable(QStringLiteral("walk %1").arg(walk + 1)), openings);
+    }
+    std::printf("resident memory: at the root page %.1f MiB", double(rssAtStart) / 1024);
+    for (size_t i = 0; i < rssAfter.size(); ++i)
+        std::printf(", after walk %zu %.1f MiB (heap in use %.1f MiB, live objects %+ld)", i + 1,
+                    double(rssAfter[i]) / 1024, heapAfter[i], objectsAfter[i] - objectsAtStart);
+    std::printf("\n");
+    if (rssAfter.size() > 1) {
+        std::printf("second walk against the first: resident %+.2f %% (goal <= 2 %%), heap in use %+.2f MiB\n",
+                    100.0 * double(rssAfter[1] - rssAfter[0]) / double(rssAfter[0]), heapAfter[1] - heapAfter[0]);
+    }
+    std::fflush(stdout);
+
+    Router::instance().clear();
+    ControllerRegistry::instance().releaseAll();
+    serverProcess.kill();
+    serverProcess.waitForFinished();
+    std::_Exit(0);
+}

@@ -1,0 +1,133 @@
+// A page opened from the shell and closed again leaves nothing behind: every
+// QObject it made is gone, and the heap its answers and widgets freed goes
+// back to the system. Every built route of the route table, read at run time.
+#include "dev_fixtures_window.h"
+#include "live_objects.h"
+#include "presentation/pages/shell/shell_routes.h"
+#include "routes/app_pages.h"
+
+#include <QAbstractSocket>
+#include <QGesture>
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <memory>
+#include <vector>
+
+class TestRouteLeaks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void closedPageLeavesNoObject_data();
+    void closedPageLeavesNoObject();
+    void closedPageGivesBackTheHeap();
+
+private:
+    void openAndClose(const QString &route);
+    DevFixturesWindow window;
+};
+
+void TestRouteLeaks::initTestCase()
+{
+    LiveObjects::install();
+    QVERIFY(window.open());
+}
+
+void TestRouteLeaks::init()
+{
+    const QString error = window.reset();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    Router::instance().offAllNamed(ShellRoutes::rootPage);
+    QVERIFY(window.app().requestBarrier());
+    QTest::qWait(0);
+}
+
+void TestRouteLeaks::cleanup() { window.cleanup(); }
+
+void TestRouteLeaks::cleanupTestCase() { window.close(); }
+
+void TestRouteLeaks::closedPageLeavesNoObject_data()
+{
+    QTest::addColumn<QString>("route");
+    const QStringList start = ShellRoutes::startPages();
+    for (const RouteEntry &route : AppPages::pages()) {
+        if (!route.placeholder && !start.contains(route.name))
+            QTest::newRow(qPrintable(route.name)) << route.name;
+    }
+}
+
+// Opens the route, lets its answers in, closes it and everything it opened.
+void TestRouteLeaks::openAndClose(const QString &route)
+{
+    Router &router = Router::instance();
+    QVERIFY(router.toNamed(route));
+    QVERIFY(QTest::qWaitFor([] { return !TestApp::requestsInFlight(); }, 5000));
+    QVERIFY(window.app().requestBarrier());
+    sheet_test::closeAll();
+    while (router.currentRoute() != ShellRoutes::rootPage && router.back()) {
+    }
+    sheet_test::closeAll();
+    QVERIFY(QTest::qWaitFor([] { return !TestApp::requestsInFlight(); }, 5000));
+    QVERIFY(window.app().requestBarrier());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestRouteLeaks::closedPageLeavesNoObject()
+{
+    QFETCH(QString, route);
+    // The first opening fills what is made once for the run (caches, the
+    // module's parts).
+    openAndClose(route);
+    if (QTest::currentTestFailed())
+        return;
+    LiveObjects::startTracking();
+    openAndClose(route);
+    const QList<QObject *> survivors = LiveObjects::survivors();
+    QStringList left;
+    for (QObject *object : survivors) {
+        // Qt deletes a closed widget's gestures when the next gesture starts;
+        // the loopback server's and the network's connections are kept for
+        // the next request.
+        if (qobject_cast<QGesture *>(object) || qobject_cast<QAbstractSocket *>(object))
+            continue;
+        bool kept = false;
+        for (QObject *up = object->parent(); up && !kept; up = up->parent())
+            kept = up == &window.app().server || up == TestApp::network();
+        if (!kept)
+            left << QString::fromLatin1(object->metaObject()->className()) + u' ' + object->objectName();
+    }
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+}
+
+void TestRouteLeaks::closedPageGivesBackTheHeap()
+{
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("the heap's figures are glibc's own");
+#else
+    Router &router = Router::instance();
+    QVERIFY(router.toNamed(ShellRoutes::cashChequeHub));
+    // What a page's answers leave: many small blocks, all freed.
+    {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int i = 0; i < 8000; ++i)
+            blocks.emplace_back(new char[1024]);
+    }
+    // The free top of the heap, which glibc keeps (up to 64 MiB) for the
+    // next answer.
+    const auto freeTopKiB = [] { return qint64(mallinfo2().keepcost / 1024); };
+    QVERIFY2(freeTopKiB() >= 6 * 1024, qPrintable(QString::number(freeTopKiB())));
+    QVERIFY(router.back());
+    QVERIFY2(QTest::qWaitFor([&] { return freeTopKiB() < 1024; }, 3000), qPrintable(QString::number(freeTopKiB())));
+#endif
+}
+
+QTEST_MAIN(TestRouteLeaks)
+#include "tst_route_leaks.moc"
