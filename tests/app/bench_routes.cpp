@@ -256,13 +256,13 @@ Opening openAndClose(const QString &route, bool nameSurvivors)
     return opening;
 }
 
-// The built routes, in the table's order: no stand-ins, not the start pages.
+// The routes, in the table's order, but the start pages.
 QStringList builtRoutes()
 {
     const QStringList start = ShellRoutes::startPages();
     QStringList names;
     for (const RouteEntry &route : AppPages::pages()) {
-        if (!route.placeholder && !start.contains(route.name))
+        if (!start.contains(route.name))
             names << route.name;
     }
     return names;
