@@ -290,10 +290,13 @@ using Placeholder = std::pair<QStringView, QString>;
     return out;
 }
 
-// Integers go in as plain ASCII digits in every language: no grouping, no local digits.
+// Integers go in ungrouped, in the digits of the formatting locale, so a
+// count reads in the same digits as the amounts beside it.
 [[maybe_unused]] QString plain(int value)
 {
-    return QString::number(value);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value);
 }
 
 QString languageCode(const QString &locale)

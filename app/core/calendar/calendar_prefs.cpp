@@ -52,13 +52,26 @@ std::optional<QDateTime> CalendarPrefs::parseApiDate(const QString &text)
 QString CalendarPrefs::formatDate(const QDate &date)
 {
     if (isJalali())
-        return JalaliDate::fromGregorian(date).toText();
+        return localeDigits(JalaliDate::fromGregorian(date).toText());
     return QLocale().toString(date, QStringLiteral("yyyy-MM-dd"));
 }
 
 QString CalendarPrefs::formatDateTime(const QDateTime &date)
 {
-    return formatDate(date.date()) + QLatin1Char(' ') + date.time().toString(QStringLiteral("HH:mm"));
+    return formatDate(date.date()) + QLatin1Char(' ') + QLocale().toString(date.time(), QStringLiteral("HH:mm"));
+}
+
+QString CalendarPrefs::localeDigits(QString text)
+{
+    const QString zero = QLocale().zeroDigit();
+    if (zero.size() != 1 || zero.at(0) == u'0')
+        return text;
+    const char16_t base = zero.at(0).unicode();
+    for (QChar &c : text) {
+        if (c >= u'0' && c <= u'9')
+            c = QChar(char16_t(base + (c.unicode() - u'0')));
+    }
+    return text;
 }
 
 QString CalendarPrefs::displayApiDate(const QString &text)

@@ -26,4 +26,7 @@ public:
     static QString formatDate(const QDateTime &date) { return formatDate(date.date()); }
     static QString formatDateTime(const QDateTime &date);
     static QString displayApiDate(const QString &text);
+    // ASCII digits written in the formatting locale's digits (Persian,
+    // Arabic-Indic), as its amounts and Gregorian dates are.
+    static QString localeDigits(QString text);
 };

@@ -371,6 +371,9 @@ void TstCountriesCities::renameSendsOnlyAChange()
     typeText(dialog->englishField()->lineEdit(), english);
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!sheet_test::isOpen<PlaceRenameDialog>());
+    // The change goes out after the dialog has closed.
+    if (sent)
+        QTRY_COMPARE(m_app->server.count("PUT", api("/counteries/7")), 1);
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("PUT", api("/counteries/7")), sent ? 1 : 0);
     if (sent) {
