@@ -7,14 +7,12 @@
 #include "routes/app_pages.h"
 
 #include <QAbstractSocket>
+#include <QFile>
 #include <QGesture>
 #include <QNetworkAccessManager>
 #include <QTest>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -110,24 +108,35 @@ void TestRouteLeaks::closedPageLeavesNoObject()
 void TestRouteLeaks::closedPageGivesBackTheHeap()
 {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
-    QSKIP("the heap's figures are glibc's own");
+    QSKIP("how the heap gives memory back is glibc's own");
 #else
+    // Anonymous resident memory: the heap's pages in use or kept.
+    const auto residentKiB = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(0);
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("RssAnon:"))
+                return line.mid(8).trimmed().split(' ').value(0).toLongLong();
+        }
+        return qint64(0);
+    };
     Router &router = Router::instance();
     QVERIFY(router.toNamed(ShellRoutes::cashChequeHub));
-    // What a page's answers leave: many small blocks, all freed.
+    // What a page's answers leave: many small blocks, touched, then freed;
+    // the heap keeps them for the next answer.
     {
         std::vector<std::unique_ptr<char[]>> blocks;
-        for (int i = 0; i < 8000; ++i)
+        for (int i = 0; i < 8192; ++i) {
             blocks.emplace_back(new char[1024]);
+            std::memset(blocks.back().get(), 1, 1024);
+        }
     }
-    // The free top of the heap, which glibc keeps (up to 64 MiB) for the
-    // next answer.
-    const auto freeTopKiB = [] { return qint64(mallinfo2().keepcost / 1024); };
-    // Only when nothing was placed above the freed blocks is there a top to give back.
-    if (freeTopKiB() < 6 * 1024)
-        QSKIP("the freed blocks are not at the heap's top in this run");
+    const qint64 kept = residentKiB();
+    QVERIFY(kept > 0);
     QVERIFY(router.back());
-    QVERIFY2(QTest::qWaitFor([&] { return freeTopKiB() < 1024; }, 3000), qPrintable(QString::number(freeTopKiB())));
+    QVERIFY2(QTest::qWaitFor([&] { return residentKiB() < kept - 4 * 1024; }, 3000),
+             qPrintable(QStringLiteral("%1 KiB before, %2 KiB after").arg(kept).arg(residentKiB())));
 #endif
 }
 
