@@ -259,8 +259,8 @@ private slots:
         }
     }
 
-    // The digit rules of every page: the count comes from the catalogue's
-    // placeholders (ASCII digits), amounts from the formatting locale's digits.
+    // One digit system on a Persian page: the count in the digits of the
+    // amounts, the formatting locale's.
     void persianRegisterKeepsTheDigitRules()
     {
         LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
@@ -271,8 +271,8 @@ private slots:
         QCOMPARE(area->table()->layoutDirection(), Qt::RightToLeft);
         auto *frame = Router::instance().currentPage()->findChild<RegisterFrame *>();
         QVERIFY(frame && frame->countLabel());
-        QTRY_VERIFY(frame->countLabel()->text().contains(QRegularExpression(QStringLiteral("[1-9]"))));
-        QVERIFY2(!hasOtherDigits(frame->countLabel()->text()), qPrintable(frame->countLabel()->text()));
+        QTRY_VERIFY(frame->countLabel()->text().contains(QRegularExpression(QStringLiteral("[\\x{06F1}-\\x{06F9}]"))));
+        QVERIFY2(hasOtherDigits(frame->countLabel()->text()), qPrintable(frame->countLabel()->text()));
         RecordTableModel *model = area->tableModel();
         QStringList cells;
         for (int c = 0; c < model->columnCount(); ++c)

@@ -31,3 +31,15 @@ QString amountTextOfTyped(const QString &typed)
     const int decimals = point < 0 ? 0 : int(plain.size() - point - 1);
     return amountText(value, decimals);
 }
+
+QString wholeNumberText(qint64 value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value);
+}
+
+QString labelledNumber(const QString &label, qint64 value)
+{
+    return label + QStringLiteral(": ") + wholeNumberText(value);
+}

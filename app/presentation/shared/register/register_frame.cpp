@@ -7,6 +7,7 @@
 #include "presentation/shared/fields/debtors_action_bar.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -95,7 +96,7 @@ void RegisterFrame::render()
         m_toolbar->setLoading(c->searching() || c->loading());
     }
     if (m_count)
-        m_count->setText(AppLocalizations::of().dtCount() + QStringLiteral(": ") + QString::number(c->rows().size()));
+        m_count->setText(labelledNumber(AppLocalizations::of().dtCount(), c->rows().size()));
     // The loading body until the start-up ends.
     m_stack->setCurrentWidget(c->loading() || !m_listArea ? static_cast<QWidget *>(m_loading) : m_listArea);
     if (!m_listArea)

@@ -56,7 +56,7 @@ QString ReadyFaxesState::agentName(const QVariantMap &row)
     return systemPick(row, {QStringLiteral("agentName"), QStringLiteral("name")});
 }
 
-QString ReadyFaxesState::countText(const QVariantMap &row)
+QString ReadyFaxesState::wholeNumberText(const QVariantMap &row)
 {
     for (const QString &key : {QStringLiteral("count"), QStringLiteral("remittCount")}) {
         if (const auto count = systemInt(row.value(key)))
@@ -113,7 +113,7 @@ ReadyFaxesSheet::ReadyFaxesSheet(const AppLocalizations &t, ReadyFaxesState *sta
         const QVariantMap r = list->rowAt(row);
         RecordCard card;
         card.title = ReadyFaxesState::agentName(r);
-        card.subtitle = ReadyFaxesState::countText(r);
+        card.subtitle = ReadyFaxesState::wholeNumberText(r);
         card.selected = state->isSelected(r);
         return card;
     }, this);

@@ -36,7 +36,7 @@ public:
 
     // The row's agent name ("—" without one) and its count (empty without one).
     static QString agentName(const QVariantMap &row);
-    static QString countText(const QVariantMap &row);
+    static QString wholeNumberText(const QVariantMap &row);
 
 signals:
     void selectionChanged();

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/fields/debtors_action_bar.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/system_loading_body.h"
 
@@ -46,7 +47,7 @@ bool ReportFrame::showsStartLoading() const
 
 void ReportFrame::render(bool loading, bool searching, const QString &summary, int count)
 {
-    render(loading, searching, summary, AppLocalizations::of().sysCount() + QStringLiteral(": ") + QString::number(count));
+    render(loading, searching, summary, labelledNumber(AppLocalizations::of().sysCount(), count));
 }
 
 void ReportFrame::render(bool loading, bool searching, const QString &summary, const QString &countText)

@@ -7,6 +7,7 @@
 #include "presentation/shared/voucher/voucher_search_controller.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -32,7 +33,7 @@ RecordCard VoucherSearchSheet::rowOf(const QVariantMap &row)
 {
     RecordCard shown;
     const std::optional<qint64> id = BanksVoucherChrome::extractVoucherId(row);
-    shown.title = id ? AppLocalizations::of().bkVoucherNo() + QStringLiteral(": ") + QString::number(*id)
+    shown.title = id ? labelledNumber(AppLocalizations::of().bkVoucherNo(), *id)
                      : QStringLiteral("\u2014");
     shown.titleBold = true;
     shown.titleLeftToRight = true;

@@ -6,6 +6,7 @@
 #include "presentation/pages/accounts/linked_accounts/linked_group_sheet.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/kit_context.h"
@@ -103,7 +104,7 @@ RecordCard LinkedAccountsPage::cardFor(const QVariantMap &group)
     const std::optional<qint64> id = systemInt(group.value(QStringLiteral("id")));
     RecordCard card;
     card.title = systemStr(group.value(QStringLiteral("name")));
-    card.subtitle = loc.sysCount() + QStringLiteral(": ") + QString::number(members.size()) + QStringLiteral(" · #")
+    card.subtitle = labelledNumber(loc.sysCount(), members.size()) + QStringLiteral(" · #")
                     + (id ? QString::number(*id) : QString());
     for (int i = 0; i < members.size() && i < kMembersShown; ++i) {
         const QVariantMap &member = members.at(i);

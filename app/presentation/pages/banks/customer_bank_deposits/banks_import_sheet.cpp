@@ -6,6 +6,7 @@
 #include "presentation/pages/banks/customer_bank_deposits/banks_import_body_state.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
@@ -165,7 +166,7 @@ void BanksImportSheet::render()
     m_file->setText(s.fileName());
     m_file->setVisible(!s.fileName().isEmpty());
     const int all = int(s.previewRows().size());
-    m_count->setText(t.bkImportNewCount() + QStringLiteral(": ") + QString::number(s.freshCount()) + QStringLiteral(" / ")
+    m_count->setText(labelledNumber(t.bkImportNewCount(), s.freshCount()) + QStringLiteral(" / ")
                      + QString::number(all));
     m_count->setVisible(all > 0);
     m_error->setText(s.errorText());

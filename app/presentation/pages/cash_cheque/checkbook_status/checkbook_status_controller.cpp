@@ -11,6 +11,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/system_confirm.h"
@@ -145,7 +146,7 @@ QString CheckbookStatusController::leafLabel(qint64 state)
 QString CheckbookStatusController::bookSubtitle(const QVariantMap &book)
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    return loc.ccSheets() + QStringLiteral(": ") + QString::number(sheetsOf(book).size()) + QStringLiteral(" · ")
+    return labelledNumber(loc.ccSheets(), sheetsOf(book).size()) + QStringLiteral(" · ")
         + loc.bkStartFrom() + QLatin1Char(' ') + systemStr(book.value(QStringLiteral("startFrom")));
 }
 

@@ -10,6 +10,7 @@
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -168,7 +169,7 @@ RecordCard CustomerSubsidiaryPage::cardAt(int row) const
     const QVariantMap subsidiary = c->rows().value(source);
     const qint64 key = CustomerSubsidiaryController::cardKey(subsidiary, row);
     card.title = systemStr(subsidiary.value(QStringLiteral("name")));
-    card.subtitle = t.cgCode() + QStringLiteral(": ") + QString::number(key) + QStringLiteral(" \u00B7 ")
+    card.subtitle = labelledNumber(t.cgCode(), key) + QStringLiteral(" \u00B7 ")
         + t.sysCount() + QStringLiteral(": ")
         + QString::number(systemInt(subsidiary.value(QStringLiteral("detailCount"))).value_or(0));
     card.tappable = true;

@@ -13,6 +13,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -218,7 +219,7 @@ void DocumentReviewPage::render()
     const AppLocalizations &t = AppLocalizations::of();
     m_toolbar->setSummary(c->filterSummary(t));
     m_toolbar->setLoading(c->searching() || c->loading());
-    m_count->setText(t.sysCount() + QStringLiteral(": ") + QString::number(c->lineCount()));
+    m_count->setText(labelledNumber(t.sysCount(), c->lineCount()));
     m_from->setValue(c->fromDate());
     m_to->setValue(c->toDate());
     for (int value = 0; value <= 2; ++value)

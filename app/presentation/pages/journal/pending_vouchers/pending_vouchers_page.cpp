@@ -9,6 +9,7 @@
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/register/register_details_sheet.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/kit_context.h"
@@ -254,7 +255,7 @@ void PendingVouchersPage::render()
         m_tabs->setCurrentIndex(c->tabIndex());
         m_tabPages->setCurrentIndex(c->tabIndex());
     }
-    m_count->setText(t.sysCount() + QStringLiteral(": ") + QString::number(c->activeTabCount()));
+    m_count->setText(labelledNumber(t.sysCount(), c->activeTabCount()));
     if (m_shownKind != c->selectedKind() || m_shownId != c->selectedId()) {
         m_shownKind = c->selectedKind();
         m_shownId = c->selectedId();

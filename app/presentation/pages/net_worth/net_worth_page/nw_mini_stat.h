@@ -17,7 +17,7 @@ public:
 
     QLabel *labelText() const { return m_label; }
     QLabel *amountText() const { return m_amount; }
-    QLabel *countText() const { return m_count; }
+    QLabel *wholeNumberText() const { return m_count; }
 
 private:
     QLabel *m_label;

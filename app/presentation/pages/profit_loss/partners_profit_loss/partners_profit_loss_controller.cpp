@@ -11,6 +11,7 @@
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/widgets/amount_text.h"
 
 #include <QPointer>
 
@@ -177,7 +178,7 @@ QString PartnersProfitLossController::subtitleOf(const QVariantMap &row, const A
     if (!time.isEmpty())
         parts << time;
     if (const qint64 sanad = sanadOf(row); sanad > 0)
-        parts << loc.plSanad() + QStringLiteral(": ") + QString::number(sanad);
+        parts << labelledNumber(loc.plSanad(), sanad);
     if (isLocked(row))
         parts << loc.plLocked();
     return parts.join(QStringLiteral(" \u00B7 "));

@@ -5,6 +5,7 @@
 #include "presentation/pages/rates/default_rates/default_rate_edit_sheet.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -195,7 +196,7 @@ void DefaultRatesPage::render()
     m_agentList->setEmptyText(noAgents ? loc.ratesSelectAgentHint() : loc.emptyList());
     const int listed = currentList()->cards()->rowCount();
     m_count->setVisible(!hint && !failed);
-    m_count->setText(loc.sysCount() + QStringLiteral(": ") + QString::number(listed));
+    m_count->setText(labelledNumber(loc.sysCount(), listed));
     const bool firstLoad = c->loading() && c->rows().isEmpty();
     m_branchList->setBusy(firstLoad);
     m_agentList->setBusy(firstLoad);

@@ -11,6 +11,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
@@ -279,7 +280,7 @@ QString AccountStatementController::filterSummary(const AppLocalizations &t) con
     if (m_currencyId)
         parts << DebtorsScope::currencySymbol(m_currencies, *m_currencyId);
     if (m_limit) {
-        parts << t.dcLimitRows() + QStringLiteral(": ") + QString::number(*m_limit);
+        parts << labelledNumber(t.dcLimitRows(), *m_limit);
     } else if (!m_fromDate.isEmpty() || !m_toDate.isEmpty()) {
         const auto shown = [](const QString &date) {
             return date.isEmpty() ? QStringLiteral("\u2014") : CalendarPrefs::displayApiDate(date);

@@ -6,6 +6,7 @@
 #include "presentation/pages/system/backup/backup_controller.h"
 #include "presentation/pages/system/common/system_date_time.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -467,7 +468,7 @@ void BackupPage::render()
     m_from->setValue(c->fromDate());
     m_to->setValue(c->toDate());
     // A count in the catalogue's digits, as the registers show theirs.
-    m_count->setText(loc.sysCount() + QStringLiteral(": ") + QString::number(c->historyRows().size()));
+    m_count->setText(labelledNumber(loc.sysCount(), c->historyRows().size()));
     if (m_selectedShown != c->selectedFileName()) {
         m_selectedShown = c->selectedFileName();
         m_cards->reformat();

@@ -6,6 +6,7 @@
 #include "presentation/pages/system/branch_users/branch_users_controller.h"
 #include "presentation/pages/system/common/system_date_time.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
@@ -304,7 +305,7 @@ void BranchUsersPage::render()
     m_target->setItems(ids);
     m_filter->setValue(usersValue(c->filterBranchId()));
     m_target->setValue(usersValue(c->targetBranchId()));
-    m_count->setText(loc.sysCount() + QStringLiteral(": ") + QString::number(c->users().size()));
+    m_count->setText(labelledNumber(loc.sysCount(), c->users().size()));
     if (m_selectedShown != c->selectedUserId()) {
         m_selectedShown = c->selectedUserId();
         m_cards->reformat();

@@ -6,6 +6,7 @@
 #include "presentation/pages/system/confidential_accounts/confidential_accounts_controller.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
@@ -323,7 +324,7 @@ void ConfidentialAccountsPage::render()
     m_deleteAction->setEnabled(!c->busy());
     m_account->setItems(c->accountIds());
     m_account->setValue(c->pickedAccountId() ? QVariant(*c->pickedAccountId()) : QVariant());
-    m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ") + QString::number(c->rows().size()));
+    m_count->setText(labelledNumber(AppLocalizations::of().sysCount(), c->rows().size()));
     m_addSection->setVisible(!c->editingUsers());
     m_editor->setVisible(c->editingUsers());
     renderEditor();

@@ -6,6 +6,7 @@
 #include "presentation/pages/system/common/permission_catalogue_view.h"
 #include "presentation/pages/system/group_permissions/group_permissions_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
@@ -125,8 +126,8 @@ void GroupPermissionsPage::render()
         ids << QVariant(id);
     m_group->setItems(ids);
     m_group->setValue(c->selectedGroup() ? QVariant(*c->selectedGroup()) : QVariant());
-    m_members->setText(loc.sysUsMemberCount() + QStringLiteral(": ") + QString::number(c->memberCount()));
-    m_granted->setText(loc.sysUsGrantedCount() + QStringLiteral(": ") + QString::number(c->grantedCount()));
+    m_members->setText(labelledNumber(loc.sysUsMemberCount(), c->memberCount()));
+    m_granted->setText(labelledNumber(loc.sysUsGrantedCount(), c->grantedCount()));
     if (m_searchText->text() != c->searchText())
         m_searchText->setText(c->searchText());
     const bool noGroup = !c->selectedGroup();

@@ -8,6 +8,7 @@
 #include "presentation/pages/system/rate_center/rate_center_controller.h"
 #include "presentation/pages/system/rate_center/rate_center_edit_sheet.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
@@ -351,5 +352,5 @@ void RateCenterPage::render()
     m_useDashboard->setValue(c->useDashboardRate());
     m_getRates->setEnabled(!c->working());
     m_sync->setEnabled(!c->working());
-    m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ") + QString::number(c->rows().size()));
+    m_count->setText(labelledNumber(AppLocalizations::of().sysCount(), c->rows().size()));
 }

@@ -7,6 +7,7 @@
 #include "presentation/pages/system/trading_view_rates/trading_view_edit_sheet.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
@@ -330,5 +331,5 @@ void TradingViewRatesPage::render()
     m_exchange->setValue(c->exchangeSymbol() ? QVariant(*c->exchangeSymbol()) : QVariant());
     m_useAsDefault->setValue(c->useAsDefaultRate());
     m_refresh->setEnabled(!c->working());
-    m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ") + QString::number(c->rows().size()));
+    m_count->setText(labelledNumber(AppLocalizations::of().sysCount(), c->rows().size()));
 }

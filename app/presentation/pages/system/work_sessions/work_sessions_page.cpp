@@ -6,6 +6,7 @@
 #include "presentation/pages/system/common/system_date_time.h"
 #include "presentation/pages/system/work_sessions/work_sessions_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
@@ -159,5 +160,5 @@ void WorkSessionsPage::render()
         return;
     m_stack->setCurrentIndex(c->loading() ? 0 : 1);
     m_activeOnly->setValue(c->activeOnly());
-    m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ") + QString::number(c->sessions().size()));
+    m_count->setText(labelledNumber(AppLocalizations::of().sysCount(), c->sessions().size()));
 }

@@ -12,6 +12,7 @@
 #include "presentation/shared/register/register_header.h"
 #include "presentation/shared/transfers/transfers_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -169,7 +170,7 @@ void PayForUsListPage::render()
     if (!c)
         return;
     if (m_count)
-        m_count->setText(AppLocalizations::of().dtCount() + QStringLiteral(": ") + QString::number(c->rows().size()));
+        m_count->setText(labelledNumber(AppLocalizations::of().dtCount(), c->rows().size()));
     if (m_shownSelection != c->selectedId()) {
         m_shownSelection = c->selectedId();
         m_cards->reformat();
