@@ -295,7 +295,8 @@ void TstOperationalCurrencies::addSendsTheBranchAndClosesTheGroups()
     QTRY_VERIFY(!page->controller()->loading());
     QVERIFY(!page->controller()->selectedCatalogId());
     QVERIFY(page->controller()->expandedTypes().isEmpty());
-    QCOMPARE(group(page, 2)->childCount(), 0);
+    // The tree is drawn again once the reload's rows are in.
+    QTRY_COMPARE(group(page, 2)->childCount(), 0);
 }
 
 void TstOperationalCurrencies::addUsesBranchOneWhenTheBranchFails()
