@@ -187,6 +187,8 @@ void TstDailySoldCurrencyProfit::currencyViewShowsOnlyCurrenciesWithProfit()
     QCOMPARE(page->footer()->shownTexts(), (QStringList{"USD: 45", "AED: -10", "Total: 30"}));
     QTest::mouseClick(page->action(QStringLiteral("print"))->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api("/reports/render-tabular")), 1);
+    // The page is shared once the print answers; wait so no late share spills into the next case.
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     QCOMPARE(h.lastPrint().value("columns").toArray(), (QJsonArray{"Date", "USD", "AED", "Profit"}));
     QCOMPARE(printedRows({"Date", "USD", "AED", "Profit"}),
              (QJsonArray{QJsonArray{"2024-05-01", "40", "-10", "30"}, QJsonArray{"2024-05-02", "5", "0", "0"},
@@ -210,6 +212,8 @@ void TstDailySoldCurrencyProfit::summaryPrintWritesTheServerDates()
     QVERIFY(page->summaryCards()->card(0).title != QStringLiteral("2024-05-01"));
     QTest::mouseClick(page->action(QStringLiteral("print"))->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api("/reports/render-tabular")), 1);
+    // The page is shared once the print answers; wait so no late share spills into the next case.
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     QCOMPARE(h.lastPrint().value("title").toString(), QStringLiteral("Daily Sold Currency Profit"));
     const QJsonArray rows = printedRows({"Date", "Profit", "Loss", "Net P/L"});
     QCOMPARE(rows.size(), 4);
@@ -225,6 +229,8 @@ void TstDailySoldCurrencyProfit::emptyViewPrintsOnlyTheTotals()
     QTRY_VERIFY(page->summaryList()->emptyLabel()->isVisible());
     QTest::mouseClick(page->action(QStringLiteral("print"))->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api("/reports/render-tabular")), 1);
+    // The page is shared once the print answers; wait so no late share spills into the next case.
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     QCOMPARE(printedRows({"Date", "Profit", "Loss", "Net P/L"}), (QJsonArray{QJsonArray{"Total", "0", "0", "0"}}));
 }
 

@@ -204,6 +204,8 @@ void TstForexTransactionsSummary::printsPostEveryColumn()
         pickPerspective(page, 1);
     QTest::mouseClick(page->action(QStringLiteral("print"))->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api("/reports/render-tabular")), 1);
+    // The page is shared once the print answers; wait so no late share spills into the next case.
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     const QJsonObject print = h.lastPrint();
     QCOMPARE(print.value("title").toString(), QStringLiteral("Forex Summary"));
     const QJsonArray titles = print.value("columns").toArray();

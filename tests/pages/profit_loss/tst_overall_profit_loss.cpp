@@ -220,6 +220,8 @@ void TstOverallProfitLoss::printRows()
     h.app->server.setRoute("POST", api("/reports/render-tabular"), FakeReply::raw("<html>ok</html>", 200, "text/html"));
     QTest::mouseClick(page->printChip()->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api("/reports/render-tabular")), 1);
+    // The page is shared once the print answers; wait so no late share spills into the next case.
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     const QJsonObject body = h.app->server.requests("POST", api("/reports/render-tabular")).first().json().toObject();
     QCOMPARE(body.value("title").toString(), t.homeOverallPl());
     QCOMPARE(body.value("rows").toArray().size(), 7);

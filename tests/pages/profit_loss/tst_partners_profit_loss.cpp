@@ -232,6 +232,8 @@ void TstPartnersProfitLoss::shareDocPrintsThePartsTable()
     QVERIFY(sheet);
     QTest::mouseClick(sheet->shareButton()->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api("/reports/render-tabular")), 1);
+    // The page is shared once the print answers; wait so no late share spills into the next case.
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     const QJsonObject print = h.lastPrint();
     QCOMPARE(print.value("title").toString(), QStringLiteral("View document #0"));
     QCOMPARE(print.value("columns").toArray(), (QJsonArray{"Period", "Amount", "Net P/L"}));
