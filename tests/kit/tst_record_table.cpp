@@ -2,6 +2,7 @@
 // cards' parts, groups as parent rows, sorting, taps, right to left, colours),
 // cards below the width; card heights without reading every card.
 
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -405,6 +406,46 @@ private slots:
         QCOMPARE(m_area->tableModel()->cellText(0, 1), QStringLiteral("Customer 0"));
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         QCOMPARE(name.data().toString(), QStringLiteral("Customer 0"));
+    }
+
+    // A Persian page reads in one digit system: numbers, dates and times in
+    // the language's digits; a text with letters stays as it was sent.
+    void figuresInTheLanguagesDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("persian");
+        QTest::newRow("voucher number") << "#125" << QStringLiteral("#\u06F1\u06F2\u06F5");
+        QTest::newRow("date") << "2024-05-01" << QStringLiteral("\u06F2\u06F0\u06F2\u06F4-\u06F0\u06F5-\u06F0\u06F1");
+        QTest::newRow("time") << "14:05" << QStringLiteral("\u06F1\u06F4:\u06F0\u06F5");
+        QTest::newRow("plain number") << "1,250.5"
+                                      << QStringLiteral("\u06F1\u066C\u06F2\u06F5\u06F0\u066B\u06F5");
+        QTest::newRow("a code") << "TX-12" << "TX-12";
+        QTest::newRow("a name") << "Customer 0" << "Customer 0";
+        QTest::newRow("already Persian") << QStringLiteral("\u06F1\u06F2") << QStringLiteral("\u06F1\u06F2");
+    }
+    void figuresInTheLanguagesDigits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, persian);
+        QCOMPARE(figureInLocaleDigits(text), text);
+        QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
+        const QString shown = figureInLocaleDigits(text);
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(shown, persian);
+    }
+
+    void tableCellsInTheLanguagesDigits()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
+        openFlat(3, QSize(1280, 600));
+        RecordTableModel *model = m_area->tableModel();
+        const QString title = model->indexOfSource(1, 0).data().toString();
+        const QString name = model->indexOfSource(1, 1).data().toString();
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(title, QStringLiteral("#\u06F2"));
+        QCOMPARE(name, QStringLiteral("Customer 1"));
+        // What it sorts and is read by stays as the card holds it.
+        QCOMPARE(model->cellText(1, 0), QStringLiteral("#2"));
     }
 
     void coloursReadOnEveryRow_data()

@@ -3,6 +3,7 @@
 #include "presentation/widgets/typed_number.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 QString amountText(double value, int maxDecimals)
 {
@@ -42,4 +43,37 @@ QString wholeNumberText(qint64 value)
 QString labelledNumber(const QString &label, qint64 value)
 {
     return label + QStringLiteral(": ") + wholeNumberText(value);
+}
+
+QString figureInLocaleDigits(const QString &text)
+{
+    const QString zero = QLocale().zeroDigit();
+    if (zero.size() != 1 || zero.at(0) == u'0')
+        return text;
+    bool ascii = false;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return text;
+        ascii = ascii || (c >= u'0' && c <= u'9');
+    }
+    if (!ascii)
+        return text;
+    // A plain number ("1,250.5") takes the language's separators too.
+    static const QRegularExpression plainNumber(QStringLiteral("^[-+]?[0-9][0-9,]*(\\.[0-9]+)?$"));
+    const bool number = plainNumber.match(text).hasMatch();
+    const QLocale locale;
+    QString shown;
+    shown.reserve(text.size());
+    const char16_t base = zero.at(0).unicode();
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            shown += QChar(char16_t(base + (c.unicode() - u'0')));
+        else if (number && c == u',')
+            shown += locale.groupSeparator();
+        else if (number && c == u'.')
+            shown += locale.decimalPoint();
+        else
+            shown += c;
+    }
+    return shown;
 }

@@ -15,3 +15,8 @@ QString amountTextOfTyped(const QString &typed);
 QString wholeNumberText(qint64 value);
 // "<label>: <number>", as lists and toolbars show a count or a number.
 QString labelledNumber(const QString &label, qint64 value);
+
+// A text that is only a number, a date or a time ("#12", "2024-05-01",
+// "14:05") in the language's digits, so a page reads in one digit system;
+// a text with a letter in it (a code, a name) stays as it is.
+QString figureInLocaleDigits(const QString &text);

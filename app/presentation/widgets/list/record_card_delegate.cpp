@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/theme/theme_contrast.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/ltr_isolate.h"
@@ -144,7 +145,8 @@ CardLayout layoutCard(const RecordCard &card, const QRect &rect, const CardFonts
 // its end), as in the table look.
 QString readable(const QString &text, bool leftToRight, Qt::LayoutDirection dir)
 {
-    return leftToRight ? ltrIsolate(text) : isolateLatin(text, dir);
+    const QString shown = figureInLocaleDigits(text);
+    return leftToRight ? ltrIsolate(shown) : isolateLatin(shown, dir);
 }
 
 void drawText(QPainter *p, const QRect &r, const QRect &logical, Qt::LayoutDirection dir, const QFont &font,

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -588,7 +589,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
             m_rowLearnt[source] = true;
             learn(card);
         }
-        const QString shown = text(card, *column);
+        const QString shown = figureInLocaleDigits(text(card, *column));
         if (shown.isEmpty())
             return shown;
         return readsLeftToRight(card, *column) ? ltrIsolate(shown)
