@@ -156,7 +156,7 @@ void drawText(QPainter *p, const QRect &r, const QRect &logical, Qt::LayoutDirec
     const bool rightAligned = (dir == Qt::RightToLeft) != atEnd;
     p->setFont(font);
     p->setPen(color);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, slot.width());
+    const QString shown = QFontMetrics(font).elidedText(figureInLocaleDigits(text), Qt::ElideRight, slot.width());
     p->drawText(slot, Qt::AlignVCenter | Qt::AlignAbsolute | (rightAligned ? Qt::AlignRight : Qt::AlignLeft),
                 readable(shown, leftToRight, dir));
 }

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -364,7 +365,7 @@ int RecordListArea::fittedWidth(int column, int *natural) const
     int width = heading.horizontalAdvance(m_tableModel->headerData(column, Qt::Horizontal).toString()) + 32;
     int cells = 0;
     for (int row = 0; row < rows; ++row)
-        cells = qMax(cells, text.horizontalAdvance(m_tableModel->cellText(row, column)) + 24);
+        cells = qMax(cells, text.horizontalAdvance(figureInLocaleDigits(m_tableModel->cellText(row, column))) + 24);
     width = qMax(width, cells);
     if (column == 0 && m_tableModel->hasGroups())
         width += 28;
