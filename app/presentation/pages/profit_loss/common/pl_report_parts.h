@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/widgets/list/record_card.h"
 
 #include <QWidget>
 
 #include <QKeySequence>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -14,6 +17,7 @@
 #include <optional>
 
 class DebtorsActionChip;
+class QVBoxLayout;
 
 // What the profit and loss report pages share beyond the report kit: reading
 // a figure of a server row, the tones of figures on cards and table cells,
@@ -40,6 +44,78 @@ CardTone plBusinessTone(std::optional<double> value);
 DebtorsActionChip *plReportAction(QWidget *page, const QString &id, const QString &label, const QString &icon,
                                   const QKeySequence &key, std::function<void()> onTap,
                                   const QString &resource = {}, const QString &action = {});
+
+// Print (Ctrl+P) and Export (Ctrl+E) of controller's report, in the language
+// shown when pressed; Export stands behind resource's action gate when named.
+template <class Controller>
+DebtorsActionChip *plPrintAction(QWidget *page, Controller *controller)
+{
+    const QPointer<Controller> c(controller);
+    return plReportAction(page, QStringLiteral("print"), AppLocalizations::of().plPrint(), QStringLiteral("print"),
+                          QKeySequence(Qt::CTRL | Qt::Key_P), [c] {
+                              if (c)
+                                  fireAndForget(c->printShare(AppLocalizations::of()));
+                          });
+}
+
+template <class Controller>
+DebtorsActionChip *plExportAction(QWidget *page, Controller *controller, const QString &resource = {},
+                                  const QString &action = {})
+{
+    const QPointer<Controller> c(controller);
+    return plReportAction(page, QStringLiteral("export"), AppLocalizations::of().plExportExcel(),
+                          QStringLiteral("download"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                          [c] {
+                              if (c)
+                                  fireAndForget(c->exportExcel(AppLocalizations::of()));
+                          },
+                          resource, action);
+}
+
+// The From and To dates of a report's filters, and where each change goes.
+struct PlDateRange
+{
+    QString from;
+    QString to;
+    std::function<void(const QString &)> setFrom;
+    std::function<void(const QString &)> setTo;
+};
+
+// How a report names its filter sheet and what it adds around the dates.
+struct PlDateFilterParts
+{
+    QString name;
+    QString fromName = QStringLiteral("plFromDateField");
+    QString toName = QStringLiteral("plToDateField");
+    bool editable = true;
+    std::function<void(QVBoxLayout *)> above;
+    std::function<void(QVBoxLayout *)> below;
+};
+
+// A report's filter sheet: the two dates side by side between what the
+// report adds above and below them, then room; Tab follows that order.
+// Without dates (the controller is gone) the sheet stays empty.
+QWidget *plDateFilters(const std::optional<PlDateRange> &dates, const PlDateFilterParts &parts);
+
+// The same with the dates of controller, written back while it lives.
+template <class Controller>
+QWidget *plDateFilters(Controller *controller, const PlDateFilterParts &parts)
+{
+    const QPointer<Controller> c(controller);
+    std::optional<PlDateRange> dates;
+    if (c) {
+        dates = PlDateRange{c->fromDate(), c->toDate(),
+                            [c](const QString &date) {
+                                if (c)
+                                    c->setFromDate(date);
+                            },
+                            [c](const QString &date) {
+                                if (c)
+                                    c->setToDate(date);
+                            }};
+    }
+    return plDateFilters(dates, parts);
+}
 
 // The place of a report's footer strip under its list: the strip is made
 // anew only when its figures change, and hidden without figures.
