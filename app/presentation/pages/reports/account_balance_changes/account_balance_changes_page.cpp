@@ -83,15 +83,7 @@ AccountBalanceChangesPage::AccountBalanceChangesPage(AccountBalanceChangesContro
                                   if (guard)
                                       guard->openSelectedStatement();
                               }),
-                   reportChip(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
-                              [guard] {
-                                  if (guard)
-                                      fireAndForget(guard->printShare());
-                              }),
-                   reportChip(QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"), [guard] {
-                       if (guard)
-                           fireAndForget(guard->exportExcel());
-                   })};
+                   reportPrintChip(c), reportExportChip(c)};
     parts.filters = [this] { return buildFilters(); };
     parts.onShow = [guard] {
         if (!guard)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/error_hooks.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "l10n/app_localizations.h"
 #include "presentation/widgets/list/record_card.h"
 
 #include <QColor>
@@ -20,6 +22,28 @@ struct DebtorsActionChipOptions;
 DebtorsActionChip *reportChip(const QString &id, const QString &label, const QString &icon,
                               std::function<void()> onTap, const QString &resource = {},
                               const QString &action = {});
+// Print and Export of controller's report, pressed while it lives; Print
+// stands behind resource's action gate when named.
+template <class Controller>
+DebtorsActionChip *reportPrintChip(Controller *controller, const QString &resource = {}, const QString &action = {})
+{
+    const QPointer<Controller> c(controller);
+    return reportChip(QStringLiteral("print"), AppLocalizations::of().plPrint(), QStringLiteral("print"), [c] {
+        if (c)
+            fireAndForget(c->printShare());
+    }, resource, action);
+}
+
+template <class Controller>
+DebtorsActionChip *reportExportChip(Controller *controller)
+{
+    const QPointer<Controller> c(controller);
+    return reportChip(QStringLiteral("export"), AppLocalizations::of().plExportExcel(), QStringLiteral("download"), [c] {
+        if (c)
+            fireAndForget(c->exportExcel());
+    });
+}
+
 CardTone reportAmountTone(double value);
 // A tone's colour as the tables draw it: readable on the page's background.
 QColor reportToneColor(CardTone tone);

@@ -82,11 +82,7 @@ DailyReceiptsPaymentsPage::DailyReceiptsPaymentsPage(DailyReceiptsPaymentsContro
 
     // Print, each side's spreadsheet and the reset of the filters, in the frame's toolbar.
     ReportFrame::Parts parts;
-    parts.chips = {reportChip(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
-                              [guard] {
-                                  if (guard)
-                                      fireAndForget(guard->printShare());
-                              }),
+    parts.chips = {reportPrintChip(c),
                    reportChip(QStringLiteral("exportReceive"),
                               t.plExportExcel() + QStringLiteral(" \u2014 ") + t.rptReceipts(),
                               QStringLiteral("download"),

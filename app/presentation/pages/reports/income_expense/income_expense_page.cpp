@@ -67,11 +67,7 @@ IncomeExpensePage::IncomeExpensePage(IncomeExpenseController *controller, QWidge
                                   if (guard)
                                       guard->openManualRates();
                               }),
-                   reportChip(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
-                              [guard] {
-                                  if (guard)
-                                      fireAndForget(guard->printShare());
-                              }),
+                   reportPrintChip(c),
                    reportChip(QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"), [guard] {
                        if (guard && !guard->exporting())
                            fireAndForget(guard->exportExcel());
