@@ -1,16 +1,12 @@
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 
 #include "core/json/system_map.h"
-#include "l10n/app_localizations.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/page/permission_gate.h"
 
 #include <QAbstractButton>
 #include <QDate>
-#include <QHBoxLayout>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -84,32 +80,18 @@ DebtorsActionChip *plReportAction(QWidget *page, const QString &id, const QStrin
     return chip;
 }
 
-QWidget *plDateFilters(const std::optional<PlDateRange> &dates, const PlDateFilterParts &parts)
+QWidget *plDateFilters(std::optional<ReportDateRange> dates, const PlDateFilterParts &parts)
 {
-    const AppLocalizations &t = AppLocalizations::of();
-    auto *body = new QWidget;
-    body->setObjectName(parts.name);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(parts.name);
     if (!dates)
-        return body;
+        return sheet.body();
     if (parts.above)
-        parts.above(column);
-    auto *from = new SystemDateField(t.dcFromDate(), dates->from, dates->setFrom, parts.editable);
-    from->setObjectName(parts.fromName);
-    auto *to = new SystemDateField(t.dcToDate(), dates->to, dates->setTo, parts.editable);
-    to->setObjectName(parts.toName);
-    auto *row = new QHBoxLayout();
-    row->setSpacing(12);
-    row->addWidget(from, 1);
-    row->addWidget(to, 1);
-    column->addLayout(row);
+        parts.above(sheet.column());
+    dates->editable = parts.editable;
+    sheet.column()->addLayout(reportDateRow(*dates));
     if (parts.below)
-        parts.below(column);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+        parts.below(sheet.column());
+    return sheet.finish();
 }
 
 PlFooterSlot::PlFooterSlot(QWidget *parent)

@@ -3,6 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/widgets/list/record_card.h"
 
 #include <QWidget>
@@ -72,15 +73,6 @@ DebtorsActionChip *plExportAction(QWidget *page, Controller *controller, const Q
                           resource, action);
 }
 
-// The From and To dates of a report's filters, and where each change goes.
-struct PlDateRange
-{
-    QString from;
-    QString to;
-    std::function<void(const QString &)> setFrom;
-    std::function<void(const QString &)> setTo;
-};
-
 // How a report names its filter sheet and what it adds around the dates.
 struct PlDateFilterParts
 {
@@ -95,26 +87,16 @@ struct PlDateFilterParts
 // A report's filter sheet: the two dates side by side between what the
 // report adds above and below them, then room; Tab follows that order.
 // Without dates (the controller is gone) the sheet stays empty.
-QWidget *plDateFilters(const std::optional<PlDateRange> &dates, const PlDateFilterParts &parts);
+QWidget *plDateFilters(std::optional<ReportDateRange> dates, const PlDateFilterParts &parts);
 
 // The same with the dates of controller, written back while it lives.
 template <class Controller>
 QWidget *plDateFilters(Controller *controller, const PlDateFilterParts &parts)
 {
-    const QPointer<Controller> c(controller);
-    std::optional<PlDateRange> dates;
-    if (c) {
-        dates = PlDateRange{c->fromDate(), c->toDate(),
-                            [c](const QString &date) {
-                                if (c)
-                                    c->setFromDate(date);
-                            },
-                            [c](const QString &date) {
-                                if (c)
-                                    c->setToDate(date);
-                            }};
-    }
-    return plDateFilters(dates, parts);
+    std::optional<ReportDateRange> dates;
+    if (controller)
+        dates = reportDateRange(controller, parts.fromName, parts.toName);
+    return plDateFilters(std::move(dates), parts);
 }
 
 // The place of a report's footer strip under its list: the strip is made

@@ -13,14 +13,13 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
-#include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -239,13 +238,11 @@ QWidget *AccountBalanceChangesPage::buildFilters()
 {
     const AppLocalizations &t = AppLocalizations::of();
     QPointer<AccountBalanceChangesController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("abcFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(QStringLiteral("abcFilters"));
     if (!c)
-        return body;
+        return sheet.body();
+    QWidget *body = sheet.body();
+    QVBoxLayout *column = sheet.column();
     // The field's own text, released with the sheet.
     auto *nameText = new TextController(c->name(), body);
     SystemTextField::Options nameOptions;
@@ -274,21 +271,8 @@ QWidget *AccountBalanceChangesPage::buildFilters()
             c->setName(QString());
     });
 
-    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
-        if (c)
-            c->setFromDate(date);
-    });
-    from->setObjectName(QStringLiteral("abcFromDate"));
-    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
-        if (c)
-            c->setToDate(date);
-    });
-    to->setObjectName(QStringLiteral("abcToDate"));
-    auto *dates = new QHBoxLayout();
-    dates->setSpacing(12);
-    dates->addWidget(from, 1);
-    dates->addWidget(to, 1);
-    column->addLayout(dates);
+    column->addLayout(
+        reportDateRow(reportDateRange(c.data(), QStringLiteral("abcFromDate"), QStringLiteral("abcToDate"))));
     column->addWidget(name);
     column->addLayout(
         reportCurrencyFilter(c.data(), QStringLiteral("abcUseCurrencyField"), QStringLiteral("abcCurrencyField")));
@@ -301,7 +285,5 @@ QWidget *AccountBalanceChangesPage::buildFilters()
     clearRow->addWidget(clear);
     clearRow->addStretch(1);
     column->addLayout(clearRow);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    return sheet.finish();
 }

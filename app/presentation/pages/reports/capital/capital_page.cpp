@@ -7,6 +7,7 @@
 #include "presentation/pages/reports/common/report_parts.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
 #include "presentation/theme/app_colors.h"
@@ -162,11 +163,8 @@ QWidget *CapitalPage::buildFilters()
 {
     const AppLocalizations &t = AppLocalizations::of();
     const QPointer<CapitalController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("capitalFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(QStringLiteral("capitalFilters"));
+    QVBoxLayout *column = sheet.column();
     column->addWidget(capitalNote());
     auto *hideZero = new SystemSwitchTile(t.rptHideZeroBalance(), c && c->hideZero(), [c](bool on) {
         if (c)
@@ -174,7 +172,5 @@ QWidget *CapitalPage::buildFilters()
     });
     hideZero->setObjectName(QStringLiteral("capitalHideZero"));
     column->addWidget(hideZero);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    return sheet.finish();
 }

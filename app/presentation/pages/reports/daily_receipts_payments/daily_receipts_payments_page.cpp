@@ -11,6 +11,7 @@
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/money/money_text.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
 #include "presentation/widgets/app_icons.h"
@@ -18,7 +19,6 @@
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 
@@ -216,13 +216,10 @@ QWidget *DailyReceiptsPaymentsPage::buildFilters()
 {
     const AppLocalizations &t = AppLocalizations::of();
     QPointer<DailyReceiptsPaymentsController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("drpFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(QStringLiteral("drpFilters"));
     if (!c)
-        return body;
+        return sheet.body();
+    QVBoxLayout *column = sheet.column();
     auto *date = new SystemDateField(t.homeDate(), c->date(), [c](const QString &day) {
         if (c)
             c->setDate(day);
@@ -251,7 +248,5 @@ QWidget *DailyReceiptsPaymentsPage::buildFilters()
     column->addWidget(drpTypeChips(c, t.rptReceiveTypes(), DailyReceiptsPaymentsController::receiveValues(),
                                    c->receiveTypes()));
     column->addWidget(drpTypeChips(c, t.rptPayTypes(), DailyReceiptsPaymentsController::payValues(), c->payTypes()));
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    return sheet.finish();
 }

@@ -12,6 +12,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
 #include "presentation/theme/app_colors.h"
@@ -19,7 +20,6 @@
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 
@@ -299,13 +299,10 @@ QWidget *IncomeExpensePage::buildFilters()
 {
     const AppLocalizations &t = AppLocalizations::of();
     QPointer<IncomeExpenseController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("ieFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(QStringLiteral("ieFilters"));
     if (!c)
-        return body;
+        return sheet.body();
+    QVBoxLayout *column = sheet.column();
     auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
         if (c)
             c->setFromDate(date);
@@ -336,7 +333,5 @@ QWidget *IncomeExpensePage::buildFilters()
     dates->addWidget(to, 1);
     column->addLayout(dates);
     column->addLayout(reportCurrencyFilter(c.data(), QStringLiteral("ieUseCurrency"), QStringLiteral("ieCurrencyField")));
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    return sheet.finish();
 }

@@ -9,10 +9,10 @@
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
-#include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -147,13 +147,10 @@ QWidget *TrialBalancePage::buildFilters()
 {
     const AppLocalizations &t = AppLocalizations::of();
     const QPointer<TrialBalanceController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("trialBalanceFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(QStringLiteral("trialBalanceFilters"));
     if (!c)
-        return body;
+        return sheet.body();
+    QVBoxLayout *column = sheet.column();
     auto *currency = new LookupSelect(t.homeCurrency(), c->currencies(), c->currencyId(),
                                       [c](std::optional<qint64> id) {
                                           if (c && id)
@@ -172,21 +169,10 @@ QWidget *TrialBalancePage::buildFilters()
 
     auto *dates = new QWidget;
     dates->setObjectName(QStringLiteral("trialBalanceDates"));
-    auto *dateRow = new QHBoxLayout(dates);
+    QHBoxLayout *dateRow =
+        reportDateRow(reportDateRange(c.data(), QStringLiteral("trialBalanceFromDate"), QStringLiteral("trialBalanceToDate")));
     dateRow->setContentsMargins(0, 0, 0, 0);
-    dateRow->setSpacing(12);
-    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
-        if (c)
-            c->setFromDate(date);
-    });
-    from->setObjectName(QStringLiteral("trialBalanceFromDate"));
-    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
-        if (c)
-            c->setToDate(date);
-    });
-    to->setObjectName(QStringLiteral("trialBalanceToDate"));
-    dateRow->addWidget(from, 1);
-    dateRow->addWidget(to, 1);
+    dates->setLayout(dateRow);
     dates->setVisible(c->useDateRange());
     const QPointer<QWidget> datesShown(dates);
     auto *useDates = new SystemSwitchTile(t.rptUseDateRange(), c->useDateRange(), [c, datesShown](bool on) {
@@ -210,7 +196,5 @@ QWidget *TrialBalancePage::buildFilters()
     });
     hideZero->setObjectName(QStringLiteral("trialBalanceFilterHideZero"));
     column->addWidget(hideZero);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    return sheet.finish();
 }
