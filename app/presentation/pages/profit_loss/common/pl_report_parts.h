@@ -99,6 +99,22 @@ QWidget *plDateFilters(Controller *controller, const PlDateFilterParts &parts)
     return plDateFilters(std::move(dates), parts);
 }
 
+// The switch that counts the profit of sold currencies in, for the filters.
+QWidget *plIncludeSoldSwitch(bool on, std::function<void(bool)> setOn, const QString &name);
+
+template <class Controller>
+QWidget *plIncludeSoldSwitch(Controller *controller, const QString &name)
+{
+    const QPointer<Controller> c(controller);
+    return plIncludeSoldSwitch(c->includeSoldCurrenciesProfit(), [c](bool on) {
+        if (c)
+            c->setIncludeSoldCurrenciesProfit(on);
+    }, name);
+}
+
+// Puts next (none: nothing) in slot in place of current, which goes.
+void plReplaceFooter(QVBoxLayout *slot, QWidget *&current, QWidget *next);
+
 // The place of a report's footer strip under its list: the strip is made
 // anew only when its figures change, and hidden without figures.
 class PlFooterSlot : public QWidget

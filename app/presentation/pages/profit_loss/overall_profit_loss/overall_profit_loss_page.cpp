@@ -12,7 +12,6 @@
 #include "presentation/shared/report/report_scaffold.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/plain_label.h"
@@ -148,19 +147,15 @@ void OverallProfitLossPage::render()
     m_frame->render(c->loading() && !hasReport, c->loading(), c->filterSummary(AppLocalizations::of()), count);
     ReportFrame::showListState(m_area, c->error(), c->loading(), !c->isEmpty());
 
-    if (m_footer) {
-        m_footer->deleteLater();
-        m_footerSlot->removeWidget(m_footer);
-        m_footer = nullptr;
-    }
+    QWidget *footer = nullptr;
     if (hasReport) {
         const AppLocalizations &t = AppLocalizations::of();
         const double net = c->netProfitLoss();
         const double sum = c->sumCheck();
-        m_footer = plFooterTotals({{t.plSummaryNet(), plMoneyDc(net, t), plAmountColor(net)},
-                                   {t.plNet(), plMoneyDc(sum, t), plAmountColor(sum)}});
-        m_footerSlot->addWidget(m_footer);
+        footer = plFooterTotals({{t.plSummaryNet(), plMoneyDc(net, t), plAmountColor(net)},
+                                 {t.plNet(), plMoneyDc(sum, t), plAmountColor(sum)}});
     }
+    plReplaceFooter(m_footerSlot, m_footer, footer);
 }
 
 QWidget *OverallProfitLossPage::buildFilters()
@@ -181,13 +176,7 @@ QWidget *OverallProfitLossPage::buildFilters()
         column->addWidget(note);
     };
     parts.below = [c](QVBoxLayout *column) {
-        auto *includeSold = new SystemSwitchTile(AppLocalizations::of().plIncludeSold(),
-                                                 c->includeSoldCurrenciesProfit(), [c](bool on) {
-                                                     if (c)
-                                                         c->setIncludeSoldCurrenciesProfit(on);
-                                                 });
-        includeSold->setObjectName(QStringLiteral("overallPlIncludeSold"));
-        column->addWidget(includeSold);
+        column->addWidget(plIncludeSoldSwitch(c.data(), QStringLiteral("overallPlIncludeSold")));
     };
     return plDateFilters(c.data(), parts);
 }

@@ -11,7 +11,6 @@
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
-#include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 
@@ -107,19 +106,15 @@ void PeriodicProfitLossPage::render()
     m_frame->render(c->loading() && count == 0, c->loading(), c->filterSummary(AppLocalizations::of()), count);
     ReportFrame::showListState(m_area, c->error(), c->loading(), count > 0);
 
-    if (m_footer) {
-        m_footer->deleteLater();
-        m_footerSlot->removeWidget(m_footer);
-        m_footer = nullptr;
-    }
+    QWidget *footer = nullptr;
     if (count > 0) {
         const AppLocalizations &t = AppLocalizations::of();
         const double income = c->incomeTotal();
         const double expenses = c->expensesTotal();
         const double net = c->netTotal();
-        m_footer = new QWidget;
-        m_footer->setObjectName(QStringLiteral("periodicPlFooter"));
-        auto *row = new QHBoxLayout(m_footer);
+        footer = new QWidget;
+        footer->setObjectName(QStringLiteral("periodicPlFooter"));
+        auto *row = new QHBoxLayout(footer);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         auto *chip = new QWidget;
@@ -131,8 +126,8 @@ void PeriodicProfitLossPage::render()
                                        {t.plExpenses(), plMoney(expenses), plAmountColor(expenses)},
                                        {t.plNet(), plMoney(net), plAmountColor(net)}}),
                        1);
-        m_footerSlot->addWidget(m_footer);
     }
+    plReplaceFooter(m_footerSlot, m_footer, footer);
 }
 
 QWidget *PeriodicProfitLossPage::buildFilters()
@@ -143,13 +138,7 @@ QWidget *PeriodicProfitLossPage::buildFilters()
     parts.fromName = QStringLiteral("periodicPlFromDate");
     parts.toName = QStringLiteral("periodicPlToDate");
     parts.below = [c](QVBoxLayout *column) {
-        auto *includeSold = new SystemSwitchTile(AppLocalizations::of().plIncludeSold(),
-                                                 c->includeSoldCurrenciesProfit(), [c](bool on) {
-                                                     if (c)
-                                                         c->setIncludeSoldCurrenciesProfit(on);
-                                                 });
-        includeSold->setObjectName(QStringLiteral("periodicPlIncludeSold"));
-        column->addWidget(includeSold);
+        column->addWidget(plIncludeSoldSwitch(c.data(), QStringLiteral("periodicPlIncludeSold")));
     };
     return plDateFilters(c.data(), parts);
 }
