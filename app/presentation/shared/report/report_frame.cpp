@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/fields/debtors_action_bar.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/system_loading_body.h"
@@ -13,6 +14,7 @@
 ReportFrame::ReportFrame(Parts parts, QWidget *parent)
     : QWidget(parent)
     , m_content(parts.content)
+    , m_chips(parts.chips)
 {
     auto *column = new QVBoxLayout(this);
     m_column = column;
@@ -38,6 +40,15 @@ ReportFrame::ReportFrame(Parts parts, QWidget *parent)
     if (m_content)
         m_stack->addWidget(m_content);
     column->addWidget(m_stack, 1);
+}
+
+DebtorsActionChip *ReportFrame::chip(const QString &objectName) const
+{
+    for (QWidget *widget : m_chips) {
+        if (widget->objectName() == objectName)
+            return qobject_cast<DebtorsActionChip *>(widget);
+    }
+    return nullptr;
 }
 
 bool ReportFrame::showsStartLoading() const

@@ -10,6 +10,7 @@
 #include <functional>
 
 class DebtorsActionBar;
+class DebtorsActionChip;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -42,6 +43,8 @@ public:
     DebtorsFilterToolbar *toolbar() const { return m_toolbar; }
     DebtorsActionBar *actionBar() const { return m_actionBar; }
     QLabel *countLabel() const { return m_count; }
+    // The action bar's chip of that object name; none when it has none.
+    DebtorsActionChip *chip(const QString &objectName) const;
     bool showsStartLoading() const;
 
     // "Count: n" in the action bar.
@@ -65,6 +68,7 @@ private:
     QWidget *m_content;
     DebtorsActionBar *m_actionBar;
     QLabel *m_count;
+    QList<QWidget *> m_chips;
     QVBoxLayout *m_column;
     QWidget *m_totals = nullptr;
     QStringList m_totalsShown;

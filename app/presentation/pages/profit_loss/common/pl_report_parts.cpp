@@ -3,6 +3,7 @@
 #include "core/json/system_map.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/page/permission_gate.h"
 
 #include <QAbstractButton>
@@ -78,6 +79,38 @@ DebtorsActionChip *plReportAction(QWidget *page, const QString &id, const QStrin
             chip->button()->click();
     });
     return chip;
+}
+
+QWidget *plDateFilters(std::optional<ReportDateRange> dates, const PlDateFilterParts &parts)
+{
+    ReportFilterSheet sheet(parts.name);
+    if (!dates)
+        return sheet.body();
+    if (parts.above)
+        parts.above(sheet.column());
+    dates->editable = parts.editable;
+    sheet.column()->addLayout(reportDateRow(*dates));
+    if (parts.below)
+        parts.below(sheet.column());
+    return sheet.finish();
+}
+
+QWidget *plIncludeSoldSwitch(bool on, std::function<void(bool)> setOn, const QString &name)
+{
+    auto *includeSold = new SystemSwitchTile(AppLocalizations::of().plIncludeSold(), on, std::move(setOn));
+    includeSold->setObjectName(name);
+    return includeSold;
+}
+
+void plReplaceFooter(QVBoxLayout *slot, QWidget *&current, QWidget *next)
+{
+    if (current) {
+        current->deleteLater();
+        slot->removeWidget(current);
+    }
+    current = next;
+    if (current)
+        slot->addWidget(current);
 }
 
 PlFooterSlot::PlFooterSlot(QWidget *parent)

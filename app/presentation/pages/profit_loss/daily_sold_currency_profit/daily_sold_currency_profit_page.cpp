@@ -12,13 +12,11 @@
 #include "presentation/shared/profit_loss/pl_net_profit_chart.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
-#include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,12 +61,8 @@ DailySoldCurrencyProfitPage::DailySoldCurrencyProfitPage(DailySoldCurrencyProfit
     m_currencyArea = new RecordListArea(nullptr, m_currencyCards, t.plEmpty());
     m_currencyArea->setObjectName(QStringLiteral("dailySoldCurrencyList"));
     m_currencyArea->setColumnHeadings(t.homeDate(), t.plWeekday());
-    for (RecordListArea *area : {m_summaryArea, m_currencyArea}) {
-        connect(area, &RecordListArea::retryRequested, this, [this] {
-            if (m_controller)
-                fireAndForget(m_controller->load());
-        });
-    }
+    for (RecordListArea *area : {m_summaryArea, m_currencyArea})
+        connect(area, &RecordListArea::retryRequested, this, reportLoad(c));
 
     auto *content = new QWidget;
     auto *contentColumn = new QVBoxLayout(content);
@@ -109,41 +103,14 @@ DailySoldCurrencyProfitPage::DailySoldCurrencyProfitPage(DailySoldCurrencyProfit
     m_footer = new PlFooterSlot(content);
     contentColumn->addWidget(m_footer);
 
-    m_actions = {
-        plReportAction(this, QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
-                       QKeySequence(Qt::CTRL | Qt::Key_P),
-                       [this] {
-                           if (m_controller)
-                               fireAndForget(m_controller->printShare(AppLocalizations::of()));
-                       }),
-        plReportAction(this, QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"),
-                       QKeySequence(Qt::CTRL | Qt::Key_E),
-                       [this] {
-                           if (m_controller)
-                               fireAndForget(m_controller->exportExcel(AppLocalizations::of()));
-                       },
-                       QStringLiteral("dailySoldCurrencyProfit"), QStringLiteral("excel")),
-    };
-
     ReportFrame::Parts parts;
+    parts.chips = {plPrintAction(this, c),
+                   plExportAction(this, c, QStringLiteral("dailySoldCurrencyProfit"), QStringLiteral("excel"))};
     parts.filters = [this] { return buildFilters(); };
-    parts.onShow = [this] {
-        if (m_controller)
-            fireAndForget(m_controller->load());
-    };
+    parts.onShow = reportLoad(c);
     parts.content = content;
-    for (DebtorsActionChip *chip : std::as_const(m_actions))
-        parts.chips.append(chip);
     m_frame = new ReportFrame(std::move(parts));
-
-    QPointer<DailySoldCurrencyProfitPage> self(this);
-    m_scaffold = new SystemPageScaffold(t.homeDailySoldProfit(), m_frame, {}, [self]() -> QCoro::Task<void> {
-        if (self && self->m_controller)
-            co_await self->m_controller->load();
-    });
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, t.homeDailySoldProfit(), m_frame, reportReload(c));
     if (c)
         connect(c, &PageController::changed, this, &DailySoldCurrencyProfitPage::render);
     render();
@@ -151,11 +118,7 @@ DailySoldCurrencyProfitPage::DailySoldCurrencyProfitPage(DailySoldCurrencyProfit
 
 DebtorsActionChip *DailySoldCurrencyProfitPage::action(const QString &id) const
 {
-    for (DebtorsActionChip *chip : m_actions) {
-        if (chip->objectName() == QStringLiteral("plAction_") + id)
-            return chip;
-    }
-    return nullptr;
+    return m_frame->chip(QStringLiteral("plAction_") + id);
 }
 
 RecordCard DailySoldCurrencyProfitPage::summaryCard(const QVariantMap &row) const
@@ -259,31 +222,7 @@ void DailySoldCurrencyProfitPage::render()
 
 QWidget *DailySoldCurrencyProfitPage::buildFilters()
 {
-    const AppLocalizations &t = AppLocalizations::of();
-    QPointer<DailySoldCurrencyProfitController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("dailySoldFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
-    if (!c)
-        return body;
-    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
-        if (c)
-            c->setFromDate(date);
-    });
-    from->setObjectName(QStringLiteral("plFromDateField"));
-    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
-        if (c)
-            c->setToDate(date);
-    });
-    to->setObjectName(QStringLiteral("plToDateField"));
-    auto *dates = new QHBoxLayout();
-    dates->setSpacing(12);
-    dates->addWidget(from, 1);
-    dates->addWidget(to, 1);
-    column->addLayout(dates);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    PlDateFilterParts parts;
+    parts.name = QStringLiteral("dailySoldFilters");
+    return plDateFilters(m_controller.data(), parts);
 }

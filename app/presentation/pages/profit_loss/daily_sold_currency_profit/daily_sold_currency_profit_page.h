@@ -56,7 +56,6 @@ private:
     RecordCardsModel *m_summaryCards = nullptr;
     RecordCardsModel *m_currencyCards = nullptr;
     PlFooterSlot *m_footer = nullptr;
-    QList<DebtorsActionChip *> m_actions;
     SystemPageScaffold *m_scaffold = nullptr;
     QList<qint64> m_shownCurrencies;
 };

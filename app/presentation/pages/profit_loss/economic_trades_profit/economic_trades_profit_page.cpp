@@ -8,12 +8,10 @@
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
-#include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
 
 #include <QHBoxLayout>
@@ -31,10 +29,7 @@ EconomicTradesProfitPage::EconomicTradesProfitPage(EconomicTradesProfitControlle
     m_area = new RecordListArea(nullptr, m_cards, t.plEmpty());
     m_area->setColumnHeadings(t.homeDate(), t.plWeekday());
     m_area->setObjectName(QStringLiteral("economicTradesList"));
-    connect(m_area, &RecordListArea::retryRequested, this, [this] {
-        if (m_controller)
-            fireAndForget(m_controller->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c));
 
     auto *content = new QWidget;
     auto *contentColumn = new QVBoxLayout(content);
@@ -44,31 +39,15 @@ EconomicTradesProfitPage::EconomicTradesProfitPage(EconomicTradesProfitControlle
     m_footer = new PlFooterSlot(content);
     contentColumn->addWidget(m_footer);
 
-    m_export = plReportAction(this, QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"),
-                              QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
-                                  if (m_controller)
-                                      fireAndForget(m_controller->exportExcel(AppLocalizations::of()));
-                              },
-                              QStringLiteral("soldCurrencyEconomicProfit"), QStringLiteral("excel"));
+    m_export = plExportAction(this, c, QStringLiteral("soldCurrencyEconomicProfit"), QStringLiteral("excel"));
 
     ReportFrame::Parts parts;
     parts.filters = [this] { return buildFilters(); };
-    parts.onShow = [this] {
-        if (m_controller)
-            fireAndForget(m_controller->load());
-    };
+    parts.onShow = reportLoad(c);
     parts.content = content;
     parts.chips = {m_export};
     m_frame = new ReportFrame(std::move(parts));
-
-    QPointer<EconomicTradesProfitPage> self(this);
-    m_scaffold = new SystemPageScaffold(t.homeEconomicTrades(), m_frame, {}, [self]() -> QCoro::Task<void> {
-        if (self && self->m_controller)
-            co_await self->m_controller->load();
-    });
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, t.homeEconomicTrades(), m_frame, reportReload(c));
     if (c)
         connect(c, &PageController::changed, this, &EconomicTradesProfitPage::render);
     render();
@@ -124,39 +103,19 @@ void EconomicTradesProfitPage::render()
 
 QWidget *EconomicTradesProfitPage::buildFilters()
 {
-    const AppLocalizations &t = AppLocalizations::of();
-    QPointer<EconomicTradesProfitController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("economicTradesFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
-    if (!c)
-        return body;
-    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
-        if (c)
-            c->setFromDate(date);
-    });
-    from->setObjectName(QStringLiteral("plFromDateField"));
-    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
-        if (c)
-            c->setToDate(date);
-    });
-    to->setObjectName(QStringLiteral("plToDateField"));
-    auto *dates = new QHBoxLayout();
-    dates->setSpacing(12);
-    dates->addWidget(from, 1);
-    dates->addWidget(to, 1);
-    column->addLayout(dates);
-    column->addWidget(new SystemSectionHeader(t.plGroupBy()));
-    auto *mode = new OpsChoiceBar({{t.plDailyMode(), true}, {t.plMonthlyMode(), false}}, c->dailyMode(),
-                                  [c](const QVariant &value) {
-                                      if (c)
-                                          c->setDailyMode(value.toBool());
-                                  });
-    mode->setObjectName(QStringLiteral("economicModeChoice"));
-    column->addWidget(mode);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    const QPointer<EconomicTradesProfitController> c(m_controller);
+    PlDateFilterParts parts;
+    parts.name = QStringLiteral("economicTradesFilters");
+    parts.below = [c](QVBoxLayout *column) {
+        const AppLocalizations &t = AppLocalizations::of();
+        column->addWidget(new SystemSectionHeader(t.plGroupBy()));
+        auto *mode = new OpsChoiceBar({{t.plDailyMode(), true}, {t.plMonthlyMode(), false}}, c->dailyMode(),
+                                      [c](const QVariant &value) {
+                                          if (c)
+                                              c->setDailyMode(value.toBool());
+                                      });
+        mode->setObjectName(QStringLiteral("economicModeChoice"));
+        column->addWidget(mode);
+    };
+    return plDateFilters(c.data(), parts);
 }

@@ -10,14 +10,12 @@
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
-#include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
 
 #include <QCheckBox>
@@ -37,10 +35,7 @@ ForexTransactionsSummaryPage::ForexTransactionsSummaryPage(ForexTransactionsSumm
     m_area = new RecordListArea(nullptr, m_cards, t.plEmpty());
     m_area->setColumnHeadings(t.homeCurrency(), t.plAgainst());
     m_area->setObjectName(QStringLiteral("forexSummaryList"));
-    connect(m_area, &RecordListArea::retryRequested, this, [this] {
-        if (m_controller)
-            fireAndForget(m_controller->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c));
     connect(m_area, &RecordListArea::rowTapped, this, &ForexTransactionsSummaryPage::openDetails);
 
     auto *content = new QWidget;
@@ -67,19 +62,10 @@ ForexTransactionsSummaryPage::ForexTransactionsSummaryPage(ForexTransactionsSumm
     m_footer = new PlFooterSlot(content);
     contentColumn->addWidget(m_footer);
 
-    m_actions = {
-        plReportAction(this, QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
-                       QKeySequence(Qt::CTRL | Qt::Key_P),
-                       [this] {
-                           if (m_controller)
-                               fireAndForget(m_controller->printShare(AppLocalizations::of()));
-                       }),
-        plReportAction(this, QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"),
-                       QKeySequence(Qt::CTRL | Qt::Key_E),
-                       [this] {
-                           if (m_controller)
-                               fireAndForget(m_controller->exportExcel(AppLocalizations::of()));
-                       }),
+    ReportFrame::Parts parts;
+    parts.chips = {
+        plPrintAction(this, c),
+        plExportAction(this, c),
         plReportAction(this, QStringLiteral("reset"), t.ordResetFilters(), QStringLiteral("restart_alt"),
                        QKeySequence(Qt::CTRL | Qt::Key_R),
                        [this] {
@@ -87,26 +73,11 @@ ForexTransactionsSummaryPage::ForexTransactionsSummaryPage(ForexTransactionsSumm
                                m_controller->resetFilters();
                        }),
     };
-
-    ReportFrame::Parts parts;
     parts.filters = [this] { return buildFilters(); };
-    parts.onShow = [this] {
-        if (m_controller)
-            fireAndForget(m_controller->load());
-    };
+    parts.onShow = reportLoad(c);
     parts.content = content;
-    for (DebtorsActionChip *chip : std::as_const(m_actions))
-        parts.chips.append(chip);
     m_frame = new ReportFrame(std::move(parts));
-
-    QPointer<ForexTransactionsSummaryPage> self(this);
-    m_scaffold = new SystemPageScaffold(t.homeForexSummary(), m_frame, {}, [self]() -> QCoro::Task<void> {
-        if (self && self->m_controller)
-            co_await self->m_controller->load();
-    });
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, t.homeForexSummary(), m_frame, reportReload(c));
     if (c) {
         m_shownGroupBy = c->groupBy();
         connect(c, &PageController::changed, this, &ForexTransactionsSummaryPage::render);
@@ -116,11 +87,7 @@ ForexTransactionsSummaryPage::ForexTransactionsSummaryPage(ForexTransactionsSumm
 
 DebtorsActionChip *ForexTransactionsSummaryPage::action(const QString &id) const
 {
-    for (DebtorsActionChip *chip : m_actions) {
-        if (chip->objectName() == QStringLiteral("plAction_") + id)
-            return chip;
-    }
-    return nullptr;
+    return m_frame->chip(QStringLiteral("plAction_") + id);
 }
 
 RecordCard ForexTransactionsSummaryPage::cardOf(const QVariantMap &row) const
@@ -213,43 +180,23 @@ void ForexTransactionsSummaryPage::openDetails(int row)
 
 QWidget *ForexTransactionsSummaryPage::buildFilters()
 {
-    const AppLocalizations &t = AppLocalizations::of();
-    QPointer<ForexTransactionsSummaryController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("forexSummaryFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
-    if (!c)
-        return body;
-    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
-        if (c)
-            c->setFromDate(date);
-    });
-    from->setObjectName(QStringLiteral("plFromDateField"));
-    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
-        if (c)
-            c->setToDate(date);
-    });
-    to->setObjectName(QStringLiteral("plToDateField"));
-    auto *dates = new QHBoxLayout();
-    dates->setSpacing(12);
-    dates->addWidget(from, 1);
-    dates->addWidget(to, 1);
-    column->addLayout(dates);
-    column->addWidget(new SystemSectionHeader(t.plGroupBy()));
-    auto *perspective = new OpsChoiceBar(
-        {{t.plGroupByCryVsBase(), int(ForexTransactionsSummaryController::currenciesVsBase)},
-         {t.plGroupByBaseVsCry(), int(ForexTransactionsSummaryController::baseVsCurrencies)}},
-        c->groupBy(), [c](const QVariant &value) {
-            if (c)
-                c->setGroupBy(value.toInt());
-        });
-    perspective->setObjectName(QStringLiteral("forexPerspectiveChoice"));
-    column->addWidget(perspective);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    const QPointer<ForexTransactionsSummaryController> c(m_controller);
+    PlDateFilterParts parts;
+    parts.name = QStringLiteral("forexSummaryFilters");
+    parts.below = [c](QVBoxLayout *column) {
+        const AppLocalizations &t = AppLocalizations::of();
+        column->addWidget(new SystemSectionHeader(t.plGroupBy()));
+        auto *perspective = new OpsChoiceBar(
+            {{t.plGroupByCryVsBase(), int(ForexTransactionsSummaryController::currenciesVsBase)},
+             {t.plGroupByBaseVsCry(), int(ForexTransactionsSummaryController::baseVsCurrencies)}},
+            c->groupBy(), [c](const QVariant &value) {
+                if (c)
+                    c->setGroupBy(value.toInt());
+            });
+        perspective->setObjectName(QStringLiteral("forexPerspectiveChoice"));
+        column->addWidget(perspective);
+    };
+    return plDateFilters(c.data(), parts);
 }
 
 ForexDetailsSheet *ForexTransactionsSummaryPage::detailsSheet() const

@@ -49,7 +49,6 @@ private:
     RecordCardsModel *m_cards = nullptr;
     PlFooterSlot *m_footer = nullptr;
     QCheckBox *m_ignore = nullptr;
-    QList<DebtorsActionChip *> m_actions;
     SystemPageScaffold *m_scaffold = nullptr;
     QPointer<ForexDetailsSheet> m_sheet;
     int m_shownGroupBy = 0;

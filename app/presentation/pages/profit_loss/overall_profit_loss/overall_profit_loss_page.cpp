@@ -3,19 +3,17 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/pages/profit_loss/overall_profit_loss/overall_profit_loss_controller.h"
 #include "presentation/pages/profit_loss/overall_profit_loss/overall_profit_loss_model.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QAbstractButton>
@@ -49,10 +47,7 @@ OverallProfitLossPage::OverallProfitLossPage(OverallProfitLossController *contro
     m_area = new RecordListArea(nullptr, m_cards, t.plEmpty());
     m_area->setObjectName(QStringLiteral("overallPlList"));
     m_area->setColumnHeadings(t.homeAccount(), t.rptAccountNumber());
-    connect(m_area, &RecordListArea::retryRequested, this, [this] {
-        if (m_controller)
-            fireAndForget(m_controller->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c));
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -85,23 +80,11 @@ OverallProfitLossPage::OverallProfitLossPage(OverallProfitLossController *contro
 
     ReportFrame::Parts parts;
     parts.filters = [this] { return buildFilters(); };
-    parts.onShow = [guard] {
-        if (guard)
-            fireAndForget(guard->load());
-    };
+    parts.onShow = reportLoad(c);
     parts.content = content;
     parts.chips = {m_print, m_export};
     m_frame = new ReportFrame(std::move(parts));
-
-    m_scaffold = new SystemPageScaffold(t.homeOverallPl(), m_frame, {}, [guard]() -> QCoro::Task<void> {
-        if (guard) {
-            QCoro::Task<void> load = guard->load();
-            co_await std::move(load);
-        }
-    });
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, t.homeOverallPl(), m_frame, reportReload(c));
     if (c)
         connect(c, &PageController::changed, this, &OverallProfitLossPage::render);
     render();
@@ -164,62 +147,36 @@ void OverallProfitLossPage::render()
     m_frame->render(c->loading() && !hasReport, c->loading(), c->filterSummary(AppLocalizations::of()), count);
     ReportFrame::showListState(m_area, c->error(), c->loading(), !c->isEmpty());
 
-    if (m_footer) {
-        m_footer->deleteLater();
-        m_footerSlot->removeWidget(m_footer);
-        m_footer = nullptr;
-    }
+    QWidget *footer = nullptr;
     if (hasReport) {
         const AppLocalizations &t = AppLocalizations::of();
         const double net = c->netProfitLoss();
         const double sum = c->sumCheck();
-        m_footer = plFooterTotals({{t.plSummaryNet(), plMoneyDc(net, t), plAmountColor(net)},
-                                   {t.plNet(), plMoneyDc(sum, t), plAmountColor(sum)}});
-        m_footerSlot->addWidget(m_footer);
+        footer = plFooterTotals({{t.plSummaryNet(), plMoneyDc(net, t), plAmountColor(net)},
+                                 {t.plNet(), plMoneyDc(sum, t), plAmountColor(sum)}});
     }
+    plReplaceFooter(m_footerSlot, m_footer, footer);
 }
 
 QWidget *OverallProfitLossPage::buildFilters()
 {
-    const AppLocalizations &t = AppLocalizations::of();
-    QPointer<OverallProfitLossController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("overallPlFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
-    if (!c)
-        return body;
-    if (c->lockedRange()) {
-        auto *note = new PlainLabel(t.plLockedRange(), body);
+    const QPointer<OverallProfitLossController> c(m_controller);
+    PlDateFilterParts parts;
+    parts.name = QStringLiteral("overallPlFilters");
+    parts.fromName = QStringLiteral("overallPlFromDate");
+    parts.toName = QStringLiteral("overallPlToDate");
+    parts.editable = !(c && c->lockedRange());
+    parts.above = [c](QVBoxLayout *column) {
+        if (!c->lockedRange())
+            return;
+        auto *note = new PlainLabel(AppLocalizations::of().plLockedRange());
         note->setObjectName(QStringLiteral("overallPlLockedNote"));
         note->setWordWrap(true);
         note->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppColors::css(AppColors::skyBlue)));
         column->addWidget(note);
-    }
-    const bool editable = !c->lockedRange();
-    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
-        if (c)
-            c->setFromDate(date);
-    }, editable);
-    from->setObjectName(QStringLiteral("overallPlFromDate"));
-    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
-        if (c)
-            c->setToDate(date);
-    }, editable);
-    to->setObjectName(QStringLiteral("overallPlToDate"));
-    auto *dates = new QHBoxLayout();
-    dates->setSpacing(12);
-    dates->addWidget(from, 1);
-    dates->addWidget(to, 1);
-    column->addLayout(dates);
-    auto *includeSold = new SystemSwitchTile(t.plIncludeSold(), c->includeSoldCurrenciesProfit(), [c](bool on) {
-        if (c)
-            c->setIncludeSoldCurrenciesProfit(on);
-    });
-    includeSold->setObjectName(QStringLiteral("overallPlIncludeSold"));
-    column->addWidget(includeSold);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    };
+    parts.below = [c](QVBoxLayout *column) {
+        column->addWidget(plIncludeSoldSwitch(c.data(), QStringLiteral("overallPlIncludeSold")));
+    };
+    return plDateFilters(c.data(), parts);
 }

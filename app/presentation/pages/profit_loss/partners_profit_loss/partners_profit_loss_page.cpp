@@ -9,11 +9,11 @@
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,10 +34,7 @@ PartnersProfitLossPage::PartnersProfitLossPage(PartnersProfitLossController *con
     m_area = new RecordListArea(nullptr, m_cards, t.plEmpty());
     m_area->setColumnHeadings(t.homeSubject(), t.homeDate());
     m_area->setObjectName(QStringLiteral("partnersPlList"));
-    connect(m_area, &RecordListArea::retryRequested, this, [this] {
-        if (m_controller)
-            fireAndForget(m_controller->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c));
     connect(m_area, &RecordListArea::rowTapped, this, &PartnersProfitLossPage::tapEntry);
     connect(m_area, &RecordListArea::rowButton, this, &PartnersProfitLossPage::pressButton);
 
@@ -45,15 +42,7 @@ PartnersProfitLossPage::PartnersProfitLossPage(PartnersProfitLossController *con
     ReportFrame::Parts parts;
     parts.content = m_area;
     m_frame = new ReportFrame(std::move(parts));
-
-    QPointer<PartnersProfitLossPage> self(this);
-    m_scaffold = new SystemPageScaffold(t.homePartnersPl(), m_frame, {}, [self]() -> QCoro::Task<void> {
-        if (self && self->m_controller)
-            co_await self->m_controller->load();
-    });
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, t.homePartnersPl(), m_frame, reportReload(c));
     if (c) {
         connect(c, &PageController::changed, this, &PartnersProfitLossPage::render);
         connect(c, &PartnersProfitLossController::documentReady, this, &PartnersProfitLossPage::showDocument);

@@ -4,17 +4,15 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/pages/profit_loss/periodic_profit_loss/daily_profit_loss_page.h"
 #include "presentation/pages/profit_loss/periodic_profit_loss/monthly_profit_loss_page.h"
 #include "presentation/pages/profit_loss/periodic_profit_loss/periodic_profit_loss_controller.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
-#include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -43,10 +41,7 @@ PeriodicProfitLossPage::PeriodicProfitLossPage(const QString &title, PeriodicPro
     m_area->setObjectName(QStringLiteral("periodicPlList"));
     m_area->setColumnHeadings(t.plPeriod(), t.dcFromDate() + QStringLiteral(" \u2192 ") + t.dcToDate());
     const QPointer<PeriodicProfitLossController> guard(m_controller);
-    connect(m_area, &RecordListArea::retryRequested, this, [guard] {
-        if (guard)
-            fireAndForget(guard->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c));
     connect(m_area, &RecordListArea::rowTapped, this, [this, guard](int row) {
         // Without the right the rows do not react.
         if (guard && m_detailsShown)
@@ -64,22 +59,10 @@ PeriodicProfitLossPage::PeriodicProfitLossPage(const QString &title, PeriodicPro
 
     ReportFrame::Parts parts;
     parts.filters = [this] { return buildFilters(); };
-    parts.onShow = [guard] {
-        if (guard)
-            fireAndForget(guard->load());
-    };
+    parts.onShow = reportLoad(c);
     parts.content = content;
     m_frame = new ReportFrame(std::move(parts));
-
-    m_scaffold = new SystemPageScaffold(title, m_frame, {}, [guard]() -> QCoro::Task<void> {
-        if (guard) {
-            QCoro::Task<void> load = guard->load();
-            co_await std::move(load);
-        }
-    });
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, title, m_frame, reportReload(c));
     if (c)
         connect(c, &PageController::changed, this, &PeriodicProfitLossPage::render);
     render();
@@ -123,19 +106,15 @@ void PeriodicProfitLossPage::render()
     m_frame->render(c->loading() && count == 0, c->loading(), c->filterSummary(AppLocalizations::of()), count);
     ReportFrame::showListState(m_area, c->error(), c->loading(), count > 0);
 
-    if (m_footer) {
-        m_footer->deleteLater();
-        m_footerSlot->removeWidget(m_footer);
-        m_footer = nullptr;
-    }
+    QWidget *footer = nullptr;
     if (count > 0) {
         const AppLocalizations &t = AppLocalizations::of();
         const double income = c->incomeTotal();
         const double expenses = c->expensesTotal();
         const double net = c->netTotal();
-        m_footer = new QWidget;
-        m_footer->setObjectName(QStringLiteral("periodicPlFooter"));
-        auto *row = new QHBoxLayout(m_footer);
+        footer = new QWidget;
+        footer->setObjectName(QStringLiteral("periodicPlFooter"));
+        auto *row = new QHBoxLayout(footer);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         auto *chip = new QWidget;
@@ -147,45 +126,21 @@ void PeriodicProfitLossPage::render()
                                        {t.plExpenses(), plMoney(expenses), plAmountColor(expenses)},
                                        {t.plNet(), plMoney(net), plAmountColor(net)}}),
                        1);
-        m_footerSlot->addWidget(m_footer);
     }
+    plReplaceFooter(m_footerSlot, m_footer, footer);
 }
 
 QWidget *PeriodicProfitLossPage::buildFilters()
 {
-    const AppLocalizations &t = AppLocalizations::of();
-    QPointer<PeriodicProfitLossController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("periodicPlFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
-    if (!c)
-        return body;
-    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
-        if (c)
-            c->setFromDate(date);
-    });
-    from->setObjectName(QStringLiteral("periodicPlFromDate"));
-    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
-        if (c)
-            c->setToDate(date);
-    });
-    to->setObjectName(QStringLiteral("periodicPlToDate"));
-    auto *dates = new QHBoxLayout();
-    dates->setSpacing(12);
-    dates->addWidget(from, 1);
-    dates->addWidget(to, 1);
-    column->addLayout(dates);
-    auto *includeSold = new SystemSwitchTile(t.plIncludeSold(), c->includeSoldCurrenciesProfit(), [c](bool on) {
-        if (c)
-            c->setIncludeSoldCurrenciesProfit(on);
-    });
-    includeSold->setObjectName(QStringLiteral("periodicPlIncludeSold"));
-    column->addWidget(includeSold);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    const QPointer<PeriodicProfitLossController> c(m_controller);
+    PlDateFilterParts parts;
+    parts.name = QStringLiteral("periodicPlFilters");
+    parts.fromName = QStringLiteral("periodicPlFromDate");
+    parts.toName = QStringLiteral("periodicPlToDate");
+    parts.below = [c](QVBoxLayout *column) {
+        column->addWidget(plIncludeSoldSwitch(c.data(), QStringLiteral("periodicPlIncludeSold")));
+    };
+    return plDateFilters(c.data(), parts);
 }
 
 DailyProfitLossPage::DailyProfitLossPage(DailyProfitLossController *controller, QWidget *parent)

@@ -6,24 +6,24 @@
 #include "presentation/pages/reports/account_balance_changes/account_balance_changes_controller.h"
 #include "presentation/pages/reports/common/report_chip_keys.h"
 #include "presentation/pages/reports/common/report_entries_model.h"
+#include "presentation/pages/reports/common/report_parts.h"
 #include "presentation/pages/reports/common/report_toggle_chip.h"
 #include "presentation/pages/reports/common/report_values.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
-#include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/record_table_model.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -55,10 +55,7 @@ AccountBalanceChangesPage::AccountBalanceChangesPage(AccountBalanceChangesContro
     m_area = new RecordListArea(nullptr, m_cards, t.rptEmpty());
     m_area->setObjectName(QStringLiteral("accountBalanceChangesList"));
     m_area->setColumnHeadings(t.homeCurrency(), t.bkAccNumber());
-    connect(m_area, &RecordListArea::retryRequested, this, [guard] {
-        if (guard)
-            fireAndForget(guard->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c));
     // Cards: a click selects, a double click opens the statement. Table: a
     // click selects, a double click or Enter opens it.
     connect(m_area, &RecordListArea::rowTapped, this, [this](int row) {
@@ -79,29 +76,13 @@ AccountBalanceChangesPage::AccountBalanceChangesPage(AccountBalanceChangesContro
             guard->openSelectedStatement();
     });
 
-    const auto chipOf = [this](const QString &id, const QString &label, const QString &icon, std::function<void()> run) {
-        DebtorsActionChipOptions options;
-        options.compact = true;
-        auto *chip = new DebtorsActionChip(label, AppIcons::icon(icon), std::move(run), options);
-        chip->setObjectName(QStringLiteral("reportChip_") + id);
-        m_chips.append(chip);
-        return chip;
-    };
     ReportFrame::Parts parts;
-    parts.chips = {chipOf(QStringLiteral("statement"), t.statement(), QStringLiteral("receipt_long"),
-                          [guard] {
-                              if (guard)
-                                  guard->openSelectedStatement();
-                          }),
-                   chipOf(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
-                          [guard] {
-                              if (guard)
-                                  fireAndForget(guard->printShare());
-                          }),
-                   chipOf(QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"), [guard] {
-                       if (guard)
-                           fireAndForget(guard->exportExcel());
-                   })};
+    parts.chips = {reportChip(QStringLiteral("statement"), t.statement(), QStringLiteral("receipt_long"),
+                              [guard] {
+                                  if (guard)
+                                      guard->openSelectedStatement();
+                              }),
+                   reportPrintChip(c), reportExportChip(c)};
     parts.filters = [this] { return buildFilters(); };
     parts.onShow = [guard] {
         if (!guard)
@@ -146,17 +127,7 @@ AccountBalanceChangesPage::AccountBalanceChangesPage(AccountBalanceChangesContro
     column->addWidget(m_area, 1);
     parts.content = content;
     m_frame = new ReportFrame(std::move(parts));
-
-    QPointer<AccountBalanceChangesPage> self(this);
-    m_scaffold = new SystemPageScaffold(t.homeAccountBalanceChanges(), m_frame, {}, [self]() -> QCoro::Task<void> {
-        if (!self || !self->m_controller)
-            co_return;
-        auto reload = self->m_controller->load();
-        co_await std::move(reload);
-    });
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, t.homeAccountBalanceChanges(), m_frame, reportReload(c));
     // The toolbar's keys.
     reportChipKey(this, chip(QStringLiteral("statement")), QKeySequence(Qt::CTRL | Qt::Key_T));
     reportChipKey(this, chip(QStringLiteral("print")), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -168,11 +139,7 @@ AccountBalanceChangesPage::AccountBalanceChangesPage(AccountBalanceChangesContro
 
 DebtorsActionChip *AccountBalanceChangesPage::chip(const QString &id) const
 {
-    for (DebtorsActionChip *chip : m_chips) {
-        if (chip->objectName() == QStringLiteral("reportChip_") + id)
-            return chip;
-    }
-    return nullptr;
+    return m_frame->chip(QStringLiteral("reportChip_") + id);
 }
 
 void AccountBalanceChangesPage::tapRow(int row)
@@ -271,13 +238,11 @@ QWidget *AccountBalanceChangesPage::buildFilters()
 {
     const AppLocalizations &t = AppLocalizations::of();
     QPointer<AccountBalanceChangesController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("abcFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(QStringLiteral("abcFilters"));
     if (!c)
-        return body;
+        return sheet.body();
+    QWidget *body = sheet.body();
+    QVBoxLayout *column = sheet.column();
     // The field's own text, released with the sheet.
     auto *nameText = new TextController(c->name(), body);
     SystemTextField::Options nameOptions;
@@ -287,20 +252,6 @@ QWidget *AccountBalanceChangesPage::buildFilters()
     };
     auto *name = new SystemTextField(t.dcAccountName(), nameText, nameOptions);
     name->setObjectName(QStringLiteral("abcNameField"));
-    auto *currency = new LookupSelect(t.homeCurrency(), c->currencies(), c->currencyId(), [c](std::optional<qint64> id) {
-        if (c)
-            c->setCurrencyId(id);
-    });
-    currency->setObjectName(QStringLiteral("abcCurrencyField"));
-    currency->setVisible(c->useCurrency());
-    QPointer<LookupSelect> currencyField(currency);
-    auto *useCurrency = new SystemSwitchTile(t.rptUseCurrency(), c->useCurrency(), [c, currencyField](bool on) {
-        if (c)
-            c->setUseCurrency(on);
-        if (currencyField)
-            currencyField->setVisible(on);
-    });
-    useCurrency->setObjectName(QStringLiteral("abcUseCurrencyField"));
     auto *realBalance = new SystemSwitchTile(t.rptWithRealBalance(), c->withRealBalance(), [c](bool on) {
         if (c)
             c->setWithRealBalance(on);
@@ -320,27 +271,11 @@ QWidget *AccountBalanceChangesPage::buildFilters()
             c->setName(QString());
     });
 
-    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
-        if (c)
-            c->setFromDate(date);
-    });
-    from->setObjectName(QStringLiteral("abcFromDate"));
-    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
-        if (c)
-            c->setToDate(date);
-    });
-    to->setObjectName(QStringLiteral("abcToDate"));
-    auto *dates = new QHBoxLayout();
-    dates->setSpacing(12);
-    dates->addWidget(from, 1);
-    dates->addWidget(to, 1);
-    column->addLayout(dates);
+    column->addLayout(
+        reportDateRow(reportDateRange(c.data(), QStringLiteral("abcFromDate"), QStringLiteral("abcToDate"))));
     column->addWidget(name);
-    auto *first = new QHBoxLayout();
-    first->setSpacing(12);
-    first->addWidget(useCurrency, 1);
-    first->addWidget(currency, 1);
-    column->addLayout(first);
+    column->addLayout(
+        reportCurrencyFilter(c.data(), QStringLiteral("abcUseCurrencyField"), QStringLiteral("abcCurrencyField")));
     auto *second = new QHBoxLayout();
     second->setSpacing(12);
     second->addWidget(realBalance, 1);
@@ -350,7 +285,5 @@ QWidget *AccountBalanceChangesPage::buildFilters()
     clearRow->addWidget(clear);
     clearRow->addStretch(1);
     column->addLayout(clearRow);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    return sheet.finish();
 }

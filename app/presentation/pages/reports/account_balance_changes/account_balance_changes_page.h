@@ -52,7 +52,6 @@ private:
     OpsChoiceBar *m_status = nullptr;
     ReportToggleChip *m_realBalance = nullptr;
     ReportToggleChip *m_onlyCustomers = nullptr;
-    QList<DebtorsActionChip *> m_chips;
     // A double click opens the statement without changing the selection:
     // what its first press changed is put back.
     int m_lastTapRow = -1;

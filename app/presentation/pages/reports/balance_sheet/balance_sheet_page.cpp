@@ -10,6 +10,7 @@
 #include "presentation/shared/fields/debtors_show_button.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -18,7 +19,6 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QAbstractButton>
@@ -60,10 +60,7 @@ BalanceSheetPage::BalanceSheetPage(BalanceSheetController *controller, QWidget *
     m_area = new RecordListArea(nullptr, m_cards, t.rptEmpty());
     m_area->setColumnHeadings(t.homeAccount(), t.rptNumber());
     m_area->setObjectName(QStringLiteral("balanceSheetList"));
-    connect(m_area, &RecordListArea::retryRequested, this, [c] {
-        if (c)
-            fireAndForget(c->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c.data()));
     connect(m_area, &RecordListArea::rowTapped, this, [c](int row) {
         if (!c || row < 0 || row >= c->entries()->rowCount())
             return;
@@ -72,10 +69,7 @@ BalanceSheetPage::BalanceSheetPage(BalanceSheetController *controller, QWidget *
             c->toggleGroup(entry.group);
     });
 
-    m_export = reportChip(QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"), [c] {
-        if (c)
-            fireAndForget(c->exportExcel());
-    });
+    m_export = reportExportChip(c.data());
 
     ReportFrame::Parts parts;
     parts.content = m_area;
@@ -83,16 +77,8 @@ BalanceSheetPage::BalanceSheetPage(BalanceSheetController *controller, QWidget *
     parts.chips = {m_export, m_showAll, m_expandAll, m_collapseAll};
     m_frame = new ReportFrame(std::move(parts));
 
-    m_scaffold = new SystemPageScaffold(detailed ? t.homeDetailedBalanceSheet() : t.homeBalanceSheet(), m_frame, {},
-                                        [c]() -> QCoro::Task<void> {
-                                            if (!c)
-                                                co_return;
-                                            QCoro::Task<void> loading = c->load();
-                                            co_await std::move(loading);
-                                        });
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, detailed ? t.homeDetailedBalanceSheet() : t.homeBalanceSheet(), m_frame,
+                                reportReload(c.data()));
     chainTabOrder(this);
     if (c)
         connect(c, &PageController::changed, this, &BalanceSheetPage::render);

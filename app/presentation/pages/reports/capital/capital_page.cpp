@@ -3,10 +3,13 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/reports/capital/capital_controller.h"
+#include "presentation/pages/reports/common/report_chip_keys.h"
 #include "presentation/pages/reports/common/report_parts.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -15,14 +18,10 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/frame_shortcuts.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,10 +62,7 @@ CapitalPage::CapitalPage(CapitalController *controller, QWidget *parent)
     m_area = new RecordListArea(nullptr, m_cards, t.rptEmpty());
     m_area->setColumnHeadings(t.homeAccount(), t.rptNumber());
     m_area->setObjectName(QStringLiteral("capitalList"));
-    connect(m_area, &RecordListArea::retryRequested, this, [c] {
-        if (c)
-            fireAndForget(c->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c.data()));
 
     m_searchBox = new QLineEdit;
     m_searchBox->setObjectName(QStringLiteral("capitalSearch"));
@@ -85,24 +81,14 @@ CapitalPage::CapitalPage(CapitalController *controller, QWidget *parent)
         if (c)
             fireAndForget(c->shareSummary());
     };
-    m_chips = {reportChip(QStringLiteral("retry"), t.retry(), QStringLiteral("refresh"),
-                          [c] {
-                              if (c)
-                                  fireAndForget(c->load());
-                          }),
-               reportChip(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"), print, kResource, kPrint),
-               reportChip(QStringLiteral("share"), t.plShare(), QStringLiteral("share"), share)};
-
     ReportFrame::Parts parts;
+    parts.chips = {reportChip(QStringLiteral("retry"), t.retry(), QStringLiteral("refresh"), reportLoad(c.data())),
+                   reportPrintChip(c.data(), kResource, kPrint),
+                   reportChip(QStringLiteral("share"), t.plShare(), QStringLiteral("share"), share)};
     parts.filters = [this] { return buildFilters(); };
-    parts.onShow = [c] {
-        if (c)
-            fireAndForget(c->load());
-    };
+    parts.onShow = reportLoad(c.data());
     parts.content = m_area;
     parts.above = {m_searchBox, capitalNote()};
-    for (DebtorsActionChip *chip : std::as_const(m_chips))
-        parts.chips.append(chip);
     m_frame = new ReportFrame(std::move(parts));
 
     m_searchToggle = titleAction(QStringLiteral("capitalSearchToggle"), QStringLiteral("search"), t.rptCapitalSearchHint());
@@ -119,24 +105,10 @@ CapitalPage::CapitalPage(CapitalController *controller, QWidget *parent)
     m_share = titleAction(QStringLiteral("capitalShare"), QStringLiteral("share"), t.plShare());
     connect(m_share, &QToolButton::clicked, this, share);
 
-    m_scaffold = new SystemPageScaffold(t.rptCapitalStatement(), m_frame, {m_searchToggle, m_printGate, m_share},
-                                        [c]() -> QCoro::Task<void> {
-                                            if (!c)
-                                                co_return;
-                                            QCoro::Task<void> loading = c->load();
-                                            co_await std::move(loading);
-                                        });
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, t.rptCapitalStatement(), m_frame, reportReload(c.data()),
+                                {m_searchToggle, m_printGate, m_share});
     chainTabOrder(this);
-    // Ctrl+P presses Print, unless its gate keeps it from acting.
-    auto *printKey = new QShortcut(FrameShortcuts::keyOf(FrameShortcuts::Action::print), this);
-    connect(printKey, &QShortcut::activated, this, [this] {
-        QAbstractButton *button = chip(QStringLiteral("print"))->button();
-        if (button->isEnabled() && PermissionGate::allows(button))
-            button->click();
-    });
+    reportPrintKey(this, chip(QStringLiteral("print")));
     if (c)
         connect(c, &PageController::changed, this, &CapitalPage::render);
     render();
@@ -144,11 +116,7 @@ CapitalPage::CapitalPage(CapitalController *controller, QWidget *parent)
 
 DebtorsActionChip *CapitalPage::chip(const QString &id) const
 {
-    for (DebtorsActionChip *chip : m_chips) {
-        if (chip->objectName() == QStringLiteral("reportChip_") + id)
-            return chip;
-    }
-    return nullptr;
+    return m_frame->chip(QStringLiteral("reportChip_") + id);
 }
 
 RecordCard CapitalPage::cardOf(const QVariantMap &row) const
@@ -195,11 +163,8 @@ QWidget *CapitalPage::buildFilters()
 {
     const AppLocalizations &t = AppLocalizations::of();
     const QPointer<CapitalController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("capitalFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(QStringLiteral("capitalFilters"));
+    QVBoxLayout *column = sheet.column();
     column->addWidget(capitalNote());
     auto *hideZero = new SystemSwitchTile(t.rptHideZeroBalance(), c && c->hideZero(), [c](bool on) {
         if (c)
@@ -207,7 +172,5 @@ QWidget *CapitalPage::buildFilters()
     });
     hideZero->setObjectName(QStringLiteral("capitalHideZero"));
     column->addWidget(hideZero);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    return sheet.finish();
 }

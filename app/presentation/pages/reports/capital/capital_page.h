@@ -55,5 +55,4 @@ private:
     PermissionGate *m_printGate = nullptr;
     QToolButton *m_share = nullptr;
     QLineEdit *m_searchBox = nullptr;
-    QList<DebtorsActionChip *> m_chips;
 };

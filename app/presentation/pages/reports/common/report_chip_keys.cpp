@@ -1,6 +1,7 @@
 #include "presentation/pages/reports/common/report_chip_keys.h"
 
 #include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/permission_gate.h"
 
 #include <QAbstractButton>
@@ -16,5 +17,15 @@ void reportChipKey(QWidget *page, DebtorsActionChip *chip, const QKeySequence &k
     QObject::connect(shortcut, &QShortcut::activated, page, [guard] {
         if (guard && guard->isVisible() && guard->button()->isEnabled() && PermissionGate::allows(guard->button()))
             guard->button()->click();
+    });
+}
+
+void reportPrintKey(QWidget *page, DebtorsActionChip *print)
+{
+    auto *key = new QShortcut(FrameShortcuts::keyOf(FrameShortcuts::Action::print), page);
+    QObject::connect(key, &QShortcut::activated, page, [print] {
+        QAbstractButton *button = print->button();
+        if (button->isEnabled() && PermissionGate::allows(button))
+            button->click();
     });
 }

@@ -4,22 +4,23 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/reports/common/report_chip_keys.h"
+#include "presentation/pages/reports/common/report_parts.h"
 #include "presentation/pages/reports/common/report_toggle_chip.h"
 #include "presentation/pages/reports/common/report_values.h"
 #include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_controller.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/money/money_text.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,11 +63,7 @@ QWidget *drpTypeChips(const QPointer<DailyReceiptsPaymentsController> &c, const 
 
 DebtorsActionChip *DailyReceiptsPaymentsPage::chip(const QString &id) const
 {
-    for (DebtorsActionChip *chip : m_chips) {
-        if (chip->objectName() == QStringLiteral("reportChip_") + id)
-            return chip;
-    }
-    return nullptr;
+    return m_frame->chip(QStringLiteral("reportChip_") + id);
 }
 
 DailyReceiptsPaymentsPage::DailyReceiptsPaymentsPage(DailyReceiptsPaymentsController *controller, QWidget *parent)
@@ -81,47 +78,31 @@ DailyReceiptsPaymentsPage::DailyReceiptsPaymentsPage(DailyReceiptsPaymentsContro
     m_area = new RecordListArea(nullptr, m_cards, t.rptEmpty());
     m_area->setObjectName(QStringLiteral("dailyReceiptsPaymentsList"));
     m_area->setColumnHeadings(t.stDocType(), t.rptNumber());
-    connect(m_area, &RecordListArea::retryRequested, this, [guard] {
-        if (guard)
-            fireAndForget(guard->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c));
 
     // Print, each side's spreadsheet and the reset of the filters, in the frame's toolbar.
-    const auto chipOf = [this](const QString &id, const QString &label, const QString &icon, std::function<void()> run) {
-        DebtorsActionChipOptions options;
-        options.compact = true;
-        auto *chip = new DebtorsActionChip(label, AppIcons::icon(icon), std::move(run), options);
-        chip->setObjectName(QStringLiteral("reportChip_") + id);
-        m_chips.append(chip);
-        return chip;
-    };
     ReportFrame::Parts parts;
-    parts.chips = {chipOf(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
-                          [guard] {
-                              if (guard)
-                                  fireAndForget(guard->printShare());
-                          }),
-                   chipOf(QStringLiteral("exportReceive"),
-                          t.plExportExcel() + QStringLiteral(" \u2014 ") + t.rptReceipts(), QStringLiteral("download"),
-                          [guard] {
-                              if (guard)
-                                  fireAndForget(guard->exportExcel(QStringLiteral("receive")));
-                          }),
-                   chipOf(QStringLiteral("exportPay"), t.plExportExcel() + QStringLiteral(" \u2014 ") + t.rptPayments(),
-                          QStringLiteral("download"),
-                          [guard] {
-                              if (guard)
-                                  fireAndForget(guard->exportExcel(QStringLiteral("pay")));
-                          }),
-                   chipOf(QStringLiteral("reset"), t.rptResetFilters(), QStringLiteral("filter_alt_off"), [guard] {
+    parts.chips = {reportPrintChip(c),
+                   reportChip(QStringLiteral("exportReceive"),
+                              t.plExportExcel() + QStringLiteral(" \u2014 ") + t.rptReceipts(),
+                              QStringLiteral("download"),
+                              [guard] {
+                                  if (guard)
+                                      fireAndForget(guard->exportExcel(QStringLiteral("receive")));
+                              }),
+                   reportChip(QStringLiteral("exportPay"),
+                              t.plExportExcel() + QStringLiteral(" \u2014 ") + t.rptPayments(),
+                              QStringLiteral("download"),
+                              [guard] {
+                                  if (guard)
+                                      fireAndForget(guard->exportExcel(QStringLiteral("pay")));
+                              }),
+                   reportChip(QStringLiteral("reset"), t.rptResetFilters(), QStringLiteral("filter_alt_off"), [guard] {
                        if (guard)
                            guard->resetFilters();
                    })};
     parts.filters = [this] { return buildFilters(); };
-    parts.onShow = [guard] {
-        if (guard)
-            fireAndForget(guard->load());
-    };
+    parts.onShow = reportLoad(c);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -147,17 +128,7 @@ DailyReceiptsPaymentsPage::DailyReceiptsPaymentsPage(DailyReceiptsPaymentsContro
     column->addWidget(m_area, 1);
     parts.content = content;
     m_frame = new ReportFrame(std::move(parts));
-
-    QPointer<DailyReceiptsPaymentsPage> self(this);
-    m_scaffold = new SystemPageScaffold(t.homeDailyReceiptsPayments(), m_frame, {}, [self]() -> QCoro::Task<void> {
-        if (!self || !self->m_controller)
-            co_return;
-        auto reload = self->m_controller->load();
-        co_await std::move(reload);
-    });
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, t.homeDailyReceiptsPayments(), m_frame, reportReload(c));
     // The toolbar's keys.
     reportChipKey(this, chip(QStringLiteral("print")), QKeySequence(Qt::CTRL | Qt::Key_P));
     reportChipKey(this, chip(QStringLiteral("exportReceive")), QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -245,13 +216,10 @@ QWidget *DailyReceiptsPaymentsPage::buildFilters()
 {
     const AppLocalizations &t = AppLocalizations::of();
     QPointer<DailyReceiptsPaymentsController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("drpFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(QStringLiteral("drpFilters"));
     if (!c)
-        return body;
+        return sheet.body();
+    QVBoxLayout *column = sheet.column();
     auto *date = new SystemDateField(t.homeDate(), c->date(), [c](const QString &day) {
         if (c)
             c->setDate(day);
@@ -280,7 +248,5 @@ QWidget *DailyReceiptsPaymentsPage::buildFilters()
     column->addWidget(drpTypeChips(c, t.rptReceiveTypes(), DailyReceiptsPaymentsController::receiveValues(),
                                    c->receiveTypes()));
     column->addWidget(drpTypeChips(c, t.rptPayTypes(), DailyReceiptsPaymentsController::payValues(), c->payTypes()));
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    return sheet.finish();
 }

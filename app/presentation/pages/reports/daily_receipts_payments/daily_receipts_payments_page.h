@@ -46,7 +46,6 @@ private:
     RecordCardsModel *m_cards = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     OpsChoiceBar *m_tabs = nullptr;
-    QList<DebtorsActionChip *> m_chips;
     QWidget *m_totals = nullptr;
     QHBoxLayout *m_totalsRow = nullptr;
 };

@@ -5,22 +5,23 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/reports/common/report_chip_keys.h"
 #include "presentation/pages/reports/common/report_entries_model.h"
+#include "presentation/pages/reports/common/report_parts.h"
 #include "presentation/pages/reports/common/report_values.h"
 #include "presentation/pages/reports/income_expense/income_expense_controller.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -51,49 +52,28 @@ IncomeExpensePage::IncomeExpensePage(IncomeExpenseController *controller, QWidge
     m_area = new RecordListArea(nullptr, m_cards, t.rptEmpty());
     m_area->setObjectName(QStringLiteral("incomeExpenseList"));
     m_area->setColumnHeadings(t.homeAccount(), t.rptNumber());
-    connect(m_area, &RecordListArea::retryRequested, this, [guard] {
-        if (guard)
-            fireAndForget(guard->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c));
     connect(m_area, &RecordListArea::rowTapped, this, &IncomeExpensePage::tapRow);
 
-    const auto chipOf = [this](const QString &id, const QString &label, const QString &icon, std::function<void()> run,
-                               DebtorsActionChipOptions options = {}) {
-        options.compact = true;
-        auto *chip = new DebtorsActionChip(label, AppIcons::icon(icon), std::move(run), options);
-        chip->setObjectName(QStringLiteral("reportChip_") + id);
-        m_chips.append(chip);
-        return chip;
-    };
-    DebtorsActionChipOptions statementGate;
-    statementGate.resource = QStringLiteral("incomeExpenseReport");
-    statementGate.action = QStringLiteral("statement");
     ReportFrame::Parts parts;
-    parts.chips = {chipOf(QStringLiteral("statement"), t.statement(), QStringLiteral("receipt_long"),
-                          [guard] {
-                              if (guard)
-                                  guard->openStatementSelected();
-                          },
-                          statementGate),
-                   chipOf(QStringLiteral("rates"), t.rptManualRate(), QStringLiteral("currency_exchange"),
-                          [guard] {
-                              if (guard)
-                                  guard->openManualRates();
-                          }),
-                   chipOf(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
-                          [guard] {
-                              if (guard)
-                                  fireAndForget(guard->printShare());
-                          }),
-                   chipOf(QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"), [guard] {
+    parts.chips = {reportChip(QStringLiteral("statement"), t.statement(), QStringLiteral("receipt_long"),
+                              [guard] {
+                                  if (guard)
+                                      guard->openStatementSelected();
+                              },
+                              QStringLiteral("incomeExpenseReport"), QStringLiteral("statement")),
+                   reportChip(QStringLiteral("rates"), t.rptManualRate(), QStringLiteral("currency_exchange"),
+                              [guard] {
+                                  if (guard)
+                                      guard->openManualRates();
+                              }),
+                   reportPrintChip(c),
+                   reportChip(QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"), [guard] {
                        if (guard && !guard->exporting())
                            fireAndForget(guard->exportExcel());
                    })};
     parts.filters = [this] { return buildFilters(); };
-    parts.onShow = [guard] {
-        if (guard)
-            fireAndForget(guard->load());
-    };
+    parts.onShow = reportLoad(c);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -165,17 +145,7 @@ IncomeExpensePage::IncomeExpensePage(IncomeExpenseController *controller, QWidge
     column->addLayout(m_footerSlot);
     parts.content = content;
     m_frame = new ReportFrame(std::move(parts));
-
-    QPointer<IncomeExpensePage> self(this);
-    m_scaffold = new SystemPageScaffold(t.homeIncomeExpense(), m_frame, {}, [self]() -> QCoro::Task<void> {
-        if (!self || !self->m_controller)
-            co_return;
-        auto reload = self->m_controller->load();
-        co_await std::move(reload);
-    });
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, t.homeIncomeExpense(), m_frame, reportReload(c));
     // The toolbar's keys.
     reportChipKey(this, chip(QStringLiteral("statement")), QKeySequence(Qt::CTRL | Qt::Key_T));
     reportChipKey(this, chip(QStringLiteral("rates")), QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -188,11 +158,7 @@ IncomeExpensePage::IncomeExpensePage(IncomeExpenseController *controller, QWidge
 
 DebtorsActionChip *IncomeExpensePage::chip(const QString &id) const
 {
-    for (DebtorsActionChip *chip : m_chips) {
-        if (chip->objectName() == QStringLiteral("reportChip_") + id)
-            return chip;
-    }
-    return nullptr;
+    return m_frame->chip(QStringLiteral("reportChip_") + id);
 }
 
 void IncomeExpensePage::tapRow(int row)
@@ -333,13 +299,10 @@ QWidget *IncomeExpensePage::buildFilters()
 {
     const AppLocalizations &t = AppLocalizations::of();
     QPointer<IncomeExpenseController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("ieFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(QStringLiteral("ieFilters"));
     if (!c)
-        return body;
+        return sheet.body();
+    QVBoxLayout *column = sheet.column();
     auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
         if (c)
             c->setFromDate(date);
@@ -363,33 +326,12 @@ QWidget *IncomeExpensePage::buildFilters()
         }
     });
     useRange->setObjectName(QStringLiteral("ieUseDateRange"));
-    auto *currency = new LookupSelect(t.homeCurrency(), c->currencies(), c->currencyId(), [c](std::optional<qint64> id) {
-        if (c)
-            c->setCurrencyId(id);
-    });
-    currency->setObjectName(QStringLiteral("ieCurrencyField"));
-    currency->setVisible(c->useCurrency());
-    QPointer<LookupSelect> currencyField(currency);
-    auto *useCurrency = new SystemSwitchTile(t.rptUseCurrency(), c->useCurrency(), [c, currencyField](bool on) {
-        if (c)
-            c->setUseCurrency(on);
-        if (currencyField)
-            currencyField->setVisible(on);
-    });
-    useCurrency->setObjectName(QStringLiteral("ieUseCurrency"));
-
     column->addWidget(useRange);
     auto *dates = new QHBoxLayout();
     dates->setSpacing(12);
     dates->addWidget(from, 1);
     dates->addWidget(to, 1);
     column->addLayout(dates);
-    auto *currencies = new QHBoxLayout();
-    currencies->setSpacing(12);
-    currencies->addWidget(useCurrency, 1);
-    currencies->addWidget(currency, 1);
-    column->addLayout(currencies);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    column->addLayout(reportCurrencyFilter(c.data(), QStringLiteral("ieUseCurrency"), QStringLiteral("ieCurrencyField")));
+    return sheet.finish();
 }

@@ -56,5 +56,4 @@ private:
     QPushButton *m_next = nullptr;
     QVBoxLayout *m_footerSlot = nullptr;
     QWidget *m_footer = nullptr;
-    QList<DebtorsActionChip *> m_chips;
 };

@@ -3,27 +3,24 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/reports/common/report_chip_keys.h"
 #include "presentation/pages/reports/common/report_parts.h"
 #include "presentation/pages/reports/trial_balance/trial_balance_controller.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/shared/report/report_scaffold.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
-#include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/page/frame_shortcuts.h"
-#include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,10 +45,7 @@ TrialBalancePage::TrialBalancePage(TrialBalanceController *controller, QWidget *
     m_area = new RecordListArea(nullptr, m_cards, t.rptEmpty());
     m_area->setColumnHeadings(t.homeAccount(), t.rptNumber());
     m_area->setObjectName(QStringLiteral("trialBalanceList"));
-    connect(m_area, &RecordListArea::retryRequested, this, [c] {
-        if (c)
-            fireAndForget(c->load());
-    });
+    connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c.data()));
 
     m_levels = new OpsChoiceBar(levelOptions(), c ? c->accountLevel() : QString(), [c](const QVariant &level) {
         if (c)
@@ -76,45 +70,17 @@ TrialBalancePage::TrialBalancePage(TrialBalanceController *controller, QWidget *
     levelRow->addWidget(m_onlyCustomers, 1);
     levelRow->addWidget(m_hideZero, 1);
 
-    m_chips = {reportChip(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"),
-                          [c] {
-                              if (c)
-                                  fireAndForget(c->printShare());
-                          }),
-               reportChip(QStringLiteral("export"), t.plExportExcel(), QStringLiteral("download"), [c] {
-                   if (c)
-                       fireAndForget(c->exportExcel());
-               })};
-
     ReportFrame::Parts parts;
+    parts.chips = {reportPrintChip(c.data()), reportExportChip(c.data())};
     parts.filters = [this] { return buildFilters(); };
-    parts.onShow = [c] {
-        if (c)
-            fireAndForget(c->load());
-    };
+    parts.onShow = reportLoad(c.data());
     parts.content = m_area;
     parts.above = {levelBar};
-    for (DebtorsActionChip *chip : std::as_const(m_chips))
-        parts.chips.append(chip);
     m_frame = new ReportFrame(std::move(parts));
 
-    m_scaffold = new SystemPageScaffold(t.homeTrialBalance(), m_frame, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> loading = c->load();
-        co_await std::move(loading);
-    });
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
+    m_scaffold = reportScaffold(this, t.homeTrialBalance(), m_frame, reportReload(c.data()));
     chainTabOrder(this);
-    // Ctrl+P presses Print, unless its gate keeps it from acting.
-    auto *printKey = new QShortcut(FrameShortcuts::keyOf(FrameShortcuts::Action::print), this);
-    connect(printKey, &QShortcut::activated, this, [this] {
-        QAbstractButton *button = chip(QStringLiteral("print"))->button();
-        if (button->isEnabled() && PermissionGate::allows(button))
-            button->click();
-    });
+    reportPrintKey(this, chip(QStringLiteral("print")));
     if (c)
         connect(c, &PageController::changed, this, &TrialBalancePage::render);
     render();
@@ -122,11 +88,7 @@ TrialBalancePage::TrialBalancePage(TrialBalanceController *controller, QWidget *
 
 DebtorsActionChip *TrialBalancePage::chip(const QString &id) const
 {
-    for (DebtorsActionChip *chip : m_chips) {
-        if (chip->objectName() == QStringLiteral("reportChip_") + id)
-            return chip;
-    }
-    return nullptr;
+    return m_frame->chip(QStringLiteral("reportChip_") + id);
 }
 
 RecordCard TrialBalancePage::cardOf(const QVariantMap &row) const
@@ -185,13 +147,10 @@ QWidget *TrialBalancePage::buildFilters()
 {
     const AppLocalizations &t = AppLocalizations::of();
     const QPointer<TrialBalanceController> c(m_controller);
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("trialBalanceFilters"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(10);
+    ReportFilterSheet sheet(QStringLiteral("trialBalanceFilters"));
     if (!c)
-        return body;
+        return sheet.body();
+    QVBoxLayout *column = sheet.column();
     auto *currency = new LookupSelect(t.homeCurrency(), c->currencies(), c->currencyId(),
                                       [c](std::optional<qint64> id) {
                                           if (c && id)
@@ -210,21 +169,10 @@ QWidget *TrialBalancePage::buildFilters()
 
     auto *dates = new QWidget;
     dates->setObjectName(QStringLiteral("trialBalanceDates"));
-    auto *dateRow = new QHBoxLayout(dates);
+    QHBoxLayout *dateRow =
+        reportDateRow(reportDateRange(c.data(), QStringLiteral("trialBalanceFromDate"), QStringLiteral("trialBalanceToDate")));
     dateRow->setContentsMargins(0, 0, 0, 0);
-    dateRow->setSpacing(12);
-    auto *from = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {
-        if (c)
-            c->setFromDate(date);
-    });
-    from->setObjectName(QStringLiteral("trialBalanceFromDate"));
-    auto *to = new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &date) {
-        if (c)
-            c->setToDate(date);
-    });
-    to->setObjectName(QStringLiteral("trialBalanceToDate"));
-    dateRow->addWidget(from, 1);
-    dateRow->addWidget(to, 1);
+    dates->setLayout(dateRow);
     dates->setVisible(c->useDateRange());
     const QPointer<QWidget> datesShown(dates);
     auto *useDates = new SystemSwitchTile(t.rptUseDateRange(), c->useDateRange(), [c, datesShown](bool on) {
@@ -248,7 +196,5 @@ QWidget *TrialBalancePage::buildFilters()
     });
     hideZero->setObjectName(QStringLiteral("trialBalanceFilterHideZero"));
     column->addWidget(hideZero);
-    column->addStretch(1);
-    chainTabOrder(body);
-    return body;
+    return sheet.finish();
 }

@@ -47,7 +47,6 @@ private:
     OpsChoiceBar *m_levels = nullptr;
     SystemSwitchTile *m_onlyCustomers = nullptr;
     SystemSwitchTile *m_hideZero = nullptr;
-    QList<DebtorsActionChip *> m_chips;
     SystemPageScaffold *m_scaffold = nullptr;
     int m_currencyCount = -1;
 };
