@@ -37,13 +37,13 @@ public:
     QCoro::Task<void> setUseAsDefault(bool on);
     QCoro::Task<void> setUseDashboard(bool on);
     QCoro::Task<void> create();
-    QCoro::Task<void> updateItem(QVariantMap row);
+    QCoro::Task<void> updateItem(QVariantMap row) override;
     QCoro::Task<void> remove(qint64 rateCryId, qint64 finalCryId);
     // A row's delete: only when both of its ids read as integers.
-    QCoro::Task<void> removeRow(QVariantMap row);
+    QCoro::Task<void> removeRow(QVariantMap row) override;
     QCoro::Task<void> getRatesNow();
 
-    QString currencyLabel(qint64 id) const;
+    QString currencyLabel(qint64 id) const override;
 
     static QString formatNum(const QVariant &value, int maxFrac = 8);
     // "×" or "÷", a blank and the base rate.

@@ -190,6 +190,11 @@ QCoro::Task<void> TradingViewRatesController::remove(QVariant cry, QVariant agCr
     return removeMapping(kTvDelete, body);
 }
 
+QCoro::Task<void> TradingViewRatesController::removeRow(QVariantMap row)
+{
+    return remove(row.value(QStringLiteral("cry")), row.value(QStringLiteral("agCry")));
+}
+
 QCoro::Task<void> TradingViewRatesController::openChart(QVariantMap row)
 {
     const std::optional<QUrl> url = chartUrl(row, chartOrigin());

@@ -40,12 +40,13 @@ public:
     QCoro::Task<void> load() override;
     QCoro::Task<void> saveOptions(bool value);
     QCoro::Task<void> create();
-    QCoro::Task<void> updateItem(QVariantMap row);
+    QCoro::Task<void> updateItem(QVariantMap row) override;
     QCoro::Task<void> remove(QVariant cry, QVariant agCry);
+    QCoro::Task<void> removeRow(QVariantMap row) override;
     QCoro::Task<void> openChart(QVariantMap row);
     QCoro::Task<void> refreshRates();
 
-    QString currencyLabel(qint64 id) const;
+    QString currencyLabel(qint64 id) const override;
     QStringList exchangeSymbols() const;
     QString exchangeLabel(const QString &code) const;
 

@@ -27,6 +27,13 @@ public:
     ServerListModel *rowsModel() const { return m_rowsModel; }
 
     QList<qint64> currencyIds() const;
+    // A currency of the pickers as they show it.
+    virtual QString currencyLabel(qint64 id) const = 0;
+
+    // Sends a row as its editor left it.
+    virtual QCoro::Task<void> updateItem(QVariantMap row) = 0;
+    // A row's delete, after the user confirms.
+    virtual QCoro::Task<void> removeRow(QVariantMap row) = 0;
 
     // A server flag that is the boolean true.
     static bool isTrue(const QVariant &value);
