@@ -264,7 +264,7 @@ void BranchUsersPage::render()
     BranchUsersController *c = m_controller;
     if (!c)
         return;
-    m_stack->showLoading(c->loading());
+    m_stack->showState(c->loading());
     const QVariantList ids = c->branchIds();
     m_filter->setItems(ids);
     m_target->setItems(ids);

@@ -290,7 +290,7 @@ void ConfidentialAccountsPage::render()
     ConfidentialAccountsController *c = m_controller;
     if (!c)
         return;
-    m_stack->showLoading(c->loading());
+    m_stack->showState(c->loading());
     m_deleteAction->setEnabled(!c->busy());
     m_account->setItems(c->accountIds());
     m_account->setValue(c->pickedAccountId() ? QVariant(*c->pickedAccountId()) : QVariant());

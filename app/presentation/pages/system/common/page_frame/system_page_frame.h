@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error_hooks.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -27,4 +29,15 @@ SystemPageScaffold *systemPageFrame(QWidget *page, const QString &title, QWidget
         QCoro::Task<void> reloading = c->reload();
         co_await std::move(reloading);
     }, actions);
+}
+
+// A retry that reloads the page's controller while it lives.
+template<typename Controller>
+std::function<void()> systemRetry(Controller *controller)
+{
+    const QPointer<Controller> c = controller;
+    return [c] {
+        if (c)
+            fireAndForget(c->reload());
+    };
 }
