@@ -3,6 +3,8 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/rate_feed/rate_feed_controller.h"
 #include "presentation/pages/system/common/rate_feed/rate_feed_edit_sheet.h"
 #include "presentation/theme/app_colors.h"
@@ -17,13 +19,10 @@
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QToolButton>
 
 RateFeedPage::RateFeedPage(RateFeedController *controller, QString resource, QWidget *parent)
@@ -36,9 +35,6 @@ RateFeedPage::RateFeedPage(RateFeedController *controller, QString resource, QWi
 void RateFeedPage::assemble(const QString &title, QToolButton *sync, QWidget *newRow, QWidget *options,
                             QWidget *rows)
 {
-    const QPointer<RateFeedController> c = m_feed;
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -52,17 +48,9 @@ void RateFeedPage::assemble(const QString &title, QToolButton *sync, QWidget *ne
     topColumn->addWidget(options);
     column->addWidget(top);
     column->addWidget(rows, 1);
-    m_stack->addWidget(content);
+    m_stack = new SystemStateStack(content);
 
-    m_scaffold = new SystemPageScaffold(title, m_stack, {sync}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
+    m_scaffold = systemPageFrame(this, title, m_stack, m_feed.data(), {sync});
     FrameShortcuts::install(content);
     keepTabOrderFromLayout(content);
 
@@ -174,13 +162,13 @@ QCoro::Task<void> RateFeedPage::editRow(QVariantMap row)
 
 bool RateFeedPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void RateFeedPage::renderFeed(std::initializer_list<SystemSearchSelect *> currencySelects)
 {
     RateFeedController *c = m_feed;
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_stack->showState(c->loading());
     QVariantList ids;
     for (qint64 id : c->currencyIds())
         ids << id;

@@ -12,7 +12,6 @@
 class CustomButton;
 class QLabel;
 class QLayout;
-class QStackedWidget;
 class QToolButton;
 class RateFeedController;
 class RateFeedEditSheet;
@@ -20,6 +19,7 @@ class RecordCardsModel;
 class RecordListArea;
 class SystemPageScaffold;
 class SystemSearchSelect;
+class SystemStateStack;
 struct RecordCard;
 
 // Base of the two rate-source pages: the new row's card and the options' card
@@ -76,7 +76,7 @@ private:
     QPointer<RateFeedController> m_feed;
     const QString m_resource;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     RecordListArea *m_rows = nullptr;
     RecordCardsModel *m_cards = nullptr;
     CustomButton *m_add = nullptr;
