@@ -6,7 +6,7 @@
 #include "presentation/pages/system/branch_users/branch_users_controller.h"
 #include "presentation/pages/system/common/list_page/selectable_list.h"
 #include "presentation/pages/system/common/list_page/system_list_toolbar.h"
-#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/list_page/system_list_frame.h"
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_date_time.h"
 #include "presentation/theme/app_colors.h"
@@ -57,20 +57,12 @@ BranchUsersPage::BranchUsersPage(BranchUsersController *controller, QWidget *par
     setObjectName(QStringLiteral("branchUsersPage"));
     const AppLocalizations &loc = AppLocalizations::of();
 
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildToolbar());
-    column->addWidget(buildAssignment());
-    column->addWidget(buildList(), 1);
-    m_stack = new SystemStateStack(content);
-
-    m_scaffold = systemPageFrame(this, loc.sysBranchUsers(), m_stack, controller);
-    if (QToolButton *refresh = m_scaffold->refreshButton())
-        refresh->setToolTip(loc.sysRefresh());
-    FrameShortcuts::install(content);
-    keepTabOrderFromLayout(content);
+    QWidget *toolbar = buildToolbar();
+    QWidget *assignment = buildAssignment();
+    const SystemListFrame frame =
+        systemListFrame(this, loc.sysBranchUsers(), controller, toolbar, assignment, buildList());
+    m_stack = frame.stack;
+    m_scaffold = frame.scaffold;
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &BranchUsersPage::render);

@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/list_page/selectable_list.h"
 #include "presentation/pages/system/common/list_page/system_list_toolbar.h"
-#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/list_page/system_list_frame.h"
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/confidential_accounts/confidential_accounts_controller.h"
 #include "presentation/shared/system_labels.h"
@@ -55,26 +55,17 @@ ConfidentialAccountsPage::ConfidentialAccountsPage(ConfidentialAccountsControlle
     setObjectName(QStringLiteral("confidentialAccountsPage"));
     const AppLocalizations &loc = AppLocalizations::of();
 
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildToolbar());
+    QWidget *toolbar = buildToolbar();
     auto *sections = new QWidget;
     auto *sectionsColumn = new QVBoxLayout(sections);
     sectionsColumn->setContentsMargins(12, 0, 12, 8);
     sectionsColumn->setSpacing(0);
     sectionsColumn->addWidget(buildAddSection());
     sectionsColumn->addWidget(buildEditor());
-    column->addWidget(sections);
-    column->addWidget(buildList(), 1);
-    m_stack = new SystemStateStack(content);
-
-    m_scaffold = systemPageFrame(this, loc.sysConfidentialAccounts(), m_stack, controller);
-    if (QToolButton *refresh = m_scaffold->refreshButton())
-        refresh->setToolTip(loc.sysRefresh());
-    FrameShortcuts::install(content);
-    keepTabOrderFromLayout(content, {sections});
+    const SystemListFrame frame = systemListFrame(this, loc.sysConfidentialAccounts(), controller, toolbar, sections,
+                                                  buildList(), {sections});
+    m_stack = frame.stack;
+    m_scaffold = frame.scaffold;
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &ConfidentialAccountsPage::render);
