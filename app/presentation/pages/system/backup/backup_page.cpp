@@ -4,6 +4,8 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/backup/backup_controller.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_date_time.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/amount_text.h"
@@ -22,9 +24,6 @@
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_error_body.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -35,7 +34,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -106,32 +104,16 @@ BackupPage::BackupPage(BackupController *controller, QWidget *parent)
 {
     setObjectName(QStringLiteral("backupPage"));
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<BackupController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    m_errorBody = new SystemErrorBody(QString(), [c] {
-        if (c)
-            fireAndForget(c->reload());
-    });
-    m_stack->addWidget(m_errorBody);
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("backupTabs"));
     m_tabs->setDocumentMode(true);
     m_tabs->addTab(buildHistory(), loc.sysBkHistoryTabShort());
     m_tabs->addTab(buildOptions(), loc.sysBkOptionsTabShort());
     m_tabs->addTab(buildMigration(), loc.sysBkMigrationTabShort());
-    m_stack->addWidget(m_tabs);
+    m_stack = new SystemStateStack(m_tabs, systemRetry(controller));
 
-    m_scaffold = new SystemPageScaffold(loc.sysBackupFile(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
+    m_scaffold = systemPageFrame(this, loc.sysBackupFile(), m_stack, controller);
     for (int tab = 0; tab < m_tabs->count(); ++tab)
         keepTabOrderFromLayout(m_tabs->widget(tab));
 
@@ -447,12 +429,17 @@ QList<QLabel *> BackupPage::previewChips() const
 
 bool BackupPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 bool BackupPage::showsErrorBody() const
 {
-    return m_stack->currentIndex() == 1;
+    return m_stack->showsError();
+}
+
+SystemErrorBody *BackupPage::errorBody() const
+{
+    return m_stack->errorBody();
 }
 
 void BackupPage::render()
@@ -462,8 +449,7 @@ void BackupPage::render()
         return;
     const AppLocalizations &loc = AppLocalizations::of();
     const bool failed = !c->error().isEmpty() && c->historyRows().isEmpty();
-    m_stack->setCurrentIndex(c->loading() ? 0 : failed ? 1 : 2);
-    m_errorBody->messageLabel()->setText(c->error());
+    m_stack->showState(c->loading(), failed, c->error());
 
     m_from->setValue(c->fromDate());
     m_to->setValue(c->toDate());

@@ -12,13 +12,13 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QStackedWidget;
 class QTabWidget;
 class RecordCardsModel;
 class RecordListArea;
 class SystemDateField;
 class SystemErrorBody;
 class SystemPageScaffold;
+class SystemStateStack;
 class SystemSwitchTile;
 class SystemTextField;
 
@@ -33,7 +33,7 @@ public:
     BackupController *controller() const { return m_controller; }
     bool showsLoadingBody() const;
     bool showsErrorBody() const;
-    SystemErrorBody *errorBody() const { return m_errorBody; }
+    SystemErrorBody *errorBody() const;
     QTabWidget *tabs() const { return m_tabs; }
 
     // History.
@@ -75,8 +75,7 @@ private:
 
     QPointer<BackupController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    SystemErrorBody *m_errorBody = nullptr;
+    SystemStateStack *m_stack = nullptr;
     QTabWidget *m_tabs = nullptr;
 
     SystemDateField *m_from = nullptr;

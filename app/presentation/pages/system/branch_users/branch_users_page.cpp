@@ -4,29 +4,27 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/branch_users/branch_users_controller.h"
+#include "presentation/pages/system/common/list_page/selectable_list.h"
+#include "presentation/pages/system/common/list_page/system_list_toolbar.h"
+#include "presentation/pages/system/common/list_page/system_list_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_date_time.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
-#include "presentation/widgets/page/system_section_header.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <QTreeView>
 
 namespace {
 const QString kUsersResource = BranchUsersController::kResource;
@@ -58,32 +56,13 @@ BranchUsersPage::BranchUsersPage(BranchUsersController *controller, QWidget *par
 {
     setObjectName(QStringLiteral("branchUsersPage"));
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<BranchUsersController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildToolbar());
-    column->addWidget(buildAssignment());
-    column->addWidget(buildList(), 1);
-    m_stack->addWidget(content);
-
-    m_scaffold = new SystemPageScaffold(loc.sysBranchUsers(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    if (QToolButton *refresh = m_scaffold->refreshButton())
-        refresh->setToolTip(loc.sysRefresh());
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(content);
-    keepTabOrderFromLayout(content);
+    QWidget *toolbar = buildToolbar();
+    QWidget *assignment = buildAssignment();
+    const SystemListFrame frame =
+        systemListFrame(this, loc.sysBranchUsers(), controller, toolbar, assignment, buildList());
+    m_stack = frame.stack;
+    m_scaffold = frame.scaffold;
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &BranchUsersPage::render);
@@ -122,23 +101,15 @@ QWidget *BranchUsersPage::buildToolbar()
         if (c)
             c->openGroupPermissions();
     });
-    m_count = new QLabel;
-    m_count->setObjectName(QStringLiteral("branchUsersCount"));
-    m_count->setProperty("kitChip", true);
+    m_toolbar = new SystemListToolbar(QStringLiteral("branchUsers"), loc.sysUsListTitle(),
+                                      {m_groupPermissions, m_permissions, m_editUser,
+                                       new PermissionGate(kUsersResource, QStringLiteral("create"), m_newUser)});
+    return m_toolbar;
+}
 
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("branchUsersToolbar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(8);
-    row->addWidget(new SystemSectionHeader(loc.sysUsListTitle()));
-    row->addWidget(m_count);
-    row->addStretch(1);
-    row->addWidget(m_groupPermissions);
-    row->addWidget(m_permissions);
-    row->addWidget(m_editUser);
-    row->addWidget(new PermissionGate(kUsersResource, QStringLiteral("create"), m_newUser));
-    return bar;
+QLabel *BranchUsersPage::countLabel() const
+{
+    return m_toolbar->countLabel();
 }
 
 QWidget *BranchUsersPage::buildAssignment()
@@ -260,7 +231,7 @@ QWidget *BranchUsersPage::buildList()
             c->selectUser(*id);
         return id;
     };
-    connect(m_users, &RecordListArea::rowTapped, this, [selectRow](int row) { selectRow(row); });
+    selectRowOnPress(m_users, this, [selectRow](int row) { selectRow(row); });
     connect(m_users, &RecordListArea::rowButton, this, [c, selectRow](int row, const QString &button) {
         if (!c || PermissionGate::levelOf(kUsersResource, QStringLiteral("update")) != 0)
             return;
@@ -272,25 +243,12 @@ QWidget *BranchUsersPage::buildList()
         else if (button == permissionsButton)
             c->openPermissions(*id);
     });
-    if (QTreeView *table = m_users->table()) {
-        connect(table, &QTreeView::clicked, this, [this, selectRow](const QModelIndex &index) {
-            if (!m_users->tableModel())
-                return;
-            const int row = m_users->tableModel()->sourceRow(index);
-            if (row >= 0)
-                selectRow(row);
-        });
-    }
-    auto *holder = new QWidget;
-    auto *margin = new QVBoxLayout(holder);
-    margin->setContentsMargins(12, 0, 12, 8);
-    margin->addWidget(m_users);
-    return holder;
+    return systemListHolder(m_users);
 }
 
 bool BranchUsersPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void BranchUsersPage::render()
@@ -298,14 +256,13 @@ void BranchUsersPage::render()
     BranchUsersController *c = m_controller;
     if (!c)
         return;
-    const AppLocalizations &loc = AppLocalizations::of();
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_stack->showState(c->loading());
     const QVariantList ids = c->branchIds();
     m_filter->setItems(ids);
     m_target->setItems(ids);
     m_filter->setValue(usersValue(c->filterBranchId()));
     m_target->setValue(usersValue(c->targetBranchId()));
-    m_count->setText(labelledNumber(loc.sysCount(), c->users().size()));
+    m_toolbar->setCount(c->users().size());
     if (m_selectedShown != c->selectedUserId()) {
         m_selectedShown = c->selectedUserId();
         m_cards->reformat();

@@ -9,11 +9,12 @@ class BranchUsersController;
 class CustomButton;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class RecordCardsModel;
 class RecordListArea;
+class SystemListToolbar;
 class SystemPageScaffold;
 class SystemSearchSelect;
+class SystemStateStack;
 
 // The firm's users by branch: the actions and the count in a toolbar, the
 // branch filter and the assignment below it, the users as a table (cards
@@ -40,7 +41,7 @@ public:
     QPushButton *editUserButton() const { return m_editUser; }
     QPushButton *permissionsButtonWidget() const { return m_permissions; }
     QPushButton *groupPermissionsButton() const { return m_groupPermissions; }
-    QLabel *countLabel() const { return m_count; }
+    QLabel *countLabel() const;
 
 private:
     QWidget *buildToolbar();
@@ -50,7 +51,7 @@ private:
 
     QPointer<BranchUsersController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     RecordListArea *m_users = nullptr;
     RecordCardsModel *m_cards = nullptr;
     SystemSearchSelect *m_filter = nullptr;
@@ -62,6 +63,6 @@ private:
     QPushButton *m_editUser = nullptr;
     QPushButton *m_permissions = nullptr;
     QPushButton *m_groupPermissions = nullptr;
-    QLabel *m_count = nullptr;
+    SystemListToolbar *m_toolbar = nullptr;
     std::optional<qint64> m_selectedShown;
 };

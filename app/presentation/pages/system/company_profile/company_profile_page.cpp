@@ -2,6 +2,8 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/company_profile/company_profile_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -13,9 +15,6 @@
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_error_body.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QBoxLayout>
@@ -23,7 +22,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 
 namespace {
 const QString kCpResource = CompanyProfileController::kResource;
@@ -86,15 +84,6 @@ CompanyProfilePage::CompanyProfilePage(CompanyProfileController *controller, QWi
 {
     setObjectName(QStringLiteral("companyProfilePage"));
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<CompanyProfileController> c = controller;
-
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    m_errorBody = new SystemErrorBody(QString(), [c] {
-        if (c)
-            fireAndForget(c->reload());
-    });
-    m_stack->addWidget(m_errorBody);
 
     // Fields 1 to 14, then the logo with fields 15 to 22.
     QWidget *details = buildSection(loc.sysCompanyExchangeDetails(), 0, 13);
@@ -116,17 +105,9 @@ CompanyProfilePage::CompanyProfilePage(CompanyProfileController *controller, QWi
         controller->lookups()->showIn(m_shell->errorBanner());
         m_focus.emplace(m_shell->toolbar(), controller->shownVoucher());
     }
-    m_stack->addWidget(m_shell);
+    m_stack = new SystemStateStack(m_shell, systemRetry(controller));
 
-    m_scaffold = new SystemPageScaffold(loc.sysCompanyProfile(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
+    m_scaffold = systemPageFrame(this, loc.sysCompanyProfile(), m_stack, controller);
     FrameShortcuts::install(m_shell);
     keepTabOrderFromLayout(m_shell);
 
@@ -230,12 +211,17 @@ SystemTextField *CompanyProfilePage::field(const QString &key) const
 
 bool CompanyProfilePage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 bool CompanyProfilePage::showsErrorBody() const
 {
-    return m_stack->currentIndex() == 1;
+    return m_stack->showsError();
+}
+
+SystemErrorBody *CompanyProfilePage::errorBody() const
+{
+    return m_stack->errorBody();
 }
 
 void CompanyProfilePage::render()
@@ -244,14 +230,13 @@ void CompanyProfilePage::render()
     if (!c)
         return;
     const bool failed = !c->loaded() && !c->loadError().isEmpty();
-    m_stack->setCurrentIndex(c->loading() || (!c->loaded() && c->loadingVoucher()) ? 0 : failed ? 1 : 2);
-    m_errorBody->messageLabel()->setText(c->loadError());
+    m_stack->showState(c->loading() || (!c->loaded() && c->loadingVoucher()), failed, c->loadError());
     m_error->setText(c->errorText());
     m_error->setVisible(!c->errorText().isEmpty());
     renderLogo();
     m_select->setEnabled(!c->logoUploading());
     // The form opens with the cursor in its first field.
-    if (!m_focused && m_stack->currentIndex() == 2) {
+    if (!m_focused && m_stack->showsContent()) {
         m_focused = true;
         m_fields.first()->lineEdit()->setFocus(Qt::OtherFocusReason);
     }

@@ -13,9 +13,9 @@ class CustomButton;
 class OpsFormShell;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class SystemErrorBody;
 class SystemPageScaffold;
+class SystemStateStack;
 class SystemTextField;
 
 // The company profile: the logo card beside the contact fields, the
@@ -29,7 +29,7 @@ public:
     CompanyProfileController *controller() const { return m_controller; }
     bool showsLoadingBody() const;
     bool showsErrorBody() const;
-    SystemErrorBody *errorBody() const { return m_errorBody; }
+    SystemErrorBody *errorBody() const;
     SystemTextField *field(const QString &key) const;
     CustomButton *saveButton() const { return m_save; }
     QPushButton *selectImageButton() const { return m_select; }
@@ -47,8 +47,7 @@ private:
 
     QPointer<CompanyProfileController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    SystemErrorBody *m_errorBody = nullptr;
+    SystemStateStack *m_stack = nullptr;
     OpsFormShell *m_shell = nullptr;
     QList<SystemTextField *> m_fields;
     QLabel *m_error = nullptr;

@@ -3,22 +3,23 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/list_page/selectable_list.h"
+#include "presentation/pages/system/common/list_page/system_list_toolbar.h"
+#include "presentation/pages/system/common/list_page/system_list_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/confidential_accounts/confidential_accounts_controller.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
 
@@ -27,9 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <QTreeView>
 
 namespace {
 const QString kHiddenResource = ConfidentialAccountsController::kResource;
@@ -55,38 +54,18 @@ ConfidentialAccountsPage::ConfidentialAccountsPage(ConfidentialAccountsControlle
 {
     setObjectName(QStringLiteral("confidentialAccountsPage"));
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<ConfidentialAccountsController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildToolbar());
+    QWidget *toolbar = buildToolbar();
     auto *sections = new QWidget;
     auto *sectionsColumn = new QVBoxLayout(sections);
     sectionsColumn->setContentsMargins(12, 0, 12, 8);
     sectionsColumn->setSpacing(0);
     sectionsColumn->addWidget(buildAddSection());
     sectionsColumn->addWidget(buildEditor());
-    column->addWidget(sections);
-    column->addWidget(buildList(), 1);
-    m_stack->addWidget(content);
-
-    m_scaffold = new SystemPageScaffold(loc.sysConfidentialAccounts(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    if (QToolButton *refresh = m_scaffold->refreshButton())
-        refresh->setToolTip(loc.sysRefresh());
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(content);
-    keepTabOrderFromLayout(content, {sections});
+    const SystemListFrame frame = systemListFrame(this, loc.sysConfidentialAccounts(), controller, toolbar, sections,
+                                                  buildList(), {sections});
+    m_stack = frame.stack;
+    m_scaffold = frame.scaffold;
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &ConfidentialAccountsPage::render);
@@ -96,9 +75,6 @@ ConfidentialAccountsPage::ConfidentialAccountsPage(ConfidentialAccountsControlle
 QWidget *ConfidentialAccountsPage::buildToolbar()
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    m_count = new QLabel;
-    m_count->setObjectName(QStringLiteral("confidentialAccountsCount"));
-    m_count->setProperty("kitChip", true);
     const QPointer<ConfidentialAccountsController> c = m_controller;
     // A table row shows no icons: the selected row's actions stand here.
     m_usersAction = OpsFormShell::outlinedButton(loc.sysCaUsers(), QStringLiteral("manage_accounts"),
@@ -116,17 +92,15 @@ QWidget *ConfidentialAccountsPage::buildToolbar()
             fireAndForget(c->deleteSelected());
     });
 
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("confidentialAccountsToolbar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(8);
-    row->addWidget(new SystemSectionHeader(loc.sysConfidentialAccounts()));
-    row->addWidget(m_count);
-    row->addStretch(1);
-    row->addWidget(new PermissionGate(kHiddenResource, QStringLiteral("delete"), m_deleteAction));
-    row->addWidget(new PermissionGate(kHiddenResource, QStringLiteral("update"), m_usersAction));
-    return bar;
+    m_toolbar = new SystemListToolbar(QStringLiteral("confidentialAccounts"), loc.sysConfidentialAccounts(),
+                                      {new PermissionGate(kHiddenResource, QStringLiteral("delete"), m_deleteAction),
+                                       new PermissionGate(kHiddenResource, QStringLiteral("update"), m_usersAction)});
+    return m_toolbar;
+}
+
+QLabel *ConfidentialAccountsPage::countLabel() const
+{
+    return m_toolbar->countLabel();
 }
 
 QWidget *ConfidentialAccountsPage::buildAddSection()
@@ -284,7 +258,7 @@ QWidget *ConfidentialAccountsPage::buildList()
         if (const std::optional<qint64> id = ConfidentialAccountsController::rowAccountId(m_rows->rowAt(row)))
             c->selectRow(id);
     };
-    connect(m_rows, &RecordListArea::rowTapped, this, selectRow);
+    selectRowOnPress(m_rows, this, selectRow);
     connect(m_rows, &RecordListArea::rowButton, this, [this, c](int row, const QString &button) {
         if (!c)
             return;
@@ -294,25 +268,12 @@ QWidget *ConfidentialAccountsPage::buildList()
         else if (button == deleteButton && PermissionGate::levelOf(kHiddenResource, QStringLiteral("delete")) == 0)
             fireAndForget(c->deleteRow(item));
     });
-    if (QTreeView *table = m_rows->table()) {
-        connect(table, &QTreeView::clicked, this, [this, selectRow](const QModelIndex &index) {
-            if (!m_rows->tableModel())
-                return;
-            const int row = m_rows->tableModel()->sourceRow(index);
-            if (row >= 0)
-                selectRow(row);
-        });
-    }
-    auto *holder = new QWidget;
-    auto *margin = new QVBoxLayout(holder);
-    margin->setContentsMargins(12, 0, 12, 8);
-    margin->addWidget(m_rows);
-    return holder;
+    return systemListHolder(m_rows);
 }
 
 bool ConfidentialAccountsPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void ConfidentialAccountsPage::render()
@@ -320,11 +281,11 @@ void ConfidentialAccountsPage::render()
     ConfidentialAccountsController *c = m_controller;
     if (!c)
         return;
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_stack->showState(c->loading());
     m_deleteAction->setEnabled(!c->busy());
     m_account->setItems(c->accountIds());
     m_account->setValue(c->pickedAccountId() ? QVariant(*c->pickedAccountId()) : QVariant());
-    m_count->setText(labelledNumber(AppLocalizations::of().sysCount(), c->rows().size()));
+    m_toolbar->setCount(c->rows().size());
     m_addSection->setVisible(!c->editingUsers());
     m_editor->setVisible(c->editingUsers());
     renderEditor();

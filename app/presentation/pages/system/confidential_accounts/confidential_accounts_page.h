@@ -11,11 +11,12 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QStackedWidget;
 class RecordCardsModel;
 class RecordListArea;
+class SystemListToolbar;
 class SystemPageScaffold;
 class SystemSearchSelect;
+class SystemStateStack;
 
 // The confidential accounts: the count in a toolbar, the add section (or the
 // permitted-users editor of one account) below it, the accounts as a table
@@ -42,7 +43,7 @@ public:
     QListWidget *userList() const { return m_userList; }
     CustomButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
-    QLabel *countLabel() const { return m_count; }
+    QLabel *countLabel() const;
     // The selected row's two actions, as its card's icons do them.
     QPushButton *usersToolButton() const { return m_usersAction; }
     QPushButton *deleteToolButton() const { return m_deleteAction; }
@@ -57,7 +58,7 @@ private:
 
     QPointer<ConfidentialAccountsController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     RecordListArea *m_rows = nullptr;
     RecordCardsModel *m_cards = nullptr;
     QWidget *m_addSection = nullptr;
@@ -70,7 +71,7 @@ private:
     QLabel *m_noUsers = nullptr;
     CustomButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
-    QLabel *m_count = nullptr;
+    SystemListToolbar *m_toolbar = nullptr;
     QPushButton *m_usersAction = nullptr;
     QPushButton *m_deleteAction = nullptr;
     QString m_usersShown;

@@ -5,35 +5,25 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/rate_figures.h"
-#include "presentation/pages/system/common/system_write_gate.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/widgets/fields/text_controller.h"
-#include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QPointer>
 
 namespace {
-const QString kRcCurrencies = QStringLiteral("/currencies");
 const QString kRcCenter = QStringLiteral("/exchange/rates/center");
 const QString kRcOptions = QStringLiteral("/exchange/rates/center-options");
 const QString kRcUpdate = QStringLiteral("/exchange/rates/center/update");
 const QString kRcDelete = QStringLiteral("/exchange/rates/center/delete");
 const QString kRcRefresh = QStringLiteral("/exchange/rates/refresh");
 const QString kRcDash = QStringLiteral("\u2014");
-
-bool rcIsTrue(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Bool && value.toBool();
-}
 } // namespace
 
 RateCenterController::RateCenterController(QObject *parent)
-    : SystemFeatureController(parent)
+    : RateFeedController(kResource, parent)
     , m_intervalText(new TextController(QStringLiteral("30"), this))
-    , m_rowsModel(new ServerListModel(this))
 {
 }
 
@@ -49,40 +39,20 @@ void RateCenterController::setFinalCurrencyId(std::optional<qint64> id)
     emit changed();
 }
 
-void RateCenterController::setRows(QList<QVariantMap> rows)
-{
-    m_rows = std::move(rows);
-    m_rowsModel->showRows(m_rows);
-}
-
-void RateCenterController::setWorking(bool on)
-{
-    if (m_working == on)
-        return;
-    m_working = on;
-    emit changed();
-}
-
 QCoro::Task<void> RateCenterController::load()
 {
     QPointer<RateCenterController> self(this);
-    // A later load wins: an earlier one that answers late changes nothing.
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    setLoading(true);
-    clearError();
+    const LatestAnswer::Ticket ticket = startLoad();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
 
-    QCoro::Task<ApiResult<QVariant>> currenciesRequest = repository->getRows(kRcCurrencies);
-    const ApiResult<QVariant> currencies = co_await std::move(currenciesRequest);
-    if (!self || !m_loads.isLatest(ticket))
+    QCoro::Task<bool> currenciesLoad = loadCurrencies(ticket);
+    const bool current = co_await std::move(currenciesLoad);
+    if (!self || !current)
         co_return;
-    // The currencies only fill the pickers: a failure keeps what they had.
-    if (currencies.isSuccess())
-        m_currencies = systemNormalizeMapList(currencies.value());
 
     QCoro::Task<ApiResult<QVariant>> rowsRequest = repository->getRows(kRcCenter);
     const ApiResult<QVariant> rows = co_await std::move(rowsRequest);
-    if (!self || !m_loads.isLatest(ticket))
+    if (!self || !isLatestLoad(ticket))
         co_return;
     if (rows.isSuccess())
         setRows(systemNormalizeMapList(rows.value()));
@@ -91,7 +61,7 @@ QCoro::Task<void> RateCenterController::load()
 
     QCoro::Task<ApiResult<QVariant>> optionsRequest = repository->get(kRcOptions);
     const ApiResult<QVariant> options = co_await std::move(optionsRequest);
-    if (!self || !m_loads.isLatest(ticket))
+    if (!self || !isLatestLoad(ticket))
         co_return;
     // The options keep their values when they cannot be read.
     if (options.isSuccess()) {
@@ -108,7 +78,7 @@ QCoro::Task<void> RateCenterController::load()
 
 QCoro::Task<void> RateCenterController::saveOptions(bool silent)
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+    if (!writeAllowed(QStringLiteral("update")))
         co_return;
     bool ok = false;
     const int typed = m_intervalText->text().trimmed().toInt(&ok);
@@ -139,7 +109,7 @@ QCoro::Task<void> RateCenterController::saveOptions(bool silent)
 
 QCoro::Task<void> RateCenterController::setOption(bool &field, bool on)
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource)) {
+    if (!writeAllowed(QStringLiteral("update"))) {
         // The switch shows the value it had.
         emit changed();
         co_return;
@@ -167,31 +137,20 @@ QCoro::Task<void> RateCenterController::setUseDashboard(bool on)
 
 QCoro::Task<void> RateCenterController::create()
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("create"), kResource))
+    if (!writeAllowed(QStringLiteral("create")))
         co_return;
     if (!m_rateCurrencyId) {
         showError(AppLocalizations::of().sysRcSelectCurrency());
         co_return;
     }
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
-    QPointer<RateCenterController> self(this);
     const qint64 rateId = *m_rateCurrencyId;
     const qint64 finalId = m_finalCurrencyId.value_or(rateId);
-    setWorking(true);
     const QVariantMap body{{QStringLiteral("rateCryId"), rateId}, {QStringLiteral("finalCryId"), finalId}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->post(kRcCenter, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<Written>> posting = postMapping(kRcCenter, body);
+    std::optional<Written> written = co_await std::move(posting);
+    if (!written)
         co_return;
-    setWorking(false);
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
-    if (rcIsTrue(repository->asMap(result.value()).value(QStringLiteral("duplicated")))) {
+    if (isTrue(written->answer.value(QStringLiteral("duplicated")))) {
         showError(AppLocalizations::of().sysRcDuplicatedMapping());
         co_return;
     }
@@ -199,19 +158,14 @@ QCoro::Task<void> RateCenterController::create()
     m_finalCurrencyId.reset();
     emit changed();
     Utils::showSnackBar(AppLocalizations::of().sysRcMappingAdded(), SnackBarType::success);
-    lease->release();
+    written->lease->release();
     fireAndForget(load());
 }
 
 QCoro::Task<void> RateCenterController::updateItem(QVariantMap row)
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+    if (!writeAllowed(QStringLiteral("update")))
         co_return;
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
-    QPointer<RateCenterController> self(this);
-    setWorking(true);
     const QVariantMap body{
         {QStringLiteral("rateCryId"), row.value(QStringLiteral("rateCryId"))},
         {QStringLiteral("finalCryId"), row.value(QStringLiteral("finalCryId"))},
@@ -219,30 +173,24 @@ QCoro::Task<void> RateCenterController::updateItem(QVariantMap row)
         {QStringLiteral("finalPlus"), row.value(QStringLiteral("finalPlus"))},
         {QStringLiteral("buyPoint"), row.value(QStringLiteral("buyPoint"))},
         {QStringLiteral("sellPoint"), row.value(QStringLiteral("sellPoint"))},
-        {QStringLiteral("ignored"), rcIsTrue(row.value(QStringLiteral("ignored")))},
+        {QStringLiteral("ignored"), isTrue(row.value(QStringLiteral("ignored")))},
     };
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->post(kRcUpdate, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<Written>> posting = postMapping(kRcUpdate, body);
+    std::optional<Written> written = co_await std::move(posting);
+    if (!written)
         co_return;
-    setWorking(false);
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
-    const QVariant finalRate = repository->asMap(result.value()).value(QStringLiteral("finalRate"));
+    const QVariant finalRate = written->answer.value(QStringLiteral("finalRate"));
     const std::optional<qint64> rateId = systemInt(row.value(QStringLiteral("rateCryId")));
     const std::optional<qint64> finalId = systemInt(row.value(QStringLiteral("finalCryId")));
     bool replaced = false;
-    QList<QVariantMap> rows = m_rows;
+    QList<QVariantMap> rows = this->rows();
     for (QVariantMap &shown : rows) {
         if (systemInt(shown.value(QStringLiteral("rateCryId"))) != rateId
             || systemInt(shown.value(QStringLiteral("finalCryId"))) != finalId)
             continue;
         for (const char *key : {"finalMultip", "finalPlus", "buyPoint", "sellPoint"})
             shown.insert(QLatin1String(key), row.value(QLatin1String(key)));
-        shown.insert(QStringLiteral("ignored"), rcIsTrue(row.value(QStringLiteral("ignored"))));
+        shown.insert(QStringLiteral("ignored"), isTrue(row.value(QStringLiteral("ignored"))));
         if (finalRate.isValid() && !finalRate.isNull())
             shown.insert(QStringLiteral("finalRate"), finalRate);
         replaced = true;
@@ -252,7 +200,7 @@ QCoro::Task<void> RateCenterController::updateItem(QVariantMap row)
         setRows(rows);
         emit changed();
     }
-    lease->release();
+    written->lease->release();
     // A row that vanished meanwhile: the list is read again.
     if (!replaced)
         fireAndForget(load());
@@ -271,79 +219,31 @@ QCoro::Task<void> RateCenterController::removeRow(QVariantMap row)
 
 QCoro::Task<void> RateCenterController::remove(qint64 rateCryId, qint64 finalCryId)
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("delete"), kResource))
-        co_return;
-    // Held from the question on: a second press asks nothing more.
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
-    QPointer<RateCenterController> self(this);
-    const AppLocalizations &loc = AppLocalizations::of();
-    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), loc.sysConfirmDelete());
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    setWorking(true);
     const QVariantMap body{{QStringLiteral("rateCryId"), rateCryId}, {QStringLiteral("finalCryId"), finalCryId}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kRcDelete, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    setWorking(false);
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
-    Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
-    lease->release();
-    fireAndForget(load());
+    return removeMapping(kRcDelete, body);
 }
 
 QCoro::Task<void> RateCenterController::getRatesNow()
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+    QCoro::Task<std::optional<Written>> fetching = fetchNow(kRcRefresh);
+    const std::optional<Written> written = co_await std::move(fetching);
+    if (!written)
         co_return;
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
-    QPointer<RateCenterController> self(this);
-    setWorking(true);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->post(kRcRefresh, QVariantMap());
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        setWorking(false);
-        showError(result.error());
-        co_return;
-    }
-    const QVariantMap answer = repository->asMap(result.value());
-    const auto shown = [&answer](const char *key) {
+    const auto shown = [&answer = written->answer](const char *key) {
         const QVariant value = answer.value(QLatin1String(key));
         return value.isValid() && !value.isNull() ? systemTextForm(value) : kRcDash;
     };
     const QString fetched = shown("fetched");
     const QString defaults = shown("updatedDefaultRates");
-    QCoro::Task<void> loading = load();
-    co_await std::move(loading);
-    if (!self)
-        co_return;
-    setWorking(false);
     const AppLocalizations &loc = AppLocalizations::of();
     Utils::showSnackBar(loc.sysRcRatesUpdated() + QStringLiteral(" \u2014 ") + fetched + QStringLiteral(" / ")
                             + loc.sysRcDefaultsUpdated() + QStringLiteral(": ") + defaults,
                         SnackBarType::success);
 }
 
-QList<qint64> RateCenterController::currencyIds() const
-{
-    return rateCurrencyIds(m_currencies);
-}
-
 QString RateCenterController::currencyLabel(qint64 id) const
 {
-    if (const std::optional<QVariantMap> row = rateCurrencyRow(m_currencies, id))
+    if (const std::optional<QVariantMap> row = rateCurrencyRow(currencies(), id))
         return systemCurrencyLabel(*row);
     return QStringLiteral("#") + QString::number(id);
 }
@@ -356,7 +256,7 @@ QString RateCenterController::formatNum(const QVariant &value, int maxFrac)
 QString RateCenterController::baseRateLabel(const QVariantMap &row)
 {
     const QVariant sign = row.value(QStringLiteral("baseSign"));
-    const bool multiplies = rcIsTrue(sign) || (systemIsNumber(sign) && sign.toDouble() == 1);
+    const bool multiplies = isTrue(sign) || (systemIsNumber(sign) && sign.toDouble() == 1);
     return (multiplies ? QStringLiteral("\u00D7") : QStringLiteral("\u00F7")) + QLatin1Char(' ')
            + formatNum(row.value(QStringLiteral("baseRate")), 6);
 }

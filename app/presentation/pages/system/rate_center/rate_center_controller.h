@@ -1,20 +1,18 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "presentation/pages/system/common/system_feature_controller.h"
+#include "presentation/pages/system/common/rate_feed/rate_feed_controller.h"
 
 #include <QList>
 #include <QVariantMap>
 
 #include <optional>
 
-class ServerListModel;
 class TextController;
 
 // The rate center feed: the mappings of its currencies onto the branch's
 // currencies with the latest figures, adding, editing and deleting a mapping,
 // the feed's options and a fetch on demand.
-class RateCenterController : public SystemFeatureController
+class RateCenterController : public RateFeedController
 {
     Q_OBJECT
 public:
@@ -22,8 +20,6 @@ public:
 
     explicit RateCenterController(QObject *parent = nullptr);
 
-    const QList<QVariantMap> &rows() const { return m_rows; }
-    const QList<QVariantMap> &currencies() const { return m_currencies; }
     bool enabled() const { return m_enabled; }
     bool useAsDefaultRate() const { return m_useAsDefaultRate; }
     bool useDashboardRate() const { return m_useDashboardRate; }
@@ -31,10 +27,6 @@ public:
     std::optional<qint64> rateCurrencyId() const { return m_rateCurrencyId; }
     std::optional<qint64> finalCurrencyId() const { return m_finalCurrencyId; }
     TextController *intervalText() const { return m_intervalText; }
-    // A fetch, an add, a row update or a delete runs.
-    bool working() const { return m_working; }
-    // The rows for the page's list.
-    ServerListModel *rowsModel() const { return m_rowsModel; }
 
     void setRateCurrencyId(std::optional<qint64> id);
     void setFinalCurrencyId(std::optional<qint64> id);
@@ -45,14 +37,13 @@ public:
     QCoro::Task<void> setUseAsDefault(bool on);
     QCoro::Task<void> setUseDashboard(bool on);
     QCoro::Task<void> create();
-    QCoro::Task<void> updateItem(QVariantMap row);
+    QCoro::Task<void> updateItem(QVariantMap row) override;
     QCoro::Task<void> remove(qint64 rateCryId, qint64 finalCryId);
     // A row's delete: only when both of its ids read as integers.
-    QCoro::Task<void> removeRow(QVariantMap row);
+    QCoro::Task<void> removeRow(QVariantMap row) override;
     QCoro::Task<void> getRatesNow();
 
-    QList<qint64> currencyIds() const;
-    QString currencyLabel(qint64 id) const;
+    QString currencyLabel(qint64 id) const override;
 
     static QString formatNum(const QVariant &value, int maxFrac = 8);
     // "×" or "÷", a blank and the base rate.
@@ -68,11 +59,7 @@ public:
 
 private:
     QCoro::Task<void> setOption(bool &field, bool on);
-    void setRows(QList<QVariantMap> rows);
-    void setWorking(bool on);
 
-    QList<QVariantMap> m_rows;
-    QList<QVariantMap> m_currencies;
     bool m_enabled = false;
     bool m_useAsDefaultRate = false;
     bool m_useDashboardRate = false;
@@ -80,7 +67,4 @@ private:
     std::optional<qint64> m_rateCurrencyId;
     std::optional<qint64> m_finalCurrencyId;
     TextController *m_intervalText;
-    bool m_working = false;
-    ServerListModel *m_rowsModel;
-    LatestAnswer m_loads;
 };

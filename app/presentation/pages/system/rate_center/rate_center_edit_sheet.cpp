@@ -5,26 +5,18 @@
 #include "presentation/pages/system/rate_center/rate_center_controller.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/ltr_isolate.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 RateCenterEditSheet::RateCenterEditSheet(QVariantMap row, QWidget *parent)
-    : TitledSheet(ltrIsolate(systemStr(row.value(QStringLiteral("rateSymbol"))) + QStringLiteral(" \u2192 ")
-                             + systemStr(row.value(QStringLiteral("finalSymbol")))),
-                  0.8, parent)
-    , m_row(std::move(row))
+    : RateFeedEditSheet(ltrIsolate(systemStr(row.value(QStringLiteral("rateSymbol"))) + QStringLiteral(" \u2192 ")
+                                   + systemStr(row.value(QStringLiteral("finalSymbol")))),
+                        0.8, row, QStringLiteral("rateCenterEdit"), parent)
 {
-    setObjectName(QStringLiteral("rateCenterEditSheet"));
     const AppLocalizations &loc = AppLocalizations::of();
-    QFont bold = titleLabel()->font();
-    bold.setBold(true);
-    titleLabel()->setFont(bold);
 
     SystemTextField::Options number;
     number.keyboardType = SystemTextField::KeyboardType::number;
@@ -45,39 +37,21 @@ RateCenterEditSheet::RateCenterEditSheet(QVariantMap row, QWidget *parent)
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     for (int i = 0; i < 4; ++i) {
-        m_texts[i] = new TextController(RateCenterController::editorText(m_row, fields[i].key, fields[i].emptyText), this);
+        m_texts[i] = new TextController(RateCenterController::editorText(this->row(), fields[i].key, fields[i].emptyText), this);
         m_fields[i] = new SystemTextField(fields[i].label, m_texts[i], number);
         m_fields[i]->setObjectName(QLatin1String(fields[i].name));
         grid->addWidget(m_fields[i], i / 2, i % 2);
     }
     content()->addLayout(grid);
 
-    m_ignoreValue = systemBool(m_row.value(QStringLiteral("ignored")));
+    m_ignoreValue = systemBool(this->row().value(QStringLiteral("ignored")));
     m_ignore = new SystemSwitchTile(loc.sysRcIgnoreIt(), m_ignoreValue, [this](bool on) { m_ignoreValue = on; });
     m_ignore->setObjectName(QStringLiteral("rateCenterEditIgnore"));
     content()->addWidget(m_ignore);
 
-    m_save = new QPushButton(loc.sysSave());
-    m_save->setObjectName(QStringLiteral("rateCenterEditSave"));
-    m_save->setProperty("kitButton", QStringLiteral("filled"));
-    m_save->setAutoDefault(false);
-    m_cancel = new QPushButton(loc.cancel());
-    m_cancel->setObjectName(QStringLiteral("rateCenterEditCancel"));
-    m_cancel->setProperty("kitButton", QStringLiteral("outlined"));
-    m_cancel->setAutoDefault(false);
-    connect(m_save, &QPushButton::clicked, this, [this] {
-        m_edited = RateCenterController::editedRow(m_row, m_texts[0]->text(), m_texts[1]->text(), m_texts[2]->text(),
-                                                   m_texts[3]->text(), m_ignoreValue);
-        accept();
+    addButtons([this] {
+        return RateCenterController::editedRow(this->row(), m_texts[0]->text(), m_texts[1]->text(), m_texts[2]->text(),
+                                               m_texts[3]->text(), m_ignoreValue);
     });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QWidget;
-    auto *buttonLine = new QHBoxLayout(buttons);
-    buttonLine->setContentsMargins(0, 8, 0, 0);
-    buttonLine->addWidget(m_cancel, 1);
-    buttonLine->addWidget(m_save, 1);
-    content()->addWidget(buttons);
-    content()->addStretch(1);
-    chainTabOrder(this);
     m_fields[0]->lineEdit()->setFocus();
 }

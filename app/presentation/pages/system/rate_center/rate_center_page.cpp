@@ -8,47 +8,25 @@
 #include "presentation/pages/system/rate_center/rate_center_controller.h"
 #include "presentation/pages/system/rate_center/rate_center_edit_sheet.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/amount_text.h"
-#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
-#include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 
 namespace {
 const QString kRcPageResource = RateCenterController::kResource;
-
-QVariantList rcPageIdItems(const QList<qint64> &ids)
-{
-    QVariantList items;
-    for (qint64 id : ids)
-        items << id;
-    return items;
-}
-
-std::optional<qint64> rcPagePickedId(const std::optional<QVariant> &value)
-{
-    return value ? systemInt(*value) : std::nullopt;
-}
 
 QString rcPageDateText(const QVariant &value)
 {
@@ -62,15 +40,6 @@ CardTone rcPageChangeTone(const QVariant &value)
     if (!number.isValid())
         return CardTone::neutral;
     return number.toDouble() >= 0 ? CardTone::positive : CardTone::negative;
-}
-
-QWidget *rcPageCard(QLayout *content)
-{
-    auto *frame = new QFrame;
-    frame->setProperty("kitCard", true);
-    frame->setLayout(content);
-    content->setContentsMargins(12, 6, 12, 8);
-    return frame;
 }
 
 RecordCard rcPageMappingCard(const QVariantMap &row)
@@ -105,78 +74,28 @@ RecordCard rcPageMappingCard(const QVariantMap &row)
         for (RecordCardLine &line : c.lines)
             line.tone = CardTone::muted;
     }
-    const int update = PermissionGate::levelOf(kRcPageResource, QStringLiteral("update"));
-    if (update != 2) {
-        RecordCardButton edit;
-        edit.id = RateCenterPage::editButton;
-        edit.icon = QStringLiteral("edit");
-        edit.tooltip = l.sysSave();
-        edit.enabled = update == 0;
-        c.buttons << edit;
-    }
-    const int remove = PermissionGate::levelOf(kRcPageResource, QStringLiteral("delete"));
-    if (remove != 2) {
-        RecordCardButton del;
-        del.id = RateCenterPage::deleteButton;
-        del.icon = QStringLiteral("delete_outline");
-        del.tooltip = l.sysDelete();
-        del.tone = CardTone::negative;
-        del.enabled = remove == 0;
-        c.buttons << del;
-    }
+    RateCenterPage::addEditButton(c, kRcPageResource);
+    RateCenterPage::addDeleteButton(c, kRcPageResource);
     return c;
 }
 } // namespace
 
 RateCenterPage::RateCenterPage(RateCenterController *controller, QWidget *parent)
-    : QWidget(parent)
+    : RateFeedPage(controller, kRcPageResource, parent)
     , m_controller(controller)
 {
     setObjectName(QStringLiteral("rateCenterPage"));
     const AppLocalizations &loc = AppLocalizations::of();
     const QPointer<RateCenterController> c = controller;
-
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    // The list takes the whole width below the two cards.
-    auto *top = new QWidget;
-    auto *topColumn = new QVBoxLayout(top);
-    topColumn->setContentsMargins(12, 8, 12, 8);
-    topColumn->setSpacing(8);
-    topColumn->addWidget(buildNewMapping());
-    topColumn->addWidget(buildOptions());
-    column->addWidget(top);
-    column->addWidget(buildRows(), 1);
-    m_stack->addWidget(content);
-
-    m_sync = new QToolButton(this);
-    m_sync->setObjectName(QStringLiteral("rateCenterSync"));
-    m_sync->setIcon(AppIcons::icon(QStringLiteral("sync"), AppColors::white));
-    m_sync->setIconSize(QSize(22, 22));
-    m_sync->setAutoRaise(true);
-    m_sync->setToolTip(loc.sysRcGetRatesNow());
-    connect(m_sync, &QToolButton::clicked, this, [c] {
+    QWidget *newMapping = buildNewMapping();
+    QWidget *options = buildOptions();
+    QWidget *rows = buildRows(QStringLiteral("rateCenterRows"), loc.sysRcRates(),
+                              [](const QVariantMap &row) { return rcPageMappingCard(row); });
+    m_sync = makeSyncButton(QStringLiteral("rateCenterSync"), loc.sysRcGetRatesNow(), [c] {
         if (c)
             fireAndForget(c->getRatesNow());
     });
-    m_scaffold = new SystemPageScaffold(loc.sysNorvaltRateCenter(), m_stack, {m_sync}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(content);
-    keepTabOrderFromLayout(content);
-
-    if (m_controller)
-        connect(m_controller, &PageController::changed, this, &RateCenterPage::render);
+    assemble(loc.sysNorvaltRateCenter(), m_sync, newMapping, options, rows);
     render();
 }
 
@@ -184,29 +103,20 @@ QWidget *RateCenterPage::buildNewMapping()
 {
     const AppLocalizations &loc = AppLocalizations::of();
     const QPointer<RateCenterController> c = m_controller;
-    const auto label = [c](const QVariant &id) { return c ? c->currencyLabel(id.toLongLong()) : QString(); };
-    m_rateCurrency = new SystemSearchSelect(loc.sysRcRateCenterCurrency(), QVariant(), {}, label,
-                                            [c](const std::optional<QVariant> &value) {
-                                                if (c)
-                                                    c->setRateCurrencyId(rcPagePickedId(value));
-                                            });
-    m_rateCurrency->setObjectName(QStringLiteral("rateCenterRateCurrency"));
-    m_finalCurrency = new SystemSearchSelect(loc.sysRcSystemCurrency(), QVariant(), {}, label,
-                                             [c](const std::optional<QVariant> &value) {
-                                                 if (c)
-                                                     c->setFinalCurrencyId(rcPagePickedId(value));
-                                             });
-    m_finalCurrency->setObjectName(QStringLiteral("rateCenterFinalCurrency"));
-
-    m_add = new CustomButton(ButtonType::greenFill, loc.sysAdd(), [c] {
+    m_rateCurrency = makeCurrencySelect(loc.sysRcRateCenterCurrency(), QStringLiteral("rateCenterRateCurrency"),
+                                        [c](std::optional<qint64> id) {
+                                            if (c)
+                                                c->setRateCurrencyId(id);
+                                        });
+    m_finalCurrency = makeCurrencySelect(loc.sysRcSystemCurrency(), QStringLiteral("rateCenterFinalCurrency"),
+                                         [c](std::optional<qint64> id) {
+                                             if (c)
+                                                 c->setFinalCurrencyId(id);
+                                         });
+    CustomButton *add = makeAddButton(QStringLiteral("rateCenterAdd"), [c] {
         if (c)
             fireAndForget(c->create());
     });
-    m_add->setObjectName(QStringLiteral("rateCenterAdd"));
-    OpsFormShell::fitToToolbar(m_add);
-    FrameShortcuts::tag(m_add->button(), FrameShortcuts::Action::save);
-    if (c)
-        m_add->bindBusy(c.data(), &PageController::changed, [c] { return c && c->busy(); });
     m_getRates = OpsFormShell::outlinedButton(loc.sysRcGetRatesNow(), QStringLiteral("sync"),
                                               QStringLiteral("rateCenterGetRates"), AppColors::primaryBlue);
     connect(m_getRates, &QPushButton::clicked, this, [c] {
@@ -220,9 +130,9 @@ QWidget *RateCenterPage::buildNewMapping()
     line->addWidget(new SystemSectionHeader(loc.sysRcNewMapping()), 0, Qt::AlignBottom);
     line->addWidget(m_rateCurrency, 1);
     line->addWidget(m_finalCurrency, 1);
-    line->addWidget(new PermissionGate(kRcPageResource, QStringLiteral("create"), m_add), 0, Qt::AlignBottom);
+    line->addWidget(new PermissionGate(kRcPageResource, QStringLiteral("create"), add), 0, Qt::AlignBottom);
     line->addWidget(m_getRates, 0, Qt::AlignBottom);
-    return rcPageCard(line);
+    return card(line);
 }
 
 QWidget *RateCenterPage::buildOptions()
@@ -266,8 +176,7 @@ QWidget *RateCenterPage::buildOptions()
         if (c)
             fireAndForget(c->reload());
     });
-    m_count = new QLabel;
-    m_count->setObjectName(QStringLiteral("rateCenterCount"));
+    QLabel *count = makeCountLabel(QStringLiteral("rateCenterCount"));
 
     // The switches, the interval and the buttons wrap onto a second line in a narrow window.
     auto *flow = new FlowLayout(16, 6);
@@ -280,60 +189,13 @@ QWidget *RateCenterPage::buildOptions()
     flow->addWidget(m_interval);
     flow->addWidget(m_saveOptions);
     flow->addWidget(m_refresh);
-    flow->addWidget(m_count);
-    return rcPageCard(flow);
+    flow->addWidget(count);
+    return card(flow);
 }
 
-QWidget *RateCenterPage::buildRows()
+RateFeedEditSheet *RateCenterPage::makeEditSheet(const QVariantMap &row)
 {
-    const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<RateCenterController> c = m_controller;
-    ServerListModel *rows = c ? c->rowsModel() : new ServerListModel(this);
-    m_cards = new RecordCardsModel(rows, [](const QVariantMap &row) { return rcPageMappingCard(row); }, this);
-    m_rows = new RecordListArea(nullptr, m_cards, loc.sysNoRecords());
-    m_rows->setObjectName(QStringLiteral("rateCenterRows"));
-    m_rows->setColumnHeadings(loc.sysRcRates(), QString());
-    connect(m_rows, &RecordListArea::rowTapped, this, [this, c](int row) {
-        if (c && PermissionGate::levelOf(kRcPageResource, QStringLiteral("update")) == 0)
-            fireAndForget(editRow(m_rows->rowAt(row)));
-    });
-    connect(m_rows, &RecordListArea::rowButton, this, [this, c](int row, const QString &id) {
-        if (!c)
-            return;
-        if (id == editButton && PermissionGate::levelOf(kRcPageResource, QStringLiteral("update")) == 0)
-            fireAndForget(editRow(m_rows->rowAt(row)));
-        else if (id == deleteButton && PermissionGate::levelOf(kRcPageResource, QStringLiteral("delete")) == 0)
-            fireAndForget(c->removeRow(m_rows->rowAt(row)));
-    });
-
-    auto *box = new QVBoxLayout;
-    box->setSpacing(4);
-    box->addWidget(new SystemSectionHeader(loc.sysRcRates()));
-    box->addWidget(m_rows, 1);
-    return rcPageCard(box);
-}
-
-QCoro::Task<void> RateCenterPage::editRow(QVariantMap row)
-{
-    const QPointer<RateCenterController> c = m_controller;
-    if (!c)
-        co_return;
-    auto *sheet = new RateCenterEditSheet(row, window());
-    const QPointer<RateCenterEditSheet> guard(sheet);
-    QCoro::Task<int> running = TitledSheet::run(sheet);
-    co_await std::move(running);
-    if (!guard || !c)
-        co_return;
-    const std::optional<QVariantMap> edited = guard->edited();
-    if (!edited)
-        co_return;
-    QCoro::Task<void> saving = c->updateItem(*edited);
-    co_await std::move(saving);
-}
-
-bool RateCenterPage::showsLoadingBody() const
-{
-    return m_stack->currentIndex() == 0;
+    return new RateCenterEditSheet(row, window());
 }
 
 void RateCenterPage::render()
@@ -341,10 +203,7 @@ void RateCenterPage::render()
     RateCenterController *c = m_controller;
     if (!c)
         return;
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
-    const QVariantList ids = rcPageIdItems(c->currencyIds());
-    for (SystemSearchSelect *select : {m_rateCurrency, m_finalCurrency})
-        select->setItems(ids);
+    renderFeed({m_rateCurrency, m_finalCurrency});
     m_rateCurrency->setValue(c->rateCurrencyId() ? QVariant(*c->rateCurrencyId()) : QVariant());
     m_finalCurrency->setValue(c->finalCurrencyId() ? QVariant(*c->finalCurrencyId()) : QVariant());
     m_enable->setValue(c->enabled());
@@ -352,5 +211,4 @@ void RateCenterPage::render()
     m_useDashboard->setValue(c->useDashboardRate());
     m_getRates->setEnabled(!c->working());
     m_sync->setEnabled(!c->working());
-    m_count->setText(labelledNumber(AppLocalizations::of().sysCount(), c->rows().size()));
 }

@@ -6,12 +6,9 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/rate_figures.h"
-#include "presentation/pages/system/common/system_write_gate.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/widgets/fields/text_controller.h"
-#include "presentation/widgets/list/server_list_model.h"
-#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "settings_store_plugin.h"
 #include "url_launcher_plugin.h"
@@ -19,7 +16,6 @@
 #include <QPointer>
 
 namespace {
-const QString kTvCurrencies = QStringLiteral("/currencies");
 const QString kTvBindings = QStringLiteral("/exchange/rates/tradingview");
 const QString kTvExchanges = QStringLiteral("/exchange/rates/tradingview/exchanges");
 const QString kTvOptions = QStringLiteral("/exchange/rates/tradingview/options");
@@ -27,11 +23,6 @@ const QString kTvUpdate = QStringLiteral("/exchange/rates/tradingview/update");
 const QString kTvDelete = QStringLiteral("/exchange/rates/tradingview/delete");
 const QString kTvRefresh = QStringLiteral("/exchange/rates/refresh");
 const QString kTvDash = QStringLiteral("\u2014");
-
-bool tvIsTrue(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Bool && value.toBool();
-}
 
 bool tvIsList(const QVariant &value)
 {
@@ -41,9 +32,8 @@ bool tvIsList(const QVariant &value)
 } // namespace
 
 TradingViewRatesController::TradingViewRatesController(QObject *parent)
-    : SystemFeatureController(parent)
+    : RateFeedController(kResource, parent)
     , m_symbolText(new TextController(this))
-    , m_rowsModel(new ServerListModel(this))
 {
 }
 
@@ -65,47 +55,28 @@ void TradingViewRatesController::setExchangeSymbol(std::optional<QString> code)
     emit changed();
 }
 
-void TradingViewRatesController::setRows(QList<QVariantMap> rows)
-{
-    m_rows = std::move(rows);
-    m_rowsModel->showRows(m_rows);
-}
-
-void TradingViewRatesController::setWorking(bool on)
-{
-    if (m_working == on)
-        return;
-    m_working = on;
-    emit changed();
-}
-
 QCoro::Task<void> TradingViewRatesController::load()
 {
     QPointer<TradingViewRatesController> self(this);
-    // A later load wins: an earlier one that answers late changes nothing.
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    setLoading(true);
-    clearError();
+    const LatestAnswer::Ticket ticket = startLoad();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
 
-    QCoro::Task<ApiResult<QVariant>> currenciesRequest = repository->getRows(kTvCurrencies);
-    const ApiResult<QVariant> currencies = co_await std::move(currenciesRequest);
-    if (!self || !m_loads.isLatest(ticket))
+    QCoro::Task<bool> currenciesLoad = loadCurrencies(ticket);
+    const bool current = co_await std::move(currenciesLoad);
+    if (!self || !current)
         co_return;
-    // The pickers keep their items when a lookup fails.
-    if (currencies.isSuccess())
-        m_currencies = systemNormalizeMapList(currencies.value());
 
+    // The pickers keep their items when a lookup fails.
     QCoro::Task<ApiResult<QVariant>> exchangesRequest = repository->getRows(kTvExchanges);
     const ApiResult<QVariant> exchanges = co_await std::move(exchangesRequest);
-    if (!self || !m_loads.isLatest(ticket))
+    if (!self || !isLatestLoad(ticket))
         co_return;
     if (exchanges.isSuccess())
         m_exchanges = systemNormalizeMapList(exchanges.value());
 
     QCoro::Task<ApiResult<QVariant>> rowsRequest = repository->get(kTvBindings);
     const ApiResult<QVariant> rows = co_await std::move(rowsRequest);
-    if (!self || !m_loads.isLatest(ticket))
+    if (!self || !isLatestLoad(ticket))
         co_return;
     if (rows.isFailure()) {
         showError(rows.error());
@@ -114,7 +85,7 @@ QCoro::Task<void> TradingViewRatesController::load()
         const QVariant list = record.contains(QStringLiteral("rows")) ? record.value(QStringLiteral("rows"))
                                                                        : record.value(QStringLiteral("items"));
         setRows(tvIsList(list) ? systemNormalizeMapList(list) : QList<QVariantMap>());
-        m_useAsDefaultRate = tvIsTrue(record.value(QStringLiteral("useAsDefaultRate")));
+        m_useAsDefaultRate = isTrue(record.value(QStringLiteral("useAsDefaultRate")));
     } else {
         setRows(systemNormalizeMapList(rows.value()));
     }
@@ -124,7 +95,7 @@ QCoro::Task<void> TradingViewRatesController::load()
 
 QCoro::Task<void> TradingViewRatesController::saveOptions(bool value)
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource)) {
+    if (!writeAllowed(QStringLiteral("update"))) {
         // The switch shows the value it had.
         emit changed();
         co_return;
@@ -147,7 +118,7 @@ QCoro::Task<void> TradingViewRatesController::saveOptions(bool value)
 
 QCoro::Task<void> TradingViewRatesController::create()
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("create"), kResource))
+    if (!writeAllowed(QStringLiteral("create")))
         co_return;
     const AppLocalizations &loc = AppLocalizations::of();
     if (!m_currencyId || !m_counterCurrencyId) {
@@ -158,29 +129,18 @@ QCoro::Task<void> TradingViewRatesController::create()
         showError(loc.sysTvSameCurrency());
         co_return;
     }
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
-    QPointer<TradingViewRatesController> self(this);
-    setWorking(true);
     const QVariantMap body{
         {QStringLiteral("cry"), *m_currencyId},
         {QStringLiteral("agCry"), *m_counterCurrencyId},
         {QStringLiteral("exchange"), m_exchangeSymbol.value_or(QString())},
         {QStringLiteral("tvSymbols"), m_symbolText->text().trimmed()},
     };
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->post(kTvBindings, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<Written>> posting = postMapping(kTvBindings, body);
+    std::optional<Written> written = co_await std::move(posting);
+    if (!written)
         co_return;
-    setWorking(false);
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
-    const QVariantMap answer = repository->asMap(result.value());
-    if (tvIsTrue(answer.value(QStringLiteral("duplicated")))) {
+    const QVariantMap &answer = written->answer;
+    if (isTrue(answer.value(QStringLiteral("duplicated")))) {
         showError(AppLocalizations::of().sysTvDuplicated());
         co_return;
     }
@@ -196,72 +156,43 @@ QCoro::Task<void> TradingViewRatesController::create()
     m_symbolText->clear();
     emit changed();
     Utils::showSnackBar(AppLocalizations::of().sysTvAdded(), SnackBarType::success);
-    lease->release();
+    written->lease->release();
     fireAndForget(load());
 }
 
 QCoro::Task<void> TradingViewRatesController::updateItem(QVariantMap row)
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+    if (!writeAllowed(QStringLiteral("update")))
         co_return;
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
-    QPointer<TradingViewRatesController> self(this);
-    setWorking(true);
     const QVariantMap body{
         {QStringLiteral("cry"), row.value(QStringLiteral("cry"))},
         {QStringLiteral("agCry"), row.value(QStringLiteral("agCry"))},
         {QStringLiteral("exchange"), row.value(QStringLiteral("exchange"))},
         {QStringLiteral("tvSymbols"), row.value(QStringLiteral("tvSymbols"))},
-        {QStringLiteral("useSwaped"), tvIsTrue(row.value(QStringLiteral("useSwaped")))},
-        {QStringLiteral("finalInvertIt"), tvIsTrue(row.value(QStringLiteral("finalInvertIt")))},
+        {QStringLiteral("useSwaped"), isTrue(row.value(QStringLiteral("useSwaped")))},
+        {QStringLiteral("finalInvertIt"), isTrue(row.value(QStringLiteral("finalInvertIt")))},
         {QStringLiteral("buyPoint"), row.value(QStringLiteral("buyPoint"))},
         {QStringLiteral("sellPoint"), row.value(QStringLiteral("sellPoint"))},
-        {QStringLiteral("isBinded"), tvIsTrue(row.value(QStringLiteral("isBinded")))},
+        {QStringLiteral("isBinded"), isTrue(row.value(QStringLiteral("isBinded")))},
     };
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kTvUpdate, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<Written>> posting = postMapping(kTvUpdate, body);
+    std::optional<Written> written = co_await std::move(posting);
+    if (!written)
         co_return;
-    setWorking(false);
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysTvRowSaved(), SnackBarType::success);
-    lease->release();
+    written->lease->release();
     fireAndForget(load());
 }
 
 QCoro::Task<void> TradingViewRatesController::remove(QVariant cry, QVariant agCry)
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("delete"), kResource))
-        co_return;
-    // Held from the question on: a second press asks nothing more.
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
-    QPointer<TradingViewRatesController> self(this);
-    const AppLocalizations &loc = AppLocalizations::of();
-    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), loc.sysConfirmDelete());
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    setWorking(true);
     const QVariantMap body{{QStringLiteral("cry"), cry}, {QStringLiteral("agCry"), agCry}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kTvDelete, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    setWorking(false);
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
-    Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
-    lease->release();
-    fireAndForget(load());
+    return removeMapping(kTvDelete, body);
+}
+
+QCoro::Task<void> TradingViewRatesController::removeRow(QVariantMap row)
+{
+    return remove(row.value(QStringLiteral("cry")), row.value(QStringLiteral("agCry")));
 }
 
 QCoro::Task<void> TradingViewRatesController::openChart(QVariantMap row)
@@ -275,38 +206,16 @@ QCoro::Task<void> TradingViewRatesController::openChart(QVariantMap row)
 
 QCoro::Task<void> TradingViewRatesController::refreshRates()
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+    QCoro::Task<std::optional<Written>> fetching = fetchNow(kTvRefresh);
+    const std::optional<Written> written = co_await std::move(fetching);
+    if (!written)
         co_return;
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
-    QPointer<TradingViewRatesController> self(this);
-    setWorking(true);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kTvRefresh, QVariantMap());
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        setWorking(false);
-        showError(result.error());
-        co_return;
-    }
-    QCoro::Task<void> loading = load();
-    co_await std::move(loading);
-    if (!self)
-        co_return;
-    setWorking(false);
     Utils::showSnackBar(AppLocalizations::of().sysTvRefreshed(), SnackBarType::success);
-}
-
-QList<qint64> TradingViewRatesController::currencyIds() const
-{
-    return rateCurrencyIds(m_currencies);
 }
 
 QString TradingViewRatesController::currencyLabel(qint64 id) const
 {
-    return systemCurrencyLabel(rateCurrencyRow(m_currencies, id).value_or(QVariantMap()));
+    return systemCurrencyLabel(rateCurrencyRow(currencies(), id).value_or(QVariantMap()));
 }
 
 QStringList TradingViewRatesController::exchangeSymbols() const

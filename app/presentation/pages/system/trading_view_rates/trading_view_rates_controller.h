@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "presentation/pages/system/common/system_feature_controller.h"
+#include "presentation/pages/system/common/rate_feed/rate_feed_controller.h"
 
 #include <QDateTime>
 #include <QList>
@@ -10,14 +9,13 @@
 
 #include <optional>
 
-class ServerListModel;
 class TextController;
 
 // The chart service's rate bindings: which currency pair of the branch takes
 // its rate from which symbol of the service, with the latest figures; adding,
 // editing and deleting a binding, the default-rate option, a refresh on
 // demand and the service's chart of a binding.
-class TradingViewRatesController : public SystemFeatureController
+class TradingViewRatesController : public RateFeedController
 {
     Q_OBJECT
 public:
@@ -28,17 +26,12 @@ public:
 
     explicit TradingViewRatesController(QObject *parent = nullptr);
 
-    const QList<QVariantMap> &rows() const { return m_rows; }
-    const QList<QVariantMap> &currencies() const { return m_currencies; }
     const QList<QVariantMap> &exchanges() const { return m_exchanges; }
     bool useAsDefaultRate() const { return m_useAsDefaultRate; }
     std::optional<qint64> currencyId() const { return m_currencyId; }
     std::optional<qint64> counterCurrencyId() const { return m_counterCurrencyId; }
     std::optional<QString> exchangeSymbol() const { return m_exchangeSymbol; }
     TextController *symbolText() const { return m_symbolText; }
-    // A refresh, an add, a row update or a delete runs.
-    bool working() const { return m_working; }
-    ServerListModel *rowsModel() const { return m_rowsModel; }
 
     void setCurrencyId(std::optional<qint64> id);
     void setCounterCurrencyId(std::optional<qint64> id);
@@ -47,13 +40,13 @@ public:
     QCoro::Task<void> load() override;
     QCoro::Task<void> saveOptions(bool value);
     QCoro::Task<void> create();
-    QCoro::Task<void> updateItem(QVariantMap row);
+    QCoro::Task<void> updateItem(QVariantMap row) override;
     QCoro::Task<void> remove(QVariant cry, QVariant agCry);
+    QCoro::Task<void> removeRow(QVariantMap row) override;
     QCoro::Task<void> openChart(QVariantMap row);
     QCoro::Task<void> refreshRates();
 
-    QList<qint64> currencyIds() const;
-    QString currencyLabel(qint64 id) const;
+    QString currencyLabel(qint64 id) const override;
     QStringList exchangeSymbols() const;
     QString exchangeLabel(const QString &code) const;
 
@@ -70,18 +63,10 @@ public:
     static QVariantMap editedRow(QVariantMap row, bool useSwaped, const QString &buy, const QString &sell);
 
 private:
-    void setRows(QList<QVariantMap> rows);
-    void setWorking(bool on);
-
-    QList<QVariantMap> m_rows;
-    QList<QVariantMap> m_currencies;
     QList<QVariantMap> m_exchanges;
     bool m_useAsDefaultRate = false;
     std::optional<qint64> m_currencyId;
     std::optional<qint64> m_counterCurrencyId;
     std::optional<QString> m_exchangeSymbol;
     TextController *m_symbolText;
-    bool m_working = false;
-    ServerListModel *m_rowsModel;
-    LatestAnswer m_loads;
 };

@@ -1,0 +1,151 @@
+#include "presentation/pages/system/common/rate_feed/rate_feed_controller.h"
+
+#include "core/error_hooks.h"
+#include "core/json/system_map.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/rate_figures.h"
+#include "presentation/pages/system/common/system_write_gate.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/utils.h"
+
+#include <QPointer>
+
+namespace {
+const QString kRateFeedCurrencies = QStringLiteral("/currencies");
+} // namespace
+
+RateFeedController::RateFeedController(QString resource, QObject *parent)
+    : SystemFeatureController(parent)
+    , m_resource(std::move(resource))
+    , m_rowsModel(new ServerListModel(this))
+{
+}
+
+QList<qint64> RateFeedController::currencyIds() const
+{
+    return rateCurrencyIds(m_currencies);
+}
+
+bool RateFeedController::isTrue(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+bool RateFeedController::writeAllowed(const QString &action) const
+{
+    return systemWriteAllowed(m_resource, action, m_resource);
+}
+
+void RateFeedController::setRows(QList<QVariantMap> rows)
+{
+    m_rows = std::move(rows);
+    m_rowsModel->showRows(m_rows);
+}
+
+void RateFeedController::setWorking(bool on)
+{
+    if (m_working == on)
+        return;
+    m_working = on;
+    emit changed();
+}
+
+LatestAnswer::Ticket RateFeedController::startLoad()
+{
+    const LatestAnswer::Ticket ticket = m_loads.next();
+    setLoading(true);
+    clearError();
+    return ticket;
+}
+
+QCoro::Task<bool> RateFeedController::loadCurrencies(LatestAnswer::Ticket ticket)
+{
+    QPointer<RateFeedController> self(this);
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kRateFeedCurrencies);
+    const ApiResult<QVariant> currencies = co_await std::move(request);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return false;
+    if (currencies.isSuccess())
+        m_currencies = systemNormalizeMapList(currencies.value());
+    co_return true;
+}
+
+QCoro::Task<std::optional<RateFeedController::Written>> RateFeedController::postMapping(QString path, QVariantMap body)
+{
+    std::optional<BusyLease> lease = takeBusy();
+    if (!lease)
+        co_return std::nullopt;
+    QPointer<RateFeedController> self(this);
+    setWorking(true);
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->post(path, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return std::nullopt;
+    setWorking(false);
+    if (result.isFailure()) {
+        showError(result.error());
+        co_return std::nullopt;
+    }
+    co_return Written{std::make_unique<BusyLease>(std::move(*lease)), repository->asMap(result.value())};
+}
+
+QCoro::Task<void> RateFeedController::removeMapping(QString path, QVariantMap body)
+{
+    if (!writeAllowed(QStringLiteral("delete")))
+        co_return;
+    // Held from the question on: a second press asks nothing more.
+    std::optional<BusyLease> lease = takeBusy();
+    if (!lease)
+        co_return;
+    QPointer<RateFeedController> self(this);
+    const AppLocalizations &loc = AppLocalizations::of();
+    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), loc.sysConfirmDelete());
+    const bool confirmed = co_await std::move(asked);
+    if (!self || !confirmed)
+        co_return;
+    setWorking(true);
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(path, body);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return;
+    setWorking(false);
+    if (result.isFailure()) {
+        showError(result.error());
+        co_return;
+    }
+    Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
+    lease->release();
+    fireAndForget(load());
+}
+
+QCoro::Task<std::optional<RateFeedController::Written>> RateFeedController::fetchNow(QString path)
+{
+    if (!writeAllowed(QStringLiteral("update")))
+        co_return std::nullopt;
+    std::optional<BusyLease> lease = takeBusy();
+    if (!lease)
+        co_return std::nullopt;
+    QPointer<RateFeedController> self(this);
+    setWorking(true);
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->post(path, QVariantMap());
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self)
+        co_return std::nullopt;
+    if (result.isFailure()) {
+        setWorking(false);
+        showError(result.error());
+        co_return std::nullopt;
+    }
+    const QVariantMap answer = repository->asMap(result.value());
+    QCoro::Task<void> loading = load();
+    co_await std::move(loading);
+    if (!self)
+        co_return std::nullopt;
+    setWorking(false);
+    co_return Written{std::make_unique<BusyLease>(std::move(*lease)), answer};
+}
