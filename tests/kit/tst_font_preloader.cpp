@@ -21,12 +21,28 @@ public:
     }
 
 private slots:
+    void guiThreadWaitsForTheConfigurationBeingRead();
     void textMeasuredWhileTheListIsRead_data();
     void textMeasuredWhileTheListIsRead();
 
 private:
     const FontConfigPreloader *m_config;
 };
+
+void TestFontPreloader::guiThreadWaitsForTheConfigurationBeingRead()
+{
+    // Before the first text the GUI thread waits for the configuration read
+    // beside it, so Qt does not read it a second time meanwhile.
+    FontConfigPreloader::waitForRunning();
+    QVERIFY(m_config->isRead());
+    {
+        // A preloader made later is the one waited for; gone, none is.
+        const FontConfigPreloader later;
+        FontConfigPreloader::waitForRunning();
+        QVERIFY(later.isRead());
+    }
+    FontConfigPreloader::waitForRunning();
+}
 
 void TestFontPreloader::textMeasuredWhileTheListIsRead_data()
 {
