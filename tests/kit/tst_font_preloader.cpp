@@ -24,6 +24,8 @@ private slots:
     void guiThreadWaitsForTheConfigurationBeingRead();
     void textMeasuredWhileTheListIsRead_data();
     void textMeasuredWhileTheListIsRead();
+    void theFacesDrawAsTheirAppName_data();
+    void theFacesDrawAsTheirAppName();
 
 private:
     const FontConfigPreloader *m_config;
@@ -77,6 +79,34 @@ void TestFontPreloader::textMeasuredWhileTheListIsRead()
     QCOMPARE(QFontMetrics(again).horizontalAdvance(text), during);
     QCOMPARE(QFontInfo(again).family(), familyDuring);
     QVERIFY(QFontDatabase::hasFamily(familyDuring));
+}
+
+void TestFontPreloader::theFacesDrawAsTheirAppName_data()
+{
+    textMeasuredWhileTheListIsRead_data();
+}
+
+void TestFontPreloader::theFacesDrawAsTheirAppName()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    AppThemes::registerFonts();
+    const QString name = AppThemes::fontFamilyFor(QLocale(language));
+    QFont named(name);
+    named.setPixelSize(70);
+    named.setWeight(QFont::Black);
+    QFont faces = named;
+    faces.setFamilies(AppThemes::faceFamilies(named.families()));
+
+    QVERIFY(!faces.families().contains(name));
+    QCOMPARE(faces.families(), QFont::substitutes(name));
+    QCOMPARE(QFontInfo(faces).family(), QFontInfo(named).family());
+    QCOMPARE(QFontInfo(faces).weight(), QFontInfo(named).weight());
+    QCOMPARE(QFontMetrics(faces).horizontalAdvance(text), QFontMetrics(named).horizontalAdvance(text));
+    QCOMPARE(QFontMetrics(faces).height(), QFontMetrics(named).height());
+    // A family that stands for no faces stays as it is.
+    QCOMPARE(AppThemes::faceFamilies({QStringLiteral("Some Family"), name}),
+             QStringList{QStringLiteral("Some Family")} + QFont::substitutes(name));
 }
 
 int main(int argc, char *argv[])

@@ -96,6 +96,17 @@ void AppThemes::registerFonts()
     });
 }
 
+QStringList AppThemes::faceFamilies(const QStringList &families)
+{
+    QStringList faces;
+    for (const QString &family : families) {
+        const QStringList substitutes = QFont::substitutes(family);
+        faces << (substitutes.isEmpty() ? QStringList{family} : substitutes);
+    }
+    faces.removeDuplicates();
+    return faces;
+}
+
 QString AppThemes::_getFontFamily(const QLocale &locale)
 {
     const QString code = QLocale::languageToCode(locale.language());

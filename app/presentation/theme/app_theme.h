@@ -33,6 +33,12 @@ public:
 
     static QString fontFamilyFor(const QLocale &locale) { return _getFontFamily(locale); }
 
+    // The families with each of the two names replaced by the faces it stands
+    // for, in their order. A font that names the faces resolves at its first
+    // match; one that names "peydaFa" or "peydaEn" first asks the system for
+    // fonts like a family it does not have (a full sort of the font list).
+    static QStringList faceFamilies(const QStringList &families);
+
 private:
     static QString _getFontFamily(const QLocale &locale);
     static QString styleSheet();
