@@ -9,6 +9,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 class TestFontPreloader : public QObject
@@ -83,7 +85,13 @@ void TestFontPreloader::textMeasuredWhileTheListIsRead()
 
 void TestFontPreloader::theFacesDrawAsTheirAppName_data()
 {
-    textMeasuredWhileTheListIsRead_data();
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("english, latin") << QStringLiteral("en") << QStringLiteral("Norvalt");
+    QTest::newRow("persian, persian") << QStringLiteral("fa") << QStringLiteral("نوروالت");
+    QTest::newRow("persian, latin") << QStringLiteral("fa") << QStringLiteral("Norvalt");
+    QTest::newRow("english, persian") << QStringLiteral("en") << QStringLiteral("نوروالت 12");
+    QTest::newRow("persian, mixed") << QStringLiteral("fa") << QStringLiteral("نوروالت Norvalt");
 }
 
 void TestFontPreloader::theFacesDrawAsTheirAppName()
@@ -95,15 +103,35 @@ void TestFontPreloader::theFacesDrawAsTheirAppName()
     QFont named(name);
     named.setPixelSize(70);
     named.setWeight(QFont::Black);
+
     QFont faces = named;
     faces.setFamilies(AppThemes::faceFamilies(named.families()));
-
-    QVERIFY(!faces.families().contains(name));
     QCOMPARE(faces.families(), QFont::substitutes(name));
-    QCOMPARE(QFontInfo(faces).family(), QFontInfo(named).family());
-    QCOMPARE(QFontInfo(faces).weight(), QFontInfo(named).weight());
-    QCOMPARE(QFontMetrics(faces).horizontalAdvance(text), QFontMetrics(named).horizontalAdvance(text));
-    QCOMPARE(QFontMetrics(faces).height(), QFontMetrics(named).height());
+
+    QFont forText = named;
+    const QStringList textFaces = AppThemes::faceFamilies(named.families(), text);
+    forText.setFamilies(textFaces);
+    QVERIFY(!textFaces.isEmpty());
+    QCOMPARE(textFaces.first(), faces.families().first());
+    QVERIFY(textFaces.size() == 1 || textFaces == faces.families());
+
+    for (const QFont &font : {faces, forText}) {
+        QCOMPARE(QFontInfo(font).family(), QFontInfo(named).family());
+        QCOMPARE(QFontInfo(font).weight(), QFontInfo(named).weight());
+        QCOMPARE(QFontMetrics(font).horizontalAdvance(text), QFontMetrics(named).horizontalAdvance(text));
+        QCOMPARE(QFontMetrics(font).height(), QFontMetrics(named).height());
+        // Drawn pixel for pixel as the app name draws it.
+        QImage expected(QFontMetrics(named).horizontalAdvance(text) + 8, QFontMetrics(named).height() + 8,
+                        QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        QImage drawn = expected;
+        for (auto [image, with] : {std::pair{&expected, named}, std::pair{&drawn, font}}) {
+            QPainter painter(image);
+            painter.setFont(with);
+            painter.drawText(QPoint(4, 4 + QFontMetrics(with).ascent()), text);
+        }
+        QCOMPARE(drawn, expected);
+    }
     // A family that stands for no faces stays as it is.
     QCOMPARE(AppThemes::faceFamilies({QStringLiteral("Some Family"), name}),
              QStringList{QStringLiteral("Some Family")} + QFont::substitutes(name));

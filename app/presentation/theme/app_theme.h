@@ -38,6 +38,11 @@ public:
     // match; one that names "peydaFa" or "peydaEn" first asks the system for
     // fonts like a family it does not have (a full sort of the font list).
     static QStringList faceFamilies(const QStringList &families);
+    // The same for a font that draws only the given text: the first face
+    // alone where it has the text's writing systems. A font that names more
+    // than one family looks up their fallbacks (another sort of the font list)
+    // before it draws anything; one family looks them up on a missing glyph.
+    static QStringList faceFamilies(const QStringList &families, const QString &text);
 
 private:
     static QString _getFontFamily(const QLocale &locale);
