@@ -7,6 +7,7 @@
 #include "presentation/pages/shell/shell_routes.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/font_preloader.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
@@ -29,6 +30,8 @@ void KovraApp::build()
 
     if (m_rootView)
         m_rootView->window()->setWindowTitle(QString::fromLatin1(kTitle));
+    // The first page measures text from here on.
+    FontConfigPreloader::waitForRunning();
     AppThemes::registerFonts();
     // Parsing the sheet and polishing with it would delay the first frame: the
     // first page is drawn without it, whether the window is on screen already

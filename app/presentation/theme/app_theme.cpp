@@ -96,6 +96,49 @@ void AppThemes::registerFonts()
     });
 }
 
+QStringList AppThemes::faceFamilies(const QStringList &families)
+{
+    QStringList faces;
+    for (const QString &family : families) {
+        const QStringList substitutes = QFont::substitutes(family);
+        faces << (substitutes.isEmpty() ? QStringList{family} : substitutes);
+    }
+    faces.removeDuplicates();
+    return faces;
+}
+
+QStringList AppThemes::faceFamilies(const QStringList &families, const QString &text)
+{
+    const QStringList faces = faceFamilies(families);
+    if (faces.isEmpty() || text.isEmpty())
+        return faces;
+    QList<QFontDatabase::WritingSystem> needed;
+    for (const QChar c : text) {
+        QFontDatabase::WritingSystem system;
+        switch (c.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Inherited:
+            continue;
+        case QChar::Script_Latin:
+            system = QFontDatabase::Latin;
+            break;
+        case QChar::Script_Arabic:
+            system = QFontDatabase::Arabic;
+            break;
+        default:
+            return faces;
+        }
+        if (!needed.contains(system))
+            needed << system;
+    }
+    const QList<QFontDatabase::WritingSystem> has = QFontDatabase::writingSystems(faces.first());
+    for (const QFontDatabase::WritingSystem system : needed) {
+        if (!has.contains(system))
+            return faces;
+    }
+    return {faces.first()};
+}
+
 QString AppThemes::_getFontFamily(const QLocale &locale)
 {
     const QString code = QLocale::languageToCode(locale.language());

@@ -33,6 +33,17 @@ public:
 
     static QString fontFamilyFor(const QLocale &locale) { return _getFontFamily(locale); }
 
+    // The families with each of the two names replaced by the faces it stands
+    // for, in their order. A font that names the faces resolves at its first
+    // match; one that names "peydaFa" or "peydaEn" first asks the system for
+    // fonts like a family it does not have (a full sort of the font list).
+    static QStringList faceFamilies(const QStringList &families);
+    // The same for a font that draws only the given text: the first face
+    // alone where it has the text's writing systems. A font that names more
+    // than one family looks up their fallbacks (another sort of the font list)
+    // before it draws anything; one family looks them up on a missing glyph.
+    static QStringList faceFamilies(const QStringList &families, const QString &text);
+
 private:
     static QString _getFontFamily(const QLocale &locale);
     static QString styleSheet();

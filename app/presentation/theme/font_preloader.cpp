@@ -3,9 +3,15 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include <atomic>
+
 #ifdef NORVALT_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
+
+namespace {
+std::atomic<const FontConfigPreloader *> runningConfig{nullptr};
+} // namespace
 
 FontConfigPreloader::FontConfigPreloader()
     : m_thread([this] {
@@ -16,10 +22,13 @@ FontConfigPreloader::FontConfigPreloader()
         m_read.count_down();
     })
 {
+    runningConfig.store(this);
 }
 
 FontConfigPreloader::~FontConfigPreloader()
 {
+    const FontConfigPreloader *self = this;
+    runningConfig.compare_exchange_strong(self, nullptr);
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -27,6 +36,17 @@ FontConfigPreloader::~FontConfigPreloader()
 void FontConfigPreloader::wait() const
 {
     m_read.wait();
+}
+
+bool FontConfigPreloader::isRead() const
+{
+    return m_read.try_wait();
+}
+
+void FontConfigPreloader::waitForRunning()
+{
+    if (const FontConfigPreloader *config = runningConfig.load())
+        config->wait();
 }
 
 FontPreloader::FontPreloader(const FontConfigPreloader *config)

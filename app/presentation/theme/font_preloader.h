@@ -16,6 +16,12 @@ public:
 
     // Until the configuration is read.
     void wait() const;
+    bool isRead() const;
+
+    // Waits for the configuration a running preloader still reads, if any.
+    // Called before the GUI thread first measures text: Qt's font list would
+    // otherwise read the whole configuration a second time beside it.
+    static void waitForRunning();
 
 private:
     mutable std::latch m_read{1};

@@ -6,6 +6,7 @@
 #include "presentation/pages/shell/splash/splash_page_controller.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -27,13 +28,15 @@ SplashPage::SplashPage(SplashPageController *controller, QWidget *parent)
 
     const QList<QColor> colors{QColor::fromRgba(0xFF2185B6), QColor::fromRgba(0xFF3DACE0),
                                QColor::fromRgba(0xFF5FC0EA), QColor::fromRgba(0xFF2185B6)};
-    m_title = new ColorizeText(productName(), colors, 800, 1000, this);
+    const QString name = productName();
+    m_title = new ColorizeText(name, colors, 800, 1000, this);
     m_title->setObjectName(QStringLiteral("splashTitle"));
     QFont font = m_title->font();
     // The family is the title's own: inherited, it would follow the window,
     // which may still have Qt's default while the first page is laid out, and
-    // the start-up would look fonts up twice.
-    font.setFamilies(font.families());
+    // the start-up would look fonts up twice. It names the face itself, which
+    // the first frame finds without a search of the font list.
+    font.setFamilies(AppThemes::faceFamilies(font.families(), name));
     font.setWeight(QFont::Black);
     font.setPixelSize(qMax(1, qRound(AppDimens::current().text70)));
     m_title->setFont(font);
