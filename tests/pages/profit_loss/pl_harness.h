@@ -1,8 +1,9 @@
 #pragma once
 
 // What the profit and loss page tests share: the app's routes in a window
-// over the fake server, English numbers, the snack bars and the share sheet
-// recorded, and the current period served.
+// over the fake server (narrow enough for cards), English numbers, the snack
+// bars and the share sheet recorded, and the current period served. The
+// report pages' harness adds the currencies and the printed tables.
 
 #include "app_routes.h"
 #include "core/calendar/calendar_prefs.h"
@@ -18,10 +19,13 @@
 #include "utils/current_period_cache.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QUrlQuery>
 
+#include <algorithm>
 #include <memory>
 
 struct PlHarness
@@ -40,8 +44,8 @@ struct PlHarness
         Utils::installSnackBarHost(&root);
     }
 
-    // Before each case: a signed-in session (branch 3) and period 7 open.
-    void reset()
+    // Before each case: a signed-in session (branch 3) and the period open.
+    void reset(int openPeriod = 7)
     {
         sheet_test::closeAll();
         Router::instance().clear();
@@ -51,7 +55,8 @@ struct PlHarness
         Utils::resetForTest();
         PlScope::periodCache().resetForTest();
         app->plugins.shareSheet->calls.clear();
-        app->server.setRoute("GET", api("/periods"), FakeReply::json(QJsonArray{QJsonObject{{"id", 7}, {"status", 0}}}));
+        app->server.setRoute("GET", api("/periods"),
+                             FakeReply::json(QJsonArray{QJsonObject{{"id", openPeriod}, {"status", 0}}}));
         snackSpy = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
     }
 
@@ -100,4 +105,41 @@ struct PlHarness
     }
 
     static QString daysAgo(int days) { return CalendarPrefs::toApiDate(QDate::currentDate().addDays(-days)); }
+};
+
+// The profit and loss reports: period 4 open, three currencies and the
+// printed tables answered.
+struct PlReportsHarness : PlHarness
+{
+    void reset()
+    {
+        PlHarness::reset(4);
+        app->server.setRoute("GET", api("/currencies"),
+                             FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"symbol", "USD"}},
+                                                        QJsonObject{{"id", 3}, {"symbol", "AED"}},
+                                                        QJsonObject{{"id", 7}, {"symbol", "EUR"}}}));
+        app->server.setRoute("POST", api("/reports/render-tabular"), FakeReply::raw("<html>table</html>", 200, "text/html"));
+    }
+
+    // The query's keys, sorted.
+    static QStringList keysOf(const QUrlQuery &query)
+    {
+        QStringList keys;
+        for (const auto &item : query.queryItems())
+            keys << item.first;
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+
+    // The body of the last table sent to be printed.
+    QJsonObject lastPrint() const
+    {
+        const QList<RecordedRequest> sent = app->server.requests("POST", api("/reports/render-tabular"));
+        return sent.isEmpty() ? QJsonObject() : sent.last().json().toObject();
+    }
+
+    static QString today(int minusDays = 0)
+    {
+        return QDate::currentDate().addDays(-minusDays).toString(Qt::ISODate);
+    }
 };
