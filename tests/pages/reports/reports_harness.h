@@ -12,11 +12,13 @@
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/shared/fields/debtors_show_button.h"
 #include "presentation/shared/report/report_frame.h"
+#include "presentation/widgets/list/record_list_area.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPushButton>
 
+#include <functional>
 #include <optional>
 
 struct ReportsHarness : DebtorsHarness
@@ -144,4 +146,22 @@ struct ReportPageHarness : ReportsHarness
     static void pressSheetShow() { ReportsHarness::pressSheetShow(page()->frame()); }
     // Presses the toolbar's action chip of that id.
     static void pressChip(const QString &id) { QTest::mouseClick(page()->chip(id)->button(), Qt::LeftButton); }
+
+    // The page opened on a failed load: the server's message shows under the
+    // list and in no snack bar; Retry, with `answer` served at path from then
+    // on, loads again until loaded() holds. A caller checks
+    // QTest::currentTestFailed() after it.
+    void checkLoadErrorThenRetry(const QString &message, const QString &path, const FakeReply &answer,
+                                 const std::function<bool()> &loaded)
+    {
+        RecordListArea *list = page()->listArea();
+        QCOMPARE(controller()->error(), message);
+        QTRY_VERIFY(list->errorLabel()->isVisible());
+        QCOMPARE(list->errorLabel()->text(), message);
+        QVERIFY(snacks().isEmpty());
+        app->server.setRoute("GET", path, answer);
+        QTest::mouseClick(list->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(loaded());
+        QVERIFY(controller()->error().isEmpty());
+    }
 };

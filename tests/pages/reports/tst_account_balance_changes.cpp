@@ -301,17 +301,13 @@ void TstAccountBalanceChanges::failedLoadShowsItsMessageAndRetries()
 {
     h.app->server.setRoute("GET", kReport, FakeReply::json(QJsonObject{{"message", "report down"}}, 500));
     QVERIFY(h.open());
-    RecordListArea *list = h.page()->listArea();
-    QCOMPARE(h.controller()->error(), QStringLiteral("report down"));
     QCOMPARE(h.controller()->recordCount(), 0);
-    QTRY_VERIFY(list->errorLabel()->isVisible());
-    QCOMPARE(list->errorLabel()->text(), QStringLiteral("report down"));
-    QVERIFY(h.snacks().isEmpty());
-    h.app->server.setRoute("GET", kReport, FakeReply::json(QJsonArray{changeRow(1, "A", "USD", 5, 10)}));
-    QTest::mouseClick(list->retryButton(), Qt::LeftButton);
-    QTRY_COMPARE(h.controller()->recordCount(), 1);
-    QVERIFY(h.controller()->error().isEmpty());
-    QTRY_VERIFY(list->isShowingCards());
+    h.checkLoadErrorThenRetry(QStringLiteral("report down"), kReport,
+                              FakeReply::json(QJsonArray{changeRow(1, "A", "USD", 5, 10)}),
+                              [this] { return h.controller()->recordCount() == 1; });
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(h.page()->listArea()->isShowingCards());
 }
 
 void TstAccountBalanceChanges::statementNeedsASelection()

@@ -254,12 +254,11 @@ void TstDailyReceiptsPayments::failedLoadShowsItsMessage()
 {
     h.app->server.setRoute("GET", kDaily, FakeReply::json(QJsonObject{{"message", "day down"}}, 500));
     QVERIFY(h.open());
-    QCOMPARE(h.controller()->error(), QStringLiteral("day down"));
-    QTRY_COMPARE(h.page()->listArea()->errorLabel()->text(), QStringLiteral("day down"));
-    QVERIFY(h.snacks().isEmpty());
-    h.app->server.setRoute("GET", kDaily, FakeReply::json(dayRows()));
-    QTest::mouseClick(h.page()->listArea()->retryButton(), Qt::LeftButton);
-    QTRY_COMPARE(h.controller()->receipts().size(), qsizetype(4));
+    h.checkLoadErrorThenRetry(QStringLiteral("day down"), kDaily, FakeReply::json(dayRows()),
+                              [this] { return h.controller()->receipts().size() == 4; });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(h.controller()->receipts().size(), qsizetype(4));
 }
 
 void TstDailyReceiptsPayments::printBothSidesAsOneTable()
