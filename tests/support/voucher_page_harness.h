@@ -5,72 +5,43 @@
 // bars and shares recorded, and the frame's Save, number load and print
 // driven as a clerk does. Header-only, as test_app.h.
 
-#include "app_routes.h"
 #include "core/container/get_it.h"
-#include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "core/session/logout_navigation.h"
 #include "event_barrier.h"
+#include "page_harness.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/overlays/snack_bar_host.h"
-#include "presentation/widgets/utils.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-#include <QSignalSpy>
 
 #include <functional>
-#include <memory>
 
-struct VoucherPageHarness
+struct VoucherPageHarness : PageHarness
 {
-    std::unique_ptr<TestApp> app;
-    QWidget root;
-    std::unique_ptr<QSignalSpy> snackSpy;
-
-    void start()
-    {
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        app = std::make_unique<TestApp>();
-        attachAppRoutes(root, QSize(1280, 900));
-        root.show();
-        Utils::installSnackBarHost(&root);
-    }
+    void start() { PageHarness::start(QSize(1280, 900)); }
 
     void reset()
     {
-        app->server.reset();
-        app->signIn();
-        Utils::resetForTest();
-        app->plugins.shareSheet->calls.clear();
-        snackSpy = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+        resetSession();
         getIt.get<PermissionService>()->clear();
         app->server.setRoute("GET", api(QStringLiteral("/currencies")),
                              FakeReply::json(QJsonArray{QJsonObject{{"id", 3}, {"symbol", "USD"}},
                                                         QJsonObject{{"id", 5}, {"symbol", "EUR"}}}));
     }
 
+    // After each case: no sheet or page left; the controllers stay until the end.
     void cleanup()
     {
         LogoutNavigation::goToLogin = nullptr;
         sheet_test::closeAll();
         Router::instance().clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    void finish()
-    {
-        ControllerRegistry::instance().releaseAll();
-        app.reset();
     }
 
     // The route's page of type P once its start-up and any voucher it was
@@ -86,14 +57,6 @@ struct VoucherPageHarness
         if (!QTest::qWaitFor([page] { return !page->controller()->loadingVoucher(); }))
             return nullptr;
         return page;
-    }
-
-    QStringList snacks() const
-    {
-        QStringList out;
-        for (const QList<QVariant> &call : *snackSpy)
-            out << call.first().toString();
-        return out;
     }
 
     // The GET requests sent under path (a voucher collection and what is below it).
