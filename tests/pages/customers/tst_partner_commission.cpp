@@ -4,52 +4,32 @@
 // without an id or whose reload fails), printing one at a time, the latest of
 // two loads and the voucher kept across a forced sign-out.
 
-#include "app_routes.h"
-#include "core/container/get_it.h"
-#include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
-#include "core/session/logout_navigation.h"
+#include "voucher_page_harness.h"
+
 #include "domain/repository/system_repository.h"
-#include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/customers/partner_commission/commission_line_form.h"
 #include "presentation/pages/customers/partner_commission/commission_lines_list.h"
 #include "presentation/pages/customers/partner_commission/partner_commission_controller.h"
 #include "presentation/pages/customers/partner_commission/partner_commission_page.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
-#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/model_rows_column.h"
-#include "presentation/widgets/overlays/snack_bar_host.h"
-#include "presentation/widgets/utils.h"
 #include "print_page_checks.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
-#include "voucher_page_harness.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 QString commissionApi(const QString &path)

@@ -3,13 +3,8 @@
 // before a save and the body it sends, the save, copy and delete flows, the
 // page's states and gates, the print and the row account's statement.
 
-#include "api_path.h"
-#include "app_routes.h"
-#include "core/container/get_it.h"
-#include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
-#include "core/permissions/permission_service.h"
-#include "event_barrier.h"
+#include "voucher_page_harness.h"
+
 #include "l10n/app_localizations.h"
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/journal/journal_voucher/journal_line_form.h"
@@ -23,35 +18,19 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/lookups/lookups.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
-#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/model_rows_column.h"
-#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/system_confirm.h"
-#include "presentation/widgets/utils.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
-#include "voucher_page_harness.h"
 
 #include <QGraphicsEffect>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 QJsonObject object(const QByteArray &json)
