@@ -4,51 +4,32 @@
 // without an id or whose reload fails), printing one at a time, the latest of
 // two loads and the voucher kept across a forced sign-out.
 
-#include "app_routes.h"
-#include "core/container/get_it.h"
-#include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
-#include "core/session/logout_navigation.h"
+#include "voucher_page_harness.h"
+
 #include "domain/repository/system_repository.h"
-#include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/customers/partner_commission/commission_line_form.h"
 #include "presentation/pages/customers/partner_commission/commission_lines_list.h"
 #include "presentation/pages/customers/partner_commission/partner_commission_controller.h"
 #include "presentation/pages/customers/partner_commission/partner_commission_page.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
-#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/model_rows_column.h"
-#include "presentation/widgets/overlays/snack_bar_host.h"
-#include "presentation/widgets/utils.h"
 #include "print_page_checks.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 QString commissionApi(const QString &path)
@@ -74,10 +55,10 @@ class TstPartnerCommission : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
+    void initTestCase() { h.start(); }
     void init();
-    void cleanup();
-    void cleanupTestCase();
+    void cleanup() { h.cleanup(); }
+    void cleanupTestCase() { h.finish(); }
 
     void opensByRouteArguments_data();
     void opensByRouteArguments();
@@ -104,9 +85,12 @@ private slots:
     void laterLoadWins();
 
 private:
-    PartnerCommissionPage *open(const QVariantMap &arguments = {});
-    QStringList snacks() const;
-    void pressSave(PartnerCommissionPage *page);
+    PartnerCommissionPage *open(const QVariantMap &arguments = {})
+    {
+        return h.open<PartnerCommissionPage>(CustomersRoutes::partnerCommission, arguments);
+    }
+    QStringList snacks() const { return h.snacks(); }
+    static void pressSave(PartnerCommissionPage *page) { VoucherPageHarness::pressSave(page); }
     // Whether the toolbar's Save takes a press.
     static bool saveOffered(PartnerCommissionPage *page);
     // Types the line into the line form and presses Add line.
@@ -114,32 +98,13 @@ private:
     // A new voucher for Partner A with one line of 5, saved with open-new off.
     PartnerCommissionPage *saveWithoutOpeningNew();
 
-    std::unique_ptr<TestApp> m_app;
-    QWidget m_root;
-    std::unique_ptr<QSignalSpy> m_snacks;
+    VoucherPageHarness h;
 };
-
-void TstPartnerCommission::initTestCase()
-{
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    m_app = std::make_unique<TestApp>();
-    attachAppRoutes(m_root, QSize(1280, 900));
-    m_root.show();
-    Utils::installSnackBarHost(&m_root);
-}
 
 void TstPartnerCommission::init()
 {
-    m_app->server.reset();
-    m_app->signIn();
-    Utils::resetForTest();
-    m_app->plugins.shareSheet->calls.clear();
-    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
-    getIt.get<PermissionService>()->clear();
-    FakeServer &server = m_app->server;
-    server.setRoute("GET", commissionApi(QStringLiteral("/currencies")),
-                    FakeReply::json(QJsonArray{QJsonObject{{"id", 3}, {"symbol", "USD"}},
-                                               QJsonObject{{"id", 5}, {"symbol", "EUR"}}}));
+    h.reset();
+    FakeServer &server = h.app->server;
     server.setRoute("GET", commissionApi(QStringLiteral("/ac-tables")),
                     FakeReply::json(QJsonArray{QJsonObject{{"id", 44}, {"name", "Partner A"}},
                                                QJsonObject{{"id", 45}, {"name", "Partner B"}}}));
@@ -149,49 +114,9 @@ void TstPartnerCommission::init()
     server.setRoute("GET", kVoucher15, FakeReply::json(object(kVoucher)));
 }
 
-void TstPartnerCommission::cleanup()
-{
-    LogoutNavigation::goToLogin = nullptr;
-    sheet_test::closeAll();
-    Router::instance().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TstPartnerCommission::cleanupTestCase()
-{
-    ControllerRegistry::instance().releaseAll();
-    m_app.reset();
-}
-
-PartnerCommissionPage *TstPartnerCommission::open(const QVariantMap &arguments)
-{
-    if (!Router::instance().offAllNamed(CustomersRoutes::partnerCommission, arguments))
-        return nullptr;
-    auto *page = qobject_cast<PartnerCommissionPage *>(Router::instance().currentPage());
-    if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }))
-        return nullptr;
-    return page;
-}
-
-QStringList TstPartnerCommission::snacks() const
-{
-    QStringList out;
-    for (const QList<QVariant> &call : *m_snacks)
-        out << call.first().toString();
-    return out;
-}
-
-void TstPartnerCommission::pressSave(PartnerCommissionPage *page)
-{
-    auto *save = page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
-    QVERIFY(save);
-    QVERIFY(save->isVisible());
-    QTest::mouseClick(save->button(), Qt::LeftButton);
-}
-
 bool TstPartnerCommission::saveOffered(PartnerCommissionPage *page)
 {
-    auto *save = page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    CustomButton *save = VoucherPageHarness::saveButton(page);
     return save && save->button()->isEnabled();
 }
 
@@ -222,16 +147,12 @@ void TstPartnerCommission::opensByRouteArguments()
 {
     QFETCH(QVariantMap, arguments);
     QFETCH(QString, path);
-    m_app->server.setRoute("GET", commissionApi(QStringLiteral("/party-commis/by-line/7")), FakeReply::json(object(kVoucher)));
+    h.app->server.setRoute("GET", commissionApi(QStringLiteral("/party-commis/by-line/7")), FakeReply::json(object(kVoucher)));
     PartnerCommissionPage *page = open(arguments);
     QVERIFY(page);
     PartnerCommissionController *c = page->controller();
-    QVERIFY(m_app->requestBarrier());
-    int loads = 0;
-    for (const RecordedRequest &request : m_app->server.requests()) {
-        if (request.method == "GET" && request.path.startsWith(kCollection))
-            ++loads;
-    }
+    QVERIFY(h.app->requestBarrier());
+    const int loads = h.getsUnder(kCollection);
     if (path.isEmpty()) {
         QCOMPARE(loads, 0);
         QVERIFY(!c->isEdit());
@@ -243,7 +164,7 @@ void TstPartnerCommission::opensByRouteArguments()
         return;
     }
     QCOMPARE(loads, 1);
-    QCOMPARE(m_app->server.count("GET", commissionApi(path)), 1);
+    QCOMPARE(h.app->server.count("GET", commissionApi(path)), 1);
     QCOMPARE(c->id(), std::optional<qint64>(15));
     QVERIFY(c->readOnly());
     QVERIFY(!page->entryBlock()->isEnabled());
@@ -276,7 +197,7 @@ void TstPartnerCommission::loadedVoucherReadsItsKeys()
     QFETCH(QByteArray, linesKey);
     QByteArray record = kVoucher;
     record.replace("partyCommisLine", linesKey);
-    m_app->server.setRoute("GET", kVoucher15, FakeReply::json(object(record)));
+    h.app->server.setRoute("GET", kVoucher15, FakeReply::json(object(record)));
     PartnerCommissionPage *page = open({{"number", 15}});
     QVERIFY(page);
     PartnerCommissionController *c = page->controller();
@@ -333,7 +254,7 @@ void TstPartnerCommission::addLineRefusesWithoutAmountOrCurrency()
 {
     QFETCH(QString, amount);
     QFETCH(bool, currency);
-    m_app->server.setRoute("GET", commissionApi(QStringLiteral("/currencies")),
+    h.app->server.setRoute("GET", commissionApi(QStringLiteral("/currencies")),
                            currency ? FakeReply::json(QJsonArray{QJsonObject{{"id", 3}, {"symbol", "USD"}}})
                                     : FakeReply::json(QJsonArray{}));
     PartnerCommissionPage *page = open();
@@ -348,7 +269,7 @@ void TstPartnerCommission::addLineRefusesWithoutAmountOrCurrency()
 
 void TstPartnerCommission::linesGoPaymentsFirst()
 {
-    m_app->server.setRoute("POST", kCollection, FakeReply::json(QJsonValue(31)));
+    h.app->server.setRoute("POST", kCollection, FakeReply::json(QJsonValue(31)));
     PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}}}});
     QVERIFY(page);
     PartnerCommissionController *c = page->controller();
@@ -359,8 +280,8 @@ void TstPartnerCommission::linesGoPaymentsFirst()
     QCOMPARE(c->payments().size(), 1);
     QVERIFY(!c->receives().first().isPaidToParty);
     pressSave(page);
-    QTRY_COMPARE(m_app->server.count("POST", kCollection), 1);
-    const QJsonArray lines = m_app->server.requests("POST", kCollection).last().json().toObject().value("lines").toArray();
+    QTRY_COMPARE(h.app->server.count("POST", kCollection), 1);
+    const QJsonArray lines = h.app->server.requests("POST", kCollection).last().json().toObject().value("lines").toArray();
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0).toObject(), object(R"({"amount":1,"cry":3,"remark":"p1","isPaidToParty":true})"));
     QCOMPARE(lines.at(1).toObject(), object(R"({"amount":2,"cry":3,"remark":"r1","isPaidToParty":false})"));
@@ -379,7 +300,7 @@ void TstPartnerCommission::saveSendsThePeriod()
 {
     QFETCH(bool, periodsAnswer);
     QFETCH(int, period);
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"id", 31}}));
     PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}, {"description", " d "}}}});
     QVERIFY(page);
@@ -423,20 +344,20 @@ void TstPartnerCommission::saveChecks()
         addLine(page, QStringLiteral("5"));
     pressSave(page);
     QTRY_VERIFY(snacks().contains(message));
-    QVERIFY(m_app->requestBarrier());
-    QCOMPARE(m_app->server.count("POST", kCollection), 0);
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(h.app->server.count("POST", kCollection), 0);
 }
 
 void TstPartnerCommission::readOnlyUntilEdit()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("PUT", kVoucher15, FakeReply::json(QJsonObject{}));
     PartnerCommissionPage *page = open({{"number", 15}});
     QVERIFY(page);
     // Read-only until Edit: Save is not offered and a press sends nothing.
     QVERIFY(!saveOffered(page));
     pressSave(page);
-    QVERIFY(m_app->requestBarrier());
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(server.count("PUT", kVoucher15), 0);
     QCOMPARE(server.count("POST", kCollection), 0);
 
@@ -453,7 +374,7 @@ void TstPartnerCommission::readOnlyUntilEdit()
 
 void TstPartnerCommission::openNewKeepsOnlyALockedAccount()
 {
-    m_app->server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"id", 31}}));
+    h.app->server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"id", 31}}));
     for (const bool locked : {false, true}) {
         PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}, {"description", "d"}}}});
         QVERIFY(page);
@@ -464,9 +385,9 @@ void TstPartnerCommission::openNewKeepsOnlyALockedAccount()
             QVERIFY(!page->accountSelect()->box()->isEnabled());
         }
         addLine(page, QStringLiteral("5"));
-        const int before = m_app->server.count("POST", kCollection);
+        const int before = h.app->server.count("POST", kCollection);
         pressSave(page);
-        QTRY_COMPARE(m_app->server.count("POST", kCollection), before + 1);
+        QTRY_COMPARE(h.app->server.count("POST", kCollection), before + 1);
         QTRY_VERIFY(c->payments().isEmpty());
         QVERIFY(!c->isEdit());
         QCOMPARE(c->descriptionField()->text(), QString());
@@ -476,7 +397,7 @@ void TstPartnerCommission::openNewKeepsOnlyALockedAccount()
 
 void TstPartnerCommission::withoutOpenNewTheSavedVoucherLoads()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("POST", kCollection, FakeReply::json(QJsonValue(15)));
     PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}}}});
     QVERIFY(page);
@@ -507,7 +428,7 @@ PartnerCommissionPage *TstPartnerCommission::saveWithoutOpeningNew()
 
 void TstPartnerCommission::createWithoutIdStaysReadOnly()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"saved", true}}));
     PartnerCommissionPage *page = saveWithoutOpeningNew();
     QVERIFY(page);
@@ -521,7 +442,7 @@ void TstPartnerCommission::createWithoutIdStaysReadOnly()
     // Save is not offered: a press sends nothing.
     QVERIFY(!saveOffered(page));
     pressSave(page);
-    QVERIFY(m_app->requestBarrier());
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(server.count("POST", kCollection), 1);
     QCOMPARE(server.count("PUT", kCollection), 0);
 
@@ -532,7 +453,7 @@ void TstPartnerCommission::createWithoutIdStaysReadOnly()
 
 void TstPartnerCommission::failedReloadAfterCreateChangesThatVoucher()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     const QString saved = commissionApi(QStringLiteral("/party-commis/31"));
     server.setRoute("POST", kCollection, FakeReply::json(QJsonValue(31)));
     server.setRoute("GET", saved, FakeReply::json(QJsonObject{{"message", "down"}}, 500));
@@ -551,7 +472,7 @@ void TstPartnerCommission::failedReloadAfterCreateChangesThatVoucher()
     QTRY_VERIFY(page->entryBlock()->isEnabled());
     pressSave(page);
     QTRY_COMPARE(server.count("PUT", saved), 1);
-    QVERIFY(m_app->requestBarrier());
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(server.count("POST", kCollection), 1);
     const QJsonArray lines = server.requests("PUT", saved).first().json().toObject().value("lines").toArray();
     QCOMPARE(lines, QJsonArray{object(R"({"amount":5,"cry":3,"remark":"","isPaidToParty":true})")});
@@ -559,7 +480,7 @@ void TstPartnerCommission::failedReloadAfterCreateChangesThatVoucher()
 
 void TstPartnerCommission::printRunsOneAtATime()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     const QString print = commissionApi(QStringLiteral("/party-commis/15/print"));
     server.setRoute("GET", print, FakeReply::raw("<html>commission</html>", 200, "text/html"));
     PartnerCommissionPage *page = open({{"number", 15}});
@@ -570,22 +491,22 @@ void TstPartnerCommission::printRunsOneAtATime()
         QTRY_COMPARE(held.caught(), 1);
         QVERIFY(page->controller()->printing());
         QTest::mouseClick(page->printButton(), Qt::LeftButton);
-        QVERIFY(m_app->requestBarrier());
+        QVERIFY(h.app->requestBarrier());
         QCOMPARE(held.caught(), 1);
         held.release();
-        QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+        QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     }
     QTRY_VERIFY(!page->controller()->printing());
     QCOMPARE(server.count("GET", print), 1);
     // Done: the next press prints again.
     QTest::mouseClick(page->printButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 2);
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 2);
 }
 
 void TstPartnerCommission::forcedSignOutKeepsTheTypedVoucher()
 {
     // No saved credentials: a failed renewal cannot sign in again silently.
-    TestApp::run(m_app->session()->clear());
+    TestApp::run(h.app->session()->clear());
     init();
     LogoutNavigation::goToLogin = [] { Router::instance().clear(); };
     PartnerCommissionPage *page = open();
@@ -600,7 +521,7 @@ void TstPartnerCommission::forcedSignOutKeepsTheTypedVoucher()
     const QList<CommissionLine> receives = page->controller()->receives();
 
     // A request of the open form fails its renewal: the client signs out on its own.
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("GET", commissionApi(QStringLiteral("/default-rates")), FakeReply::json(QJsonObject{}, 401));
     server.setRoute("POST", commissionApi(QStringLiteral("/auth/refresh")), FakeReply::json(QJsonObject{}, 401));
     server.setRoute("POST", commissionApi(QStringLiteral("/auth/logout")), FakeReply::json(QJsonObject{}));
@@ -608,11 +529,11 @@ void TstPartnerCommission::forcedSignOutKeepsTheTypedVoucher()
     QCoro::Task<ApiResult<QVariant>> failing = repository->get(QStringLiteral("/default-rates"));
     QVERIFY(TestApp::run(std::move(failing)).isFailure());
     QTRY_VERIFY(Router::instance().history().isEmpty());
-    QVERIFY(m_app->session()->drafts().holdsDraft());
+    QVERIFY(h.app->session()->drafts().holdsDraft());
 
     // The same user signs in again: the voucher opens with what was typed.
-    m_app->signIn();
-    QVERIFY(m_app->session()->drafts().reopen());
+    h.app->signIn();
+    QVERIFY(h.app->session()->drafts().reopen());
     QCOMPARE(Router::instance().currentRoute(), CustomersRoutes::partnerCommission);
     auto *again = qobject_cast<PartnerCommissionPage *>(Router::instance().currentPage());
     QVERIFY(again);
@@ -626,7 +547,7 @@ void TstPartnerCommission::forcedSignOutKeepsTheTypedVoucher()
     QCOMPARE(c->receives(), receives);
     QCOMPARE(again->paymentsList()->countBadge()->text(), QStringLiteral("1"));
     QTRY_VERIFY(snacks().contains(AppLocalizations::of().voucherDraftRestored()));
-    QVERIFY(!m_app->session()->drafts().holdsDraft());
+    QVERIFY(!h.app->session()->drafts().holdsDraft());
 }
 
 void TstPartnerCommission::removeLine()
@@ -647,21 +568,18 @@ void TstPartnerCommission::removeLine()
 
 void TstPartnerCommission::printSharesTheServerPage()
 {
-    PartnerCommissionPage *fresh = open();
-    QVERIFY(fresh);
-    TestApp::run(fresh->controller()->printVoucher());
-    QTRY_VERIFY(snacks().contains(QStringLiteral("Voucher number")));
-    QCOMPARE(m_app->plugins.shareSheet->calls.size(), 0);
+    QVERIFY(h.printRefusedWithoutNumber<PartnerCommissionPage>(CustomersRoutes::partnerCommission));
+    QCOMPARE(h.app->plugins.shareSheet->calls.size(), 0);
 
     const QString print = commissionApi(QStringLiteral("/party-commis/15/print"));
-    m_app->server.setRoute("GET", print, FakeReply::raw(print_page::kScripted, 200, "text/html"));
+    h.app->server.setRoute("GET", print, FakeReply::raw(print_page::kScripted, 200, "text/html"));
     PartnerCommissionPage *page = open({{"number", 15}});
     QVERIFY(page);
     QVERIFY(page->printButton()->isVisible());
     QTest::mouseClick(page->printButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
-    QCOMPARE(m_app->server.count("GET", print), 1);
-    const QString shared = m_app->plugins.shareSheet->calls.first().paths.first();
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    QCOMPARE(h.app->server.count("GET", print), 1);
+    const QString shared = h.app->plugins.shareSheet->calls.first().paths.first();
     const QString name = QFileInfo(shared).fileName();
     QVERIFY2(QRegularExpression(QStringLiteral("^party_commis_15_\\d+\\.html$")).match(name).hasMatch(), qPrintable(name));
     // The server's scripts are not in the copy the desktop opens.
@@ -672,26 +590,15 @@ void TstPartnerCommission::printSharesTheServerPage()
 
 void TstPartnerCommission::laterLoadWins()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     const QString first = commissionApi(QStringLiteral("/party-commis/16"));
     server.setRoute("GET", first, FakeReply::json(object(R"({"id":16,"aid":45,"description":"old"})")));
     PartnerCommissionPage *page = open();
     QVERIFY(page);
     PartnerCommissionController *c = page->controller();
-    FakeHold hold = server.hold("GET", first);
-    QLineEdit *number = page->bar()->numberField()->lineEdit();
-    QTest::keyClicks(number, QStringLiteral("16"));
-    QTest::mouseClick(page->bar()->loadButton(), Qt::LeftButton);
-    QTRY_COMPARE(hold.caught(), 1);
-    number->clear();
-    QTest::keyClicks(number, QStringLiteral("15"));
-    QTest::mouseClick(page->bar()->loadButton(), Qt::LeftButton);
-    QTRY_COMPARE(c->id(), std::optional<qint64>(15));
-    hold.release();
-    QTRY_COMPARE(hold.waiting(), 0);
+    QVERIFY(h.loadOverAHeldLoad(page->bar(), first, QStringLiteral("16"), QStringLiteral("15"),
+                                [c] { return c->id() == std::optional<qint64>(15); }));
     // The late answer of the first load is dropped.
-    QVERIFY(m_app->requestBarrier());
-    QVERIFY(eventBarrier());
     QCOMPARE(server.count("GET", first), 1);
     QCOMPARE(c->id(), std::optional<qint64>(15));
     QCOMPARE(c->descriptionField()->text(), QStringLiteral("May share"));

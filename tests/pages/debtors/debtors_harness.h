@@ -4,39 +4,19 @@
 // fake server, English numbers, the registers' clock at 2024-05-10, the
 // lookups served, the snack bars and the share sheet recorded.
 
-#include "app_routes.h"
-#include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
 #include "fixed_clock.h"
-#include "l10n/localization_scope.h"
-#include "presentation/widgets/overlays/snack_bar_host.h"
-#include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/utils.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
+#include "page_harness.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLocale>
-#include <QSignalSpy>
 
-#include <memory>
-
-struct DebtorsHarness
+struct DebtorsHarness : PageHarness
 {
-    std::unique_ptr<TestApp> app;
-    QWidget root;
-    std::unique_ptr<QSignalSpy> snackSpy;
-
     void start()
     {
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        app = std::make_unique<TestApp>();
         // Narrower than a register's table: the lists show their cards.
-        attachAppRoutes(root, QSize(880, 900));
-        root.show();
-        Utils::installSnackBarHost(&root);
+        PageHarness::start(QSize(880, 900));
         fixed_clock::set();
     }
 
@@ -44,37 +24,18 @@ struct DebtorsHarness
     // EUR (3 digits), one customer group.
     void reset()
     {
-        sheet_test::closeAll();
-        Router::instance().clear();
-        PermissionGate::setLevelLookup({});
-        app->server.reset();
-        app->signIn();
-        Utils::resetForTest();
-        app->plugins.shareSheet->calls.clear();
+        resetSession();
         app->server.setRoute("GET", api("/currencies"),
                              FakeReply::json(QJsonArray{QJsonObject{{"id", 2}, {"symbol", "USD"}, {"roundTo", 2}},
                                                         QJsonObject{{"id", 3}, {"symbol", "EUR"}, {"roundTo", 3}}}));
         app->server.setRoute("GET", api("/discounts"),
                              FakeReply::json(QJsonArray{QJsonObject{{"id", 5}, {"name", "VIP"}}}));
-        snackSpy = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
-    }
-
-    void tidy()
-    {
-        sheet_test::closeAll();
-        PermissionGate::setLevelLookup({});
-        Router::instance().clear();
-        ControllerRegistry::instance().releaseAll();
-        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
-        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void finish()
     {
-        Router::instance().clear();
+        PageHarness::finish();
         fixed_clock::clear();
-        app.reset();
     }
 
     // Opens the route and waits for its page of type P to have its controller
@@ -91,21 +52,6 @@ struct DebtorsHarness
             return nullptr;
         QCoreApplication::processEvents();
         return page;
-    }
-
-    QStringList snacks() const
-    {
-        QStringList out;
-        for (const QList<QVariant> &call : *snackSpy)
-            out << call.first().toString();
-        return out;
-    }
-
-    // The query of the last GET of path.
-    QUrlQuery lastQuery(const QString &path) const
-    {
-        const QList<RecordedRequest> sent = app->server.requests("GET", api(path));
-        return sent.isEmpty() ? QUrlQuery() : sent.last().query;
     }
 
     // The lines of the table handed to the share sheet last.

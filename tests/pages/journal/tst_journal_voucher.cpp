@@ -3,13 +3,8 @@
 // before a save and the body it sends, the save, copy and delete flows, the
 // page's states and gates, the print and the row account's statement.
 
-#include "api_path.h"
-#include "app_routes.h"
-#include "core/container/get_it.h"
-#include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
-#include "core/permissions/permission_service.h"
-#include "event_barrier.h"
+#include "voucher_page_harness.h"
+
 #include "l10n/app_localizations.h"
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/journal/journal_voucher/journal_line_form.h"
@@ -23,34 +18,19 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/lookups/lookups.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
-#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/model_rows_column.h"
-#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/system_confirm.h"
-#include "presentation/widgets/utils.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
 
 #include <QGraphicsEffect>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 QJsonObject object(const QByteArray &json)
@@ -76,10 +56,10 @@ class TstJournalVoucher : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
+    void initTestCase() { h.start(); }
     void init();
-    void cleanup();
-    void cleanupTestCase();
+    void cleanup() { h.cleanup(); }
+    void cleanupTestCase() { h.finish(); }
 
     void opensByRouteArguments_data();
     void opensByRouteArguments();
@@ -112,9 +92,13 @@ private slots:
     void statementOfTheRowAccount();
 
 private:
-    JournalVoucherPage *open(const QVariantMap &arguments = {});
-    QStringList snacks() const;
-    CustomButton *saveButton(JournalVoucherPage *page) const;
+    JournalVoucherPage *open(const QVariantMap &arguments = {})
+    {
+        return h.open<JournalVoucherPage>(JournalRoutes::journalVoucher, arguments);
+    }
+    QStringList snacks() const { return h.snacks(); }
+    static CustomButton *saveButton(JournalVoucherPage *page) { return VoucherPageHarness::saveButton(page); }
+    // Presses Save, which must take the press.
     void pressSave(JournalVoucherPage *page);
     // Chooses the row account by its label, types the amounts and presses Add row.
     bool addRow(JournalVoucherPage *page, const QString &account, const QString &debit, const QString &credit,
@@ -122,32 +106,13 @@ private:
     // A new voucher with the subject and a balanced pair of rows of 10.
     JournalVoucherPage *filledNewVoucher();
 
-    std::unique_ptr<TestApp> m_app;
-    QWidget m_root;
-    std::unique_ptr<QSignalSpy> m_snacks;
+    VoucherPageHarness h;
 };
-
-void TstJournalVoucher::initTestCase()
-{
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    m_app = std::make_unique<TestApp>();
-    attachAppRoutes(m_root, QSize(1280, 900));
-    m_root.show();
-    Utils::installSnackBarHost(&m_root);
-}
 
 void TstJournalVoucher::init()
 {
-    m_app->server.reset();
-    m_app->signIn();
-    Utils::resetForTest();
-    m_app->plugins.shareSheet->calls.clear();
-    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
-    getIt.get<PermissionService>()->clear();
-    FakeServer &server = m_app->server;
-    server.setRoute("GET", api(QStringLiteral("/currencies")),
-                    FakeReply::json(QJsonArray{QJsonObject{{"id", 3}, {"symbol", "USD"}},
-                                               QJsonObject{{"id", 5}, {"symbol", "EUR"}}}));
+    h.reset();
+    FakeServer &server = h.app->server;
     server.setRoute("GET", api(QStringLiteral("/ac-tables")),
                     FakeReply::json(QJsonArray{QJsonObject{{"id", 44}, {"name", "Cash"}, {"lagerId", 21},
                                                            {"subsidiaryId", 2}},
@@ -155,51 +120,12 @@ void TstJournalVoucher::init()
     server.setRoute("GET", kVoucher12, FakeReply::json(object(kVoucher)));
 }
 
-void TstJournalVoucher::cleanup()
-{
-    sheet_test::closeAll();
-    Router::instance().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void TstJournalVoucher::cleanupTestCase()
-{
-    ControllerRegistry::instance().releaseAll();
-    m_app.reset();
-}
-
-JournalVoucherPage *TstJournalVoucher::open(const QVariantMap &arguments)
-{
-    if (!Router::instance().offAllNamed(JournalRoutes::journalVoucher, arguments))
-        return nullptr;
-    auto *page = qobject_cast<JournalVoucherPage *>(Router::instance().currentPage());
-    if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading(); }))
-        return nullptr;
-    if (!QTest::qWaitFor([page] { return !page->controller()->loadingVoucher(); }))
-        return nullptr;
-    return page;
-}
-
-QStringList TstJournalVoucher::snacks() const
-{
-    QStringList out;
-    for (const QList<QVariant> &call : *m_snacks)
-        out << call.first().toString();
-    return out;
-}
-
-CustomButton *TstJournalVoucher::saveButton(JournalVoucherPage *page) const
-{
-    return page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
-}
-
 void TstJournalVoucher::pressSave(JournalVoucherPage *page)
 {
     CustomButton *save = saveButton(page);
     QVERIFY(save);
-    QVERIFY(save->isVisible());
     QVERIFY(save->button()->isEnabled());
-    QTest::mouseClick(save->button(), Qt::LeftButton);
+    VoucherPageHarness::pressSave(page);
 }
 
 bool TstJournalVoucher::addRow(JournalVoucherPage *page, const QString &account, const QString &debit,
@@ -252,15 +178,10 @@ void TstJournalVoucher::opensByRouteArguments()
     JournalVoucherPage *page = open(arguments);
     QVERIFY(page);
     JournalVoucherController *c = page->controller();
-    QVERIFY(m_app->requestBarrier());
-    int loads = 0;
-    for (const RecordedRequest &request : m_app->server.requests()) {
-        if (request.method == "GET" && request.path.startsWith(kCollection))
-            ++loads;
-    }
-    QCOMPARE(loads, path.isEmpty() ? 0 : 1);
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(h.getsUnder(kCollection), path.isEmpty() ? 0 : 1);
     if (!path.isEmpty())
-        QCOMPARE(m_app->server.count("GET", api(path)), 1);
+        QCOMPARE(h.app->server.count("GET", api(path)), 1);
     QCOMPARE(c->isEdit(), !path.isEmpty());
     QCOMPARE(c->readOnly(), !path.isEmpty());
     QCOMPARE(c->subjectController()->text(), subject);
@@ -302,7 +223,7 @@ void TstJournalVoucher::loadedVoucherReadsItsKeys()
     QFETCH(bool, singleDesc);
     QFETCH(bool, locked);
     QFETCH(bool, hidden);
-    m_app->server.setRoute("GET", kVoucher12, FakeReply::json(object(record)));
+    h.app->server.setRoute("GET", kVoucher12, FakeReply::json(object(record)));
     JournalVoucherPage *page = open({{"number", 12}});
     QVERIFY(page);
     JournalVoucherController *c = page->controller();
@@ -321,26 +242,15 @@ void TstJournalVoucher::loadedVoucherReadsItsKeys()
 
 void TstJournalVoucher::laterLoadWins()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     const QString first = api(QStringLiteral("/journals/16"));
     server.setRoute("GET", first, FakeReply::json(object(R"({"id":16,"subject":"old"})")));
     JournalVoucherPage *page = open();
     QVERIFY(page);
     JournalVoucherController *c = page->controller();
-    FakeHold hold = server.hold("GET", first);
-    QLineEdit *number = page->bar()->numberField()->lineEdit();
-    QTest::keyClicks(number, QStringLiteral("16"));
-    QTest::mouseClick(page->bar()->loadButton(), Qt::LeftButton);
-    QTRY_COMPARE(hold.caught(), 1);
-    number->clear();
-    QTest::keyClicks(number, QStringLiteral("12"));
-    QTest::mouseClick(page->bar()->loadButton(), Qt::LeftButton);
-    QTRY_COMPARE(c->id(), std::optional<qint64>(12));
-    hold.release();
-    QTRY_COMPARE(hold.waiting(), 0);
+    QVERIFY(h.loadOverAHeldLoad(page->bar(), first, QStringLiteral("16"), QStringLiteral("12"),
+                                [c] { return c->id() == std::optional<qint64>(12); }));
     // The earlier request's late answer is dropped.
-    QVERIFY(m_app->requestBarrier());
-    QVERIFY(eventBarrier());
     QCOMPARE(c->id(), std::optional<qint64>(12));
     QCOMPARE(c->subjectController()->text(), QStringLiteral("Rent"));
     QCOMPARE(c->lines().size(), 2);
@@ -484,7 +394,7 @@ void TstJournalVoucher::saveChecks()
     QFETCH(QString, setup);
     QFETCH(QString, message);
     QFETCH(bool, underForm);
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     if (setup == "no currency")
         server.setRoute("GET", api(QStringLiteral("/currencies")), FakeReply::json(QJsonArray{}));
     if (setup == "locked") {
@@ -519,7 +429,7 @@ void TstJournalVoucher::saveChecks()
         QTRY_VERIFY(snacks().contains(message));
         QVERIFY(!page->errorLabel()->isVisible());
     }
-    QVERIFY(m_app->requestBarrier());
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(server.count("POST", kCollection), 0);
     QCOMPARE(server.count("PUT", kVoucher12), 0);
 }
@@ -536,7 +446,7 @@ void TstJournalVoucher::payload()
 {
     QFETCH(bool, singleDesc);
     QFETCH(QString, secondRow);
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("POST", kCollection, FakeReply::json(QJsonValue(12)));
     JournalVoucherPage *page = open({{"prefill", QVariantMap{{"subject", " Rent "}, {"description", "Voucher text"}}}});
     QVERIFY(page);
@@ -582,7 +492,7 @@ void TstJournalVoucher::saveNewVoucher_data()
 void TstJournalVoucher::saveNewVoucher()
 {
     QFETCH(bool, openNew);
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"id", 12}}));
     JournalVoucherPage *page = filledNewVoucher();
     QVERIFY(page);
@@ -604,7 +514,7 @@ void TstJournalVoucher::saveNewVoucher()
         QVERIFY(!c->readOnly());
         QCOMPARE(c->subjectController()->text(), QString());
         QCOMPARE(c->date(), QStringLiteral("2024-06-01"));
-        QVERIFY(m_app->requestBarrier());
+        QVERIFY(h.app->requestBarrier());
         QCOMPARE(server.count("GET", kVoucher12), 0);
         return;
     }
@@ -619,7 +529,7 @@ void TstJournalVoucher::saveNewVoucher()
 
 void TstJournalVoucher::updateSendsPut()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("PUT", kVoucher12, FakeReply::json(QJsonObject{}));
     JournalVoucherPage *page = open({{"number", 12}});
     QVERIFY(page);
@@ -638,7 +548,7 @@ void TstJournalVoucher::updateSendsPut()
 
 void TstJournalVoucher::failedSaveKeepsTheForm()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"message", "Period closed"}}, 400));
     JournalVoucherPage *page = filledNewVoucher();
     QVERIFY(page);
@@ -655,7 +565,7 @@ void TstJournalVoucher::failedSaveKeepsTheForm()
 
 void TstJournalVoucher::createWithoutIdStaysReadOnly()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"saved", true}}));
     JournalVoucherPage *page = filledNewVoucher();
     QVERIFY(page);
@@ -668,7 +578,7 @@ void TstJournalVoucher::createWithoutIdStaysReadOnly()
     QVERIFY(!page->bar()->editButton()->isVisible());
     QVERIFY(!saveButton(page)->button()->isEnabled());
     TestApp::run(c->save());
-    QVERIFY(m_app->requestBarrier());
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(server.count("POST", kCollection), 1);
     const QList<RecordedRequest> requests = server.requests();
     QVERIFY(std::none_of(requests.cbegin(), requests.cend(), [](const RecordedRequest &r) { return r.method == "PUT"; }));
@@ -679,7 +589,7 @@ void TstJournalVoucher::createWithoutIdStaysReadOnly()
 
 void TstJournalVoucher::copyThenSavePostsTheSameRows()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"id", 12}}));
     JournalVoucherPage *fresh = open();
     QVERIFY(fresh);
@@ -710,7 +620,7 @@ void TstJournalVoucher::copyThenSavePostsTheSameRows()
 
 void TstJournalVoucher::deleteAsksThenStartsANewVoucher()
 {
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("DELETE", kVoucher12, FakeReply::json(QJsonObject{}));
     JournalVoucherPage *page = open({{"number", 12}});
     QVERIFY(page);
@@ -720,7 +630,7 @@ void TstJournalVoucher::deleteAsksThenStartsANewVoucher()
     QTest::mouseClick(remove->button(), Qt::LeftButton);
     auto *dialog = sheet_test::waitFor<ConfirmDialog>();
     QVERIFY(dialog);
-    QVERIFY(m_app->requestBarrier());
+    QVERIFY(h.app->requestBarrier());
     QCOMPARE(server.count("DELETE", kVoucher12), 0);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     QTRY_COMPARE(server.count("DELETE", kVoucher12), 1);
@@ -759,7 +669,7 @@ void TstJournalVoucher::pageStates()
     if (state == "locked") {
         QByteArray record = kVoucher;
         record.replace(R"("singleDesc":0)", R"("singleDesc":0,"locked":1)");
-        m_app->server.setRoute("GET", kVoucher12, FakeReply::json(object(record)));
+        h.app->server.setRoute("GET", kVoucher12, FakeReply::json(object(record)));
     }
     JournalVoucherPage *page = open(state == "new" ? QVariantMap{} : QVariantMap{{"number", 12}});
     QVERIFY(page);
@@ -804,8 +714,8 @@ void TstJournalVoucher::gates()
     QVERIFY(save->isVisible());
     QVERIFY(save->graphicsEffect());
     QTest::mouseClick(save->button(), Qt::LeftButton);
-    QVERIFY(m_app->requestBarrier());
-    QCOMPARE(m_app->server.count("PUT", kVoucher12), 0);
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(h.app->server.count("PUT", kVoucher12), 0);
     // Print and copy ask for no permission.
     QVERIFY(page->printButton()->isVisible());
     QVERIFY(page->copyButton()->isVisible());
@@ -827,12 +737,9 @@ void TstJournalVoucher::printSendsTheTable()
 {
     QFETCH(QByteArray, record);
     QFETCH(QJsonArray, rows);
-    FakeServer &server = m_app->server;
+    FakeServer &server = h.app->server;
     server.setRoute("POST", kPrint, FakeReply::raw("<html>journal</html>", 200, "text/html"));
-    JournalVoucherPage *fresh = open();
-    QVERIFY(fresh);
-    TestApp::run(fresh->controller()->printVoucher());
-    QTRY_VERIFY(snacks().contains(QStringLiteral("Voucher number")));
+    QVERIFY(h.printRefusedWithoutNumber<JournalVoucherPage>(JournalRoutes::journalVoucher));
     QCOMPARE(server.count("POST", kPrint), 0);
 
     server.setRoute("GET", kVoucher12, FakeReply::json(object(record)));
@@ -845,7 +752,7 @@ void TstJournalVoucher::printSendsTheTable()
     QCOMPARE(body.value("rows").toArray(), rows);
     QVERIFY2(body.value("title").toString().startsWith(QStringLiteral("Journal Voucher - 12 - Rent (USD) ")),
              qPrintable(body.value("title").toString()));
-    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
 }
 
 void TstJournalVoucher::statementOfTheRowAccount_data()

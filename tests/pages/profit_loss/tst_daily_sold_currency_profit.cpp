@@ -2,7 +2,7 @@
 // the fake server: the range and its limit, the two reports of a load, the
 // currency figures, the chart, the prints of both views and the failures.
 
-#include "pl_reports_harness.h"
+#include "pl_harness.h"
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/pages/profit_loss/daily_sold_currency_profit/daily_sold_currency_profit_controller.h"
 #include "presentation/pages/profit_loss/daily_sold_currency_profit/daily_sold_currency_profit_page.h"

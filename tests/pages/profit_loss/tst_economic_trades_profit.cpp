@@ -2,7 +2,7 @@
 // fake server: the daily and monthly reports with their fixed display
 // currency, the export, the 400-day limit, the labels and the signs.
 
-#include "pl_reports_harness.h"
+#include "pl_harness.h"
 #include "core/calendar/calendar_prefs.h"
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/pages/profit_loss/economic_trades_profit/economic_trades_profit_controller.h"

@@ -2,7 +2,7 @@
 // server: the load and the export, the previous-balance switch and the
 // perspective (shown only), the bodies read, and the prints' columns.
 
-#include "pl_reports_harness.h"
+#include "pl_harness.h"
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/pages/profit_loss/forex_transactions_summary/forex_details_sheet.h"
 #include "presentation/pages/profit_loss/forex_transactions_summary/forex_transactions_summary_controller.h"

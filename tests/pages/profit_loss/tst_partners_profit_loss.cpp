@@ -2,7 +2,7 @@
 // the fake server: the query, the cards of the division documents, expanding,
 // the document view with its journal lines, its print and its permission.
 
-#include "pl_reports_harness.h"
+#include "pl_harness.h"
 #include "presentation/pages/profit_loss/partners_profit_loss/partners_document_sheet.h"
 #include "presentation/pages/profit_loss/partners_profit_loss/partners_profit_loss_controller.h"
 #include "presentation/pages/profit_loss/partners_profit_loss/partners_profit_loss_page.h"

@@ -2,13 +2,9 @@
 // fake server: what it asks for, how it filters, groups and numbers the rows,
 // selection and the statement, export and print, driven through its widgets.
 
-#include "api_path.h"
-#include "app_routes.h"
+#include "reports_harness.h"
+
 #include "core/calendar/calendar_prefs.h"
-#include "core/container/get_it.h"
-#include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
-#include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/reports/account_balance_changes/account_balance_changes_controller.h"
 #include "presentation/pages/reports/account_balance_changes/account_balance_changes_page.h"
@@ -27,13 +23,8 @@
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/overlays/snack_bar_host.h"
-#include "presentation/widgets/utils.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
 
 #include <QAbstractButton>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -41,10 +32,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 const QString kReport = api(QStringLiteral("/reports/changed-accounts"));
@@ -71,10 +59,10 @@ class TstAccountBalanceChanges : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
+    void initTestCase() { h.start(); }
     void init();
-    void cleanup();
-    void cleanupTestCase();
+    void cleanup() { h.tidy(); }
+    void cleanupTestCase() { h.finish(); }
 
     void firstLoadAsksWithTheDefaults();
     void consecutiveRowsOfOneAccountShareAGroup();
@@ -96,50 +84,17 @@ private slots:
     void printSendsElevenColumns();
 
 private:
-    AccountBalanceChangesPage *open();
-    AccountBalanceChangesPage *page() const;
-    AccountBalanceChangesController *controller() const { return page() ? page()->controller() : nullptr; }
-    QStringList snacks() const;
-    QUrlQuery lastQuery() const;
+    QUrlQuery lastQuery() const { return h.lastQuery(QStringLiteral("/reports/changed-accounts")); }
     int rowOfRecord(int rowNo) const;
-    bool waitIdle() const;
 
-    std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<QSignalSpy> m_snacks;
-    QWidget m_root;
+    ReportPageHarness<AccountBalanceChangesPage> h{ReportsRoutes::accountBalanceChanges};
 };
-
-void TstAccountBalanceChanges::initTestCase()
-{
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    m_app = std::make_unique<TestApp>();
-    // Cards, not the table: a tap is a click on the card.
-    attachAppRoutes(m_root, QSize(880, 800));
-    m_root.show();
-    Utils::installSnackBarHost(&m_root);
-    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
-}
-
-void TstAccountBalanceChanges::cleanupTestCase()
-{
-    Router::instance().clear();
-    ControllerRegistry::instance().releaseAll();
-    m_snacks.reset();
-    m_app.reset();
-}
 
 void TstAccountBalanceChanges::init()
 {
-    m_app->server.reset();
-    m_app->signIn();
-    Utils::resetForTest();
-    m_snacks->clear();
-    m_app->plugins.shareSheet->calls.clear();
-    getIt.get<PermissionService>()->clear();
-    FakeServer &s = m_app->server;
-    s.setRoute("GET", api(QStringLiteral("/currencies")),
-               FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"symbol", "USD"}},
-                                          QJsonObject{{"id", 3}, {"symbol", "EUR"}}}));
+    h.reset();
+    h.setCurrencies({{1, "USD"}, {3, "EUR"}});
+    FakeServer &s = h.app->server;
     // Accounts A (1), B (7), B, A; account 7 in EUR as row 2.
     s.setRoute("GET", kReport,
                FakeReply::json(QJsonArray{changeRow(1, "A", "USD", 5, 10), changeRow(7, "B", "EUR", -4, 0),
@@ -148,53 +103,12 @@ void TstAccountBalanceChanges::init()
     s.setRoute("POST", kPrint, FakeReply::raw("<html><body>table</body></html>", 200, "text/html"));
 }
 
-void TstAccountBalanceChanges::cleanup()
-{
-    sheet_test::closeAll();
-    Router::instance().clear();
-    ControllerRegistry::instance().releaseAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-AccountBalanceChangesPage *TstAccountBalanceChanges::open()
-{
-    if (!Router::instance().offAllNamed(ReportsRoutes::accountBalanceChanges))
-        return nullptr;
-    if (!QTest::qWaitFor([this] { return controller() && !controller()->starting() && !controller()->loading(); }))
-        return nullptr;
-    return page();
-}
-
-AccountBalanceChangesPage *TstAccountBalanceChanges::page() const
-{
-    return qobject_cast<AccountBalanceChangesPage *>(Router::instance().currentPage());
-}
-
-bool TstAccountBalanceChanges::waitIdle() const
-{
-    return QTest::qWaitFor([this] { return controller() && !controller()->loading(); });
-}
-
-QStringList TstAccountBalanceChanges::snacks() const
-{
-    QStringList out;
-    for (const QList<QVariant> &call : *m_snacks)
-        out << call.first().toString();
-    return out;
-}
-
-QUrlQuery TstAccountBalanceChanges::lastQuery() const
-{
-    const QList<RecordedRequest> sent = m_app->server.requests("GET", kReport);
-    return sent.isEmpty() ? QUrlQuery() : sent.last().query;
-}
-
 // The list row of the record numbered rowNo.
 int TstAccountBalanceChanges::rowOfRecord(int rowNo) const
 {
-    const AccountBalanceChangesController *c = controller();
+    const AccountBalanceChangesController *c = h.controller();
     for (int row = 0; row < c->entries()->rowCount(); ++row) {
-        const RecordCard &card = page()->cards()->card(row);
+        const RecordCard &card = h.page()->cards()->card(row);
         if (!card.lines.isEmpty() && card.lines.first().value == u'#' + QString::number(rowNo))
             return row;
     }
@@ -203,10 +117,10 @@ int TstAccountBalanceChanges::rowOfRecord(int rowNo) const
 
 void TstAccountBalanceChanges::firstLoadAsksWithTheDefaults()
 {
-    QVERIFY(open());
-    const QString today = CalendarPrefs::toApiDate(QDate::currentDate());
+    QVERIFY(h.open());
+    const QString today = CalendarPrefs::toApiDate(RegisterController::today());
     const QUrlQuery q = lastQuery();
-    QCOMPARE(m_app->server.count("GET", kReport), 1);
+    QCOMPARE(h.app->server.count("GET", kReport), 1);
     QCOMPARE(q.queryItems().size(), qsizetype(7));
     QCOMPARE(q.queryItemValue("branchId"), QString::number(ExchangeScope::brid()));
     QCOMPARE(q.queryItemValue("fromDate"), today);
@@ -220,8 +134,8 @@ void TstAccountBalanceChanges::firstLoadAsksWithTheDefaults()
 
 void TstAccountBalanceChanges::consecutiveRowsOfOneAccountShareAGroup()
 {
-    QVERIFY(open());
-    const AccountBalanceChangesController *c = controller();
+    QVERIFY(h.open());
+    const AccountBalanceChangesController *c = h.controller();
     QCOMPARE(c->groups().size(), 3);
     QCOMPARE(c->groups().at(0).accountId, qint64(1));
     QCOMPARE(c->groups().at(1).accountId, qint64(7));
@@ -234,13 +148,13 @@ void TstAccountBalanceChanges::consecutiveRowsOfOneAccountShareAGroup()
     }
     QCOMPARE(numbers, (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(c->recordCount(), 4);
-    QCOMPARE(page()->frame()->countLabel()->text(), AppLocalizations::of().sysCount() + QStringLiteral(": 4"));
+    QCOMPARE(h.page()->frame()->countLabel()->text(), AppLocalizations::of().sysCount() + QStringLiteral(": 4"));
     QCOMPARE(AccountBalanceChangesController::rowKey(c->groups().at(1), c->groups().at(1).rows.first()),
              QStringLiteral("7_EUR_2"));
     // Three group headers and four records in the list.
-    QCOMPARE(page()->cards()->rowCount(), 7);
-    QCOMPARE(page()->cards()->card(0).title, QStringLiteral("A"));
-    QCOMPARE(page()->cards()->card(0).subtitle, QStringLiteral("N-A"));
+    QCOMPARE(h.page()->cards()->rowCount(), 7);
+    QCOMPARE(h.page()->cards()->card(0).title, QStringLiteral("A"));
+    QCOMPARE(h.page()->cards()->card(0).subtitle, QStringLiteral("N-A"));
 }
 
 void TstAccountBalanceChanges::statusKeepsRowsByTheBasis_data()
@@ -263,40 +177,40 @@ void TstAccountBalanceChanges::statusKeepsRowsByTheBasis()
     QFETCH(bool, realBalance);
     QFETCH(QString, status);
     QFETCH(QStringList, accounts);
-    m_app->server.setRoute("GET", kReport,
+    h.app->server.setRoute("GET", kReport,
                            FakeReply::json(QJsonArray{changeRow(1, "A", "USD", 5, 10),
                                                       changeRow(7, "B", "USD", -4, QJsonValue::Undefined),
                                                       changeRow(9, "C", "USD", QJsonValue::Undefined, -3),
                                                       changeRow(2, "D", "USD", 0, 0)}));
-    QVERIFY(open());
+    QVERIFY(h.open());
     if (!realBalance) {
-        QTest::mouseClick(page()->realBalanceChip(), Qt::LeftButton);
-        QTRY_COMPARE(m_app->server.count("GET", kReport), 2);
-        QVERIFY(waitIdle());
+        QTest::mouseClick(h.page()->realBalanceChip(), Qt::LeftButton);
+        QTRY_COMPARE(h.app->server.count("GET", kReport), 2);
+        QVERIFY(h.waitIdle());
         QCOMPARE(lastQuery().queryItemValue("withRealBalance"), QStringLiteral("false"));
     }
     const QStringList values{"all", "debtor", "creditor", "zero"};
-    QTest::mouseClick(page()->statusBar()->chips().at(int(values.indexOf(status))), Qt::LeftButton);
-    QVERIFY(waitIdle());
+    QTest::mouseClick(h.page()->statusBar()->chips().at(int(values.indexOf(status))), Qt::LeftButton);
+    QVERIFY(h.waitIdle());
     QStringList shown;
-    for (const ChangedAccountsGroup &group : controller()->groups())
+    for (const ChangedAccountsGroup &group : h.controller()->groups())
         shown << QString::number(group.accountId);
     QCOMPARE(shown, accounts);
-    QCOMPARE(qsizetype(controller()->recordCount()), accounts.size());
+    QCOMPARE(qsizetype(h.controller()->recordCount()), accounts.size());
 }
 
 void TstAccountBalanceChanges::sameStatusSendsNothingAnotherReloads()
 {
-    QVERIFY(open());
-    QTest::mouseClick(page()->statusBar()->chips().at(0), Qt::LeftButton);
+    QVERIFY(h.open());
+    QTest::mouseClick(h.page()->statusBar()->chips().at(0), Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(m_app->server.count("GET", kReport), 1);
-    QTest::mouseClick(page()->statusBar()->chips().at(3), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("GET", kReport), 2);
-    QVERIFY(waitIdle());
-    QCOMPARE(controller()->status(), QStringLiteral("zero"));
+    QCOMPARE(h.app->server.count("GET", kReport), 1);
+    QTest::mouseClick(h.page()->statusBar()->chips().at(3), Qt::LeftButton);
+    QTRY_COMPARE(h.app->server.count("GET", kReport), 2);
+    QVERIFY(h.waitIdle());
+    QCOMPARE(h.controller()->status(), QStringLiteral("zero"));
     // The status is the client's: the query does not change.
-    const QList<RecordedRequest> sent = m_app->server.requests("GET", kReport);
+    const QList<RecordedRequest> sent = h.app->server.requests("GET", kReport);
     QCOMPARE(sent.at(0).query.query(), sent.at(1).query.query());
 }
 
@@ -324,20 +238,18 @@ void TstAccountBalanceChanges::sheetFiltersReachTheQuery()
     QFETCH(QString, sentName);
     QFETCH(QString, sentCurrency);
     const AppLocalizations &t = AppLocalizations::of();
-    QVERIFY(open());
-    DebtorsFilterToolbar *toolbar = page()->frame()->toolbar();
-    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
-    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
-    QWidget *sheet = toolbar->sheet();
+    QVERIFY(h.open());
+    QWidget *sheet = h.openFilterSheet();
+    QVERIFY(sheet);
     auto *nameField = sheet->findChild<SystemTextField *>(QStringLiteral("abcNameField"));
     QVERIFY(nameField);
     QTest::keyClicks(nameField->lineEdit(), name);
     // Stored as typed until Show.
-    QCOMPARE(controller()->name(), name);
+    QCOMPARE(h.controller()->name(), name);
     if (useCurrency) {
         auto *tile = sheet->findChild<SystemSwitchTile *>(QStringLiteral("abcUseCurrencyField"));
         QTest::mouseClick(tile->toggle(), Qt::LeftButton);
-        QVERIFY(controller()->useCurrency());
+        QVERIFY(h.controller()->useCurrency());
         if (!currency.isEmpty())
             QVERIFY(sheet_test::choose(sheet_test::searchSelect(sheet, t.homeCurrency()), currency));
     }
@@ -346,88 +258,82 @@ void TstAccountBalanceChanges::sheetFiltersReachTheQuery()
         QTest::mouseClick(tile->toggle(), Qt::LeftButton);
     }
     // The sheet's switches only store.
-    QCOMPARE(m_app->server.count("GET", kReport), 1);
-    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("GET", kReport), 2);
-    QVERIFY(waitIdle());
+    QCOMPARE(h.app->server.count("GET", kReport), 1);
+    h.pressSheetShow();
+    QTRY_COMPARE(h.app->server.count("GET", kReport), 2);
+    QVERIFY(h.waitIdle());
     const QUrlQuery q = lastQuery();
     QCOMPARE(q.queryItemValue("name", QUrl::FullyDecoded), sentName);
     QCOMPARE(q.queryItemValue("currencyId"), sentCurrency);
     QCOMPARE(q.queryItemValue("onlyCustomers"), onlyCustomers ? QStringLiteral("true") : QStringLiteral("false"));
-    QCOMPARE(controller()->name(), name.trimmed());
+    QCOMPARE(h.controller()->name(), name.trimmed());
 }
 
 void TstAccountBalanceChanges::sheetDatesReachTheQuery()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QVERIFY(open());
-    DebtorsFilterToolbar *toolbar = page()->frame()->toolbar();
-    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
-    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
-    QWidget *sheet = toolbar->sheet();
+    QVERIFY(h.open());
+    QWidget *sheet = h.openFilterSheet();
+    QVERIFY(sheet);
     QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(sheet, t.dcFromDate()), QDate(2025, 3, 1)));
     QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(sheet, t.dcToDate()), QDate(2025, 3, 4)));
     // A date alone loads nothing.
-    QCOMPARE(m_app->server.count("GET", kReport), 1);
-    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("GET", kReport), 2);
-    QVERIFY(waitIdle());
+    QCOMPARE(h.app->server.count("GET", kReport), 1);
+    h.pressSheetShow();
+    QTRY_COMPARE(h.app->server.count("GET", kReport), 2);
+    QVERIFY(h.waitIdle());
     QCOMPARE(lastQuery().queryItemValue("fromDate"), QStringLiteral("2025-03-01"));
     QCOMPARE(lastQuery().queryItemValue("toDate"), QStringLiteral("2025-03-04"));
 }
 
 void TstAccountBalanceChanges::reversedRangeSendsNothing()
 {
-    QVERIFY(open());
-    controller()->setFromDate(QStringLiteral("2025-03-05"));
-    controller()->setToDate(QStringLiteral("2025-03-01"));
-    QTest::mouseClick(page()->frame()->toolbar()->showButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().plInvalidRange()});
-    QCOMPARE(m_app->server.count("GET", kReport), 1);
-    QCOMPARE(controller()->recordCount(), 4);
+    QVERIFY(h.open());
+    h.controller()->setFromDate(QStringLiteral("2025-03-05"));
+    h.controller()->setToDate(QStringLiteral("2025-03-01"));
+    QTest::mouseClick(h.page()->frame()->toolbar()->showButton()->button(), Qt::LeftButton);
+    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().plInvalidRange()});
+    QCOMPARE(h.app->server.count("GET", kReport), 1);
+    QCOMPARE(h.controller()->recordCount(), 4);
 }
 
 void TstAccountBalanceChanges::failedLoadShowsItsMessageAndRetries()
 {
-    m_app->server.setRoute("GET", kReport, FakeReply::json(QJsonObject{{"message", "report down"}}, 500));
-    QVERIFY(open());
-    RecordListArea *list = page()->listArea();
-    QCOMPARE(controller()->error(), QStringLiteral("report down"));
-    QCOMPARE(controller()->recordCount(), 0);
-    QTRY_VERIFY(list->errorLabel()->isVisible());
-    QCOMPARE(list->errorLabel()->text(), QStringLiteral("report down"));
-    QVERIFY(snacks().isEmpty());
-    m_app->server.setRoute("GET", kReport, FakeReply::json(QJsonArray{changeRow(1, "A", "USD", 5, 10)}));
-    QTest::mouseClick(list->retryButton(), Qt::LeftButton);
-    QTRY_COMPARE(controller()->recordCount(), 1);
-    QVERIFY(controller()->error().isEmpty());
-    QTRY_VERIFY(list->isShowingCards());
+    h.app->server.setRoute("GET", kReport, FakeReply::json(QJsonObject{{"message", "report down"}}, 500));
+    QVERIFY(h.open());
+    QCOMPARE(h.controller()->recordCount(), 0);
+    h.checkLoadErrorThenRetry(QStringLiteral("report down"), kReport,
+                              FakeReply::json(QJsonArray{changeRow(1, "A", "USD", 5, 10)}),
+                              [this] { return h.controller()->recordCount() == 1; });
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(h.page()->listArea()->isShowingCards());
 }
 
 void TstAccountBalanceChanges::statementNeedsASelection()
 {
-    QVERIFY(open());
-    QTest::mouseClick(page()->chip(QStringLiteral("statement"))->button(), Qt::LeftButton);
-    QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().dcSelectAccount()});
+    QVERIFY(h.open());
+    h.pressChip(QStringLiteral("statement"));
+    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().dcSelectAccount()});
     QCOMPARE(Router::instance().currentRoute(), ReportsRoutes::accountBalanceChanges);
 }
 
 void TstAccountBalanceChanges::selectedRowOpensItsStatement()
 {
-    QVERIFY(open());
-    RecordListArea *list = page()->listArea();
+    QVERIFY(h.open());
+    RecordListArea *list = h.page()->listArea();
     QTRY_VERIFY(list->isShowingCards());
     const int row = rowOfRecord(2);
     QVERIFY(row >= 0);
     sheet_test::tapRow(list, row);
-    QCOMPARE(controller()->selectedKey().value_or(QString()), QStringLiteral("7_EUR_2"));
-    QVERIFY(page()->cards()->card(row).selected);
+    QCOMPARE(h.controller()->selectedKey().value_or(QString()), QStringLiteral("7_EUR_2"));
+    QVERIFY(h.page()->cards()->card(row).selected);
     // A second tap clears it, a third selects again.
     sheet_test::tapRow(list, row);
-    QVERIFY(!controller()->selectedKey());
+    QVERIFY(!h.controller()->selectedKey());
     sheet_test::tapRow(list, row);
-    QCOMPARE(controller()->selectedAccountId().value_or(-1), qint64(7));
-    QTest::mouseClick(page()->chip(QStringLiteral("statement"))->button(), Qt::LeftButton);
+    QCOMPARE(h.controller()->selectedAccountId().value_or(-1), qint64(7));
+    h.pressChip(QStringLiteral("statement"));
     QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
     const QVariantMap args = Router::instance().arguments();
     QCOMPARE(args.value("accountId").toLongLong(), qint64(7));
@@ -438,12 +344,12 @@ void TstAccountBalanceChanges::selectedRowOpensItsStatement()
 
 void TstAccountBalanceChanges::doubleClickOpensTheStatementAtOnce()
 {
-    QVERIFY(open());
-    RecordListArea *list = page()->listArea();
+    QVERIFY(h.open());
+    RecordListArea *list = h.page()->listArea();
     QTRY_VERIFY(list->isShowingCards());
     const int row = rowOfRecord(4);
     QVERIFY(row >= 0);
-    const QPointer<AccountBalanceChangesController> c = controller();
+    const QPointer<AccountBalanceChangesController> c = h.controller();
     // As a mouse does it: press and release, then the second press as a double click, and release.
     const QPoint at = sheet_test::rowRect(list, row).center();
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, at);
@@ -459,17 +365,17 @@ void TstAccountBalanceChanges::doubleClickOpensTheStatementAtOnce()
 
 void TstAccountBalanceChanges::exportSendsTheQueryWithoutFormat()
 {
-    QVERIFY(open());
-    QTest::mouseClick(page()->chip(QStringLiteral("export"))->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
-    const QList<RecordedRequest> sent = m_app->server.requests("GET", kExport);
+    QVERIFY(h.open());
+    h.pressChip(QStringLiteral("export"));
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    const QList<RecordedRequest> sent = h.app->server.requests("GET", kExport);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().query.query(), lastQuery().query());
     QVERIFY(!sent.first().query.hasQueryItem("format"));
-    const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
+    const QString file = h.sharedFileName();
     QVERIFY2(QRegularExpression(QStringLiteral("^account_balance_changes_\\d+\\.xlsx$")).match(file).hasMatch(),
              qPrintable(file));
-    QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().dcExported()});
+    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().dcExported()});
 }
 
 void TstAccountBalanceChanges::exportNeedsTheRightAndRows_data()
@@ -489,12 +395,12 @@ void TstAccountBalanceChanges::exportNeedsTheRightAndRows()
     QFETCH(QString, snack);
     getIt.get<PermissionService>()->permissions = QVariantMap{{"accountBalanceChanges", QVariantMap{{"excel", level}}}};
     if (!rows)
-        m_app->server.setRoute("GET", kReport, FakeReply::json(QJsonArray{}));
-    QVERIFY(open());
-    QTest::mouseClick(page()->chip(QStringLiteral("export"))->button(), Qt::LeftButton);
-    QTRY_COMPARE(snacks(), QStringList{snack});
-    QCOMPARE(m_app->server.count("GET", kExport), 0);
-    QVERIFY(m_app->plugins.shareSheet->calls.isEmpty());
+        h.app->server.setRoute("GET", kReport, FakeReply::json(QJsonArray{}));
+    QVERIFY(h.open());
+    h.pressChip(QStringLiteral("export"));
+    QTRY_COMPARE(h.snacks(), QStringList{snack});
+    QCOMPARE(h.app->server.count("GET", kExport), 0);
+    QVERIFY(h.app->plugins.shareSheet->calls.isEmpty());
 }
 
 void TstAccountBalanceChanges::printSendsElevenColumns_data()
@@ -510,15 +416,15 @@ void TstAccountBalanceChanges::printSendsElevenColumns()
     QFETCH(bool, realBalance);
     QFETCH(QStringList, balances);
     const AppLocalizations &t = AppLocalizations::of();
-    QVERIFY(open());
+    QVERIFY(h.open());
     if (!realBalance) {
-        QTest::mouseClick(page()->realBalanceChip(), Qt::LeftButton);
-        QTRY_COMPARE(m_app->server.count("GET", kReport), 2);
-        QVERIFY(waitIdle());
+        QTest::mouseClick(h.page()->realBalanceChip(), Qt::LeftButton);
+        QTRY_COMPARE(h.app->server.count("GET", kReport), 2);
+        QVERIFY(h.waitIdle());
     }
-    QTest::mouseClick(page()->chip(QStringLiteral("print"))->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
-    const QList<RecordedRequest> sent = m_app->server.requests("POST", kPrint);
+    h.pressChip(QStringLiteral("print"));
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    const QList<RecordedRequest> sent = h.app->server.requests("POST", kPrint);
     QCOMPARE(sent.size(), 1);
     const QJsonObject body = sent.first().json().toObject();
     QCOMPARE(body.value("title").toString(), t.homeAccountBalanceChanges());

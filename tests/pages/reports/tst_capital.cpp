@@ -186,6 +186,8 @@ void TstCapital::shareAndPrintTheVisibleRows()
 
     QTest::mouseClick(page->printAction(), Qt::LeftButton);
     QTRY_VERIFY(!h.lastPrint().isEmpty());
+    // The printed page is shared once the print answers; wait so no late share spills into the next case.
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 2);
     const QJsonObject body = h.lastPrint();
     QCOMPARE(body.value("title").toString(), l10n().rptCapitalStatement());
     const QJsonArray columns = body.value("columns").toArray();

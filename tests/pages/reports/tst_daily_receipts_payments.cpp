@@ -2,12 +2,9 @@
 // the fake server: the query, the filter checks, the split into sides and
 // their totals, the cards, print and the export of each side.
 
-#include "api_path.h"
-#include "app_routes.h"
+#include "reports_harness.h"
+
 #include "core/calendar/calendar_prefs.h"
-#include "core/container/get_it.h"
-#include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_controller.h"
 #include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_page.h"
@@ -22,23 +19,15 @@
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/overlays/snack_bar_host.h"
-#include "presentation/widgets/utils.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
 #include "utils/current_period_cache.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 const QString kDaily = api(QStringLiteral("/reports/treasuries/daily"));
@@ -70,10 +59,10 @@ class TstDailyReceiptsPayments : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
+    void initTestCase() { h.start(); }
     void init();
-    void cleanup();
-    void cleanupTestCase();
+    void cleanup() { h.tidy(); }
+    void cleanupTestCase() { h.finish(); }
 
     void defaultsAskForEveryType();
     void typeChips_data();
@@ -91,112 +80,29 @@ private slots:
     void keysPressTheToolbar();
 
 private:
-    DailyReceiptsPaymentsPage *open();
-    DailyReceiptsPaymentsPage *page() const;
-    DailyReceiptsPaymentsController *controller() const { return page() ? page()->controller() : nullptr; }
-    QStringList snacks() const;
-    bool waitIdle() const;
-    QWidget *openSheet();
-    void pressShowInSheet();
-
-    std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<QSignalSpy> m_snacks;
-    QWidget m_root;
+    ReportPageHarness<DailyReceiptsPaymentsPage> h{ReportsRoutes::dailyReceiptsPayments};
 };
-
-void TstDailyReceiptsPayments::initTestCase()
-{
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    m_app = std::make_unique<TestApp>();
-    attachAppRoutes(m_root, QSize(880, 800));
-    m_root.show();
-    Utils::installSnackBarHost(&m_root);
-    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
-}
-
-void TstDailyReceiptsPayments::cleanupTestCase()
-{
-    Router::instance().clear();
-    ControllerRegistry::instance().releaseAll();
-    m_snacks.reset();
-    m_app.reset();
-}
 
 void TstDailyReceiptsPayments::init()
 {
-    m_app->server.reset();
-    m_app->signIn();
-    Utils::resetForTest();
+    h.reset();
     PlScope::periodCache().resetForTest();
-    m_snacks->clear();
-    m_app->plugins.shareSheet->calls.clear();
-    FakeServer &s = m_app->server;
+    h.setCurrencies({{1, "USD"}, {3, "EUR"}});
+    FakeServer &s = h.app->server;
     s.setRoute("GET", api(QStringLiteral("/periods")),
                FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"status", 1}}, QJsonObject{{"id", 9}, {"status", 0}}}));
-    s.setRoute("GET", api(QStringLiteral("/currencies")),
-               FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"symbol", "USD"}},
-                                          QJsonObject{{"id", 3}, {"symbol", "EUR"}}}));
     s.setRoute("GET", kDaily, FakeReply::json(dayRows()));
     s.setRoute("GET", kExport, FakeReply::raw("PK\x03\x04", 200, "application/octet-stream"));
     s.setRoute("POST", kPrint, FakeReply::raw("<html><body>table</body></html>", 200, "text/html"));
 }
 
-void TstDailyReceiptsPayments::cleanup()
-{
-    sheet_test::closeAll();
-    Router::instance().clear();
-    ControllerRegistry::instance().releaseAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-DailyReceiptsPaymentsPage *TstDailyReceiptsPayments::open()
-{
-    if (!Router::instance().offAllNamed(ReportsRoutes::dailyReceiptsPayments))
-        return nullptr;
-    if (!QTest::qWaitFor([this] { return controller() && !controller()->starting() && !controller()->loading(); }))
-        return nullptr;
-    return page();
-}
-
-DailyReceiptsPaymentsPage *TstDailyReceiptsPayments::page() const
-{
-    return qobject_cast<DailyReceiptsPaymentsPage *>(Router::instance().currentPage());
-}
-
-bool TstDailyReceiptsPayments::waitIdle() const
-{
-    return QTest::qWaitFor([this] { return controller() && !controller()->loading(); });
-}
-
-QStringList TstDailyReceiptsPayments::snacks() const
-{
-    QStringList out;
-    for (const QList<QVariant> &call : *m_snacks)
-        out << call.first().toString();
-    return out;
-}
-
-QWidget *TstDailyReceiptsPayments::openSheet()
-{
-    DebtorsFilterToolbar *toolbar = page()->frame()->toolbar();
-    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
-    if (!QTest::qWaitFor([toolbar] { return toolbar->sheet() && toolbar->sheet()->isVisible(); }))
-        return nullptr;
-    return toolbar->sheet();
-}
-
-void TstDailyReceiptsPayments::pressShowInSheet()
-{
-    QTest::mouseClick(page()->frame()->toolbar()->sheetShowButton()->button(), Qt::LeftButton);
-}
-
 void TstDailyReceiptsPayments::defaultsAskForEveryType()
 {
-    QVERIFY(open());
-    const QList<RecordedRequest> sent = m_app->server.requests("GET", kDaily);
+    QVERIFY(h.open());
+    const QList<RecordedRequest> sent = h.app->server.requests("GET", kDaily);
     QCOMPARE(sent.size(), qsizetype(1));
     const QUrlQuery q = sent.first().query;
-    QCOMPARE(q.queryItemValue("date"), CalendarPrefs::toApiDate(QDate::currentDate()));
+    QCOMPARE(q.queryItemValue("date"), CalendarPrefs::toApiDate(RegisterController::today()));
     QCOMPARE(q.queryItemValue("branchId"), QString::number(ExchangeScope::brid()));
     QCOMPARE(q.queryItemValue("periodId"), QStringLiteral("9"));
     QCOMPARE(q.queryItemValue("receiveTypes", QUrl::FullyDecoded),
@@ -204,8 +110,8 @@ void TstDailyReceiptsPayments::defaultsAskForEveryType()
     QCOMPARE(q.queryItemValue("payTypes", QUrl::FullyDecoded), QStringLiteral("pay_cash,pay_bank,pay_cheque"));
     QVERIFY(!q.hasQueryItem("CurrencyIds"));
     // The period is asked for anew before the report.
-    QCOMPARE(m_app->server.requests().last().path, kDaily);
-    QCOMPARE(m_app->server.count("GET", api(QStringLiteral("/periods"))), 1);
+    QCOMPARE(h.app->server.requests().last().path, kDaily);
+    QCOMPARE(h.app->server.count("GET", api(QStringLiteral("/periods"))), 1);
 }
 
 void TstDailyReceiptsPayments::typeChips_data()
@@ -227,8 +133,8 @@ void TstDailyReceiptsPayments::typeChips()
     QFETCH(QStringList, off);
     QFETCH(QString, receiveTypes);
     QFETCH(QString, payTypes);
-    QVERIFY(open());
-    QWidget *sheet = openSheet();
+    QVERIFY(h.open());
+    QWidget *sheet = h.openFilterSheet();
     QVERIFY(sheet);
     for (const QString &type : off) {
         auto *chip = sheet->findChild<QPushButton *>(QStringLiteral("drpType_") + type);
@@ -236,16 +142,16 @@ void TstDailyReceiptsPayments::typeChips()
         QVERIFY(chip->isChecked());
         QTest::mouseClick(chip, Qt::LeftButton);
     }
-    pressShowInSheet();
+    h.pressSheetShow();
     if (receiveTypes.isEmpty() && payTypes.isEmpty()) {
-        QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().rptSelectType()});
-        QCOMPARE(m_app->server.count("GET", kDaily), 1);
-        QCOMPARE(controller()->receipts().size(), qsizetype(4));
+        QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().rptSelectType()});
+        QCOMPARE(h.app->server.count("GET", kDaily), 1);
+        QCOMPARE(h.controller()->receipts().size(), qsizetype(4));
         return;
     }
-    QTRY_COMPARE(m_app->server.count("GET", kDaily), 2);
-    QVERIFY(waitIdle());
-    const QUrlQuery q = m_app->server.requests("GET", kDaily).last().query;
+    QTRY_COMPARE(h.app->server.count("GET", kDaily), 2);
+    QVERIFY(h.waitIdle());
+    const QUrlQuery q = h.app->server.requests("GET", kDaily).last().query;
     QVERIFY(q.hasQueryItem("payTypes"));
     QCOMPARE(q.queryItemValue("receiveTypes", QUrl::FullyDecoded), receiveTypes);
     QCOMPARE(q.queryItemValue("payTypes", QUrl::FullyDecoded), payTypes);
@@ -265,39 +171,39 @@ void TstDailyReceiptsPayments::currencyFilter()
     QFETCH(QString, currency);
     QFETCH(bool, export_);
     const AppLocalizations &t = AppLocalizations::of();
-    QVERIFY(open());
-    QWidget *sheet = openSheet();
+    QVERIFY(h.open());
+    QWidget *sheet = h.openFilterSheet();
     QVERIFY(sheet);
     QTest::mouseClick(sheet->findChild<SystemSwitchTile *>(QStringLiteral("drpAllCurrencies"))->toggle(),
                       Qt::LeftButton);
-    QVERIFY(!controller()->allCurrencies());
+    QVERIFY(!h.controller()->allCurrencies());
     if (!currency.isEmpty())
         QVERIFY(sheet_test::choose(sheet_test::searchSelect(sheet, t.homeCurrency()), currency));
     if (export_) {
         sheet_test::closeAll();
-        QTest::mouseClick(page()->chip(QStringLiteral("exportReceive"))->button(), Qt::LeftButton);
-        QTRY_COMPARE(snacks(), QStringList{t.rptSelectCurrency()});
-        QCOMPARE(m_app->server.count("GET", kExport), 0);
+        h.pressChip(QStringLiteral("exportReceive"));
+        QTRY_COMPARE(h.snacks(), QStringList{t.rptSelectCurrency()});
+        QCOMPARE(h.app->server.count("GET", kExport), 0);
         return;
     }
-    pressShowInSheet();
+    h.pressSheetShow();
     if (currency.isEmpty()) {
-        QTRY_COMPARE(snacks(), QStringList{t.rptSelectCurrency()});
-        QCOMPARE(m_app->server.count("GET", kDaily), 1);
+        QTRY_COMPARE(h.snacks(), QStringList{t.rptSelectCurrency()});
+        QCOMPARE(h.app->server.count("GET", kDaily), 1);
         return;
     }
-    QTRY_COMPARE(m_app->server.count("GET", kDaily), 2);
-    QVERIFY(waitIdle());
-    QCOMPARE(m_app->server.requests("GET", kDaily).last().query.queryItemValue("CurrencyIds"), QStringLiteral("3"));
-    QCOMPARE(page()->frame()->toolbar()->summary(),
-             CalendarPrefs::displayApiDate(controller()->date()) + QStringLiteral(" \u00B7 EUR"));
+    QTRY_COMPARE(h.app->server.count("GET", kDaily), 2);
+    QVERIFY(h.waitIdle());
+    QCOMPARE(h.app->server.requests("GET", kDaily).last().query.queryItemValue("CurrencyIds"), QStringLiteral("3"));
+    QCOMPARE(h.page()->frame()->toolbar()->summary(),
+             CalendarPrefs::displayApiDate(h.controller()->date()) + QStringLiteral(" \u00B7 EUR"));
 }
 
 void TstDailyReceiptsPayments::sidesSplitAndTotal()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QVERIFY(open());
-    DailyReceiptsPaymentsController *c = controller();
+    QVERIFY(h.open());
+    DailyReceiptsPaymentsController *c = h.controller();
     // "transfer" is on neither side.
     QCOMPARE(c->receipts().size(), qsizetype(4));
     QCOMPARE(c->payments().size(), qsizetype(1));
@@ -305,20 +211,20 @@ void TstDailyReceiptsPayments::sidesSplitAndTotal()
     const QList<DailyCurrencyTotal> receipts = c->receiptTotals();
     QVERIFY(receipts == (QList<DailyCurrencyTotal>{{1, 7.5}, {3, 1250}}));
     QVERIFY((c->paymentTotals() == QList<DailyCurrencyTotal>{{1, -20}}));
-    QCOMPARE(page()->tabBar()->chips().at(0)->text(), t.rptReceipts() + QStringLiteral(" (4)"));
-    QCOMPARE(page()->tabBar()->chips().at(1)->text(), t.rptPayments() + QStringLiteral(" (1)"));
-    const QList<QLabel *> pills = page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
+    QCOMPARE(h.page()->tabBar()->chips().at(0)->text(), t.rptReceipts() + QStringLiteral(" (4)"));
+    QCOMPARE(h.page()->tabBar()->chips().at(1)->text(), t.rptPayments() + QStringLiteral(" (1)"));
+    const QList<QLabel *> pills = h.page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
     QCOMPARE(pills.size(), qsizetype(2));
     QCOMPARE(sheet_test::shownText(pills.at(0)->text()), QStringLiteral("USD: 7.5"));
     QCOMPARE(sheet_test::shownText(pills.at(1)->text()), QStringLiteral("EUR: 1,250"));
-    QCOMPARE(page()->cards()->rowCount(), 4);
+    QCOMPARE(h.page()->cards()->rowCount(), 4);
 
-    QTest::mouseClick(page()->tabBar()->chips().at(1), Qt::LeftButton);
+    QTest::mouseClick(h.page()->tabBar()->chips().at(1), Qt::LeftButton);
     QCOMPARE(c->tabIndex(), int(DailyReceiptsPaymentsController::paymentsTab));
-    QCOMPARE(page()->cards()->rowCount(), 1);
-    QCOMPARE(page()->cards()->card(0).amount, QStringLiteral("20 USD"));
-    QCOMPARE(page()->frame()->countLabel()->text(), t.sysCount() + QStringLiteral(": 1"));
-    const QList<QLabel *> payPills = page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
+    QCOMPARE(h.page()->cards()->rowCount(), 1);
+    QCOMPARE(h.page()->cards()->card(0).amount, QStringLiteral("20 USD"));
+    QCOMPARE(h.page()->frame()->countLabel()->text(), t.sysCount() + QStringLiteral(": 1"));
+    const QList<QLabel *> payPills = h.page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
     QCOMPARE(payPills.size(), qsizetype(1));
     QCOMPARE(sheet_test::shownText(payPills.first()->text()), QStringLiteral("USD: 20"));
 }
@@ -326,8 +232,8 @@ void TstDailyReceiptsPayments::sidesSplitAndTotal()
 void TstDailyReceiptsPayments::cardsShowTheTimeWhenThereIsOne()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QVERIFY(open());
-    RecordCardsModel *cards = page()->cards();
+    QVERIFY(h.open());
+    RecordCardsModel *cards = h.page()->cards();
     QCOMPARE(cards->card(0).title, t.remPayTypeCash());
     QCOMPARE(cards->card(0).subtitle, QStringLiteral("#11 \u00B7 10:15:30"));
     QCOMPARE(cards->card(0).amount, QStringLiteral("1,250 EUR"));
@@ -346,23 +252,22 @@ void TstDailyReceiptsPayments::cardsShowTheTimeWhenThereIsOne()
 
 void TstDailyReceiptsPayments::failedLoadShowsItsMessage()
 {
-    m_app->server.setRoute("GET", kDaily, FakeReply::json(QJsonObject{{"message", "day down"}}, 500));
-    QVERIFY(open());
-    QCOMPARE(controller()->error(), QStringLiteral("day down"));
-    QTRY_COMPARE(page()->listArea()->errorLabel()->text(), QStringLiteral("day down"));
-    QVERIFY(snacks().isEmpty());
-    m_app->server.setRoute("GET", kDaily, FakeReply::json(dayRows()));
-    QTest::mouseClick(page()->listArea()->retryButton(), Qt::LeftButton);
-    QTRY_COMPARE(controller()->receipts().size(), qsizetype(4));
+    h.app->server.setRoute("GET", kDaily, FakeReply::json(QJsonObject{{"message", "day down"}}, 500));
+    QVERIFY(h.open());
+    h.checkLoadErrorThenRetry(QStringLiteral("day down"), kDaily, FakeReply::json(dayRows()),
+                              [this] { return h.controller()->receipts().size() == 4; });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(h.controller()->receipts().size(), qsizetype(4));
 }
 
 void TstDailyReceiptsPayments::printBothSidesAsOneTable()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QVERIFY(open());
-    QTest::mouseClick(page()->chip(QStringLiteral("print"))->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
-    const QJsonObject body = m_app->server.requests("POST", kPrint).first().json().toObject();
+    QVERIFY(h.open());
+    h.pressChip(QStringLiteral("print"));
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    const QJsonObject body = h.app->server.requests("POST", kPrint).first().json().toObject();
     QCOMPARE(body.value("title").toString(), t.homeDailyReceiptsPayments());
     QCOMPARE(body.value("columns").toArray().size(), qsizetype(9));
     const QJsonArray rows = body.value("rows").toArray();
@@ -391,33 +296,33 @@ void TstDailyReceiptsPayments::exportEachSide()
 {
     QFETCH(QString, chip);
     QFETCH(QString, side);
-    QVERIFY(open());
-    QTest::mouseClick(page()->chip(chip)->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
-    const QList<RecordedRequest> sent = m_app->server.requests("GET", kExport);
+    QVERIFY(h.open());
+    h.pressChip(chip);
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    const QList<RecordedRequest> sent = h.app->server.requests("GET", kExport);
     QCOMPARE(sent.size(), qsizetype(1));
     QCOMPARE(sent.first().query.queryItemValue("side"), side);
     QCOMPARE(sent.first().query.queryItemValue("format"), QStringLiteral("0"));
     QCOMPARE(sent.first().query.queryItemValue("periodId"), QStringLiteral("9"));
-    const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
-    const QString pattern = QStringLiteral("^daily_%1_%2_\\d+\\.xlsx$").arg(side, controller()->date());
+    const QString file = h.sharedFileName();
+    const QString pattern = QStringLiteral("^daily_%1_%2_\\d+\\.xlsx$").arg(side, h.controller()->date());
     QVERIFY2(QRegularExpression(pattern).match(file).hasMatch(), qPrintable(file));
 }
 
 void TstDailyReceiptsPayments::resetRestoresTheFilters()
 {
-    QVERIFY(open());
-    DailyReceiptsPaymentsController *c = controller();
+    QVERIFY(h.open());
+    DailyReceiptsPaymentsController *c = h.controller();
     c->setDate(QStringLiteral("2025-01-02"));
     c->setTypeChosen(QStringLiteral("receive_cash"), false);
     c->setTypeChosen(QStringLiteral("receive_cash"), true);
     QCOMPARE(c->receiveTypes(), (QStringList{"receive_bank", "receive_cheque", "receive_cash"}));
-    QTest::mouseClick(page()->chip(QStringLiteral("reset"))->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("GET", kDaily), 2);
-    QVERIFY(waitIdle());
-    QCOMPARE(c->date(), CalendarPrefs::toApiDate(QDate::currentDate()));
+    h.pressChip(QStringLiteral("reset"));
+    QTRY_COMPARE(h.app->server.count("GET", kDaily), 2);
+    QVERIFY(h.waitIdle());
+    QCOMPARE(c->date(), CalendarPrefs::toApiDate(RegisterController::today()));
     QCOMPARE(c->receiveTypes(), DailyReceiptsPaymentsController::receiveValues());
-    QCOMPARE(m_app->server.requests("GET", kDaily).last().query.queryItemValue("receiveTypes", QUrl::FullyDecoded),
+    QCOMPARE(h.app->server.requests("GET", kDaily).last().query.queryItemValue("receiveTypes", QUrl::FullyDecoded),
              QStringLiteral("receive_cash,receive_bank,receive_cheque"));
 }
 
@@ -439,13 +344,13 @@ void TstDailyReceiptsPayments::keysPressTheToolbar()
     QFETCH(int, modifiers);
     QFETCH(QString, path);
     QFETCH(QString, side);
-    QVERIFY(open());
-    m_root.activateWindow();
-    page()->listArea()->setFocus();
-    QTRY_VERIFY(QApplication::focusWidget() && page()->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(h.open());
+    h.root.activateWindow();
+    h.page()->listArea()->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() && h.page()->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
-    const QList<RecordedRequest> sent = m_app->server.requests(side.isEmpty() ? "POST" : "GET", path);
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    const QList<RecordedRequest> sent = h.app->server.requests(side.isEmpty() ? "POST" : "GET", path);
     QCOMPARE(sent.size(), qsizetype(1));
     if (!side.isEmpty())
         QCOMPARE(sent.first().query.queryItemValue("side"), side);

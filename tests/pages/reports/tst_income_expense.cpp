@@ -2,13 +2,9 @@
 // server: the two requests in turn, month steps, filters, selection keys,
 // the statement, failures of either request, exports and prints per tab.
 
-#include "api_path.h"
-#include "app_routes.h"
+#include "reports_harness.h"
+
 #include "core/calendar/calendar_prefs.h"
-#include "core/container/get_it.h"
-#include "core/navigation/controller_registry.h"
-#include "core/navigation/router.h"
-#include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/pages/reports/income_expense/income_expense_controller.h"
@@ -24,21 +20,13 @@
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/overlays/snack_bar_host.h"
-#include "presentation/widgets/utils.h"
-#include "sheet_test_helpers.h"
-#include "test_app.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 const QString kSummary = api(QStringLiteral("/reports/income-expenses"));
@@ -81,10 +69,10 @@ class TstIncomeExpense : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
+    void initTestCase() { h.start(); }
     void init();
-    void cleanup();
-    void cleanupTestCase();
+    void cleanup() { h.tidy(); }
+    void cleanupTestCase() { h.finish(); }
 
     void summaryThenDetailsWithTheMonth();
     void monthSteps_data();
@@ -104,94 +92,27 @@ private slots:
     void printFollowsTheTab();
 
 private:
-    IncomeExpensePage *open();
-    IncomeExpensePage *page() const;
-    IncomeExpenseController *controller() const { return page() ? page()->controller() : nullptr; }
-    QStringList snacks() const;
-    bool waitIdle() const;
     int rowTitled(const QString &title) const;
     void chooseTab(int tab);
 
-    std::unique_ptr<TestApp> m_app;
-    std::unique_ptr<QSignalSpy> m_snacks;
-    QWidget m_root;
+    ReportPageHarness<IncomeExpensePage> h{ReportsRoutes::incomeExpense};
 };
-
-void TstIncomeExpense::initTestCase()
-{
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    m_app = std::make_unique<TestApp>();
-    attachAppRoutes(m_root, QSize(880, 800));
-    m_root.show();
-    Utils::installSnackBarHost(&m_root);
-    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
-}
-
-void TstIncomeExpense::cleanupTestCase()
-{
-    Router::instance().clear();
-    ControllerRegistry::instance().releaseAll();
-    m_snacks.reset();
-    m_app.reset();
-}
 
 void TstIncomeExpense::init()
 {
-    m_app->server.reset();
-    m_app->signIn();
-    Utils::resetForTest();
-    m_snacks->clear();
-    m_app->plugins.shareSheet->calls.clear();
-    getIt.get<PermissionService>()->clear();
-    FakeServer &s = m_app->server;
-    s.setRoute("GET", api(QStringLiteral("/currencies")),
-               FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"symbol", "USD"}},
-                                          QJsonObject{{"id", 3}, {"symbol", "EUR"}}}));
+    h.reset();
+    h.setCurrencies({{1, "USD"}, {3, "EUR"}});
+    FakeServer &s = h.app->server;
     s.setRoute("GET", kSummary, FakeReply::json(summaryBody()));
     s.setRoute("GET", kDetails, FakeReply::json(detailsBody()));
     s.setRoute("GET", api(QStringLiteral("/exports/*")), FakeReply::raw("PK\x03\x04", 200, "application/octet-stream"));
     s.setRoute("POST", kPrint, FakeReply::raw("<html><body>table</body></html>", 200, "text/html"));
 }
 
-void TstIncomeExpense::cleanup()
-{
-    sheet_test::closeAll();
-    Router::instance().clear();
-    ControllerRegistry::instance().releaseAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-IncomeExpensePage *TstIncomeExpense::open()
-{
-    if (!Router::instance().offAllNamed(ReportsRoutes::incomeExpense))
-        return nullptr;
-    if (!QTest::qWaitFor([this] { return controller() && !controller()->starting() && !controller()->loading(); }))
-        return nullptr;
-    return page();
-}
-
-IncomeExpensePage *TstIncomeExpense::page() const
-{
-    return qobject_cast<IncomeExpensePage *>(Router::instance().currentPage());
-}
-
-bool TstIncomeExpense::waitIdle() const
-{
-    return QTest::qWaitFor([this] { return controller() && !controller()->loading(); });
-}
-
-QStringList TstIncomeExpense::snacks() const
-{
-    QStringList out;
-    for (const QList<QVariant> &call : *m_snacks)
-        out << call.first().toString();
-    return out;
-}
-
 int TstIncomeExpense::rowTitled(const QString &title) const
 {
-    for (int row = 0; row < page()->cards()->rowCount(); ++row) {
-        if (page()->cards()->card(row).title == title)
+    for (int row = 0; row < h.page()->cards()->rowCount(); ++row) {
+        if (h.page()->cards()->card(row).title == title)
             return row;
     }
     return -1;
@@ -199,39 +120,39 @@ int TstIncomeExpense::rowTitled(const QString &title) const
 
 void TstIncomeExpense::chooseTab(int tab)
 {
-    QTest::mouseClick(page()->tabBar()->chips().at(tab), Qt::LeftButton);
-    QCOMPARE(controller()->tabIndex(), tab);
+    QTest::mouseClick(h.page()->tabBar()->chips().at(tab), Qt::LeftButton);
+    QCOMPARE(h.controller()->tabIndex(), tab);
 }
 
 void TstIncomeExpense::summaryThenDetailsWithTheMonth()
 {
     // The details wait for the summary's answer.
-    FakeHold held = m_app->server.hold("GET", kSummary);
+    FakeHold held = h.app->server.hold("GET", kSummary);
     QVERIFY(Router::instance().offAllNamed(ReportsRoutes::incomeExpense));
     QTRY_COMPARE(held.caught(), 1);
-    QCOMPARE(m_app->server.count("GET", kDetails), 0);
+    QCOMPARE(h.app->server.count("GET", kDetails), 0);
     held.release();
-    QTRY_COMPARE(m_app->server.count("GET", kDetails), 1);
-    QVERIFY(waitIdle());
-    const QDate today = QDate::currentDate();
-    const QUrlQuery q = m_app->server.requests("GET", kSummary).first().query;
+    QTRY_COMPARE(h.app->server.count("GET", kDetails), 1);
+    QVERIFY(h.waitIdle());
+    const QDate today = RegisterController::today();
+    const QUrlQuery q = h.app->server.requests("GET", kSummary).first().query;
     QCOMPARE(q.queryItemValue("branchId"), QString::number(ExchangeScope::brid()));
     QCOMPARE(q.queryItemValue("fromDate"), CalendarPrefs::toApiDate(QDate(today.year(), today.month(), 1)));
     QCOMPARE(q.queryItemValue("toDate"), CalendarPrefs::toApiDate(today));
     QCOMPARE(q.queryItemValue("reportType"), QStringLiteral("expense"));
     QVERIFY(!q.hasQueryItem("currencyId"));
     QVERIFY(!q.hasQueryItem("periodId"));
-    QCOMPARE(m_app->server.requests("GET", kDetails).first().query.query(), q.query());
+    QCOMPARE(h.app->server.requests("GET", kDetails).first().query.query(), q.query());
 
     // The other type, then the same type again: each loads.
-    QTest::mouseClick(page()->typeBar()->chips().at(1), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("GET", kDetails), 2);
-    QVERIFY(waitIdle());
-    QCOMPARE(m_app->server.requests("GET", kSummary).last().query.queryItemValue("reportType"),
+    QTest::mouseClick(h.page()->typeBar()->chips().at(1), Qt::LeftButton);
+    QTRY_COMPARE(h.app->server.count("GET", kDetails), 2);
+    QVERIFY(h.waitIdle());
+    QCOMPARE(h.app->server.requests("GET", kSummary).last().query.queryItemValue("reportType"),
              QStringLiteral("income"));
-    QTest::mouseClick(page()->typeBar()->chips().at(1), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("GET", kDetails), 3);
-    QVERIFY(waitIdle());
+    QTest::mouseClick(h.page()->typeBar()->chips().at(1), Qt::LeftButton);
+    QTRY_COMPARE(h.app->server.count("GET", kDetails), 3);
+    QVERIFY(h.waitIdle());
 }
 
 void TstIncomeExpense::monthSteps_data()
@@ -240,7 +161,7 @@ void TstIncomeExpense::monthSteps_data()
     QTest::addColumn<int>("delta");
     QTest::addColumn<QDate>("start");
     QTest::addColumn<QDate>("end");
-    const QDate today = QDate::currentDate();
+    const QDate today = RegisterController::today();
     const QDate thisMonth(today.year(), today.month(), 1);
     QTest::newRow("31 March back to a leap February") << "2024-03-31" << -1 << QDate(2024, 2, 1) << QDate(2024, 2, 29);
     QTest::newRow("31 March back to February") << "2025-03-31" << -1 << QDate(2025, 2, 1) << QDate(2025, 2, 28);
@@ -256,52 +177,50 @@ void TstIncomeExpense::monthSteps()
     QFETCH(int, delta);
     QFETCH(QDate, start);
     QFETCH(QDate, end);
-    QVERIFY(open());
-    controller()->setUseDateRange(false);
-    controller()->setFromDate(from);
-    QTest::mouseClick(delta < 0 ? page()->previousMonthButton() : page()->nextMonthButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("GET", kDetails), 2);
-    QVERIFY(waitIdle());
-    QVERIFY(controller()->useDateRange());
-    const QUrlQuery q = m_app->server.requests("GET", kSummary).last().query;
+    QVERIFY(h.open());
+    h.controller()->setUseDateRange(false);
+    h.controller()->setFromDate(from);
+    QTest::mouseClick(delta < 0 ? h.page()->previousMonthButton() : h.page()->nextMonthButton(), Qt::LeftButton);
+    QTRY_COMPARE(h.app->server.count("GET", kDetails), 2);
+    QVERIFY(h.waitIdle());
+    QVERIFY(h.controller()->useDateRange());
+    const QUrlQuery q = h.app->server.requests("GET", kSummary).last().query;
     QCOMPARE(q.queryItemValue("fromDate"), start.toString(Qt::ISODate));
     QCOMPARE(q.queryItemValue("toDate"), end.toString(Qt::ISODate));
 }
 
 void TstIncomeExpense::rangeOffAndCurrencyWithoutChoice()
 {
-    QVERIFY(open());
-    DebtorsFilterToolbar *toolbar = page()->frame()->toolbar();
-    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
-    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
-    QWidget *sheet = toolbar->sheet();
+    QVERIFY(h.open());
+    QWidget *sheet = h.openFilterSheet();
+    QVERIFY(sheet);
     QTest::mouseClick(sheet->findChild<SystemSwitchTile *>(QStringLiteral("ieUseDateRange"))->toggle(), Qt::LeftButton);
     QTest::mouseClick(sheet->findChild<SystemSwitchTile *>(QStringLiteral("ieUseCurrency"))->toggle(), Qt::LeftButton);
-    QCOMPARE(m_app->server.count("GET", kSummary), 1);
-    QTest::mouseClick(toolbar->sheetShowButton()->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->server.count("GET", kDetails), 2);
-    QVERIFY(waitIdle());
-    const QUrlQuery q = m_app->server.requests("GET", kSummary).last().query;
+    QCOMPARE(h.app->server.count("GET", kSummary), 1);
+    h.pressSheetShow();
+    QTRY_COMPARE(h.app->server.count("GET", kDetails), 2);
+    QVERIFY(h.waitIdle());
+    const QUrlQuery q = h.app->server.requests("GET", kSummary).last().query;
     QVERIFY(q.hasQueryItem("fromDate"));
     QCOMPARE(q.queryItemValue("fromDate"), QString());
     QVERIFY(q.hasQueryItem("toDate"));
     QCOMPARE(q.queryItemValue("toDate"), QString());
     QVERIFY(!q.hasQueryItem("currencyId"));
-    QCOMPARE(controller()->filterSummary(), AppLocalizations::of().bkExpense());
+    QCOMPARE(h.controller()->filterSummary(), AppLocalizations::of().bkExpense());
 }
 
 void TstIncomeExpense::cardsReadTheAnswers()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QVERIFY(open());
-    IncomeExpenseController *c = controller();
+    QVERIFY(h.open());
+    IncomeExpenseController *c = h.controller();
     QCOMPARE(c->summaries().size(), qsizetype(2));
     QCOMPARE(c->rowCount(), 4);
-    QCOMPARE(page()->frame()->countLabel()->text(), t.sysCount() + QStringLiteral(": 4"));
+    QCOMPARE(h.page()->frame()->countLabel()->text(), t.sysCount() + QStringLiteral(": 4"));
     // Signed sums: 100 x 4 debit, -40 x 4 credit.
     QCOMPARE(c->total(QStringLiteral("debit")), 400.0);
     QCOMPARE(c->total(QStringLiteral("credit")), -160.0);
-    QCOMPARE(page()->cards()->card(0).title, t.homeCurrency() + QStringLiteral(": USD"));
+    QCOMPARE(h.page()->cards()->card(0).title, t.homeCurrency() + QStringLiteral(": USD"));
     const auto labels = [](const RecordCard &card) {
         QStringList out;
         for (const RecordCardLine &line : card.lines)
@@ -309,17 +228,17 @@ void TstIncomeExpense::cardsReadTheAnswers()
         return out;
     };
     // A rate of 0 hides its line.
-    QVERIFY(labels(page()->cards()->card(rowTitled("Rent"))).contains(t.homeRate()));
-    QVERIFY(!labels(page()->cards()->card(rowTitled("Power"))).contains(t.homeRate()));
+    QVERIFY(labels(h.page()->cards()->card(rowTitled("Rent"))).contains(t.homeRate()));
+    QVERIFY(!labels(h.page()->cards()->card(rowTitled("Power"))).contains(t.homeRate()));
     const int total = rowTitled(t.rptTotalLabel() + QStringLiteral(" \u2014 USD"));
     QVERIFY(total >= 0);
-    QCOMPARE(page()->cards()->card(total).lines.at(1).value, QStringLiteral("120"));
-    QVERIFY(page()->footer());
+    QCOMPARE(h.page()->cards()->card(total).lines.at(1).value, QStringLiteral("120"));
+    QVERIFY(h.page()->footer());
 
     chooseTab(IncomeExpenseController::detailsTab);
     QCOMPARE(c->rowCount(), 2);
-    QCOMPARE(page()->cards()->card(0).subtitle, t.drTypeCashSale() + QStringLiteral(" \u00B7 1401"));
-    QCOMPARE(page()->cards()->card(1).subtitle, QStringLiteral("#13"));
+    QCOMPARE(h.page()->cards()->card(0).subtitle, t.drTypeCashSale() + QStringLiteral(" \u00B7 1401"));
+    QCOMPARE(h.page()->cards()->card(1).subtitle, QStringLiteral("#13"));
     QCOMPARE(c->detailsTotal(QStringLiteral("credit")), 5.0);
 }
 
@@ -341,25 +260,25 @@ void TstIncomeExpense::selectionKeys()
     QFETCH(QString, title);
     QFETCH(QString, key);
     QFETCH(qint64, account);
-    QVERIFY(open());
+    QVERIFY(h.open());
     if (tab == 1)
         chooseTab(tab);
-    RecordListArea *list = page()->listArea();
+    RecordListArea *list = h.page()->listArea();
     QTRY_VERIFY(list->isShowingCards());
     const int row = rowTitled(title);
     QVERIFY(row >= 0);
     sheet_test::tapRow(list, row);
-    QCOMPARE(controller()->selectedKey().value_or(QString()), key);
-    QCOMPARE(controller()->selectedAccountId().value_or(0), account);
+    QCOMPARE(h.controller()->selectedKey().value_or(QString()), key);
+    QCOMPARE(h.controller()->selectedAccountId().value_or(0), account);
     if (key.isEmpty())
         return;
-    QVERIFY(page()->cards()->card(row).selected);
+    QVERIFY(h.page()->cards()->card(row).selected);
     // The same card again clears; another tab clears too.
     sheet_test::tapRow(list, row);
-    QVERIFY(!controller()->selectedKey());
+    QVERIFY(!h.controller()->selectedKey());
     sheet_test::tapRow(list, row);
     chooseTab(1 - tab);
-    QVERIFY(!controller()->selectedKey());
+    QVERIFY(!h.controller()->selectedKey());
 }
 
 void TstIncomeExpense::statementRights_data()
@@ -376,15 +295,15 @@ void TstIncomeExpense::statementRights()
     QFETCH(bool, opens);
     getIt.get<PermissionService>()->permissions =
         QVariantMap{{"incomeExpenseReport", QVariantMap{{"statement", level}}}};
-    QVERIFY(open());
-    DebtorsActionChip *chip = page()->chip(QStringLiteral("statement"));
+    QVERIFY(h.open());
+    DebtorsActionChip *chip = h.page()->chip(QStringLiteral("statement"));
     QTest::mouseClick(chip->button(), Qt::LeftButton);
     if (opens)
-        QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().dcSelectAccount()});
-    RecordListArea *list = page()->listArea();
+        QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().dcSelectAccount()});
+    RecordListArea *list = h.page()->listArea();
     QTRY_VERIFY(list->isShowingCards());
     sheet_test::tapRow(list, rowTitled(QStringLiteral("Fees")));
-    m_snacks->clear();
+    h.snackSpy->clear();
     QTest::mouseClick(chip->button(), Qt::LeftButton);
     if (opens) {
         QTRY_COMPARE(Router::instance().currentRoute(), StatementRoutes::accountStatement);
@@ -396,16 +315,16 @@ void TstIncomeExpense::statementRights()
     }
     // The dimmed chip is inert; the action itself refuses.
     QCoreApplication::processEvents();
-    QVERIFY(snacks().isEmpty());
-    controller()->openStatementSelected();
-    QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().dcAccessDenied()});
+    QVERIFY(h.snacks().isEmpty());
+    h.controller()->openStatementSelected();
+    QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().dcAccessDenied()});
     QCOMPARE(Router::instance().currentRoute(), ReportsRoutes::incomeExpense);
 }
 
 void TstIncomeExpense::manualRatesOpenWithoutArguments()
 {
-    QVERIFY(open());
-    QTest::mouseClick(page()->chip(QStringLiteral("rates"))->button(), Qt::LeftButton);
+    QVERIFY(h.open());
+    h.pressChip(QStringLiteral("rates"));
     QTRY_COMPARE(Router::instance().currentRoute(), RatesRoutes::ratesPage);
     QVERIFY(Router::instance().arguments().isEmpty());
 }
@@ -423,12 +342,12 @@ void TstIncomeExpense::failures()
     QFETCH(bool, summaryFails);
     QFETCH(bool, detailsFail);
     if (summaryFails)
-        m_app->server.setRoute("GET", kSummary, FakeReply::json(QJsonObject{{"message", "summary down"}}, 500));
+        h.app->server.setRoute("GET", kSummary, FakeReply::json(QJsonObject{{"message", "summary down"}}, 500));
     if (detailsFail)
-        m_app->server.setRoute("GET", kDetails, FakeReply::json(QJsonObject{{"message", "details down"}}, 500));
-    QVERIFY(open());
-    IncomeExpenseController *c = controller();
-    RecordListArea *list = page()->listArea();
+        h.app->server.setRoute("GET", kDetails, FakeReply::json(QJsonObject{{"message", "details down"}}, 500));
+    QVERIFY(h.open());
+    IncomeExpenseController *c = h.controller();
+    RecordListArea *list = h.page()->listArea();
     QCOMPARE(c->error(), summaryFails ? QStringLiteral("summary down") : QString());
     QCOMPARE(c->summaries().isEmpty(), summaryFails);
     QCOMPARE(c->details().isEmpty(), detailsFail);
@@ -441,7 +360,7 @@ void TstIncomeExpense::failures()
         QTRY_VERIFY(list->emptyLabel()->isVisible());
     else
         QTRY_VERIFY(list->isShowingCards());
-    QVERIFY(snacks().isEmpty());
+    QVERIFY(h.snacks().isEmpty());
 }
 
 void TstIncomeExpense::exportFollowsTheTab_data()
@@ -456,17 +375,17 @@ void TstIncomeExpense::exportFollowsTheTab()
 {
     QFETCH(int, tab);
     QFETCH(QString, path);
-    QVERIFY(open());
+    QVERIFY(h.open());
     if (tab == 1)
         chooseTab(tab);
-    QTest::mouseClick(page()->chip(QStringLiteral("export"))->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
-    QTRY_VERIFY(!controller()->exporting());
-    const QList<RecordedRequest> sent = m_app->server.requests("GET", api(path));
+    h.pressChip(QStringLiteral("export"));
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    QTRY_VERIFY(!h.controller()->exporting());
+    const QList<RecordedRequest> sent = h.app->server.requests("GET", api(path));
     QCOMPARE(sent.size(), qsizetype(1));
     QCOMPARE(sent.first().query.queryItemValue("format"), QStringLiteral("0"));
     QCOMPARE(sent.first().query.queryItemValue("reportType"), QStringLiteral("expense"));
-    const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
+    const QString file = h.sharedFileName();
     QVERIFY2(QRegularExpression(QStringLiteral("^income_expense_\\d+\\.xlsx$")).match(file).hasMatch(),
              qPrintable(file));
 }
@@ -489,12 +408,12 @@ void TstIncomeExpense::printFollowsTheTab()
     QFETCH(QString, column);
     QFETCH(QString, firstCell);
     const AppLocalizations &t = AppLocalizations::of();
-    QVERIFY(open());
+    QVERIFY(h.open());
     if (tab == 1)
         chooseTab(tab);
-    QTest::mouseClick(page()->chip(QStringLiteral("print"))->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
-    const QJsonObject body = m_app->server.requests("POST", kPrint).first().json().toObject();
+    h.pressChip(QStringLiteral("print"));
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    const QJsonObject body = h.app->server.requests("POST", kPrint).first().json().toObject();
     QCOMPARE(body.value("title").toString(), t.homeIncomeExpense());
     QCOMPARE(body.value("columns").toArray().size(), qsizetype(8));
     const QJsonArray printed = body.value("rows").toArray();

@@ -292,6 +292,8 @@ void TstTrialBalance::printSendsSevenColumns()
     page->activateWindow();
     QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
     QTRY_VERIFY(!h.lastPrint().isEmpty());
+    // The printed page is shared once the print answers; wait so no late share spills into the next case.
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     const QJsonObject body = h.lastPrint();
     QCOMPARE(body.value("title").toString(), l10n().homeTrialBalance());
     const QJsonArray columns = body.value("columns").toArray();
