@@ -216,7 +216,7 @@ private slots:
     }
 
     // The column of words follows the width: wider with the window, never
-    // narrower than its texts; a column the user widens takes from it.
+    // narrower than the window; a column the user widens takes from it.
     void textColumnTakesTheWidthLeft()
     {
         openFlat(12, QSize(1000, 700));
@@ -235,11 +235,21 @@ private slots:
         header->resizeSection(0, header->sectionSize(0) + 100);
         QCOMPARE(header->sectionSize(text), wide - 100);
         QCOMPARE(header->length(), table->viewport()->width());
-        // Narrower than the columns need: the table scrolls, no text is cut.
+        // Narrower than the columns want: still the window's width, the words
+        // give up width and every figure stays whole.
         m_area->resize(920, 700);
-        QTRY_VERIFY(header->sectionSize(text) < narrow + 800);
+        QTRY_COMPARE(header->length(), table->viewport()->width());
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(header->sectionSize(text) < narrow);
         const QFontMetrics metrics(table->font());
-        QVERIFY(header->sectionSize(text) > metrics.horizontalAdvance(QStringLiteral("Customer 11")));
+        RecordTableModel *model = m_area->tableModel();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (!model->isFigureColumn(c))
+                continue;
+            for (int r = 0; r < 12; ++r)
+                QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(model->cellText(r, c)),
+                         qPrintable(model->cellText(r, c)));
+        }
     }
 
     void columnsFitRowsThatComeLater()
