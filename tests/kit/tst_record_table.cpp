@@ -432,6 +432,9 @@ private slots:
         QTest::newRow("a code") << "TX-12" << "TX-12";
         QTest::newRow("a name") << "Customer 0" << "Customer 0";
         QTest::newRow("already Persian") << QStringLiteral("\u06F1\u06F2") << QStringLiteral("\u06F1\u06F2");
+        QTest::newRow("a line of parts") << QStringLiteral("#303 \u00B7 14:05 \u00B7 Ali 2 \u00B7 EUR")
+                                         << QStringLiteral("#\u06F3\u06F0\u06F3 \u00B7 \u06F1\u06F4:\u06F0\u06F5 \u00B7 Ali 2 \u00B7 EUR");
+        QTest::newRow("a group and its count") << QStringLiteral("USD \u00B7 2") << QStringLiteral("USD \u00B7 \u06F2");
     }
     void figuresInTheLanguagesDigits()
     {

@@ -380,6 +380,9 @@ void RecordListArea::buildTable()
     QHeaderView *header = m_table->header();
     header->setSectionsMovable(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
+    // The style's least width follows the font (90 px in Persian): the
+    // narrowest columns here are narrower.
+    header->setMinimumSectionSize(kTableNarrowMin / 2);
     // Every column keeps its fitted width: a stretched last column would
     // set its figures apart from their heading.
     header->setStretchLastSection(false);
