@@ -462,10 +462,17 @@ void RecordListArea::fitColumns(int first, int last)
         fit.words = m_tableModel->isWordsColumn(column);
         fit.figures = m_tableModel->isFigureColumn(column);
         fit.letters = fit.words;
-        for (int row = 0; !fit.figures && !fit.letters && row < qMin(kTableFitRows, m_cards->rowCount()); ++row) {
+        bool digits = false;
+        for (int row = 0; !fit.figures && !fit.words && row < qMin(kTableFitRows, m_cards->rowCount()); ++row) {
             const QString cell = m_tableModel->cellText(row, column);
-            fit.letters = std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isLetter(); });
+            fit.letters = fit.letters || std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isLetter(); });
+            digits = digits || std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isDigit(); });
         }
+        // Labelled figures ("Net amount: -1,050 \u00B7 Net counter: ...") are
+        // read whole: wider than a column of notes, and the last to give up width.
+        fit.labelledFigures = fit.letters && !fit.words && digits;
+        if (fit.labelledFigures)
+            fit.wanted = qMin(2 * kTableColumnMax, qMax(fit.wanted, fit.cells + 10));
         m_table->header()->resizeSection(column, fit.wanted);
     }
     chooseTextColumn();
@@ -549,7 +556,9 @@ void RecordListArea::layOutColumns()
         return fit.words ? qMin(fit.wanted, qMax(kTableWordsMin, fit.heading)) : fit.wanted;
     });
     giveUp([](const ColumnFit &fit) { return fit.words ? fit.wanted : qMax(fit.cells, fit.word); });
-    giveUp([](const ColumnFit &fit) { return fit.letters ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
+    giveUp([](const ColumnFit &fit) {
+        return fit.letters && !fit.labelledFigures ? qMax(kTableColumnMin, fit.word) : fit.wanted;
+    });
     giveUp([](const ColumnFit &fit) { return fit.letters ? kTableNarrowWords : qMax(fit.cells, kTableNarrowMin); });
     // Wider than the columns want: the column of words takes the rest.
     if (excess < 0 && m_textColumn >= 0 && m_textColumn < count && !header->isSectionHidden(m_textColumn))

@@ -132,6 +132,7 @@ private:
         bool words = false;
         bool figures = false;
         bool letters = false; // a text that may be elided: names, notes, addresses
+        bool labelledFigures = false; // letters and figures: a summary, a total line
         bool userSized = false;
     };
     void tapTableRow(const QModelIndex &index, bool groupRows, bool records);
