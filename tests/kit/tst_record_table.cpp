@@ -51,6 +51,10 @@ QList<QVariantMap> numbered(int count)
 }
 
 // The amounts of rows 0, 1, 2, ...: not in order, one negative.
+// Labelled figures in one cell, wider than a column of notes may be.
+const QString kTotalLine = QStringLiteral(
+    "Net amount: -1,050.00 \u00B7 Net counter: -67,300,000.00 \u00B7 Net base: 0.00 \u00B7 Net fee: 12.50");
+
 const QStringList kAmounts{QStringLiteral("1,250.50 USD"), QStringLiteral("99.00 USD"), QStringLiteral("-3.00 USD"),
                            QStringLiteral("12,000.00 USD"), QStringLiteral("7.25 USD")};
 } // namespace
@@ -63,6 +67,7 @@ private:
     RecordCardsModel *m_cards = nullptr;
     RecordListArea *m_area = nullptr;
     int m_formatted = 0;
+    bool m_totalLine = false;
 
     RecordCard flatCard(int row)
     {
@@ -79,6 +84,8 @@ private:
         // A line that only a row far down has.
         if (row == 900)
             card.lines << RecordCardLine{QStringLiteral("Note"), QStringLiteral("late")};
+        if (m_totalLine && row == 2)
+            card.lines << RecordCardLine{QStringLiteral("Totals"), kTotalLine, true};
         card.buttons << RecordCardButton{QStringLiteral("open"), QStringLiteral("Open"), {}, true, CardTone::info, {}};
         return card;
     }
@@ -130,6 +137,7 @@ private slots:
         m_cards = nullptr;
         m_rows = nullptr;
         m_formatted = 0;
+        m_totalLine = false;
     }
 
     void tableFromTheWidthCardsBelowIt()
@@ -250,6 +258,29 @@ private slots:
                 QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(model->cellText(r, c)),
                          qPrintable(model->cellText(r, c)));
         }
+    }
+
+    // A cell of labelled figures (a total line) is never cut, on a wide
+    // window or a narrow one: the words give up width before it.
+    void labelledFiguresAreReadWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("1000") << 1000;
+    }
+    void labelledFiguresAreReadWhole()
+    {
+        QFETCH(int, width);
+        m_totalLine = true;
+        openFlat(12, QSize(width, 700));
+        m_area->setColumnHeadings(QStringLiteral("Number"), QStringLiteral("Customer"));
+        QVERIFY(m_area->isShowingTable());
+        QTreeView *table = m_area->table();
+        const int totals = columnOf(QStringLiteral("Totals"));
+        QVERIFY(totals >= 0);
+        QCOMPARE(table->header()->length(), table->viewport()->width());
+        QVERIFY2(table->header()->sectionSize(totals) > table->fontMetrics().horizontalAdvance(kTotalLine) + 12,
+                 qPrintable(QString::number(table->header()->sectionSize(totals))));
     }
 
     void columnsFitRowsThatComeLater()
