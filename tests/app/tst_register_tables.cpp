@@ -35,6 +35,7 @@
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -43,6 +44,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QtTest>
 
@@ -223,10 +225,9 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(table->width() >= window.width() - 48, qPrintable(QString::number(table->width())));
         QVERIFY(area->textColumn() >= 0);
-        // No blank beside the columns; one with more columns than the window
-        // scrolls rather than cutting a figure.
-        QVERIFY2(header->length() >= table->viewport()->width(),
-                 qPrintable(QStringLiteral("%1 of %2 px").arg(header->length()).arg(table->viewport()->width())));
+        verifyFitsTheWindow(area, window);
+        if (QTest::currentTestFailed())
+            return;
         const int shown = table_test::recordsInView(area);
         QVERIFY2(shown >= records, qPrintable(QStringLiteral("%1 in %2 px").arg(shown).arg(table->viewport()->height())));
 
@@ -239,8 +240,12 @@ private slots:
             const int cellAlign = model->indexOfSource(first, c).data(Qt::TextAlignmentRole).toInt();
             const bool atEnd = headingAlign & Qt::AlignTrailing;
             QCOMPARE(bool(cellAlign & Qt::AlignTrailing), atEnd);
-            if (isFigure(model->cellText(first, c)))
+            if (isFigure(model->cellText(first, c))) {
                 QVERIFY2(atEnd, qPrintable(heading + ": " + model->cellText(first, c)));
+                // A figure is whole in its column.
+                QVERIFY2(header->sectionSize(c) >= table->fontMetrics().horizontalAdvance(model->cellText(first, c)) + 12,
+                         qPrintable(heading + ": " + model->cellText(first, c)));
+            }
         }
     }
 
@@ -260,7 +265,7 @@ private slots:
     }
 
     // One digit system on a Persian page: the count in the digits of the
-    // amounts, the formatting locale's.
+    // amounts, the formatting locale's; the table no wider than the window.
     void persianRegisterKeepsTheDigitRules()
     {
         LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
@@ -278,6 +283,14 @@ private slots:
         for (int c = 0; c < model->columnCount(); ++c)
             cells << model->data(model->index(0, c), Qt::DisplayRole).toString();
         QVERIFY2(std::any_of(cells.cbegin(), cells.cend(), hasOtherDigits), qPrintable(cells.join(u'|')));
+        // Right to left, its texts in another script, still the window's width.
+        for (const QSize window : {QSize(1280, 800), QSize(1024, 640)}) {
+            m_root.resize(window);
+            QCoreApplication::processEvents();
+            verifyFitsTheWindow(area, window);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     // A register whose search fails shows the server's message and Retry in
@@ -307,6 +320,27 @@ private slots:
     }
 
 private:
+    // No blank beside the columns and no wider than the window: nothing holds
+    // the window wider, no column goes past its edge, no scroll bar.
+    void verifyFitsTheWindow(RecordListArea *area, const QSize &window)
+    {
+        QTreeView *table = area->table();
+        QHeaderView *header = table->header();
+        QCOMPARE(m_root.size(), window);
+        QWidget *page = Router::instance().currentPage();
+        QVERIFY2(page->width() <= window.width(), qPrintable(QString::number(page->width())));
+        const QRect onWindow(area->mapTo(&m_root, QPoint(0, 0)), area->size());
+        QVERIFY2(onWindow.left() >= 0 && onWindow.right() < window.width(),
+                 qPrintable(QStringLiteral("%1 to %2").arg(onWindow.left()).arg(onWindow.right())));
+        QVERIFY2(header->length() == table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 of %2 px").arg(header->length()).arg(table->viewport()->width())));
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        for (QWidget *around = area->parentWidget(); around && around != &m_root; around = around->parentWidget()) {
+            if (auto *scroll = qobject_cast<QAbstractScrollArea *>(around))
+                QVERIFY2(scroll->horizontalScrollBar()->maximum() == 0, qPrintable(scroll->objectName()));
+        }
+    }
+
     // The register's list as a table once its first rows came.
     RecordListArea *openTable(const QString &route)
     {

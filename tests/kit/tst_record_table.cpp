@@ -51,6 +51,10 @@ QList<QVariantMap> numbered(int count)
 }
 
 // The amounts of rows 0, 1, 2, ...: not in order, one negative.
+// Labelled figures in one cell, wider than a column of notes may be.
+const QString kTotalLine = QStringLiteral(
+    "Net amount: -1,050.00 \u00B7 Net counter: -67,300,000.00 \u00B7 Net base: 0.00 \u00B7 Net fee: 12.50");
+
 const QStringList kAmounts{QStringLiteral("1,250.50 USD"), QStringLiteral("99.00 USD"), QStringLiteral("-3.00 USD"),
                            QStringLiteral("12,000.00 USD"), QStringLiteral("7.25 USD")};
 } // namespace
@@ -63,6 +67,7 @@ private:
     RecordCardsModel *m_cards = nullptr;
     RecordListArea *m_area = nullptr;
     int m_formatted = 0;
+    bool m_totalLine = false;
 
     RecordCard flatCard(int row)
     {
@@ -79,6 +84,8 @@ private:
         // A line that only a row far down has.
         if (row == 900)
             card.lines << RecordCardLine{QStringLiteral("Note"), QStringLiteral("late")};
+        if (m_totalLine && row == 2)
+            card.lines << RecordCardLine{QStringLiteral("Totals"), kTotalLine, true};
         card.buttons << RecordCardButton{QStringLiteral("open"), QStringLiteral("Open"), {}, true, CardTone::info, {}};
         return card;
     }
@@ -130,6 +137,7 @@ private slots:
         m_cards = nullptr;
         m_rows = nullptr;
         m_formatted = 0;
+        m_totalLine = false;
     }
 
     void tableFromTheWidthCardsBelowIt()
@@ -216,7 +224,7 @@ private slots:
     }
 
     // The column of words follows the width: wider with the window, never
-    // narrower than its texts; a column the user widens takes from it.
+    // narrower than the window; a column the user widens takes from it.
     void textColumnTakesTheWidthLeft()
     {
         openFlat(12, QSize(1000, 700));
@@ -235,11 +243,44 @@ private slots:
         header->resizeSection(0, header->sectionSize(0) + 100);
         QCOMPARE(header->sectionSize(text), wide - 100);
         QCOMPARE(header->length(), table->viewport()->width());
-        // Narrower than the columns need: the table scrolls, no text is cut.
+        // Narrower than the columns want: still the window's width, the words
+        // give up width and every figure stays whole.
         m_area->resize(920, 700);
-        QTRY_VERIFY(header->sectionSize(text) < narrow + 800);
+        QTRY_COMPARE(header->length(), table->viewport()->width());
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(header->sectionSize(text) < narrow);
         const QFontMetrics metrics(table->font());
-        QVERIFY(header->sectionSize(text) > metrics.horizontalAdvance(QStringLiteral("Customer 11")));
+        RecordTableModel *model = m_area->tableModel();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (!model->isFigureColumn(c))
+                continue;
+            for (int r = 0; r < 12; ++r)
+                QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(model->cellText(r, c)),
+                         qPrintable(model->cellText(r, c)));
+        }
+    }
+
+    // A cell of labelled figures (a total line) is never cut, on a wide
+    // window or a narrow one: the words give up width before it.
+    void labelledFiguresAreReadWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("1000") << 1000;
+    }
+    void labelledFiguresAreReadWhole()
+    {
+        QFETCH(int, width);
+        m_totalLine = true;
+        openFlat(12, QSize(width, 700));
+        m_area->setColumnHeadings(QStringLiteral("Number"), QStringLiteral("Customer"));
+        QVERIFY(m_area->isShowingTable());
+        QTreeView *table = m_area->table();
+        const int totals = columnOf(QStringLiteral("Totals"));
+        QVERIFY(totals >= 0);
+        QCOMPARE(table->header()->length(), table->viewport()->width());
+        QVERIFY2(table->header()->sectionSize(totals) > table->fontMetrics().horizontalAdvance(kTotalLine) + 12,
+                 qPrintable(QString::number(table->header()->sectionSize(totals))));
     }
 
     void columnsFitRowsThatComeLater()
@@ -422,6 +463,9 @@ private slots:
         QTest::newRow("a code") << "TX-12" << "TX-12";
         QTest::newRow("a name") << "Customer 0" << "Customer 0";
         QTest::newRow("already Persian") << QStringLiteral("\u06F1\u06F2") << QStringLiteral("\u06F1\u06F2");
+        QTest::newRow("a line of parts") << QStringLiteral("#303 \u00B7 14:05 \u00B7 Ali 2 \u00B7 EUR")
+                                         << QStringLiteral("#\u06F3\u06F0\u06F3 \u00B7 \u06F1\u06F4:\u06F0\u06F5 \u00B7 Ali 2 \u00B7 EUR");
+        QTest::newRow("a group and its count") << QStringLiteral("USD \u00B7 2") << QStringLiteral("USD \u00B7 \u06F2");
     }
     void figuresInTheLanguagesDigits()
     {

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 
 QString amountText(double value, int maxDecimals)
 {
@@ -45,11 +46,28 @@ QString labelledNumber(const QString &label, qint64 value)
     return label + QStringLiteral(": ") + wholeNumberText(value);
 }
 
+namespace {
+QString partInLocaleDigits(const QString &text, const QString &zero);
+} // namespace
+
 QString figureInLocaleDigits(const QString &text)
 {
     const QString zero = QLocale().zeroDigit();
     if (zero.size() != 1 || zero.at(0) == u'0')
         return text;
+    // A line of parts ("#12 · 2024-05-01 14:05 · Ali"): each part on its own.
+    static const QString separator = QStringLiteral(" \u00B7 ");
+    if (!text.contains(separator))
+        return partInLocaleDigits(text, zero);
+    QStringList parts = text.split(separator);
+    for (QString &part : parts)
+        part = partInLocaleDigits(part, zero);
+    return parts.join(separator);
+}
+
+namespace {
+QString partInLocaleDigits(const QString &text, const QString &zero)
+{
     bool ascii = false;
     for (const QChar c : text) {
         if (c.isLetter())
@@ -77,3 +95,4 @@ QString figureInLocaleDigits(const QString &text)
     }
     return shown;
 }
+} // namespace

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStaticText>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -36,13 +37,20 @@ constexpr int kTableRowPadding = 6;
 constexpr int kTableCellInset = 6;
 constexpr int kTableColumnMin = 72;
 constexpr int kTableColumnMax = 320;
+// A column of words on a window narrower than the columns want: enough for a name.
+constexpr int kTableWordsMin = 96;
+// A short figure's column on the narrowest table.
+constexpr int kTableNarrowMin = 40;
+constexpr int kTableNarrowWords = 48;
 constexpr int kTableFitRows = 40;
 // Cells whose laid-out text is kept; past this the kept ones are dropped.
 constexpr int kTableKeptTexts = 4096;
 
 // The headings of a table: a heading's alignment is read in the header's
 // direction, so a figures' heading at the column's end mirrors right to left
-// as its cells do (the style would keep "trailing" on the right).
+// as its cells do (the style would keep "trailing" on the right). A heading
+// wider than its column wraps at its words, the header as tall as the most
+// lines one needs; one whose word is wider than its column is elided.
 class RecordTableHeader : public QHeaderView
 {
 public:
@@ -51,12 +59,66 @@ public:
     {
     }
 
+    // The lines of the tallest heading.
+    void setLines(int lines)
+    {
+        if (lines == m_lines)
+            return;
+        m_lines = lines;
+        updateGeometry();
+        if (auto *view = qobject_cast<QAbstractItemView *>(parentWidget()))
+            view->doItemsLayout();
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QHeaderView::sizeHint();
+        hint.rheight() += (m_lines - 1) * headingMetrics(font()).lineSpacing();
+        return hint;
+    }
+
+    static QFontMetrics headingMetrics(QFont font)
+    {
+        font.setBold(true);
+        return QFontMetrics(font);
+    }
+
+    // The longest word of a heading, with the room a heading's text leaves.
+    static int wordWidth(const QFontMetrics &metrics, const QString &heading)
+    {
+        int widest = 0;
+        for (const QString &word : heading.split(u' ', Qt::SkipEmptyParts))
+            widest = qMax(widest, metrics.horizontalAdvance(word));
+        return widest + kHeadingInset;
+    }
+
+    static int linesAt(const QFontMetrics &metrics, const QString &heading, int width)
+    {
+        if (heading.isEmpty() || metrics.horizontalAdvance(heading) + kHeadingInset <= width
+            || wordWidth(metrics, heading) > width)
+            return 1;
+        const QRect laid = metrics.boundingRect(QRect(0, 0, width - kHeadingInset, 100000), Qt::TextWordWrap, heading);
+        return qMax(1, (laid.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+    }
+
+    static constexpr int kHeadingInset = 10;
+
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
     {
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
         option->textAlignment = QStyle::visualAlignment(layoutDirection(), option->textAlignment);
+        if (m_lines > 1 && linesAt(headingMetrics(font()), option->text, sectionSize(logicalIndex)) > 1) {
+            option->textAlignment = Qt::Alignment(option->textAlignment.toInt() | Qt::TextWordWrap);
+            if (option->version >= QStyleOptionHeaderV2::Version)
+                static_cast<QStyleOptionHeaderV2 *>(option)->textElideMode = Qt::ElideNone;
+        } else if (option->version >= QStyleOptionHeaderV2::Version) {
+            static_cast<QStyleOptionHeaderV2 *>(option)->textElideMode = Qt::ElideRight;
+        }
     }
+
+private:
+    int m_lines = 1;
 };
 
 // One height for every table row, so the table lays out without reading the
@@ -319,6 +381,9 @@ void RecordListArea::buildTable()
     QHeaderView *header = m_table->header();
     header->setSectionsMovable(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
+    // The style's least width follows the font (90 px in Persian): the
+    // narrowest columns here are narrower.
+    header->setMinimumSectionSize(kTableNarrowMin / 2);
     // Every column keeps its fitted width: a stretched last column would
     // set its figures apart from their heading.
     header->setStretchLastSection(false);
@@ -329,10 +394,16 @@ void RecordListArea::buildTable()
     m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
     addWidget(m_table);
-    // A column the user widens or narrows gives or takes the text column's width.
-    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
-        if (!m_stretching && column != m_textColumn)
-            stretchTextColumn();
+    // A column the user widens or narrows keeps that width and gives or
+    // takes the text column's.
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (m_stretching || column < 0 || column >= m_fits.size())
+            return;
+        m_fits[column].wanted = size;
+        if (column != m_textColumn) {
+            m_fits[column].userSized = true;
+            layOutColumns();
+        }
     });
 
     connect(m_table, &QTreeView::clicked, this, [this](const QModelIndex &index) { tapTableRow(index, true, false); });
@@ -354,31 +425,57 @@ void RecordListArea::buildTable()
             [this] { fitColumns(0, m_tableModel->columnCount() - 1); });
 }
 
-int RecordListArea::fittedWidth(int column, int *natural) const
+int RecordListArea::fittedWidth(int column, int *natural, int *heading) const
 {
     // From the heading and the first rows: the table never reads every card.
     const QFontMetrics text(m_table->font());
     QFont bold = m_table->font();
     bold.setBold(true);
-    const QFontMetrics heading(bold);
+    const QFontMetrics headingMetrics(bold);
     const int rows = qMin(kTableFitRows, m_cards->rowCount());
-    int width = heading.horizontalAdvance(m_tableModel->headerData(column, Qt::Horizontal).toString()) + 32;
+    int width = headingMetrics.horizontalAdvance(m_tableModel->headerData(column, Qt::Horizontal).toString()) + 32;
+    if (heading)
+        *heading = width;
     int cells = 0;
     for (int row = 0; row < rows; ++row)
-        cells = qMax(cells, text.horizontalAdvance(figureInLocaleDigits(m_tableModel->cellText(row, column))) + 24);
-    width = qMax(width, cells);
+        cells = qMax(cells, text.horizontalAdvance(figureInLocaleDigits(m_tableModel->cellText(row, column))));
+    width = qMax(width, cells + 24);
     if (column == 0 && m_tableModel->hasGroups())
         width += 28;
+    // What a cell needs at least: its text within the cell's insets.
     if (natural)
-        *natural = cells;
+        *natural = cells + 2 * kTableCellInset + 2;
     return qBound(kTableColumnMin, width, kTableColumnMax);
 }
 
 void RecordListArea::fitColumns(int first, int last)
 {
     const QScopedValueRollback<bool> stretching(m_stretching, true);
-    for (int column = first; column <= last; ++column)
-        m_table->header()->resizeSection(column, fittedWidth(column));
+    m_fits.resize(m_tableModel->columnCount());
+    for (int column = first; column <= last && column < m_fits.size(); ++column) {
+        ColumnFit &fit = m_fits[column];
+        fit = ColumnFit{};
+        fit.wanted = fittedWidth(column, &fit.cells, &fit.heading);
+        fit.word = RecordTableHeader::wordWidth(RecordTableHeader::headingMetrics(m_table->font()),
+                                                m_tableModel->headerData(column, Qt::Horizontal).toString());
+        if (column == 0 && m_tableModel->hasGroups())
+            fit.cells += 28;
+        fit.words = m_tableModel->isWordsColumn(column);
+        fit.figures = m_tableModel->isFigureColumn(column);
+        fit.letters = fit.words;
+        bool digits = false;
+        for (int row = 0; !fit.figures && !fit.words && row < qMin(kTableFitRows, m_cards->rowCount()); ++row) {
+            const QString cell = m_tableModel->cellText(row, column);
+            fit.letters = fit.letters || std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isLetter(); });
+            digits = digits || std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isDigit(); });
+        }
+        // Labelled figures ("Net amount: -1,050 \u00B7 Net counter: ...") are
+        // read whole: wider than a column of notes, and the last to give up width.
+        fit.labelledFigures = fit.letters && !fit.words && digits;
+        if (fit.labelledFigures)
+            fit.wanted = qMin(2 * kTableColumnMax, qMax(fit.wanted, fit.cells + 10));
+        m_table->header()->resizeSection(column, fit.wanted);
+    }
     chooseTextColumn();
 }
 
@@ -387,43 +484,99 @@ void RecordListArea::chooseTextColumn()
     // The column of the longest words in the first rows.
     int chosen = -1;
     int widest = 0;
-    int chosenWidth = 0;
-    for (int column = 0; column < m_tableModel->columnCount(); ++column) {
-        if (!m_tableModel->isWordsColumn(column))
-            continue;
-        int natural = 0;
-        const int fitted = fittedWidth(column, &natural);
-        if (natural > widest) {
-            widest = natural;
+    for (int column = 0; column < m_fits.size(); ++column) {
+        if (m_fits.at(column).words && m_fits.at(column).cells > widest) {
+            widest = m_fits.at(column).cells;
             chosen = column;
-            chosenWidth = fitted;
         }
     }
-    if (chosen != m_textColumn && m_textColumn >= 0 && m_textColumn < m_tableModel->columnCount()) {
-        const QScopedValueRollback<bool> stretching(m_stretching, true);
-        m_table->header()->resizeSection(m_textColumn, fittedWidth(m_textColumn));
-    }
     m_textColumn = chosen;
-    m_textFitted = chosenWidth;
-    stretchTextColumn();
+    layOutColumns();
 }
 
-void RecordListArea::stretchTextColumn()
+void RecordListArea::layOutColumns()
 {
     QHeaderView *header = m_table->header();
-    if (m_table->model() != m_tableModel || m_textColumn < 0 || m_textColumn >= header->count())
+    const int count = header->count();
+    if (m_table->model() != m_tableModel || count == 0 || m_fits.size() != count)
         return;
-    int others = 0;
-    for (int column = 0; column < header->count(); ++column) {
-        if (column != m_textColumn && !header->isSectionHidden(column))
-            others += header->sectionSize(column);
+    QList<int> widths(count, 0);
+    int total = 0;
+    for (int column = 0; column < count; ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        widths[column] = m_fits.at(column).wanted;
+        total += widths[column];
     }
-    // Never narrower than its texts: a narrow window scrolls instead.
-    const int width = qMax(m_textFitted, m_table->viewport()->width() - others);
-    if (header->sectionSize(m_textColumn) == width)
-        return;
+    int excess = total - m_table->viewport()->width();
+    // Narrower than the columns want: first the words give up width down to
+    // their heading's (elided, whole in the tool tip), then headings wider
+    // than their cells wrap at their words, then every text with letters goes
+    // down to a short name and last to a few letters, the headings elided. A
+    // figure, a date or a time is never cut, so past that the table scrolls.
+    // Each step caps the widest columns first, so short texts stay whole.
+    const auto giveUp = [&](const std::function<int(const ColumnFit &)> &floorOf) {
+        if (excess <= 0)
+            return;
+        QList<int> floors(count, 0);
+        int all = 0;
+        int top = 0;
+        for (int column = 0; column < count; ++column) {
+            const ColumnFit &fit = m_fits.at(column);
+            const bool keep = header->isSectionHidden(column) || fit.userSized;
+            floors[column] = keep ? widths.at(column) : qMin(widths.at(column), floorOf(fit));
+            all += widths.at(column) - floors.at(column);
+            top = qMax(top, widths.at(column));
+        }
+        if (all == 0)
+            return;
+        const auto cappedAt = [&](int column, int cap) { return qMax(floors.at(column), qMin(widths.at(column), cap)); };
+        const auto cutAt = [&](int cap) {
+            int cut = 0;
+            for (int column = 0; column < count; ++column)
+                cut += widths.at(column) - cappedAt(column, cap);
+            return cut;
+        };
+        // The widest cap that frees enough.
+        int low = 0;
+        int high = top;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (cutAt(middle) >= excess)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        for (int column = 0; column < count; ++column) {
+            const int capped = cappedAt(column, low);
+            excess -= widths.at(column) - capped;
+            widths[column] = capped;
+        }
+    };
+    giveUp([](const ColumnFit &fit) {
+        return fit.words ? qMin(fit.wanted, qMax(kTableWordsMin, fit.heading)) : fit.wanted;
+    });
+    giveUp([](const ColumnFit &fit) { return fit.words ? fit.wanted : qMax(fit.cells, fit.word); });
+    giveUp([](const ColumnFit &fit) {
+        return fit.letters && !fit.labelledFigures ? qMax(kTableColumnMin, fit.word) : fit.wanted;
+    });
+    giveUp([](const ColumnFit &fit) { return fit.letters ? kTableNarrowWords : qMax(fit.cells, kTableNarrowMin); });
+    // Wider than the columns want: the column of words takes the rest.
+    if (excess < 0 && m_textColumn >= 0 && m_textColumn < count && !header->isSectionHidden(m_textColumn))
+        widths[m_textColumn] -= excess;
     const QScopedValueRollback<bool> stretching(m_stretching, true);
-    header->resizeSection(m_textColumn, width);
+    for (int column = 0; column < count; ++column) {
+        if (!header->isSectionHidden(column) && header->sectionSize(column) != widths.at(column))
+            header->resizeSection(column, widths.at(column));
+    }
+    const QFontMetrics metrics = RecordTableHeader::headingMetrics(m_table->font());
+    int lines = 1;
+    for (int column = 0; column < count; ++column) {
+        if (!header->isSectionHidden(column))
+            lines = qMax(lines, RecordTableHeader::linesAt(
+                                    metrics, m_tableModel->headerData(column, Qt::Horizontal).toString(), widths.at(column)));
+    }
+    static_cast<RecordTableHeader *>(header)->setLines(lines);
 }
 
 void RecordListArea::tapTableRow(const QModelIndex &index, bool groupRows, bool records)
@@ -474,6 +627,8 @@ void RecordListArea::followWidth()
                                   [this](const QModelIndex &, int first, int last) {
                                       if (m_textColumn >= first)
                                           m_textColumn += last - first + 1;
+                                      if (first <= m_fits.size())
+                                          m_fits.insert(first, last - first + 1, ColumnFit{});
                                       fitColumns(first, last);
                                       // A column put first moves what was open to
                                       // the next column: the groups open again.
@@ -646,7 +801,7 @@ bool RecordListArea::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) {
-        stretchTextColumn();
+        layOutColumns();
         return false;
     }
     if (m_table && watched == m_table && event->type() == QEvent::KeyPress) {

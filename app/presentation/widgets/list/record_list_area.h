@@ -3,6 +3,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/server_list_model.h"
 
+#include <QList>
 #include <QPointer>
 #include <QStackedWidget>
 
@@ -117,9 +118,23 @@ private:
     void buildTable();
     void followWidth();
     void fitColumns(int first, int last);
-    int fittedWidth(int column, int *natural = nullptr) const;
+    int fittedWidth(int column, int *natural = nullptr, int *heading = nullptr) const;
     void chooseTextColumn();
-    void stretchTextColumn();
+    void layOutColumns();
+    // What a column asks of the width and what it gives up when the window
+    // is narrower than the columns together.
+    struct ColumnFit
+    {
+        int wanted = 0;
+        int cells = 0;
+        int heading = 0;
+        int word = 0; // the heading's longest word
+        bool words = false;
+        bool figures = false;
+        bool letters = false; // a text that may be elided: names, notes, addresses
+        bool labelledFigures = false; // letters and figures: a summary, a total line
+        bool userSized = false;
+    };
     void tapTableRow(const QModelIndex &index, bool groupRows, bool records);
     QWidget *records() const;
     void showCurrent();
@@ -146,7 +161,7 @@ private:
     bool m_tableLook = false;
     QMetaObject::Connection m_fitNewColumns;
     int m_textColumn = -1;
-    int m_textFitted = 0;
+    QList<ColumnFit> m_fits;
     bool m_stretching = false;
     bool m_tableAllowed = true;
     // Held as a widget: events still reach the filter while the box is torn down.

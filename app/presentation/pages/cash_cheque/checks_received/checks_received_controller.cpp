@@ -15,6 +15,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/page/permission_gate.h"
 
@@ -210,7 +211,7 @@ QString ChecksReceivedController::balanceText(const QVariantMap &balance)
 {
     return systemStr(balance.value(QStringLiteral("crySymbol"))) + QLatin1Char(' ')
         + dcMoney(receivedAmountOf(balance.value(QStringLiteral("amount")))) + QStringLiteral(" (")
-        + QString::number(systemInt(balance.value(QStringLiteral("count"))).value_or(0)) + QLatin1Char(')');
+        + wholeNumberText(systemInt(balance.value(QStringLiteral("count"))).value_or(0)) + QLatin1Char(')');
 }
 
 QList<ChecksReceivedController::Tile> ChecksReceivedController::tilesFor(const QVariantMap &row) const
