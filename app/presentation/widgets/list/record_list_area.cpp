@@ -89,7 +89,7 @@ public:
             // As the delegate shows a display text: new lines as line separators.
             look.text.replace(u'\n', QChar::LineSeparator);
             drawText(painter, option.rect.adjusted(kTableCellInset, 0, -kTableCellInset, 0), option.font,
-                     option.fontMetrics, option.direction, look.foreground, look.text, look.alignment);
+                     option.fontMetrics, option.direction, look.foreground, look.text, look.alignment, index.column());
             painter->restore();
             return;
         }
@@ -111,7 +111,7 @@ public:
                 text.setLeft(icon.right() + kTableCellInset);
         }
         drawText(painter, text, cell.font, cell.fontMetrics, direction, cell.palette.color(QPalette::Text), cell.text,
-                 cell.displayAlignment);
+                 cell.displayAlignment, index.column());
         painter->restore();
     }
 
@@ -130,14 +130,14 @@ protected:
 private:
     void drawText(QPainter *painter, const QRect &text, const QFont &font, const QFontMetrics &metrics,
                   Qt::LayoutDirection direction, const QColor &color, const QString &shown,
-                  Qt::Alignment alignment) const
+                  Qt::Alignment alignment, int column) const
     {
         painter->setFont(font);
         painter->setPen(color);
         if (shown.isEmpty() || text.width() <= 0)
             return;
         // The text is elided and laid out once per cell width, not on every frame.
-        const QStaticText &laid = laidOut(shown, font, metrics, direction, text.width());
+        const QStaticText &laid = laidOut(shown, font, metrics, direction, text.width(), column);
         const QSizeF size = laid.size();
         const Qt::Alignment align = QStyle::visualAlignment(direction, alignment);
         const qreal x = align & Qt::AlignRight ? text.right() + 1 - size.width()
@@ -161,7 +161,7 @@ private:
     friend size_t qHash(const TextKey &key, size_t seed) { return qHashMulti(seed, key.text, key.width, key.bold); }
 
     const QStaticText &laidOut(const QString &shown, const QFont &font, const QFontMetrics &metrics,
-                               Qt::LayoutDirection direction, int width) const
+                               Qt::LayoutDirection direction, int width, int column) const
     {
         // A new font (a language, a theme) lays every text out anew.
         const bool bold = font.weight() >= QFont::Bold;
@@ -186,15 +186,22 @@ private:
                 return laid;
             };
             // Most texts fit: laid out whole, their own width tells, so each
-            // is shaped once. Trailing spaces count in the elided width but
-            // not in the laid-out one: such a text is measured apart.
+            // is shaped once. In a column whose last new text did not fit,
+            // the next is measured first. Trailing spaces count in the elided
+            // width but not in the laid-out one: such a text is measured too.
+            if (column >= m_columnElides.size())
+                m_columnElides.resize(column + 1);
             QStaticText laid;
-            if (!shown.back().isSpace()) {
+            if (!m_columnElides.at(column) && !shown.back().isSpace()) {
                 laid = prepared(shown);
-                if (laid.size().width() > width)
+                if (laid.size().width() > width) {
                     laid = prepared(metrics.elidedText(shown, Qt::ElideRight, width));
+                    m_columnElides[column] = true;
+                }
             } else {
-                laid = prepared(metrics.elidedText(shown, Qt::ElideRight, width));
+                const QString elided = metrics.elidedText(shown, Qt::ElideRight, width);
+                laid = prepared(elided);
+                m_columnElides[column] = elided != shown;
             }
             found = m_texts.insert(std::move(key), std::move(laid));
         }
@@ -204,6 +211,7 @@ private:
     RecordTableModel *m_model;
     mutable QFont m_textFonts[2]; // plain and bold, as the kept texts were laid out in
     mutable QHash<TextKey, QStaticText> m_texts;
+    mutable QList<bool> m_columnElides; // per column: its last new text was elided
 };
 } // namespace
 
