@@ -8,7 +8,6 @@
 
 #include <QAbstractSocket>
 #include <QFile>
-#include <QGesture>
 #include <QNetworkAccessManager>
 #include <QTest>
 
@@ -91,10 +90,9 @@ void TestRouteLeaks::closedPageLeavesNoObject()
     const QList<QObject *> survivors = LiveObjects::survivors();
     QStringList left;
     for (QObject *object : survivors) {
-        // Qt deletes a closed widget's gestures when the next gesture starts;
-        // the loopback server's and the network's connections are kept for
+        // The loopback server's and the network's connections are kept for
         // the next request.
-        if (qobject_cast<QGesture *>(object) || qobject_cast<QAbstractSocket *>(object))
+        if (qobject_cast<QAbstractSocket *>(object))
             continue;
         bool kept = false;
         for (QObject *up = object->parent(); up && !kept; up = up->parent())

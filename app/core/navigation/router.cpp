@@ -5,6 +5,8 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGestureRecognizer>
+#include <QInputDevice>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 // A control that takes typing, shown and usable, that Tab can reach.
@@ -27,6 +31,26 @@ bool isEditableField(const QWidget *w, const QWidget *page)
     if (auto *rich = qobject_cast<const QTextEdit *>(w))
         return !rich->isReadOnly();
     return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w);
+}
+
+// Every scroll area's viewport takes Qt's pan gesture (two fingers on a touch
+// screen), and Qt makes a gesture object for it at its first event. A closed
+// page's are only queued for deletion, until an event reaches a view of the
+// next page. Without a touch device nothing starts a pan (wheels and touch
+// pads scroll by wheel events), so its recognizer goes and no page makes one.
+void dropPanGestureWithoutTouch(QWidget *host)
+{
+    const QList<const QInputDevice *> devices = QInputDevice::devices();
+    const bool touch = std::any_of(devices.cbegin(), devices.cend(), [](const QInputDevice *device) {
+        return device->type() == QInputDevice::DeviceType::TouchScreen
+            || device->type() == QInputDevice::DeviceType::TouchPad;
+    });
+    if (touch)
+        return;
+    // A grab makes Qt's gesture manager, which holds the recognizers.
+    host->grabGesture(Qt::PanGesture);
+    host->ungrabGesture(Qt::PanGesture);
+    QGestureRecognizer::unregisterRecognizer(Qt::PanGesture);
 }
 } // namespace
 
@@ -83,6 +107,7 @@ QStackedWidget *Router::stack()
     if (!m_stack) {
         m_stack = new QStackedWidget;
         m_stack->setObjectName(QStringLiteral("routerStack"));
+        dropPanGestureWithoutTouch(m_stack);
         // A stack destroyed with its root view leaves no route behind.
         connect(m_stack, &QObject::destroyed, this, [this] {
             while (!m_items.empty()) {

@@ -141,6 +141,21 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        RecordTableModel::CellLook look;
+        if (index.model() == m_model && !m_model->isGroupRow(index) && m_model->recordCellLook(index, &look)) {
+            // A record's cell reads its look in one pass rather than role by role.
+            painter->save();
+            if (look.background.isValid())
+                painter->fillRect(option.rect, look.background);
+            if (option.state & QStyle::State_Selected)
+                painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+            // As the delegate shows a display text: new lines as line separators.
+            look.text.replace(u'\n', QChar::LineSeparator);
+            drawText(painter, option.rect.adjusted(kTableCellInset, 0, -kTableCellInset, 0), option.font,
+                     option.fontMetrics, option.direction, look.foreground, look.text, look.alignment, index.column());
+            painter->restore();
+            return;
+        }
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         painter->save();
@@ -158,19 +173,8 @@ public:
             else
                 text.setLeft(icon.right() + kTableCellInset);
         }
-        painter->setFont(cell.font);
-        painter->setPen(cell.palette.color(QPalette::Text));
-        if (!cell.text.isEmpty() && text.width() > 0) {
-            // The text is elided and laid out once per cell width, not on every frame.
-            const QStaticText &laid = laidOut(cell, text.width());
-            const QSizeF size = laid.size();
-            const Qt::Alignment align = QStyle::visualAlignment(direction, cell.displayAlignment);
-            const qreal x = align & Qt::AlignRight ? text.right() + 1 - size.width()
-                : align & Qt::AlignHCenter         ? text.left() + (text.width() - size.width()) / 2
-                                                   : text.left();
-            const qreal y = text.top() + (text.height() - size.height()) / 2;
-            painter->drawStaticText(QPointF(x, y), laid);
-        }
+        drawText(painter, text, cell.font, cell.fontMetrics, direction, cell.palette.color(QPalette::Text), cell.text,
+                 cell.displayAlignment, index.column());
         painter->restore();
     }
 
@@ -187,6 +191,25 @@ protected:
     }
 
 private:
+    void drawText(QPainter *painter, const QRect &text, const QFont &font, const QFontMetrics &metrics,
+                  Qt::LayoutDirection direction, const QColor &color, const QString &shown,
+                  Qt::Alignment alignment, int column) const
+    {
+        painter->setFont(font);
+        painter->setPen(color);
+        if (shown.isEmpty() || text.width() <= 0)
+            return;
+        // The text is elided and laid out once per cell width, not on every frame.
+        const QStaticText &laid = laidOut(shown, font, metrics, direction, text.width(), column);
+        const QSizeF size = laid.size();
+        const Qt::Alignment align = QStyle::visualAlignment(direction, alignment);
+        const qreal x = align & Qt::AlignRight ? text.right() + 1 - size.width()
+            : align & Qt::AlignHCenter         ? text.left() + (text.width() - size.width()) / 2
+                                               : text.left();
+        const qreal y = text.top() + (text.height() - size.height()) / 2;
+        painter->drawStaticText(QPointF(x, y), laid);
+    }
+
     struct TextKey
     {
         QString text;
@@ -200,27 +223,49 @@ private:
     };
     friend size_t qHash(const TextKey &key, size_t seed) { return qHashMulti(seed, key.text, key.width, key.bold); }
 
-    const QStaticText &laidOut(const QStyleOptionViewItem &cell, int width) const
+    const QStaticText &laidOut(const QString &shown, const QFont &font, const QFontMetrics &metrics,
+                               Qt::LayoutDirection direction, int width, int column) const
     {
         // A new font (a language, a theme) lays every text out anew.
-        const bool bold = cell.font.weight() >= QFont::Bold;
+        const bool bold = font.weight() >= QFont::Bold;
         QFont &known = m_textFonts[bold ? 1 : 0];
-        if (!(known == cell.font)) {
+        if (!(known == font)) {
             m_texts.clear();
-            known = cell.font;
+            known = font;
         }
         if (m_texts.size() > kTableKeptTexts)
             m_texts.clear();
-        TextKey key{cell.text, width, bold, cell.direction};
+        TextKey key{shown, width, bold, direction};
         auto found = m_texts.find(key);
         if (found == m_texts.end()) {
-            QStaticText laid(cell.fontMetrics.elidedText(cell.text, Qt::ElideRight, width));
-            laid.setTextFormat(Qt::PlainText);
             QTextOption option;
-            option.setTextDirection(cell.direction);
+            option.setTextDirection(direction);
             option.setWrapMode(QTextOption::NoWrap);
-            laid.setTextOption(option);
-            laid.prepare(QTransform(), cell.font);
+            const auto prepared = [&](const QString &text) {
+                QStaticText laid(text);
+                laid.setTextFormat(Qt::PlainText);
+                laid.setTextOption(option);
+                laid.prepare(QTransform(), font);
+                return laid;
+            };
+            // Most texts fit: laid out whole, their own width tells, so each
+            // is shaped once. In a column whose last new text did not fit,
+            // the next is measured first. Trailing spaces count in the elided
+            // width but not in the laid-out one: such a text is measured too.
+            if (column >= m_columnElides.size())
+                m_columnElides.resize(column + 1);
+            QStaticText laid;
+            if (!m_columnElides.at(column) && !shown.back().isSpace()) {
+                laid = prepared(shown);
+                if (laid.size().width() > width) {
+                    laid = prepared(metrics.elidedText(shown, Qt::ElideRight, width));
+                    m_columnElides[column] = true;
+                }
+            } else {
+                const QString elided = metrics.elidedText(shown, Qt::ElideRight, width);
+                laid = prepared(elided);
+                m_columnElides[column] = elided != shown;
+            }
             found = m_texts.insert(std::move(key), std::move(laid));
         }
         return *found;
@@ -229,6 +274,7 @@ private:
     RecordTableModel *m_model;
     mutable QFont m_textFonts[2]; // plain and bold, as the kept texts were laid out in
     mutable QHash<TextKey, QStaticText> m_texts;
+    mutable QList<bool> m_columnElides; // per column: its last new text was elided
 };
 } // namespace
 

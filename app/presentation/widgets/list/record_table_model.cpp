@@ -573,6 +573,41 @@ bool RecordTableModel::isWordsColumn(int column) const
     return c->words > 0;
 }
 
+QString RecordTableModel::shownText(int source, const RecordCard &card, const Column &column) const
+{
+    // Every card drawn may bring a column the sample did not.
+    if (source < m_rowLearnt.size() && !m_rowLearnt.at(source)) {
+        m_rowLearnt[source] = true;
+        learn(card);
+    }
+    const QString shown = figureInLocaleDigits(text(card, column));
+    if (shown.isEmpty())
+        return shown;
+    return readsLeftToRight(card, column) ? ltrIsolate(shown) : isolateLatin(shown, QGuiApplication::layoutDirection());
+}
+
+Qt::Alignment RecordTableModel::alignment(int column) const
+{
+    // A column's cells line up the same way as its heading.
+    return Qt::AlignVCenter | (isFigureColumn(column) ? Qt::AlignTrailing : Qt::AlignLeading);
+}
+
+bool RecordTableModel::recordCellLook(const QModelIndex &index, CellLook *look) const
+{
+    const int source = sourceRow(index);
+    const Column *column = columnAt(index.column());
+    if (source < 0 || !column || !m_cards)
+        return false;
+    const RecordCard &card = m_cards->card(source);
+    if (card.kind == RecordCard::Kind::header)
+        return false;
+    look->text = shownText(source, card, *column);
+    look->foreground = toneColor(tone(card, *column));
+    look->background = card.background;
+    look->alignment = alignment(index.column());
+    return true;
+}
+
 QVariant RecordTableModel::data(const QModelIndex &index, int role) const
 {
     const int source = sourceRow(index);
@@ -583,18 +618,8 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-    case Qt::AccessibleTextRole: {
-        // Every card drawn may bring a column the sample did not.
-        if (source < m_rowLearnt.size() && !m_rowLearnt.at(source)) {
-            m_rowLearnt[source] = true;
-            learn(card);
-        }
-        const QString shown = figureInLocaleDigits(text(card, *column));
-        if (shown.isEmpty())
-            return shown;
-        return readsLeftToRight(card, *column) ? ltrIsolate(shown)
-                                               : isolateLatin(shown, QGuiApplication::layoutDirection());
-    }
+    case Qt::AccessibleTextRole:
+        return shownText(source, card, *column);
     case SortRole: {
         const TableSortKey key = tableSortKeyOf(text(card, *column));
         return key.number ? QVariant(key.value) : QVariant(key.text);
@@ -608,8 +633,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
             return card.background;
         return {};
     case Qt::TextAlignmentRole:
-        // A column's cells line up the same way as its heading.
-        return int(Qt::AlignVCenter | (isFigureColumn(index.column()) ? Qt::AlignTrailing : Qt::AlignLeading));
+        return int(alignment(index.column()));
     case Qt::DecorationRole:
         if (index.column() == 0 && card.kind == RecordCard::Kind::header && card.tappable) {
             const QString glyph = card.collapsed ? QStringLiteral("chevron_right") : QStringLiteral("expand_more");

@@ -51,6 +51,18 @@ public:
 
     // The text of a cell as the table shows it (for tests and widths).
     QString cellText(int sourceRow, int column) const;
+    // What a record's cell draws, read in one pass: the table's delegate
+    // paints a record from it rather than asking role by role.
+    struct CellLook
+    {
+        QString text; // as DisplayRole
+        QColor foreground;
+        QColor background; // invalid: the row's own
+        Qt::Alignment alignment;
+    };
+    // False for a group's row (drawn through the roles, with its icon) and
+    // for no cell.
+    bool recordCellLook(const QModelIndex &index, CellLook *look) const;
     // A column of figures (amounts, rates, counts): its cells and heading
     // stand at the column's end, mirrored right to left.
     bool isFigureColumn(int column) const;
@@ -94,6 +106,8 @@ private:
     void classify(const Column &column) const;
     const RecordCardLine *lineFor(const RecordCard &card, const QString &key) const;
     QString text(const RecordCard &card, const Column &column) const;
+    QString shownText(int source, const RecordCard &card, const Column &column) const;
+    Qt::Alignment alignment(int column) const;
     CardTone tone(const RecordCard &card, const Column &column) const;
     bool readsLeftToRight(const RecordCard &card, const Column &column) const;
 
