@@ -67,6 +67,7 @@ private:
     RecordCardsModel *m_cards = nullptr;
     RecordListArea *m_area = nullptr;
     int m_formatted = 0;
+    int m_longAmountAt = -1; // a row far down with a longer amount than the first rows'
     bool m_totalLine = false;
 
     RecordCard flatCard(int row)
@@ -75,7 +76,7 @@ private:
         RecordCard card;
         card.title = QStringLiteral("#%1").arg(row + 1);
         card.subtitle = QStringLiteral("Customer %1").arg(row);
-        card.amount = kAmounts.value(row % kAmounts.size());
+        card.amount = row == m_longAmountAt ? QStringLiteral("123,456,789,012.25 USD") : kAmounts.value(row % kAmounts.size());
         card.amountTone = row % 2 ? CardTone::negative : CardTone::positive;
         card.chips << RecordCardChip{row % 3 ? QStringLiteral("Open") : QStringLiteral("Paid"), CardTone::info, {}, {}, false};
         card.lines << RecordCardLine{QStringLiteral("Rate"), QStringLiteral("1.5"), true}
@@ -300,6 +301,29 @@ private slots:
             for (int r = 0; r < 12; ++r)
                 QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(model->cellText(r, c)), qPrintable(heading));
         }
+    }
+
+    void aLongerFigureFurtherDownWidensItsColumn()
+    {
+        // Columns are fitted from the first rows; a figure scrolled into view
+        // later is never cut: its column widens and a column of words gives way.
+        m_longAmountAt = 150;
+        openFlat(200, QSize(1280, 700));
+        QTRY_VERIFY(m_area->isShowingTable());
+        RecordTableModel *model = m_area->tableModel();
+        int amount = -1;
+        for (int c = 0; c < model->columnCount() && amount < 0; ++c) {
+            if (model->cellText(0, c) == kAmounts.first())
+                amount = c;
+        }
+        QVERIFY(amount >= 0);
+        const QFontMetrics metrics(m_area->table()->font());
+        const int needed = metrics.horizontalAdvance(model->cellText(m_longAmountAt, amount));
+        const QHeaderView *header = m_area->table()->header();
+        QVERIFY(header->sectionSize(amount) < needed);
+        m_area->table()->scrollTo(model->indexOfSource(m_longAmountAt, amount));
+        QTRY_VERIFY(header->sectionSize(amount) > needed);
+        QCOMPARE(header->length(), m_area->table()->viewport()->width());
     }
 
     void groupsAreParentRowsWithNetsBySign()

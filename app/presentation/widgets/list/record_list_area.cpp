@@ -128,9 +128,11 @@ private:
 class RecordTableRowDelegate : public QStyledItemDelegate
 {
 public:
-    RecordTableRowDelegate(RecordTableModel *model, QObject *parent)
+    // cut: told of a text that did not fit its column (its column, its width).
+    RecordTableRowDelegate(RecordTableModel *model, std::function<void(int, int)> cut, QObject *parent)
         : QStyledItemDelegate(parent)
         , m_model(model)
+        , m_cut(std::move(cut))
     {
     }
 
@@ -260,11 +262,14 @@ private:
                 if (laid.size().width() > width) {
                     laid = prepared(metrics.elidedText(shown, Qt::ElideRight, width));
                     m_columnElides[column] = true;
+                    m_cut(column, metrics.horizontalAdvance(shown));
                 }
             } else {
                 const QString elided = metrics.elidedText(shown, Qt::ElideRight, width);
                 laid = prepared(elided);
                 m_columnElides[column] = elided != shown;
+                if (elided != shown)
+                    m_cut(column, metrics.horizontalAdvance(shown));
             }
             found = m_texts.insert(std::move(key), std::move(laid));
         }
@@ -272,6 +277,7 @@ private:
     }
 
     RecordTableModel *m_model;
+    std::function<void(int, int)> m_cut;
     mutable QFont m_textFonts[2]; // plain and bold, as the kept texts were laid out in
     mutable QHash<TextKey, QStaticText> m_texts;
     mutable QList<bool> m_columnElides; // per column: its last new text was elided
@@ -404,7 +410,8 @@ void RecordListArea::buildTable()
     m_table = new QTreeView(this);
     m_table->setObjectName(QStringLiteral("recordTable"));
     m_table->setHeader(new RecordTableHeader(m_table));
-    m_table->setItemDelegate(new RecordTableRowDelegate(m_tableModel, m_table));
+    m_table->setItemDelegate(new RecordTableRowDelegate(
+        m_tableModel, [this](int column, int width) { widenForCell(column, width); }, m_table));
     m_table->setUniformRowHeights(true);
     m_table->setRootIsDecorated(false);
     m_table->setItemsExpandable(false);
@@ -523,6 +530,31 @@ void RecordListArea::fitColumns(int first, int last)
         m_table->header()->resizeSection(column, fit.wanted);
     }
     chooseTextColumn();
+}
+
+void RecordListArea::widenForCell(int column, int textWidth)
+{
+    // Columns are fitted from the first rows; a longer figure further down
+    // widens its column rather than being cut. Words give up width instead.
+    if (column < 0 || column >= m_fits.size())
+        return;
+    ColumnFit &fit = m_fits[column];
+    const int cells = textWidth + 2 * kTableCellInset + 2;
+    if (fit.letters || fit.userSized || cells <= fit.cells)
+        return;
+    fit.cells = cells;
+    fit.wanted = qMax(fit.wanted, textWidth + 24);
+    if (m_widenQueued)
+        return;
+    // Told while a cell is painted: the columns move once that frame is done.
+    m_widenQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_widenQueued = false;
+            layOutColumns();
+        },
+        Qt::QueuedConnection);
 }
 
 void RecordListArea::chooseTextColumn()

@@ -121,6 +121,7 @@ private:
     int fittedWidth(int column, int *natural = nullptr, int *heading = nullptr) const;
     void chooseTextColumn();
     void layOutColumns();
+    void widenForCell(int column, int textWidth);
     // What a column asks of the width and what it gives up when the window
     // is narrower than the columns together.
     struct ColumnFit
@@ -163,6 +164,7 @@ private:
     int m_textColumn = -1;
     QList<ColumnFit> m_fits;
     bool m_stretching = false;
+    bool m_widenQueued = false;
     bool m_tableAllowed = true;
     // Held as a widget: events still reach the filter while the box is torn down.
     QPointer<QWidget> m_searchBox;
