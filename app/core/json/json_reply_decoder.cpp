@@ -61,12 +61,22 @@ struct JsonReplyKey
     QString lastText;
 };
 
-// The insertion order last used for maps of one key sequence.
+// What maps of one key sequence are built from: the fields to keep, in key
+// order, and a map of those keys with no values yet. Copying that map clones
+// its tree as it stands, so a row's nodes are not compared or rebalanced
+// again; the values are then moved in, in key order.
+struct JsonReplyShape
+{
+    std::vector<int> order;
+    std::map<QString, QVariant> blank;
+};
+
+// The shape last used for maps of one key sequence.
 struct JsonReplyShapeSlot
 {
     bool rename = false;
     std::vector<int> ids;
-    const std::vector<int> *order = nullptr;
+    const JsonReplyShape *shape = nullptr;
 };
 
 // Builds the records from a parsed document. Each distinct key is converted
@@ -164,11 +174,12 @@ public:
         const qsizetype count = qsizetype(m_fieldIds.size() - first);
         expectedKeys(context).assign(ids, ids + count);
         const bool rename = renameDepth > 0;
-        const std::vector<int> &order = insertionOrder(ids, count, rename);
-        std::map<QString, QVariant> nodes;
-        for (const int index : order) {
-            const JsonReplyKey &key = m_keys[std::size_t(ids[index])];
-            nodes.emplace_hint(nodes.end(), rename ? key.camel : key.raw, std::move(values[index]));
+        const JsonReplyShape &shape = shapeOf(ids, count, rename);
+        std::map<QString, QVariant> nodes(shape.blank);
+        auto node = nodes.begin();
+        for (const int index : shape.order) {
+            node->second = std::move(values[index]);
+            ++node;
         }
         m_fieldIds.resize(first);
         m_fieldValues.resize(first);
@@ -241,30 +252,36 @@ private:
     // The fields to insert, in key order, one per key: as QJsonObject keeps
     // the last of repeated keys, and as systemNormalizeMap resolves renamed
     // keys (a key sent in camelCase wins, else the greatest snake_case key).
-    const std::vector<int> &insertionOrder(const int *ids, qsizetype count, bool rename)
+    const JsonReplyShape &shapeOf(const int *ids, qsizetype count, bool rename)
     {
         // Nested maps alternate (a row, its currency, its lines), so the last
-        // order is kept per first key before the lookup by the whole sequence.
+        // shape is kept per first key before the lookup by the whole sequence.
         if (count == 0)
             return m_noFields;
         JsonReplyShapeSlot &slot = m_slots[std::size_t(ids[0] * 2 + (rename ? 1 : 0)) % std::size(m_slots)];
-        if (slot.order && slot.rename == rename && slot.ids.size() == std::size_t(count)
+        if (slot.shape && slot.rename == rename && slot.ids.size() == std::size_t(count)
             && std::equal(slot.ids.cbegin(), slot.ids.cend(), ids))
-            return *slot.order;
-        m_shape.assign(1, rename ? 'r' : 'k');
-        m_shape.append(reinterpret_cast<const char *>(ids), std::size_t(count) * sizeof(int));
-        auto found = m_orders.find(m_shape);
-        if (found == m_orders.end()) {
-            if (m_orders.size() >= 1024) { // bounded: odd replies cannot grow it
-                m_orders.clear();
+            return *slot.shape;
+        m_shapeKey.assign(1, rename ? 'r' : 'k');
+        m_shapeKey.append(reinterpret_cast<const char *>(ids), std::size_t(count) * sizeof(int));
+        auto found = m_shapes.find(m_shapeKey);
+        if (found == m_shapes.end()) {
+            if (m_shapes.size() >= 1024) { // bounded: odd replies cannot grow it
+                m_shapes.clear();
                 for (JsonReplyShapeSlot &emptied : m_slots)
-                    emptied.order = nullptr;
+                    emptied.shape = nullptr;
             }
-            found = m_orders.emplace(m_shape, computeOrder(ids, count, rename)).first;
+            JsonReplyShape shape;
+            shape.order = computeOrder(ids, count, rename);
+            for (const int index : shape.order) {
+                const JsonReplyKey &key = m_keys[std::size_t(ids[index])];
+                shape.blank.emplace_hint(shape.blank.end(), rename ? key.camel : key.raw, QVariant());
+            }
+            found = m_shapes.emplace(m_shapeKey, std::move(shape)).first;
         }
         slot.rename = rename;
         slot.ids.assign(ids, ids + count);
-        slot.order = &found->second; // element references survive rehashing
+        slot.shape = &found->second; // element references survive rehashing
         return found->second;
     }
 
@@ -308,10 +325,10 @@ private:
     std::vector<QVariant> m_fieldValues;
     std::unordered_map<std::string_view, int> m_keyIds; // views into the parsed document
     std::vector<JsonReplyKey> m_keys;
-    std::unordered_map<std::string, std::vector<int>> m_orders;
-    std::string m_shape;
+    std::unordered_map<std::string, JsonReplyShape> m_shapes;
+    std::string m_shapeKey;
     JsonReplyShapeSlot m_slots[16];
-    const std::vector<int> m_noFields;
+    const JsonReplyShape m_noFields;
 };
 
 bool jsonReplyIsBlank(const QByteArray &body)
