@@ -1,8 +1,9 @@
 // Per-request overhead of SystemRepository.get against a bare QNetworkAccessManager get,
 // both on loopback against the fake server in a process of its own (this program
 // started again with --server), so the server's work does not count on either
-// side. The two sides run in alternating blocks; the ratio is the median of the
-// blocks' ratios, so a drift in the machine's speed cancels out.
+// side. The two sides run in alternating blocks, each going first in every other
+// pair; the ratio is the median of the pairs' ratios, so a drift in the machine's
+// speed cancels out.
 //
 //   bench_repository [rounds] [blocks]
 #include "api_path.h"
@@ -51,8 +52,8 @@ int main(int argc, char *argv[])
         return runServer(argc, argv);
 
     QCoreApplication qapp(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 2000;
-    const int blocks = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 10;
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 4000;
+    const int blocks = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 20;
     const int perBlock = std::max(1, rounds / blocks);
 
     QProcess serverProcess;
@@ -101,8 +102,17 @@ int main(int argc, char *argv[])
     QCoro::waitFor(viaRepository(perBlock));
     std::vector<double> bareUs, repoUs, ratios;
     for (int block = 0; block < blocks; ++block) {
-        const double bareNs = double(QCoro::waitFor(bare(perBlock))) / perBlock;
-        const double repoNs = double(QCoro::waitFor(viaRepository(perBlock))) / perBlock;
+        // Which side goes first alternates, so neither always meets the
+        // machine right after the other has warmed it.
+        double bareNs = 0;
+        double repoNs = 0;
+        if (block % 2 == 0) {
+            bareNs = double(QCoro::waitFor(bare(perBlock))) / perBlock;
+            repoNs = double(QCoro::waitFor(viaRepository(perBlock))) / perBlock;
+        } else {
+            repoNs = double(QCoro::waitFor(viaRepository(perBlock))) / perBlock;
+            bareNs = double(QCoro::waitFor(bare(perBlock))) / perBlock;
+        }
         bareUs.push_back(bareNs / 1000.0);
         repoUs.push_back(repoNs / 1000.0);
         ratios.push_back(repoNs / bareNs);
