@@ -7,6 +7,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <QThread>
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include <simdjson.h>
@@ -16,7 +18,9 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -331,6 +335,79 @@ private:
     const JsonReplyShape m_noFields;
 };
 
+// A long list's rows are built on up to four threads, each taking runs of
+// rows in turn: building is mostly allocating and first writes to memory,
+// which wait on memory rather than on the processor. The calling thread
+// takes runs too, so a list never waits for a helper that has not started.
+constexpr std::size_t kJsonReplyParallelRows = 4096;
+constexpr std::size_t kJsonReplyRowsPerRun = 512;
+
+QThreadPool &jsonReplyHelpers()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return pool;
+}
+
+struct JsonReplyRowRuns
+{
+    std::vector<sj::element> items; // the list's maps, in order
+    QList<QVariantMap> out;
+    QVariantMap *rows = nullptr;
+    std::size_t runs = 0;
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+
+    void work()
+    {
+        JsonReplyBuilder builder;
+        for (std::size_t run = next.fetch_add(1); run < runs; run = next.fetch_add(1)) {
+            const std::size_t end = std::min(items.size(), (run + 1) * kJsonReplyRowsPerRun);
+            for (std::size_t i = run * kJsonReplyRowsPerRun; i < end; ++i) {
+                sj::object object;
+                if (items[i].get(object) == simdjson::SUCCESS)
+                    rows[i] = builder.map(object, kJsonReplyRowRename, -1);
+            }
+            if (done.fetch_add(1) + 1 == runs)
+                done.notify_all();
+        }
+    }
+};
+
+// Map elements only, as systemNormalizeMapList keeps them.
+QList<QVariantMap> jsonReplyRows(sj::array array)
+{
+    if (array.size() < kJsonReplyParallelRows) {
+        JsonReplyBuilder builder;
+        return builder.rows(array);
+    }
+    // Helpers that start after the last run was taken find nothing left to
+    // do; the shared state outlives them.
+    auto shared = std::make_shared<JsonReplyRowRuns>();
+    shared->items.reserve(array.size());
+    for (const sj::element item : array) {
+        if (item.type() == sj::element_type::OBJECT)
+            shared->items.push_back(item);
+    }
+    shared->out.resize(qsizetype(shared->items.size()));
+    shared->rows = shared->out.data();
+    shared->runs = (shared->items.size() + kJsonReplyRowsPerRun - 1) / kJsonReplyRowsPerRun;
+    QThreadPool &helpers = jsonReplyHelpers();
+    const std::size_t wanted = std::min<std::size_t>(std::size_t(helpers.maxThreadCount()), shared->runs - 1);
+    for (std::size_t i = 0; i < wanted; ++i) {
+        if (!helpers.tryStart([shared] { shared->work(); }))
+            break;
+    }
+    shared->work();
+    for (std::size_t done = shared->done.load(); done < shared->runs; done = shared->done.load())
+        shared->done.wait(done);
+    return std::move(shared->out);
+}
+
 bool jsonReplyIsBlank(const QByteArray &body)
 {
     for (const char c : body) {
@@ -423,10 +500,9 @@ QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed, bool 
     bool isNull = false;
     const bool parsed = jsonReplyParse(body, [&out, &isNull](sj::element root) {
         isNull = root.type() == sj::element_type::NULL_VALUE;
-        JsonReplyBuilder builder;
         sj::array rootList;
         if (root.get(rootList) == simdjson::SUCCESS) {
-            out = builder.rows(rootList);
+            out = jsonReplyRows(rootList);
             return;
         }
         sj::object rootMap;
@@ -449,7 +525,7 @@ QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed, bool 
         for (std::size_t i = 0; i < wrapperCount; ++i) {
             sj::array rows;
             if (present[i] && found[i].get(rows) == simdjson::SUCCESS) {
-                out = builder.rows(rows);
+                out = jsonReplyRows(rows);
                 return;
             }
         }
