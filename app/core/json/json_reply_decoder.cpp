@@ -340,7 +340,7 @@ private:
 // which wait on memory rather than on the processor. The calling thread
 // takes runs too, so a list never waits for a helper that has not started.
 constexpr std::size_t kJsonReplyParallelRows = 4096;
-constexpr std::size_t kJsonReplyRowsPerRun = 512;
+constexpr std::size_t kJsonReplyRowsPerRun = 128;
 
 QThreadPool &jsonReplyHelpers()
 {
