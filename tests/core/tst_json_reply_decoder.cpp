@@ -76,6 +76,7 @@ private slots:
     void decodesAsQJsonDocument_data();
     void decodesAsQJsonDocument();
     void statementRowsMatch();
+    void longListRowsMatch();
 };
 
 void TestJsonReplyDecoder::decodesAsQJsonDocument_data()
@@ -212,6 +213,36 @@ void TestJsonReplyDecoder::statementRowsMatch()
     QCOMPARE(firstDifference(rowsAsVariant(rows), rowsAsVariant(systemNormalizeMapList(old))), QString());
     QCOMPARE(rows[7].value(QStringLiteral("rowId")), QVariant(qlonglong(-1)));
     QCOMPARE(rows[8].value(QStringLiteral("rowId")), QVariant(qlonglong(8)));
+}
+
+// A long list is built in runs on several threads: the rows come back in
+// order, items that are not maps are left out, and runs of other shapes and
+// shared texts read as on one thread.
+void TestJsonReplyDecoder::longListRowsMatch()
+{
+    constexpr int count = 9000;
+    QByteArray body = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            body += ',';
+        const QByteArray n = QByteArray::number(i);
+        if (i % 997 == 5) {
+            body += i % 2 ? "null" : "[1,2]";
+            continue;
+        }
+        if (i % 3 == 0)
+            body += R"({"row_id":)" + n + R"(,"is_marked":")" + QByteArray::number(i % 2) + R"(","doc_no":"D)" + n
+                  + R"(","currency":{"cry_id":2,"cry_symbol":"USD"}})";
+        else
+            body += R"({"doc_no":"D)" + n + R"(","amount":)" + QByteArray::number(i * 0.5, 'g', 17)
+                  + R"(,"row_id":)" + n + R"(,"lines":[{"line_id":1}],"rowId":)" + QByteArray::number(-i) + "}";
+    }
+    body += "]";
+    const QList<QVariantMap> rows = jsonDecodeRows(body);
+    const QList<QVariantMap> oldRows = systemNormalizeMapList(jsonDecodeReplyWithQt(body));
+    QCOMPARE(rows.size(), oldRows.size());
+    QCOMPARE(firstDifference(rowsAsVariant(rows), rowsAsVariant(oldRows)), QString());
+    QCOMPARE(rows.last().value(QStringLiteral("docNo")), QVariant(QStringLiteral("D%1").arg(count - 1)));
 }
 
 QTEST_GUILESS_MAIN(TestJsonReplyDecoder)

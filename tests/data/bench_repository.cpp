@@ -1,8 +1,9 @@
 // Per-request overhead of SystemRepository.get against a bare QNetworkAccessManager get,
 // both on loopback against the fake server in a process of its own (this program
 // started again with --server), so the server's work does not count on either
-// side. The two sides run in alternating blocks; the ratio is the median of the
-// blocks' ratios, so a drift in the machine's speed cancels out.
+// side. Within a block the two sides take turns request by request; the ratio
+// is the median of the blocks' ratios, so a drift in the machine's speed cancels
+// out.
 //
 //   bench_repository [rounds] [blocks]
 #include "api_path.h"
@@ -51,8 +52,8 @@ int main(int argc, char *argv[])
         return runServer(argc, argv);
 
     QCoreApplication qapp(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 2000;
-    const int blocks = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 10;
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 4000;
+    const int blocks = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 20;
     const int perBlock = std::max(1, rounds / blocks);
 
     QProcess serverProcess;
@@ -73,36 +74,54 @@ int main(int argc, char *argv[])
     QNetworkAccessManager nam;
     const QUrl url(base + api("/rows"));
 
-    auto bare = [&](int count) -> QCoro::Task<qint64> {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < count; ++i) {
-            QNetworkRequest request(url);
-            request.setRawHeader("Authorization", "Bearer A1");
-            std::unique_ptr<QNetworkReply> reply(nam.get(request));
-            co_await reply.get();
-            const QByteArray body = reply->readAll();
-            Q_UNUSED(body);
-        }
-        co_return t.nsecsElapsed();
+    const QString path = QStringLiteral("/rows");
+    auto bareOne = [&]() -> QCoro::Task<void> {
+        QNetworkRequest request(url);
+        request.setRawHeader("Authorization", "Bearer A1");
+        std::unique_ptr<QNetworkReply> reply(nam.get(request));
+        co_await reply.get();
+        const QByteArray body = reply->readAll();
+        Q_UNUSED(body);
     };
-    auto viaRepository = [&](int count) -> QCoro::Task<qint64> {
-        QElapsedTimer t;
-        t.start();
-        const QString path = QStringLiteral("/rows");
-        for (int i = 0; i < count; ++i) {
-            const auto result = co_await repo->get(path);
-            Q_UNUSED(result);
-        }
-        co_return t.nsecsElapsed();
+    auto repositoryOne = [&]() -> QCoro::Task<void> {
+        QCoro::Task<ApiResult<QVariant>> task = repo->get(path);
+        const ApiResult<QVariant> result = co_await std::move(task);
+        Q_UNUSED(result);
+        // The client lets its reply go with deleteLater: delete it here, so
+        // its cost is not counted in the next request, which may be bare.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
-    // Warm both paths (connections, parsers), then alternate.
-    QCoro::waitFor(bare(perBlock));
-    QCoro::waitFor(viaRepository(perBlock));
+    // One block: the two sides take turns request by request, each going
+    // first in every other pair, so a change in the machine's speed meets
+    // both alike. Nanoseconds per side.
+    auto block = [&](int count) -> QCoro::Task<std::pair<qint64, qint64>> {
+        qint64 bareNs = 0;
+        qint64 repoNs = 0;
+        QElapsedTimer t;
+        for (int i = 0; i < count; ++i) {
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool bareTurn = (turn == 0) == (i % 2 == 0);
+                t.start();
+                if (bareTurn) {
+                    QCoro::Task<void> request = bareOne();
+                    co_await std::move(request);
+                    bareNs += t.nsecsElapsed();
+                } else {
+                    QCoro::Task<void> request = repositoryOne();
+                    co_await std::move(request);
+                    repoNs += t.nsecsElapsed();
+                }
+            }
+        }
+        co_return std::pair<qint64, qint64>(bareNs, repoNs);
+    };
+    // Warm both paths (connections, parsers), then measure.
+    QCoro::waitFor(block(perBlock));
     std::vector<double> bareUs, repoUs, ratios;
-    for (int block = 0; block < blocks; ++block) {
-        const double bareNs = double(QCoro::waitFor(bare(perBlock))) / perBlock;
-        const double repoNs = double(QCoro::waitFor(viaRepository(perBlock))) / perBlock;
+    for (int b = 0; b < blocks; ++b) {
+        const auto [bareTotal, repoTotal] = QCoro::waitFor(block(perBlock));
+        const double bareNs = double(bareTotal) / perBlock;
+        const double repoNs = double(repoTotal) / perBlock;
         bareUs.push_back(bareNs / 1000.0);
         repoUs.push_back(repoNs / 1000.0);
         ratios.push_back(repoNs / bareNs);

@@ -7,6 +7,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <QThread>
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include <simdjson.h>
@@ -16,7 +18,9 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,12 +65,22 @@ struct JsonReplyKey
     QString lastText;
 };
 
-// The insertion order last used for maps of one key sequence.
+// What maps of one key sequence are built from: the fields to keep, in key
+// order, and a map of those keys with no values yet. Copying that map clones
+// its tree as it stands, so a row's nodes are not compared or rebalanced
+// again; the values are then moved in, in key order.
+struct JsonReplyShape
+{
+    std::vector<int> order;
+    std::map<QString, QVariant> blank;
+};
+
+// The shape last used for maps of one key sequence.
 struct JsonReplyShapeSlot
 {
     bool rename = false;
     std::vector<int> ids;
-    const std::vector<int> *order = nullptr;
+    const JsonReplyShape *shape = nullptr;
 };
 
 // Builds the records from a parsed document. Each distinct key is converted
@@ -164,11 +178,12 @@ public:
         const qsizetype count = qsizetype(m_fieldIds.size() - first);
         expectedKeys(context).assign(ids, ids + count);
         const bool rename = renameDepth > 0;
-        const std::vector<int> &order = insertionOrder(ids, count, rename);
-        std::map<QString, QVariant> nodes;
-        for (const int index : order) {
-            const JsonReplyKey &key = m_keys[std::size_t(ids[index])];
-            nodes.emplace_hint(nodes.end(), rename ? key.camel : key.raw, std::move(values[index]));
+        const JsonReplyShape &shape = shapeOf(ids, count, rename);
+        std::map<QString, QVariant> nodes(shape.blank);
+        auto node = nodes.begin();
+        for (const int index : shape.order) {
+            node->second = std::move(values[index]);
+            ++node;
         }
         m_fieldIds.resize(first);
         m_fieldValues.resize(first);
@@ -241,30 +256,36 @@ private:
     // The fields to insert, in key order, one per key: as QJsonObject keeps
     // the last of repeated keys, and as systemNormalizeMap resolves renamed
     // keys (a key sent in camelCase wins, else the greatest snake_case key).
-    const std::vector<int> &insertionOrder(const int *ids, qsizetype count, bool rename)
+    const JsonReplyShape &shapeOf(const int *ids, qsizetype count, bool rename)
     {
         // Nested maps alternate (a row, its currency, its lines), so the last
-        // order is kept per first key before the lookup by the whole sequence.
+        // shape is kept per first key before the lookup by the whole sequence.
         if (count == 0)
             return m_noFields;
         JsonReplyShapeSlot &slot = m_slots[std::size_t(ids[0] * 2 + (rename ? 1 : 0)) % std::size(m_slots)];
-        if (slot.order && slot.rename == rename && slot.ids.size() == std::size_t(count)
+        if (slot.shape && slot.rename == rename && slot.ids.size() == std::size_t(count)
             && std::equal(slot.ids.cbegin(), slot.ids.cend(), ids))
-            return *slot.order;
-        m_shape.assign(1, rename ? 'r' : 'k');
-        m_shape.append(reinterpret_cast<const char *>(ids), std::size_t(count) * sizeof(int));
-        auto found = m_orders.find(m_shape);
-        if (found == m_orders.end()) {
-            if (m_orders.size() >= 1024) { // bounded: odd replies cannot grow it
-                m_orders.clear();
+            return *slot.shape;
+        m_shapeKey.assign(1, rename ? 'r' : 'k');
+        m_shapeKey.append(reinterpret_cast<const char *>(ids), std::size_t(count) * sizeof(int));
+        auto found = m_shapes.find(m_shapeKey);
+        if (found == m_shapes.end()) {
+            if (m_shapes.size() >= 1024) { // bounded: odd replies cannot grow it
+                m_shapes.clear();
                 for (JsonReplyShapeSlot &emptied : m_slots)
-                    emptied.order = nullptr;
+                    emptied.shape = nullptr;
             }
-            found = m_orders.emplace(m_shape, computeOrder(ids, count, rename)).first;
+            JsonReplyShape shape;
+            shape.order = computeOrder(ids, count, rename);
+            for (const int index : shape.order) {
+                const JsonReplyKey &key = m_keys[std::size_t(ids[index])];
+                shape.blank.emplace_hint(shape.blank.end(), rename ? key.camel : key.raw, QVariant());
+            }
+            found = m_shapes.emplace(m_shapeKey, std::move(shape)).first;
         }
         slot.rename = rename;
         slot.ids.assign(ids, ids + count);
-        slot.order = &found->second; // element references survive rehashing
+        slot.shape = &found->second; // element references survive rehashing
         return found->second;
     }
 
@@ -308,11 +329,84 @@ private:
     std::vector<QVariant> m_fieldValues;
     std::unordered_map<std::string_view, int> m_keyIds; // views into the parsed document
     std::vector<JsonReplyKey> m_keys;
-    std::unordered_map<std::string, std::vector<int>> m_orders;
-    std::string m_shape;
+    std::unordered_map<std::string, JsonReplyShape> m_shapes;
+    std::string m_shapeKey;
     JsonReplyShapeSlot m_slots[16];
-    const std::vector<int> m_noFields;
+    const JsonReplyShape m_noFields;
 };
+
+// A long list's rows are built on up to four threads, each taking runs of
+// rows in turn: building is mostly allocating and first writes to memory,
+// which wait on memory rather than on the processor. The calling thread
+// takes runs too, so a list never waits for a helper that has not started.
+constexpr std::size_t kJsonReplyParallelRows = 4096;
+constexpr std::size_t kJsonReplyRowsPerRun = 128;
+
+QThreadPool &jsonReplyHelpers()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return pool;
+}
+
+struct JsonReplyRowRuns
+{
+    std::vector<sj::element> items; // the list's maps, in order
+    QList<QVariantMap> out;
+    QVariantMap *rows = nullptr;
+    std::size_t runs = 0;
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+
+    void work()
+    {
+        JsonReplyBuilder builder;
+        for (std::size_t run = next.fetch_add(1); run < runs; run = next.fetch_add(1)) {
+            const std::size_t end = std::min(items.size(), (run + 1) * kJsonReplyRowsPerRun);
+            for (std::size_t i = run * kJsonReplyRowsPerRun; i < end; ++i) {
+                sj::object object;
+                if (items[i].get(object) == simdjson::SUCCESS)
+                    rows[i] = builder.map(object, kJsonReplyRowRename, -1);
+            }
+            if (done.fetch_add(1) + 1 == runs)
+                done.notify_all();
+        }
+    }
+};
+
+// Map elements only, as systemNormalizeMapList keeps them.
+QList<QVariantMap> jsonReplyRows(sj::array array)
+{
+    if (array.size() < kJsonReplyParallelRows) {
+        JsonReplyBuilder builder;
+        return builder.rows(array);
+    }
+    // Helpers that start after the last run was taken find nothing left to
+    // do; the shared state outlives them.
+    auto shared = std::make_shared<JsonReplyRowRuns>();
+    shared->items.reserve(array.size());
+    for (const sj::element item : array) {
+        if (item.type() == sj::element_type::OBJECT)
+            shared->items.push_back(item);
+    }
+    shared->out.resize(qsizetype(shared->items.size()));
+    shared->rows = shared->out.data();
+    shared->runs = (shared->items.size() + kJsonReplyRowsPerRun - 1) / kJsonReplyRowsPerRun;
+    QThreadPool &helpers = jsonReplyHelpers();
+    const std::size_t wanted = std::min<std::size_t>(std::size_t(helpers.maxThreadCount()), shared->runs - 1);
+    for (std::size_t i = 0; i < wanted; ++i) {
+        if (!helpers.tryStart([shared] { shared->work(); }))
+            break;
+    }
+    shared->work();
+    for (std::size_t done = shared->done.load(); done < shared->runs; done = shared->done.load())
+        shared->done.wait(done);
+    return std::move(shared->out);
+}
 
 bool jsonReplyIsBlank(const QByteArray &body)
 {
@@ -406,10 +500,9 @@ QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed, bool 
     bool isNull = false;
     const bool parsed = jsonReplyParse(body, [&out, &isNull](sj::element root) {
         isNull = root.type() == sj::element_type::NULL_VALUE;
-        JsonReplyBuilder builder;
         sj::array rootList;
         if (root.get(rootList) == simdjson::SUCCESS) {
-            out = builder.rows(rootList);
+            out = jsonReplyRows(rootList);
             return;
         }
         sj::object rootMap;
@@ -432,7 +525,7 @@ QList<QVariantMap> jsonDecodeRows(const QByteArray &body, bool *malformed, bool 
         for (std::size_t i = 0; i < wrapperCount; ++i) {
             sj::array rows;
             if (present[i] && found[i].get(rows) == simdjson::SUCCESS) {
-                out = builder.rows(rows);
+                out = jsonReplyRows(rows);
                 return;
             }
         }

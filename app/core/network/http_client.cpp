@@ -22,7 +22,19 @@
 namespace {
 QByteArray canonical(const QByteArray &name)
 {
-    // "content-type" -> "Content-Type", so look-ups ignore case.
+    // "content-type" -> "Content-Type", so look-ups ignore case. A name
+    // already written so is shared as it is, not rebuilt.
+    bool already = true;
+    bool upperAt = true;
+    for (const char c : name) {
+        if (upperAt ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) {
+            already = false;
+            break;
+        }
+        upperAt = (c == '-');
+    }
+    if (already)
+        return name;
     QByteArray out = name.toLower();
     bool upper = true;
     for (char &c : out) {

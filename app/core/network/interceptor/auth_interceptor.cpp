@@ -17,12 +17,32 @@ void AuthInterceptor::onRequest(HttpRequest &request)
         || request.path.contains(QLatin1String("/auth/refresh"))
         || request.path.contains(QLatin1String("/auth/branding"));
     // An absolute URL of another origin is not the tenant's: the token stays home.
-    const bool tenants = m_session->baseUrl
-        && HttpClient::isSameOrigin(HttpClient::resolveUrl(request), QUrl(*m_session->baseUrl));
+    const bool tenants = tenantsOrigin(request);
     if (!noToken && tenants && m_session->accessToken && !m_session->accessToken->isEmpty())
         request.setHeader("Authorization", "Bearer " + m_session->accessToken->toUtf8());
     if (!request.hasHeader("Content-Type"))
         request.setHeader("Content-Type", "application/json");
     if (!request.hasHeader("Accept"))
         request.setHeader("Accept", "application/json");
+}
+
+bool AuthInterceptor::tenantsOrigin(const HttpRequest &request)
+{
+    if (!m_session->baseUrl)
+        return false;
+    const QString &tenant = *m_session->baseUrl;
+    const bool absolute = request.path.startsWith(QLatin1String("http://"))
+        || request.path.startsWith(QLatin1String("https://"));
+    if (absolute || request.baseUrl != tenant)
+        return HttpClient::isSameOrigin(HttpClient::resolveUrl(request), QUrl(tenant));
+    // A relative path goes after a slash, so it cannot reach the address's
+    // host or port: every such path shares the origin of the address itself.
+    if (m_originBase.isNull() || m_originBase != tenant) {
+        HttpRequest root;
+        root.baseUrl = tenant;
+        root.path = QStringLiteral("/");
+        m_originBase = tenant;
+        m_originBaseSame = HttpClient::isSameOrigin(HttpClient::resolveUrl(root), QUrl(tenant));
+    }
+    return m_originBaseSame;
 }

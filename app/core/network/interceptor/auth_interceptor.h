@@ -15,5 +15,11 @@ public:
     void onRequest(HttpRequest &request) override;
 
 private:
+    bool tenantsOrigin(const HttpRequest &request);
+
     std::shared_ptr<SessionStore> m_session;
+    // Whether a path under this server address stays on its origin, worked
+    // out once per address rather than from two parsed URLs per request.
+    QString m_originBase;
+    bool m_originBaseSame = false;
 };
