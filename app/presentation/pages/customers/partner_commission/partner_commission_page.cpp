@@ -8,30 +8,22 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/cash_cheque/cc_account_tools.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
 #include "presentation/shared/voucher/voucher_frame_params.h"
+#include "presentation/shared/voucher/voucher_page_frame.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
-#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,32 +34,18 @@ BanksVoucherChromeBarParams commissionFrameParams(PartnerCommissionController *c
     params.permissionKey = PartnerCommissionController::kResource;
     return params;
 }
-
-QWidget *commissionColumn(const QList<QWidget *> &items)
-{
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    for (QWidget *item : items)
-        layout->addWidget(item);
-    layout->addStretch(1);
-    return column;
-}
 } // namespace
 
 PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    // The frame's header stands in the form's toolbar.
+    , m_frame(controller, PartnerCommissionController::kResource, QStringLiteral("commission"),
+              commissionFrameParams(controller))
 {
     setObjectName(QStringLiteral("partnerCommissionPage"));
     const AppLocalizations &loc = AppLocalizations::of();
     const QPointer<PartnerCommissionController> c = controller;
-
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    // The frame's header stands in the form's toolbar.
-    m_bar = new BanksVoucherChromeBar(commissionFrameParams(controller));
 
     // Not the kit's section card: its shadow cannot be drawn inside the
     // dimming of a read-only voucher.
@@ -77,55 +55,16 @@ PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *contro
     entry->setContentsMargins(0, 0, 0, 8);
     entry->addWidget(new OpsFormColumns({buildVoucherColumn(), buildLinesColumn()}));
 
-    m_error = new PlainLabel;
-    m_error->setObjectName(QStringLiteral("commissionErrorLine"));
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    m_error->hide();
-
-    m_content = new QWidget;
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(m_entry);
-    column->addWidget(m_error);
-    column->addStretch(1);
-
-    m_openNew = new SystemSwitchTile(loc.trOpenNewAfterSave(), true, [c](bool on) {
-        if (c)
-            c->setOpenNewAfterSave(on);
-    });
-    m_openNew->setObjectName(QStringLiteral("commissionOpenNewSwitch"));
+    m_content = VoucherPageFrame::column({m_entry, m_frame.errorLine()});
     m_print = OpsFormShell::outlinedButton(loc.plPrint(), QStringLiteral("print"), QStringLiteral("commissionPrint"),
                                            AppColors::primaryBlue);
     connect(m_print, &QPushButton::clicked, this, [c] {
         if (c)
             fireAndForget(c->printVoucher());
     });
-    m_actions = new CcFormActions(
-        loc, PartnerCommissionController::kResource, controller->saving(), controller->isEdit(),
-        [c] {
-            if (c)
-                fireAndForget(c->save());
-        },
-        [c] {
-            if (c)
-                fireAndForget(c->deleteRecord());
-        },
-        true);
-    QWidget *actions = OpsFormShell::actionRow({m_openNew, m_print, m_actions});
-    auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
-    shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
+    OpsFormShell *shell = m_frame.build(this, loc.homePartnerCommission(), m_content, {m_print});
     // The account's balance beside the form on a wide window, below it on a narrow one.
     shell->setSidePanel(m_rail);
-    controller->lookups()->showIn(shell->errorBanner());
-    m_stack->addWidget(shell);
-
-    auto *scaffold = new SystemPageScaffold(loc.homePartnerCommission(), m_stack, {}, {}, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold);
-    keepTabOrderFromLayout(m_content);
 
     connect(controller, &PageController::changed, this, &PartnerCommissionPage::render);
     render();
@@ -170,8 +109,8 @@ QWidget *PartnerCommissionPage::buildVoucherColumn()
             c->setTime(time);
     });
     m_time->setObjectName(QStringLiteral("commissionTime"));
-    return commissionColumn({new SystemSectionHeader(loc.homeAccount()), accountRow, m_description,
-                          new OpsFieldPair(m_date, m_time)});
+    return VoucherPageFrame::column({new SystemSectionHeader(loc.homeAccount()), accountRow, m_description,
+                                     new OpsFieldPair(m_date, m_time)});
 }
 
 QWidget *PartnerCommissionPage::buildLinesColumn()
@@ -189,12 +128,12 @@ QWidget *PartnerCommissionPage::buildLinesColumn()
             c->removeReceive(index);
     });
     m_receives->setObjectName(QStringLiteral("commissionReceives"));
-    return commissionColumn({m_lineForm, m_payments, m_receives});
+    return VoucherPageFrame::column({m_lineForm, m_payments, m_receives});
 }
 
 bool PartnerCommissionPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_frame.showsLoading();
 }
 
 void PartnerCommissionPage::render()
@@ -202,9 +141,6 @@ void PartnerCommissionPage::render()
     PartnerCommissionController *c = m_controller;
     if (!c)
         return;
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
-    m_bar->setParams(commissionFrameParams(c));
-
     const bool editable = !c->readOnly();
     m_entry->setEnabled(editable);
 
@@ -220,14 +156,6 @@ void PartnerCommissionPage::render()
     m_payments->setLines(c->payments(), c->currencies());
     m_receives->setLines(c->receives(), c->currencies());
 
-    m_error->setText(c->errorText());
-    m_error->setVisible(!c->errorText().isEmpty());
-    m_openNew->setValue(c->openNewAfterSave());
     m_print->setVisible(c->isEdit() && !c->saving());
-    m_actions->setState(*c, true);
-
-    if (!m_focused && !c->loading()) {
-        m_focused = true;
-        m_bar->numberField()->lineEdit()->setFocus(Qt::OtherFocusReason);
-    }
+    m_frame.render(*c, commissionFrameParams(c));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/shared/voucher/voucher_page_frame.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +15,6 @@ class LookupSelect;
 class PartnerCommissionController;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class SystemDateField;
 class SystemSwitchTile;
 class SystemTextField;
@@ -31,7 +32,7 @@ public:
 
     PartnerCommissionController *controller() const { return m_controller; }
     bool showsLoadingBody() const;
-    BanksVoucherChromeBar *bar() const { return m_bar; }
+    BanksVoucherChromeBar *bar() const { return m_frame.bar(); }
     QWidget *entryBlock() const { return m_entry; }
     LookupSelect *accountSelect() const { return m_account; }
     TfLockButton *lockButton() const { return m_lock; }
@@ -42,10 +43,10 @@ public:
     CommissionLineForm *lineForm() const { return m_lineForm; }
     CommissionLinesList *paymentsList() const { return m_payments; }
     CommissionLinesList *receivesList() const { return m_receives; }
-    QLabel *errorLabel() const { return m_error; }
-    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
+    QLabel *errorLabel() const { return m_frame.errorLine(); }
+    SystemSwitchTile *openNewSwitch() const { return m_frame.openNewSwitch(); }
     QPushButton *printButton() const { return m_print; }
-    CcFormActions *formActions() const { return m_actions; }
+    CcFormActions *formActions() const { return m_frame.actions(); }
 
 private:
     QWidget *buildVoucherColumn();
@@ -53,8 +54,7 @@ private:
     void render();
 
     QPointer<PartnerCommissionController> m_controller;
-    QStackedWidget *m_stack;
-    BanksVoucherChromeBar *m_bar;
+    VoucherPageFrame m_frame;
     QWidget *m_content;
     QWidget *m_entry;
     LookupSelect *m_account = nullptr;
@@ -67,9 +67,5 @@ private:
     CommissionLineForm *m_lineForm = nullptr;
     CommissionLinesList *m_payments = nullptr;
     CommissionLinesList *m_receives = nullptr;
-    QLabel *m_error;
-    SystemSwitchTile *m_openNew;
     QPushButton *m_print;
-    CcFormActions *m_actions;
-    bool m_focused = false;
 };

@@ -12,27 +12,21 @@
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/shared/voucher/voucher_frame_params.h"
+#include "presentation/shared/voucher/voucher_page_frame.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
-#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,42 +44,18 @@ BanksVoucherChromeBarParams journalFrameParams(JournalVoucherController *c)
     };
     return params;
 }
-
-QWidget *section(const QList<QWidget *> &items)
-{
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    for (QWidget *item : items)
-        layout->addWidget(item);
-    layout->addStretch(1);
-    return column;
-}
-
-QLabel *redLine(const QString &name)
-{
-    auto *label = new PlainLabel;
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    return label;
-}
 } // namespace
 
 JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_frame(controller, JournalVoucherController::kResource, QStringLiteral("jv"), journalFrameParams(controller))
 {
     setObjectName(QStringLiteral("journalVoucherPage"));
     const AppLocalizations &loc = AppLocalizations::of();
     const QPointer<JournalVoucherController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    m_bar = new BanksVoucherChromeBar(journalFrameParams(controller));
-
-    m_locked = redLine(QStringLiteral("jvLockedLine"));
+    m_locked = VoucherPageFrame::redLine(QStringLiteral("jvLockedLine"));
     m_locked->setText(loc.jvLockedVoucher());
     m_locked->hide();
 
@@ -97,23 +67,7 @@ JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWi
     form->setContentsMargins(0, 0, 0, 8);
     form->addWidget(new OpsFormColumns({buildHeaderSection(), buildRowsSection()}));
 
-    m_error = redLine(QStringLiteral("jvErrorLine"));
-    m_error->hide();
-
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(m_locked);
-    column->addWidget(m_form);
-    column->addWidget(m_error);
-    column->addStretch(1);
-
-    m_openNew = new SystemSwitchTile(loc.trOpenNewAfterSave(), controller->openNewAfterSave(), [c](bool on) {
-        if (c)
-            c->setOpenNewAfterSave(on);
-    });
-    m_openNew->setObjectName(QStringLiteral("jvOpenNewSwitch"));
+    QWidget *content = VoucherPageFrame::column({m_locked, m_form, m_frame.errorLine()});
     m_print = OpsFormShell::outlinedButton(loc.plPrint(), QStringLiteral("print"), QStringLiteral("jvPrint"),
                                            AppColors::primaryBlue);
     FrameShortcuts::tag(m_print, FrameShortcuts::Action::print, loc.plPrint());
@@ -129,28 +83,7 @@ JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWi
         if (c)
             c->copyToNew();
     });
-    m_actions = new CcFormActions(
-        loc, JournalVoucherController::kResource, controller->saving(), controller->isEdit(),
-        [c] {
-            if (c)
-                fireAndForget(c->save());
-        },
-        [c] {
-            if (c)
-                fireAndForget(c->deleteRecord());
-        },
-        true);
-    QWidget *actions = OpsFormShell::actionRow({m_openNew, m_print, m_copy, m_actions});
-    auto *shell = new OpsFormShell(m_bar, {content}, actions);
-    shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
-    controller->lookups()->showIn(shell->errorBanner());
-    m_stack->addWidget(shell);
-
-    auto *scaffold = new SystemPageScaffold(loc.homeJournalVoucher(), m_stack, {}, {}, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold);
-    keepTabOrderFromLayout(content);
+    m_frame.build(this, loc.homeJournalVoucher(), content, {m_print, m_copy});
 
     connect(controller, &PageController::changed, this, &JournalVoucherPage::render);
     render();
@@ -202,7 +135,7 @@ QWidget *JournalVoucherPage::buildHeaderSection()
             c->setTime(time);
     });
     m_time->setObjectName(QStringLiteral("jvTime"));
-    return section({new SystemSectionHeader(loc.homeSubject()), m_subject, currencyRow, m_description, m_singleDesc,
+    return VoucherPageFrame::column({new SystemSectionHeader(loc.homeSubject()), m_subject, currencyRow, m_description, m_singleDesc,
                     m_hidden, new OpsFieldPair(m_date, m_time)});
 }
 
@@ -224,12 +157,12 @@ QWidget *JournalVoucherPage::buildRowsSection()
     m_lines->setObjectName(QStringLiteral("jvLines"));
     m_lineForm = new JournalLineForm(controller);
     m_totals = new JournalTotals;
-    return section({new SystemSectionHeader(loc.jvLines()), m_lines, m_lineForm, m_totals});
+    return VoucherPageFrame::column({new SystemSectionHeader(loc.jvLines()), m_lines, m_lineForm, m_totals});
 }
 
 bool JournalVoucherPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_frame.showsLoading();
 }
 
 void JournalVoucherPage::render()
@@ -237,9 +170,6 @@ void JournalVoucherPage::render()
     JournalVoucherController *c = m_controller;
     if (!c)
         return;
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
-    m_bar->setParams(journalFrameParams(c));
-
     m_locked->setVisible(c->locked());
     m_form->setEnabled(!c->blocked());
 
@@ -256,19 +186,11 @@ void JournalVoucherPage::render()
     m_lineForm->render();
     m_totals->setTotals(c->totalDebit(), c->totalCredit(), c->isBalanceZero());
 
-    m_error->setText(c->errorText());
-    m_error->setVisible(!c->errorText().isEmpty());
-    m_openNew->setValue(c->openNewAfterSave());
     const bool offered = c->isEdit() && !c->saving();
     m_print->setVisible(offered);
     m_copy->setVisible(offered);
-    m_actions->setState(*c, true);
+    m_frame.render(*c, journalFrameParams(c));
     // A locked voucher shows Delete without taking a press.
-    if (auto *remove = m_actions->findChild<CustomButton *>(QStringLiteral("ccDelete")))
+    if (auto *remove = m_frame.actions()->findChild<CustomButton *>(QStringLiteral("ccDelete")))
         remove->button()->setEnabled(!c->locked());
-
-    if (!m_focused && !c->loading()) {
-        m_focused = true;
-        m_bar->numberField()->lineEdit()->setFocus(Qt::OtherFocusReason);
-    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/shared/voucher/voucher_page_frame.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -12,7 +14,6 @@ class JournalVoucherController;
 class LookupSelect;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class SystemDateField;
 class SystemSwitchTile;
 class SystemTextField;
@@ -30,7 +31,7 @@ public:
 
     JournalVoucherController *controller() const { return m_controller; }
     bool showsLoadingBody() const;
-    BanksVoucherChromeBar *bar() const { return m_bar; }
+    BanksVoucherChromeBar *bar() const { return m_frame.bar(); }
     QLabel *lockedLabel() const { return m_locked; }
     QWidget *formBlock() const { return m_form; }
     SystemTextField *subjectField() const { return m_subject; }
@@ -44,11 +45,11 @@ public:
     JournalLinesList *linesList() const { return m_lines; }
     JournalLineForm *lineForm() const { return m_lineForm; }
     JournalTotals *totals() const { return m_totals; }
-    QLabel *errorLabel() const { return m_error; }
-    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
+    QLabel *errorLabel() const { return m_frame.errorLine(); }
+    SystemSwitchTile *openNewSwitch() const { return m_frame.openNewSwitch(); }
     QPushButton *printButton() const { return m_print; }
     QPushButton *copyButton() const { return m_copy; }
-    CcFormActions *formActions() const { return m_actions; }
+    CcFormActions *formActions() const { return m_frame.actions(); }
 
 private:
     QWidget *buildHeaderSection();
@@ -56,8 +57,7 @@ private:
     void render();
 
     QPointer<JournalVoucherController> m_controller;
-    QStackedWidget *m_stack;
-    BanksVoucherChromeBar *m_bar;
+    VoucherPageFrame m_frame;
     QLabel *m_locked;
     QWidget *m_form;
     SystemTextField *m_subject = nullptr;
@@ -71,11 +71,7 @@ private:
     JournalLinesList *m_lines = nullptr;
     JournalLineForm *m_lineForm = nullptr;
     JournalTotals *m_totals = nullptr;
-    QLabel *m_error;
-    SystemSwitchTile *m_openNew;
     QPushButton *m_print;
     QPushButton *m_copy;
-    CcFormActions *m_actions;
     int m_accountCount = -1;
-    bool m_focused = false;
 };

@@ -43,15 +43,22 @@ QString bkIntervalText(const QVariant &value)
     return QString::number(whole.value_or(0));
 }
 
-// The spreadsheet as the server takes it: its bytes read from disk when sent.
-MultipartForm bkSpreadsheetForm(const QString &path, const QString &name, const QString &cryIds)
+// One file under "file", its bytes read from disk when sent.
+MultipartForm bkFileForm(const QString &path, const QString &name)
 {
     MultipartForm form;
     MultipartForm::File file;
     file.field = QStringLiteral("file");
-    file.fileName = name.isEmpty() ? QStringLiteral("import.xlsx") : name;
+    file.fileName = name;
     file.path = path;
     form.files.append(file);
+    return form;
+}
+
+// The spreadsheet as the server takes it.
+MultipartForm bkSpreadsheetForm(const QString &path, const QString &name, const QString &cryIds)
+{
+    MultipartForm form = bkFileForm(path, name.isEmpty() ? QStringLiteral("import.xlsx") : name);
     form.fields.insert(QStringLiteral("cryIds"), cryIds);
     return form;
 }
@@ -71,20 +78,30 @@ bool BackupController::gate(const QString &action) const
     return systemWriteAllowed(kResource, action, kMenuKey);
 }
 
-void BackupController::setWorking(bool on)
+std::optional<BusyLease> BackupController::leaseOn(bool &flag)
 {
-    if (m_working == on)
-        return;
-    m_working = on;
-    emit changed();
+    return BusyLease::take(this, flag, [this] { emit changed(); });
 }
 
-void BackupController::setMigrationRunning(bool on)
+QCoro::Task<bool> BackupController::confirmRestore(QString title, QString name)
 {
-    if (m_migRunning == on)
-        return;
-    m_migRunning = on;
-    emit changed();
+    const QString body = AppLocalizations::of().sysBkRestoreConfirm() + QStringLiteral(" \u00AB") + name
+        + QStringLiteral("\u00BB");
+    QCoro::Task<bool> asked = systemConfirm(title, body);
+    const bool confirmed = co_await std::move(asked);
+    co_return confirmed;
+}
+
+QCoro::Task<void> BackupController::shareDownloaded(QString name, QByteArray bytes)
+{
+    // Never where the server's name points: a new file of the private folder.
+    const QString path = SafeFiles::writeForSharing(name, bytes);
+    if (path.isEmpty()) {
+        showError(QString());
+        co_return;
+    }
+    QCoro::Task<bool> sharing = Utils::shareFile(path);
+    co_await std::move(sharing);
 }
 
 void BackupController::setFromDate(const QString &apiDate)
@@ -171,12 +188,8 @@ QCoro::Task<void> BackupController::search()
         query.insert(QStringLiteral("toDate"), m_toDate);
     QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kBkHistoryPath, query);
     const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    if (!self || failed(result))
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     m_rows = systemNormalizeMapList(result.value());
     m_selected.reset();
     m_historyModel->showRows(m_rows);
@@ -228,12 +241,8 @@ QCoro::Task<void> BackupController::saveOptions()
     };
     QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->put(kBkOptionsPath, body);
     const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    if (!self || failed(result))
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysBkOptionsSaved(), SnackBarType::success);
     // The fields show what the server keeps.
     QCoro::Task<void> reading = loadOptions();
@@ -253,7 +262,7 @@ QCoro::Task<void> BackupController::createBackup()
 {
     if (!gate(QStringLiteral("create")))
         co_return;
-    auto working = BusyLease::take(this, m_working, [this] { emit changed(); });
+    auto working = leaseOn(m_working);
     if (!working)
         co_return;
     auto lease = takeBusy();
@@ -261,12 +270,8 @@ QCoro::Task<void> BackupController::createBackup()
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->post(kBkBackupsPath, QVariantMap());
     const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    if (!self || failed(result))
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     const QVariantMap answer = repository->asMap(result.value());
     const QVariant size = answer.value(QStringLiteral("size"));
     const double bytes = systemIsNumber(size) ? size.toDouble() : 0.0;
@@ -282,7 +287,7 @@ QCoro::Task<void> BackupController::downloadSelected()
     const std::optional<QVariantMap> row = usableSelection();
     if (!row)
         co_return;
-    auto working = BusyLease::take(this, m_working, [this] { emit changed(); });
+    auto working = leaseOn(m_working);
     if (!working)
         co_return;
     QPointer<BackupController> self(this);
@@ -290,19 +295,9 @@ QCoro::Task<void> BackupController::downloadSelected()
     const QVariantMap query{{QStringLiteral("file"), baseName}};
     QCoro::Task<ApiResult<QByteArray>> request = ExchangeScope::system()->downloadBytes(kBkDownloadPath, query);
     const ApiResult<QByteArray> result = co_await std::move(request);
-    if (!self)
+    if (!self || failed(result))
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
-    // Never where the server's name points: a new file of the private folder.
-    const QString path = SafeFiles::writeForSharing(*downloadName(baseName), result.value());
-    if (path.isEmpty()) {
-        showError(QString());
-        co_return;
-    }
-    QCoro::Task<bool> sharing = Utils::shareFile(path);
+    QCoro::Task<void> sharing = shareDownloaded(*downloadName(baseName), result.value());
     co_await std::move(sharing);
 }
 
@@ -315,27 +310,20 @@ QCoro::Task<void> BackupController::restoreFromHistory()
         co_return;
     QPointer<BackupController> self(this);
     const QString baseName = systemTextForm(row->value(QStringLiteral("baseName")));
-    const AppLocalizations &loc = AppLocalizations::of();
-    QCoro::Task<bool> asked = systemConfirm(
-        loc.sysBkRestoreFromHistory(),
-        loc.sysBkRestoreConfirm() + QStringLiteral(" \u00AB") + baseName + QStringLiteral("\u00BB"));
+    QCoro::Task<bool> asked = confirmRestore(AppLocalizations::of().sysBkRestoreFromHistory(), baseName);
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    auto working = BusyLease::take(this, m_working, [this] { emit changed(); });
+    auto working = leaseOn(m_working);
     if (!working)
         co_return;
     auto lease = takeBusy();
     const QVariantMap body{{QStringLiteral("file"), baseName}, {QStringLiteral("confirm"), true}};
     QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kBkRestorePath, body);
     const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    if (!self || failed(result))
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
-    Utils::showSnackBar(loc.sysBkRestoreSuccess(), SnackBarType::success);
+    Utils::showSnackBar(AppLocalizations::of().sysBkRestoreSuccess(), SnackBarType::success);
 }
 
 QCoro::Task<void> BackupController::restoreBySelection()
@@ -364,30 +352,20 @@ QCoro::Task<void> BackupController::restoreFile(QString path)
     }
     QPointer<BackupController> self(this);
     const QString name = bkLastSegment(path);
-    QCoro::Task<bool> asked = systemConfirm(
-        loc.sysBkRestoreBySelection(), loc.sysBkRestoreConfirm() + QStringLiteral(" \u00AB") + name + QStringLiteral("\u00BB"));
+    QCoro::Task<bool> asked = confirmRestore(loc.sysBkRestoreBySelection(), name);
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    auto working = BusyLease::take(this, m_working, [this] { emit changed(); });
+    auto working = leaseOn(m_working);
     if (!working)
         co_return;
     auto lease = takeBusy();
-    MultipartForm form;
-    MultipartForm::File file;
-    file.field = QStringLiteral("file");
-    file.fileName = name;
-    file.path = path;
-    form.files.append(file);
+    MultipartForm form = bkFileForm(path, name);
     form.fields.insert(QStringLiteral("confirm"), QStringLiteral("true"));
     QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->uploadMultipart(kBkRestoreUploadPath, form);
     const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    if (!self || failed(result))
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysBkRestoreSuccess(), SnackBarType::success);
 }
 
@@ -441,23 +419,14 @@ QCoro::Task<void> BackupController::downloadSampleExcel()
         Utils::showSnackBar(AppLocalizations::of().sysMigSelectCurrencies(), SnackBarType::info);
         co_return;
     }
-    auto running = BusyLease::take(this, m_migRunning, [this] { emit changed(); });
+    auto running = leaseOn(m_migRunning);
     QPointer<BackupController> self(this);
     const QVariantMap query{{QStringLiteral("cryIds"), cryIds()}};
     QCoro::Task<ApiResult<QByteArray>> request = ExchangeScope::system()->downloadBytes(kBkSamplePath, query);
     const ApiResult<QByteArray> result = co_await std::move(request);
-    if (!self)
+    if (!self || failed(result))
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
-    const QString path = SafeFiles::writeForSharing(kSampleName, result.value());
-    if (path.isEmpty()) {
-        showError(QString());
-        co_return;
-    }
-    QCoro::Task<bool> sharing = Utils::shareFile(path);
+    QCoro::Task<void> sharing = shareDownloaded(kSampleName, result.value());
     co_await std::move(sharing);
 }
 
@@ -497,7 +466,7 @@ QCoro::Task<void> BackupController::runPreview()
         Utils::showSnackBar(loc.sysMigSelectExcel(), SnackBarType::info);
         co_return;
     }
-    auto running = BusyLease::take(this, m_migRunning, [this] { emit changed(); });
+    auto running = leaseOn(m_migRunning);
     QPointer<BackupController> self(this);
     const LatestAnswer::Ticket ticket = m_previews.next();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
@@ -507,10 +476,8 @@ QCoro::Task<void> BackupController::runPreview()
     // The preview of a file that is no longer the picked one is dropped.
     if (!self || !m_previews.isLatest(ticket))
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
+    if (failed(result))
         co_return;
-    }
     m_preview = repository->asMap(result.value());
     emit changed();
 }
@@ -529,7 +496,7 @@ QCoro::Task<void> BackupController::startExcelMigration()
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    auto running = BusyLease::take(this, m_migRunning, [this] { emit changed(); });
+    auto running = leaseOn(m_migRunning);
     if (!running || !m_pickedPath)
         co_return;
     MultipartForm form = bkSpreadsheetForm(*m_pickedPath, m_pickedName.value_or(QString()), cryIds());
@@ -537,12 +504,8 @@ QCoro::Task<void> BackupController::startExcelMigration()
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->uploadMultipart(kBkCommitPath, form);
     const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    if (!self || failed(result))
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     const QVariantMap answer = repository->asMap(result.value());
     const auto count = [&answer](const char *key) {
         const QVariant value = answer.value(QLatin1String(key));

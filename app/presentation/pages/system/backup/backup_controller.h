@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/async/latest_answer.h"
+#include "core/network/api_result.h"
 #include "presentation/pages/system/common/system_feature_controller.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QVariantMap>
 
@@ -86,8 +88,21 @@ private:
     bool gate(const QString &action) const;
     // The usable row with its server name, or the message and none.
     std::optional<QVariantMap> usableSelection() const;
-    void setWorking(bool on);
-    void setMigrationRunning(bool on);
+    // Holds flag (working, migration running) for one action; none while it is held.
+    std::optional<BusyLease> leaseOn(bool &flag);
+    // A failed answer shows its message.
+    template<typename T>
+    bool failed(const ApiResult<T> &result)
+    {
+        if (!result.isFailure())
+            return false;
+        showError(result.error());
+        return true;
+    }
+    // Asks before a restore from the file called name.
+    QCoro::Task<bool> confirmRestore(QString title, QString name);
+    // Saves a downloaded file under name in the private folder and offers it.
+    QCoro::Task<void> shareDownloaded(QString name, QByteArray bytes);
     QCoro::Task<void> restoreFile(QString path);
 
     QList<QVariantMap> m_rows;

@@ -4,6 +4,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/backup/backup_controller.h"
+#include "presentation/pages/system/common/list_page/selectable_list.h"
 #include "presentation/pages/system/common/page_frame/system_page_frame.h"
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_date_time.h"
@@ -17,7 +18,6 @@
 #include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
-#include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
@@ -35,7 +35,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTreeView>
 
 namespace {
 const QString kBkResource = BackupController::kResource;
@@ -220,19 +219,10 @@ QWidget *BackupPage::buildHistory()
     m_history = new RecordListArea(rows, m_cards, loc.sysBkNoRecords());
     m_history->setObjectName(QStringLiteral("backupHistory"));
     m_history->setColumnHeadings(loc.sysDate(), loc.sysBackupFile());
-    connect(m_history, &RecordListArea::rowTapped, this, [this, c](int row) {
+    selectRowOnPress(m_history, this, [this, c](int row) {
         if (c)
             c->selectRow(m_history->rowAt(row));
     });
-    if (QTreeView *table = m_history->table()) {
-        connect(table, &QTreeView::clicked, this, [this, c](const QModelIndex &index) {
-            if (!c || !m_history->tableModel())
-                return;
-            const int row = m_history->tableModel()->sourceRow(index);
-            if (row >= 0)
-                c->selectRow(m_history->rowAt(row));
-        });
-    }
 
     auto *tab = new QWidget;
     auto *column = new QVBoxLayout(tab);

@@ -6,6 +6,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/branch_settings/branch_assign_sheet.h"
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -15,7 +17,6 @@
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
@@ -23,8 +24,6 @@
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QBoxLayout>
@@ -81,33 +80,16 @@ BranchSettingsPage::BranchSettingsPage(BranchSettingsController *controller, QWi
 {
     setObjectName(QStringLiteral("branchSettingsPage"));
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<BranchSettingsController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
     auto *columns = new OpsFormColumns({buildDetails(), buildSettings(), buildLedger(), buildBalances()});
-    m_error = new PlainLabel;
-    m_error->setObjectName(QStringLiteral("branchSettingsError"));
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    m_error->hide();
+    m_error = systemErrorLine(QStringLiteral("branchSettingsError"));
     m_shell = new OpsFormShell({columns, m_error}, buildActions());
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     if (controller)
         controller->lookups()->showIn(m_shell->errorBanner());
-    m_stack->addWidget(m_shell);
+    m_stack = new SystemStateStack(m_shell);
 
-    m_scaffold = new SystemPageScaffold(loc.sysBranchSettings(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(m_shell);
-    keepTabOrderFromLayout(m_shell);
+    m_scaffold = systemContentFrame(this, loc.sysBranchSettings(), m_stack, m_shell, systemReload(controller));
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &BranchSettingsPage::render);
@@ -487,7 +469,7 @@ QCoro::Task<void> BranchSettingsPage::openAssignSheet()
 
 bool BranchSettingsPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void BranchSettingsPage::render()
@@ -495,7 +477,7 @@ void BranchSettingsPage::render()
     BranchSettingsController *c = m_controller;
     if (!c)
         return;
-    m_stack->setCurrentIndex(c->showsLoading() ? 0 : 1);
+    m_stack->showState(c->showsLoading());
     m_code->setText(c->branchId() ? QLocale().toString(*c->branchId()) : QStringLiteral("\u2014"));
     for (auto it = m_switchTiles.cbegin(); it != m_switchTiles.cend(); ++it)
         it.value()->setValue(c->getBool(it.key()));

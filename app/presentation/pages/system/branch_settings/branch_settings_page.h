@@ -18,6 +18,7 @@ class QTreeWidget;
 class SystemDropdown;
 class SystemPageScaffold;
 class SystemSearchSelect;
+class SystemStateStack;
 class SystemSwitchTile;
 class SystemTextField;
 
@@ -79,7 +80,7 @@ private:
 
     QPointer<BranchSettingsController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     OpsFormShell *m_shell = nullptr;
     QMap<QString, SystemTextField *> m_textFields;
     QMap<QString, SystemTextField *> m_numberFields;

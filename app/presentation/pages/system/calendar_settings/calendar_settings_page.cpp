@@ -3,8 +3,8 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/calendar_settings/calendar_settings_controller.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -63,10 +63,7 @@ CalendarSettingsPage::CalendarSettingsPage(CalendarSettingsController *controlle
     column->addLayout(cardRow);
     column->addStretch(1);
 
-    auto *scaffold = new SystemPageScaffold(loc.sysCalendar(), body, {}, {}, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold);
+    systemPageFrame(this, loc.sysCalendar(), body);
     chainTabOrder(body);
 
     if (m_controller)

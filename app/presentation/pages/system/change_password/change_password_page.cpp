@@ -3,17 +3,16 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/change_password/change_password_controller.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QAction>
@@ -21,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QStackedWidget>
 
 namespace {
 // A short form reads best at a field's width, not across a wide window.
@@ -42,23 +40,14 @@ ChangePasswordPage::ChangePasswordPage(ChangePasswordController *controller, QWi
     setObjectName(QStringLiteral("changePasswordPage"));
     const AppLocalizations &loc = AppLocalizations::of();
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-
     m_submit = new CustomButton(ButtonType::greenFill, loc.sysCpSubmit(), [this] { submit(); });
     m_submit->setObjectName(QStringLiteral("changePasswordSubmit"));
     OpsFormShell::fitToToolbar(m_submit);
     FrameShortcuts::tag(m_submit->button(), FrameShortcuts::Action::save);
 
     auto *shell = new OpsFormShell({buildForm()}, OpsFormShell::actionRow({m_submit}));
-    m_stack->addWidget(shell);
-
-    auto *scaffold = new SystemPageScaffold(loc.sysChangePassword(), m_stack, {}, {}, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold);
-    FrameShortcuts::install(shell);
-    keepTabOrderFromLayout(shell);
+    m_stack = new SystemStateStack(shell);
+    systemContentFrame(this, loc.sysChangePassword(), m_stack, shell);
 
     if (m_controller) {
         connect(m_controller, &PageController::changed, this, &ChangePasswordPage::render);
@@ -166,7 +155,7 @@ QWidget *ChangePasswordPage::buildForm()
 
 bool ChangePasswordPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void ChangePasswordPage::submit()
@@ -194,7 +183,7 @@ void ChangePasswordPage::render()
     if (!c)
         return;
     const bool loading = c->loadingName();
-    m_stack->setCurrentIndex(loading ? 0 : 1);
+    m_stack->showState(loading);
     const QString name = c->userName();
     m_userName->setText(name.isEmpty() ? QStringLiteral("\u2014") : name);
 

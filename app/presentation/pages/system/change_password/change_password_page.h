@@ -8,7 +8,7 @@ class CustomButton;
 class QAction;
 class QLabel;
 class QProgressBar;
-class QStackedWidget;
+class SystemStateStack;
 class SystemTextField;
 class TextController;
 
@@ -41,7 +41,7 @@ private:
     void submit();
 
     QPointer<ChangePasswordController> m_controller;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     QLabel *m_userName = nullptr;
     SystemTextField *m_current = nullptr;
     SystemTextField *m_new = nullptr;

@@ -3,6 +3,8 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/countries_cities/countries_cities_controller.h"
 #include "presentation/pages/system/countries_cities/place_add_sheet.h"
 #include "presentation/pages/system/countries_cities/place_labels.h"
@@ -16,8 +18,6 @@
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_error_body.h"
-#include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -134,28 +133,10 @@ CountriesCitiesPage::CountriesCitiesPage(CountriesCitiesController *controller, 
     column->addWidget(divider);
     column->addWidget(m_list, 1);
 
-    m_errorBody = new SystemErrorBody(QString(), [c] {
-        if (c)
-            fireAndForget(c->reload());
-    });
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    m_stack->addWidget(m_errorBody);
-    m_stack->addWidget(content);
-
-    m_scaffold = new SystemPageScaffold(loc.sysCountriesCities(), m_stack, {},
-                                        [c]() -> QCoro::Task<void> {
-                                            if (!c)
-                                                co_return;
-                                            QCoro::Task<void> reloading = c->reload();
-                                            co_await std::move(reloading);
-                                        },
-                                        this);
+    m_stack = new SystemStateStack(content, systemRetry(controller));
+    m_scaffold = systemPageFrame(this, loc.sysCountriesCities(), m_stack, controller);
     FrameShortcuts::tag(m_add, FrameShortcuts::Action::newVoucher);
     FrameShortcuts::install(m_scaffold);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
     keepTabOrderFromLayout(content);
 
     if (m_controller)
@@ -290,12 +271,17 @@ QCoro::Task<void> CountriesCitiesPage::rename(QVariantMap record)
 
 bool CountriesCitiesPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 bool CountriesCitiesPage::showsErrorBody() const
 {
-    return m_stack->currentIndex() == 1;
+    return m_stack->showsError();
+}
+
+SystemErrorBody *CountriesCitiesPage::errorBody() const
+{
+    return m_stack->errorBody();
 }
 
 void CountriesCitiesPage::render()
@@ -304,14 +290,7 @@ void CountriesCitiesPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    if (c->loading()) {
-        m_stack->setCurrentIndex(0);
-    } else if (!c->error().isEmpty() && c->countries().isEmpty()) {
-        m_errorBody->messageLabel()->setText(c->error());
-        m_stack->setCurrentIndex(1);
-    } else {
-        m_stack->setCurrentIndex(2);
-    }
+    m_stack->showState(c->loading(), !c->error().isEmpty() && c->countries().isEmpty(), c->error());
     const QList<qsizetype> counts{c->countries().size(), c->visibleProvinces().size(), c->visibleCities().size()};
     for (int tab = 0; tab < 3; ++tab)
         m_tabs->setTabText(tab, PlaceLabels::noun(tab) + QLatin1Char('\n') + QLocale().toString(counts.at(tab)));

@@ -8,13 +8,13 @@
 class CountriesCitiesController;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QTabBar;
 class QToolButton;
 class RecordCardsModel;
 class RecordListArea;
 class SystemErrorBody;
 class SystemPageScaffold;
+class SystemStateStack;
 
 // Countries, provinces and cities: three tabs with their counts, the chosen
 // country and province as removable chips over a hint, the current tab's
@@ -31,7 +31,7 @@ public:
     CountriesCitiesController *controller() const { return m_controller; }
     bool showsLoadingBody() const;
     bool showsErrorBody() const;
-    SystemErrorBody *errorBody() const { return m_errorBody; }
+    SystemErrorBody *errorBody() const;
     QTabBar *tabBar() const { return m_tabs; }
     RecordListArea *list() const { return m_list; }
     QLabel *hintLabel() const { return m_hint; }
@@ -55,8 +55,7 @@ private:
 
     QPointer<CountriesCitiesController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    SystemErrorBody *m_errorBody = nullptr;
+    SystemStateStack *m_stack = nullptr;
     QTabBar *m_tabs = nullptr;
     QWidget *m_countryChip = nullptr;
     QWidget *m_provinceChip = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_currency_types.h"
 #include "presentation/pages/system/common/system_flags.h"
 #include "presentation/pages/system/create_currency/create_currency_controller.h"
@@ -11,19 +13,16 @@
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 
 CreateCurrencyPage::CreateCurrencyPage(CreateCurrencyController *controller, QWidget *parent)
     : QWidget(parent)
@@ -31,35 +30,18 @@ CreateCurrencyPage::CreateCurrencyPage(CreateCurrencyController *controller, QWi
 {
     setObjectName(QStringLiteral("createCurrencyPage"));
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<CreateCurrencyController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
     auto *columns = new OpsFormColumns({buildDetails(), buildFlagCard()});
-    m_error = new PlainLabel;
-    m_error->setObjectName(QStringLiteral("createCurrencyError"));
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    m_error->hide();
+    m_error = systemErrorLine(QStringLiteral("createCurrencyError"));
     m_shell = new OpsFormShell({columns, m_error}, buildActions());
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
-    m_stack->addWidget(m_shell);
+    m_stack = new SystemStateStack(m_shell);
     if (controller)
         m_focus.emplace(m_shell->toolbar(), controller->shownVoucher());
 
     // The title is fixed when the page is built.
     const QString title = controller && controller->openedForEdit() ? loc.sysOcEditCurrency() : loc.sysOcAddNewCurrency();
-    m_scaffold = new SystemPageScaffold(title, m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(m_shell);
-    keepTabOrderFromLayout(m_shell);
+    m_scaffold = systemContentFrame(this, title, m_stack, m_shell, systemReload(controller));
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &CreateCurrencyPage::render);
@@ -173,7 +155,7 @@ QString CreateCurrencyPage::title() const
 
 bool CreateCurrencyPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void CreateCurrencyPage::render()
@@ -181,7 +163,7 @@ void CreateCurrencyPage::render()
     CreateCurrencyController *c = m_controller;
     if (!c)
         return;
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_stack->showState(c->loading());
     m_type->setValue(QVariant(c->currencyType()));
     QVariantList flags;
     for (const qint64 id : c->flagIds())

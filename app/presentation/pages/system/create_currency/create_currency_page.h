@@ -12,11 +12,11 @@ class CustomButton;
 class OpsFormShell;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class SystemDropdown;
 class SystemFlagImage;
 class SystemPageScaffold;
 class SystemSearchSelect;
+class SystemStateStack;
 class SystemTextField;
 
 // The currency catalogue editor: name, symbol, type and flag in one card, the
@@ -47,7 +47,7 @@ private:
     void render();
 
     QPointer<CreateCurrencyController> m_controller;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     OpsFormShell *m_shell = nullptr;
     SystemTextField *m_name = nullptr;

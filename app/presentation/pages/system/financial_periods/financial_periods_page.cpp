@@ -2,13 +2,14 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_periods.h"
 #include "presentation/pages/system/financial_periods/financial_periods_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
@@ -17,17 +18,12 @@
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_error_body.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QStackedWidget>
 
 namespace {
 const QString kFpResource = FinancialPeriodsController::kResource;
@@ -39,31 +35,13 @@ FinancialPeriodsPage::FinancialPeriodsPage(FinancialPeriodsController *controlle
 {
     setObjectName(QStringLiteral("financialPeriodsPage"));
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<FinancialPeriodsController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    m_errorBody = new SystemErrorBody(QString(), [c] {
-        if (c)
-            fireAndForget(c->reload());
-    });
-    m_stack->addWidget(m_errorBody);
     auto *columns = new OpsFormColumns({buildForm(), buildList()});
     m_shell = new OpsFormShell({columns}, buildActions());
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
-    m_stack->addWidget(m_shell);
+    m_stack = new SystemStateStack(m_shell, systemRetry(controller));
 
-    m_scaffold = new SystemPageScaffold(loc.sysFinancialPeriods(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(m_shell);
-    keepTabOrderFromLayout(m_shell);
+    m_scaffold = systemContentFrame(this, loc.sysFinancialPeriods(), m_stack, m_shell, systemReload(controller));
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &FinancialPeriodsPage::render);
@@ -162,12 +140,12 @@ QWidget *FinancialPeriodsPage::buildActions()
 
 bool FinancialPeriodsPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 bool FinancialPeriodsPage::showsErrorBody() const
 {
-    return m_stack->currentIndex() == 1;
+    return m_stack->showsError();
 }
 
 void FinancialPeriodsPage::render()
@@ -176,8 +154,7 @@ void FinancialPeriodsPage::render()
     if (!c)
         return;
     const bool failed = !c->error().isEmpty() && c->periods().isEmpty();
-    m_stack->setCurrentIndex(c->loading() ? 0 : failed ? 1 : 2);
-    m_errorBody->messageLabel()->setText(c->error());
+    m_stack->showState(c->loading(), failed, c->error());
 
     const bool enabled = c->formEnabled();
     m_noOpen->setVisible(!enabled);
@@ -189,7 +166,7 @@ void FinancialPeriodsPage::render()
     m_count->setText(AppLocalizations::of().sysCount() + QStringLiteral(": ")
                      + QLocale().toString(c->periods().size()));
     // The form opens with the cursor in its first field.
-    if (!m_focused && !c->loading() && m_stack->currentIndex() == 2) {
+    if (!m_focused && !c->loading() && m_stack->showsContent()) {
         m_focused = true;
         if (enabled)
             m_name->lineEdit()->setFocus(Qt::OtherFocusReason);

@@ -8,12 +8,11 @@ class FinancialPeriodsController;
 class OpsFormShell;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class RecordCardsModel;
 class RecordListArea;
 class SystemDateField;
-class SystemErrorBody;
 class SystemPageScaffold;
+class SystemStateStack;
 class SystemTextField;
 
 // The financial periods: the open period's name and dates beside the list of
@@ -44,8 +43,7 @@ private:
     void render();
 
     QPointer<FinancialPeriodsController> m_controller;
-    QStackedWidget *m_stack = nullptr;
-    SystemErrorBody *m_errorBody = nullptr;
+    SystemStateStack *m_stack = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     OpsFormShell *m_shell = nullptr;
     QLabel *m_noOpen = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/permission_catalogue_model.h"
 #include "presentation/pages/system/common/permission_catalogue_view.h"
 #include "presentation/pages/system/group_permissions/group_permissions_controller.h"
@@ -11,19 +13,14 @@
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStackedWidget>
 
 GroupPermissionsPage::GroupPermissionsPage(GroupPermissionsController *controller, QWidget *parent)
     : QWidget(parent)
@@ -88,21 +85,9 @@ GroupPermissionsPage::GroupPermissionsPage(GroupPermissionsController *controlle
     if (c)
         m_save->bindBusy(c.data(), &PageController::changed, [c] { return c && c->busy(); });
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
     m_shell = new OpsFormShell({group, catalogue, note}, OpsFormShell::actionRow({m_save}));
-    m_stack->addWidget(m_shell);
-    m_scaffold = new SystemPageScaffold(loc.sysGroupPermissions(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(m_shell);
-    keepTabOrderFromLayout(m_shell);
+    m_stack = new SystemStateStack(m_shell);
+    m_scaffold = systemContentFrame(this, loc.sysGroupPermissions(), m_stack, m_shell, systemReload(controller));
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &GroupPermissionsPage::render);
@@ -111,7 +96,7 @@ GroupPermissionsPage::GroupPermissionsPage(GroupPermissionsController *controlle
 
 bool GroupPermissionsPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void GroupPermissionsPage::render()
@@ -120,7 +105,7 @@ void GroupPermissionsPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_stack->showState(c->loading());
     QVariantList ids;
     for (const qint64 id : c->groupIds())
         ids << QVariant(id);

@@ -8,9 +8,9 @@ class GroupPermissionsController;
 class OpsFormShell;
 class PermissionCatalogueView;
 class QLabel;
-class QStackedWidget;
 class SystemPageScaffold;
 class SystemSearchSelect;
+class SystemStateStack;
 class SystemTextField;
 class TextController;
 
@@ -38,7 +38,7 @@ private:
     void render();
 
     QPointer<GroupPermissionsController> m_controller;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     OpsFormShell *m_shell = nullptr;
     SystemSearchSelect *m_group = nullptr;

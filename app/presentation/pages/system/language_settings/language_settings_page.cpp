@@ -3,15 +3,14 @@
 #include "core/error_hooks.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
 #include "presentation/pages/system/language_settings/language_settings_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QBoxLayout>
@@ -88,12 +87,7 @@ LanguageSettingsPage::LanguageSettingsPage(LanguageSettingsController *controlle
     connect(m_close, &QPushButton::clicked, this, [] { Router::instance().back(); });
 
     auto *shell = new OpsFormShell({holder}, OpsFormShell::actionRow({m_apply, m_close}));
-    auto *scaffold = new SystemPageScaffold(loc.sysLanguage(), shell, {}, {}, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold);
-    FrameShortcuts::install(shell);
-    keepTabOrderFromLayout(shell);
+    systemContentFrame(this, loc.sysLanguage(), shell, shell);
 
     if (m_controller) {
         connect(m_controller, &PageController::changed, this, &LanguageSettingsPage::render);

@@ -3,32 +3,28 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_periods.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_error_body.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 
 namespace {
 const QString kNfyResource = NewFiscalYearController::kResource;
@@ -72,13 +68,6 @@ NewFiscalYearPage::NewFiscalYearPage(NewFiscalYearController *controller, QWidge
     const AppLocalizations &loc = AppLocalizations::of();
     const QPointer<NewFiscalYearController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    m_errorBody = new SystemErrorBody(QString(), [c] {
-        if (c)
-            fireAndForget(c->reload());
-    });
-    m_stack->addWidget(m_errorBody);
 
     m_refresh = OpsFormShell::textButton(QStringLiteral("refresh"), loc.retry(), QStringLiteral("newFiscalYearRefresh"));
     connect(m_refresh, &QPushButton::clicked, this, [c] {
@@ -89,19 +78,9 @@ NewFiscalYearPage::NewFiscalYearPage(NewFiscalYearController *controller, QWidge
     auto *columns = new OpsFormColumns({buildList(), buildSteps(), buildNotes()});
     m_shell = new OpsFormShell({columns}, OpsFormShell::actionRow({m_refresh}));
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
-    m_stack->addWidget(m_shell);
+    m_stack = new SystemStateStack(m_shell, systemRetry(controller));
 
-    m_scaffold = new SystemPageScaffold(loc.sysNewFiscalYear(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(m_shell);
-    keepTabOrderFromLayout(m_shell);
+    m_scaffold = systemContentFrame(this, loc.sysNewFiscalYear(), m_stack, m_shell, systemReload(controller));
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &NewFiscalYearPage::render);
@@ -218,12 +197,12 @@ QWidget *NewFiscalYearPage::buildNotes()
 
 bool NewFiscalYearPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 bool NewFiscalYearPage::showsErrorBody() const
 {
-    return m_stack->currentIndex() == 1;
+    return m_stack->showsError();
 }
 
 void NewFiscalYearPage::render()
@@ -232,12 +211,11 @@ void NewFiscalYearPage::render()
     if (!c)
         return;
     const bool failed = !c->error().isEmpty() && c->periods().isEmpty();
-    m_stack->setCurrentIndex(c->loading() ? 0 : failed ? 1 : 2);
-    m_errorBody->messageLabel()->setText(c->error());
+    m_stack->showState(c->loading(), failed, c->error());
     m_current->setText(ltrIsolate(c->currentPeriodName()));
     m_openDate->setValue(c->openDate());
     m_closeDate->setValue(c->closeDate());
-    if (!m_focused && m_stack->currentIndex() == 2) {
+    if (!m_focused && m_stack->showsContent()) {
         m_focused = true;
         m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
     }

@@ -8,12 +8,11 @@ class NewFiscalYearController;
 class OpsFormShell;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class RecordCardsModel;
 class RecordListArea;
 class SystemDateField;
-class SystemErrorBody;
 class SystemPageScaffold;
+class SystemStateStack;
 class SystemTextField;
 
 // The year-end: the periods, the three steps with their buttons, the notes on
@@ -44,8 +43,7 @@ private:
     void render();
 
     QPointer<NewFiscalYearController> m_controller;
-    QStackedWidget *m_stack = nullptr;
-    SystemErrorBody *m_errorBody = nullptr;
+    SystemStateStack *m_stack = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     OpsFormShell *m_shell = nullptr;
     RecordListArea *m_list = nullptr;

@@ -5,6 +5,8 @@
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_periods.h"
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 #include "presentation/shared/money/money_text.h"
@@ -13,16 +15,12 @@
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_error_body.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/utils.h"
 
@@ -35,7 +33,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -106,30 +103,12 @@ OpeningBalancesPage::OpeningBalancesPage(OpeningBalancesController *controller, 
 {
     setObjectName(QStringLiteral("openingBalancesPage"));
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<OpeningBalancesController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    m_errorBody = new SystemErrorBody(QString(), [c] {
-        if (c)
-            fireAndForget(c->reload());
-    });
-    m_stack->addWidget(m_errorBody);
     m_shell = new OpsFormShell({buildHeader(), buildMatrix(), buildAccount()}, buildActions());
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
-    m_stack->addWidget(m_shell);
+    m_stack = new SystemStateStack(m_shell, systemRetry(controller));
 
-    m_scaffold = new SystemPageScaffold(loc.sysOpeningBalances(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(m_shell);
-    keepTabOrderFromLayout(m_shell);
+    m_scaffold = systemContentFrame(this, loc.sysOpeningBalances(), m_stack, m_shell, systemReload(controller));
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &OpeningBalancesPage::render);
@@ -320,12 +299,12 @@ QWidget *OpeningBalancesPage::buildAccount()
 
 bool OpeningBalancesPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 bool OpeningBalancesPage::showsErrorBody() const
 {
-    return m_stack->currentIndex() == 1;
+    return m_stack->showsError();
 }
 
 void OpeningBalancesPage::render()
@@ -335,8 +314,7 @@ void OpeningBalancesPage::render()
         return;
     const AppLocalizations &loc = AppLocalizations::of();
     const bool failed = !c->error().isEmpty() && c->groups().isEmpty() && c->accounts().isEmpty();
-    m_stack->setCurrentIndex(c->loading() ? 0 : failed ? 1 : 2);
-    m_errorBody->messageLabel()->setText(c->error());
+    m_stack->showState(c->loading(), failed, c->error());
 
     m_date->setText(ltrIsolate(c->lastDate().isEmpty() ? QStringLiteral("\u2014")
                                                        : CalendarPrefs::displayApiDate(c->lastDate())));
@@ -372,7 +350,7 @@ void OpeningBalancesPage::render()
     static_cast<QGraphicsOpacityEffect *>(m_entry->graphicsEffect())->setOpacity(enabled ? 1.0 : 0.55);
     m_deleteBalance->setEnabled(!c->busy());
 
-    if (!m_focused && m_stack->currentIndex() == 2) {
+    if (!m_focused && m_stack->showsContent()) {
         m_focused = true;
         m_account->box()->setFocus(Qt::OtherFocusReason);
     }

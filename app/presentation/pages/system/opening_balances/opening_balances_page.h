@@ -9,12 +9,11 @@ class OpeningBalancesController;
 class OpsFormShell;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
-class SystemErrorBody;
 class SystemPageScaffold;
 class SystemSearchSelect;
+class SystemStateStack;
 class SystemTextField;
 
 // The opening-balance document: its header with the lock, the summary by
@@ -64,8 +63,7 @@ private:
     void renderBalances();
 
     QPointer<OpeningBalancesController> m_controller;
-    QStackedWidget *m_stack = nullptr;
-    SystemErrorBody *m_errorBody = nullptr;
+    SystemStateStack *m_stack = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     OpsFormShell *m_shell = nullptr;
     QLabel *m_date = nullptr;

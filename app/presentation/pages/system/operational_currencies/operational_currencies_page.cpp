@@ -3,6 +3,8 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_currency_types.h"
 #include "presentation/pages/system/common/system_flags.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
@@ -10,7 +12,6 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/record_table_model.h"
@@ -20,8 +21,6 @@
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
 
 #include <QAction>
@@ -31,7 +30,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -70,10 +68,7 @@ OperationalCurrenciesPage::OperationalCurrenciesPage(OperationalCurrenciesContro
 {
     setObjectName(QStringLiteral("operationalCurrenciesPage"));
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<OperationalCurrenciesController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -88,19 +83,9 @@ OperationalCurrenciesPage::OperationalCurrenciesPage(OperationalCurrenciesContro
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({0, 600});
     column->addWidget(m_split, 1);
-    m_stack->addWidget(content);
+    m_stack = new SystemStateStack(content);
 
-    m_scaffold = new SystemPageScaffold(loc.sysOperationalCurrencies(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(content);
-    keepTabOrderFromLayout(content);
+    m_scaffold = systemContentFrame(this, loc.sysOperationalCurrencies(), m_stack, content, systemReload(controller));
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &OperationalCurrenciesPage::render);
@@ -325,7 +310,7 @@ QCoro::Task<void> OperationalCurrenciesPage::editItem(QVariantMap row)
 
 bool OperationalCurrenciesPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void OperationalCurrenciesPage::render()
@@ -333,7 +318,7 @@ void OperationalCurrenciesPage::render()
     OperationalCurrenciesController *c = m_controller;
     if (!c)
         return;
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_stack->showState(c->loading());
     m_delete->setEnabled(!c->busy());
     renderCatalog();
     if (m_selectedShown != c->selectedOperationalId()) {

@@ -10,11 +10,11 @@ class OperationalCurrenciesController;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
-class QStackedWidget;
 class QTreeWidget;
 class RecordCardsModel;
 class RecordListArea;
 class SystemPageScaffold;
+class SystemStateStack;
 
 // The branch's operational currencies: the actions in a toolbar, the
 // catalogue by type above, the branch's currencies as a table below.
@@ -55,7 +55,7 @@ private:
 
     QPointer<OperationalCurrenciesController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     QSplitter *m_split = nullptr;
     QTreeWidget *m_catalog = nullptr;
     RecordListArea *m_items = nullptr;

@@ -1,9 +1,11 @@
 #include "presentation/pages/system/user_form/user_form_page.h"
 
 #include "core/error_hooks.h"
-#include "l10n/app_localizations.h"
-#include "presentation/pages/system/user_form/user_form_controller.h"
 #include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
+#include "presentation/pages/system/user_form/user_form_controller.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -12,14 +14,11 @@
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_columns.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QBoxLayout>
@@ -27,7 +26,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStackedWidget>
 
 namespace {
 const QStringList kIdKey{QStringLiteral("id")};
@@ -66,33 +64,16 @@ UserFormPage::UserFormPage(UserFormController *controller, QWidget *parent)
 {
     setObjectName(QStringLiteral("userFormPage"));
     const AppLocalizations &loc = AppLocalizations::of();
-    const QPointer<UserFormController> c = controller;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
     auto *columns = new OpsFormColumns({buildDetails(), buildAccess(), buildPhoto()});
-    m_error = new PlainLabel;
-    m_error->setObjectName(QStringLiteral("userFormError"));
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    m_error->hide();
+    m_error = systemErrorLine(QStringLiteral("userFormError"));
     m_shell = new OpsFormShell({columns, m_error}, buildActions());
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
-    m_stack->addWidget(m_shell);
+    m_stack = new SystemStateStack(m_shell);
     if (controller)
         m_focus.emplace(m_shell->toolbar(), controller->shownVoucher());
 
-    m_scaffold = new SystemPageScaffold(loc.sysUsFormTitle(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(m_shell);
-    keepTabOrderFromLayout(m_shell);
+    m_scaffold = systemContentFrame(this, loc.sysUsFormTitle(), m_stack, m_shell, systemReload(controller));
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &UserFormPage::render);
@@ -316,7 +297,7 @@ QWidget *UserFormPage::buildActions()
 
 bool UserFormPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void UserFormPage::renderPhoto()
@@ -355,7 +336,7 @@ void UserFormPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_stack->showState(c->loading());
 
     m_password->lineEdit()->setEchoMode(c->showPassword() ? QLineEdit::Normal : QLineEdit::Password);
     m_showPassword->setValue(c->showPassword());

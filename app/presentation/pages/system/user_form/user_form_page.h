@@ -12,10 +12,10 @@ class OpsFormShell;
 class PermissionGate;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class SystemDropdown;
 class SystemPageScaffold;
 class SystemSearchSelect;
+class SystemStateStack;
 class SystemSwitchTile;
 class SystemTextField;
 class UserFormController;
@@ -63,7 +63,7 @@ private:
     void renderPhoto();
 
     QPointer<UserFormController> m_controller;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     OpsFormShell *m_shell = nullptr;
     SystemTextField *m_fullName = nullptr;

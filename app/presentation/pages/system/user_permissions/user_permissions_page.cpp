@@ -2,6 +2,8 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/permission_catalogue_model.h"
 #include "presentation/pages/system/common/permission_catalogue_view.h"
 #include "presentation/pages/system/user_permissions/user_permissions_controller.h"
@@ -9,21 +11,16 @@
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -99,22 +96,10 @@ UserPermissionsPage::UserPermissionsPage(UserPermissionsController *controller, 
     auto *overrides = new OpsFormSection(loc.sysUsExtraOrRevoked(), {m_noOverrides, m_overrides});
     m_overridesTitle = overrides->findChild<QLabel *>(QStringLiteral("sectionTitle"));
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
     m_shell = new OpsFormShell({who, catalogue, note}, buildActions());
     m_shell->setSidePanel(overrides);
-    m_stack->addWidget(m_shell);
-    m_scaffold = new SystemPageScaffold(loc.sysUserPermissions(), m_stack, {}, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
-    FrameShortcuts::install(m_shell);
-    keepTabOrderFromLayout(m_shell);
+    m_stack = new SystemStateStack(m_shell);
+    m_scaffold = systemContentFrame(this, loc.sysUserPermissions(), m_stack, m_shell, systemReload(controller));
 
     if (m_controller)
         connect(m_controller, &PageController::changed, this, &UserPermissionsPage::render);
@@ -159,7 +144,7 @@ QWidget *UserPermissionsPage::buildActions()
 
 bool UserPermissionsPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void UserPermissionsPage::render()
@@ -168,7 +153,7 @@ void UserPermissionsPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_stack->showState(c->loading());
     m_userName->setText(loc.sysUsUserName() + QStringLiteral(": ") + orDash(c->userFullName()));
     m_userGroup->setText(loc.sysUsUserGroup() + QStringLiteral(": ") + orDash(c->userGroupName()));
     if (m_searchText->text() != c->searchText())

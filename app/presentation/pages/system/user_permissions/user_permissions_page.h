@@ -8,9 +8,9 @@ class OpsFormShell;
 class PermissionCatalogueView;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QTreeWidget;
 class SystemPageScaffold;
+class SystemStateStack;
 class SystemTextField;
 class TextController;
 class UserPermissionsController;
@@ -44,7 +44,7 @@ private:
     void render();
 
     QPointer<UserPermissionsController> m_controller;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     OpsFormShell *m_shell = nullptr;
     TextController *m_searchText = nullptr;

@@ -3,6 +3,9 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/system/common/list_page/selectable_list.h"
+#include "presentation/pages/system/common/page_frame/system_page_frame.h"
+#include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_date_time.h"
 #include "presentation/pages/system/work_sessions/work_sessions_controller.h"
 #include "presentation/theme/app_colors.h"
@@ -14,13 +17,11 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QToolButton>
 
 namespace {
@@ -51,22 +52,17 @@ WorkSessionsPage::WorkSessionsPage(WorkSessionsController *controller, QWidget *
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildToolbar());
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
-    m_stack->addWidget(buildList());
+    m_stack = new SystemStateStack(buildList());
     column->addWidget(m_stack, 1);
 
-    m_scaffold = new SystemPageScaffold(loc.sysWorkSessions(), content, {}, [c]() -> QCoro::Task<void> {
+    m_scaffold = systemPageFrame(this, loc.sysWorkSessions(), content, [c]() -> QCoro::Task<void> {
         if (!c)
             co_return;
         QCoro::Task<void> showing = c->show();
         co_await std::move(showing);
-    }, this);
+    });
     if (QToolButton *refresh = m_scaffold->refreshButton())
         refresh->setToolTip(loc.sysWsShow());
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
     keepTabOrderFromLayout(content);
 
     if (m_controller)
@@ -141,16 +137,12 @@ QWidget *WorkSessionsPage::buildList()
         if (c)
             fireAndForget(c->reload());
     });
-    auto *holder = new QWidget;
-    auto *margin = new QVBoxLayout(holder);
-    margin->setContentsMargins(12, 0, 12, 8);
-    margin->addWidget(m_sessions);
-    return holder;
+    return systemListHolder(m_sessions);
 }
 
 bool WorkSessionsPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_stack->showsLoading();
 }
 
 void WorkSessionsPage::render()
@@ -158,7 +150,7 @@ void WorkSessionsPage::render()
     WorkSessionsController *c = m_controller;
     if (!c)
         return;
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
+    m_stack->showState(c->loading());
     m_activeOnly->setValue(c->activeOnly());
     m_count->setText(labelledNumber(AppLocalizations::of().sysCount(), c->sessions().size()));
 }

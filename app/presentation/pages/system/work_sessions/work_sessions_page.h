@@ -5,10 +5,10 @@
 
 class CustomButton;
 class QLabel;
-class QStackedWidget;
 class RecordCardsModel;
 class RecordListArea;
 class SystemPageScaffold;
+class SystemStateStack;
 class SystemSwitchTile;
 class WorkSessionsController;
 
@@ -35,7 +35,7 @@ private:
 
     QPointer<WorkSessionsController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    SystemStateStack *m_stack = nullptr;
     RecordListArea *m_sessions = nullptr;
     RecordCardsModel *m_cards = nullptr;
     CustomButton *m_show = nullptr;

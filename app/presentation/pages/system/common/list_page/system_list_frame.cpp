@@ -2,8 +2,6 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
-#include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 
 #include <QBoxLayout>
@@ -20,10 +18,8 @@ SystemListFrame systemListFrame(QWidget *page, const QString &title, std::functi
     column->addWidget(between);
     column->addWidget(list, 1);
     auto *stack = new SystemStateStack(content);
-    SystemPageScaffold *scaffold = systemPageFrame(page, title, stack, std::move(reload));
+    SystemPageScaffold *scaffold = systemContentFrame(page, title, stack, content, std::move(reload), watched);
     if (QToolButton *refresh = scaffold->refreshButton())
         refresh->setToolTip(AppLocalizations::of().sysRefresh());
-    FrameShortcuts::install(content);
-    keepTabOrderFromLayout(content, watched);
     return {stack, scaffold};
 }

@@ -27,11 +27,5 @@ template<typename Controller>
 SystemListFrame systemListFrame(QWidget *page, const QString &title, Controller *controller, QWidget *toolbar,
                                 QWidget *between, QWidget *list, const QList<QWidget *> &watched = {})
 {
-    const QPointer<Controller> c = controller;
-    return systemListFrame(page, title, [c]() -> QCoro::Task<void> {
-        if (!c)
-            co_return;
-        QCoro::Task<void> reloading = c->reload();
-        co_await std::move(reloading);
-    }, toolbar, between, list, watched);
+    return systemListFrame(page, title, systemReload(controller), toolbar, between, list, watched);
 }
