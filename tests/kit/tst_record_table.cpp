@@ -487,9 +487,31 @@ private slots:
         QTest::newRow("a code") << "TX-12" << "TX-12";
         QTest::newRow("a name") << "Customer 0" << "Customer 0";
         QTest::newRow("already Persian") << QStringLiteral("\u06F1\u06F2") << QStringLiteral("\u06F1\u06F2");
-        QTest::newRow("a line of parts") << QStringLiteral("#303 \u00B7 14:05 \u00B7 Ali 2 \u00B7 EUR")
-                                         << QStringLiteral("#\u06F3\u06F0\u06F3 \u00B7 \u06F1\u06F4:\u06F0\u06F5 \u00B7 Ali 2 \u00B7 EUR");
-        QTest::newRow("a group and its count") << QStringLiteral("USD \u00B7 2") << QStringLiteral("USD \u00B7 \u06F2");
+        // As a Persian page joins its parts (itemSeparator()).
+        QTest::newRow("a line of parts") << QStringLiteral("#303 | 14:05 | Ali 2 | EUR")
+                                         << QStringLiteral("#\u06F3\u06F0\u06F3 | \u06F1\u06F4:\u06F0\u06F5 | Ali 2 | EUR");
+        QTest::newRow("a group and its count") << QStringLiteral("USD | 2") << QStringLiteral("USD | \u06F2");
+    }
+
+    // The middle dot between parts reads as a Persian or Arabic-Indic zero:
+    // those digits take a bar ("USD | ۲", not "USD · ۲").
+    void partsSeparatorNeverLooksLikeADigit_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("en") << "en_US" << QStringLiteral(" \u00B7 ");
+        QTest::newRow("tr") << "tr_TR" << QStringLiteral(" \u00B7 ");
+        QTest::newRow("fa") << "fa_IR" << " | ";
+        QTest::newRow("ar") << "ar_EG" << " | ";
+    }
+    void partsSeparatorNeverLooksLikeADigit()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, separator);
+        QLocale::setDefault(QLocale(locale));
+        const QString shown = itemSeparator();
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(shown, separator);
     }
     void figuresInTheLanguagesDigits()
     {

@@ -50,13 +50,20 @@ namespace {
 QString partInLocaleDigits(const QString &text, const QString &zero);
 } // namespace
 
+QString itemSeparator()
+{
+    const QString zero = QLocale().zeroDigit();
+    const bool dotZero = zero == QStringView(u"\u0660") || zero == QStringView(u"\u06F0");
+    return dotZero ? QStringLiteral(" | ") : QStringLiteral(" \u00B7 ");
+}
+
 QString figureInLocaleDigits(const QString &text)
 {
     const QString zero = QLocale().zeroDigit();
     if (zero.size() != 1 || zero.at(0) == u'0')
         return text;
     // A line of parts ("#12 · 2024-05-01 14:05 · Ali"): each part on its own.
-    static const QString separator = QStringLiteral(" \u00B7 ");
+    const QString separator = itemSeparator();
     if (!text.contains(separator))
         return partInLocaleDigits(text, zero);
     QStringList parts = text.split(separator);

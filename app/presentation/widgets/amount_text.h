@@ -21,3 +21,7 @@ QString labelledNumber(const QString &label, qint64 value);
 // a text with a letter in it (a code, a name) stays as it is. Each part of a
 // line of parts joined by " · " is read on its own.
 QString figureInLocaleDigits(const QString &text);
+
+// Between the parts of a line ("#12 · Buy"): a middle dot, or a bar where the
+// language writes its digits in Persian or Arabic-Indic, whose zero is a dot.
+QString itemSeparator();

@@ -6,6 +6,7 @@
 #include "presentation/shared/customers/customer_banks_controller.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -58,14 +59,14 @@ RecordCard customerBankTile(const CustomerBankRow &bank, bool selected)
         if (!part.isEmpty())
             branch << part;
     }
-    line(loc.bkBranchName(), branch.join(QStringLiteral(" \u00B7 ")), false);
+    line(loc.bkBranchName(), branch.join(itemSeparator()), false);
     line(loc.stSwiftIban(), bank.swift, true);
     QStringList dates;
     if (!bank.createdAt.isEmpty())
         dates << loc.stCreatedAt() + QStringLiteral(": ") + CalendarPrefs::displayApiDate(bank.createdAt);
     if (!bank.updatedAt.isEmpty())
         dates << loc.stUpdatedAt() + QStringLiteral(": ") + CalendarPrefs::displayApiDate(bank.updatedAt);
-    card.subtitle = dates.join(QStringLiteral("  \u00B7  "));
+    card.subtitle = dates.join(itemSeparator());
     card.buttons << RecordCardButton{BanksAssociatedPage::editTileButton, QString(), QStringLiteral("edit"), true,
                                      CardTone::info, loc.stNewOrEditBank()};
     return card;

@@ -9,6 +9,7 @@
 #include "presentation/shared/orders/order_settle_form.h"
 #include "presentation/shared/orders/order_settle_sheet.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "presentation/shared/system_labels.h"
@@ -25,7 +26,7 @@ DebtorsLookupItem OrdersScope::payStepItem(const QVariantMap &row)
     const QString remark = systemStr(row.value(QStringLiteral("remark")));
     item.label = systemStr(row.value(QStringLiteral("name")));
     if (!remark.isEmpty())
-        item.label += QStringLiteral(" \u00B7 ") + remark;
+        item.label += itemSeparator() + remark;
     return item;
 }
 

@@ -3,6 +3,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -126,7 +127,7 @@ RecordCard RemittPickerController::historyRow(const QVariantMap &row)
         if (!part.isEmpty())
             parts << part;
     }
-    shown.subtitle = parts.join(QStringLiteral(" \u00B7 "));
+    shown.subtitle = parts.join(itemSeparator());
     shown.titleLeftToRight = true;
     shown.subtitleLeftToRight = true;
     return shown;

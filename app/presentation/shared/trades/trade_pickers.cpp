@@ -8,6 +8,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -44,7 +45,7 @@ TradeDefaultRateSheet::TradeDefaultRateSheet(const AppLocalizations &loc, QList<
             const RemittDefaultRate row = m_rows.value(shown.value(QStringLiteral("index")).toInt());
             RecordCard out;
             out.title = ltrIsolate(dcMoney(tradeRateTitle(row)));
-            out.subtitle = ltrIsolate(buy + QStringLiteral(": ") + dcMoney(row.buyRate) + QStringLiteral(" \u00B7 ")
+            out.subtitle = ltrIsolate(buy + QStringLiteral(": ") + dcMoney(row.buyRate) + itemSeparator()
                                           + sell + QStringLiteral(": ") + dcMoney(row.sellRate));
             out.titleLeftToRight = true;
             out.subtitleLeftToRight = true;
@@ -117,7 +118,7 @@ TradeBeneficiarySheet::TradeBeneficiarySheet(const AppLocalizations &loc,
                     details << part;
             }
             if (!details.isEmpty())
-                shown.subtitle = ltrIsolate(details.join(QStringLiteral(" \u00B7 ")));
+                shown.subtitle = ltrIsolate(details.join(itemSeparator()));
             return shown;
         },
         loc.emptyList(), true, this);

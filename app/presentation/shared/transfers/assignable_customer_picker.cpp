@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/amount_text.h"
 
 namespace {
 QString customerMoney(const QVariant &value)
@@ -61,8 +62,8 @@ RecordCard AssignableCustomerPicker::rowOf(const QVariantMap &row)
     const QString name = systemStr(row.value(QStringLiteral("detailName")));
     card.title = name.isEmpty() ? QStringLiteral("\u2014") : name;
     card.subtitle = t.dcAccountBalance() + QStringLiteral(": ") + customerMoney(row.value(QStringLiteral("balance")))
-        + QStringLiteral(" \u00B7 ") + t.tfAllocated() + QStringLiteral(": ")
-        + customerMoney(row.value(QStringLiteral("allocated"))) + QStringLiteral(" \u00B7 ") + t.tfDifference()
+        + itemSeparator() + t.tfAllocated() + QStringLiteral(": ")
+        + customerMoney(row.value(QStringLiteral("allocated"))) + itemSeparator() + t.tfDifference()
         + QStringLiteral(": ") + customerMoney(row.value(QStringLiteral("difference")));
     card.subtitleLeftToRight = true;
     return card;

@@ -5,10 +5,10 @@
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 namespace {
-const QString separator = QStringLiteral(" \u00B7 ");
 
 QString joinPresent(const QStringList &parts)
 {
@@ -17,7 +17,7 @@ QString joinPresent(const QStringList &parts)
         if (!part.isEmpty())
             present << part;
     }
-    return present.join(separator);
+    return present.join(itemSeparator());
 }
 } // namespace
 

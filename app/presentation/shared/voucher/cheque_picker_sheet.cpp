@@ -6,6 +6,7 @@
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/shared/voucher/cheque_picker_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -28,7 +29,7 @@ RecordCard ChequePickerSheet::payChequeRow(const QVariantMap &row)
     const QString amount = BanksVoucherChrome::amountLine(row);
     if (!amount.isEmpty())
         parts << amount;
-    shown.subtitle = parts.join(QStringLiteral(" \u00B7 "));
+    shown.subtitle = parts.join(itemSeparator());
     return shown;
 }
 

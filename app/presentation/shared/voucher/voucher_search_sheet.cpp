@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kDot = QStringLiteral(" \u00B7 ");
 
 bool isNull(const QVariant &value)
 {
@@ -53,7 +52,7 @@ RecordCard VoucherSearchSheet::rowOf(const QVariantMap &row)
     const QString note = systemPick(row, {QStringLiteral("remark"), QStringLiteral("description")}, QString());
     if (!note.isEmpty())
         parts << note;
-    shown.subtitle = parts.join(kDot);
+    shown.subtitle = parts.join(itemSeparator());
     return shown;
 }
 

@@ -466,7 +466,7 @@ QString RecordTableModel::text(const RecordCard &card, const Column &column) con
         QStringList texts;
         for (const RecordCardChip &chip : card.chips)
             texts << chip.text;
-        return texts.join(QStringLiteral(" \u00B7 "));
+        return texts.join(itemSeparator());
     }
     case Part::line:
         if (const RecordCardLine *line = lineFor(card, column.key))

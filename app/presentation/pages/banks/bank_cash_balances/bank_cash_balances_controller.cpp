@@ -6,6 +6,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 
@@ -105,7 +106,7 @@ QString BankCashBalancesController::baseTotalText(double baseBalance)
     if (baseBalance == 0)
         return {};
     const AppLocalizations &loc = AppLocalizations::of();
-    return formatAmount(std::abs(baseBalance)) + QStringLiteral(" \u00B7 ")
+    return formatAmount(std::abs(baseBalance)) + itemSeparator()
         + (baseBalance < 0 ? loc.dcCreditBalance() : loc.dcDebitBalance());
 }
 

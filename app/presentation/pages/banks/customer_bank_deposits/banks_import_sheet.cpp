@@ -36,7 +36,7 @@ RecordCard previewCard(const QVariantMap &row)
     RecordCard card;
     const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
     card.title = dcMoney(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt)
-        + QStringLiteral(" \u00B7 ") + systemStr(row.value(QStringLiteral("transCode")));
+        + itemSeparator() + systemStr(row.value(QStringLiteral("transCode")));
     card.titleLeftToRight = true;
     QStringList details;
     for (const char *key : {"date", "branchName", "remark"}) {
@@ -44,7 +44,7 @@ RecordCard previewCard(const QVariantMap &row)
         if (!text.isEmpty())
             details << text;
     }
-    card.subtitle = details.join(QStringLiteral(" \u00B7 "));
+    card.subtitle = details.join(itemSeparator());
     if (BanksImportBodyState::isDuplicate(row))
         card.chips << RecordCardChip{t.bkImportDuplicated(), CardTone::warning, {}, {}, false};
     card.tappable = false;

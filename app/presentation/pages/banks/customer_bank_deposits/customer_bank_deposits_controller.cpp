@@ -8,6 +8,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
 
@@ -85,7 +86,7 @@ QString CustomerBankDepositsController::filterSummary() const
     if (const std::optional<DebtorsLookupItem> bank = BanksScope::findLookup(m_bankAccounts, m_bankAid))
         parts << bank->label;
     parts.removeAll(QString());
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QString CustomerBankDepositsController::searchPath() const

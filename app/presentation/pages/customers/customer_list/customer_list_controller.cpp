@@ -14,6 +14,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -286,7 +287,7 @@ QString CustomerListController::filterSummary(const AppLocalizations &t) const
         on << t.clShowDetails();
     if (m_showAllCurrencies)
         on << t.clShowAllCurrencies();
-    return on.isEmpty() ? t.dcFilters() : on.join(QStringLiteral(" \u00B7 "));
+    return on.isEmpty() ? t.dcFilters() : on.join(itemSeparator());
 }
 
 QList<PlTotalItem> CustomerListController::footerTotals(const AppLocalizations &t) const

@@ -10,6 +10,7 @@
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -250,7 +251,7 @@ RecordCard CustomerListPage::cardAt(int row) const
                 subtitle << extra;
         }
     }
-    card.subtitle = subtitle.join(QStringLiteral(" \u00B7 "));
+    card.subtitle = subtitle.join(itemSeparator());
     card.subtitleLeftToRight = true;
     card.amount = plMoney(base);
     card.amountTone = customerAmountTone(base);

@@ -12,6 +12,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/widgets/amount_text.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -146,7 +147,7 @@ QString CustomerSubsidiaryController::filterSummary(const AppLocalizations &t) c
         on << t.bkHideZero();
     if (m_showAllCurrencies)
         on << t.clShowAllCurrencies();
-    return on.isEmpty() ? t.dcFilters() : on.join(QStringLiteral(" \u00B7 "));
+    return on.isEmpty() ? t.dcFilters() : on.join(itemSeparator());
 }
 
 QList<PlTotalItem> CustomerSubsidiaryController::footerTotals() const

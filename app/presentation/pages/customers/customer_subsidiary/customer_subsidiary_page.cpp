@@ -169,7 +169,7 @@ RecordCard CustomerSubsidiaryPage::cardAt(int row) const
     const QVariantMap subsidiary = c->rows().value(source);
     const qint64 key = CustomerSubsidiaryController::cardKey(subsidiary, row);
     card.title = systemStr(subsidiary.value(QStringLiteral("name")));
-    card.subtitle = labelledNumber(t.cgCode(), key) + QStringLiteral(" \u00B7 ")
+    card.subtitle = labelledNumber(t.cgCode(), key) + itemSeparator()
         + t.sysCount() + QStringLiteral(": ")
         + QString::number(systemInt(subsidiary.value(QStringLiteral("detailCount"))).value_or(0));
     card.tappable = true;

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/ltr_isolate.h"
 
 #include <QStringList>
@@ -30,7 +31,7 @@ RecordCard debtorsAccountCard(const DebtorsAccountRow &row, const QList<DebtorsL
         under << row.accountNumber;
     if (look.showGroup && !row.groupName.isEmpty())
         under << row.groupName;
-    card.subtitle = under.join(QStringLiteral(" \u00B7 "));
+    card.subtitle = under.join(itemSeparator());
     if (look.showOkBadge && (row.okStatus == QLatin1String("ok") || row.okStatus == QLatin1String("partial"))) {
         const bool ok = row.okStatus == QLatin1String("ok");
         RecordCardChip badge;
@@ -47,7 +48,7 @@ RecordCard debtorsAccountCard(const DebtorsAccountRow &row, const QList<DebtorsL
         // A column per currency in the table look.
         line.label = DebtorsScope::currencySymbol(currencies, balance.currencyId);
         line.value = figuresLine({{t.dcDebitBalance(), dcMoney(debit, digits)}, {t.dcCreditBalance(), dcMoney(credit, digits)}},
-                                 QStringLiteral(" \u00B7 "));
+                                 itemSeparator());
         // The table's cell under the currency: the two amounts alone.
         line.cell = ltrIsolate(dcMoney(debit, digits)) + QStringLiteral(" / ") + ltrIsolate(dcMoney(credit, digits));
         line.tone = debit > 0 ? CardTone::negative : credit > 0 ? CardTone::positive : CardTone::neutral;

@@ -5,6 +5,7 @@
 #include "presentation/pages/debtors/common/debtors_account_card.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 DebtorsAllCurrenciesController::DebtorsAllCurrenciesController(QObject *parent)
@@ -64,7 +65,7 @@ QString DebtorsAllCurrenciesController::filterSummary() const
         parts << name;
     if (const std::optional<DebtorsLookupItem> group = DebtorsScope::findLookup(m_groups, m_groupId))
         parts << group->label;
-    const QString summary = parts.join(QStringLiteral(" \u00B7 "));
+    const QString summary = parts.join(itemSeparator());
     return summary.isEmpty() ? t.dcFilters() : summary;
 }
 

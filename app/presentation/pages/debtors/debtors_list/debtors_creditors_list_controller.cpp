@@ -12,6 +12,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
@@ -236,7 +237,7 @@ QString DebtorsCreditorsListController::filterSummary() const
     if (const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(m_currencies, m_currencyId))
         parts << currency->label;
     parts << (m_ledgerId == 32 ? t.customers() : t.dcEmployees());
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QStringList DebtorsCreditorsListController::printHeaders() const

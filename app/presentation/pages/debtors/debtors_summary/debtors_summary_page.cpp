@@ -8,6 +8,7 @@
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_model.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -120,7 +121,7 @@ RecordCard DebtorsSummaryPage::cardAt(int row) const
     }
     case DebtorsSummaryEntry::Kind::total: {
         const DebtorsSummaryController::Totals totals = DebtorsSummaryController::totalsOf(group);
-        card.title = currency + QStringLiteral(" \u00B7 ") + AppLocalizations::of().plTotal();
+        card.title = currency + itemSeparator() + AppLocalizations::of().plTotal();
         card.titleDot = CardTone::info;
         card.lines = debtorsSummaryFigures(totals.credit, totals.debit, totals.balance, digits);
         break;

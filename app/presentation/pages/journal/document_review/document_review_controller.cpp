@@ -11,6 +11,7 @@
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -324,7 +325,7 @@ QString DocumentReviewController::filterSummary(const AppLocalizations &t) const
         parts << itemText(m_accounts, *m_aid);
     if (m_userId)
         parts << itemText(m_users, *m_userId);
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QString DocumentReviewController::regTypeLabel(const AppLocalizations &t, int regType)

@@ -45,7 +45,7 @@ QString drJoin(const QStringList &parts)
         if (!part.trimmed().isEmpty())
             kept << part.trimmed();
     }
-    return kept.join(QStringLiteral(" \u00B7 "));
+    return kept.join(itemSeparator());
 }
 
 QString drMoney(double value)
@@ -302,8 +302,8 @@ RecordCard DocumentReviewPage::cardAt(int row) const
             debits << drMoney(total.debit) + symbol;
             credits << drMoney(total.credit) + symbol;
         }
-        card.lines << RecordCardLine{t.dcDebit(), debits.join(QStringLiteral(" \u00B7 ")), true, CardTone::negative};
-        card.lines << RecordCardLine{t.dcCredit(), credits.join(QStringLiteral(" \u00B7 ")), true, CardTone::positive};
+        card.lines << RecordCardLine{t.dcDebit(), debits.join(itemSeparator()), true, CardTone::negative};
+        card.lines << RecordCardLine{t.dcCredit(), credits.join(itemSeparator()), true, CardTone::positive};
         // After the figures, so the table keeps them on the first screen.
         if (!group.description().isEmpty())
             card.lines << RecordCardLine{t.descriptionLabel(), group.description()};

@@ -272,7 +272,7 @@ RecordCard PendingVouchersPage::cardOf(PendingKind kind, const QVariantMap &row)
     const QString date = CalendarPrefs::displayApiDate(pvText(row, "dateTime"));
     card.subtitle = QStringLiteral("#") + QString::number(id);
     if (!date.isEmpty())
-        card.subtitle += QStringLiteral(" \u00B7 ") + date;
+        card.subtitle += itemSeparator() + date;
     card.selected = m_controller && m_controller->isSelected(kind, id);
     if (kind == PendingKind::saleBuy) {
         card.title = pvText(row, "accountName");

@@ -15,6 +15,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
@@ -375,8 +376,8 @@ QString NetWorthController::shareText(const AppLocalizations &l10n) const
     QStringList lines{l10n.netWorth(), l10n.nwPerCurrency(), dash};
     for (const NwCurrencyTotal &line : currencyTotals()) {
         lines << line.label + QStringLiteral(": ") + dcMoney(line.total()) + QStringLiteral(" (") + l10n.customers()
-                     + QLatin1Char(' ') + dcMoney(line.customers) + QStringLiteral(" \u00B7 ") + l10n.banks()
-                     + QLatin1Char(' ') + dcMoney(line.banks) + QStringLiteral(" \u00B7 ") + l10n.nwCashesTab()
+                     + QLatin1Char(' ') + dcMoney(line.customers) + itemSeparator() + l10n.banks()
+                     + QLatin1Char(' ') + dcMoney(line.banks) + itemSeparator() + l10n.nwCashesTab()
                      + QLatin1Char(' ') + dcMoney(line.cashes) + QLatin1Char(')');
     }
     lines << dash << l10n.nwBaseTotal() + QStringLiteral(": ") + dcMoney(grandBaseTotal());

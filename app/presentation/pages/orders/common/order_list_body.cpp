@@ -12,6 +12,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/register/register_frame.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
@@ -33,7 +34,7 @@ QString orderCardJoin(const QStringList &parts)
         if (!part.trimmed().isEmpty())
             kept << part.trimmed();
     }
-    return kept.join(QStringLiteral(" \u00B7 "));
+    return kept.join(itemSeparator());
 }
 
 QString orderCardMoney(double value, const QString &symbol)
@@ -58,7 +59,7 @@ RecordCard orderRecordCard(const OrderListController &controller, const QVariant
     auto text = [&row](const char *key) { return systemStr(row.value(QLatin1String(key))); };
 
     RecordCard card;
-    card.title = QStringLiteral("#") + QString::number(id) + QStringLiteral(" \u00B7 ") + text("beneficiary");
+    card.title = QStringLiteral("#") + QString::number(id) + itemSeparator() + text("beneficiary");
     const QString when = RegisterController::shortDateTime(
         systemFirstPresent(row, {QStringLiteral("datetime"), QStringLiteral("dateTime")}));
     card.subtitle = orderCardJoin(

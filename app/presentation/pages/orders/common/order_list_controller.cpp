@@ -10,6 +10,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -267,7 +268,7 @@ QString OrderListController::filterSummary() const
         if (!part.trimmed().isEmpty())
             kept << part;
     }
-    return kept.join(QStringLiteral(" \u00B7 "));
+    return kept.join(itemSeparator());
 }
 
 QCoro::Task<void> OrderListController::settle(qint64 orderId, QVariantMap row)

@@ -9,6 +9,7 @@
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/widgets/amount_text.h"
 
 #include <QPointer>
 
@@ -156,7 +157,7 @@ QString EconomicTradesProfitController::branchLabel(const AppLocalizations &loc)
 QString EconomicTradesProfitController::filterSummary(const AppLocalizations &loc) const
 {
     return CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ") + CalendarPrefs::displayApiDate(m_toDate)
-           + QStringLiteral(" \u00B7 ") + (m_dailyMode ? loc.plDailyMode() : loc.plMonthlyMode());
+           + itemSeparator() + (m_dailyMode ? loc.plDailyMode() : loc.plMonthlyMode());
 }
 
 QString EconomicTradesProfitController::rowLabel(const QVariantMap &row)

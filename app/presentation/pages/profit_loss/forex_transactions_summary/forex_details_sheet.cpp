@@ -8,6 +8,7 @@
 #include "presentation/shared/profit_loss/pl_kv_line.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ struct ForexDetailSection
 
 QString forexDetailsTitle(int groupBy, const QString &currency, const QString &base)
 {
-    return AppLocalizations::of().ftsRowDetails() + QStringLiteral(" \u00B7 ")
+    return AppLocalizations::of().ftsRowDetails() + itemSeparator()
            + (groupBy == ForexTransactionsSummaryController::currenciesVsBase ? currency : base);
 }
 } // namespace

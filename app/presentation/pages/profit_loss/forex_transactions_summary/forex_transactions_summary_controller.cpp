@@ -10,6 +10,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/widgets/amount_text.h"
 
 #include <QHash>
 #include <QPointer>
@@ -179,7 +180,7 @@ QString ForexTransactionsSummaryController::filterSummary(const AppLocalizations
                       groupByLabel(loc)};
     if (m_ignorePrevBalance)
         parts << loc.plIgnorePrevBalance();
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QString ForexTransactionsSummaryController::baseSymbol()

@@ -12,6 +12,7 @@
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -98,7 +99,7 @@ RecordCard ForexTransactionsSummaryPage::cardOf(const QVariantMap &row) const
     const bool first = !m_controller || m_controller->groupBy() == ForexTransactionsSummaryController::currenciesVsBase;
     const auto money = [&row](const char *key) { return plMoney(plNumberOf(row, QLatin1String(key))); };
     const auto figure = [&row](const char *key) { return plNumberOr0(row, QLatin1String(key)); };
-    const QString dot = QStringLiteral(" \u00B7 ");
+    const QString dot = itemSeparator();
     RecordCard card;
     card.title = first ? cur : sym;
     card.subtitle = t.plAgainst() + QStringLiteral(": ") + (first ? sym : cur);

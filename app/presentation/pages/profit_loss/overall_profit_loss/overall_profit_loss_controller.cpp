@@ -10,6 +10,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/widgets/amount_text.h"
 
 #include <QPointer>
 
@@ -210,7 +211,7 @@ QString OverallProfitLossController::filterSummary(const AppLocalizations &loc) 
                  + CalendarPrefs::displayApiDate(m_toDate);
     if (m_includeSold)
         parts << loc.plIncludeSold();
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QCoro::Task<void> OverallProfitLossController::exportExcel(const AppLocalizations &loc)

@@ -181,7 +181,7 @@ QString PartnersProfitLossController::subtitleOf(const QVariantMap &row, const A
         parts << labelledNumber(loc.plSanad(), sanad);
     if (isLocked(row))
         parts << loc.plLocked();
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QString PartnersProfitLossController::percentText(const QVariantMap &share)

@@ -9,6 +9,7 @@
 #include "presentation/pages/profit_loss/profit_loss_routes.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -167,6 +168,6 @@ QString PeriodicProfitLossController::filterSummary(const AppLocalizations &loc)
     QString summary = CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
                       + CalendarPrefs::displayApiDate(m_toDate);
     if (m_includeSold)
-        summary += QStringLiteral(" \u00B7 ") + loc.plIncludeSold();
+        summary += itemSeparator() + loc.plIncludeSold();
     return summary;
 }

@@ -13,6 +13,7 @@
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/register/register_controller.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -121,7 +122,7 @@ QString AccountBalanceChangesController::filterSummary() const
         parts << m_name.trimmed();
     if (m_useCurrency && m_currencyId)
         parts << PlScope::currencySymbol(m_currencies, *m_currencyId);
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QCoro::Task<void> AccountBalanceChangesController::load()

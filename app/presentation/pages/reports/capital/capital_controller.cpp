@@ -9,6 +9,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -166,7 +167,7 @@ QString CapitalController::filterSummary() const
     QStringList parts{baseSymbol()};
     if (m_hideZero)
         parts << AppLocalizations::of().rptHideZeroBalance();
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QString CapitalController::shareText() const

@@ -10,6 +10,7 @@
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/shared/register/register_controller.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/utils.h"
 
 #include <QMap>
@@ -209,7 +210,7 @@ QString DailyReceiptsPaymentsController::filterSummary() const
 {
     const AppLocalizations &t = AppLocalizations::of();
     const QString currency = m_allCurrencies || !m_currencyId ? t.rptAllCurrencies() : currencyLabel(*m_currencyId);
-    return CalendarPrefs::displayApiDate(m_date) + QStringLiteral(" \u00B7 ") + currency;
+    return CalendarPrefs::displayApiDate(m_date) + itemSeparator() + currency;
 }
 
 QString DailyReceiptsPaymentsController::timeOf(const QString &createdAt)

@@ -14,6 +14,7 @@
 #include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
@@ -154,7 +155,7 @@ RecordCard DailyReceiptsPaymentsPage::cardOf(const QVariantMap &row) const
     const QString time = DailyReceiptsPaymentsController::timeOf(text("createdAt"));
     if (!time.isEmpty())
         subtitle << time;
-    card.subtitle = subtitle.join(QStringLiteral(" \u00B7 "));
+    card.subtitle = subtitle.join(itemSeparator());
     card.subtitleLeftToRight = true;
     card.amount = dcMoney(std::abs(ReportValues::number(row.value(QStringLiteral("amount"))))) + u' '
                   + c->currencyLabel(systemInt(row.value(QStringLiteral("currencyId"))).value_or(0));

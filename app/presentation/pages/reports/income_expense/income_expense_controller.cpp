@@ -14,6 +14,7 @@
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
 #include "presentation/shared/register/register_controller.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -129,7 +130,7 @@ QString IncomeExpenseController::filterSummary() const
     }
     if (m_useCurrency && m_currencyId)
         parts << PlScope::currencySymbol(m_currencies, *m_currencyId);
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QCoro::Task<void> IncomeExpenseController::load()

@@ -16,6 +16,7 @@
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -200,7 +201,7 @@ RecordCard IncomeExpensePage::cardAt(int row) const
         card.title = text(line, "accountName");
         const QString number = text(line, "accountNumber");
         card.subtitle = IncomeExpenseController::regTypeLabel(int(systemInt(line.value(QStringLiteral("regType"))).value_or(0)))
-                        + (number.isEmpty() ? QString() : QStringLiteral(" \u00B7 ") + number);
+                        + (number.isEmpty() ? QString() : itemSeparator() + number);
         const QString symbol = text(line, "currencySymbol");
         const double debit = ReportValues::number(line.value(QStringLiteral("debit")));
         const double credit = ReportValues::number(line.value(QStringLiteral("credit")));

@@ -8,6 +8,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -307,7 +308,7 @@ QString TrialBalanceController::filterSummary() const
         parts << t.rptOnlyCustomers();
     if (m_hideZero)
         parts << t.rptHideZeroBalance();
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QStringList TrialBalanceController::printColumns() const

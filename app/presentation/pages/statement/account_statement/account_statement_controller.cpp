@@ -287,7 +287,7 @@ QString AccountStatementController::filterSummary(const AppLocalizations &t) con
         };
         parts << shown(m_fromDate) + QStringLiteral(" \u2192 ") + shown(m_toDate);
     }
-    return parts.join(QStringLiteral(" \u00B7 "));
+    return parts.join(itemSeparator());
 }
 
 QString AccountStatementController::formatMoney(double value, qint64 currencyId) const

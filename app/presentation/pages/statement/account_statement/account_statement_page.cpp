@@ -12,6 +12,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
@@ -353,7 +354,7 @@ RecordCard AccountStatementPage::cardAt(int row) const
         // The day's check box leads its title: a tap folds the day, a hold
         // (or Ctrl+click, or its button) ticks it.
         card.title = (ticked ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 "))
-            + CalendarPrefs::displayApiDate(group.day) + QStringLiteral(" \u00B7 ") + QString::number(group.lines.size());
+            + CalendarPrefs::displayApiDate(group.day) + itemSeparator() + QString::number(group.lines.size());
         card.collapsed = c->collapsedDays().contains(group.day);
         card.selected = ticked;
         card.tappable = true;

@@ -519,7 +519,7 @@ void BackupPage::renderMigration()
             }
         }
         if (!pieces.isEmpty())
-            text += QLatin1Char('\n') + ltrIsolate(pieces.join(QStringLiteral(" \u00B7 ")));
+            text += QLatin1Char('\n') + ltrIsolate(pieces.join(itemSeparator()));
         const QString error = systemStr(line.value(QStringLiteral("error")));
         text += QLatin1Char('\n') + (error.isEmpty() ? QStringLiteral("\u2713") : error);
         auto *item = new QListWidgetItem(text, m_lines);

@@ -14,6 +14,7 @@
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
@@ -485,7 +486,7 @@ QString ListOfDailyTransactionsController::filterSummary(const AppLocalizations 
         if (!part.trimmed().isEmpty())
             kept << part;
     }
-    return kept.join(QStringLiteral(" \u00B7 "));
+    return kept.join(itemSeparator());
 }
 
 void ListOfDailyTransactionsController::applyPreset(const QString &name)

@@ -13,6 +13,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -55,7 +56,7 @@ QString dtJoin(const QStringList &parts)
         if (!part.trimmed().isEmpty())
             kept << part.trimmed();
     }
-    return kept.join(QStringLiteral(" \u00B7 "));
+    return kept.join(itemSeparator());
 }
 
 QPushButton *dtToggleChip(const QString &text, const QString &name, QWidget *parent)
@@ -183,7 +184,7 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
     const DtGroup &group = c->grouped().at(entry.group);
     if (entry.kind == ListOfDailyTransactionsModel::Entry::Kind::header) {
         card.kind = RecordCard::Kind::header;
-        card.title = group.key + QStringLiteral(" \u00B7 ") + QString::number(group.rows.size());
+        card.title = group.key + itemSeparator() + QString::number(group.rows.size());
         card.collapsed = c->isCollapsed(group.key);
         card.tappable = true;
         if (c->showSubtotals()) {
@@ -208,7 +209,7 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
     const QVariantMap &trade = c->rows().at(entry.row);
     const bool buy = DtController::isBuy(trade);
     card.kind = RecordCard::Kind::card;
-    card.title = QStringLiteral("#") + systemStr(trade.value(QStringLiteral("id"))) + QStringLiteral(" \u00B7 ")
+    card.title = QStringLiteral("#") + systemStr(trade.value(QStringLiteral("id"))) + itemSeparator()
         + (buy ? t.homeBuy() : t.homeSell());
     card.subtitle = dtJoin({RegisterController::shortDateTime(trade.value(QStringLiteral("dateTime"))),
                             systemStr(trade.value(QStringLiteral("onAccountDetailName")))});
@@ -290,7 +291,7 @@ RegisterDetailsSheet *ListOfDailyTransactionsPage::openRowDetails(const QVariant
         {RegisterDetailLine::Kind::line, t.email(), text("email")},
         {RegisterDetailLine::Kind::line, t.mobile(), text("mobile")},
     };
-    auto *sheet = new RegisterDetailsSheet(t.dtRowDetails() + QStringLiteral(" \u00B7 #") + text("id"),
+    auto *sheet = new RegisterDetailsSheet(t.dtRowDetails() + itemSeparator() + QLatin1Char('#') + text("id"),
                                                 buy ? t.homeBuy() : t.homeSell(), lines, 0.85, kitContextWindow());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     const qint64 accountId = DtController::accountIdOf(row);

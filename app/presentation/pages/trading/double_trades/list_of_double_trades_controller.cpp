@@ -12,6 +12,7 @@
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -127,7 +128,7 @@ QString ListOfDoubleTradesController::filterSummary() const
         if (!part.trimmed().isEmpty())
             kept << part;
     }
-    return kept.join(QStringLiteral(" \u00B7 "));
+    return kept.join(itemSeparator());
 }
 
 void ListOfDoubleTradesController::applyPreset(const QString &name)

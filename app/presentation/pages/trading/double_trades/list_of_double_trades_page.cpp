@@ -12,6 +12,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
@@ -50,7 +51,7 @@ QString ldbJoin(const QStringList &parts)
         if (!part.trimmed().isEmpty())
             kept << part.trimmed();
     }
-    return kept.join(QStringLiteral(" \u00B7 "));
+    return kept.join(itemSeparator());
 }
 
 } // namespace
@@ -217,18 +218,18 @@ RecordCard ListOfDoubleTradesPage::cardAt(int row) const
     if (currency.isEmpty())
         currency = text("saleCrySymbol");
     card.kind = RecordCard::Kind::card;
-    card.title = QStringLiteral("#") + QString::number(id) + QStringLiteral(" \u00B7 ") + currency;
+    card.title = QStringLiteral("#") + QString::number(id) + itemSeparator() + currency;
     card.subtitle = ldbJoin({RegisterController::shortDateTime(trade.value(QStringLiteral("dateTime"))),
                              text("user")});
     const double net = ldbNumberOf(trade.value(QStringLiteral("ttNetProfit")));
     card.amount = dcMoney(net) + QLatin1Char(' ') + text("profitCry");
     card.amountTone = net < 0 ? CardTone::negative : CardTone::positive;
     card.lines.append(RecordCardLine{t.ldbBuyFrom(),
-                                     text("buyToDetailName") + QStringLiteral(" \u00B7 ") + money("buyAmount")
+                                     text("buyToDetailName") + itemSeparator() + money("buyAmount")
                                          + QStringLiteral(" @ ") + money("buyRate"),
                                      false, CardTone::neutral});
     card.lines.append(RecordCardLine{t.ldbSaleTo(),
-                                     text("saleToDetailName") + QStringLiteral(" \u00B7 ") + money("saleAmount")
+                                     text("saleToDetailName") + itemSeparator() + money("saleAmount")
                                          + QStringLiteral(" @ ") + money("saleRate"),
                                      false, CardTone::neutral});
     card.lines.append(RecordCardLine{t.trGrossProfit(), money("ttProfit") + QLatin1Char(' ') + text("profitCry"), true,
@@ -289,7 +290,7 @@ RegisterDetailsSheet *ListOfDoubleTradesPage::openRowDetails(const QVariantMap &
         {Line::Kind::line, t.homeDate(), RegisterController::shortDateTime(row.value(QStringLiteral("dateTime")), 19)},
     };
     const qint64 id = LdbController::idOf(row);
-    auto *sheet = new RegisterDetailsSheet(t.ldbRowDetails() + QStringLiteral(" \u00B7 #") + QString::number(id),
+    auto *sheet = new RegisterDetailsSheet(t.ldbRowDetails() + itemSeparator() + QLatin1Char('#') + QString::number(id),
                                                 text("user"), lines, 0.88, kitContextWindow());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     const QStringList sellerTitles{t.ldbSeller1(), t.ldbSeller2(), t.ldbSeller3()};

@@ -10,6 +10,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/page/system_loading_body.h"
@@ -309,7 +310,7 @@ void TomanBalancePage::renderSummary()
                                          "QFrame#tbHero QLabel { border: none; background: transparent; }")
                               .arg(tbCss(QColor(grandColor.red(), grandColor.green(), grandColor.blue(), 20)),
                                    tbCss(QColor(grandColor.red(), grandColor.green(), grandColor.blue(), 89))));
-    m_heroTitle->setText(l10n.tbGrandTotal() + QStringLiteral(" \u00B7 ") + c->selectedSymbol());
+    m_heroTitle->setText(l10n.tbGrandTotal() + itemSeparator() + c->selectedSymbol());
     m_heroTitle->setStyleSheet(
         QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(AppColors::css(AppColors::darkGrey)));
     m_heroAmount->setText(tbAmount(grand));

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/server_list_model.h"
@@ -103,7 +104,7 @@ void TomanBalanceSection::setLines(const QList<TbBalanceHit> &hits, const QStrin
     const AppLocalizations &l10n = AppLocalizations::of();
     const int count = int(hits.size());
     const double total = TomanBalancePageController::sumOf(hits);
-    m_title->setText(m_titleText + QStringLiteral(" \u00B7 ") + l10n.tbAccountsCount(count));
+    m_title->setText(m_titleText + itemSeparator() + l10n.tbAccountsCount(count));
     m_total->setText(formatFigure(total));
     m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 700;")
                                .arg(tbSectionColorCss(plAmountColor(total))));

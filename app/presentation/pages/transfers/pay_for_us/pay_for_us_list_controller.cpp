@@ -11,6 +11,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -206,7 +207,7 @@ void PayForUsListController::openCreate()
 QString PayForUsListController::totalsText(const AppLocalizations &loc, const QVariantMap &totals)
 {
     return systemStr(totals.value(QStringLiteral("crySymbol"))) + QStringLiteral(": ") + loc.tfPaidAmount()
-        + QLatin1Char(' ') + listTotalsMoney(totals.value(QStringLiteral("totalPaid"))) + QStringLiteral(" \u00B7 ")
+        + QLatin1Char(' ') + listTotalsMoney(totals.value(QStringLiteral("totalPaid"))) + itemSeparator()
         + loc.tfRemain() + QLatin1Char(' ') + listTotalsMoney(totals.value(QStringLiteral("totalBalance")))
         + QStringLiteral(" / ") + listTotalsMoney(totals.value(QStringLiteral("totalAmount")));
 }

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -31,7 +32,7 @@ AllocationTile::AllocationTile(const TfAllocationRow &row, bool enabled, std::fu
     line->setContentsMargins(12, 8, 8, 8);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new PlainLabel(dcMoney(row.amount) + QStringLiteral(" \u00B7 ") + row.transNo);
+    m_title = new PlainLabel(dcMoney(row.amount) + itemSeparator() + row.transNo);
     m_title->setObjectName(QStringLiteral("allocationTileTitle"));
     m_title->setLayoutDirection(Qt::LeftToRight);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -49,7 +50,7 @@ AllocationTile::AllocationTile(const TfAllocationRow &row, bool enabled, std::fu
         parts << when.join(QLatin1Char(' '));
     if (!row.remark.isEmpty())
         parts << row.remark;
-    m_subtitle = new PlainLabel(parts.join(QStringLiteral(" \u00B7 ")));
+    m_subtitle = new PlainLabel(parts.join(itemSeparator()));
     m_subtitle->setObjectName(QStringLiteral("allocationTileSubtitle"));
     m_subtitle->setWordWrap(true);
     texts->addWidget(m_subtitle);
