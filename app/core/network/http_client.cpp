@@ -152,6 +152,23 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form, bool once, QString *re
     }
     return multi.release();
 }
+
+// Resumes the awaiting coroutine once the reply has finished, from the event
+// loop (queued), never inside the reply's own signal: the reply is let go
+// with deleteLater and is not touched again by the network stack's
+// frames. A reply destroyed unfinished leaves the coroutine suspended, as
+// any awaited signal of a destroyed object does.
+struct ReplyFinished
+{
+    QNetworkReply *reply;
+    bool await_ready() const noexcept { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        QObject::connect(reply, &QNetworkReply::finished, reply, [awaiting] { awaiting.resume(); },
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
+    void await_resume() const noexcept {}
+};
 } // namespace
 
 bool HttpClient::isSameOrigin(const QUrl &a, const QUrl &b)
@@ -490,7 +507,8 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
     watch.phase = Phase::Connect;
     schedule(phaseLimit(Phase::Connect) > 0 ? phaseLimit(Phase::Connect) : -1);
 
-    co_await qCoro(reply).waitForFinished();
+    ReplyFinished finished{reply};
+    co_await finished;
     timer.stop();
 
     HttpOutcome outcome;
