@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
         QCoro::Task<ApiResult<QVariant>> task = repo->get(path);
         const ApiResult<QVariant> result = co_await std::move(task);
         Q_UNUSED(result);
-        // The client lets its reply go with deleteLater: delete it here, so
+        // Anything the request let go with deleteLater is deleted here, so
         // its cost is not counted in the next request, which may be bare.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };

@@ -304,6 +304,24 @@ QUrl HttpClient::resolveUrl(const HttpRequest &request)
     return url;
 }
 
+QUrl HttpClient::resolvedUrl(const HttpRequest &request)
+{
+    // A page asks the same few paths again and again: parsing the address
+    // each time costs more than the rest of the request's set-up.
+    if (!request.query.isEmpty())
+        return resolveUrl(request);
+    for (const ResolvedUrl &known : m_resolved) {
+        if (!known.url.isEmpty() && known.path == request.path && known.baseUrl == request.baseUrl)
+            return known.url;
+    }
+    ResolvedUrl &slot = m_resolved[m_resolvedNext];
+    m_resolvedNext = (m_resolvedNext + 1) % m_resolved.size();
+    slot.baseUrl = request.baseUrl;
+    slot.path = request.path;
+    slot.url = resolveUrl(request);
+    return slot.url;
+}
+
 QVariant HttpClient::decodeBody(const QByteArray &body, const QByteArray &contentType, bool *malformed)
 {
     if (malformed)
@@ -324,7 +342,7 @@ QCoro::Task<HttpOutcome> HttpClient::send(HttpRequest request)
     const auto interceptors = m_interceptors;
     for (const auto &i : interceptors)
         i->onRequest(request);
-    const QUrl url = resolveUrl(request);
+    const QUrl url = resolvedUrl(request);
     HttpOutcome outcome = co_await transfer(request, url, 5, deadlineFor(m_options));
     for (const auto &i : interceptors) {
         if (outcome.ok())
@@ -343,7 +361,7 @@ QCoro::Task<HttpOutcome> HttpClient::sendRaw(HttpRequest request)
         if (!request.hasHeader(it.key()))
             request.setHeader(it.key(), it.value());
     }
-    const QUrl url = resolveUrl(request);
+    const QUrl url = resolvedUrl(request);
     co_return co_await transfer(request, url, 5, deadlineFor(m_options));
 }
 
@@ -405,7 +423,21 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
     } else {
         reply = m_nam->sendCustomRequest(req, request.method);
     }
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    // A finished reply is deleted at once (the exchange resumes from the
+    // event loop, outside the reply's own signals); one let go unfinished
+    // may be inside such a signal, so it goes with deleteLater.
+    struct ReplyRelease
+    {
+        bool finished = false;
+        void operator()(QNetworkReply *r) const
+        {
+            if (finished)
+                delete r;
+            else
+                r->deleteLater();
+        }
+    };
+    std::unique_ptr<QNetworkReply, ReplyRelease> guard(reply);
 
     enum class Phase { Connect, Send, Receive };
     struct Watch
@@ -427,20 +459,32 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
     // Progress within a phase only restarts the clock of the last activity;
     // when the timer fires it waits out what is left from there, so a chunk
     // costs no timer restart.
+    // A timer firing early only looks again, so a phase change keeps a
+    // running timer that fires no later than the new phase needs: a request
+    // starts its timer once, not again when it has been sent.
     QTimer timer;
     timer.setSingleShot(true);
     QElapsedTimer activity;
     activity.start();
-    const auto schedule = [&](qint64 phaseLeft) {
+    QElapsedTimer clock; // when the running timer fires, on this clock
+    clock.start();
+    qint64 firesAt = 0;
+    const auto schedule = [&](qint64 phaseLeft, bool keepSooner) {
         qint64 wait = phaseLeft;
         if (!deadline.isForever()) {
             const qint64 left = std::max<qint64>(deadline.remainingTime(), 0);
             wait = wait < 0 ? left : std::min(wait, left);
         }
-        if (wait < 0)
+        if (wait < 0) {
             timer.stop();
-        else
-            timer.start(int(std::min<qint64>(wait, std::numeric_limits<int>::max())));
+            return;
+        }
+        wait = std::min<qint64>(wait, std::numeric_limits<int>::max());
+        const qint64 now = clock.elapsed();
+        if (keepSooner && timer.isActive() && firesAt <= now + wait)
+            return;
+        firesAt = now + wait;
+        timer.start(int(wait));
     };
     const auto arm = [&](Phase phase) {
         activity.restart();
@@ -448,7 +492,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
             return;
         watch.phase = phase;
         const qint64 ms = phaseLimit(phase);
-        schedule(ms > 0 ? ms : -1);
+        schedule(ms > 0 ? ms : -1, true);
     };
     QObject::connect(&timer, &QTimer::timeout, reply, [&] {
         if (deadline.hasExpired()) {
@@ -466,7 +510,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
             reply->abort();
             return;
         }
-        schedule(left);
+        schedule(left, false);
     });
     const auto stopTooLarge = [&] {
         if (watch.tooLarge)
@@ -505,10 +549,11 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
                              report(received, total);
                      });
     watch.phase = Phase::Connect;
-    schedule(phaseLimit(Phase::Connect) > 0 ? phaseLimit(Phase::Connect) : -1);
+    schedule(phaseLimit(Phase::Connect) > 0 ? phaseLimit(Phase::Connect) : -1, false);
 
     ReplyFinished finished{reply};
     co_await finished;
+    guard.get_deleter().finished = true;
     timer.stop();
 
     HttpOutcome outcome;

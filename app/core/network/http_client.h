@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -130,12 +131,22 @@ public:
     static bool mayFollowRedirect(const HttpRequest &request, const QUrl &from, const QUrl &to);
 
 private:
+    // resolveUrl, remembered for the last few addresses without a query.
+    QUrl resolvedUrl(const HttpRequest &request);
     QCoro::Task<HttpOutcome> transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft,
                                       QDeadlineTimer deadline);
 
     HttpClientOptions m_options;
     QNetworkAccessManager *m_nam;
     QList<std::shared_ptr<HttpInterceptor>> m_interceptors;
+    struct ResolvedUrl
+    {
+        QString baseUrl;
+        QString path;
+        QUrl url;
+    };
+    std::array<ResolvedUrl, 8> m_resolved;
+    std::size_t m_resolvedNext = 0;
 };
 
 // A hook of the client: adjusts requests, may resolve failures with another reply.

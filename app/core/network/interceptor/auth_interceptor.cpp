@@ -10,7 +10,8 @@ AuthInterceptor::AuthInterceptor(std::shared_ptr<SessionStore> session)
 void AuthInterceptor::onRequest(HttpRequest &request)
 {
     // The session the request goes out under: a 401 it earns belongs to that session only.
-    request.extra.insert(QLatin1String(kSessionGenerationFlag), m_session->generation());
+    static const QString generationFlag = QLatin1String(kSessionGenerationFlag);
+    request.extra.insert(generationFlag, m_session->generation());
     if (m_session->baseUrl && !m_session->baseUrl->isEmpty())
         request.baseUrl = *m_session->baseUrl;
     const bool noToken = request.path.contains(QLatin1String("/auth/login"))
@@ -18,8 +19,14 @@ void AuthInterceptor::onRequest(HttpRequest &request)
         || request.path.contains(QLatin1String("/auth/branding"));
     // An absolute URL of another origin is not the tenant's: the token stays home.
     const bool tenants = tenantsOrigin(request);
-    if (!noToken && tenants && m_session->accessToken && !m_session->accessToken->isEmpty())
-        request.setHeader("Authorization", "Bearer " + m_session->accessToken->toUtf8());
+    if (!noToken && tenants && m_session->accessToken && !m_session->accessToken->isEmpty()) {
+        const QString &token = *m_session->accessToken;
+        if (m_bearer.isNull() || m_bearerToken != token) {
+            m_bearerToken = token;
+            m_bearer = "Bearer " + token.toUtf8();
+        }
+        request.setHeader("Authorization", m_bearer);
+    }
     if (!request.hasHeader("Content-Type"))
         request.setHeader("Content-Type", "application/json");
     if (!request.hasHeader("Accept"))
