@@ -256,6 +256,12 @@ HttpClient::HttpClient(HttpClientOptions options, QObject *parent)
     , m_nam(new QNetworkAccessManager(this))
 {
     m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    HttpRequest defaults;
+    for (auto it = m_options.headers.cbegin(); it != m_options.headers.cend(); ++it) {
+        if (!defaults.hasHeader(it.key()))
+            defaults.setHeader(it.key(), it.value());
+    }
+    m_defaultHeaders = defaults.headers;
 }
 
 HttpClient::~HttpClient() = default;
@@ -335,9 +341,13 @@ QCoro::Task<HttpOutcome> HttpClient::send(HttpRequest request)
 {
     if (request.baseUrl.isEmpty())
         request.baseUrl = m_options.baseUrl;
-    for (auto it = m_options.headers.cbegin(); it != m_options.headers.cend(); ++it) {
-        if (!request.hasHeader(it.key()))
-            request.setHeader(it.key(), it.value());
+    if (request.headers.isEmpty()) {
+        request.headers = m_defaultHeaders; // shared, as most requests bring none of their own
+    } else {
+        for (auto it = m_options.headers.cbegin(); it != m_options.headers.cend(); ++it) {
+            if (!request.hasHeader(it.key()))
+                request.setHeader(it.key(), it.value());
+        }
     }
     const auto interceptors = m_interceptors;
     for (const auto &i : interceptors)

@@ -25,7 +25,7 @@ class HttpInterceptor;
 // One request of the HTTP client; flags travel with it to its reply or failure.
 struct HttpRequest
 {
-    QByteArray method = "GET";
+    QByteArray method = QByteArrayLiteral("GET");
     QString path;               // relative to baseUrl, or an absolute URL
     QString baseUrl;            // set from the client's options, hooks may change it
     QVariantMap query;
@@ -139,6 +139,8 @@ private:
     HttpClientOptions m_options;
     QNetworkAccessManager *m_nam;
     QList<std::shared_ptr<HttpInterceptor>> m_interceptors;
+    // The options' headers as a request without headers of its own gets them.
+    QMap<QByteArray, QByteArray> m_defaultHeaders;
     struct ResolvedUrl
     {
         QString baseUrl;

@@ -25,12 +25,16 @@ void AuthInterceptor::onRequest(HttpRequest &request)
             m_bearerToken = token;
             m_bearer = "Bearer " + token.toUtf8();
         }
-        request.setHeader("Authorization", m_bearer);
+        static const QByteArray authorization = QByteArrayLiteral("Authorization");
+        request.setHeader(authorization, m_bearer);
     }
-    if (!request.hasHeader("Content-Type"))
-        request.setHeader("Content-Type", "application/json");
-    if (!request.hasHeader("Accept"))
-        request.setHeader("Accept", "application/json");
+    static const QByteArray contentType = QByteArrayLiteral("Content-Type");
+    static const QByteArray accept = QByteArrayLiteral("Accept");
+    static const QByteArray json = QByteArrayLiteral("application/json");
+    if (!request.hasHeader(contentType))
+        request.setHeader(contentType, json);
+    if (!request.hasHeader(accept))
+        request.setHeader(accept, json);
 }
 
 bool AuthInterceptor::tenantsOrigin(const HttpRequest &request)
