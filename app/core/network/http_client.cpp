@@ -328,6 +328,36 @@ QUrl HttpClient::resolvedUrl(const HttpRequest &request)
     return slot.url;
 }
 
+QNetworkRequest HttpClient::networkRequest(const HttpRequest &request, const QUrl &url)
+{
+    // Requests to one address with the same headers share one prepared
+    // QNetworkRequest: setting its headers costs more than comparing them.
+    if (!request.multipart) {
+        for (const PreparedRequest &known : m_prepared) {
+            if (known.ready && known.headers == request.headers && known.url == url)
+                return known.request;
+        }
+    }
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it) {
+        // The multipart body brings its own Content-Type with the boundary.
+        if (request.multipart && it.key() == "Content-Type"
+            && it.value().startsWith("multipart/form-data") && !it.value().contains("boundary"))
+            continue;
+        req.setRawHeader(it.key(), it.value());
+    }
+    if (!request.multipart) {
+        PreparedRequest &slot = m_prepared[m_preparedNext];
+        m_preparedNext = (m_preparedNext + 1) % m_prepared.size();
+        slot.url = url;
+        slot.headers = request.headers;
+        slot.request = req;
+        slot.ready = true;
+    }
+    return req;
+}
+
 QVariant HttpClient::decodeBody(const QByteArray &body, const QByteArray &contentType, bool *malformed)
 {
     if (malformed)
@@ -379,15 +409,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
                                               QDeadlineTimer deadline)
 {
     using Kind = HttpFailure::Kind;
-    QNetworkRequest req(url);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it) {
-        // The multipart body brings its own Content-Type with the boundary.
-        if (request.multipart && it.key() == "Content-Type"
-            && it.value().startsWith("multipart/form-data") && !it.value().contains("boundary"))
-            continue;
-        req.setRawHeader(it.key(), it.value());
-    }
+    QNetworkRequest req = networkRequest(request, url);
 
     QNetworkReply *reply = nullptr;
     bool hasBody = false;

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QMap>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -133,6 +134,8 @@ public:
 private:
     // resolveUrl, remembered for the last few addresses without a query.
     QUrl resolvedUrl(const HttpRequest &request);
+    // The QNetworkRequest for request sent to url, its headers set.
+    QNetworkRequest networkRequest(const HttpRequest &request, const QUrl &url);
     QCoro::Task<HttpOutcome> transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft,
                                       QDeadlineTimer deadline);
 
@@ -149,6 +152,15 @@ private:
     };
     std::array<ResolvedUrl, 8> m_resolved;
     std::size_t m_resolvedNext = 0;
+    struct PreparedRequest
+    {
+        bool ready = false;
+        QUrl url;
+        QMap<QByteArray, QByteArray> headers;
+        QNetworkRequest request;
+    };
+    std::array<PreparedRequest, 4> m_prepared;
+    std::size_t m_preparedNext = 0;
 };
 
 // A hook of the client: adjusts requests, may resolve failures with another reply.
