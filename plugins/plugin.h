@@ -14,4 +14,4 @@ public:
 #define NORVALT_PLUGIN(Name)                                                   \
 public:                                                                        \
     static constexpr const char *kPluginName = #Name;                          \
-    QString pluginName() const override { return QString::fromLatin1(kPluginName); }
+    QString pluginName() const override { return QStringLiteral(#Name); }

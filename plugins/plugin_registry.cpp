@@ -23,6 +23,15 @@ Plugin *PluginRegistry::find(const QString &name) const
     return nullptr;
 }
 
+Plugin *PluginRegistry::find(QLatin1StringView name) const
+{
+    for (const auto &p : m_plugins) {
+        if (p->pluginName() == name)
+            return p.get();
+    }
+    return nullptr;
+}
+
 QStringList PluginRegistry::names() const
 {
     QStringList out;

@@ -15,12 +15,14 @@ public:
     void registerPlugin(std::shared_ptr<Plugin> plugin);
 
     Plugin *find(const QString &name) const;
+    Plugin *find(QLatin1StringView name) const;
 
     // The plug-in registered for interface T (T::kPluginName), or nullptr.
+    // Looked up on every request (the reply limit): no string is built.
     template<typename T>
     T *get() const
     {
-        return dynamic_cast<T *>(find(QString::fromLatin1(T::kPluginName)));
+        return dynamic_cast<T *>(find(QLatin1StringView(T::kPluginName)));
     }
 
     QStringList names() const;

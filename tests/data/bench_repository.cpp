@@ -6,6 +6,9 @@
 // out.
 //
 //   bench_repository [rounds] [blocks]
+//   bench_repository --only bare|repository [requests]
+//       one side alone, no timing: under callgrind, the instructions of two
+//       runs with different counts give the cost of one request.
 #include "api_path.h"
 #include "domain/repository/system_repository.h"
 #include "test_app.h"
@@ -52,8 +55,11 @@ int main(int argc, char *argv[])
         return runServer(argc, argv);
 
     QCoreApplication qapp(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 4000;
-    const int blocks = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 20;
+    const bool only = argc > 2 && qstrcmp(argv[1], "--only") == 0;
+    const bool onlyBare = only && qstrcmp(argv[2], "bare") == 0;
+    const int onlyCount = only && argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 1000;
+    const int rounds = !only && argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 4000;
+    const int blocks = !only && argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 20;
     const int perBlock = std::max(1, rounds / blocks);
 
     QProcess serverProcess;
@@ -87,7 +93,7 @@ int main(int argc, char *argv[])
         QCoro::Task<ApiResult<QVariant>> task = repo->get(path);
         const ApiResult<QVariant> result = co_await std::move(task);
         Q_UNUSED(result);
-        // The client lets its reply go with deleteLater: delete it here, so
+        // Anything the request let go with deleteLater is deleted here, so
         // its cost is not counted in the next request, which may be bare.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
@@ -115,6 +121,19 @@ int main(int argc, char *argv[])
         }
         co_return std::pair<qint64, qint64>(bareNs, repoNs);
     };
+    if (only) {
+        auto side = [&]() -> QCoro::Task<void> {
+            for (int i = 0; i < onlyCount; ++i) {
+                QCoro::Task<void> request = onlyBare ? bareOne() : repositoryOne();
+                co_await std::move(request);
+            }
+        };
+        QCoro::waitFor(side());
+        serverProcess.kill();
+        serverProcess.waitForFinished();
+        std::printf("%d requests, %s only\n", onlyCount, onlyBare ? "bare" : "repository");
+        return 0;
+    }
     // Warm both paths (connections, parsers), then measure.
     QCoro::waitFor(block(perBlock));
     std::vector<double> bareUs, repoUs, ratios;

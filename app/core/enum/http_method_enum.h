@@ -4,14 +4,15 @@
 
 enum class HttpMethodE { get, post, put, delete_, patch };
 
+// Static text: naming a verb allocates nothing.
 inline QByteArray httpVerb(HttpMethodE method)
 {
     switch (method) {
-    case HttpMethodE::get: return "GET";
-    case HttpMethodE::post: return "POST";
-    case HttpMethodE::put: return "PUT";
-    case HttpMethodE::delete_: return "DELETE";
-    case HttpMethodE::patch: return "PATCH";
+    case HttpMethodE::get: return QByteArrayLiteral("GET");
+    case HttpMethodE::post: return QByteArrayLiteral("POST");
+    case HttpMethodE::put: return QByteArrayLiteral("PUT");
+    case HttpMethodE::delete_: return QByteArrayLiteral("DELETE");
+    case HttpMethodE::patch: return QByteArrayLiteral("PATCH");
     }
-    return "GET";
+    return QByteArrayLiteral("GET");
 }

@@ -57,11 +57,12 @@ constexpr int kJsonReplyRowRename = 2;
 
 struct JsonReplyKey
 {
-    std::string_view bytes; // as sent, in the document
+    std::string_view bytes; // as sent, kept by the key table
     QString raw;
     QString camel; // equal to raw when nothing is renamed
     bool snake = false;
-    std::string_view lastBytes; // the key's previous text value, in the document
+    std::string_view lastBytes; // the key's previous text value, in document lastDocument
+    quint64 lastDocument = 0;
     QString lastText;
 };
 
@@ -83,6 +84,75 @@ struct JsonReplyShapeSlot
     const JsonReplyShape *shape = nullptr;
 };
 
+constexpr std::size_t kJsonReplyShapeSlots = 16;
+
+struct JsonReplyKeyHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const noexcept { return std::hash<std::string_view>()(bytes); }
+};
+
+// What the builder learns from a document and the next one reuses: replies
+// come back with the same keys and the same kinds of maps, so a key is
+// converted and a shape worked out once per thread, not once per reply.
+struct JsonReplyTables
+{
+    // Past this many keys the tables start again (checked between documents,
+    // never while one is built): odd replies cannot grow them for good.
+    static constexpr std::size_t kMaxKeys = 4096;
+
+    std::vector<std::vector<int>> expected; // by context + 1: the keys last seen there
+    std::vector<int> fieldIds;
+    std::vector<QVariant> fieldValues;
+    std::unordered_map<std::string, int, JsonReplyKeyHash, std::equal_to<>> keyIds; // owns the keys' bytes
+    std::vector<JsonReplyKey> keys;
+    std::unordered_map<std::string, JsonReplyShape> shapes;
+    std::string shapeKey;
+    JsonReplyShapeSlot shapeSlots[kJsonReplyShapeSlots];
+    quint64 document = 0; // the document being built, for the keys' last values
+    bool busy = false;
+
+    void startDocument()
+    {
+        if (keys.size() > kMaxKeys) {
+            expected.clear();
+            keyIds.clear();
+            keys.clear();
+            shapes.clear();
+            for (JsonReplyShapeSlot &slot : shapeSlots)
+                slot = JsonReplyShapeSlot();
+        }
+        ++document;
+    }
+};
+
+// The calling thread's tables; fresh ones when they are in use already.
+class JsonReplyTablesLease
+{
+public:
+    JsonReplyTablesLease()
+    {
+        thread_local JsonReplyTables kept;
+        if (!kept.busy) {
+            m_tables = &kept;
+        } else {
+            m_own = std::make_unique<JsonReplyTables>();
+            m_tables = m_own.get();
+        }
+        m_tables->busy = true;
+        m_tables->startDocument();
+    }
+    ~JsonReplyTablesLease() { m_tables->busy = false; }
+    JsonReplyTablesLease(const JsonReplyTablesLease &) = delete;
+    JsonReplyTablesLease &operator=(const JsonReplyTablesLease &) = delete;
+
+    JsonReplyTables &tables() { return *m_tables; }
+
+private:
+    std::unique_ptr<JsonReplyTables> m_own;
+    JsonReplyTables *m_tables = nullptr;
+};
+
 // Builds the records from a parsed document. Each distinct key is converted
 // to a QString once and shared by every map that has it; the order a map's
 // keys are inserted in is worked out once per distinct key sequence, so rows
@@ -90,6 +160,19 @@ struct JsonReplyShapeSlot
 class JsonReplyBuilder
 {
 public:
+    explicit JsonReplyBuilder(JsonReplyTables &tables)
+        : m_expected(tables.expected)
+        , m_fieldIds(tables.fieldIds)
+        , m_fieldValues(tables.fieldValues)
+        , m_keyIds(tables.keyIds)
+        , m_keys(tables.keys)
+        , m_shapes(tables.shapes)
+        , m_shapeKey(tables.shapeKey)
+        , m_slots(tables.shapeSlots)
+        , m_document(tables.document)
+    {
+    }
+
     // renameDepth: how many levels of maps, from this one down, get camelCase
     // keys; 0 keeps the keys as sent. context: the key the value sits under
     // (-1 for none), where a map's keys are expected as last time.
@@ -222,9 +305,10 @@ private:
         if (element.get(bytes) != simdjson::SUCCESS)
             return value(element, 0, -1);
         JsonReplyKey &key = m_keys[std::size_t(keyId)];
-        if (key.lastBytes.data() && key.lastBytes == bytes)
+        if (key.lastDocument == m_document && key.lastBytes == bytes)
             return key.lastText;
         key.lastBytes = bytes;
+        key.lastDocument = m_document;
         key.lastText = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
         return key.lastText;
     }
@@ -242,14 +326,14 @@ private:
         const auto found = m_keyIds.find(bytes);
         if (found != m_keyIds.end())
             return found->second;
+        const int id = int(m_keys.size());
+        const auto added = m_keyIds.emplace(std::string(bytes), id).first;
         JsonReplyKey key;
-        key.bytes = bytes;
+        key.bytes = added->first; // map nodes stay put: the view outlives rehashing
         key.raw = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
         key.snake = key.raw.contains(u'_');
         key.camel = key.snake ? systemToCamelKey(key.raw) : key.raw;
-        const int id = int(m_keys.size());
         m_keys.push_back(std::move(key));
-        m_keyIds.emplace(bytes, id);
         return id;
     }
 
@@ -262,7 +346,7 @@ private:
         // shape is kept per first key before the lookup by the whole sequence.
         if (count == 0)
             return m_noFields;
-        JsonReplyShapeSlot &slot = m_slots[std::size_t(ids[0] * 2 + (rename ? 1 : 0)) % std::size(m_slots)];
+        JsonReplyShapeSlot &slot = m_slots[std::size_t(ids[0] * 2 + (rename ? 1 : 0)) % kJsonReplyShapeSlots];
         if (slot.shape && slot.rename == rename && slot.ids.size() == std::size_t(count)
             && std::equal(slot.ids.cbegin(), slot.ids.cend(), ids))
             return *slot.shape;
@@ -272,8 +356,8 @@ private:
         if (found == m_shapes.end()) {
             if (m_shapes.size() >= 1024) { // bounded: odd replies cannot grow it
                 m_shapes.clear();
-                for (JsonReplyShapeSlot &emptied : m_slots)
-                    emptied.shape = nullptr;
+                for (std::size_t i = 0; i < kJsonReplyShapeSlots; ++i)
+                    m_slots[i].shape = nullptr;
             }
             JsonReplyShape shape;
             shape.order = computeOrder(ids, count, rename);
@@ -324,14 +408,15 @@ private:
         return order;
     }
 
-    std::vector<std::vector<int>> m_expected; // by context + 1: the keys last seen there
-    std::vector<int> m_fieldIds;
-    std::vector<QVariant> m_fieldValues;
-    std::unordered_map<std::string_view, int> m_keyIds; // views into the parsed document
-    std::vector<JsonReplyKey> m_keys;
-    std::unordered_map<std::string, JsonReplyShape> m_shapes;
-    std::string m_shapeKey;
-    JsonReplyShapeSlot m_slots[16];
+    std::vector<std::vector<int>> &m_expected;
+    std::vector<int> &m_fieldIds;
+    std::vector<QVariant> &m_fieldValues;
+    std::unordered_map<std::string, int, JsonReplyKeyHash, std::equal_to<>> &m_keyIds;
+    std::vector<JsonReplyKey> &m_keys;
+    std::unordered_map<std::string, JsonReplyShape> &m_shapes;
+    std::string &m_shapeKey;
+    JsonReplyShapeSlot *m_slots;
+    const quint64 m_document;
     const JsonReplyShape m_noFields;
 };
 
@@ -364,7 +449,8 @@ struct JsonReplyRowRuns
 
     void work()
     {
-        JsonReplyBuilder builder;
+        JsonReplyTablesLease lease;
+        JsonReplyBuilder builder(lease.tables());
         for (std::size_t run = next.fetch_add(1); run < runs; run = next.fetch_add(1)) {
             const std::size_t end = std::min(items.size(), (run + 1) * kJsonReplyRowsPerRun);
             for (std::size_t i = run * kJsonReplyRowsPerRun; i < end; ++i) {
@@ -382,7 +468,8 @@ struct JsonReplyRowRuns
 QList<QVariantMap> jsonReplyRows(sj::array array)
 {
     if (array.size() < kJsonReplyParallelRows) {
-        JsonReplyBuilder builder;
+        JsonReplyTablesLease lease;
+        JsonReplyBuilder builder(lease.tables());
         return builder.rows(array);
     }
     // Helpers that start after the last run was taken find nothing left to
@@ -475,7 +562,8 @@ QVariant jsonDecodeReply(const QByteArray &body, bool *malformed)
         return {};
     QVariant out;
     const bool parsed = jsonReplyParse(body, [&out](sj::element root) {
-        JsonReplyBuilder builder;
+        JsonReplyTablesLease lease;
+        JsonReplyBuilder builder(lease.tables());
         out = builder.value(root, 0, -1);
     });
     if (!parsed)

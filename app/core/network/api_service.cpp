@@ -6,6 +6,21 @@
 #include <QCoroTimer>
 #include <QTimer>
 
+namespace {
+// The verb as the log shows it, without building the text per request.
+QString verbText(HttpMethodE method)
+{
+    switch (method) {
+    case HttpMethodE::get: return QStringLiteral("GET");
+    case HttpMethodE::post: return QStringLiteral("POST");
+    case HttpMethodE::put: return QStringLiteral("PUT");
+    case HttpMethodE::delete_: return QStringLiteral("DELETE");
+    case HttpMethodE::patch: return QStringLiteral("PATCH");
+    }
+    return QString::fromLatin1(httpVerb(method));
+}
+} // namespace
+
 ApiService::ApiService(std::shared_ptr<HttpClient> client)
     : m_client(std::move(client))
 {
@@ -54,7 +69,7 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
         }
         if (outcome.ok()) {
             const HttpResponse &response = *outcome.response;
-            LogService::logApi(path, QString::fromLatin1(verb), response.status);
+            LogService::logApi(path, verbText(method), response.status);
             if (response.hasBody())
                 co_return ApiResult<QVariant>(response.data);
             co_return ErrorResponse::withMessage(QStringLiteral("Empty response from server"),

@@ -152,6 +152,23 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form, bool once, QString *re
     }
     return multi.release();
 }
+
+// Resumes the awaiting coroutine once the reply has finished, from the event
+// loop (queued), never inside the reply's own signal: the reply is let go
+// with deleteLater and is not touched again by the network stack's
+// frames. A reply destroyed unfinished leaves the coroutine suspended, as
+// any awaited signal of a destroyed object does.
+struct ReplyFinished
+{
+    QNetworkReply *reply;
+    bool await_ready() const noexcept { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        QObject::connect(reply, &QNetworkReply::finished, reply, [awaiting] { awaiting.resume(); },
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
+    void await_resume() const noexcept {}
+};
 } // namespace
 
 bool HttpClient::isSameOrigin(const QUrl &a, const QUrl &b)
@@ -239,6 +256,12 @@ HttpClient::HttpClient(HttpClientOptions options, QObject *parent)
     , m_nam(new QNetworkAccessManager(this))
 {
     m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    HttpRequest defaults;
+    for (auto it = m_options.headers.cbegin(); it != m_options.headers.cend(); ++it) {
+        if (!defaults.hasHeader(it.key()))
+            defaults.setHeader(it.key(), it.value());
+    }
+    m_defaultHeaders = defaults.headers;
 }
 
 HttpClient::~HttpClient() = default;
@@ -287,6 +310,54 @@ QUrl HttpClient::resolveUrl(const HttpRequest &request)
     return url;
 }
 
+QUrl HttpClient::resolvedUrl(const HttpRequest &request)
+{
+    // A page asks the same few paths again and again: parsing the address
+    // each time costs more than the rest of the request's set-up.
+    if (!request.query.isEmpty())
+        return resolveUrl(request);
+    for (const ResolvedUrl &known : m_resolved) {
+        if (!known.url.isEmpty() && known.path == request.path && known.baseUrl == request.baseUrl)
+            return known.url;
+    }
+    ResolvedUrl &slot = m_resolved[m_resolvedNext];
+    m_resolvedNext = (m_resolvedNext + 1) % m_resolved.size();
+    slot.baseUrl = request.baseUrl;
+    slot.path = request.path;
+    slot.url = resolveUrl(request);
+    return slot.url;
+}
+
+QNetworkRequest HttpClient::networkRequest(const HttpRequest &request, const QUrl &url)
+{
+    // Requests to one address with the same headers share one prepared
+    // QNetworkRequest: setting its headers costs more than comparing them.
+    if (!request.multipart) {
+        for (const PreparedRequest &known : m_prepared) {
+            if (known.ready && known.headers == request.headers && known.url == url)
+                return known.request;
+        }
+    }
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it) {
+        // The multipart body brings its own Content-Type with the boundary.
+        if (request.multipart && it.key() == "Content-Type"
+            && it.value().startsWith("multipart/form-data") && !it.value().contains("boundary"))
+            continue;
+        req.setRawHeader(it.key(), it.value());
+    }
+    if (!request.multipart) {
+        PreparedRequest &slot = m_prepared[m_preparedNext];
+        m_preparedNext = (m_preparedNext + 1) % m_prepared.size();
+        slot.url = url;
+        slot.headers = request.headers;
+        slot.request = req;
+        slot.ready = true;
+    }
+    return req;
+}
+
 QVariant HttpClient::decodeBody(const QByteArray &body, const QByteArray &contentType, bool *malformed)
 {
     if (malformed)
@@ -300,14 +371,18 @@ QCoro::Task<HttpOutcome> HttpClient::send(HttpRequest request)
 {
     if (request.baseUrl.isEmpty())
         request.baseUrl = m_options.baseUrl;
-    for (auto it = m_options.headers.cbegin(); it != m_options.headers.cend(); ++it) {
-        if (!request.hasHeader(it.key()))
-            request.setHeader(it.key(), it.value());
+    if (request.headers.isEmpty()) {
+        request.headers = m_defaultHeaders; // shared, as most requests bring none of their own
+    } else {
+        for (auto it = m_options.headers.cbegin(); it != m_options.headers.cend(); ++it) {
+            if (!request.hasHeader(it.key()))
+                request.setHeader(it.key(), it.value());
+        }
     }
     const auto interceptors = m_interceptors;
     for (const auto &i : interceptors)
         i->onRequest(request);
-    const QUrl url = resolveUrl(request);
+    const QUrl url = resolvedUrl(request);
     HttpOutcome outcome = co_await transfer(request, url, 5, deadlineFor(m_options));
     for (const auto &i : interceptors) {
         if (outcome.ok())
@@ -326,7 +401,7 @@ QCoro::Task<HttpOutcome> HttpClient::sendRaw(HttpRequest request)
         if (!request.hasHeader(it.key()))
             request.setHeader(it.key(), it.value());
     }
-    const QUrl url = resolveUrl(request);
+    const QUrl url = resolvedUrl(request);
     co_return co_await transfer(request, url, 5, deadlineFor(m_options));
 }
 
@@ -334,15 +409,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
                                               QDeadlineTimer deadline)
 {
     using Kind = HttpFailure::Kind;
-    QNetworkRequest req(url);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it) {
-        // The multipart body brings its own Content-Type with the boundary.
-        if (request.multipart && it.key() == "Content-Type"
-            && it.value().startsWith("multipart/form-data") && !it.value().contains("boundary"))
-            continue;
-        req.setRawHeader(it.key(), it.value());
-    }
+    QNetworkRequest req = networkRequest(request, url);
 
     QNetworkReply *reply = nullptr;
     bool hasBody = false;
@@ -388,7 +455,21 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
     } else {
         reply = m_nam->sendCustomRequest(req, request.method);
     }
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    // A finished reply is deleted at once (the exchange resumes from the
+    // event loop, outside the reply's own signals); one let go unfinished
+    // may be inside such a signal, so it goes with deleteLater.
+    struct ReplyRelease
+    {
+        bool finished = false;
+        void operator()(QNetworkReply *r) const
+        {
+            if (finished)
+                delete r;
+            else
+                r->deleteLater();
+        }
+    };
+    std::unique_ptr<QNetworkReply, ReplyRelease> guard(reply);
 
     enum class Phase { Connect, Send, Receive };
     struct Watch
@@ -410,20 +491,32 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
     // Progress within a phase only restarts the clock of the last activity;
     // when the timer fires it waits out what is left from there, so a chunk
     // costs no timer restart.
+    // A timer firing early only looks again, so a phase change keeps a
+    // running timer that fires no later than the new phase needs: a request
+    // starts its timer once, not again when it has been sent.
     QTimer timer;
     timer.setSingleShot(true);
     QElapsedTimer activity;
     activity.start();
-    const auto schedule = [&](qint64 phaseLeft) {
+    QElapsedTimer clock; // when the running timer fires, on this clock
+    clock.start();
+    qint64 firesAt = 0;
+    const auto schedule = [&](qint64 phaseLeft, bool keepSooner) {
         qint64 wait = phaseLeft;
         if (!deadline.isForever()) {
             const qint64 left = std::max<qint64>(deadline.remainingTime(), 0);
             wait = wait < 0 ? left : std::min(wait, left);
         }
-        if (wait < 0)
+        if (wait < 0) {
             timer.stop();
-        else
-            timer.start(int(std::min<qint64>(wait, std::numeric_limits<int>::max())));
+            return;
+        }
+        wait = std::min<qint64>(wait, std::numeric_limits<int>::max());
+        const qint64 now = clock.elapsed();
+        if (keepSooner && timer.isActive() && firesAt <= now + wait)
+            return;
+        firesAt = now + wait;
+        timer.start(int(wait));
     };
     const auto arm = [&](Phase phase) {
         activity.restart();
@@ -431,7 +524,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
             return;
         watch.phase = phase;
         const qint64 ms = phaseLimit(phase);
-        schedule(ms > 0 ? ms : -1);
+        schedule(ms > 0 ? ms : -1, true);
     };
     QObject::connect(&timer, &QTimer::timeout, reply, [&] {
         if (deadline.hasExpired()) {
@@ -449,7 +542,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
             reply->abort();
             return;
         }
-        schedule(left);
+        schedule(left, false);
     });
     const auto stopTooLarge = [&] {
         if (watch.tooLarge)
@@ -488,9 +581,11 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
                              report(received, total);
                      });
     watch.phase = Phase::Connect;
-    schedule(phaseLimit(Phase::Connect) > 0 ? phaseLimit(Phase::Connect) : -1);
+    schedule(phaseLimit(Phase::Connect) > 0 ? phaseLimit(Phase::Connect) : -1, false);
 
-    co_await qCoro(reply).waitForFinished();
+    ReplyFinished finished{reply};
+    co_await finished;
+    guard.get_deleter().finished = true;
     timer.stop();
 
     HttpOutcome outcome;

@@ -7,12 +7,14 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QMap>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -24,7 +26,7 @@ class HttpInterceptor;
 // One request of the HTTP client; flags travel with it to its reply or failure.
 struct HttpRequest
 {
-    QByteArray method = "GET";
+    QByteArray method = QByteArrayLiteral("GET");
     QString path;               // relative to baseUrl, or an absolute URL
     QString baseUrl;            // set from the client's options, hooks may change it
     QVariantMap query;
@@ -130,12 +132,35 @@ public:
     static bool mayFollowRedirect(const HttpRequest &request, const QUrl &from, const QUrl &to);
 
 private:
+    // resolveUrl, remembered for the last few addresses without a query.
+    QUrl resolvedUrl(const HttpRequest &request);
+    // The QNetworkRequest for request sent to url, its headers set.
+    QNetworkRequest networkRequest(const HttpRequest &request, const QUrl &url);
     QCoro::Task<HttpOutcome> transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft,
                                       QDeadlineTimer deadline);
 
     HttpClientOptions m_options;
     QNetworkAccessManager *m_nam;
     QList<std::shared_ptr<HttpInterceptor>> m_interceptors;
+    // The options' headers as a request without headers of its own gets them.
+    QMap<QByteArray, QByteArray> m_defaultHeaders;
+    struct ResolvedUrl
+    {
+        QString baseUrl;
+        QString path;
+        QUrl url;
+    };
+    std::array<ResolvedUrl, 8> m_resolved;
+    std::size_t m_resolvedNext = 0;
+    struct PreparedRequest
+    {
+        bool ready = false;
+        QUrl url;
+        QMap<QByteArray, QByteArray> headers;
+        QNetworkRequest request;
+    };
+    std::array<PreparedRequest, 4> m_prepared;
+    std::size_t m_preparedNext = 0;
 };
 
 // A hook of the client: adjusts requests, may resolve failures with another reply.

@@ -18,12 +18,12 @@ SystemRepositoryImpl::SystemRepositoryImpl(std::shared_ptr<SystemRemoteDataSourc
 
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::get(QString path, QVariantMap query)
 {
-    return m_remote->get(path, query);
+    return m_remote->get(std::move(path), std::move(query));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::getRows(QString path, QVariantMap query)
 {
-    return m_remote->getRows(path, query);
+    return m_remote->getRows(std::move(path), std::move(query));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::post(QString path, QVariant data)

@@ -10,7 +10,8 @@ AuthInterceptor::AuthInterceptor(std::shared_ptr<SessionStore> session)
 void AuthInterceptor::onRequest(HttpRequest &request)
 {
     // The session the request goes out under: a 401 it earns belongs to that session only.
-    request.extra.insert(QLatin1String(kSessionGenerationFlag), m_session->generation());
+    static const QString generationFlag = QLatin1String(kSessionGenerationFlag);
+    request.extra.insert(generationFlag, m_session->generation());
     if (m_session->baseUrl && !m_session->baseUrl->isEmpty())
         request.baseUrl = *m_session->baseUrl;
     const bool noToken = request.path.contains(QLatin1String("/auth/login"))
@@ -18,12 +19,22 @@ void AuthInterceptor::onRequest(HttpRequest &request)
         || request.path.contains(QLatin1String("/auth/branding"));
     // An absolute URL of another origin is not the tenant's: the token stays home.
     const bool tenants = tenantsOrigin(request);
-    if (!noToken && tenants && m_session->accessToken && !m_session->accessToken->isEmpty())
-        request.setHeader("Authorization", "Bearer " + m_session->accessToken->toUtf8());
-    if (!request.hasHeader("Content-Type"))
-        request.setHeader("Content-Type", "application/json");
-    if (!request.hasHeader("Accept"))
-        request.setHeader("Accept", "application/json");
+    if (!noToken && tenants && m_session->accessToken && !m_session->accessToken->isEmpty()) {
+        const QString &token = *m_session->accessToken;
+        if (m_bearer.isNull() || m_bearerToken != token) {
+            m_bearerToken = token;
+            m_bearer = "Bearer " + token.toUtf8();
+        }
+        static const QByteArray authorization = QByteArrayLiteral("Authorization");
+        request.setHeader(authorization, m_bearer);
+    }
+    static const QByteArray contentType = QByteArrayLiteral("Content-Type");
+    static const QByteArray accept = QByteArrayLiteral("Accept");
+    static const QByteArray json = QByteArrayLiteral("application/json");
+    if (!request.hasHeader(contentType))
+        request.setHeader(contentType, json);
+    if (!request.hasHeader(accept))
+        request.setHeader(accept, json);
 }
 
 bool AuthInterceptor::tenantsOrigin(const HttpRequest &request)

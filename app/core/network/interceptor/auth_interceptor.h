@@ -22,4 +22,7 @@ private:
     // out once per address rather than from two parsed URLs per request.
     QString m_originBase;
     bool m_originBaseSame = false;
+    // The Authorization value of the last token, rebuilt when the token changes.
+    QString m_bearerToken;
+    QByteArray m_bearer;
 };

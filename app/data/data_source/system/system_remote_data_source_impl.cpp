@@ -10,17 +10,18 @@ SystemRemoteDataSourceImpl::SystemRemoteDataSourceImpl(std::shared_ptr<ApiServic
 {
 }
 
+// The reads hand on the request's own task: a frame of their own per call
+// would only await it.
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::get(QString path, QVariantMap query)
 {
-    const RequestOptions options;
-    co_return co_await m_api->request(HttpMethodE::get, path, std::nullopt, options, query);
+    return m_api->request(HttpMethodE::get, std::move(path), std::nullopt, RequestOptions(), std::move(query));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::getRows(QString path, QVariantMap query)
 {
     RequestOptions options;
     options.rows = true;
-    co_return co_await m_api->request(HttpMethodE::get, path, std::nullopt, options, query);
+    return m_api->request(HttpMethodE::get, std::move(path), std::nullopt, std::move(options), std::move(query));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::post(QString path, QVariant data)
