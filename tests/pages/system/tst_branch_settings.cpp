@@ -293,6 +293,8 @@ void TstBranchSettings::withoutAccountBothStatusButtonsSend()
     QCOMPARE(page->accountOpenDateLabel()->text(), QStringLiteral("\u2014"));
     QTest::mouseClick(page->activateButton(), Qt::LeftButton);
     QTRY_COMPARE(m_app->server.count("GET", kFull), 1);
+    // The reload's answer read and the page free again before the next press.
+    QTRY_VERIFY(page->deactivateButton()->isEnabled());
     QTest::mouseClick(page->deactivateButton(), Qt::LeftButton);
     QTRY_COMPARE(m_app->server.count("GET", kFull), 2);
     const QList<RecordedRequest> sent = m_app->server.requests("PATCH", kStatus);

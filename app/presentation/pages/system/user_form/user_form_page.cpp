@@ -370,7 +370,8 @@ void UserFormPage::render()
         PermissionGate *old = m_saveGate;
         m_saveGate = new PermissionGate(UserFormController::kResource,
                                         m_gateForNew ? QStringLiteral("create") : QStringLiteral("update"), m_save);
-        m_saveSlot->layout()->replaceWidget(old, m_saveGate);
+        // The layout hands back the old item, which is ours to delete.
+        delete m_saveSlot->layout()->replaceWidget(old, m_saveGate);
         old->deleteLater();
     }
 
