@@ -204,10 +204,13 @@ private slots:
 
         content->setMinimumWidth(420);
         QTRY_COMPARE(panel->width(), 420);
-        // At the end of the reading direction.
-        const QRect box(panel->mapTo(&shell, QPoint(0, 0)), panel->size());
-        const QRect form(sections->mapTo(&shell, QPoint(0, 0)), sections->size());
-        QVERIFY(direction == Qt::RightToLeft ? box.right() < form.left() : box.left() > form.right());
+        // At the end of the reading direction, once the form has moved over.
+        const auto atTheEnd = [&] {
+            const QRect box(panel->mapTo(&shell, QPoint(0, 0)), panel->size());
+            const QRect form(sections->mapTo(&shell, QPoint(0, 0)), sections->size());
+            return direction == Qt::RightToLeft ? box.right() < form.left() : box.left() > form.right();
+        };
+        QTRY_VERIFY(atTheEnd());
 
         content->setMinimumWidth(100);
         QTRY_COMPARE(panel->width(), OpsFormShell::kSidePanelWidth);

@@ -388,8 +388,9 @@ void TstTransferToAccount::assetsNeedACheque()
     QVERIFY(!body.contains("secretDesc"));
     QVERIFY(!body.contains("revenue"));
 
-    // A cash transfer sends its cost and no cheque.
+    // A cash transfer sends its cost and no cheque (typed once the new voucher is ready).
     QTRY_VERIFY(!c->isEdit());
+    QTRY_VERIFY(!c->busy() && !c->loading() && c->entryEnabled());
     QVERIFY(chooseReason(QStringLiteral("Cash transfer")));
     QTRY_COMPARE(c->fields(Controller::assets).reason, 0);
     QVERIFY(choose(set()->firstParty()->select(), QStringLiteral("Cash box")));
