@@ -1,5 +1,6 @@
 #include "presentation/widgets/amount_text.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "presentation/widgets/typed_number.h"
 
 #include <QLocale>
@@ -85,7 +86,8 @@ QString partInLocaleDigits(const QString &text, const QString &zero)
         return text;
     // A plain number ("1,250.5") takes the language's separators too.
     static const QRegularExpression plainNumber(QStringLiteral("^[-+]?[0-9][0-9,]*(\\.[0-9]+)?$"));
-    const bool number = plainNumber.match(text).hasMatch();
+    if (!plainNumber.match(text).hasMatch())
+        return CalendarPrefs::localeDigits(text);
     const QLocale locale;
     QString shown;
     shown.reserve(text.size());
@@ -93,12 +95,12 @@ QString partInLocaleDigits(const QString &text, const QString &zero)
     for (const QChar c : text) {
         if (c >= u'0' && c <= u'9')
             shown += QChar(char16_t(base + (c.unicode() - u'0')));
-        else if (number && c == u',')
+        else if (c == u',')
             shown += locale.groupSeparator();
-        else if (number && c == u'.')
+        else if (c == u'.')
             shown += locale.decimalPoint();
         else
-            shown += c;
+            shown += c; // the sign
     }
     return shown;
 }
