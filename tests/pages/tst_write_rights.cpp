@@ -32,13 +32,12 @@ namespace {
 // form shows it as saved, with Save (update) and Delete.
 constexpr qint64 kStored = 4242;
 
-// The journal voucher is not built yet: its route opens a placeholder.
 QStringList voucherRoutes()
 {
     return CashChequeRoutes::voucherForms() + BanksRoutes::voucherForms() + TransfersRoutes::voucherForms()
            + BanksRoutes::transferRequestForms()
            + TradingRoutes::voucherForms() + RemittancesRoutes::voucherForms() + OrdersRoutes::voucherForms()
-           + CustomersRoutes::voucherForms();
+           + CustomersRoutes::voucherForms() + JournalRoutes::voucherForms();
 }
 
 QStringList registerRoutes()
@@ -157,7 +156,7 @@ void TstWriteRights::initTestCase()
 {
     QVERIFY(window.open());
     window.root().resize(1280, 800);
-    QCOMPARE(voucherRoutes().size(), 19);
+    QCOMPARE(voucherRoutes().size(), 20);
     QStringList table;
     for (const RouteEntry &entry : AppPages::pages())
         table << entry.name;

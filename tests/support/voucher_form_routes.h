@@ -9,6 +9,7 @@
 #include "presentation/pages/banks/banks_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/customers/customers_routes.h"
+#include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
@@ -329,6 +330,12 @@ inline const QList<VoucherFormRoute> &all()
          {chooseRow(QStringLiteral("Account *")), typeText(amountRequired, QStringLiteral("1234")),
           pressNamed(QStringLiteral("commissionAddLine"))},
          QString(), QString(), {}, {}, {}},
+        {"journal voucher", JournalRoutes::journalVoucher, QStringLiteral("/journals"), QStringLiteral("jvOpenNewSwitch"),
+         {typeText(QStringLiteral("Subject *"), QStringLiteral("Rent 1234")), chooseRow(QStringLiteral("Currency *")),
+          chooseRow(QStringLiteral("Account *"), 0), typeText(QStringLiteral("Debit"), QStringLiteral("1234")),
+          pressNamed(QStringLiteral("jvAddRow")), chooseRow(QStringLiteral("Account *"), 1),
+          typeText(QStringLiteral("Credit"), QStringLiteral("1234")), pressNamed(QStringLiteral("jvAddRow"))},
+         QStringLiteral("Subject *"), QStringLiteral("Rent 1234"), {}, "POST", api("/reports/render-tabular")},
     };
     return routes;
 }

@@ -80,9 +80,10 @@ void JournalTotals::setTotals(double totalDebit, double totalCredit, bool balanc
         return;
     const QColor color = balanced ? dcCreditColor : dcDebitColor;
     m_balance->setStyleSheet(colored(color));
-    // The box takes the balance's colour, faintly.
+    // The box takes the balance's colour, faintly enough that the figures keep
+    // their contrast on the read-only surface too.
     QColor tint = color;
-    tint.setAlphaF(0.08);
+    tint.setAlphaF(0.04);
     setStyleSheet(QStringLiteral("#jvTotals { border-radius: 8px; background: rgba(%1, %2, %3, %4); }")
                       .arg(tint.red())
                       .arg(tint.green())
