@@ -91,6 +91,7 @@ private slots:
     void newBackupIgnoresASecondPress();
     void failedNewBackupWithEmptyHistoryShowsTheErrorBody();
     void restoreFromHistoryAsksWithTheName();
+    void restoresIgnorePressesWhileOneRuns();
     void restoreFromFileTakesOnlyDumps_data();
     void restoreFromFileTakesOnlyDumps();
     void downloadIsSavedUnderItsBaseNameInThePrivateFolder();
@@ -284,19 +285,30 @@ void TstBackup::actionsNeedAUsableRow_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("selected");
-    QTest::newRow("download, nothing selected") << "backupDownload" << -1;
-    QTest::newRow("download, unusable row") << "backupDownload" << 1;
-    QTest::newRow("restore, nothing selected") << "backupRestoreHistory" << -1;
-    QTest::newRow("restore, unusable row") << "backupRestoreHistory" << 1;
+    QTest::addColumn<QJsonArray>("rows");
+    // Usable on the server, but with no name a file could be saved under.
+    const auto named = [](const QString &baseName) {
+        return QJsonArray{QJsonObject{{"filename", "d.dump"}, {"baseName", baseName}, {"success", true}, {"usable", true}}};
+    };
+    QTest::newRow("download, nothing selected") << "backupDownload" << -1 << kRows;
+    QTest::newRow("download, unusable row") << "backupDownload" << 1 << kRows;
+    QTest::newRow("download, server name ..") << "backupDownload" << 0 << named("..");
+    QTest::newRow("download, server name .") << "backupDownload" << 0 << named("dir/.");
+    QTest::newRow("download, no server name") << "backupDownload" << 0 << named("");
+    QTest::newRow("restore, nothing selected") << "backupRestoreHistory" << -1 << kRows;
+    QTest::newRow("restore, unusable row") << "backupRestoreHistory" << 1 << kRows;
+    QTest::newRow("restore, no server name") << "backupRestoreHistory" << 0 << named("");
 }
 
 void TstBackup::actionsNeedAUsableRow()
 {
     QFETCH(QString, button);
     QFETCH(int, selected);
+    QFETCH(QJsonArray, rows);
+    m_app->server.setRoute("GET", kHistory, FakeReply::json(rows));
     BackupPage *page = open();
     QVERIFY(page);
-    QTRY_COMPARE(page->historyList()->cards()->rowCount(), 3);
+    QTRY_COMPARE(page->historyList()->cards()->rowCount(), int(rows.size()));
     if (selected >= 0)
         pressRow(page->historyList(), selected);
     QCOMPARE(page->controller()->selectedRow().has_value(), selected >= 0);
@@ -390,6 +402,42 @@ void TstBackup::restoreFromHistoryAsksWithTheName()
     QTRY_COMPARE(m_app->server.count("POST", kRestore), 1);
     QCOMPARE(m_app->server.requests("POST", kRestore).last().json().toObject(),
              (QJsonObject{{"file", "a.dump"}, {"confirm", true}}));
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Restore finished; please reload the page")));
+}
+
+void TstBackup::restoresIgnorePressesWhileOneRuns()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.dump"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("PGDMP");
+    file.close();
+    m_app->plugins.filePicker->nextAnswer = {path};
+    BackupPage *page = open();
+    QVERIFY(page);
+    QTRY_COMPARE(page->historyList()->cards()->rowCount(), 3);
+    pressRow(page->historyList(), 0);
+    FakeHold hold = m_app->server.hold("POST", kRestore);
+    std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
+    QTest::mouseClick(page->restoreHistoryButton(), Qt::LeftButton);
+    QTRY_COMPARE(hold.caught(), 1);
+    QVERIFY(*answered);
+    QVERIFY(page->controller()->working());
+    // While it runs: no second restore, no picker, no question, no download.
+    m_app->plugins.filePicker->lastExtensions.clear();
+    QTest::mouseClick(page->restoreHistoryButton(), Qt::LeftButton);
+    QTest::mouseClick(page->restoreFileButton(), Qt::LeftButton);
+    QTest::mouseClick(page->downloadButton(), Qt::LeftButton);
+    QVERIFY(m_app->requestBarrier());
+    QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
+    QVERIFY(m_app->plugins.filePicker->lastExtensions.isEmpty());
+    hold.release();
+    QTRY_VERIFY(!page->controller()->working());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("POST", kRestore), 1);
+    QCOMPARE(m_app->server.count("POST", kUpload), 0);
+    QCOMPARE(m_app->server.count("GET", kDownload), 0);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Restore finished; please reload the page")));
 }
 

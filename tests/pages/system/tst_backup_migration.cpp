@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,6 +91,7 @@ private slots:
     void importAsksBeforeTheWipe();
     void latePreviewOfAnEarlierFileIsDropped();
     void importRefusedWithoutTheRight();
+    void figuresInPersianDigits();
 
 private:
     BackupPage *open();
@@ -375,6 +378,35 @@ void TstBackupMigration::importRefusedWithoutTheRight()
     QTRY_VERIFY(snacks().contains(QStringLiteral("Forbidden")));
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
     QCOMPARE(m_app->server.count("POST", kCommit), 0);
+}
+
+void TstBackupMigration::figuresInPersianDigits()
+{
+    // A Persian page reads in one digit system: the steps, the counts and the lines.
+    QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); });
+    const QRegularExpression ascii(QStringLiteral("[0-9]"));
+    BackupPage *page = open();
+    QVERIFY(page);
+    QTRY_COMPARE(page->currencyList()->count(), 4);
+    tick(page, 1, true);
+    page->controller()->takeExcel(spreadsheet("fa.xlsx"));
+    QTest::mouseClick(page->previewButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->previewCard()->isHidden());
+    QStringList shown;
+    for (QLabel *chip : page->previewChips())
+        shown << chip->text();
+    for (int i = 0; i < page->previewLines()->count(); ++i)
+        shown << page->previewLines()->item(i)->text().remove(QStringLiteral("USD")).remove(QStringLiteral("EUR"));
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("\u06F1. ")))
+            shown << label->text();
+    }
+    QCOMPARE(page->previewChips().at(0)->text(), QStringLiteral("Total rows: \u06F3"));
+    QVERIFY(shown.join(QLatin1Char('|')).contains(QStringLiteral("\u06F1. ")));
+    for (const QString &text : shown)
+        QVERIFY2(!text.contains(ascii), qPrintable(text));
+    QVERIFY(page->previewLines()->item(0)->text().startsWith(QStringLiteral("#\u06F2")));
 }
 
 QTEST_MAIN(TstBackupMigration)

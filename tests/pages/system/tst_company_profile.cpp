@@ -4,6 +4,7 @@
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
+#include "core/log/log_service.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
@@ -37,11 +38,23 @@
 namespace {
 const QString kProfile = api("/company/profile");
 const QString kLogo = api("/company/logo");
+const QString kBotToken = QStringLiteral("7001:bot-secret-token");
+
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    g_messages << message;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
 
 QJsonObject profile()
 {
     return QJsonObject{{"faName", "صرافی"}, {"enName", " Norvalt "}, {"economicCode", 12345},
-                       {"phone", "021"},    {"sysLang", "fa"},       {"logo", QJsonValue::Null}};
+                       {"phone", "021"},    {"sysLang", "fa"},       {"botToken", kBotToken},
+                       {"logo", QJsonValue::Null}};
 }
 
 QByteArray pngBytes()
@@ -96,6 +109,7 @@ void TstCompanyProfile::initTestCase()
     attachAppRoutes(m_root, QSize(1280, 800));
     m_root.show();
     Utils::installSnackBarHost(&m_root);
+    g_previousHandler = qInstallMessageHandler(keepMessage);
 }
 
 void TstCompanyProfile::init()
@@ -103,6 +117,8 @@ void TstCompanyProfile::init()
     m_app->server.reset();
     m_app->signIn();
     Utils::resetForTest();
+    LogService::clearForTest();
+    g_messages.clear();
     m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
     getIt.get<PermissionService>()->clear();
     m_app->server.setRoute("GET", kProfile, FakeReply::json(profile()));
@@ -174,6 +190,12 @@ void TstCompanyProfile::fieldsShowTextAndSaveTrimmedText()
     // The server's values come back.
     QTRY_COMPARE(m_app->server.count("GET", kProfile), 2);
     QTRY_COMPARE(page->field("manager")->lineEdit()->text(), QString());
+    QCOMPARE(body.value("botToken"), QJsonValue(kBotToken));
+    // Neither the token nor the body reaches a log line.
+    for (const QString &line : LogService::lines() + g_messages) {
+        QVERIFY2(!line.contains(QStringLiteral("bot-secret")), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral("Reza")), qPrintable(line));
+    }
 }
 
 void TstCompanyProfile::blankNameIsRefused()

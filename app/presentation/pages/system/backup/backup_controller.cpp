@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_write_gate.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/sheets/system_confirm.h"
@@ -509,7 +510,7 @@ QCoro::Task<void> BackupController::startExcelMigration()
     const QVariantMap answer = repository->asMap(result.value());
     const auto count = [&answer](const char *key) {
         const QVariant value = answer.value(QLatin1String(key));
-        return value.isNull() || !value.isValid() ? QStringLiteral("0") : systemTextForm(value);
+        return figureInLocaleDigits(value.isNull() || !value.isValid() ? QStringLiteral("0") : systemTextForm(value));
     };
     Utils::showSnackBar(AppLocalizations::of().sysMigDone(count("customersCreated"), count("openingLines")),
                         SnackBarType::success);

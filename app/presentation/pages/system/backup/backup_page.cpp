@@ -313,7 +313,7 @@ QWidget *BackupPage::buildMigration()
     const QStringList stepTexts{loc.sysMigStepSelectCry(), loc.sysMigStepDownload(), loc.sysMigStepFill(),
                                 loc.sysMigStepImport()};
     for (int i = 0; i < stepTexts.size(); ++i) {
-        auto *line = new PlainLabel(QString::number(i + 1) + QStringLiteral(". ") + stepTexts.at(i));
+        auto *line = new PlainLabel(wholeNumberText(i + 1) + QStringLiteral(". ") + stepTexts.at(i));
         line->setWordWrap(true);
         steps << line;
     }
@@ -491,9 +491,10 @@ void BackupPage::renderMigration()
     m_previewCard->setVisible(preview.has_value());
     if (!preview)
         return;
+    // The server's figures as sent, in the language's digits.
     const auto asSent = [&preview](const char *key) {
         const QVariant value = preview->value(QLatin1String(key));
-        return value.isNull() || !value.isValid() ? QStringLiteral("0") : systemTextForm(value);
+        return figureInLocaleDigits(value.isNull() || !value.isValid() ? QStringLiteral("0") : systemTextForm(value));
     };
     m_totalChip->setText(loc.sysMigTotalRows() + QStringLiteral(": ") + asSent("totalRows"));
     m_validChip->setText(loc.sysMigValidRows() + QStringLiteral(": ") + asSent("validRows"));
@@ -504,7 +505,9 @@ void BackupPage::renderMigration()
     m_lines->clear();
     for (const QVariantMap &line : systemNormalizeMapList(preview->value(QStringLiteral("rows")))) {
         const QVariant number = line.value(QStringLiteral("rowNo"));
-        QString text = QStringLiteral("#") + (number.isNull() || !number.isValid() ? QStringLiteral("\u2014") : systemTextForm(number))
+        const QString shownNumber =
+            number.isNull() || !number.isValid() ? QStringLiteral("\u2014") : figureInLocaleDigits(systemTextForm(number));
+        QString text = QStringLiteral("#") + shownNumber
                        + QStringLiteral("  ") + systemStr(line.value(QStringLiteral("customer")));
         QStringList pieces;
         const QVariant balances = line.value(QStringLiteral("balances"));
@@ -515,7 +518,7 @@ void BackupPage::renderMigration()
                 const QVariantMap b = balance.toMap();
                 const QVariant value = b.value(QStringLiteral("value"));
                 pieces << systemTextForm(b.value(QStringLiteral("symbol"))).trimmed() + QStringLiteral("=")
-                              + (value.isNull() || !value.isValid() ? QStringLiteral("0") : systemTextForm(value));
+                              + figureInLocaleDigits(value.isNull() || !value.isValid() ? QStringLiteral("0") : systemTextForm(value));
             }
         }
         if (!pieces.isEmpty())
