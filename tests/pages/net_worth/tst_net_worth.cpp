@@ -107,6 +107,8 @@ private slots:
     void cardOpensItsStatement_data();
     void cardOpensItsStatement();
     void exportPerformanceAsPdf();
+    void exportBalances_data();
+    void exportBalances();
     void dailyTrades_data();
     void dailyTrades();
 
@@ -652,6 +654,42 @@ void TstNetWorth::exportPerformanceAsPdf()
     QVERIFY2(QRegularExpression(QStringLiteral("^currencies_balance_\\d+\\.pdf$")).match(file).hasMatch(),
              qPrintable(file));
     QCOMPARE(snacks(), QStringList{AppLocalizations::of().dcExported()});
+}
+
+void TstNetWorth::exportBalances_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("file shared") << 200;
+    QTest::newRow("server fails") << 500;
+}
+
+void TstNetWorth::exportBalances()
+{
+    QFETCH(int, status);
+    const QString path = api(QStringLiteral("/exports/ledgers/subsidiaries/detail"));
+    m_app->server.setRoute("GET", path,
+                           status == 200 ? FakeReply::raw("PK-bytes", 200, "application/octet-stream")
+                                         : FakeReply::json(QJsonObject{{"message", "no file"}}, status));
+    QVERIFY(open());
+    QTest::mouseClick(page()->exportChip()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("GET", path), 1);
+    // The banks and cash boxes of the branch, whatever tab or day is shown.
+    const QUrlQuery q = m_app->server.requests("GET", path).first().query;
+    QCOMPARE(q.queryItemValue("branchId").toInt(), ExchangeScope::brid());
+    QCOMPARE(q.queryItemValue("ledgerId"), QStringLiteral("21"));
+    QCOMPARE(q.queryItemValue("subsidiaryIds", QUrl::FullyDecoded), QStringLiteral("1,2,3,4"));
+    QCOMPARE(q.queryItemValue("groupBy"), QStringLiteral("subsidiary"));
+    const AppLocalizations &t = AppLocalizations::of();
+    if (status != 200) {
+        QTRY_COMPARE(snacks(), QStringList{t.dcExportFailed()});
+        QVERIFY(m_app->plugins.shareSheet->calls.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^bank_cash_balances_\\d+\\.xlsx$")).match(file).hasMatch(),
+             qPrintable(file));
+    QCOMPARE(snacks(), QStringList{t.dcExported()});
 }
 
 void TstNetWorth::dailyTrades_data()

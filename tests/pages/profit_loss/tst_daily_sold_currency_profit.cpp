@@ -1,8 +1,10 @@
 // The daily sold-currency profit through its route, with real widgets against
 // the fake server: the range and its limit, the two reports of a load, the
-// currency figures, the chart, the prints of both views and the failures.
+// currency figures, the chart, the prints of both views, the export and the
+// failures.
 
 #include "pl_harness.h"
+#include "l10n/app_localizations.h"
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/pages/profit_loss/daily_sold_currency_profit/daily_sold_currency_profit_controller.h"
 #include "presentation/pages/profit_loss/daily_sold_currency_profit/daily_sold_currency_profit_page.h"
@@ -16,6 +18,8 @@
 #include "presentation/widgets/list/record_list_area.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -72,6 +76,8 @@ private slots:
     void summaryPrintWritesTheServerDates();
     void emptyViewPrintsOnlyTheTotals();
     void failedSoldSummaryLeavesTheCurrencyViewEmpty();
+    void exportSendsTheRange_data();
+    void exportSendsTheRange();
 
 private:
     DailySoldCurrencyProfitPage *open()
@@ -245,6 +251,42 @@ void TstDailySoldCurrencyProfit::failedSoldSummaryLeavesTheCurrencyViewEmpty()
     QTRY_VERIFY(page->currencyList()->emptyLabel()->isVisible());
     QVERIFY(!page->currencyList()->errorLabel()->isVisible());
     QCOMPARE(page->currencyCards()->rowCount(), 0);
+}
+
+void TstDailySoldCurrencyProfit::exportSendsTheRange_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("62 days") << 62 << true;
+    QTest::newRow("63 days refused") << 63 << false;
+}
+
+void TstDailySoldCurrencyProfit::exportSendsTheRange()
+{
+    QFETCH(int, days);
+    QFETCH(bool, sent);
+    const QString path = QStringLiteral("/exports/profit-loss/daily-summary");
+    h.app->server.setRoute("GET", api(path), FakeReply::raw("PK-bytes", 200, "application/octet-stream"));
+    DailySoldCurrencyProfitPage *page = open();
+    QVERIFY(page);
+    page->controller()->setFromDate(QStringLiteral("2024-01-01"));
+    page->controller()->setToDate(QDate(2024, 1, 1).addDays(days - 1).toString(Qt::ISODate));
+    QTest::mouseClick(page->action(QStringLiteral("export"))->button(), Qt::LeftButton);
+    if (!sent) {
+        QTRY_VERIFY(h.snacks().contains(QStringLiteral("Date range is limited to 62 days")));
+        QVERIFY(h.app->requestBarrier());
+        QCOMPARE(h.app->server.count("GET", api(path)), 0);
+        QVERIFY(h.app->plugins.shareSheet->calls.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    const QUrlQuery q = h.lastQuery(path);
+    QCOMPARE(PlReportsHarness::keysOf(q), (QStringList{"branchId", "format", "fromDate", "periodId", "toDate"}));
+    QCOMPARE(q.queryItemValue("format"), QStringLiteral("0"));
+    QCOMPARE(q.queryItemValue("toDate"), QDate(2024, 1, 1).addDays(days - 1).toString(Qt::ISODate));
+    const QString file = QFileInfo(h.app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^daily_sold_pl_\\d+\\.xlsx$")).match(file).hasMatch(), qPrintable(file));
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().dcExported()));
 }
 
 QTEST_MAIN(TstDailySoldCurrencyProfit)

@@ -64,6 +64,7 @@ private slots:
     void viewButtonFollowsThePermission();
     void journalLinesComeFromTheVoucher_data();
     void journalLinesComeFromTheVoucher();
+    void voucherWithoutLinesTriesTheSanad();
     void shareDocPrintsThePartsTable();
     void closedPageOpensNoSheet();
     void failedLoadShowsTheMessage();
@@ -219,6 +220,26 @@ void TstPartnersProfitLoss::journalLinesComeFromTheVoucher()
     QVERIFY(sheet);
     QCOMPARE(h.app->server.count("GET", api(path)), 1);
     QCOMPARE(sheet->listArea()->cards()->rowCount(), entries);
+}
+
+void TstPartnersProfitLoss::voucherWithoutLinesTriesTheSanad()
+{
+    // The division's voucher answers no lines; its sanad names another voucher.
+    h.app->server.setRoute("GET", api(kDivision),
+                           FakeReply::json(QJsonArray{QJsonObject{{"id", 9}, {"subject", "Q3"}, {"journalId", 501},
+                                                                  {"sanad", 612}, {"members", QJsonArray{}}}}));
+    h.app->server.setRoute("GET", api("/journals/501"), FakeReply::json(QJsonObject{{"journalTrans", QJsonArray{}}}));
+    PartnersProfitLossPage *page = open();
+    QVERIFY(page);
+    tap(page, 0);
+    QTRY_VERIFY(!page->cardAt(0).buttons.isEmpty());
+    pressView(page, 0);
+    auto *sheet = sheet_test::waitFor<PartnersDocumentSheet>();
+    QVERIFY(sheet);
+    QCOMPARE(h.app->server.count("GET", api("/journals/501")), 1);
+    QCOMPARE(h.app->server.count("GET", api("/journals/612")), 1);
+    // Document, heading, no shares, then the heading and the sanad's two lines.
+    QCOMPARE(sheet->listArea()->cards()->rowCount(), 2 + 1 + 2);
 }
 
 void TstPartnersProfitLoss::shareDocPrintsThePartsTable()

@@ -58,25 +58,9 @@ OverallProfitLossPage::OverallProfitLossPage(OverallProfitLossController *contro
     m_footerSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_footerSlot);
 
-    const QPointer<OverallProfitLossController> guard(m_controller);
-    m_print = new DebtorsActionChip(t.plPrint(), AppIcons::icon(QStringLiteral("print")), [guard] {
-        if (guard)
-            fireAndForget(guard->printShare(AppLocalizations::of()));
-    });
-    m_print->setObjectName(QStringLiteral("overallPlPrint"));
-    DebtorsActionChipOptions gated;
-    gated.resource = QStringLiteral("overallProfitAndLoss");
-    gated.action = QStringLiteral("excel");
-    m_export = new DebtorsActionChip(t.plExportExcel(), AppIcons::icon(QStringLiteral("download")), [guard] {
-        if (guard)
-            fireAndForget(guard->exportExcel(AppLocalizations::of()));
-    }, gated);
-    m_export->setObjectName(QStringLiteral("overallPlExport"));
-    const QKeySequence printKey(Qt::CTRL | Qt::Key_P);
-    m_print->button()->setToolTip(QStringLiteral("%1 (%2)").arg(t.plPrint(), printKey.toString(QKeySequence::NativeText)));
-    auto *printShortcut = new QShortcut(printKey, this);
-    printShortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(printShortcut, &QShortcut::activated, m_print->button(), &QAbstractButton::click);
+    // Ctrl+P prints, Ctrl+E exports; the export key follows the export's right.
+    m_print = plPrintAction(this, c);
+    m_export = plExportAction(this, c, QStringLiteral("overallProfitAndLoss"), QStringLiteral("excel"));
 
     ReportFrame::Parts parts;
     parts.filters = [this] { return buildFilters(); };
