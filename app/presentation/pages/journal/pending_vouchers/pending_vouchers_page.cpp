@@ -314,7 +314,7 @@ RegisterDetailsSheet *PendingVouchersPage::showDetail(const QVariantMap &row, Pe
     const auto add = [&lines](const QString &label, const QString &value, bool leftToRight = false) {
         lines << RegisterDetailLine{RegisterDetailLine::Kind::line, label, value, leftToRight};
     };
-    add(t.pvVoucher(), id, true);
+    add(t.voucherLabel(), id, true);
     if (kind == PendingKind::saleBuy) {
         add(t.homeBuy(), systemInt(row.value(QStringLiteral("tradeType"))) == 1 ? t.homeBuy() : t.homeSell());
         add(t.homeAmount(), pvAmount(row, "amount", "crySymbol"), true);
