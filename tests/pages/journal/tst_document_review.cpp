@@ -497,6 +497,23 @@ void TstDocumentReview::pdfExportAndPrint()
     h.app->server.setRoute("POST", print, FakeReply::raw("<html></html>", 200, "text/html"));
     QVERIFY(press(page->chip(QStringLiteral("print"))));
     QTRY_COMPARE(h.app->server.count("POST", print), 1);
+    // On the wire: the title, the twelve headings, the lines in order, and
+    // only the debit and credit sent as numbers.
+    const QJsonObject printed = h.app->server.requests("POST", print).first().json().toObject();
+    QCOMPARE(printed.value("title").toString(), t.homeDocumentReview());
+    const QJsonArray headings = printed.value("columns").toArray();
+    QCOMPARE(headings.size(), 12);
+    QCOMPARE(headings.first().toString(), t.voucherLabel());
+    const QJsonArray sentRows = printed.value("rows").toArray();
+    QCOMPARE(sentRows.size(), 3);
+    QStringList documents;
+    for (const QJsonValue &row : sentRows)
+        documents << row.toObject().value(t.voucherLabel()).toString();
+    QCOMPARE(documents, (QStringList{"7", "7", "8"}));
+    const QJsonObject first = sentRows.first().toObject();
+    QCOMPARE(first.value(t.dcDebit()), QJsonValue(100));
+    QCOMPARE(first.value(t.dcCredit()), QJsonValue(0));
+    QVERIFY(first.value(t.bkAccNumber()).isString());
 }
 
 void TstDocumentReview::emptyResult()

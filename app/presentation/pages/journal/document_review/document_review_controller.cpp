@@ -455,7 +455,7 @@ void DocumentReviewController::clearFilters()
 
 QStringList DocumentReviewController::printHeaders(const AppLocalizations &t)
 {
-    return {t.pvVoucher(), t.stDocType(), t.homeAccount(), t.bkAccNumber(), t.descriptionLabel(), t.dcDebit(),
+    return {t.voucherLabel(), t.stDocType(), t.homeAccount(), t.bkAccNumber(), t.descriptionLabel(), t.dcDebit(),
             t.dcCredit(), t.homeCurrency(), t.homeDate(), t.bkTime(), t.drUser(), t.drReviewedShort()};
 }
 

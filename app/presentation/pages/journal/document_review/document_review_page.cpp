@@ -289,7 +289,7 @@ RecordCard DocumentReviewPage::cardAt(int row) const
     card.kind = RecordCard::Kind::card;
     card.tappable = true;
     if (entry.isDocument()) {
-        card.title = t.pvVoucher() + QLatin1Char(' ') + QString::number(group.genSanad);
+        card.title = t.voucherLabel() + QLatin1Char(' ') + wholeNumberText(group.genSanad);
         card.titleBold = true;
         card.subtitle = drJoin({group.regTypeDesc(), CalendarPrefs::displayApiDate(group.date()), group.time()});
         card.chips << reviewedBadge(t, group.reviewed);

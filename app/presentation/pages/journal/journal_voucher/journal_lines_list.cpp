@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/model_rows_column.h"
 #include "presentation/widgets/ltr_isolate.h"
@@ -109,7 +110,7 @@ void JournalLinesList::fillRow(QWidget *row, const QModelIndex &index) const
     const AppLocalizations &loc = AppLocalizations::of();
     const JournalLine line = m_model->rowAt(index.row());
     row->findChild<QLabel *>(QStringLiteral("jvLineTitle"))
-        ->setText(QString::number(index.row() + 1) + QStringLiteral(". ")
+        ->setText(wholeNumberText(index.row() + 1) + QStringLiteral(". ")
                   + (m_accountLabel ? m_accountLabel(line.aid) : QString::number(line.aid)));
     const bool debit = line.debit > 0;
     auto *amount = row->findChild<QLabel *>(QStringLiteral("jvLineAmount"));

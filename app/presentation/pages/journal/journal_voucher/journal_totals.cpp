@@ -7,6 +7,7 @@
 #include "presentation/widgets/plain_label.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 
 #include <cmath>
@@ -37,7 +38,10 @@ JournalTotals::JournalTotals(QWidget *parent)
         auto *label = new PlainLabel(this);
         label->setObjectName(name);
         label->setWordWrap(true);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // At the far end of the row in either direction: the figures read left
+        // to right, so their own direction must not pull them to the caption.
+        label->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                            | (QGuiApplication::isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return label;
     };

@@ -242,13 +242,13 @@ void PendingVouchersPage::render()
     for (int i = 0; i < m_bucketChips.size(); ++i) {
         const auto bucket = PendingBucket(i);
         m_bucketChips.at(i)->setText(pvBucketLabel(t, bucket) + QStringLiteral(" (")
-                                     + QString::number(c->bucketCount(bucket)) + QLatin1Char(')'));
+                                     + wholeNumberText(c->bucketCount(bucket)) + QLatin1Char(')'));
         m_bucketChips.at(i)->setChecked(c->bucket() == bucket);
     }
     m_overdue->setValue(c->overdueOnly());
-    m_tabs->setTabText(0, t.pvTrades() + QStringLiteral(" (") + QString::number(c->saleBuyList()->rowCount())
+    m_tabs->setTabText(0, t.pvTrades() + QStringLiteral(" (") + wholeNumberText(c->saleBuyList()->rowCount())
                               + QLatin1Char(')'));
-    m_tabs->setTabText(1, t.pvTransfers() + QStringLiteral(" (") + QString::number(c->transferList()->rowCount())
+    m_tabs->setTabText(1, t.pvTransfers() + QStringLiteral(" (") + wholeNumberText(c->transferList()->rowCount())
                               + QLatin1Char(')'));
     if (m_tabs->currentIndex() != c->tabIndex()) {
         const QSignalBlocker quiet(m_tabs);
@@ -309,12 +309,12 @@ RegisterDetailsSheet *PendingVouchersPage::showDetail(const QVariantMap &row, Pe
 {
     const AppLocalizations &t = AppLocalizations::of();
     const auto money = [&row](const char *key) { return pvMoneyOf(row.value(QString::fromLatin1(key))); };
-    const QString id = QString::number(PendingController::idOf(row));
+    const QString id = wholeNumberText(PendingController::idOf(row));
     QList<RegisterDetailLine> lines;
     const auto add = [&lines](const QString &label, const QString &value, bool leftToRight = false) {
         lines << RegisterDetailLine{RegisterDetailLine::Kind::line, label, value, leftToRight};
     };
-    add(t.pvVoucher(), id, true);
+    add(t.voucherLabel(), id, true);
     if (kind == PendingKind::saleBuy) {
         add(t.homeBuy(), systemInt(row.value(QStringLiteral("tradeType"))) == 1 ? t.homeBuy() : t.homeSell());
         add(t.homeAmount(), pvAmount(row, "amount", "crySymbol"), true);
@@ -329,10 +329,10 @@ RegisterDetailsSheet *PendingVouchersPage::showDetail(const QVariantMap &row, Pe
         add(t.homeAccount(), pvText(row, "debitName"));
         add(t.pvAgainst(), pvText(row, "creditName"));
         add(t.homeAmount(), pvAmount(row, "amount", "crySymbol"), true);
-        add(t.pvFixed(), QString::number(systemInt(row.value(QStringLiteral("done"))).value_or(0)), true);
+        add(t.pvFixed(), wholeNumberText(systemInt(row.value(QStringLiteral("done"))).value_or(0)), true);
         const qint64 reason = systemInt(row.value(QStringLiteral("reason"))).value_or(0);
         if (reason != 0)
-            add(t.remReasons(), QString::number(reason), true);
+            add(t.remReasons(), wholeNumberText(reason), true);
         add(t.descriptionLabel(), pvText(row, "remark"));
     }
     auto *sheet = new RegisterDetailsSheet(t.homePendingVouchers(), QString(), lines, 0.7, kitContextWindow());
