@@ -71,6 +71,7 @@ private slots:
     void addNetsDebitAndCredit_data();
     void addNetsDebitAndCredit();
     void deleteNeedsARowWithAnId();
+    void bareBalancesObjectHasNoRows();
     void lockedDocumentDimsTheForm();
     void lockNeedsItsOwnKey();
     void failedAddShowsItsMessage();
@@ -259,12 +260,31 @@ void TstOpeningBalances::deleteNeedsARowWithAnId()
     QTest::mouseClick(page->deleteBalanceButton(), Qt::LeftButton);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Please select a row")));
     QCOMPARE(m_app->server.count("DELETE", api("/trans/opening-balances/71")), 0);
-    // The row with an id goes.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(page->balancesModel()->index(0, 0)).center());
+    // The row with an id goes; a second press on it lets it go first.
+    const QPoint first = view->visualRect(page->balancesModel()->index(0, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
+    QCOMPARE(page->controller()->selectedBalanceKey(), std::optional<QString>(QStringLiteral("id:71")));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
+    QVERIFY(!page->controller()->selectedBalanceKey());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(page->controller()->selectedBalanceKey(), std::optional<QString>(QStringLiteral("id:71")));
     QTest::mouseClick(page->deleteBalanceButton(), Qt::LeftButton);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Opening balance deleted successfully")));
     QCOMPARE(m_app->server.count("DELETE", api("/trans/opening-balances/71")), 1);
+}
+
+void TstOpeningBalances::bareBalancesObjectHasNoRows()
+{
+    m_app->server.setRoute("GET", kAccount, FakeReply::json(json(R"({"balances":[
+        {"id":71,"currencyId":5,"amount":300,"isCreditor":true}]})")));
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    const int reads = m_app->server.count("GET", kAccount);
+    QVERIFY(sheet_test::choose(page->accountField(), QStringLiteral("Karimi")));
+    QTRY_COMPARE(m_app->server.count("GET", kAccount), reads + 1);
+    QTRY_VERIFY(!page->controller()->balancesLoading());
+    QVERIFY(page->controller()->balances().isEmpty());
+    QCOMPARE(page->balancesModel()->rowCount(), 0);
 }
 
 void TstOpeningBalances::lockedDocumentDimsTheForm()
