@@ -179,6 +179,12 @@ void TstOpeningBalances::documentAndSummary()
     QCOMPARE(sheet_test::shownText(m->item(4, 1)->text()), QStringLiteral("12.5"));
     QCOMPARE(sheet_test::shownText(m->item(4, 2)->text()), QStringLiteral("0"));
     QCOMPARE(page->controller()->residual().keys(), QStringList{QStringLiteral("5")});
+    // The table shows every row whole: the last one ends inside the view.
+    QTableView *view = page->matrixView();
+    QTRY_VERIFY(view->isVisible());
+    const QRect last = view->visualRect(m->index(m->rowCount() - 1, 1));
+    QVERIFY2(view->viewport()->rect().contains(last),
+             qPrintable(QStringLiteral("%1 in %2").arg(last.bottom()).arg(view->viewport()->height())));
     // Only whole ids are offered.
     QCOMPARE(page->controller()->accountIds(), QList<qint64>{57});
     QVERIFY(page->selectAccountLine()->isVisibleTo(page));
