@@ -5,6 +5,7 @@
 #include "app_routes.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/container/get_it.h"
+#include "core/json/system_map.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
@@ -69,6 +70,7 @@ private slots:
     void openWithoutNameIsRefused();
     void declinedQuestionsLeaveFlagsDown();
     void twoPressesOpenOnePeriod();
+    void fullYearEnd();
 
 private:
     FinancialPeriodsPage *openPeriods();
@@ -378,6 +380,82 @@ void TstFiscalPeriods::twoPressesOpenOnePeriod()
     QCOMPARE(m_app->server.requests("POST", api("/periods/open")).last().json().toObject(),
              (QJsonObject{{"name", "2026"}, {"openDate", "2026-01-01"}, {"closeDate", "2026-12-30"}}));
     QVERIFY(!page->controller()->opening());
+}
+
+// Close 2025, open 2026 and carry 2025's balances into it, as a server that
+// keeps its periods would answer.
+void TstFiscalPeriods::fullYearEnd()
+{
+    auto periods = std::make_shared<QJsonArray>(rows(R"([
+      {"id":1,"name":"2024","openDate":"2024-01-01","closeDate":"2024-12-30","status":1},
+      {"id":2,"name":"2025","openDate":"2025-01-01","closeDate":"2025-12-30","status":0}])"));
+    m_app->server.setHandler([periods](const RecordedRequest &request) -> std::optional<FakeReply> {
+        if (request.method == "GET" && request.path == api("/periods"))
+            return FakeReply::json(*periods);
+        if (request.method != "POST")
+            return std::nullopt;
+        if (request.path == api("/periods/close")) {
+            for (qsizetype i = 0; i < periods->size(); ++i) {
+                QJsonObject period = periods->at(i).toObject();
+                if (period.value("status").toInt() == 0) {
+                    period["status"] = 1;
+                    periods->replace(i, period);
+                }
+            }
+            return FakeReply::json(QJsonObject{{"lockedLines", 12}});
+        }
+        if (request.path == api("/periods/open")) {
+            QJsonObject period = request.json().toObject();
+            period["id"] = 3;
+            period["status"] = 0;
+            periods->append(period);
+            return FakeReply::json(QJsonObject{});
+        }
+        if (request.path == api("/periods/shift-balances")) {
+            QJsonObject target = periods->last().toObject();
+            target["balanceShifted"] = true;
+            periods->replace(periods->size() - 1, target);
+            return FakeReply::json(QJsonObject{{"accounts", 9}});
+        }
+        return std::nullopt;
+    });
+    NewFiscalYearPage *page = openYear();
+    QVERIFY(page);
+    NewFiscalYearController *c = page->controller();
+    QVERIFY(page->currentPeriodBox()->text().contains(QStringLiteral("2025")));
+
+    // Step 1: the close empties the fields; with no open period left, nothing is proposed.
+    std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
+    QTest::mouseClick(page->closeButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(*answered);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Current period closed and its vouchers locked. (12)")));
+    QTRY_VERIFY(!c->loading() && !c->currentPeriod());
+    QCOMPARE(sheet_test::shownText(page->currentPeriodBox()->text()), QStringLiteral("\u2014"));
+    QCOMPARE(page->nameField()->lineEdit()->text(), QString());
+    QVERIFY(c->openDate().isEmpty() && c->closeDate().isEmpty());
+
+    // Step 2: the administrator types the name and picks both days.
+    QTest::keyClicks(page->nameField()->lineEdit(), QStringLiteral("2026"));
+    QVERIFY(sheet_test::pickDate(page->openDateField(), QDate(2026, 1, 1)));
+    QVERIFY(sheet_test::pickDate(page->closeDateField(), QDate(2026, 12, 30)));
+    QTest::mouseClick(page->openButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Fresh period started successfully.")));
+    QCOMPARE(m_app->server.requests("POST", api("/periods/open")).last().json().toObject(),
+             (QJsonObject{{"name", "2026"}, {"openDate", "2026-01-01"}, {"closeDate", "2026-12-30"}}));
+    QTRY_VERIFY(page->currentPeriodBox()->text().contains(QStringLiteral("2026")));
+
+    // Step 3: the balances of 2025, the last closed, go into 2026.
+    answered = sheet_test::answerConfirm(true);
+    QTest::mouseClick(page->shiftButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(*answered);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Account balances carried into the new period. (9)")));
+    QCOMPARE(m_app->server.requests("POST", api("/periods/shift-balances")).last().json().toObject(),
+             (QJsonObject{{"fromPeriodId", 2}, {"toPeriodId", 3}}));
+    QTRY_VERIFY(!c->loading() && c->periods().size() == 3);
+    QTRY_VERIFY(systemBool(c->periods().last().value(QStringLiteral("balanceShifted"))));
+    QCOMPARE(m_app->server.count("POST", api("/periods/close")), 1);
+    QCOMPARE(m_app->server.count("POST", api("/periods/open")), 1);
+    QCOMPARE(m_app->server.count("POST", api("/periods/shift-balances")), 1);
 }
 
 QTEST_MAIN(TstFiscalPeriods)

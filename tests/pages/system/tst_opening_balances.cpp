@@ -71,6 +71,7 @@ private slots:
     void addNetsDebitAndCredit_data();
     void addNetsDebitAndCredit();
     void deleteNeedsARowWithAnId();
+    void bareBalancesObjectHasNoRows();
     void lockedDocumentDimsTheForm();
     void lockNeedsItsOwnKey();
     void failedAddShowsItsMessage();
@@ -178,6 +179,12 @@ void TstOpeningBalances::documentAndSummary()
     QCOMPARE(sheet_test::shownText(m->item(4, 1)->text()), QStringLiteral("12.5"));
     QCOMPARE(sheet_test::shownText(m->item(4, 2)->text()), QStringLiteral("0"));
     QCOMPARE(page->controller()->residual().keys(), QStringList{QStringLiteral("5")});
+    // The table shows every row whole: the last one ends inside the view.
+    QTableView *view = page->matrixView();
+    QTRY_VERIFY(view->isVisible());
+    const QRect last = view->visualRect(m->index(m->rowCount() - 1, 1));
+    QVERIFY2(view->viewport()->rect().contains(last),
+             qPrintable(QStringLiteral("%1 in %2").arg(last.bottom()).arg(view->viewport()->height())));
     // Only whole ids are offered.
     QCOMPARE(page->controller()->accountIds(), QList<qint64>{57});
     QVERIFY(page->selectAccountLine()->isVisibleTo(page));
@@ -259,12 +266,31 @@ void TstOpeningBalances::deleteNeedsARowWithAnId()
     QTest::mouseClick(page->deleteBalanceButton(), Qt::LeftButton);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Please select a row")));
     QCOMPARE(m_app->server.count("DELETE", api("/trans/opening-balances/71")), 0);
-    // The row with an id goes.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(page->balancesModel()->index(0, 0)).center());
+    // The row with an id goes; a second press on it lets it go first.
+    const QPoint first = view->visualRect(page->balancesModel()->index(0, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
+    QCOMPARE(page->controller()->selectedBalanceKey(), std::optional<QString>(QStringLiteral("id:71")));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
+    QVERIFY(!page->controller()->selectedBalanceKey());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(page->controller()->selectedBalanceKey(), std::optional<QString>(QStringLiteral("id:71")));
     QTest::mouseClick(page->deleteBalanceButton(), Qt::LeftButton);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Opening balance deleted successfully")));
     QCOMPARE(m_app->server.count("DELETE", api("/trans/opening-balances/71")), 1);
+}
+
+void TstOpeningBalances::bareBalancesObjectHasNoRows()
+{
+    m_app->server.setRoute("GET", kAccount, FakeReply::json(json(R"({"balances":[
+        {"id":71,"currencyId":5,"amount":300,"isCreditor":true}]})")));
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    const int reads = m_app->server.count("GET", kAccount);
+    QVERIFY(sheet_test::choose(page->accountField(), QStringLiteral("Karimi")));
+    QTRY_COMPARE(m_app->server.count("GET", kAccount), reads + 1);
+    QTRY_VERIFY(!page->controller()->balancesLoading());
+    QVERIFY(page->controller()->balances().isEmpty());
+    QCOMPARE(page->balancesModel()->rowCount(), 0);
 }
 
 void TstOpeningBalances::lockedDocumentDimsTheForm()

@@ -67,6 +67,7 @@ private slots:
 
     void agoOf_data();
     void agoOf();
+    void agoOfCountsInTheLanguagesDigits();
     void loadsRowsFromTheRecord();
     void refusedPairSendsNothing_data();
     void refusedPairSendsNothing();
@@ -170,6 +171,15 @@ void TstTradingViewRates::agoOf()
     QFETCH(QString, text);
     const QDateTime now(QDate(2026, 12, 16), QTime(12, 0));
     QCOMPARE(TradingViewRatesController::agoOf(value, now), text);
+}
+
+void TstTradingViewRates::agoOfCountsInTheLanguagesDigits()
+{
+    const QDateTime now(QDate(2026, 12, 16), QTime(12, 0));
+    QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
+    const QString shown = TradingViewRatesController::agoOf(now.addSecs(-7 * 3600).toString(Qt::ISODate), now);
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QVERIFY2(shown.startsWith(QStringLiteral("\u06F7 ")), qPrintable(shown));
 }
 
 void TstTradingViewRates::loadsRowsFromTheRecord()

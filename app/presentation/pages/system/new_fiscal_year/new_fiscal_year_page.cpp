@@ -1,5 +1,6 @@
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_page.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
@@ -212,7 +213,8 @@ void NewFiscalYearPage::render()
         return;
     const bool failed = !c->error().isEmpty() && c->periods().isEmpty();
     m_stack->showState(c->loading(), failed, c->error());
-    m_current->setText(ltrIsolate(c->currentPeriodName()));
+    // One digit system on the page: the name shows in the language's digits, as in the list.
+    m_current->setText(ltrIsolate(CalendarPrefs::localeDigits(c->currentPeriodName())));
     m_openDate->setValue(c->openDate());
     m_closeDate->setValue(c->closeDate());
     if (!m_focused && m_stack->showsContent()) {

@@ -61,6 +61,50 @@ QStandardItem *obNumberCell(std::optional<double> value)
     return item;
 }
 
+// The table as tall as its rows: the page scrolls, not the table.
+void obFitHeight(QTableView *view)
+{
+    // isHidden, not isVisible: a table measured on a hidden page keeps its header.
+    int height = view->horizontalHeader()->isHidden() ? 0 : view->horizontalHeader()->sizeHint().height();
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        height += view->rowHeight(row);
+    // Room for the sideways scroll bar, whether it shows yet or not.
+    height += 2 * view->frameWidth() + view->horizontalScrollBar()->sizeHint().height() + 4;
+    view->setFixedHeight(height);
+}
+
+// Sizes measured while the table was hidden may be those of the unstyled
+// view; shown or restyled, it fits its rows again so no row is ever cut.
+class ObRefit : public QObject
+{
+public:
+    explicit ObRefit(QTableView *view)
+        : QObject(view)
+        , m_view(view)
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            if (watched == m_view && m_view->model())
+                obFitHeight(m_view);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView *m_view;
+};
+
 QTableView *obTable(const QString &name, QStandardItemModel *model)
 {
     auto *view = new QTableView;
@@ -74,19 +118,10 @@ QTableView *obTable(const QString &name, QStandardItemModel *model)
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(false);
+    new ObRefit(view);
     return view;
 }
 
-// The table as tall as its rows: the page scrolls, not the table.
-void obFitHeight(QTableView *view)
-{
-    int height = view->horizontalHeader()->isVisible() ? view->horizontalHeader()->sizeHint().height() : 0;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        height += view->rowHeight(row);
-    // Room for the sideways scroll bar, whether it shows yet or not.
-    height += 2 * view->frameWidth() + view->horizontalScrollBar()->sizeHint().height() + 4;
-    view->setFixedHeight(height);
-}
 
 QLabel *obValueLabel(const QString &name)
 {

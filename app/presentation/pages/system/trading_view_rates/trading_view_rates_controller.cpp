@@ -1,5 +1,6 @@
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "core/container/app_plugins.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
@@ -265,12 +266,14 @@ QString TradingViewRatesController::agoOf(const QVariant &value, const QDateTime
     const qint64 minutes = at.secsTo(now) / 60;
     if (minutes < 1)
         return loc.sysTvJustNow();
+    // The count in the language's digits, as every other figure of the page.
+    const auto count = [](qint64 n) { return CalendarPrefs::localeDigits(QString::number(n)); };
     if (minutes < 60)
-        return QString::number(minutes) + QLatin1Char(' ') + loc.sysTvMinAgo();
+        return count(minutes) + QLatin1Char(' ') + loc.sysTvMinAgo();
     const qint64 hours = minutes / 60;
     if (hours < 24)
-        return QString::number(hours) + QLatin1Char(' ') + loc.sysTvHourAgo();
-    return QString::number(hours / 24) + QLatin1Char(' ') + loc.sysTvDayAgo();
+        return count(hours) + QLatin1Char(' ') + loc.sysTvHourAgo();
+    return count(hours / 24) + QLatin1Char(' ') + loc.sysTvDayAgo();
 }
 
 QString TradingViewRatesController::formatNum(const QVariant &value, int maxFrac)
