@@ -86,6 +86,7 @@ private slots:
     void aSecondLineOfACurrencyReplacesIt();
     void deletingLocalAndServerLines();
     void onlyUsersOutsideTheBranchAreAssigned();
+    void failedLookupsLeaveTheBranchEditable();
 
 private:
     BranchSettingsPage *open();
@@ -490,6 +491,22 @@ void TstBranchSettings::onlyUsersOutsideTheBranchAreAssigned()
     // The sheet stays and shows the list again.
     QTRY_COMPARE(m_app->server.count("GET", api("/branches/users-with-branch")), 2);
     QVERIFY(sheet->isVisible());
+}
+
+void TstBranchSettings::failedLookupsLeaveTheBranchEditable()
+{
+    for (const char *path : {"/branches/time-zones", "/currencies", "/counteries", "/countery-cities"})
+        m_app->server.setRoute("GET", api(QString::fromLatin1(path)),
+                               FakeReply::json(QJsonObject{{"message", "Lookup down"}}, 500));
+    BranchSettingsPage *page = open();
+    QVERIFY(page);
+    QVERIFY(!page->showsLoadingBody());
+    QCOMPARE(page->textField("name")->lineEdit()->text(), QStringLiteral("Main"));
+    type(page->textField("name"), QStringLiteral("B"));
+    QCOMPARE(saved(page).value("name"), QJsonValue("B"));
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().sysBrSaveSuccess()));
+    // The pickers' failures say nothing.
+    QVERIFY2(!snacks().contains(QStringLiteral("Lookup down")), qPrintable(snacks().join(u'|')));
 }
 
 QTEST_MAIN(TstBranchSettings)

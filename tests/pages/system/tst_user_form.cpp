@@ -276,6 +276,11 @@ void TstUserForm::existingUserWithoutPasswordSendsNoPasswordKey()
     QVERIFY(page);
     QVERIFY(page->passwordField()->lineEdit()->text().isEmpty());
     QCOMPARE(page->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
+    // "Show" unmasks the field, and masks it again when turned off.
+    QTest::mouseClick(page->showPasswordSwitch()->toggle(), Qt::LeftButton);
+    QTRY_COMPARE(page->passwordField()->lineEdit()->echoMode(), QLineEdit::Normal);
+    QTest::mouseClick(page->showPasswordSwitch()->toggle(), Qt::LeftButton);
+    QTRY_COMPARE(page->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
     press(page);
     QCOMPARE(m_app->server.count("PUT", kUser12), 1);
     const QJsonObject body = m_app->server.requests("PUT", kUser12).last().json().toObject();
