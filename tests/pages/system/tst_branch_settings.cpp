@@ -87,6 +87,7 @@ private slots:
     void deletingLocalAndServerLines();
     void onlyUsersOutsideTheBranchAreAssigned();
     void failedLookupsLeaveTheBranchEditable();
+    void serverLineWithoutANumberIsDroppedHere();
 
 private:
     BranchSettingsPage *open();
@@ -507,6 +508,27 @@ void TstBranchSettings::failedLookupsLeaveTheBranchEditable()
     QTRY_VERIFY(snacks().contains(AppLocalizations::of().sysBrSaveSuccess()));
     // The pickers' failures say nothing.
     QVERIFY2(!snacks().contains(QStringLiteral("Lookup down")), qPrintable(snacks().join(u'|')));
+}
+
+void TstBranchSettings::serverLineWithoutANumberIsDroppedHere()
+{
+    m_app->server.setRoute("GET", kBalances,
+                           FakeReply::json(balances({QJsonObject{{"id", "x7"}, {"currencyId", 1}, {"amount", 10}},
+                                                     QJsonObject{{"id", 21}, {"currencyId", 3}, {"amount", 4}}})));
+    BranchSettingsPage *page = open();
+    QVERIFY(page);
+    BranchSettingsController *c = page->controller();
+    QTRY_COMPARE(c->openingBalances().size(), 2);
+    QTreeWidget *tree = page->balanceLines();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+    QCOMPARE(c->selectedBalanceKey(), std::optional<QString>(QStringLiteral("id:x7")));
+    QTest::mouseClick(page->deleteBalanceButton(), Qt::LeftButton);
+    QCOMPARE(c->openingBalances().size(), 1);
+    QCOMPARE(c->openingBalances().first().value("id").toInt(), 21);
+    QVERIFY(m_app->requestBarrier());
+    for (const RecordedRequest &request : m_app->server.requests())
+        QVERIFY(request.method != "DELETE");
+    QCOMPARE(m_app->server.count("GET", kBalances), 1);
 }
 
 QTEST_MAIN(TstBranchSettings)
