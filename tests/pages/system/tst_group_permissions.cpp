@@ -71,6 +71,7 @@ private slots:
     void lateAnswerOfAnEarlierGroupIsDropped();
     void failedAnswerPutsTheSelectionBack();
     void saveWaitsForTheChosenGroupsCatalogue();
+    void refusedSaveSendsNothing();
 
 private:
     GroupPermissionsPage *open();
@@ -277,6 +278,20 @@ void TstGroupPermissions::saveWaitsForTheChosenGroupsCatalogue()
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
     QCOMPARE(m_app->server.count("PUT", groupPath(2)), 0);
     QCOMPARE(m_app->server.count("PUT", groupPath(3)), 0);
+}
+
+void TstGroupPermissions::refusedSaveSendsNothing()
+{
+    getIt.get<PermissionService>()->permissions =
+        QVariantMap{{"branchUsers", QVariantMap{{"update", 2}, {"menu", 2}}}};
+    GroupPermissionsPage *page = open();
+    QVERIFY(page);
+    page->controller()->toggle(3, true);
+    TestApp::run(page->controller()->save());
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Forbidden")));
+    QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("PUT", groupPath(2)), 0);
 }
 
 QTEST_MAIN(TstGroupPermissions)
