@@ -86,6 +86,8 @@ private slots:
     void aSecondLineOfACurrencyReplacesIt();
     void deletingLocalAndServerLines();
     void onlyUsersOutsideTheBranchAreAssigned();
+    void failedLookupsLeaveTheBranchEditable();
+    void serverLineWithoutANumberIsDroppedHere();
 
 private:
     BranchSettingsPage *open();
@@ -490,6 +492,43 @@ void TstBranchSettings::onlyUsersOutsideTheBranchAreAssigned()
     // The sheet stays and shows the list again.
     QTRY_COMPARE(m_app->server.count("GET", api("/branches/users-with-branch")), 2);
     QVERIFY(sheet->isVisible());
+}
+
+void TstBranchSettings::failedLookupsLeaveTheBranchEditable()
+{
+    for (const char *path : {"/branches/time-zones", "/currencies", "/counteries", "/countery-cities"})
+        m_app->server.setRoute("GET", api(QString::fromLatin1(path)),
+                               FakeReply::json(QJsonObject{{"message", "Lookup down"}}, 500));
+    BranchSettingsPage *page = open();
+    QVERIFY(page);
+    QVERIFY(!page->showsLoadingBody());
+    QCOMPARE(page->textField("name")->lineEdit()->text(), QStringLiteral("Main"));
+    type(page->textField("name"), QStringLiteral("B"));
+    QCOMPARE(saved(page).value("name"), QJsonValue("B"));
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().sysBrSaveSuccess()));
+    // The pickers' failures say nothing.
+    QVERIFY2(!snacks().contains(QStringLiteral("Lookup down")), qPrintable(snacks().join(u'|')));
+}
+
+void TstBranchSettings::serverLineWithoutANumberIsDroppedHere()
+{
+    m_app->server.setRoute("GET", kBalances,
+                           FakeReply::json(balances({QJsonObject{{"id", "x7"}, {"currencyId", 1}, {"amount", 10}},
+                                                     QJsonObject{{"id", 21}, {"currencyId", 3}, {"amount", 4}}})));
+    BranchSettingsPage *page = open();
+    QVERIFY(page);
+    BranchSettingsController *c = page->controller();
+    QTRY_COMPARE(c->openingBalances().size(), 2);
+    QTreeWidget *tree = page->balanceLines();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+    QCOMPARE(c->selectedBalanceKey(), std::optional<QString>(QStringLiteral("id:x7")));
+    QTest::mouseClick(page->deleteBalanceButton(), Qt::LeftButton);
+    QCOMPARE(c->openingBalances().size(), 1);
+    QCOMPARE(c->openingBalances().first().value("id").toInt(), 21);
+    QVERIFY(m_app->requestBarrier());
+    for (const RecordedRequest &request : m_app->server.requests())
+        QVERIFY(request.method != "DELETE");
+    QCOMPARE(m_app->server.count("GET", kBalances), 1);
 }
 
 QTEST_MAIN(TstBranchSettings)

@@ -68,6 +68,7 @@ private slots:
     void goneSelectionAsksForAUser();
     void lastFilterWins();
     void refusedWriteShowsForbidden();
+    void userFormOpensAndItsCloseReloads();
 
 private:
     BranchUsersPage *open();
@@ -338,6 +339,33 @@ void TstBranchUsers::refusedWriteShowsForbidden()
         QVariantMap{{"branchUsers", QVariantMap{{"update", 1}, {"menu", 0}}}};
     TestApp::run(page->controller()->assignSelected());
     QCOMPARE(m_app->server.count("PATCH", api("/branches/4/users")), 1);
+}
+
+void TstBranchUsers::userFormOpensAndItsCloseReloads()
+{
+    m_app->server.setRoute("GET", api("/users/7/full"), FakeReply::json(QJsonObject{{"id", 7}, {"fullName", "Reza Karimi"}}));
+    BranchUsersPage *page = open();
+    QVERIFY(page);
+    Router &router = Router::instance();
+    // New user: the form without a user.
+    QTest::mouseClick(page->newUserButton(), Qt::LeftButton);
+    QTRY_COMPARE(router.currentRoute(), SystemRoutes::userForm);
+    QVERIFY(router.arguments().isEmpty());
+    QTRY_VERIFY(!TestApp::requestsInFlight());
+    const int grids = m_app->server.count("GET", kGrid);
+    QVERIFY(router.back());
+    QCOMPARE(router.currentRoute(), SystemRoutes::branchUsers);
+    QTRY_COMPARE(m_app->server.count("GET", kGrid), grids + 1);
+    QTRY_VERIFY(!page->controller()->loading());
+    // The selected user: the form opens on that user.
+    emit page->usersList()->rowTapped(0);
+    QTest::mouseClick(page->editUserButton(), Qt::LeftButton);
+    QTRY_COMPARE(router.currentRoute(), SystemRoutes::userForm);
+    QCOMPARE(router.arguments(), (QVariantMap{{"userId", 7}}));
+    QTRY_COMPARE(m_app->server.count("GET", api("/users/7/full")), 1);
+    QTRY_VERIFY(!TestApp::requestsInFlight());
+    QVERIFY(router.back());
+    QTRY_COMPARE(m_app->server.count("GET", kGrid), grids + 2);
 }
 
 QTEST_MAIN(TstBranchUsers)

@@ -70,6 +70,8 @@ private slots:
     void allUntickedSendsAnEmptyList();
     void lateAnswerOfAnEarlierGroupIsDropped();
     void failedAnswerPutsTheSelectionBack();
+    void saveWaitsForTheChosenGroupsCatalogue();
+    void refusedSaveSendsNothing();
 
 private:
     GroupPermissionsPage *open();
@@ -256,6 +258,40 @@ void TstGroupPermissions::failedAnswerPutsTheSelectionBack()
     QTRY_VERIFY(snacks().contains(QStringLiteral("Gone")));
     QCOMPARE(page->controller()->selectedGroup(), std::optional<qint64>(2));
     QCOMPARE(page->memberCountLabel()->text(), QStringLiteral("Members: 4"));
+}
+
+void TstGroupPermissions::saveWaitsForTheChosenGroupsCatalogue()
+{
+    GroupPermissionsPage *page = open();
+    QVERIFY(page);
+    page->controller()->toggle(3, true);
+    FakeHold held = m_app->server.hold("GET", groupPath(3));
+    fireAndForget(page->controller()->selectGroup(3));
+    QTRY_COMPARE(held.caught(), 1);
+    // Group 2's ticks on screen while group 3 is chosen: Save asks nothing, writes nothing.
+    QTest::mouseClick(page->saveButton()->button(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
+    held.release();
+    QTRY_COMPARE(page->controller()->catalogueGroup(), std::optional<qint64>(3));
+    QVERIFY(m_app->requestBarrier());
+    QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
+    QCOMPARE(m_app->server.count("PUT", groupPath(2)), 0);
+    QCOMPARE(m_app->server.count("PUT", groupPath(3)), 0);
+}
+
+void TstGroupPermissions::refusedSaveSendsNothing()
+{
+    getIt.get<PermissionService>()->permissions =
+        QVariantMap{{"branchUsers", QVariantMap{{"update", 2}, {"menu", 2}}}};
+    GroupPermissionsPage *page = open();
+    QVERIFY(page);
+    page->controller()->toggle(3, true);
+    TestApp::run(page->controller()->save());
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Forbidden")));
+    QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("PUT", groupPath(2)), 0);
 }
 
 QTEST_MAIN(TstGroupPermissions)

@@ -91,6 +91,8 @@ private slots:
     void createSwitchesToTheNewUser();
     void pressesDuringACreateSendOnePost();
     void permissionsNeedASavedUser();
+    void saveHasTheWriteGate_data();
+    void saveHasTheWriteGate();
 
 private:
     UserFormPage *open(const QVariantMap &arguments = {});
@@ -276,6 +278,11 @@ void TstUserForm::existingUserWithoutPasswordSendsNoPasswordKey()
     QVERIFY(page);
     QVERIFY(page->passwordField()->lineEdit()->text().isEmpty());
     QCOMPARE(page->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
+    // "Show" unmasks the field, and masks it again when turned off.
+    QTest::mouseClick(page->showPasswordSwitch()->toggle(), Qt::LeftButton);
+    QTRY_COMPARE(page->passwordField()->lineEdit()->echoMode(), QLineEdit::Normal);
+    QTest::mouseClick(page->showPasswordSwitch()->toggle(), Qt::LeftButton);
+    QTRY_COMPARE(page->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
     press(page);
     QCOMPARE(m_app->server.count("PUT", kUser12), 1);
     const QJsonObject body = m_app->server.requests("PUT", kUser12).last().json().toObject();
@@ -439,6 +446,42 @@ void TstUserForm::permissionsNeedASavedUser()
     QTest::mouseClick(page->permissionsButton(), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<UserPermissionsPage *>(Router::instance().currentPage()));
     QTRY_COMPARE(m_app->server.count("GET", api("/users/12/permissions")), 1);
+}
+
+void TstUserForm::saveHasTheWriteGate_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("create, menu allowed") << false << 0 << true;
+    QTest::newRow("create, menu refused") << false << 2 << false;
+    QTest::newRow("update, menu allowed") << true << 0 << true;
+    QTest::newRow("update, menu refused") << true << 2 << false;
+}
+
+void TstUserForm::saveHasTheWriteGate()
+{
+    QFETCH(bool, existing);
+    QFETCH(int, menu);
+    QFETCH(bool, sent);
+    const QString action = existing ? QStringLiteral("update") : QStringLiteral("create");
+    getIt.get<PermissionService>()->permissions =
+        QVariantMap{{"branchUsers", QVariantMap{{action, 2}, {"menu", menu}}}};
+    UserFormPage *page = existing ? open({{"userId", 12}}) : open();
+    QVERIFY(page);
+    if (!existing)
+        fillNewUser(page);
+    // The gated button is hidden; the save itself says why.
+    QVERIFY(!page->saveButton()->isVisible());
+    SnackBarHost::instance()->dismiss();
+    m_snacks->clear();
+    TestApp::run(page->controller()->save());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count(existing ? "PUT" : "POST", existing ? kUser12 : kUsers), sent ? 1 : 0);
+    if (!sent)
+        QTRY_VERIFY(snacks().contains(QStringLiteral("Forbidden")));
+    else
+        QVERIFY(!snacks().contains(QStringLiteral("Forbidden")));
 }
 
 QTEST_MAIN(TstUserForm)

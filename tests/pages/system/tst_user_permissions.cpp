@@ -15,6 +15,7 @@
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
@@ -68,6 +69,7 @@ private slots:
     void saveSendsTheOverrides();
     void resetAsksThenSendsEmptyLists();
     void failedSaveKeepsTheTicks();
+    void refusedWritesSendNothing();
 
 private:
     UserPermissionsPage *open(const QJsonValue &answer);
@@ -289,6 +291,25 @@ void TstUserPermissions::failedSaveKeepsTheTicks()
     QVERIFY(page->controller()->isChanged());
     QCOMPARE(page->controller()->catalogue()->indexOf(1, 6).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QCOMPARE(m_app->server.count("GET", kPermissions), 1);
+}
+
+void TstUserPermissions::refusedWritesSendNothing()
+{
+    getIt.get<PermissionService>()->permissions =
+        QVariantMap{{"branchUsers", QVariantMap{{"update", 2}, {"menu", 2}}}};
+    UserPermissionsPage *page = open(standardAnswer());
+    QVERIFY(page);
+    page->controller()->toggle(6, true);
+    TestApp::run(page->controller()->save());
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Forbidden")));
+    SnackBarHost::instance()->dismiss();
+    m_snacks->clear();
+    // Reset refuses before it asks.
+    TestApp::run(page->controller()->resetToGroup());
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Forbidden")));
+    QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("PUT", kPermissions), 0);
 }
 
 QTEST_MAIN(TstUserPermissions)
