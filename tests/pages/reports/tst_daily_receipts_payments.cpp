@@ -5,7 +5,9 @@
 #include "reports_harness.h"
 
 #include "core/calendar/calendar_prefs.h"
+#include "kovra_app_controller.h"
 #include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
 #include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_controller.h"
 #include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_page.h"
 #include "presentation/pages/reports/reports_routes.h"
@@ -70,6 +72,7 @@ private slots:
     void currencyFilter_data();
     void currencyFilter();
     void sidesSplitAndTotal();
+    void tabCountsInTheLanguagesDigits();
     void cardsShowTheTimeWhenThereIsOne();
     void failedLoadShowsItsMessage();
     void printBothSidesAsOneTable();
@@ -227,6 +230,24 @@ void TstDailyReceiptsPayments::sidesSplitAndTotal()
     const QList<QLabel *> payPills = h.page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
     QCOMPARE(payPills.size(), qsizetype(1));
     QCOMPARE(sheet_test::shownText(payPills.first()->text()), QStringLiteral("USD: 20"));
+}
+
+// The sides' counts read in the digits of the rest of the page.
+void TstDailyReceiptsPayments::tabCountsInTheLanguagesDigits()
+{
+    const QLocale before;
+    LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
+    QLocale::setDefault(QLocale(KovraAppController::formattingLocaleFor(QStringLiteral("fa"))));
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([before] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        QLocale::setDefault(before);
+        qApp->setLayoutDirection(Qt::LeftToRight);
+    });
+    const AppLocalizations &t = AppLocalizations::of();
+    QVERIFY(h.open());
+    QCOMPARE(h.page()->tabBar()->chips().at(0)->text(), t.rptReceipts() + QStringLiteral(" (\u06F4)"));
+    QCOMPARE(h.page()->tabBar()->chips().at(1)->text(), t.rptPayments() + QStringLiteral(" (\u06F1)"));
 }
 
 void TstDailyReceiptsPayments::cardsShowTheTimeWhenThereIsOne()

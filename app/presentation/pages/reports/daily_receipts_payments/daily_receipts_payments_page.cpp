@@ -181,9 +181,9 @@ void DailyReceiptsPaymentsPage::render()
     m_frame->render(c->starting(), c->loading(), c->filterSummary(), int(c->shownRows().size()));
     m_tabs->setSelected(c->tabIndex());
     m_tabs->chips().at(0)->setText(
-        ButtonText::literal(t.rptReceipts() + QStringLiteral(" (") + QString::number(c->receipts().size()) + u')'));
+        ButtonText::literal(t.rptReceipts() + QStringLiteral(" (") + wholeNumberText(c->receipts().size()) + u')'));
     m_tabs->chips().at(1)->setText(
-        ButtonText::literal(t.rptPayments() + QStringLiteral(" (") + QString::number(c->payments().size()) + u')'));
+        ButtonText::literal(t.rptPayments() + QStringLiteral(" (") + wholeNumberText(c->payments().size()) + u')'));
     m_cards->reformat();
     const bool hasRows = !c->receipts().isEmpty() || !c->payments().isEmpty();
     ReportFrame::showListState(m_area, hasRows ? QString() : c->error(), c->loading(), !c->shownRows().isEmpty());
