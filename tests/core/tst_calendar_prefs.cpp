@@ -164,6 +164,36 @@ private slots:
         QVERIFY2(!shown.contains(QLatin1Char('2')), qPrintable(shown));
     }
 
+    // A range reads from its first date to its last: the arrow points the way the language reads.
+    void dateRangeArrowFollowsTheReadingDirection_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                 << QStringLiteral("2024-03-20 \u2192 2024-03-25");
+        QTest::newRow("Turkish") << QLocale(QLocale::Turkish, QLocale::Turkey)
+                                 << QStringLiteral("2024-03-20 \u2192 2024-03-25");
+        QTest::newRow("Persian") << QLocale(QLocale::Persian, QLocale::Iran)
+                                 << QStringLiteral("\u06F2\u06F0\u06F2\u06F4-\u06F0\u06F3-\u06F2\u06F0 \u2190 "
+                                                   "\u06F2\u06F0\u06F2\u06F4-\u06F0\u06F3-\u06F2\u06F5");
+        QTest::newRow("Pashto") << QLocale(QLocale::Pashto, QLocale::Afghanistan) << QString();
+    }
+
+    void dateRangeArrowFollowsTheReadingDirection()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, shown);
+        setStoredType(1);
+        QLocale::setDefault(locale);
+        const QString range = CalendarPrefs::displayApiDateRange(QStringLiteral("2024-03-20"), QStringLiteral("2024-03-25"));
+        if (!shown.isEmpty())
+            QCOMPARE(range, shown);
+        const bool rightToLeft = locale.textDirection() == Qt::RightToLeft;
+        QVERIFY2(range.contains(rightToLeft ? u'\u2190' : u'\u2192'), qPrintable(range));
+        QCOMPARE(CalendarPrefs::readingArrow(), rightToLeft ? QStringLiteral(" \u2190 ") : QStringLiteral(" \u2192 "));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
     void gregorianDisplayInEnglish()
     {
         setStoredType(1);

@@ -74,6 +74,17 @@ QString CalendarPrefs::localeDigits(QString text)
     return text;
 }
 
+QString CalendarPrefs::readingArrow()
+{
+    // Arrows are not mirrored in right-to-left text.
+    return QLocale().textDirection() == Qt::RightToLeft ? QStringLiteral(" \u2190 ") : QStringLiteral(" \u2192 ");
+}
+
+QString CalendarPrefs::displayApiDateRange(const QString &from, const QString &to)
+{
+    return displayApiDate(from) + readingArrow() + displayApiDate(to);
+}
+
 QString CalendarPrefs::displayApiDate(const QString &text)
 {
     const auto parsed = parseApiDate(text);

@@ -26,6 +26,10 @@ public:
     static QString formatDate(const QDateTime &date) { return formatDate(date.date()); }
     static QString formatDateTime(const QDateTime &date);
     static QString displayApiDate(const QString &text);
+    // "<from> → <to>" in the user's calendar, the arrow pointing the way the language reads.
+    static QString displayApiDateRange(const QString &from, const QString &to);
+    // " → ", or " ← " in a language read right to left: from one part to the next.
+    static QString readingArrow();
     // ASCII digits written in the formatting locale's digits (Persian,
     // Arabic-Indic), as its amounts and Gregorian dates are.
     static QString localeDigits(QString text);

@@ -43,8 +43,7 @@ QCoro::Task<void> BankRegisterController::bootstrap()
 
 QString BankRegisterController::dateRangeSummary() const
 {
-    return CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
-        + CalendarPrefs::displayApiDate(m_toDate);
+    return CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
 }
 
 void BankRegisterController::openForm(const QString &route, const QVariantMap &arguments)

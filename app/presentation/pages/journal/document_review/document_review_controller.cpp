@@ -307,8 +307,7 @@ QList<DocumentReviewTotal> DocumentReviewController::searchedTotals() const
 
 QString DocumentReviewController::filterSummary(const AppLocalizations &t) const
 {
-    QStringList parts{CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
-                      + CalendarPrefs::displayApiDate(m_toDate)};
+    QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate)};
     if (m_reviewedFilter == 1)
         parts << t.drReviewedShort();
     else if (m_reviewedFilter == 0)

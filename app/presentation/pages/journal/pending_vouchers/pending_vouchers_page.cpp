@@ -286,7 +286,7 @@ RecordCard PendingVouchersPage::cardOf(PendingKind kind, const QVariantMap &row)
         if (rate.isValid() && rate.toDouble() != 0)
             card.lines << RecordCardLine{t.homeRate(), pvMoneyOf(rate), true};
     } else {
-        card.title = pvText(row, "debitName") + QStringLiteral(" \u2192 ") + pvText(row, "creditName");
+        card.title = pvText(row, "debitName") + CalendarPrefs::readingArrow() + pvText(row, "creditName");
         if (pvIsPending(row))
             card.chips << RecordCardChip{t.pvPendingStatus(), CardTone::info};
         card.lines << RecordCardLine{t.homeAmount(), pvAmount(row, "amount", "crySymbol"), true};

@@ -257,8 +257,7 @@ QString OrderListController::filterSummary() const
         status = t.ordPending();
     else if (m_payStatus == settled)
         status = t.ordStatusPaid();
-    QStringList parts{CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
-                          + CalendarPrefs::displayApiDate(m_toDate),
+    QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate),
                       status, orderListLabel(m_accounts, m_aid)};
     if (!isPay())
         parts << orderListLabel(m_accounts, m_suggestedAccountId);

@@ -215,7 +215,7 @@ double DailySoldCurrencyProfitController::sumNetProfit() const
 
 QString DailySoldCurrencyProfitController::filterSummary() const
 {
-    return CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ") + CalendarPrefs::displayApiDate(m_toDate);
+    return CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
 }
 
 DailySoldCurrencyProfitController::PrintTable DailySoldCurrencyProfitController::printTable(const AppLocalizations &loc) const

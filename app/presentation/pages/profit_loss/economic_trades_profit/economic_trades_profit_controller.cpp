@@ -156,7 +156,7 @@ QString EconomicTradesProfitController::branchLabel(const AppLocalizations &loc)
 
 QString EconomicTradesProfitController::filterSummary(const AppLocalizations &loc) const
 {
-    return CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ") + CalendarPrefs::displayApiDate(m_toDate)
+    return CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate)
            + itemSeparator() + (m_dailyMode ? loc.plDailyMode() : loc.plMonthlyMode());
 }
 

@@ -175,8 +175,7 @@ QString ForexTransactionsSummaryController::groupByLabel(const AppLocalizations 
 
 QString ForexTransactionsSummaryController::filterSummary(const AppLocalizations &loc) const
 {
-    QStringList parts{CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
-                          + CalendarPrefs::displayApiDate(m_toDate),
+    QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate),
                       groupByLabel(loc)};
     if (m_ignorePrevBalance)
         parts << loc.plIgnorePrevBalance();

@@ -207,8 +207,7 @@ QString OverallProfitLossController::filterSummary(const AppLocalizations &loc) 
     QStringList parts;
     if (m_locked)
         parts << loc.plLockedRange();
-    parts << CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
-                 + CalendarPrefs::displayApiDate(m_toDate);
+    parts << CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
     if (m_includeSold)
         parts << loc.plIncludeSold();
     return parts.join(itemSeparator());

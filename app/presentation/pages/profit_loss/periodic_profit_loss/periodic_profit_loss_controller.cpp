@@ -165,8 +165,7 @@ double PeriodicProfitLossController::netTotal() const
 
 QString PeriodicProfitLossController::filterSummary(const AppLocalizations &loc) const
 {
-    QString summary = CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
-                      + CalendarPrefs::displayApiDate(m_toDate);
+    QString summary = CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
     if (m_includeSold)
         summary += itemSeparator() + loc.plIncludeSold();
     return summary;

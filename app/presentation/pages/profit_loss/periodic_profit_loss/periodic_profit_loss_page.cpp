@@ -39,7 +39,7 @@ PeriodicProfitLossPage::PeriodicProfitLossPage(const QString &title, PeriodicPro
                                    this);
     m_area = new RecordListArea(nullptr, m_cards, t.plEmpty());
     m_area->setObjectName(QStringLiteral("periodicPlList"));
-    m_area->setColumnHeadings(t.plPeriod(), t.dcFromDate() + QStringLiteral(" \u2192 ") + t.dcToDate());
+    m_area->setColumnHeadings(t.plPeriod(), t.dcFromDate() + CalendarPrefs::readingArrow() + t.dcToDate());
     const QPointer<PeriodicProfitLossController> guard(m_controller);
     connect(m_area, &RecordListArea::retryRequested, this, reportLoad(c));
     connect(m_area, &RecordListArea::rowTapped, this, [this, guard](int row) {
@@ -78,7 +78,7 @@ RecordCard PeriodicProfitLossPage::cardOf(const QVariantMap &row) const
     card.titleLeftToRight = true;
     if (m_controller && m_controller->isMonthly()) {
         card.subtitle = CalendarPrefs::displayApiDate(systemStr(row.value(QStringLiteral("fromDate"))))
-                        + QStringLiteral(" \u2192 ")
+                        + CalendarPrefs::readingArrow()
                         + CalendarPrefs::displayApiDate(systemStr(row.value(QStringLiteral("toDate"))));
         card.subtitleLeftToRight = true;
     }

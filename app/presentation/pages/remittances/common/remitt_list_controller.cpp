@@ -153,8 +153,7 @@ QString RemittListController::filterSummary() const
 {
     QStringList items;
     if (usesDateRange())
-        items << CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" → ")
-                     + CalendarPrefs::displayApiDate(m_toDate);
+        items << CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
     if (const auto agent = RemittScope::findLookup(m_agents, m_agentAid))
         items << agent->label;
     items << m_remitter->text().trimmed();

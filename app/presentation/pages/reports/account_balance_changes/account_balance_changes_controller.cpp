@@ -116,8 +116,7 @@ QVariantMap AccountBalanceChangesController::query() const
 
 QString AccountBalanceChangesController::filterSummary() const
 {
-    QStringList parts{CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
-                      + CalendarPrefs::displayApiDate(m_toDate)};
+    QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate)};
     if (!m_name.trimmed().isEmpty())
         parts << m_name.trimmed();
     if (m_useCurrency && m_currencyId)

@@ -125,8 +125,7 @@ QString IncomeExpenseController::filterSummary() const
     const AppLocalizations &t = AppLocalizations::of();
     QStringList parts{m_reportType == QLatin1String("income") ? t.rptIncome() : t.bkExpense()};
     if (m_useDateRange) {
-        parts << CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
-                     + CalendarPrefs::displayApiDate(m_toDate);
+        parts << CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
     }
     if (m_useCurrency && m_currencyId)
         parts << PlScope::currencySymbol(m_currencies, *m_currencyId);

@@ -303,7 +303,7 @@ QString TrialBalanceController::filterSummary() const
     parts << (m_currencyId ? currencySymbol(*m_currencyId) : t.rptSelectCurrency());
     parts << levelLabel(t, m_accountLevel);
     if (m_useDateRange)
-        parts << CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ") + CalendarPrefs::displayApiDate(m_toDate);
+        parts << CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
     if (m_onlyCustomers)
         parts << t.rptOnlyCustomers();
     if (m_hideZero)

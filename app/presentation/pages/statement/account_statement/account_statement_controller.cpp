@@ -285,7 +285,7 @@ QString AccountStatementController::filterSummary(const AppLocalizations &t) con
         const auto shown = [](const QString &date) {
             return date.isEmpty() ? QStringLiteral("\u2014") : CalendarPrefs::displayApiDate(date);
         };
-        parts << shown(m_fromDate) + QStringLiteral(" \u2192 ") + shown(m_toDate);
+        parts << shown(m_fromDate) + CalendarPrefs::readingArrow() + shown(m_toDate);
     }
     return parts.join(itemSeparator());
 }

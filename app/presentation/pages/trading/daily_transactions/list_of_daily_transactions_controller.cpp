@@ -472,8 +472,7 @@ QString ListOfDailyTransactionsController::receiveLabel(const AppLocalizations &
 
 QString ListOfDailyTransactionsController::filterSummary(const AppLocalizations &t) const
 {
-    QStringList parts{CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
-                          + CalendarPrefs::displayApiDate(m_toDate),
+    QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate),
                       tradeTypeLabel(t, m_tradeType)};
     if (m_cry) {
         const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(m_currencies, m_cry);

@@ -113,8 +113,7 @@ QList<QPair<QString, double>> ListOfDoubleTradesController::profitByCurrency() c
 
 QString ListOfDoubleTradesController::filterSummary() const
 {
-    QStringList parts{CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ")
-                      + CalendarPrefs::displayApiDate(m_toDate)};
+    QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate)};
     if (m_aid) {
         const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(m_accounts, m_aid);
         parts << (account ? account->label : QString());

@@ -128,7 +128,7 @@ QVariantMap PayForUsListController::payload() const
 
 QString PayForUsListController::filterSummary() const
 {
-    return CalendarPrefs::displayApiDate(m_fromDate) + QStringLiteral(" \u2192 ") + CalendarPrefs::displayApiDate(m_toDate);
+    return CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
 }
 
 void PayForUsListController::onSearching()
