@@ -185,8 +185,10 @@ AccountStatementPage::AccountStatementPage(AccountStatementController *controlle
     m_scaffold = new SystemPageScaffold(t.statement(), m_frame,
                                         {m_searchAction, m_secretAction, m_printAction, m_exportAction},
                                         [self]() -> QCoro::Task<void> {
-                                            if (self && self->m_controller)
-                                                co_await self->m_controller->load();
+                                            if (!self || !self->m_controller)
+                                                co_return;
+                                            QCoro::Task<void> reload = self->m_controller->load();
+                                            co_await std::move(reload);
                                         });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
