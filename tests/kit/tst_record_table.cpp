@@ -399,6 +399,51 @@ private slots:
         m_area = nullptr;
     }
 
+    // A group's title in the first column (a day and its count) is read
+    // whole, however many columns of words share a narrow window.
+    void groupTitlesAreReadWhole()
+    {
+        const QList<Shape> shapes{Shape::groupHeader, Shape::record, Shape::record,
+                                  Shape::groupHeader, Shape::record, Shape::record};
+        ShapedRows rows(shapes);
+        RecordCardsModel cards(&rows, [&shapes](int row) {
+            RecordCard card;
+            if (shapes.at(row) == Shape::groupHeader) {
+                card.kind = RecordCard::Kind::header;
+                card.title = QStringLiteral("2024/03/0%1 \u00B7 2").arg(row + 1);
+                return card;
+            }
+            card.title = QStringLiteral("Transfer to another account #%1").arg(4100 + row);
+            card.chips << RecordCardChip{QStringLiteral("Reviewed \u00B7 Voucher G-1%1").arg(row), CardTone::info, {}, {},
+                                         false};
+            // Labelled figures: read whole as long as there is room.
+            for (const QString &label : {QStringLiteral("Review"), QStringLiteral("Slip"), QStringLiteral("Branch"),
+                                         QStringLiteral("Desk"), QStringLiteral("Teller"), QStringLiteral("Office"),
+                                         QStringLiteral("Batch"), QStringLiteral("Shift")})
+                card.lines << RecordCardLine{label,
+                                             QStringLiteral("Reviewed \u00B7 Approved \u00B7 Voucher G-1201 \u00B7 Green")};
+            card.lines << RecordCardLine{QStringLiteral("Debit"), QStringLiteral("12,500.25"), true};
+            return card;
+        });
+        m_area = new RecordListArea(nullptr, &cards, QStringLiteral("None"));
+        m_area->showState(ServerListModel::State::rows);
+        m_area->resize(1000, 600);
+        m_area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+        QTRY_VERIFY(m_area->isShowingTable());
+        RecordTableModel *model = m_area->tableModel();
+        QVERIFY(model->hasGroups());
+        QTreeView *table = m_area->table();
+        QFont bold = table->font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(model->cellText(0, 0));
+        QVERIFY2(table->header()->sectionSize(0) >= title + 28,
+                 qPrintable(QStringLiteral("%1 for %2").arg(table->header()->sectionSize(0)).arg(title)));
+        QCOMPARE(table->header()->length(), table->viewport()->width());
+        delete m_area;
+        m_area = nullptr;
+    }
+
     void sortingByAColumn()
     {
         openFlat(5, QSize(1280, 600));

@@ -110,6 +110,10 @@ private slots:
     void buySellLineOpensAndReloadsOnClose();
     void openDetails_data();
     void openDetails();
+    void jumpsNeedAnAccount_data();
+    void jumpsNeedAnAccount();
+    void jumpsCarryTheAccount_data();
+    void jumpsCarryTheAccount();
     void laterSearchWins();
 
 private:
@@ -621,6 +625,67 @@ void TstAccountStatementController::openDetails()
     QVERIFY(c);
     c->openDetails();
     QTRY_COMPARE(Router::instance().currentRoute(), route);
+}
+
+namespace {
+// The account's related pages, by the name the tests give them.
+void jump(AccountStatementController *c, const QString &to)
+{
+    if (to == "banks")
+        TestApp::run(c->openBanks());
+    else if (to == "balance")
+        c->openBalance();
+    else if (to == "received")
+        c->openCheques(true);
+    else if (to == "issued")
+        c->openCheques(false);
+    else if (to == "details")
+        c->openDetails();
+}
+} // namespace
+
+void TstAccountStatementController::jumpsNeedAnAccount_data()
+{
+    QTest::addColumn<QString>("to");
+    for (const char *to : {"banks", "balance", "received", "issued", "details"})
+        QTest::newRow(to) << QString::fromLatin1(to);
+}
+
+void TstAccountStatementController::jumpsNeedAnAccount()
+{
+    QFETCH(QString, to);
+    Controller *c = open(StatementRoutes::statementPage);
+    QVERIFY(c);
+    jump(c, to);
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().dcSelectAccount()));
+    QCOMPARE(Router::instance().currentRoute(), StatementRoutes::statementPage);
+}
+
+void TstAccountStatementController::jumpsCarryTheAccount_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QVariantMap>("arguments");
+    QTest::newRow("received cheques") << "received" << CashChequeRoutes::checksReceived
+                                      << QVariantMap{{"accountId", 7}};
+    QTest::newRow("issued cheques") << "issued" << CashChequeRoutes::checksIssued << QVariantMap{{"accountId", 7}};
+    QTest::newRow("balance") << "balance" << DebtorsRoutes::accountBalance
+                             << QVariantMap{{"accountId", 7}, {"accountName", "Cash"}};
+}
+
+void TstAccountStatementController::jumpsCarryTheAccount()
+{
+    QFETCH(QString, to);
+    QFETCH(QString, route);
+    QFETCH(QVariantMap, arguments);
+    Controller *c = open(StatementRoutes::accountStatement, QVariantMap{{"accountId", 7}});
+    QVERIFY(c);
+    jump(c, to);
+    QTRY_COMPARE(Router::instance().currentRoute(), route);
+    const QVariantMap sent = Router::instance().rawArguments().toMap();
+    QCOMPARE(sent.keys(), arguments.keys());
+    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it)
+        QCOMPARE(sent.value(it.key()).toString(), it.value().toString());
 }
 
 void TstAccountStatementController::laterSearchWins()

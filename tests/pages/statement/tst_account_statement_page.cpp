@@ -21,6 +21,7 @@
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
+#include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/sheets/titled_sheet.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
@@ -31,6 +32,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -102,6 +104,9 @@ private slots:
     void exportMenu_data();
     void exportMenu();
     void colourSheetSendsTheChoice();
+    void descriptionEditNeedsOneLine();
+    void chequeShortcutsFollowTheirKey_data();
+    void chequeShortcutsFollowTheirKey();
     void wideWindowShowsATable();
 
 private:
@@ -332,6 +337,59 @@ void TstAccountStatementPage::colourSheetSendsTheChoice()
     QTRY_COMPARE(m_app->server.count("PATCH", api("/trans/color")), 1);
     QCOMPARE(m_app->server.requests("PATCH", api("/trans/color")).first().json().toObject(),
              (QJsonObject{{"ids", QJsonArray{1}}, {"color", -16777201}}));
+}
+
+void TstAccountStatementPage::descriptionEditNeedsOneLine()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    m_app->server.setRoute("PATCH", api("/trans/description"), FakeReply::json(QJsonObject{}));
+    page->controller()->startSelection(0);
+    page->controller()->toggleSelection(1);
+    QAbstractButton *edit = chipButton(page->selectionBar(), QStringLiteral("statementEditDescription"));
+    QVERIFY(edit);
+    edit->click();
+    QTRY_VERIFY(snacks().contains(t.stSelectSingleRow()));
+    QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
+    // One line: the dialog starts with its description, and sends what was typed.
+    page->controller()->toggleSelection(1);
+    edit->click();
+    ConfirmDialog *dialog = sheet_test::waitFor<ConfirmDialog>();
+    QVERIFY(dialog);
+    auto *field = dialog->findChild<QPlainTextEdit *>(QStringLiteral("statementDescriptionField"));
+    QVERIFY(field);
+    QCOMPARE(field->toPlainText(), QStringLiteral("rent"));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral(" paid rent "));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("PATCH", api("/trans/description")), 1);
+    QCOMPARE(m_app->server.requests("PATCH", api("/trans/description")).first().json().toObject(),
+             (QJsonObject{{"id", 1}, {"newDescription", " paid rent "}}));
+    QTRY_VERIFY(snacks().contains(t.stDescriptionUpdated()));
+}
+
+void TstAccountStatementPage::chequeShortcutsFollowTheirKey_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("allowed") << 0;
+    QTest::newRow("dimmed") << 1;
+    QTest::newRow("hidden") << 2;
+}
+
+void TstAccountStatementPage::chequeShortcutsFollowTheirKey()
+{
+    QFETCH(int, level);
+    PermissionGate::setLevelLookup([level](const QString &resource, const QString &action) {
+        return resource == "accountStatement" && action == "checks" ? level : 0;
+    });
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    for (DebtorsActionChip *chip : page->shortcutsBar()->chips()) {
+        const bool cheques = chip->objectName().startsWith(QStringLiteral("statementChecks"));
+        QCOMPARE(chip->isVisible(), !cheques || level < 2);
+        QCOMPARE(chip->gate() ? chip->gate()->level() : 0, cheques ? level : 0);
+    }
 }
 
 void TstAccountStatementPage::wideWindowShowsATable()

@@ -511,8 +511,23 @@ void RecordListArea::fitColumns(int first, int last)
         fit.wanted = fittedWidth(column, &fit.cells, &fit.heading);
         fit.word = RecordTableHeader::wordWidth(RecordTableHeader::headingMetrics(m_table->font()),
                                                 m_tableModel->headerData(column, Qt::Horizontal).toString());
-        if (column == 0 && m_tableModel->hasGroups())
+        if (column == 0 && m_tableModel->hasGroups()) {
             fit.cells += 28;
+            // A group's title names its rows (a day, a name) and counts them:
+            // it stays whole, bold, beside the group's mark.
+            QFont bold = m_table->font();
+            bold.setBold(true);
+            const QFontMetrics groupMetrics(bold);
+            for (int row = 0; row < qMin(kTableFitRows, m_cards->rowCount()); ++row) {
+                if (m_cards->shapeOf(row) != RecordCardsModel::Shape::groupHeader)
+                    continue;
+                const QString title = figureInLocaleDigits(m_tableModel->cellText(row, column));
+                const int whole = groupMetrics.horizontalAdvance(title) + 28 + 2 * kTableCellInset + 2;
+                fit.groupTitle = qMax(fit.groupTitle, whole);
+            }
+            fit.groupTitle = qMin(fit.groupTitle, kTableColumnMax);
+            fit.wanted = qMax(fit.wanted, fit.groupTitle);
+        }
         fit.words = m_tableModel->isWordsColumn(column);
         fit.figures = m_tableModel->isFigureColumn(column);
         fit.letters = fit.words;
@@ -602,7 +617,7 @@ void RecordListArea::layOutColumns()
         for (int column = 0; column < count; ++column) {
             const ColumnFit &fit = m_fits.at(column);
             const bool keep = header->isSectionHidden(column) || fit.userSized;
-            floors[column] = keep ? widths.at(column) : qMin(widths.at(column), floorOf(fit));
+            floors[column] = keep ? widths.at(column) : qMin(widths.at(column), qMax(floorOf(fit), fit.groupTitle));
             all += widths.at(column) - floors.at(column);
             top = qMax(top, widths.at(column));
         }

@@ -134,6 +134,7 @@ private:
         bool figures = false;
         bool letters = false; // a text that may be elided: names, notes, addresses
         bool labelledFigures = false; // letters and figures: a summary, a total line
+        int groupTitle = 0; // the first column's group rows (a day and its count): read whole
         bool userSized = false;
     };
     void tapTableRow(const QModelIndex &index, bool groupRows, bool records);

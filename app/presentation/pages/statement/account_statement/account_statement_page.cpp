@@ -185,8 +185,10 @@ AccountStatementPage::AccountStatementPage(AccountStatementController *controlle
     m_scaffold = new SystemPageScaffold(t.statement(), m_frame,
                                         {m_searchAction, m_secretAction, m_printAction, m_exportAction},
                                         [self]() -> QCoro::Task<void> {
-                                            if (self && self->m_controller)
-                                                co_await self->m_controller->load();
+                                            if (!self || !self->m_controller)
+                                                co_return;
+                                            QCoro::Task<void> reload = self->m_controller->load();
+                                            co_await std::move(reload);
                                         });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -354,7 +356,7 @@ RecordCard AccountStatementPage::cardAt(int row) const
         // The day's check box leads its title: a tap folds the day, a hold
         // (or Ctrl+click, or its button) ticks it.
         card.title = (ticked ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 "))
-            + CalendarPrefs::displayApiDate(group.day) + itemSeparator() + QString::number(group.lines.size());
+            + CalendarPrefs::displayApiDate(group.day) + itemSeparator() + wholeNumberText(group.lines.size());
         card.collapsed = c->collapsedDays().contains(group.day);
         card.selected = ticked;
         card.tappable = true;
@@ -379,7 +381,7 @@ RecordCard AccountStatementPage::cardAt(int row) const
     card.kind = RecordCard::Kind::card;
     const QString type = line.regTypeDesc().isEmpty() ? t.stDocType() : line.regTypeDesc();
     card.title = (c->selectionMode() ? (selected ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) : QString())
-        + type + QStringLiteral(" #") + QString::number(line.regSanad());
+        + type + QStringLiteral(" #") + wholeNumberText(line.regSanad());
     card.subtitle = (CalendarPrefs::displayApiDate(line.date()) + QLatin1Char(' ') + line.time()).trimmed();
     card.subtitleLeftToRight = true;
     card.selected = selected;
@@ -464,7 +466,7 @@ void AccountStatementPage::render()
     m_shortcuts->setVisible(!c->selectionMode());
     m_selectionBar->setVisible(c->selectionMode());
     if (m_shortcutsTitle)
-        m_shortcutsTitle->setText(QString::number(c->filtered().size()));
+        m_shortcutsTitle->setText(wholeNumberText(c->filtered().size()));
     if (m_selectionTitle)
         m_selectionTitle->setText(t.stSelectedCount(int(c->selectedIds().size())));
     const bool all = c->allSelected();
@@ -577,7 +579,7 @@ QWidget *AccountStatementPage::buildBars()
         chip(QStringLiteral("statementBalance"), t.dcAccountBalance(), QStringLiteral("account_balance_wallet"),
              run([](Controller *x) { x->openBalance(); })),
     };
-    m_shortcuts = new DebtorsActionBar(shortcuts, QStringLiteral("0"), bars);
+    m_shortcuts = new DebtorsActionBar(shortcuts, wholeNumberText(0), bars);
     m_shortcuts->setObjectName(QStringLiteral("statementShortcuts"));
     m_shortcutsTitle = m_shortcuts->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
     column->addWidget(m_shortcuts);
@@ -611,7 +613,7 @@ QWidget *AccountStatementPage::buildBars()
         chip(QStringLiteral("statementCancelSelection"), t.cancel(), QStringLiteral("close"),
              run([](Controller *x) { x->clearSelection(); })),
     };
-    m_selectionBar = new DebtorsActionBar(marking, QStringLiteral("0"), bars);
+    m_selectionBar = new DebtorsActionBar(marking, wholeNumberText(0), bars);
     m_selectionBar->setObjectName(QStringLiteral("statementSelectionBar"));
     m_selectionTitle = m_selectionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
     column->addWidget(m_selectionBar);
