@@ -443,7 +443,8 @@ void TstVoucherFrameFit::moneyOnTheFirstScreen()
     QVERIFY(shell);
 
     const AppLocalizations &t = AppLocalizations::of();
-    QWidget *amount = topmostCaptioned(page, {t.homeAmount()});
+    // The journal voucher's money is its rows' debit and credit.
+    QWidget *amount = topmostCaptioned(page, {t.homeAmount(), t.debitLabel()});
     QVERIFY2(amount, "no amount");
     QWidget *currency = topmostCaptioned(page, {t.homeCurrency()});
     QVERIFY2(currency, "no currency");
