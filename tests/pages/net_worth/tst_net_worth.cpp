@@ -653,7 +653,8 @@ void TstNetWorth::exportPerformanceAsPdf()
     const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
     QVERIFY2(QRegularExpression(QStringLiteral("^currencies_balance_\\d+\\.pdf$")).match(file).hasMatch(),
              qPrintable(file));
-    QCOMPARE(snacks(), QStringList{AppLocalizations::of().dcExported()});
+    // The snack bar follows the share.
+    QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().dcExported()});
 }
 
 void TstNetWorth::exportBalances_data()
@@ -689,7 +690,7 @@ void TstNetWorth::exportBalances()
     const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
     QVERIFY2(QRegularExpression(QStringLiteral("^bank_cash_balances_\\d+\\.xlsx$")).match(file).hasMatch(),
              qPrintable(file));
-    QCOMPARE(snacks(), QStringList{t.dcExported()});
+    QTRY_COMPARE(snacks(), QStringList{t.dcExported()});
 }
 
 void TstNetWorth::dailyTrades_data()
