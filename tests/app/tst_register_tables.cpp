@@ -5,6 +5,7 @@
 // page, and a failed load showing the pages' one error body with the
 // server's message and Retry.
 
+#include "test_shard.h"
 #include "app_routes.h"
 #include "core/container/get_it.h"
 #include "core/navigation/router.h"
@@ -187,8 +188,11 @@ private slots:
     void everyColumnHasAHeading_data()
     {
         QTest::addColumn<QString>("route");
-        for (const QString &route : registerRoutes())
-            QTest::newRow(qPrintable(route)) << route;
+        const QStringList routes = registerRoutes();
+        for (int i = 0; i < routes.size(); ++i) {
+            if (inTestShard(i))
+                QTest::newRow(qPrintable(routes.at(i))) << routes.at(i);
+        }
     }
 
     void tableFillsTheWindow_data()
@@ -196,7 +200,11 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QSize>("window");
         QTest::addColumn<int>("records");
-        for (const QString &route : registerRoutes()) {
+        const QStringList routes = registerRoutes();
+        for (int i = 0; i < routes.size(); ++i) {
+            if (!inTestShard(i))
+                continue;
+            const QString &route = routes.at(i);
             QTest::addRow("%s at 1000x640", qPrintable(route)) << route << QSize(1000, 640) << 10;
             QTest::addRow("%s at 1024x640", qPrintable(route)) << route << QSize(1024, 640) << 10;
             QTest::addRow("%s at 1280x800", qPrintable(route)) << route << QSize(1280, 800) << 15;
