@@ -248,6 +248,9 @@ void TstFiscalPeriods::proposalFollowsTheCurrentName_data()
     QTest::addColumn<QString>("openDate");
     QTest::addColumn<QString>("closeDate");
     QTest::newRow("2025") << "2025" << "2026" << "2026-01-01" << "2026-12-30";
+    // A Jalali year: its 1 Farvardin and last day of Esfand, 29 or 30 days long.
+    QTest::newRow("1404 (Jalali, 1405 not leap)") << "1404" << "1405" << "2026-03-21" << "2027-03-20";
+    QTest::newRow("1402 (Jalali, 1403 leap)") << "1402" << "1403" << "2024-03-20" << "2025-03-20";
     QTest::newRow("FY2025") << "FY2025" << "" << "" << "";
 }
 

@@ -1,6 +1,8 @@
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
 
 #include "core/async/busy_lease.h"
+#include "core/calendar/calendar_prefs.h"
+#include "core/calendar/jalali_date.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
@@ -17,6 +19,8 @@
 
 namespace {
 const QString kNfyPeriods = QStringLiteral("/periods");
+// Below it a year's name counts as a Jalali year (1404, 1405, ...).
+constexpr qint64 kFirstGregorianYearName = 1700;
 
 // The step's message, then " (count)" when the answer reports one.
 QString nfyWithCount(const QString &message, const std::optional<QString> &count)
@@ -104,8 +108,16 @@ void NewFiscalYearController::propose()
         return;
     const QString next = QString::number(year + 1);
     m_nameField->setText(next);
-    m_openDate = next + QStringLiteral("-01-01");
-    m_closeDate = next + QStringLiteral("-12-30");
+    if (year + 1 < kFirstGregorianYearName) {
+        // A year named in the Jalali calendar: its first and last days, as the
+        // server's Gregorian dates (its text read as Gregorian is centuries off).
+        const int jalali = int(year + 1);
+        m_openDate = CalendarPrefs::toApiDate(JalaliDate{jalali, 1, 1}.toGregorian());
+        m_closeDate = CalendarPrefs::toApiDate(JalaliDate{jalali, 12, JalaliDate::daysInMonth(jalali, 12)}.toGregorian());
+    } else {
+        m_openDate = next + QStringLiteral("-01-01");
+        m_closeDate = next + QStringLiteral("-12-30");
+    }
     emit changed();
 }
 
