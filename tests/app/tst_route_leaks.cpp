@@ -6,6 +6,7 @@
 #include "presentation/pages/shell/shell_routes.h"
 #include "routes/app_pages.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractSocket>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -93,6 +94,11 @@ void TestRouteLeaks::closedPageLeavesNoObject()
         // The loopback server's and the network's connections are kept for
         // the next request.
         if (qobject_cast<QAbstractSocket *>(object))
+            continue;
+        // A thread pool's workers (host look-ups, long replies read on
+        // helpers) come and go with the pool's expiry, not with a page.
+        QObject *thread = qobject_cast<QAbstractEventDispatcher *>(object) ? object->thread() : object;
+        if (thread && qstrcmp(thread->metaObject()->className(), "QThreadPoolThread") == 0)
             continue;
         bool kept = false;
         for (QObject *up = object->parent(); up && !kept; up = up->parent())
