@@ -95,8 +95,8 @@ void TestRouteLeaks::closedPageLeavesNoObject()
         // the next request.
         if (qobject_cast<QAbstractSocket *>(object))
             continue;
-        // A thread pool's workers (host look-ups, long replies read on
-        // helpers) come and go with the pool's expiry, not with a page.
+        // A thread pool's workers (long replies are read on helpers) come
+        // and go with the pool's expiry, not with a page.
         QObject *thread = qobject_cast<QAbstractEventDispatcher *>(object) ? object->thread() : object;
         if (thread && qstrcmp(thread->metaObject()->className(), "QThreadPoolThread") == 0)
             continue;
