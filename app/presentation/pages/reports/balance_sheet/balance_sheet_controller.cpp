@@ -52,6 +52,7 @@ void BalanceSheetController::setShowAllCurrencies(bool on)
     if (on == m_showAllCurrencies)
         return;
     m_showAllCurrencies = on;
+    m_shownCurrencies.reset();
     ++m_revision;
     emit changed();
 }
@@ -76,6 +77,7 @@ QCoro::Task<void> BalanceSheetController::bootstrap()
     if (!self)
         co_return;
     m_currencies = std::move(items);
+    m_shownCurrencies.reset();
     ++m_revision;
     if (const std::optional<qint64> base = PlScope::baseCurrencyId())
         m_targetCurrencyId = *base;
@@ -110,8 +112,10 @@ QCoro::Task<void> BalanceSheetController::load()
     if (answer.isFailure()) {
         m_error = answer.error().messageOr(QStringLiteral("Error"));
         m_groups.clear();
+        m_shownCurrencies.reset();
     } else {
         m_groups = systemNormalizeMapList(std::move(answer.value()));
+        m_shownCurrencies.reset();
         m_expandMode = 0;
         ++m_generation;
         m_opened.clear();
@@ -292,12 +296,15 @@ QList<DebtorsLookupItem> BalanceSheetController::filteredCurrencies() const
 {
     if (m_showAllCurrencies)
         return m_currencies;
-    QList<DebtorsLookupItem> shown;
-    for (const DebtorsLookupItem &currency : m_currencies) {
-        if (hasNonZeroBalance(currency.id))
-            shown << currency;
+    if (!m_shownCurrencies) {
+        QList<DebtorsLookupItem> shown;
+        for (const DebtorsLookupItem &currency : m_currencies) {
+            if (hasNonZeroBalance(currency.id))
+                shown << currency;
+        }
+        m_shownCurrencies = std::move(shown);
     }
-    return shown;
+    return *m_shownCurrencies;
 }
 
 QString BalanceSheetController::targetSymbol() const

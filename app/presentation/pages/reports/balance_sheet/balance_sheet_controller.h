@@ -109,6 +109,8 @@ private:
     QString m_toDate;
     qint64 m_targetCurrencyId = 0;
     bool m_showAllCurrencies = false;
+    // The currencies shown, worked out once per answer or switch: every card reads them.
+    mutable std::optional<QList<DebtorsLookupItem>> m_shownCurrencies;
     bool m_exporting = false;
     int m_expandMode = 0;
     int m_generation = 0;
