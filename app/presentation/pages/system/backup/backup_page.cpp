@@ -491,11 +491,11 @@ void BackupPage::renderMigration()
     m_previewCard->setVisible(preview.has_value());
     if (!preview)
         return;
-    // The server's figures as sent, in the language's digits.
-    const auto asSent = [&preview](const char *key) {
-        const QVariant value = preview->value(QLatin1String(key));
+    // The server's figures as sent, in the language's digits; none reads 0.
+    const auto figure = [](const QVariant &value) {
         return figureInLocaleDigits(value.isNull() || !value.isValid() ? QStringLiteral("0") : systemTextForm(value));
     };
+    const auto asSent = [&preview, &figure](const char *key) { return figure(preview->value(QLatin1String(key))); };
     m_totalChip->setText(loc.sysMigTotalRows() + QStringLiteral(": ") + asSent("totalRows"));
     m_validChip->setText(loc.sysMigValidRows() + QStringLiteral(": ") + asSent("validRows"));
     const bool errors = systemInt(preview->value(QStringLiteral("errorRows"))).value_or(0) > 0;
@@ -516,9 +516,8 @@ void BackupPage::renderMigration()
                 if (balance.typeId() != QMetaType::QVariantMap)
                     continue;
                 const QVariantMap b = balance.toMap();
-                const QVariant value = b.value(QStringLiteral("value"));
                 pieces << systemTextForm(b.value(QStringLiteral("symbol"))).trimmed() + QStringLiteral("=")
-                              + figureInLocaleDigits(value.isNull() || !value.isValid() ? QStringLiteral("0") : systemTextForm(value));
+                              + figure(b.value(QStringLiteral("value")));
             }
         }
         if (!pieces.isEmpty())

@@ -1,6 +1,5 @@
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
 
-#include "core/calendar/calendar_prefs.h"
 #include "core/container/app_plugins.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
@@ -9,6 +8,7 @@
 #include "presentation/pages/system/common/rate_figures.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/system_labels.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 #include "settings_store_plugin.h"
@@ -267,13 +267,12 @@ QString TradingViewRatesController::agoOf(const QVariant &value, const QDateTime
     if (minutes < 1)
         return loc.sysTvJustNow();
     // The count in the language's digits, as every other figure of the page.
-    const auto count = [](qint64 n) { return CalendarPrefs::localeDigits(QString::number(n)); };
     if (minutes < 60)
-        return count(minutes) + QLatin1Char(' ') + loc.sysTvMinAgo();
+        return wholeNumberText(minutes) + QLatin1Char(' ') + loc.sysTvMinAgo();
     const qint64 hours = minutes / 60;
     if (hours < 24)
-        return count(hours) + QLatin1Char(' ') + loc.sysTvHourAgo();
-    return count(hours / 24) + QLatin1Char(' ') + loc.sysTvDayAgo();
+        return wholeNumberText(hours) + QLatin1Char(' ') + loc.sysTvHourAgo();
+    return wholeNumberText(hours / 24) + QLatin1Char(' ') + loc.sysTvDayAgo();
 }
 
 QString TradingViewRatesController::formatNum(const QVariant &value, int maxFrac)
