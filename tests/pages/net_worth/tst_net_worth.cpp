@@ -470,8 +470,8 @@ void TstNetWorth::shiftingTheDate_data()
     QTest::newRow("over the autumn clock change") << "2024-10-27" << true << "2024-10-28";
     QTest::newRow("back over the spring clock change") << "2024-04-01" << false << "2024-03-31";
     QTest::newRow("spring day itself") << "2024-03-31" << true << "2024-04-01";
-    QTest::newRow("unreadable starts today") << "soon" << true
-                                             << CalendarPrefs::toApiDate(QDate::currentDate().addDays(1));
+    // Empty: the day after today where the test runs (its zone, not the runner's).
+    QTest::newRow("unreadable starts today") << "soon" << true << QString();
 }
 
 void TstNetWorth::shiftingTheDate()
@@ -489,6 +489,8 @@ void TstNetWorth::shiftingTheDate()
             qputenv("TZ", zone);
         tzset();
     });
+    if (expected.isEmpty())
+        expected = CalendarPrefs::toApiDate(QDate::currentDate().addDays(1));
     QVERIFY(open());
     chooseTab(NetWorthController::performanceTab);
     // The day as a pick in the field stores it (an unreadable one as a stale value would be).
