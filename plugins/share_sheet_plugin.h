@@ -12,8 +12,10 @@ class ShareSheetPlugin : public Plugin
 public:
     enum class ShareStatus { Success, Dismissed, Unavailable };
 
-    // With no paths, shares the text alone.
+    // With no paths, shares the text alone. offerOpen false: the files are
+    // shown and their paths copied, but never handed to the desktop to open.
     virtual QCoro::Task<ShareStatus> shareFiles(const QStringList &paths,
                                                 const QString &text = {},
-                                                const QString &subject = {}) = 0;
+                                                const QString &subject = {},
+                                                bool offerOpen = true) = 0;
 };

@@ -25,7 +25,7 @@ QString currentPath(const QListWidget *list)
 
 QCoro::Task<ShareSheetPlugin::ShareStatus>
 DialogShareSheetPlugin::shareFiles(const QStringList &paths, const QString &text,
-                                   const QString &subject)
+                                   const QString &subject, bool offerOpen)
 {
     if (paths.isEmpty() && text.isEmpty())
         co_return ShareStatus::Unavailable;
@@ -55,7 +55,7 @@ DialogShareSheetPlugin::shareFiles(const QStringList &paths, const QString &text
     auto *copy = buttons->addButton(paths.isEmpty() ? QObject::tr("Copy") : QObject::tr("Copy path"),
                                     QDialogButtonBox::ActionRole);
     // A text share offers only the copy.
-    open->setVisible(!paths.isEmpty());
+    open->setVisible(!paths.isEmpty() && offerOpen);
     reveal->setVisible(!paths.isEmpty());
     list->setVisible(!paths.isEmpty());
     buttons->addButton(QDialogButtonBox::Close);
@@ -63,6 +63,8 @@ DialogShareSheetPlugin::shareFiles(const QStringList &paths, const QString &text
 
     bool used = false;
     QObject::connect(open, &QPushButton::clicked, dialog, [&, list] {
+        if (!offerOpen)
+            return;
         used = true;
         QDesktopServices::openUrl(QUrl::fromLocalFile(currentPath(list)));
         dialog->accept();

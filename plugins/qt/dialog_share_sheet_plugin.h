@@ -8,5 +8,5 @@ class DialogShareSheetPlugin : public ShareSheetPlugin
 {
 public:
     QCoro::Task<ShareStatus> shareFiles(const QStringList &paths, const QString &text,
-                                        const QString &subject) override;
+                                        const QString &subject, bool offerOpen) override;
 };

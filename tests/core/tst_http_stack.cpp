@@ -38,6 +38,8 @@ private slots:
     void bearerFollowsThePathRules();
     void multipartKeepsItsBoundary();
     void overlapping401sAreRenewedAndReplayedInTurn();
+    void renewalReplaySendsTheTokenOnlyToTheTenant_data();
+    void renewalReplaySendsTheTokenOnlyToTheTenant();
     void failedRenewalForcesOneLogout();
     void failedReplayReportsItsOwnFailure();
     void logoutPathIsNeverRenewed();
@@ -170,6 +172,34 @@ void TestHttpStack::overlapping401sAreRenewedAndReplayedInTurn()
     QCOMPARE(refreshes[0].json().toObject().value("refreshToken").toString(), QStringLiteral("R1"));
     QCOMPARE(refreshes[1].json().toObject().value("refreshToken").toString(), QStringLiteral("R2"));
     QCOMPARE(*app->session()->accessToken, QStringLiteral("A3"));
+}
+
+void TestHttpStack::renewalReplaySendsTheTokenOnlyToTheTenant_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("replayBearer");
+    QTest::newRow("tenant") << "/data" << QByteArray("Bearer A2");
+    // "localhost" names the fake server under another origin than the session's.
+    QTest::newRow("absolute, other origin") << "{other}/data" << QByteArray();
+}
+
+void TestHttpStack::renewalReplaySendsTheTokenOnlyToTheTenant()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, replayBearer);
+    QUrl other = app->server.baseUrl();
+    other.setHost(QStringLiteral("localhost"));
+    const QString sent = QString(path).replace(QLatin1String("{other}"), other.toString() + api(""));
+    app->server.enqueue("GET", QStringLiteral("/api/v1/data"), FakeReply::json(QJsonObject{{"message", "expired"}}, 401));
+    app->server.setRoute("GET", QStringLiteral("/api/v1/data"), FakeReply::json(QJsonObject{{"n", 1}}));
+    app->server.setRoute("POST", QStringLiteral("/api/v1/auth/refresh"), FakeReply::json(tokens("A2", "R2")));
+    const auto result = TestApp::run(repo->get(sent));
+    QVERIFY(result.isSuccess());
+    QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/auth/refresh")), 1);
+    const auto sends = app->server.requests("GET", QStringLiteral("/api/v1/data"));
+    QCOMPARE(sends.size(), 2);
+    QCOMPARE(sends.at(0).header("authorization"), replayBearer.isEmpty() ? QByteArray() : QByteArray("Bearer A1"));
+    QCOMPARE(sends.at(1).header("authorization"), replayBearer);
 }
 
 void TestHttpStack::failedRenewalForcesOneLogout()

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,8 @@ private slots:
     void keepsInitialFrameAndInstallsRootView();
     void closingTheWindowQuits();
     void shareSheetShowsTextAsPlainText();
+    void shareSheetOpensOnlyWhenOffered_data();
+    void shareSheetOpensOnlyWhenOffered();
 };
 
 void TestHost::registersThirteenPluginsInOrderBeforeEntry()
@@ -79,6 +82,43 @@ void TestHost::shareSheetShowsTextAsPlainText()
     QVERIFY(label);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), text);
+    dialog->reject();
+    QTRY_VERIFY(done);
+}
+
+void TestHost::shareSheetOpensOnlyWhenOffered_data()
+{
+    QTest::addColumn<bool>("offerOpen");
+    QTest::newRow("offered") << true;
+    QTest::newRow("withheld") << false;
+}
+
+// A file the desktop must never open is shown with its path, without Open.
+void TestHost::shareSheetOpensOnlyWhenOffered()
+{
+    QFETCH(bool, offerOpen);
+    DialogShareSheetPlugin sheet;
+    bool done = false;
+    auto share = [&]() -> QCoro::Task<void> {
+        co_await sheet.shareFiles({QStringLiteral("/tmp/backup_desktop")}, QString(), QString(), offerOpen);
+        done = true;
+    };
+    share();
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("shareSheet") && w->isVisible())
+                dialog = qobject_cast<QDialog *>(w);
+        }
+        return dialog != nullptr;
+    }());
+    QStringList shown;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->isVisibleTo(dialog))
+            shown << button->text();
+    }
+    QCOMPARE(shown.contains(QStringLiteral("Open")), offerOpen);
+    QVERIFY(shown.contains(QStringLiteral("Copy path")));
     dialog->reject();
     QTRY_VERIFY(done);
 }

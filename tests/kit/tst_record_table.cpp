@@ -69,6 +69,7 @@ private:
     int m_formatted = 0;
     int m_longAmountAt = -1; // a row far down with a longer amount than the first rows'
     bool m_totalLine = false;
+    bool m_markup = false; // row 1 carries server text that looks like markup
 
     RecordCard flatCard(int row)
     {
@@ -85,6 +86,10 @@ private:
         // A line that only a row far down has.
         if (row == 900)
             card.lines << RecordCardLine{QStringLiteral("Note"), QStringLiteral("late")};
+        if (m_markup && row == 1) {
+            card.subtitle = QStringLiteral("<img src=\"file:///etc/hostname\">Ali");
+            card.lines << RecordCardLine{QStringLiteral("<b>Remark</b>"), QStringLiteral("<i>late</i>")};
+        }
         if (m_totalLine && row == 2)
             card.lines << RecordCardLine{QStringLiteral("Totals"), kTotalLine, true};
         card.buttons << RecordCardButton{QStringLiteral("open"), QStringLiteral("Open"), {}, true, CardTone::info, {}};
@@ -139,6 +144,32 @@ private slots:
         m_rows = nullptr;
         m_formatted = 0;
         m_totalLine = false;
+        m_markup = false;
+    }
+
+    // A cell's tool tip shows the server's text as characters: no image is
+    // fetched, no style applied; the cell itself reads the same.
+    void toolTipsArePlainText()
+    {
+        m_markup = true;
+        openFlat(3, QSize(1280, 700));
+        RecordTableModel *model = m_area->tableModel();
+        const QModelIndex subtitle = model->indexOfSource(1, 1);
+        QCOMPARE(model->data(subtitle, Qt::DisplayRole).toString(),
+                 QStringLiteral("<img src=\"file:///etc/hostname\">Ali"));
+        const int remark = columnOf(QStringLiteral("<b>Remark</b>"));
+        QVERIFY(remark > 0);
+        const QString tips[] = {model->data(subtitle, Qt::ToolTipRole).toString(),
+                                model->data(model->indexOfSource(1, remark), Qt::ToolTipRole).toString(),
+                                model->headerData(remark, Qt::Horizontal, Qt::ToolTipRole).toString()};
+        for (const QString &tip : tips) {
+            QVERIFY2(!tip.contains(QLatin1String("<img")) && !tip.contains(QLatin1String("<b>"))
+                         && !tip.contains(QLatin1String("<i>")),
+                     qPrintable(tip));
+            QVERIFY2(tip.contains(QLatin1String("&lt;")), qPrintable(tip));
+        }
+        // Plain text stays as it is.
+        QCOMPARE(model->data(model->indexOfSource(0, 1), Qt::ToolTipRole).toString(), QStringLiteral("Customer 0"));
     }
 
     void tableFromTheWidthCardsBelowIt()

@@ -1,5 +1,7 @@
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "keyboard_driver.h"
+#include "kovra_app_controller.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
@@ -69,6 +71,69 @@ private slots:
         QCOMPARE(read.typeId(), value.typeId());
         QCOMPARE(read.toDouble(), value.toDouble());
         QCOMPARE(*readTypedNumber(typed), value.toDouble());
+    }
+
+    // The same typed texts in each of the six languages (through the
+    // formatting locale the language sets): every reader of typed amounts
+    // gives the number or refuses, never 0 or a shorter number.
+    void amountReadersInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("value"); // invalid: refused
+
+        const QVariant refused;
+        const QVariant amount(1250.5);
+        const struct
+        {
+            const char *typed;
+            QVariant commaPoint; // Turkish: a decimal comma
+            QVariant elsewhere;
+        } cases[] = {
+            {"1,250.5", refused, amount},
+            {"۱٬۲۵۰٫۵", amount, amount}, // ۱٬۲۵۰٫۵
+            {"١٢٥٠٫٥", amount, amount},       // ١٢٥٠٫٥
+            {"1.250,5", amount, refused},
+            {"1,5", QVariant(1.5), refused},
+            {"1.5", QVariant(1.5), QVariant(1.5)},
+            {"12a", refused, refused},
+            {"", refused, refused},
+            {"-", refused, refused},
+            {"0", QVariant(0.0), QVariant(0.0)},
+        };
+        for (const QString &language : KovraAppController::supportedLocales()) {
+            for (const auto &c : cases) {
+                const QString typed = QString::fromUtf8(c.typed);
+                QTest::addRow("%s \"%s\"", qPrintable(language), c.typed)
+                    << language << typed << (language == u"tr" ? c.commaPoint : c.elsewhere);
+            }
+        }
+    }
+
+    void amountReadersInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, value);
+        QLocale::setDefault(QLocale(KovraAppController::formattingLocaleFor(language)));
+        const std::optional<double> read = readTypedNumber(typed);
+        QCOMPARE(read.has_value(), value.isValid());
+        QCOMPARE(typedNumberValue(typed).isValid(), value.isValid());
+        if (value.isValid()) {
+            QCOMPARE(*read, value.toDouble());
+            QCOMPARE(typedNumberValue(typed).toDouble(), value.toDouble());
+            QCOMPARE(remReadDouble(typed), value.toDouble());
+        }
+        // The amount box lets a readable text stand and never takes a refused
+        // one as finished input.
+        AmountValidator validator(nullptr, true);
+        QString text = typed;
+        int pos = int(text.size());
+        const QValidator::State state = validator.validate(text, pos);
+        if (value.isValid())
+            QCOMPARE(state, QValidator::Acceptable);
+        else if (!typed.isEmpty())
+            QVERIFY(state != QValidator::Acceptable);
     }
 
     void validatorLetsTypeOnlyNumbers_data()

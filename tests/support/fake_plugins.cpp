@@ -54,9 +54,10 @@ QCoro::Task<SecureStorePlugin::Status> FakeSecureStore::remove(const QString &ke
 }
 
 QCoro::Task<ShareSheetPlugin::ShareStatus>
-FakeShareSheet::shareFiles(const QStringList &paths, const QString &text, const QString &subject)
+FakeShareSheet::shareFiles(const QStringList &paths, const QString &text, const QString &subject,
+                           bool offerOpen)
 {
-    calls.append({paths, text, subject});
+    calls.append({paths, text, subject, offerOpen});
     co_return answer;
 }
 

@@ -61,9 +61,10 @@ public:
         QStringList paths;
         QString text;
         QString subject;
+        bool offerOpen = true;
     };
     QCoro::Task<ShareStatus> shareFiles(const QStringList &paths, const QString &text,
-                                        const QString &subject) override;
+                                        const QString &subject, bool offerOpen) override;
 
     QList<Call> calls;
     ShareStatus answer = ShareStatus::Success;

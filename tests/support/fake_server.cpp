@@ -265,8 +265,16 @@ FakeReply FakeServer::answerFor(const RecordedRequest &request)
         }
     }
     for (const Route &r : m_routes) {
-        if (matches(r, request.method, request.path))
-            return r.reply;
+        if (!matches(r, request.method, request.path))
+            continue;
+        if (m_unknownRecordsMissing && r.path.endsWith(QLatin1Char('*')) && request.method == "GET") {
+            bool number = false;
+            request.path.section(QLatin1Char('/'), -1).toLongLong(&number);
+            if (number)
+                return FakeReply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Record not found")}},
+                                       404);
+        }
+        return r.reply;
     }
     return FakeReply::json(QJsonObject{{QStringLiteral("message"),
                                         QStringLiteral("No fake route for %1 %2")

@@ -106,6 +106,11 @@ public:
     // {"routes":[{"method":"GET","path":"/x","status":200,"body":{...}}]}
     // "bodyFile" (relative to the fixture) serves a file's bytes instead.
     bool loadFixtures(const QString &fileOrDir, QString *error = nullptr);
+    // As a firm's server: a GET of one record (a path whose last part is a
+    // number) that only a prefix route ("/api/v1/*") would answer gets 404
+    // and a message, not the prefix route's list or empty object. The dev
+    // server answers so; tests keep their prefix routes as they are.
+    void setUnknownRecordsMissing(bool on) { m_unknownRecordsMissing = on; }
     // Holds the replies of the next `requests` requests matching method and
     // path (matched as routes are), however they are answered, until the
     // hold is released. Holds made earlier catch first.
@@ -148,4 +153,5 @@ private:
     Handler m_handler;
     QList<RecordedRequest> m_requests;
     std::vector<std::weak_ptr<FakeHold::State>> m_holds;
+    bool m_unknownRecordsMissing = false;
 };

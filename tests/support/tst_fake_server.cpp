@@ -26,6 +26,8 @@ private slots:
     void scriptedRepliesComeFirstInOrder();
     void delaysAndDropsConnections();
     void loadsFixtures();
+    void devServerAnswersUnknownRecordsAsMissing_data();
+    void devServerAnswersUnknownRecordsAsMissing();
     void heldReplyWaitsForRelease_data();
     void heldReplyWaitsForRelease();
     void heldRepliesGoOutInTheOrderReleased();
@@ -147,6 +149,35 @@ void TestFakeServer::loadsFixtures()
     std::unique_ptr<QNetworkReply> html(runSync(send("GET", QStringLiteral("/page"))));
     QCOMPARE(html->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("text/html"));
     QCOMPARE(html->readAll(), QByteArray("<html>hi</html>"));
+}
+
+void TestFakeServer::devServerAnswersUnknownRecordsAsMissing_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::newRow("a voucher it lacks") << QByteArray("GET") << "/api/v1/receive-cashes/999999" << 404;
+    QTest::newRow("a record it has") << QByteArray("GET") << "/api/v1/pay-requests/12" << 200;
+    QTest::newRow("a list") << QByteArray("GET") << "/api/v1/receive-cashes" << 200;
+    QTest::newRow("a write") << QByteArray("POST") << "/api/v1/receive-cashes/search" << 200;
+}
+
+// The dev server's own fixtures, answered as the dev server answers them.
+void TestFakeServer::devServerAnswersUnknownRecordsAsMissing()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QString error;
+    QVERIFY2(m_server->loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
+    m_server->setUnknownRecordsMissing(true);
+    std::unique_ptr<QNetworkReply> reply(runSync(send(method, path, method == "GET" ? QByteArray() : "{}")));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    const QJsonDocument body = QJsonDocument::fromJson(reply->readAll());
+    if (status == 404)
+        QCOMPARE(body.object().value(QStringLiteral("message")).toString(), QStringLiteral("Record not found"));
+    else
+        QVERIFY(!body.isNull());
 }
 
 void TestFakeServer::heldReplyWaitsForRelease_data()

@@ -22,6 +22,8 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     FakeServer server;
+    // A voucher or record the fixtures lack is missing, as on a firm's server.
+    server.setUnknownRecordsMissing(true);
     QString error;
     if (!server.loadFixtures(parser.value(fixturesOption), &error)) {
         QTextStream(stderr) << "dev_server: " << error << Qt::endl;

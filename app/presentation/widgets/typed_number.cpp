@@ -25,6 +25,9 @@ QList<QPair<Mark, QChar>> marksOf(const QString &typed)
     const QLocale locale;
     const bool commaIsPoint = locale.decimalPoint() == QStringLiteral(",");
     const QString localeGroup = locale.groupSeparator();
+    // "1.250,5" where the language writes a decimal comma: the comma is the
+    // point, so the points before it can only group thousands.
+    const bool pointGroups = commaIsPoint && typed.contains(u',');
     QList<QPair<Mark, QChar>> marks;
     for (const QChar ch : typed.trimmed()) {
         const char16_t c = ch.unicode();
@@ -34,6 +37,8 @@ QList<QPair<Mark, QChar>> marksOf(const QString &typed)
             marks.append({Mark::digit, QChar(u'0' + (c - 0x06F0))});
         else if (c >= 0x0660 && c <= 0x0669)
             marks.append({Mark::digit, QChar(u'0' + (c - 0x0660))});
+        else if (c == u'.' && pointGroups)
+            marks.append({Mark::group, ch});
         else if (c == u'.' || c == 0x066B)
             marks.append({Mark::point, QChar(u'.')});
         else if (c == u',')

@@ -13,7 +13,9 @@
 //  - Persian (U+06F0..U+06F9) and Arabic-Indic (U+0660..U+0669) digits read as 0..9;
 //    direction marks copied along with a figure are ignored.
 //  - "." and the Arabic decimal separator "٫" (U+066B) are the decimal point in
-//    every language: the fields' own texts and the server write a point.
+//    every language: the fields' own texts and the server write a point. Only
+//    where the language writes a decimal comma and the text holds a comma does
+//    "." group thousands (Turkish "1.250,5" is 1250.5).
 //  - "٬" (U+066C) and "،" (U+060C) separate thousands, and so does the
 //    formatting locale's own group separator unless it is "." (Turkish).
 //  - ",": the decimal point where the formatting locale (QLocale()) writes a

@@ -92,14 +92,15 @@ QCoro::Task<void> Utils::shareContent(const QString &text)
     }
 }
 
-QCoro::Task<bool> Utils::shareFile(const QString &path)
+QCoro::Task<bool> Utils::shareFile(const QString &path, bool offerOpen)
 {
     try {
         ShareSheetPlugin *sheet = AppPlugins::get<ShareSheetPlugin>();
         if (!sheet)
             co_return false;
         const QStringList paths{path};
-        const ShareSheetPlugin::ShareStatus status = co_await sheet->shareFiles(paths);
+        const QString noText;
+        const ShareSheetPlugin::ShareStatus status = co_await sheet->shareFiles(paths, noText, noText, offerOpen);
         // A sheet the user closed still took the file.
         co_return status != ShareSheetPlugin::ShareStatus::Unavailable;
     } catch (const std::exception &) {

@@ -29,7 +29,8 @@ public:
     static QCoro::Task<void> shareContent(const QString &text);
 
     // Hands a file to the share sheet; false when no share sheet took it.
-    static QCoro::Task<bool> shareFile(const QString &path);
+    // offerOpen false: the sheet never hands the file to the desktop to open.
+    static QCoro::Task<bool> shareFile(const QString &path, bool offerOpen = true);
 
     // Says whether an export's download saved its file, in the texts of t,
     // then shares the file.

@@ -352,10 +352,12 @@ void TstBankTransferRequests::cards()
         QJsonObject{{"id", 4}, {"fromDetailName", " Ali "}, {"datetime", "2024-05-02T09:00:00"}, {"payBank", "Melli"},
                     {"payBankAcc", "IR12"}, {"amount", "1,500.75"}, {"crySymbol", "USD"}, {"statusDesc", "Open"},
                     {"status", 0}, {"allocateTotal", 0}, {"paid_total", "250"}},
-        QJsonObject{{"number", 5}, {"status", 2}}});
+        QJsonObject{{"number", 5}, {"status", 2}}, QJsonObject{{"number", 6}, {"status", 0}, {"statusDesc", " "}},
+        QJsonObject{{"number", 7}, {"status", "3"}}, QJsonObject{{"number", 8}, {"status", 9}},
+        QJsonObject{{"number", 9}}});
     BankTransferRequestsPage *page = open();
     QVERIFY(page);
-    QCOMPARE(page->cards()->rowCount(), 2);
+    QCOMPARE(page->cards()->rowCount(), 6);
     const RecordCard first = page->cards()->card(0);
     QCOMPARE(first.title, QStringLiteral("Ali"));
     QCOMPARE(first.subtitle, CalendarPrefs::displayApiDate(QStringLiteral("2024-05-02")));
@@ -370,7 +372,12 @@ void TstBankTransferRequests::cards()
     for (const RecordCardLine &line : second.lines)
         lines << line.label + QLatin1Char('=') + line.value;
     QCOMPARE(second.title, QStringLiteral("\u2014"));
-    QCOMPARE(lines, (QStringList{"Beneficiary bank=\u2014", "Account number=\u2014", "Amount=0", "Status=2"}));
+    QCOMPARE(lines, (QStringList{"Beneficiary bank=\u2014", "Account number=\u2014", "Amount=0", "Status=Completed"}));
+    // Without the server's text, the status code's own word.
+    QStringList statuses;
+    for (int row = 2; row < 6; ++row)
+        statuses << page->cards()->card(row).lines.value(3).value;
+    QCOMPARE(statuses, (QStringList{"Pending", "Cancelled", "9", "\u2014"}));
 }
 
 void TstBankTransferRequests::tappingARowOpensItsRequestAndSearchesAgain()

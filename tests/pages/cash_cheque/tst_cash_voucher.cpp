@@ -356,7 +356,12 @@ void TstCashVoucher::validationNamesTheFirstMissingField_data()
     QTest::newRow("pay, no account") << Direction::pay << QStringList{"account"} << "Debit account";
     QTest::newRow("no cash box") << Direction::receive << QStringList{"cash", "cry"} << "Cash account";
     QTest::newRow("amount 0") << Direction::pay << QStringList{"amount:0"} << "Amount";
-    QTest::newRow("amount unreadable") << Direction::receive << QStringList{"amount:abc", "cry"} << "Amount";
+    // A figure that does not read is refused as such, never read as 0 or a shorter number.
+    QTest::newRow("amount unreadable") << Direction::receive << QStringList{"amount:abc", "cry"}
+                                       << "Amount is not a number.";
+    QTest::newRow("half-typed group") << Direction::receive << QStringList{"amount:5,0"} << "Amount is not a number.";
+    QTest::newRow("expense unreadable") << Direction::pay << QStringList{"expense:1,5"} << "Expense is not a number.";
+    QTest::newRow("revenue a sign") << Direction::receive << QStringList{"revenue:-"} << "Revenue is not a number.";
     QTest::newRow("amount empty") << Direction::receive << QStringList{"amount:"} << "Amount";
     QTest::newRow("no currency") << Direction::receive << QStringList{"cry", "owner"} << "Currency";
     QTest::newRow("owner off, no identity") << Direction::pay << QStringList{"owner"}
@@ -381,6 +386,10 @@ void TstCashVoucher::validationNamesTheFirstMissingField()
             m_controller->setOwnerIsParty(false);
         else if (gap.startsWith(QLatin1String("amount:")))
             m_controller->amountController()->setText(gap.mid(7));
+        else if (gap.startsWith(QLatin1String("expense:")))
+            m_controller->expenseController()->setText(gap.mid(8));
+        else if (gap.startsWith(QLatin1String("revenue:")))
+            m_controller->revenueController()->setText(gap.mid(8));
     }
     TestApp::run(m_controller->save());
     QCOMPARE(m_controller->errorText(), message);

@@ -3,14 +3,17 @@
 #include "core/navigation/page_factory.h"
 #include "core/navigation/router.h"
 #include "core/network/http_client.h"
+#include "dialog_answer.h"
 #include "domain/usecase/auth/auth_usecases.h"
+#include "l10n/app_localizations.h"
 #include "presentation/pages/shell/panel_webview/panel_navigation_log.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
 #include "presentation/pages/shell/shell_routes.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/utils.h"
 #include "routes/route_module.h"
-#include "dialog_answer.h"
 #include "test_app.h"
 
 #include <QDir>
@@ -96,6 +99,7 @@ private slots:
     void filesOfOtherOriginsAsk_data();
     void filesOfOtherOriginsAsk();
     void framesOfOtherOriginsSaveNothingUnasked();
+    void framesGetOneSaveQuestionAtATime();
     void pageRefusesABlobOverTheLimitUnread();
     void downloadsFromOtherPagesAreNotSaved();
     void onlyWhatThePanelsPageAskedForIsItsOwn_data();
@@ -620,6 +624,50 @@ void TestPanelWebView::framesOfOtherOriginsSaveNothingUnasked()
     QCOMPARE(downloads(), QStringList());
 }
 
+void TestPanelWebView::framesGetOneSaveQuestionAtATime()
+{
+    // Two frames of another origin inside the panel's page offer a file each.
+    FakeServer other;
+    QVERIFY(other.listenLocal());
+    QString frames;
+    for (const QString &name : {QStringLiteral("one.sh"), QStringLiteral("two.sh")}) {
+        FakeReply file = FakeReply::raw("#!/bin/sh\necho hi\n", 200, "application/octet-stream");
+        file.headers << qMakePair(QByteArray("Content-Disposition"),
+                                  QStringLiteral("attachment; filename=\"%1\"").arg(name).toUtf8());
+        other.setRoute("GET", QStringLiteral("/files/") + name, file);
+        frames += QStringLiteral("<iframe src=\"%1\"></iframe>")
+                      .arg(other.baseUrl().resolved(QUrl(QStringLiteral("/files/") + name)).toString());
+    }
+    app->server.setRoute("GET", QStringLiteral("/dashboard"),
+                         FakeReply::raw(QStringLiteral("<!DOCTYPE html><html><body>%1</body></html>").arg(frames).toUtf8(),
+                                        200, "text/html"));
+    const auto questions = [] {
+        QList<ConfirmDialog *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<ConfirmDialog *>(w); dialog && dialog->isVisible())
+                shown << dialog;
+        }
+        return shown;
+    };
+    if (!SnackBarHost::instance())
+        Utils::installSnackBarHost(&root);
+    QSignalSpy snacks(SnackBarHost::instance(), &SnackBarHost::shown);
+    openPanel();
+    QSignalSpy finished(controller(), &PanelWebViewController::downloadFinished);
+    // The second offer is refused while the first question waits for its answer.
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kWait);
+    QCOMPARE(finished.first().value(1).toBool(), false);
+    QCOMPARE(questions().size(), 1);
+    QTRY_VERIFY(!snacks.isEmpty());
+    QCOMPARE(snacks.last().first().toString(), AppLocalizations::of().panelSaveFileBusy());
+    questions().first()->confirmButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, kWait);
+    QCOMPARE(finished.last().value(1).toBool(), true);
+    QCOMPARE(downloads().size(), 1);
+    QVERIFY(app->plugins.urlLauncher->launched.isEmpty());
+    QVERIFY(questions().isEmpty());
+}
+
 void TestPanelWebView::pageRefusesABlobOverTheLimitUnread()
 {
     // The page's blob is 27 bytes: over a 16-byte limit it never crosses the bridge.
@@ -916,17 +964,33 @@ void TestPanelWebView::framesOfOtherOriginsGetNoTenantDocument()
 
 void TestPanelWebView::dataLinksAreSizedByTheirLength_data()
 {
+    QTest::addColumn<QString>("link");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("file");   // empty: nothing saved
+    QTest::addColumn<QString>("handed"); // the payload's keys as they crossed
     // The limit is 16 bytes. Base64 sizes four characters as three bytes.
-    QTest::newRow("within the limit") << QByteArray("%PDF-1.4 ok") << true;
-    QTest::newRow("over the limit") << QByteArray("%PDF-1.4 over sixteen bytes") << false;
+    const QString pdf = QStringLiteral("data:application/pdf;base64,");
+    QTest::newRow("within the limit") << pdf << QByteArray("%PDF-1.4 ok") << "statement.pdf"
+                                      << "base64+filename+mime";
+    QTest::newRow("over the limit") << pdf << QByteArray("%PDF-1.4 over sixteen bytes") << QString()
+                                    << "filename+tooLarge";
+    // A plain link: percent-encoded text, decoded and saved like a base64 one.
+    const QString csv = QStringLiteral("data:text/csv;charset=utf-8,");
+    QTest::newRow("plain csv") << csv << QByteArray("a,b\n1,\xD8\xB1") << "statement.csv" << "filename+mime+plain";
+    QTest::newRow("plain over the limit") << csv << QByteArray("a,b\n1,2\n3,4\n5,6\n7,8\n") << QString()
+                                          << "filename+mime+plain";
+    QTest::newRow("plain far over the limit") << csv << QByteArray(60, 'x') << QString() << "filename+tooLarge";
 }
 
 void TestPanelWebView::dataLinksAreSizedByTheirLength()
 {
+    QFETCH(QString, link);
     QFETCH(QByteArray, content);
-    QFETCH(bool, saved);
+    QFETCH(QString, file);
+    QFETCH(QString, handed);
+    const bool saved = !file.isEmpty();
+    const QString encoded = QString::fromLatin1(link.endsWith(QLatin1String("base64,")) ? content.toBase64()
+                                                                                         : content.toPercentEncoding());
     app->plugins.settings->setValue(QLatin1String(HttpClient::kReplyLimitKey), 16);
     openPanel();
     QTRY_VERIFY_WITH_TIMEOUT(controller()->dashboardReached(), kWait);
@@ -939,16 +1003,20 @@ void TestPanelWebView::dataLinksAreSizedByTheirLength()
         "var call = norvaltHost.callHandler; "
         "norvaltHost.callHandler = function (name, payload) { __handed.push(Object.keys(payload || {}).sort().join('+')); "
         "  return call.apply(norvaltHost, arguments); }; "
-        "var a = document.createElement('a'); a.href = 'data:application/pdf;base64,%1'; a.setAttribute('download', 'statement'); "
+        "var a = document.createElement('a'); a.href = '%1%2'; a.setAttribute('download', 'statement'); "
         "document.body.appendChild(a); a.click(); a.remove(); 1")
-                   .arg(QString::fromLatin1(content.toBase64())));
+                   .arg(link, encoded));
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kWait);
     app->plugins.settings->remove(QLatin1String(HttpClient::kReplyLimitKey));
     QCOMPARE(finished.first().value(1).toBool(), saved);
-    QCOMPARE(downloads(), saved ? QStringList{"statement.pdf"} : QStringList());
-    // Over the limit, nothing of the link crossed: the host never had it to decode.
-    QCOMPARE(js(view(), QStringLiteral("__handed.join(',')")).toString(),
-             saved ? QStringLiteral("base64+filename+mime") : QStringLiteral("filename+tooLarge"));
+    QCOMPARE(downloads(), saved ? QStringList{file} : QStringList());
+    if (saved) {
+        QFile written(QDir(app->plugins.folders->downloads).filePath(file));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), content);
+    }
+    // Far over the limit, nothing of the link crossed: the host never had it to decode.
+    QCOMPARE(js(view(), QStringLiteral("__handed.join(',')")).toString(), handed);
 }
 
 void TestPanelWebView::handlersHearTheCallersOwnOrigin()

@@ -275,12 +275,15 @@ void TstAccountStatementController::searchFilter_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QList<qint64>>("shown");
-    QTest::newRow("empty: all") << "" << QList<qint64>{1, 2, 3, 4, 5};
+    QTest::newRow("empty: all") << "" << QList<qint64>{1, 2, 3, 4, 5, 6, 7};
     QTest::newRow("ABC in description and hidden secret") << " ABC " << QList<qint64>{1, 2};
     QTest::newRow("15: document and debit") << "15" << QList<qint64>{3, 4};
     QTest::newRow("general number") << "g-77" << QList<qint64>{5};
     QTest::newRow("type name") << "receipt" << QList<qint64>{5};
     QTest::newRow("fraction as read") << "2.5" << QList<qint64>{5};
+    // A million reads as its digits, never as "1e+06".
+    QTest::newRow("a million") << "1000000" << QList<qint64>{6};
+    QTest::newRow("a large figure") << "250000000" << QList<qint64>{7};
 }
 
 void TstAccountStatementController::searchFilter()
@@ -293,6 +296,8 @@ void TstAccountStatementController::searchFilter()
         line(3, "2024-03-01", "09:02", {{"regSanad", 1501}}),
         line(4, "2024-03-01", "09:03", {{"debitAmount", "2,150"}}),
         line(5, "2024-03-01", "09:04", {{"number", "G-77"}, {"regTypeDesc", "Receipt"}, {"creditAmount", 2.5}}),
+        line(6, "2024-03-01", "09:05", {{"debitAmount", 1000000.0}}),
+        line(7, "2024-03-01", "09:06", {{"creditAmount", "250,000,000"}}),
     });
     QVERIFY(c);
     c->setShowSecret(false);

@@ -95,6 +95,8 @@ private slots:
     void restoreFromFileTakesOnlyDumps_data();
     void restoreFromFileTakesOnlyDumps();
     void downloadIsSavedUnderItsBaseNameInThePrivateFolder();
+    void downloadOfAnotherKindIsNeverOpened_data();
+    void downloadOfAnotherKindIsNeverOpened();
     void levelTwoHidesTheGatedButtons();
 
 private:
@@ -509,6 +511,46 @@ void TstBackup::downloadIsSavedUnderItsBaseNameInThePrivateFolder()
                  QFile::Permissions());
         QTRY_VERIFY(!page->controller()->working());
     }
+}
+
+void TstBackup::downloadOfAnotherKindIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("baseName");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("offerOpen");
+    QTest::newRow("a launcher") << "backup.desktop" << "backup_desktop" << false;
+    QTest::newRow("a web page") << "dir/backup.html" << "backup_html" << false;
+    QTest::newRow("no kind") << "backup" << "backup" << false;
+    QTest::newRow("a dump") << "nightly.DUMP" << "nightly.DUMP" << true;
+}
+
+// The server names the file: only the dump kinds the page lists keep their
+// kind and may be opened from the share sheet.
+void TstBackup::downloadOfAnotherKindIsNeverOpened()
+{
+    QFETCH(QString, baseName);
+    QFETCH(QString, saved);
+    QFETCH(bool, offerOpen);
+    m_app->server.setRoute("GET", kHistory, FakeReply::json(QJsonArray{row("served", true, baseName)}));
+    m_app->server.setRoute("GET", kDownload, FakeReply::raw("[Desktop Entry]\nExec=sh\n", 200, "application/octet-stream"));
+    const QString folder = SafeFiles::shareFolder();
+    QVERIFY(!folder.isEmpty());
+    QFile::remove(QDir(folder).filePath(saved));
+    BackupPage *page = open();
+    QVERIFY(page);
+    QTRY_COMPARE(page->historyList()->cards()->rowCount(), 1);
+    pressRow(page->historyList(), 0);
+    QTest::mouseClick(page->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(int(m_app->plugins.shareSheet->calls.size()), 1);
+    const FakeShareSheet::Call call = m_app->plugins.shareSheet->calls.last();
+    QCOMPARE(call.paths, QStringList{QDir(folder).filePath(saved)});
+    QCOMPARE(call.offerOpen, offerOpen);
+    QFile file(call.paths.value(0));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[Desktop Entry]\nExec=sh\n"));
+    QCOMPARE(file.permissions() & (QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther), QFile::Permissions());
+    QTRY_VERIFY(!page->controller()->working());
+    file.remove();
 }
 
 void TstBackup::levelTwoHidesTheGatedButtons()

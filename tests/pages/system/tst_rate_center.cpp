@@ -83,6 +83,8 @@ private slots:
     void cardsShowIdsAndIgnoredRows();
     void editorSends_data();
     void editorSends();
+    void unreadableFigureIsRefused_data();
+    void unreadableFigureIsRefused();
     void vanishedRowReloads();
     void deleteNeedsIntegerIds();
     void deleteAsksThenSends();
@@ -391,6 +393,49 @@ void TstRateCenter::editorSends()
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("GET", kCenter), 0);
     Q_UNUSED(finalRate);
+}
+
+void TstRateCenter::unreadableFigureIsRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    // The amount box lets these stand on the way to a number; none reads as one.
+    QTest::newRow("half a group") << "rateCenterEditMultip" << "1,5" << "Multiplied by is not a number.";
+    QTest::newRow("a point alone") << "rateCenterEditSell" << "." << "Sell (+up) is not a number.";
+}
+
+// A figure that does not read keeps the sheet open with the field's message:
+// nothing is sent and the row keeps its values.
+void TstRateCenter::unreadableFigureIsRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    RateCenterPage *page = open();
+    QVERIFY(page);
+    const QVariantMap before = page->controller()->rows().first();
+    RateCenterEditSheet *sheet = openEditor(page, 0);
+    QVERIFY(sheet);
+    auto *box = sheet->findChild<SystemTextField *>(field);
+    QVERIFY(box);
+    box->lineEdit()->selectAll();
+    QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(box->lineEdit(), typed);
+    QCOMPARE(box->lineEdit()->text(), typed);
+    // Letters never get in at all.
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("x"));
+    QCOMPARE(box->lineEdit()->text(), typed);
+    m_app->server.clearRequests();
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(message));
+    QVERIFY(sheet->isVisible());
+    QVERIFY(!sheet->edited());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("POST", kUpdate), 0);
+    QVERIFY(!snacks().contains(QStringLiteral("Row changes saved")));
+    QCOMPARE(page->controller()->rows().first(), before);
+    sheet->reject();
 }
 
 void TstRateCenter::vanishedRowReloads()

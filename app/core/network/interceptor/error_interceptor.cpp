@@ -63,13 +63,17 @@ QCoro::Task<HttpOutcome> ErrorInterceptor::handle(HttpFailure failure)
     options.receiveTimeout = 20s;
     options.totalTimeout = 2min;
     const QByteArray bearer = "Bearer " + m_session->accessToken.value_or(QString()).toUtf8();
-    options.headers = {{"Authorization", bearer}, {"Content-Type", "application/json"},
-                       {"Accept", "application/json"}};
+    options.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     HttpClient replayClient(options);
     HttpRequest replay = failure.request;
     replay.extra.insert(QStringLiteral("retried"), true);
-    replay.setHeader("Authorization", bearer);
     replay.baseUrl = options.baseUrl;
+    // The renewed token goes only where a first request's token goes: to the
+    // tenant's origin, never to an address that left it.
+    if (HttpClient::isSameOrigin(HttpClient::resolveUrl(replay), QUrl(options.baseUrl)))
+        replay.setHeader("Authorization", bearer);
+    else
+        replay.headers.remove("Authorization");
     // The replay's own outcome goes back, so a failed replay reports its own reason.
     co_return co_await replayClient.sendRaw(replay);
 }

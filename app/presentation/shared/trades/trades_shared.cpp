@@ -1,6 +1,7 @@
 #include "presentation/shared/trades/trades_shared.h"
 
 #include "core/container/get_it.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "core/navigation/route_args.h"
 #include "core/navigation/router.h"
@@ -150,11 +151,7 @@ QString tradeNumText(std::optional<double> value)
 {
     if (!value || *value == 0.0 || !std::isfinite(*value))
         return {};
-    const double v = *value;
-    if (v == std::trunc(v) && std::fabs(v) < 1e15)
-        return QString::number(qint64(v));
-    // The shortest text that reads back as the same double.
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    return plainNumber(*value);
 }
 
 std::optional<QVariantMap> tradeRoutePrefill()

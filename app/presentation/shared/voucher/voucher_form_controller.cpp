@@ -10,6 +10,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDebug>
@@ -306,12 +307,28 @@ std::optional<qint64> VoucherFormController::answeredId(const QVariant &answer)
     return systemInt(ExchangeScope::system()->asMap(answer).value(QStringLiteral("id")));
 }
 
+std::optional<QString> VoucherFormController::unreadableNumber() const
+{
+    for (const NumberField &field : numberFields()) {
+        if (!field.text)
+            continue;
+        const QString typed = field.text->text();
+        if (!typed.trimmed().isEmpty() && !readTypedNumber(typed))
+            return AppLocalizations::of().numberUnreadable(field.label);
+    }
+    return std::nullopt;
+}
+
 QCoro::Task<bool> VoucherFormController::save()
 {
     if (m_life.busy())
         co_return false;
     if (const std::optional<QString> refusal = saveRefusal()) {
         showSaveRefusal(*refusal, false);
+        co_return false;
+    }
+    if (const std::optional<QString> unreadable = unreadableNumber()) {
+        showSaveRefusal(*unreadable, true);
         co_return false;
     }
     if (const std::optional<QString> missing = validate()) {

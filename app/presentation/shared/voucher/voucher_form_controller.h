@@ -167,6 +167,16 @@ protected:
     virtual QString savePath(std::optional<qint64> id) const;
     // Why the voucher may not be saved: none when it may.
     virtual std::optional<QString> saveRefusal() const;
+    // A typed number field of the form and its label.
+    struct NumberField
+    {
+        QString label;
+        QPointer<TextController> text;
+    };
+    // The form's typed number fields: a text in one that does not read as a
+    // number stops the save with that field's message, before validate (an
+    // empty field is validate's business). Never read as 0 or a shorter number.
+    virtual QList<NumberField> numberFields() const { return {}; }
     virtual std::optional<QString> validate() const = 0;
     // How a save that stops before its request says why: on the error line.
     // invalid: validate's message, else saveRefusal's.
@@ -218,6 +228,8 @@ private:
     QCoro::Task<void> loadVoucherAt(QString path, std::optional<qint64> number);
     // After the search a doubtful create offered: the chosen voucher, if any.
     void openFound(std::optional<qint64> id);
+    // The message of the first number field whose text does not read.
+    std::optional<QString> unreadableNumber() const;
 
     VoucherFormKind m_kind;
     Clock m_clock;

@@ -7,6 +7,7 @@
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -617,9 +618,11 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     const RecordCard &card = m_cards->card(source);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
         return shownText(source, card, *column);
+    case Qt::ToolTipRole:
+        // A tool tip reads markup; a cell's server text must stay text.
+        return plainToolTip(shownText(source, card, *column));
     case SortRole: {
         const TableSortKey key = tableSortKeyOf(text(card, *column));
         return key.number ? QVariant(key.value) : QVariant(key.text);
@@ -653,7 +656,11 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     // A heading stands over its figures, at the column's end.
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignVCenter | (isFigureColumn(section) ? Qt::AlignTrailing : Qt::AlignLeading));
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
+    if (role == Qt::ToolTipRole) {
+        const QVariant heading = headerData(section, orientation, Qt::DisplayRole);
+        return plainToolTip(heading.toString());
+    }
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     const AppLocalizations &t = AppLocalizations::of();
     switch (column->part) {

@@ -1,5 +1,6 @@
 #include "presentation/pages/accounts/create_other_account/create_other_account_controller.h"
 
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
@@ -23,14 +24,8 @@ QVariant otherAccountProfitOf(const QString &typed)
 
 QString otherAccountProfitText(const QVariant &value)
 {
-    const QVariant number = systemNum(value);
-    if (!number.isValid())
-        return QStringLiteral("0");
-    if (number.typeId() == QMetaType::Double) {
-        const double decimal = number.toDouble();
-        return std::isfinite(decimal) ? QString::number(decimal, 'g', 15) : QStringLiteral("0");
-    }
-    return QString::number(number.toLongLong());
+    const QString text = plainNumber(systemNum(value));
+    return text.isEmpty() ? QStringLiteral("0") : text;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "presentation/pages/accounts/exchange_editor/exchange_editor_controller.h"
 
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
@@ -18,14 +19,6 @@ const QString kExchangeDefaultFaxCount = QStringLiteral("9");
 QVariant exchangeFirstOf(const QVariantMap &record, const char *key, const char *otherKey)
 {
     return systemFirstPresent(record, {QString::fromLatin1(key), QString::fromLatin1(otherKey)});
-}
-
-// The shortest text that reads back as the same number.
-QString exchangeNumberText(const QVariant &number)
-{
-    if (number.typeId() == QMetaType::Double)
-        return QString::number(number.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return QString::number(number.toLongLong());
 }
 
 // A typed number as the server takes it: whole numbers as integers, empty as
@@ -143,7 +136,7 @@ void ExchangeEditorController::applyMore(const QVariantMap &record)
     for (const auto &[field, key] : plainKeys)
         text(field)->setText(systemStr(record.value(key)));
     const QVariant rate = systemNum(record.value(QStringLiteral("expence")));
-    text(expence)->setText(rate.isValid() ? exchangeNumberText(rate) : kExchangeDefaultExpence);
+    text(expence)->setText(rate.isValid() ? plainNumber(rate) : kExchangeDefaultExpence);
     const std::optional<qint64> faxCount = systemInt(record.value(QStringLiteral("faxRemittCount")));
     text(faxRemittCount)->setText(faxCount ? QString::number(*faxCount) : kExchangeDefaultFaxCount);
     m_countryId = systemInt(exchangeFirstOf(record, "countryId", "counteryId"));

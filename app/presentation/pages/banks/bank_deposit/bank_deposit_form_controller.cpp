@@ -1,11 +1,12 @@
 #include "presentation/pages/banks/bank_deposit/bank_deposit_form_controller.h"
 
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/transfers/transfers_chrome.h"
+#include "presentation/shared/voucher/banks_voucher_chrome.h"
 
 namespace {
 constexpr int kDepositRegType = 6;
@@ -76,7 +77,7 @@ void BankDepositFormController::applyCheque(const QVariantMap &row)
 {
     static const QStringList idKeys{QStringLiteral("id"), QStringLiteral("receiveChequeId")};
     m_receiveChequeId = systemInt(systemFirstPresent(row, idKeys));
-    amountController()->setText(systemStr(row.value(QStringLiteral("amount"))));
+    amountController()->setText(plainNumberOfServer(row.value(QStringLiteral("amount"))));
     if (const std::optional<qint64> cry = systemInt(row.value(QStringLiteral("cry"))))
         setCry(cry);
     if (const std::optional<qint64> credit = systemInt(row.value(QStringLiteral("creditAid"))))

@@ -1,11 +1,12 @@
 #include "presentation/pages/banks/bank_inter/bank_inter_form_controller.h"
 
 #include "core/error_hooks.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/banks/banks_shared.h"
+#include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 
@@ -145,9 +146,9 @@ QCoro::Task<void> BankInterFormController::applyRatesForCurrency(std::optional<q
         if (found.cry != cry)
             continue;
         if (found.rate.isValid() && m_rate->text().trimmed().isEmpty())
-            m_rate->setText(systemStr(found.rate));
+            m_rate->setText(plainNumberOfServer(found.rate));
         if (found.againstBaseRate.isValid() && m_againstBaseRate->text().trimmed().isEmpty())
-            m_againstBaseRate->setText(systemStr(found.againstBaseRate));
+            m_againstBaseRate->setText(plainNumberOfServer(found.againstBaseRate));
         setSign(found.sign);
         co_return;
     }
@@ -165,9 +166,9 @@ void BankInterFormController::applyOwnRecord(const QVariantMap &record)
         const QVariantMap voucher = sale.toMap();
         const QVariant amount =
             voucher.contains(QStringLiteral("amount")) ? voucher.value(QStringLiteral("amount")) : record.value(QStringLiteral("amount"));
-        amountController()->setText(systemStr(amount));
-        m_rate->setText(systemStr(voucher.value(QStringLiteral("rate"))));
-        m_againstBaseRate->setText(systemStr(voucher.value(QStringLiteral("againstBaseRate"))));
+        amountController()->setText(plainNumberOfServer(amount));
+        m_rate->setText(plainNumberOfServer(voucher.value(QStringLiteral("rate"))));
+        m_againstBaseRate->setText(plainNumberOfServer(voucher.value(QStringLiteral("againstBaseRate"))));
         m_sign = int(systemInt(voucher.value(QStringLiteral("sign"))).value_or(0));
     }
     recomputeDest();
@@ -240,4 +241,12 @@ void BankInterFormController::restoreOwnDraftValues(const QVariantMap &values)
 {
     m_debitAid = VoucherDraft::idOf(values, QStringLiteral("debit"));
     m_sign = values.value(QStringLiteral("sign"), m_sign).toInt();
+}
+
+QList<VoucherFormController::NumberField> BankInterFormController::numberFields() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    QList<NumberField> fields = BankVoucherFormController::numberFields();
+    fields << NumberField{loc.homeRate(), m_rate} << NumberField{loc.bkAgainstBaseRate(), m_againstBaseRate};
+    return fields;
 }

@@ -46,6 +46,8 @@ protected:
     QList<TextController *> ownTexts() const override;
     QVariantMap ownDraftValues() const override;
     void restoreOwnDraftValues(const QVariantMap &values) override;
+    // Also the rate and the against-base rate.
+    QList<NumberField> numberFields() const override;
 
 private:
     std::optional<qint64> m_debitAid;

@@ -1,12 +1,13 @@
 #include "presentation/pages/banks/bank_pay/bank_pay_form_controller.h"
 
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_pay/beneficiary_bank_sheet.h"
 #include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/widgets/utils.h"
 
 namespace {
@@ -76,7 +77,7 @@ void BankPayFormController::applyCheque(const QVariantMap &row)
 {
     static const QStringList idKeys{QStringLiteral("id"), QStringLiteral("payChequeId")};
     m_payChequeId = systemInt(systemFirstPresent(row, idKeys));
-    amountController()->setText(systemStr(row.value(QStringLiteral("amount"))));
+    amountController()->setText(plainNumberOfServer(row.value(QStringLiteral("amount"))));
     if (const std::optional<qint64> cry = systemInt(row.value(QStringLiteral("cry"))))
         setCry(cry);
     m_payType = kPayCheque;

@@ -144,6 +144,18 @@ QList<qint64> BankTransferRequestsController::statusChoices()
     return {0, 1, 2, 3};
 }
 
+QString BankTransferRequestsController::statusText(const AppLocalizations &l10n, const QVariantMap &row)
+{
+    const QString described = systemStr(row.value(QStringLiteral("statusDesc")));
+    if (!described.isEmpty())
+        return described;
+    const QVariant status = row.value(QStringLiteral("status"));
+    if (const std::optional<qint64> code = systemInt(status))
+        return statusLabel(l10n, *code);
+    const QString text = systemStr(status);
+    return text.isEmpty() ? QStringLiteral("\u2014") : text;
+}
+
 QString BankTransferRequestsController::statusLabel(const AppLocalizations &l10n, qint64 status)
 {
     switch (status) {

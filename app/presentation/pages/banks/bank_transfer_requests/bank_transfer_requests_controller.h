@@ -44,6 +44,9 @@ public:
     // The statuses the filter offers, each with its label.
     static QList<qint64> statusChoices();
     static QString statusLabel(const AppLocalizations &l10n, qint64 status);
+    // A row's status: the server's text, else the label of its status code,
+    // else "—".
+    static QString statusText(const AppLocalizations &l10n, const QVariantMap &row);
 
 protected:
     QString logName() const override { return QStringLiteral("BankTransferRequests"); }

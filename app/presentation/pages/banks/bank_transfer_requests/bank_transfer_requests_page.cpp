@@ -49,7 +49,7 @@ RecordCard BankTransferRequestsPage::cardOf(const QVariantMap &row)
     card.lines << RecordCardLine{t.bkAccBank(), systemPick(row, {QStringLiteral("payBank")})}
                << RecordCardLine{t.bkAccNumber(), systemPick(row, {QStringLiteral("payBankNo"), QStringLiteral("payBankAcc")}), true}
                << RecordCardLine{t.homeAmount(), amount, true}
-               << RecordCardLine{t.bkStatus(), systemPick(row, {QStringLiteral("statusDesc"), QStringLiteral("status")})};
+               << RecordCardLine{t.bkStatus(), BankTransferRequestsController::statusText(t, row)};
     // The totals the server gave, 0 included.
     const QList<std::pair<QString, QString>> totals{{QStringLiteral("allocateTotal"), t.bkAllocateTotal()},
                                                     {QStringLiteral("waitingAllocation"), t.bkWaitingAllocation()},

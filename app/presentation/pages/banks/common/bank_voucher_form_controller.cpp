@@ -2,6 +2,7 @@
 
 #include "core/calendar/calendar_prefs.h"
 #include "core/error_hooks.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
@@ -145,9 +146,9 @@ void BankVoucherFormController::applyRecord(const QVariantMap &record)
     m_sanad = systemInt(systemFirstPresent(record, sanadKeys));
     m_bankAid = systemInt(systemFirstPresent(record, bankKeys));
     m_cry = systemInt(record.value(QStringLiteral("cry")));
-    m_amount->setText(systemStr(record.value(QStringLiteral("amount"))));
-    m_expense->setText(systemStr(record.value(QStringLiteral("expense"))));
-    m_revenue->setText(systemStr(record.value(QStringLiteral("revenue"))));
+    m_amount->setText(plainNumberOfServer(record.value(QStringLiteral("amount"))));
+    m_expense->setText(plainNumberOfServer(record.value(QStringLiteral("expense"))));
+    m_revenue->setText(plainNumberOfServer(record.value(QStringLiteral("revenue"))));
     m_remark->setText(systemStr(record.value(QStringLiteral("remark"))));
     m_remarkSecret->setText(systemStr(record.value(QStringLiteral("remarkSecret"))));
     // An empty "date" is today, whatever "datetime" holds.
@@ -247,4 +248,10 @@ QVariantMap BankVoucherFormController::body() const
     body.insert(ccVoucherDateFields(m_date, time));
     body.insert(ownPayload());
     return body;
+}
+
+QList<VoucherFormController::NumberField> BankVoucherFormController::numberFields() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return {{loc.homeAmount(), m_amount}, {loc.bkExpense(), m_expense}, {loc.bkRevenue(), m_revenue}};
 }

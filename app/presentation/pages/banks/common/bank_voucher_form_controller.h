@@ -125,6 +125,8 @@ protected:
     void setSanad(std::optional<qint64> sanad) { m_sanad = sanad; }
 
     std::optional<QString> saveRefusal() const override;
+    // The amount, expense and revenue.
+    QList<NumberField> numberFields() const override;
 
 private:
     QCoro::Task<void> loadLookups() final;

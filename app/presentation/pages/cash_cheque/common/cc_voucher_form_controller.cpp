@@ -3,6 +3,7 @@
 #include "core/async/busy_lease.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/error_hooks.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
@@ -139,9 +140,9 @@ void CcVoucherFormController::applyCommon(const QVariantMap &record, const QStri
     m_isOwner = int(systemInt(record.value(QStringLiteral("isOwner"))).value_or(1));
     m_identityId = systemInt(record.value(QStringLiteral("identityId")));
     m_identityName = m_identityId ? systemPick(record, identityNameKeys, noName) : QString();
-    m_amount->setText(systemStr(record.value(QStringLiteral("amount"))));
-    m_expense->setText(systemStr(record.value(QStringLiteral("expense"))));
-    m_revenue->setText(systemStr(record.value(QStringLiteral("revenue"))));
+    m_amount->setText(plainNumberOfServer(record.value(QStringLiteral("amount"))));
+    m_expense->setText(plainNumberOfServer(record.value(QStringLiteral("expense"))));
+    m_revenue->setText(plainNumberOfServer(record.value(QStringLiteral("revenue"))));
     m_remarkSecret->setText(systemStr(record.value(QStringLiteral("remarkSecret"))));
     m_locked = systemInt(record.value(QStringLiteral("locked"))) == 1;
 }
@@ -187,4 +188,10 @@ void CcVoucherFormController::applyIdentity(const QVariantMap &identity)
     m_identityName = ccIdentityDisplayLabel(identity);
     m_isOwner = 0;
     emit changed();
+}
+
+QList<VoucherFormController::NumberField> CcVoucherFormController::numberFields() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return {{loc.homeAmount(), m_amount}, {loc.bkExpense(), m_expense}, {loc.bkRevenue(), m_revenue}};
 }

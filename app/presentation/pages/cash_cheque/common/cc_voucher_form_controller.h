@@ -84,6 +84,8 @@ protected:
     // The first ten characters of the first key's text (a shorter text whole); today when none.
     QString recordDate(const QVariantMap &record, const QStringList &keys) const;
     void bumpRevision();
+    // The amount, expense and revenue.
+    QList<NumberField> numberFields() const override;
 
     QList<DebtorsLookupItem> m_currencies;
     QList<DebtorsLookupItem> m_accounts;

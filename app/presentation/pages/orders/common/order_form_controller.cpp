@@ -446,3 +446,9 @@ QCoro::Task<void> OrderFormController::deleteScan(int slot)
     if (self && removed)
         setDocument(slot, false);
 }
+
+QList<VoucherFormController::NumberField> OrderFormController::numberFields() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    return {{t.homeAmount(), amountCtrl}, {t.ordCommission(), commissionCtrl}};
+}

@@ -102,6 +102,8 @@ protected:
     void clearFields() final;
     void startNew() final;
     std::optional<QString> validate() const final;
+    // The amount and the commission.
+    QList<NumberField> numberFields() const override;
     void showSaveRefusal(const QString &message, bool invalid) final;
     QCoro::Task<bool> confirmDelete() final;
     QString deletedMessage() const final;

@@ -187,7 +187,7 @@ QString PartnersProfitLossController::subtitleOf(const QVariantMap &row, const A
 QString PartnersProfitLossController::percentText(const QVariantMap &share)
 {
     const double percent = plNumberOr0(share, QStringLiteral("percent"));
-    return QString::number(percent, 'g', 15) + QLatin1Char('%');
+    return dcMoney(percent) + QLatin1Char('%');
 }
 
 QString PartnersProfitLossController::lineAccount(const QVariantMap &line)

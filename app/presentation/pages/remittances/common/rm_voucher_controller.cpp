@@ -1,5 +1,6 @@
 #include "presentation/pages/remittances/common/rm_voucher_controller.h"
 
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/drafts/voucher_draft.h"
@@ -162,11 +163,11 @@ void RemittVoucherController::applyRecord(const QVariantMap &record)
     m_cry = systemInt(money(QStringLiteral("cry")));
     m_againstCry = systemInt(money(QStringLiteral("againstCry")));
     m_sign = int(systemInt(money(QStringLiteral("sign"))).value_or(0));
-    m_amount->setText(systemStr(money(QStringLiteral("amount"))));
-    m_rate->setText(systemStr(money(QStringLiteral("rate"))));
-    m_charge->setText(systemStr(money(QStringLiteral("charge"))));
-    m_commission->setText(systemStr(money(QStringLiteral("commission"))));
-    const QString baseRate = systemStr(money(baseRateKey()));
+    m_amount->setText(plainNumberOfServer(money(QStringLiteral("amount"))));
+    m_rate->setText(plainNumberOfServer(money(QStringLiteral("rate"))));
+    m_charge->setText(plainNumberOfServer(money(QStringLiteral("charge"))));
+    m_commission->setText(plainNumberOfServer(money(QStringLiteral("commission"))));
+    const QString baseRate = plainNumberOfServer(money(baseRateKey()));
     m_againstBaseRate->setText(baseRate.isEmpty() ? m_rate->text() : baseRate);
     applyOwnFields(record, block);
 
@@ -323,4 +324,14 @@ void RemittVoucherController::applyIdentityRow(const QVariantMap &row)
     if (const std::optional<QString> tel = firstText(row, {QStringLiteral("tel")}))
         m_phone->setText(*tel);
     notify();
+}
+
+QList<VoucherFormController::NumberField> RemittVoucherController::numberFields() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    return {{t.homeAmount(), m_amount},
+            {t.homeRate(), m_rate},
+            {t.remAgainstBaseRate(), m_againstBaseRate},
+            {t.remCharge(), m_charge},
+            {t.remCommission(), m_commission}};
 }

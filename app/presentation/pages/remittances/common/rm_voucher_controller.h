@@ -81,6 +81,8 @@ public:
     std::optional<QString> validate() const override;
 
 protected:
+    // The money block's figures: amount, rate, against-base rate, charge, commission.
+    QList<NumberField> numberFields() const override;
     // The voucher's printable document; empty when it has none.
     virtual QString printPath(qint64 number) const = 0;
     // The money block's key in the record, and its base-rate key.

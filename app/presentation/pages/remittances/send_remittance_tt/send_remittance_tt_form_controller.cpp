@@ -1,10 +1,11 @@
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
 
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -188,7 +189,7 @@ void SendRemittanceTtFormController::applyOwnFields(const QVariantMap &record, c
     if (!ttPresent(moneyBlock.value(QStringLiteral("commission")))) {
         const QVariant discount = moneyBlock.value(QStringLiteral("discountRc"));
         if (ttPresent(discount))
-            m_commission->setText(systemStr(discount));
+            m_commission->setText(plainNumberOfServer(discount));
     }
     QVariant chargeCry = moneyBlock.value(QStringLiteral("chargeCry"));
     if (!ttPresent(chargeCry))
@@ -218,17 +219,17 @@ void SendRemittanceTtFormController::applyAgentBuyBlock(const QVariant &value)
         return;
     }
     const QVariantMap block = value.toMap();
-    m_agentBuyAmount->setText(systemStr(block.value(QStringLiteral("amount"))));
+    m_agentBuyAmount->setText(plainNumberOfServer(block.value(QStringLiteral("amount"))));
     m_agentBuySign = int(systemInt(block.value(QStringLiteral("sign"))).value_or(0));
-    m_agentBuyRate->setText(systemStr(block.value(QStringLiteral("rate"))));
+    m_agentBuyRate->setText(plainNumberOfServer(block.value(QStringLiteral("rate"))));
     m_agentBuyCry = systemInt(block.value(QStringLiteral("cry")));
     if (!m_agentBuyCry)
         m_agentBuyCry = m_cry;
     m_agentBuyAgainstCry = systemInt(block.value(QStringLiteral("againstCry")));
     if (!m_agentBuyAgainstCry)
         m_agentBuyAgainstCry = m_againstCry;
-    m_agentBuyAgainstBaseRate->setText(systemStr(block.value(QStringLiteral("againstBaseRate"))));
-    m_agentBuyCharge->setText(systemStr(block.value(QStringLiteral("charge"))));
+    m_agentBuyAgainstBaseRate->setText(plainNumberOfServer(block.value(QStringLiteral("againstBaseRate"))));
+    m_agentBuyCharge->setText(plainNumberOfServer(block.value(QStringLiteral("charge"))));
     m_agentBuyChargeCry = systemInt(block.value(QStringLiteral("chargeCry")));
     if (!m_agentBuyChargeCry)
         m_agentBuyChargeCry = m_agentBuyCry;
@@ -471,4 +472,14 @@ void SendRemittanceTtFormController::applyIdentityRow(const QVariantMap &row)
     if (const std::optional<qint64> country = systemInt(ttRead(row, "nationality", "nationalityId")))
         m_nationality = country;
     emit changed();
+}
+
+QList<VoucherFormController::NumberField> SendRemittanceTtFormController::numberFields() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QList<NumberField> fields = RemittVoucherController::numberFields();
+    fields << NumberField{t.homeAmount(), m_agentBuyAmount} << NumberField{t.homeRate(), m_agentBuyRate}
+           << NumberField{t.remAgainstBaseRate(), m_agentBuyAgainstBaseRate}
+           << NumberField{t.remCharge(), m_agentBuyCharge};
+    return fields;
 }

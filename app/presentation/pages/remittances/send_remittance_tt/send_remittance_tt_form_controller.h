@@ -90,6 +90,8 @@ protected:
     void _recomputeTotal() override;
     QVariantMap draftChoices() const override;
     void restoreDraftChoices(const QVariantMap &values) override;
+    // Also the agent's buy figures.
+    QList<NumberField> numberFields() const override;
 
 private:
     void applyAgentBuyBlock(const QVariant &value);

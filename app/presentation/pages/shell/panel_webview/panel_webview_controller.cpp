@@ -192,16 +192,22 @@ const char *kDesktopBridgeScript = R"JS(
     if (href.indexOf('data:') === 0) {
       var comma = href.indexOf(',');
       if (comma < 0) return;
+      var head = href.substring(5, comma);
+      var base64 = /;\s*base64\s*$/i.test(head);
       // Sized from the link's length, as the host sizes it: one too large is
-      // refused before any of it is copied, decoded or handed over.
-      if (Math.floor((href.length - comma - 1) / 4) * 3 > __NORVALT_BLOB_LIMIT__) {
+      // refused before any of it is copied, decoded or handed over. Base64
+      // carries three bytes in four characters, a plain link at least one
+      // byte in three ("%2C").
+      var length = href.length - comma - 1;
+      if ((base64 ? Math.floor(length / 4) * 3 : Math.ceil(length / 3)) > __NORVALT_BLOB_LIMIT__) {
         handOver({ tooLarge: true, filename: filename });
         return;
       }
-      var head = href.substring(5, comma);
       var semi = head.indexOf(';');
-      var mime = semi < 0 ? head : head.substring(0, semi);
-      handOver({ base64: href.substring(comma + 1), filename: filename, mime: mime || 'application/octet-stream' });
+      var mime = (semi < 0 ? head : head.substring(0, semi)) || 'application/octet-stream';
+      var body = href.substring(comma + 1);
+      handOver(base64 ? { base64: body, filename: filename, mime: mime }
+                      : { plain: body, filename: filename, mime: mime });
       return;
     }
     fetch(href).then(function (response) { return response.blob(); }).then(function (blob) {
@@ -439,19 +445,36 @@ QVariant PanelWebViewController::handleBlobDownload(const QVariantList &args, co
         emit downloadFinished(QString(), false);
         return true;
     }
-    const QString base64 = text("base64");
-    if (base64.isEmpty())
-        return {};
-    // Four characters per three bytes: refused before anything is decoded.
-    if (base64.size() / 4 * 3 > HttpClient::replyLimit()) {
+    const auto failed = [this] {
         Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
         emit downloadFinished(QString(), false);
         return true;
+    };
+    // A data link's content: base64, or the percent-encoded text of a plain link.
+    const bool plain = payload.contains(QStringLiteral("plain"));
+    const QString encoded = text(plain ? "plain" : "base64");
+    if (encoded.isEmpty())
+        return {};
+    // Four characters per three bytes, or at least one byte per three
+    // characters: refused before anything is decoded.
+    const qint64 limit = HttpClient::replyLimit();
+    if ((plain ? (encoded.size() + 2) / 3 : encoded.size() / 4 * 3) > limit)
+        return failed();
+    std::optional<QByteArray> bytes;
+    if (plain) {
+        // Characters left as they are stand for their UTF-8 bytes.
+        bytes = QByteArray::fromPercentEncoding(encoded.toUtf8());
+    } else if (const auto decoded = QByteArray::fromBase64Encoding(
+                   encoded.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors)) {
+        // Strict: a character outside the alphabet (non-Latin-1 ones become '?') fails.
+        bytes = *decoded;
     }
+    if (!bytes || bytes->size() > limit)
+        return failed();
     const QString filename = text("filename");
     const QString mime = text("mime");
-    _saveBase64File(base64, filename.isEmpty() ? QStringLiteral("download") : filename,
-                    mime.isEmpty() ? QStringLiteral("application/octet-stream") : mime);
+    saveHandedFile(*bytes, filename.isEmpty() ? QStringLiteral("download") : filename,
+                   mime.isEmpty() ? QStringLiteral("application/octet-stream") : mime);
     return true;
 }
 
@@ -640,17 +663,8 @@ bool PanelWebViewController::writeAndAnnounce(const QString &name, const QByteAr
     return true;
 }
 
-bool PanelWebViewController::_saveBase64File(const QString &base64, const QString &filename,
-                                             const QString &mime)
+bool PanelWebViewController::saveHandedFile(const QByteArray &bytes, const QString &filename, const QString &mime)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(
-        base64.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    // Strict: a character outside the alphabet (non-Latin-1 ones become '?') fails.
-    if (!decoded) {
-        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
-        emit downloadFinished(QString(), false);
-        return false;
-    }
     QString name = SafeFiles::baseName(filename);
     if (!name.contains(u'.') && mime.contains(u'/')) {
         QString part = mime.mid(mime.lastIndexOf(u'/') + 1);
@@ -661,10 +675,10 @@ bool PanelWebViewController::_saveBase64File(const QString &base64, const QStrin
             name += u'.' + SafeFiles::baseName(part);
     }
     if (!isOpenableDocument(name)) {
-        fireAndForget(askThenSave(name, *decoded, scriptOrigin()));
+        fireAndForget(askThenSave(name, bytes, scriptOrigin()));
         return true;
     }
-    if (!writeAndAnnounce(name, *decoded, true)) {
+    if (!writeAndAnnounce(name, bytes, true)) {
         emit downloadFinished(QString(), false);
         return false;
     }
@@ -674,10 +688,22 @@ bool PanelWebViewController::_saveBase64File(const QString &base64, const QStrin
 QCoro::Task<bool> PanelWebViewController::askToSave(QString name, QString origin, bool pageAsked)
 {
     const AppLocalizations &t = AppLocalizations::of();
+    // One question at a time: frames cannot stack them; a file offered
+    // meanwhile is not saved.
+    if (m_askingToSave) {
+        Utils::showSnackBar(t.panelSaveFileBusy(), SnackBarType::info);
+        co_return false;
+    }
+    m_askingToSave = true;
+    QPointer<PanelWebViewController> self(this);
     const QString title = t.panelSaveFileTitle();
     const QString message = pageAsked ? t.panelSaveFileAsk(name, origin) : t.panelSaveFileUnasked(name, origin);
     QCoro::Task<bool> answer = systemConfirm(title, message);
-    co_return co_await std::move(answer);
+    const bool save = co_await std::move(answer);
+    if (!self)
+        co_return false;
+    m_askingToSave = false;
+    co_return save;
 }
 
 QCoro::Task<void> PanelWebViewController::askThenSave(QString name, QByteArray bytes, QString origin)

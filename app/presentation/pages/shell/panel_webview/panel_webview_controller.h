@@ -149,9 +149,11 @@ private:
     void _handleUrl(const QUrl &url);
     void _installLogoutHooks(QWebEngineView *controller);
     void _installDesktopBridges(QWebEngineView *controller);
-    bool _saveBase64File(const QString &base64, const QString &filename, const QString &mime);
+    // Saves a file a page's link handed over, named from filename and mime.
+    bool saveHandedFile(const QByteArray &bytes, const QString &filename, const QString &mime);
     // Whether to save a file that is not a document of the tenant origin;
-    // pageAsked: whether the panel's own page asked for it.
+    // pageAsked: whether the panel's own page asked for it. While one such
+    // question is open, any other file is refused with a message.
     QCoro::Task<bool> askToSave(QString name, QString origin, bool pageAsked = true);
     // Asks before saving a file outside the document kinds; saved, never opened.
     QCoro::Task<void> askThenSave(QString name, QByteArray bytes, QString origin);
@@ -179,6 +181,7 @@ private:
     bool m_bridgesInstalled = false;
     bool m_logoutHooksInstalled = false;
     bool m_closed = false;
+    bool m_askingToSave = false;
     QPointer<QWebChannel> m_channel;
     QPointer<PanelNavigationLog> m_navigationLog;
     QElapsedTimer m_lastAutoOpen;

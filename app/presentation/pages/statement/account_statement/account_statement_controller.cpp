@@ -1,6 +1,7 @@
 #include "presentation/pages/statement/account_statement/account_statement_controller.h"
 
 #include "core/calendar/calendar_prefs.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
@@ -23,12 +24,6 @@
 #include <algorithm>
 
 namespace {
-// The plain text of a number as it was read: 1500, 1500.5; no grouping.
-QString plainNumber(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 QVariant noneOr(const std::optional<qint64> &value)
 {
     return value ? QVariant(*value) : QVariant::fromValue(nullptr);

@@ -93,7 +93,7 @@ QCoro::Task<bool> BackupController::confirmRestore(QString title, QString name)
     co_return confirmed;
 }
 
-QCoro::Task<void> BackupController::shareDownloaded(QString name, QByteArray bytes)
+QCoro::Task<void> BackupController::shareDownloaded(QString name, QByteArray bytes, bool openable)
 {
     // Never where the server's name points: a new file of the private folder.
     const QString path = SafeFiles::writeForSharing(name, bytes);
@@ -101,8 +101,19 @@ QCoro::Task<void> BackupController::shareDownloaded(QString name, QByteArray byt
         showError(QString());
         co_return;
     }
-    QCoro::Task<bool> sharing = Utils::shareFile(path);
+    QCoro::Task<bool> sharing = Utils::shareFile(path, openable);
     co_await std::move(sharing);
+}
+
+bool BackupController::isDumpKind(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 && kDumpKinds.contains(name.mid(dot + 1).toLower());
+}
+
+QString BackupController::plainFileName(const QString &name)
+{
+    return QString(name).replace(u'.', u'_');
 }
 
 void BackupController::setFromDate(const QString &apiDate)
@@ -298,7 +309,11 @@ QCoro::Task<void> BackupController::downloadSelected()
     const ApiResult<QByteArray> result = co_await std::move(request);
     if (!self || failed(result))
         co_return;
-    QCoro::Task<void> sharing = shareDownloaded(*downloadName(baseName), result.value());
+    // The server names the file: a kind the page does not list (a web page,
+    // a launcher) is kept as a plain file and never opened.
+    const QString name = *downloadName(baseName);
+    const bool dump = isDumpKind(name);
+    QCoro::Task<void> sharing = shareDownloaded(dump ? name : plainFileName(name), result.value(), dump);
     co_await std::move(sharing);
 }
 

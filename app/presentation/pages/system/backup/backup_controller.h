@@ -4,6 +4,7 @@
 #include "core/network/api_result.h"
 #include "presentation/pages/system/common/system_feature_controller.h"
 
+#include <QStringList>
 #include <QByteArray>
 #include <QList>
 #include <QVariantMap>
@@ -81,6 +82,12 @@ public:
     // The name a downloaded backup is saved under: the last part of the
     // server's name; none for an empty name, "." or "..".
     static std::optional<QString> downloadName(const QString &baseName);
+    // The kinds of backup file the page works with; a downloaded backup of
+    // any other kind is kept as a plain file that the desktop never opens.
+    static inline const QStringList kDumpKinds{QStringLiteral("dump")};
+    static bool isDumpKind(const QString &name);
+    // name with its kind taken off ("notes.desktop" -> "notes_desktop").
+    static QString plainFileName(const QString &name);
 
 private:
     QCoro::Task<void> loadOptions();
@@ -102,7 +109,7 @@ private:
     // Asks before a restore from the file called name.
     QCoro::Task<bool> confirmRestore(QString title, QString name);
     // Saves a downloaded file under name in the private folder and offers it.
-    QCoro::Task<void> shareDownloaded(QString name, QByteArray bytes);
+    QCoro::Task<void> shareDownloaded(QString name, QByteArray bytes, bool openable = true);
     QCoro::Task<void> restoreFile(QString path);
 
     QList<QVariantMap> m_rows;

@@ -2,6 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "presentation/widgets/amount_text.h"
+#include "presentation/widgets/typed_number.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -10,15 +11,9 @@ QString rateFormatNum(const QVariant &value, int maxFrac, const QString &blankTe
 {
     if (!value.isValid() || value.isNull())
         return QStringLiteral("\u2014");
-    bool ok = false;
-    double number = 0;
-    if (systemIsNumber(value)) {
-        number = value.toDouble();
-        ok = true;
-    } else {
-        number = QLocale::c().toDouble(value.toString().trimmed(), &ok);
-    }
-    if (!ok || !qIsFinite(number)) {
+    const QVariant read = systemNum(value);
+    const double number = read.isValid() ? read.toDouble() : 0;
+    if (!read.isValid() || !qIsFinite(number)) {
         const QString text = systemStr(value);
         return text.isEmpty() ? blankText : text;
     }
@@ -65,10 +60,12 @@ std::optional<QVariantMap> rateCurrencyRow(const QList<QVariantMap> &currencies,
     return std::nullopt;
 }
 
-QVariant rateEditedNumber(const QVariant &rowValue, const QString &prefill, const QString &typed)
+std::optional<QVariant> rateEditedNumber(const QVariant &rowValue, const QString &prefill, const QString &typed)
 {
-    if (typed == prefill)
+    if (typed == prefill || typed.trimmed().isEmpty())
         return rowValue;
-    const QVariant number = systemNum(typed.trimmed());
-    return number.isValid() ? number : rowValue;
+    const QVariant number = typedNumberValue(typed);
+    if (!number.isValid())
+        return std::nullopt;
+    return number;
 }

@@ -27,6 +27,14 @@ QList<qint64> rateCurrencyIds(const QList<QVariantMap> &currencies);
 std::optional<QVariantMap> rateCurrencyRow(const QList<QVariantMap> &currencies, qint64 id);
 
 // What an editor's number field sends: the row's own value while the text is
-// still what the editor put there (the pre-fill is rounded for display), else
-// the number typed, else the row's value when the text is no number.
-QVariant rateEditedNumber(const QVariant &rowValue, const QString &prefill, const QString &typed);
+// still what the editor put there (the pre-fill is rounded for display) or
+// was cleared, else the number typed; none when the typed text does not read.
+std::optional<QVariant> rateEditedNumber(const QVariant &rowValue, const QString &prefill, const QString &typed);
+
+// A rate editor's answer: the edited row, or why it cannot be saved (the
+// message of the first field whose text does not read).
+struct RateEdit
+{
+    QVariantMap row;
+    QString refusal;
+};

@@ -273,17 +273,34 @@ QString RateCenterController::editorText(const QVariantMap &row, const char *key
     return systemStr(value).isEmpty() ? emptyText : formatNum(value);
 }
 
-QVariantMap RateCenterController::editedRow(QVariantMap row, const QString &multip, const QString &plus,
-                                            const QString &buy, const QString &sell, bool ignored)
+RateEdit RateCenterController::editedRow(QVariantMap row, const QString &multip, const QString &plus,
+                                         const QString &buy, const QString &sell, bool ignored)
 {
-    const auto take = [&row](const char *key, const QString &emptyText, const QString &typed) {
-        const QVariant own = row.value(QLatin1String(key));
-        row.insert(QLatin1String(key), rateEditedNumber(own, editorText(row, key, emptyText), typed));
+    const AppLocalizations &loc = AppLocalizations::of();
+    const struct
+    {
+        const char *key;
+        QString emptyText;
+        const QString &typed;
+        QString label;
+    } fields[] = {
+        {"finalMultip", QStringLiteral("1"), multip, loc.sysRcMultipliedBy()},
+        {"finalPlus", QStringLiteral("0"), plus, loc.sysRcPlus()},
+        {"buyPoint", QStringLiteral("0"), buy, loc.sysRcBuyDown()},
+        {"sellPoint", QStringLiteral("0"), sell, loc.sysRcSellUp()},
     };
-    take("finalMultip", QStringLiteral("1"), multip);
-    take("finalPlus", QStringLiteral("0"), plus);
-    take("buyPoint", QStringLiteral("0"), buy);
-    take("sellPoint", QStringLiteral("0"), sell);
+    RateEdit edit;
+    for (const auto &field : fields) {
+        const QVariant own = row.value(QLatin1String(field.key));
+        const std::optional<QVariant> number =
+            rateEditedNumber(own, editorText(row, field.key, field.emptyText), field.typed);
+        if (!number) {
+            edit.refusal = loc.numberUnreadable(field.label);
+            return edit;
+        }
+        row.insert(QLatin1String(field.key), *number);
+    }
     row.insert(QStringLiteral("ignored"), ignored);
-    return row;
+    edit.row = row;
+    return edit;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/system/common/rate_feed/rate_feed_controller.h"
+#include "presentation/pages/system/common/rate_figures.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -53,8 +54,8 @@ public:
     // What an editor field starts with: the figure, else emptyText.
     static QString editorText(const QVariantMap &row, const char *key, const QString &emptyText);
     // The row as the editor leaves it (fields in the order multiplier, addend,
-    // buy point, sell point).
-    static QVariantMap editedRow(QVariantMap row, const QString &multip, const QString &plus, const QString &buy,
+    // buy point, sell point), or the message of a field that does not read.
+    static RateEdit editedRow(QVariantMap row, const QString &multip, const QString &plus, const QString &buy,
                                  const QString &sell, bool ignored);
 
 private:

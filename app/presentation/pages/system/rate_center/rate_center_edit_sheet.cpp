@@ -3,6 +3,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/rate_center/rate_center_controller.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -40,6 +41,7 @@ RateCenterEditSheet::RateCenterEditSheet(QVariantMap row, QWidget *parent)
         m_texts[i] = new TextController(RateCenterController::editorText(this->row(), fields[i].key, fields[i].emptyText), this);
         m_fields[i] = new SystemTextField(fields[i].label, m_texts[i], number);
         m_fields[i]->setObjectName(QLatin1String(fields[i].name));
+        m_fields[i]->lineEdit()->setValidator(new AmountValidator(m_fields[i]->lineEdit()));
         grid->addWidget(m_fields[i], i / 2, i % 2);
     }
     content()->addLayout(grid);

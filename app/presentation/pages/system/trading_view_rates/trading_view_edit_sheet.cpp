@@ -3,6 +3,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -37,6 +38,8 @@ TradingViewEditSheet::TradingViewEditSheet(QVariantMap row, QWidget *parent)
     m_buyField->setObjectName(QStringLiteral("tradingViewEditBuy"));
     m_sellField = new SystemTextField(loc.sysTvSellUp(), m_sell, number);
     m_sellField->setObjectName(QStringLiteral("tradingViewEditSell"));
+    for (SystemTextField *field : {m_buyField, m_sellField})
+        field->lineEdit()->setValidator(new AmountValidator(field->lineEdit()));
     auto *fields = new QHBoxLayout;
     fields->setSpacing(12);
     fields->addWidget(m_buyField, 1);

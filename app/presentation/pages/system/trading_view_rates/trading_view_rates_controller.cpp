@@ -313,13 +313,27 @@ QString TradingViewRatesController::editorText(const QVariantMap &row, const cha
     return formatNum(row.value(QLatin1String(key)), 6);
 }
 
-QVariantMap TradingViewRatesController::editedRow(QVariantMap row, bool useSwaped, const QString &buy,
-                                                  const QString &sell)
+RateEdit TradingViewRatesController::editedRow(QVariantMap row, bool useSwaped, const QString &buy,
+                                               const QString &sell)
 {
+    const AppLocalizations &loc = AppLocalizations::of();
+    RateEdit edit;
     row.insert(QStringLiteral("useSwaped"), useSwaped);
-    for (const auto &[key, typed] : {std::pair<const char *, QString>{"buyPoint", buy}, {"sellPoint", sell}}) {
-        const QVariant own = row.value(QLatin1String(key));
-        row.insert(QLatin1String(key), rateEditedNumber(own, editorText(row, key), typed));
+    const struct
+    {
+        const char *key;
+        const QString &typed;
+        QString label;
+    } fields[] = {{"buyPoint", buy, loc.sysTvBuyDown()}, {"sellPoint", sell, loc.sysTvSellUp()}};
+    for (const auto &field : fields) {
+        const QVariant own = row.value(QLatin1String(field.key));
+        const std::optional<QVariant> number = rateEditedNumber(own, editorText(row, field.key), field.typed);
+        if (!number) {
+            edit.refusal = loc.numberUnreadable(field.label);
+            return edit;
+        }
+        row.insert(QLatin1String(field.key), *number);
     }
-    return row;
+    edit.row = row;
+    return edit;
 }

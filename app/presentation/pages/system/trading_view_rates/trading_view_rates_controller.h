@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/system/common/rate_feed/rate_feed_controller.h"
+#include "presentation/pages/system/common/rate_figures.h"
 
 #include <QDateTime>
 #include <QList>
@@ -59,8 +60,8 @@ public:
     static QString chartOrigin();
     // What an editor field starts with.
     static QString editorText(const QVariantMap &row, const char *key);
-    // The row as the editor leaves it.
-    static QVariantMap editedRow(QVariantMap row, bool useSwaped, const QString &buy, const QString &sell);
+    // The row as the editor leaves it, or the message of a field that does not read.
+    static RateEdit editedRow(QVariantMap row, bool useSwaped, const QString &buy, const QString &sell);
 
 private:
     QList<QVariantMap> m_exchanges;

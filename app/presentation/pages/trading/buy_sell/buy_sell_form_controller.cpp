@@ -693,3 +693,21 @@ QStringList BuySellFormController::printRow() const
         descriptionCtrl->text().trimmed(),
     };
 }
+
+QList<VoucherFormController::NumberField> BuySellFormController::numberFields() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return {{loc.homeAmount(), amountCtrl},
+            {loc.homeRate(), rateCtrl},
+            {loc.trAgainstAmount(), swapedRateCtrl},
+            {loc.trCommissionPercent(), commissionPrcntCtrl},
+            {loc.trChargePercent(), chargePrcntCtrl},
+            {loc.trCommissionPlus(), chargeCtrl},
+            {loc.trCommissionMinus(), discountRcCtrl},
+            {loc.trCommissionPlus() + QStringLiteral(" 2"), commissionCtrl},
+            {loc.trCommissionMinus() + QStringLiteral(" 2"), discountPyCtrl},
+            {loc.trAgainstBaseRate(), baseMountCtrl},
+            {loc.trTotalReference(), totalReferenceCtrl},
+            {loc.trRateToReference(), rateToReferenceCtrl},
+            {loc.trRateToReference2(), rateToReference2Ctrl}};
+}

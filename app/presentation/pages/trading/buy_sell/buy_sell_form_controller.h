@@ -122,6 +122,8 @@ public:
     virtual QCoro::Task<QList<DebtorsLookupItem>> loadAccountList();
 
     std::optional<QString> validate() const override;
+    // The amount, rates, fees and reference figures.
+    QList<NumberField> numberFields() const override;
 
 protected:
     BuySellFormController(VoucherFormKind kind, std::optional<qint64> initialId, std::optional<QVariantMap> prefill,

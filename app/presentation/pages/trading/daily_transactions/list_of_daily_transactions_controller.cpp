@@ -3,6 +3,7 @@
 #include "core/calendar/calendar_prefs.h"
 #include "core/container/app_plugins.h"
 #include "core/error_hooks.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
@@ -15,8 +16,8 @@
 #include "presentation/shared/system_lookup_loader.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/amount_text.h"
-#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 #include "settings_store_plugin.h"
@@ -131,8 +132,8 @@ void ListOfDailyTransactionsController::restoreDefaultState()
         m_payType = systemInt(filters.value(QStringLiteral("payType")));
         m_receiveType = systemInt(filters.value(QStringLiteral("receiveType")));
         m_tradeType = int(systemInt(filters.value(QStringLiteral("tradeType"))).value_or(2));
-        m_minAgainst->setText(systemStr(filters.value(QStringLiteral("minAgainstAmount"))));
-        m_maxAgainst->setText(systemStr(filters.value(QStringLiteral("maxAgainstAmount"))));
+        m_minAgainst->setText(plainNumberOfServer(filters.value(QStringLiteral("minAgainstAmount"))));
+        m_maxAgainst->setText(plainNumberOfServer(filters.value(QStringLiteral("maxAgainstAmount"))));
         m_remark->setText(systemStr(filters.value(QStringLiteral("remark"))));
         m_hideRemittanceRelated = systemBool(filters.value(QStringLiteral("hideRemittanceRelated")));
     }

@@ -1,5 +1,6 @@
 #include "presentation/pages/trading/double_buy_sell/dual_kpi_strip.h"
 
+#include "core/json/plain_number.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
@@ -43,7 +44,7 @@ void DualKpiStrip::render()
     };
     QString key;
     for (const Figure &f : figures)
-        key += QString::number(f.value, 'g', 17) + u';';
+        key += plainNumber(f.value) + u';';
     if (key == m_key && !m_chips.isEmpty())
         return;
     m_key = key;

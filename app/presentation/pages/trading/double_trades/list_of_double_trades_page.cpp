@@ -1,27 +1,28 @@
 #include "presentation/pages/trading/double_trades/list_of_double_trades_page.h"
 
 #include "core/error_hooks.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
+#include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
+#include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/register/register_details_sheet.h"
 #include "presentation/shared/register/register_frame.h"
-#include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/fields/system_date_field.h"
+#include "presentation/widgets/fields/tab_order_chain.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/network_image_cache.h"
-#include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -184,7 +185,7 @@ void ListOfDoubleTradesPage::renderRollup()
     const QList<QPair<QString, double>> sums = m_controller->profitByCurrency();
     QStringList keyParts;
     for (const auto &[code, sum] : sums)
-        keyParts << code + QLatin1Char('=') + QString::number(sum, 'g', 17);
+        keyParts << code + QLatin1Char('=') + plainNumber(sum);
     const QString key = keyParts.join(QLatin1Char(';'));
     if (key == m_rollupKey && !m_rollupKey.isEmpty())
         return;

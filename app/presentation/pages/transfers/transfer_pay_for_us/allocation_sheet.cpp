@@ -2,6 +2,7 @@
 
 #include "core/calendar/calendar_prefs.h"
 #include "core/error_hooks.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_controller.h"
@@ -19,20 +20,13 @@
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/typed_number.h"
 
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-// The text an amount field shows for a stored amount: 1500, 1500.5.
-QString allocationAmountText(double amount)
-{
-    return QString::number(amount, 'g', QLocale::FloatingPointShortest);
-}
-} // namespace
 
 AllocationSheet::AllocationSheet(const AppLocalizations &loc, TransferPayForUsController *controller,
                                  std::optional<int> editIndex, QWidget *parent)
@@ -48,7 +42,7 @@ AllocationSheet::AllocationSheet(const AppLocalizations &loc, TransferPayForUsCo
     const bool editing = editIndex && *editIndex >= 0 && *editIndex < controller->rows().size();
     const TfAllocationRow row = editing ? controller->rows().at(*editIndex) : TfAllocationRow{};
     if (editing) {
-        m_amount->setText(allocationAmountText(row.amount));
+        m_amount->setText(plainNumber(row.amount));
         m_transNo->setText(row.transNo);
         m_remark->setText(row.remark);
     }
@@ -121,6 +115,9 @@ QCoro::Task<void> AllocationSheet::run(const AppLocalizations &loc, TransferPayF
 std::optional<QString> AllocationSheet::check(const AppLocalizations &loc, const QString &amount,
                                               const QString &transNo, const QString &remark)
 {
+    // A figure that does not read is refused as such, never taken as 0.
+    if (!amount.trimmed().isEmpty() && !readTypedNumber(amount))
+        return loc.numberUnreadable(loc.homeAmount());
     if (tradeParseDouble(amount.trimmed()) <= 0)
         return loc.homeAmount();
     if (transNo.trimmed().isEmpty())

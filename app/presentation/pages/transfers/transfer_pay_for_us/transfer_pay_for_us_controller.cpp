@@ -293,3 +293,13 @@ QCoro::Task<void> TransferPayForUsController::pickAssignableCustomer(const AppLo
     if (const std::optional<qint64> aid = systemInt(row->value(QStringLiteral("aid"))))
         setRecipient(aid);
 }
+
+QList<VoucherFormController::NumberField> TransferPayForUsController::numberFields() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return {{loc.homeAmount(), amount},
+            {loc.tfCreditorFee(), creditorFee},
+            {loc.tfCreditorCost(), creditorCost},
+            {loc.tfDebtorFee(), debtorFee},
+            {loc.tfDebtorCost(), debtorCost}};
+}

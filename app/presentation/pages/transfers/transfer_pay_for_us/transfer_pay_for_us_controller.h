@@ -68,6 +68,8 @@ protected:
     QVariantMap body() const override;
     QString savePath(std::optional<qint64> id) const override;
     std::optional<QString> validate() const override;
+    // The amount, the two fees and the two costs.
+    QList<NumberField> numberFields() const override;
     QVariantMap draftChoices() const override;
     void restoreDraftChoices(const QVariantMap &values) override;
 

@@ -1,7 +1,8 @@
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
 
-#include "core/navigation/route_args.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
+#include "core/navigation/route_args.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/drafts/voucher_draft.h"
@@ -18,12 +19,6 @@
 namespace {
 const QString feeKeys[4] = {QStringLiteral("expense"), QStringLiteral("revenue"), QStringLiteral("expense2"),
                             QStringLiteral("revenue2")};
-
-// The text of a number put into an amount field.
-QString plainNumber(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
 
 QVariant idOrZero(std::optional<qint64> id)
 {
@@ -566,4 +561,21 @@ QCoro::Task<void> TransferToAccountController::pickWithdrawalCheque(const AppLoc
     if (cheque->bankAid)
         fields.creditAid = cheque->bankAid;
     notify();
+}
+
+QList<VoucherFormController::NumberField> TransferToAccountController::numberFields() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    const TransferModeFields &fields = current();
+    QList<NumberField> out{{loc.homeAmount(), fields.amount}};
+    if (m_mode == partners && fields.reason != 0) {
+        for (int index = 0; index < 4; ++index) {
+            const bool cost = index == expense || index == expense2;
+            out << NumberField{cost ? loc.tfExpensePercent() : loc.tfCommissionPercent(), m_fees[index].percent}
+                << NumberField{cost ? loc.tfTransferCost() : loc.tfTransferFee(), m_fees[index].amount};
+        }
+    } else if (m_mode == assets && fields.reason != 1) {
+        out << NumberField{loc.tfExpensePercent(), assetCostPercent} << NumberField{loc.tfTransferCost(), assetCost};
+    }
+    return out;
 }

@@ -106,6 +106,8 @@ protected:
     QVariantMap body() const override;
     QString savePath(std::optional<qint64> id) const override;
     std::optional<QString> validate() const override;
+    // The shown mode's amount and the fees or cost its body sends.
+    QList<NumberField> numberFields() const override;
     // A transaction number another document carries is sent only when confirmed.
     QCoro::Task<bool> confirmBeforeSend() override;
     QVariantMap draftChoices() const override;

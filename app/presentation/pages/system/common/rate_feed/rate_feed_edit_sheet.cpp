@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/utils.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ RateFeedEditSheet::RateFeedEditSheet(const QString &title, double heightFactor, 
     titleLabel()->setFont(bold);
 }
 
-void RateFeedEditSheet::addButtons(std::function<QVariantMap()> edit)
+void RateFeedEditSheet::addButtons(std::function<RateEdit()> edit)
 {
     const AppLocalizations &loc = AppLocalizations::of();
     m_save = new QPushButton(loc.sysSave());
@@ -31,7 +32,12 @@ void RateFeedEditSheet::addButtons(std::function<QVariantMap()> edit)
     m_cancel->setProperty("kitButton", QStringLiteral("outlined"));
     m_cancel->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, [this, edit = std::move(edit)] {
-        m_edited = edit();
+        RateEdit answer = edit();
+        if (!answer.refusal.isEmpty()) {
+            Utils::showSnackBar(answer.refusal, SnackBarType::error);
+            return;
+        }
+        m_edited = std::move(answer.row);
         accept();
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

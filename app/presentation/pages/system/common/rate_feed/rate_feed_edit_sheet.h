@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/pages/system/common/rate_figures.h"
 #include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QVariantMap>
@@ -10,7 +11,8 @@
 class QPushButton;
 
 // The edit of one row of a rate-source page: a bold title, the page's fields,
-// then Cancel and Save. Save closes it with the edited row.
+// then Cancel and Save. Save closes it with the edited row; a figure that
+// does not read keeps it open with the field's message.
 class RateFeedEditSheet : public TitledSheet
 {
     Q_OBJECT
@@ -27,8 +29,9 @@ protected:
                       QWidget *parent);
 
     const QVariantMap &row() const { return m_row; }
-    // Cancel and Save below the fields; Save keeps what edit returns.
-    void addButtons(std::function<QVariantMap()> edit);
+    // Cancel and Save below the fields; Save keeps the row edit returns, or
+    // shows its refusal and stays open.
+    void addButtons(std::function<RateEdit()> edit);
 
 private:
     QVariantMap m_row;
