@@ -145,6 +145,41 @@ private slots:
         QCOMPARE(picked, std::optional<QDate>(QDate(2024, 5, 20)));
     }
 
+    // The dialog opens on the days; the arrow keys choose the day Apply takes.
+    void gregorianPickByKeys_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("none") << QList<int>{} << QDate(2024, 5, 17);
+        QTest::newRow("next day") << QList<int>{Qt::Key_Right} << QDate(2024, 5, 18);
+        QTest::newRow("week back") << QList<int>{Qt::Key_Up} << QDate(2024, 5, 10);
+        QTest::newRow("two weeks on, a day back") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Left} << QDate(2024, 5, 30);
+        QTest::newRow("across the month end")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << QDate(2024, 6, 7);
+    }
+    void gregorianPickByKeys()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QDate, expected);
+        m_store->setValue(QStringLiteral("calendar_type"), 1);
+        bool onTheDays = false;
+        QString footer;
+        dialog_answer::whenShown<DateDialog>([&](DateDialog *d) {
+            QWidget *focus = d->focusWidget();
+            onTheDays = focus && (focus == d->grid() || d->grid()->isAncestorOf(focus));
+            if (!onTheDays)
+                return QTest::keyClick(d, Qt::Key_Escape);
+            for (int key : keys)
+                QTest::keyClick(focus, Qt::Key(key));
+            footer = d->footerLabel()->text();
+            QTest::mouseClick(d->applyButton(), Qt::LeftButton);
+        });
+        const auto picked = task_wait::waitFor(pickPreferredDate(nullptr, QDate(2024, 5, 17)));
+        QVERIFY2(onTheDays, "the dialog does not open on the day grid");
+        QCOMPARE(footer, QLocale().toString(expected, QStringLiteral("d MMM yyyy")));
+        QCOMPARE(picked, std::optional<QDate>(expected));
+    }
+
     void gregorianDialogDimsTheWindow()
     {
         m_store->setValue(QStringLiteral("calendar_type"), 1);

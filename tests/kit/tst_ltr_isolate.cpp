@@ -27,6 +27,17 @@ private slots:
         QCOMPARE(ltrIsolate(text), wrapped);
     }
 
+    // A name is one run in its own direction, so its closing full stop stays
+    // at its end inside a line of the other direction.
+    void nameIsOneRunInItsOwnDirection()
+    {
+        const QString name = QStringLiteral("Sara Rahimi Trading Co.");
+        QCOMPARE(nameIsolate(name), QStringLiteral("\u2068") + name + QStringLiteral("\u2069"));
+        QCOMPARE(nameIsolate(QString()), QString());
+        const QString line = QStringLiteral("\u0646\u0627\u0645: ") + nameIsolate(name);
+        QVERIFY(line.isRightToLeft());
+    }
+
     void readsLeftToRightInRightToLeftText()
     {
         const QString line = QStringLiteral("\u062C\u0645\u0639: ") + ltrIsolate(QStringLiteral("-1,000 USD"));

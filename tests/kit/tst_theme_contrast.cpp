@@ -1,13 +1,24 @@
 // Every text and icon colour the kit draws meets the contrast a reader needs
 // on its ground: 4.5:1 for text, 3:1 for large text and icons.
+#include "presentation/pages/net_worth/net_worth_page/nw_mini_stat.h"
+#include "presentation/pages/statement/account_statement/account_statement_controller.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/list/record_card_delegate.h"
+#include "presentation/widgets/list/record_table_model.h"
+#include "rendered_contrast.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
+#include <QVBoxLayout>
 
 class TestThemeContrast : public QObject
 {
@@ -20,6 +31,12 @@ private slots:
     void paletteIsReadable();
     void creditorAndDebtorFiguresAreReadable_data();
     void creditorAndDebtorFiguresAreReadable();
+    void markedRowsAreReadable_data();
+    void markedRowsAreReadable();
+    void placeholdersAreReadable_data();
+    void placeholdersAreReadable();
+    void tintedFiguresAreReadable_data();
+    void tintedFiguresAreReadable();
     void statusTonesDiffer();
     void remittanceStatusesDiffer();
 };
@@ -127,6 +144,149 @@ void TestThemeContrast::remittanceStatusesDiffer()
     QVERIFY(open != paid);
     QVERIFY(paid != rejected);
     QVERIFY(open != rejected);
+}
+
+namespace {
+const QList<QPair<const char *, CardTone>> &tones()
+{
+    static const QList<QPair<const char *, CardTone>> all{
+        {"credit", CardTone::positive}, {"debit", CardTone::negative}, {"pending", CardTone::warning},
+        {"info", CardTone::info},       {"muted", CardTone::muted},    {"text", CardTone::neutral}};
+    return all;
+}
+
+// The colours a label's text is written in: its style sheet's, else its palette's, and those of its rich text.
+QList<QColor> writtenColors(QLabel *label)
+{
+    QList<QColor> colors{label->palette().color(QPalette::WindowText)};
+    static const QRegularExpression css(QStringLiteral("color:\\s*(#[0-9a-fA-F]{6})"));
+    for (auto it = css.globalMatch(label->text()); it.hasNext();)
+        colors << QColor(it.next().captured(1));
+    return colors;
+}
+} // namespace
+
+// A row marked in one of the statement's colours reads in every tone, in
+// its card and in its table row.
+void TestThemeContrast::markedRowsAreReadable_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("ground");
+    for (qint64 mark : statementColors()) {
+        const QColor ground = RecordCardDelegate::readableBackground(*statementRowColor(mark));
+        for (const auto &[name, tone] : tones()) {
+            QTest::addRow("mark %lld, %s in a card", mark, name) << RecordCardDelegate::toneColor(tone) << ground;
+            QTest::addRow("mark %lld, %s in a table", mark, name) << RecordTableModel::toneColor(tone) << ground;
+        }
+    }
+}
+
+void TestThemeContrast::markedRowsAreReadable()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, ground);
+    const double ratio = ThemeContrast::ratio(text, ground);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), ground.name()).arg(ratio, 0, 'f', 2)));
+}
+
+// A field's hint, as the theme draws it: open, locked and read-only alike.
+void TestThemeContrast::placeholdersAreReadable_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("ownColour");
+    QTest::newRow("line") << QStringLiteral("line") << true << false;
+    QTest::newRow("locked line") << QStringLiteral("line") << false << false;
+    QTest::newRow("read-only line") << QStringLiteral("readOnly") << true << false;
+    QTest::newRow("line with its own text colour") << QStringLiteral("line") << true << true;
+    QTest::newRow("drop-down") << QStringLiteral("combo") << true << false;
+    QTest::newRow("locked drop-down") << QStringLiteral("combo") << false << false;
+}
+
+void TestThemeContrast::placeholdersAreReadable()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, enabled);
+    QFETCH(bool, ownColour);
+    AppThemes::appTheme(QLocale(QStringLiteral("en"))).applyTo(*qApp);
+    QWidget page;
+    page.setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::css(AppColors::pageBackground)));
+    auto *column = new QVBoxLayout(&page);
+    QWidget *field = nullptr;
+    const QString hint = QStringLiteral("Search accounts");
+    if (kind == QLatin1String("combo")) {
+        auto *combo = new QComboBox(&page);
+        combo->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+        combo->setPlaceholderText(hint);
+        combo->setCurrentIndex(-1);
+        field = combo;
+    } else {
+        auto *line = new QLineEdit(&page);
+        line->setPlaceholderText(hint);
+        line->setReadOnly(kind == QLatin1String("readOnly"));
+        if (ownColour)
+            line->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::darkText)));
+        field = line;
+    }
+    field->setEnabled(enabled);
+    field->setMinimumWidth(240);
+    column->addWidget(field);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const rendered_contrast::Reading reading = rendered_contrast::read(field, 4);
+    QVERIFY2(reading.ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                  .arg(reading.text.name(), reading.ground.name())
+                                                  .arg(reading.ratio, 0, 'f', 2)));
+}
+
+// Figures and captions in a tone on a tint of a tone: the profit and loss
+// totals strip and the net worth cards, on the page.
+void TestThemeContrast::tintedFiguresAreReadable_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QColor>("tone");
+    const QList<QPair<const char *, QRgb>> cards{
+        {"customers", AppColors::accentBlue}, {"banks", AppColors::skyBlue}, {"cashes", AppColors::teal}};
+    for (const auto &[name, tone] : cards)
+        QTest::addRow("net worth card %s", name) << QStringLiteral("netWorthCard") << AppColors::color(tone);
+    QTest::newRow("totals strip, credit") << QStringLiteral("plStrip") << dcCreditColor;
+    QTest::newRow("totals strip, debit") << QStringLiteral("plStrip") << dcDebitColor;
+    QTest::newRow("totals strip, nil") << QStringLiteral("plStrip") << AppColors::color(AppColors::mutedGrey);
+}
+
+void TestThemeContrast::tintedFiguresAreReadable()
+{
+    QFETCH(QString, widget);
+    QFETCH(QColor, tone);
+    AppThemes::appTheme(QLocale(QStringLiteral("en"))).applyTo(*qApp);
+    QWidget page;
+    page.setAttribute(Qt::WA_StyledBackground);
+    page.setObjectName(QStringLiteral("page"));
+    page.setStyleSheet(QStringLiteral("QWidget#page { background: %1; }").arg(AppColors::css(AppColors::pageBackground)));
+    auto *column = new QVBoxLayout(&page);
+    QList<QLabel *> labels;
+    if (widget == QLatin1String("netWorthCard")) {
+        auto *card = new NwMiniStat(QStringLiteral("Customers"), tone, &page);
+        card->set(QStringLiteral("1,250"), QStringLiteral("3"));
+        column->addWidget(card);
+        labels << card->labelText();
+    } else {
+        QWidget *strip = plFooterTotals({PlTotalItem{QStringLiteral("Net"), QStringLiteral("1,250.5"), tone}});
+        strip->setParent(&page);
+        column->addWidget(strip);
+        labels << strip->findChildren<QLabel *>(QStringLiteral("plTotal"));
+    }
+    page.resize(420, 160);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(!labels.isEmpty());
+    for (QLabel *label : std::as_const(labels)) {
+        const QColor ground = rendered_contrast::read(label).ground;
+        for (const QColor &text : writtenColors(label)) {
+            const double ratio = ThemeContrast::ratio(text, ground);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), ground.name()).arg(ratio, 0, 'f', 2)));
+        }
+    }
 }
 
 QTEST_MAIN(TestThemeContrast)

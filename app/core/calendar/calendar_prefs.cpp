@@ -74,6 +74,18 @@ QString CalendarPrefs::localeDigits(QString text)
     return text;
 }
 
+QString CalendarPrefs::latinDigits(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(char16_t(u'0' + (u - 0x06F0)));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(char16_t(u'0' + (u - 0x0660)));
+    }
+    return text;
+}
+
 QString CalendarPrefs::readingArrow()
 {
     // Arrows are not mirrored in right-to-left text.

@@ -33,4 +33,6 @@ public:
     // ASCII digits written in the formatting locale's digits (Persian,
     // Arabic-Indic), as its amounts and Gregorian dates are.
     static QString localeDigits(QString text);
+    // Persian and Arabic-Indic digits written as ASCII digits; the rest as it is.
+    static QString latinDigits(QString text);
 };

@@ -1,7 +1,10 @@
 #include "presentation/theme/app_theme.h"
 
+#include "presentation/theme/readable_placeholders.h"
+
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/readable_placeholders.h"
 #include "presentation/widgets/fields/system_field_style.h"
 
 #include <QApplication>
@@ -65,6 +68,7 @@ QString borderCss(const SystemFieldStyle::Border &b)
 void AppTheme::applyTo(QApplication &app) const
 {
     applyBase(app);
+    ReadablePlaceholders::install(app);
     app.setStyleSheet(styleSheet);
 }
 

@@ -42,6 +42,38 @@ QColor ThemeContrast::over(const QColor &top, const QColor &ground)
                             float(top.blueF() * alpha + ground.blueF() * (1 - alpha)));
 }
 
+QColor ThemeContrast::readableOn(const QColor &text, const QColor &ground, double minimum)
+{
+    const QColor base = over(text, ground);
+    QColor c = base;
+    float lightness = c.lightnessF();
+    while (ratio(c, ground) < minimum && lightness > 0) {
+        lightness = qMax(0.0f, lightness - 0.01f);
+        c = QColor::fromHslF(base.hslHueF(), base.hslSaturationF(), lightness);
+    }
+    return c.toRgb();
+}
+
+QColor ThemeContrast::readableGround(const QColor &ground, const QList<QColor> &texts, double minimum)
+{
+    const QColor white(Qt::white);
+    const auto reads = [&](const QColor &g) {
+        for (const QColor &text : texts) {
+            if (ratio(text, g) < minimum)
+                return false;
+        }
+        return true;
+    };
+    QColor g = ground.toRgb();
+    for (int step = 1; !reads(g) && step <= 20; ++step) {
+        const double keep = 1.0 - step / 20.0;
+        g = QColor::fromRgbF(float(ground.redF() * keep + white.redF() * (1 - keep)),
+                             float(ground.greenF() * keep + white.greenF() * (1 - keep)),
+                             float(ground.blueF() * keep + white.blueF() * (1 - keep)));
+    }
+    return g;
+}
+
 QList<ContrastPair> ThemeContrast::kitPairs()
 {
     using C = AppColors;

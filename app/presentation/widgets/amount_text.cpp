@@ -84,6 +84,10 @@ QString partInLocaleDigits(const QString &text, const QString &zero)
     }
     if (!ascii)
         return text;
+    // A technical identifier (an IP address, a version) stays as it is.
+    static const QRegularExpression dotted(QStringLiteral("^\\s*[0-9]+(\\.[0-9]+){2,}\\s*$"));
+    if (dotted.match(text).hasMatch())
+        return text;
     // A plain number ("1,250.5") takes the language's separators too.
     static const QRegularExpression plainNumber(QStringLiteral("^[-+]?[0-9][0-9,]*(\\.[0-9]+)?$"));
     if (!plainNumber.match(text).hasMatch())

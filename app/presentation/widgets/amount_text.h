@@ -18,7 +18,8 @@ QString labelledNumber(const QString &label, qint64 value);
 
 // A text that is only a number, a date or a time ("#12", "2024-05-01",
 // "14:05") in the language's digits, so a page reads in one digit system;
-// a text with a letter in it (a code, a name) stays as it is. Each part of a
+// a text with a letter in it (a code, a name) or a dotted run of numbers
+// (an IP address) stays as it is. Each part of a
 // line of parts joined by " · " is read on its own.
 QString figureInLocaleDigits(const QString &text);
 

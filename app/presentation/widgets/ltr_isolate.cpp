@@ -6,12 +6,18 @@
 namespace {
 constexpr QChar kLeftToRightIsolate(0x2066);
 constexpr QChar kRightToLeftIsolate(0x2067);
+constexpr QChar kFirstStrongIsolate(0x2068);
 constexpr QChar kPopDirectionalIsolate(0x2069);
 } // namespace
 
 QString ltrIsolate(const QString &text)
 {
     return kLeftToRightIsolate + text + kPopDirectionalIsolate;
+}
+
+QString nameIsolate(const QString &text)
+{
+    return text.isEmpty() ? text : kFirstStrongIsolate + text + kPopDirectionalIsolate;
 }
 
 QString isolateLatin(const QString &text, Qt::LayoutDirection layout)

@@ -15,6 +15,11 @@ QString ltrIsolate(const QString &text);
 // every text in a left-to-right layout, as it is.
 QString isolateLatin(const QString &text, Qt::LayoutDirection layout);
 
+// A name, in any script, as one run whose own first letter sets its
+// direction: a full stop or bracket at its end stays at its end inside text
+// of the other direction ("Sara Rahimi Trading Co." in a Persian line).
+QString nameIsolate(const QString &text);
+
 // One label and its figure on a totals or summary line. A figure without a
 // label (a currency code) stands as a run of its own.
 struct LabelledFigure

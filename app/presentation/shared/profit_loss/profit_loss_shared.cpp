@@ -4,6 +4,7 @@
 #include "presentation/resource/app_dimens.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -72,6 +73,10 @@ QWidget *plFooterTotals(const QList<PlTotalItem> &items)
     strip->setAttribute(Qt::WA_StyledBackground);
     strip->setStyleSheet(QStringLiteral("QWidget#plFooterTotals { background: %1; border-top: 1px solid %2; }")
                              .arg(AppColors::css(AppColors::mutedGrey, 0.06), AppColors::css(AppColors::mutedGrey, 0.25)));
+    // The figures' tones darkened as far as it takes to read on the strip's tint over the page.
+    const QColor ground = ThemeContrast::over(AppColors::withOpacity(AppColors::mutedGrey, 0.06),
+                                              AppColors::color(AppColors::pageBackground));
+    const QString mark = ThemeContrast::readableOn(AppColors::color(AppColors::mutedGrey), ground).name();
     const int pad = int(AppDimens::current().space12);
     auto *flow = new FlowLayout(16, 8, strip);
     flow->setContentsMargins(pad, pad, pad, pad);
@@ -82,8 +87,8 @@ QWidget *plFooterTotals(const QList<PlTotalItem> &items)
         figure->setLayoutDirection(Qt::LeftToRight);
         figure->setTextFormat(Qt::RichText);
         figure->setText(QStringLiteral("%1<span style=\"color:%2\">: </span><b style=\"color:%3\">%4</b>")
-                            .arg(item.label.toHtmlEscaped(), AppColors::css(AppColors::mutedGrey),
-                                 item.color.name(), item.value.toHtmlEscaped()));
+                            .arg(item.label.toHtmlEscaped(), mark,
+                                 ThemeContrast::readableOn(item.color, ground).name(), item.value.toHtmlEscaped()));
         flow->addWidget(figure);
     }
     return strip;

@@ -1,6 +1,7 @@
 #include "presentation/shared/transfers/tf_time_field.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/system_picker_box.h"
 #include "presentation/widgets/keyboard_conventions.h"
@@ -24,7 +25,8 @@ TfTimeField::TfTimeField(const QString &label, const QString &value, OnChanged o
     setObjectName(QStringLiteral("tfTimeField"));
     auto *column = SystemFieldStyle::fieldColumn(this);
     column->addWidget(SystemFieldStyle::makeLabel(label, false, this));
-    auto *box = new SystemPickerBox(value, QStringLiteral("schedule"), enabled, this);
+    // The time in the language's digits, as the date beside it.
+    auto *box = new SystemPickerBox(figureInLocaleDigits(value), QStringLiteral("schedule"), enabled, this);
     box->setObjectName(QStringLiteral("timeBox"));
     box->valueLabel()->setObjectName(QStringLiteral("timeValue"));
     box->valueLabel()->setLayoutDirection(Qt::LeftToRight);
@@ -40,7 +42,7 @@ void TfTimeField::setValue(const QString &time)
     if (time == m_time)
         return;
     m_time = time;
-    static_cast<SystemPickerBox *>(m_box)->setText(time);
+    static_cast<SystemPickerBox *>(m_box)->setText(figureInLocaleDigits(time));
 }
 
 QTime TfTimeField::initialTimeOf(const QString &value, const QTime &now)

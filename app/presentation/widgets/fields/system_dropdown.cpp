@@ -10,14 +10,122 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 const char *kNamedByLabel = "kitNamedByLabel";
 
+// One choice of the drop-down as a screen reader sees it: named by its text,
+// selected while it is the one chosen. Read live from the box, so a reload
+// or an arrow key needs no bookkeeping here.
+class ComboItemAccessible : public QAccessibleInterface
+{
+public:
+    ComboItemAccessible(QComboBox *combo, QAccessibleInterface *list, int row)
+        : m_combo(combo)
+        , m_list(list)
+        , m_row(row)
+    {
+    }
+
+    bool isValid() const override { return m_combo && m_row < m_combo->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_list->window(); }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return m_list; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? m_combo->itemText(m_row) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return m_list->rect(); }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = isValid() && m_combo->currentIndex() == m_row;
+        s.invisible = !s.selected;
+        s.disabled = !m_combo || !m_combo->isEnabled();
+        return s;
+    }
+
+private:
+    QPointer<QComboBox> m_combo;
+    QAccessibleInterface *m_list;
+    int m_row;
+};
+
+// The list of choices under the drop-down, where the bridge on Linux looks
+// for the selected item to speak the value.
+class ComboListAccessible : public QAccessibleInterface
+{
+public:
+    ComboListAccessible(QComboBox *combo, QAccessibleInterface *box)
+        : m_combo(combo)
+        , m_box(box)
+    {
+    }
+
+    ~ComboListAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(m_items))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    bool isValid() const override { return m_combo; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_box->window(); }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return m_box; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (!m_combo || index < 0 || index >= m_combo->count())
+            return nullptr;
+        auto found = m_items.constFind(index);
+        if (found != m_items.constEnd())
+            return QAccessible::accessibleInterface(*found);
+        auto *item = new ComboItemAccessible(m_combo, const_cast<ComboListAccessible *>(this), index);
+        m_items.insert(index, QAccessible::registerAccessibleInterface(item));
+        return item;
+    }
+    int childCount() const override { return m_combo ? m_combo->count() : 0; }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key() < childCount() ? it.key() : -1;
+        }
+        return -1;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return m_box->rect(); }
+    QAccessible::Role role() const override { return QAccessible::List; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = !m_combo || !m_combo->view()->isVisible();
+        return s;
+    }
+
+private:
+    QPointer<QComboBox> m_combo;
+    QAccessibleInterface *m_box;
+    mutable QHash<int, QAccessible::Id> m_items;
+};
+
 // A screen reader hears the drop-down by its caption ("Deposit type") and its
-// value apart; Qt's own combo box on Linux gives its value as its name.
+// chosen value apart; Qt's own combo box on Linux gives its value as its name.
+// The value is offered both as the Value text and as the selected item of the
+// list below the box, where the bridge on Linux reads it.
 class LabelledComboAccessible : public QAccessibleWidget
 {
 public:
@@ -26,12 +134,35 @@ public:
     {
     }
 
+    ~LabelledComboAccessible() override
+    {
+        if (m_list)
+            QAccessible::deleteAccessibleInterface(m_list);
+    }
+
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
             return combo()->currentText();
         return QAccessibleWidget::text(t);
     }
+
+    // Only the list: the chevron drawn inside the box is no part to visit.
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index != 0)
+            return nullptr;
+        if (!m_list)
+            m_list = QAccessible::registerAccessibleInterface(
+                new ComboListAccessible(combo(), const_cast<LabelledComboAccessible *>(this)));
+        return QAccessible::accessibleInterface(m_list);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && m_list && QAccessible::accessibleInterface(m_list) == child ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
 
@@ -43,6 +174,8 @@ public:
 
 private:
     QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+
+    mutable QAccessible::Id m_list = 0;
 };
 
 QAccessibleInterface *labelledComboFactory(const QString &className, QObject *object)

@@ -187,6 +187,16 @@ QColor RecordCardDelegate::toneColor(CardTone tone)
     return AppColors::color(AppColors::darkText);
 }
 
+QColor RecordCardDelegate::readableBackground(const QColor &background)
+{
+    if (!background.isValid())
+        return background;
+    static const QList<QColor> tones{toneColor(CardTone::positive), toneColor(CardTone::negative),
+                                     toneColor(CardTone::warning),  toneColor(CardTone::info),
+                                     toneColor(CardTone::muted),    toneColor(CardTone::neutral)};
+    return ThemeContrast::readableGround(background, tones);
+}
+
 QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (m_look == Look::row)
@@ -289,7 +299,7 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QRect cardRect = QStyle::visualRect(dir, r, l.card);
     QPainterPath path;
     path.addRoundedRect(QRectF(cardRect).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter->fillPath(path, card.background.isValid() ? card.background
+    painter->fillPath(path, card.background.isValid() ? readableBackground(card.background)
                               : hover                     ? AppColors::withOpacity(AppColors::lightBlue, 0.05)
                                                           : QColor(Qt::white));
     if (card.frameTone)

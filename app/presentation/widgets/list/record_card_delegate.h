@@ -43,6 +43,9 @@ public:
     static QRect buttonRect(const RecordCard &card, const QString &id, const QRect &rect,
                             Qt::LayoutDirection direction, const QFont &font);
     static QColor toneColor(CardTone tone);
+    // A card's own ground (a row marked in a colour) made pale enough for
+    // every tone's text to read on it.
+    static QColor readableBackground(const QColor &background);
     // Where the end icon of a row drawn in rect sits (the row look).
     static QRect endIconRect(const QRect &rect, Qt::LayoutDirection direction);
 

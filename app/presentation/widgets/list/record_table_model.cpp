@@ -604,7 +604,7 @@ bool RecordTableModel::recordCellLook(const QModelIndex &index, CellLook *look) 
         return false;
     look->text = shownText(source, card, *column);
     look->foreground = toneColor(tone(card, *column));
-    look->background = card.background;
+    look->background = RecordCardDelegate::readableBackground(card.background);
     look->alignment = alignment(index.column());
     return true;
 }
@@ -633,7 +633,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         if (card.kind == RecordCard::Kind::header)
             return groupBackground();
         if (card.background.isValid())
-            return card.background;
+            return RecordCardDelegate::readableBackground(card.background);
         return {};
     case Qt::TextAlignmentRole:
         return int(alignment(index.column()));

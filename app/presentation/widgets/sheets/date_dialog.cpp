@@ -1,6 +1,7 @@
 #include "presentation/widgets/sheets/date_dialog.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/keyboard_conventions.h"
 
@@ -69,7 +70,7 @@ DateDialog::DateDialog(const QDate &initial, QWidget *parent)
 
     auto *yearMenu = new QMenu(m_yearChip);
     for (int year : yearChoices())
-        yearMenu->addAction(QString::number(year), this, [this, year] { showYear(year); });
+        yearMenu->addAction(wholeNumberText(year), this, [this, year] { showYear(year); });
     m_yearChip->setMenu(yearMenu);
     auto *monthMenu = new QMenu(m_monthChip);
     const QLocale locale;
@@ -113,6 +114,8 @@ DateDialog::DateDialog(const QDate &initial, QWidget *parent)
     m_grid->setDateTextFormat(QDate::currentDate(), today);
     column->addWidget(m_grid);
     connect(m_grid, &QCalendarWidget::clicked, this, &DateDialog::select);
+    // A day reached with the arrow keys is the day chosen, as a click is.
+    connect(m_grid, &QCalendarWidget::selectionChanged, this, [this] { select(m_grid->selectedDate()); });
     // Enter on a day (or a double click) takes it.
     connect(m_grid, &QCalendarWidget::activated, this, [this](const QDate &date) {
         select(date);
@@ -152,6 +155,8 @@ DateDialog::DateDialog(const QDate &initial, QWidget *parent)
 
     m_grid->setSelectedDate(start);
     showMonthOf(m_state.displayedMonth);
+    // The dialog opens on the days: the arrows move the day at once.
+    m_grid->setFocus();
 }
 
 void DateDialog::showYear(int year)
@@ -176,7 +181,8 @@ void DateDialog::select(const QDate &date)
     if (!date.isValid() || date < kFirstSelectable || date > kLastSelectable)
         return;
     m_state.selected = date;
-    m_grid->setSelectedDate(date);
+    if (m_grid->selectedDate() != date)
+        m_grid->setSelectedDate(date);
     refresh();
 }
 
@@ -197,7 +203,7 @@ void DateDialog::apply()
 void DateDialog::refresh()
 {
     const QLocale locale;
-    m_yearChip->setText(QString::number(m_state.displayedMonth.year()));
+    m_yearChip->setText(wholeNumberText(m_state.displayedMonth.year()));
     m_monthChip->setText(locale.toString(m_state.displayedMonth, QStringLiteral("MMM")));
     m_footer->setText(m_state.selected ? locale.toString(*m_state.selected, QStringLiteral("d MMM yyyy"))
                                        : QStringLiteral("Select date"));

@@ -1,6 +1,7 @@
 #include "presentation/widgets/sheets/jalali_date_dialog.h"
 
 #include "l10n/app_localizations.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/keyboard_conventions.h"
 
@@ -15,9 +16,9 @@ void fill(QComboBox *list, int from, int to, int selected)
 {
     const QSignalBlocker block(list);
     list->clear();
-    // ASCII digits whatever the language.
+    // In the language's digits, as every other figure.
     for (int n = from; n <= to; ++n)
-        list->addItem(QString::number(n), n);
+        list->addItem(wholeNumberText(n), n);
     list->setCurrentIndex(list->findData(selected));
 }
 } // namespace

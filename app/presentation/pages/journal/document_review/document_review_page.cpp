@@ -13,6 +13,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
@@ -245,6 +246,8 @@ void DocumentReviewPage::renderTotals()
     for (QWidget *old : m_totals->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         old->deleteLater();
     const QList<DocumentReviewTotal> totals = m_controller->searchedTotals();
+    // Debit and credit keep their tones, darkened as far as the pale card needs.
+    const QColor ground = AppColors::color(AppColors::paleBlue);
     for (const DocumentReviewTotal &total : totals) {
         // Symbol, debit and credit read left to right in every language.
         auto *card = new QWidget(m_totals);
@@ -262,10 +265,12 @@ void DocumentReviewPage::renderTotals()
         symbol->setFont(bold);
         auto *debit = new PlainLabel(drMoney(total.debit), card);
         debit->setObjectName(QStringLiteral("documentReviewTotalDebit"));
-        debit->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+        debit->setStyleSheet(QStringLiteral("color: %1;")
+                                 .arg(ThemeContrast::readableOn(AppColors::color(AppColors::red), ground).name()));
         auto *credit = new PlainLabel(drMoney(total.credit), card);
         credit->setObjectName(QStringLiteral("documentReviewTotalCredit"));
-        credit->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::green)));
+        credit->setStyleSheet(QStringLiteral("color: %1;")
+                                 .arg(ThemeContrast::readableOn(AppColors::color(AppColors::green), ground).name()));
         row->addWidget(symbol);
         row->addWidget(debit);
         row->addWidget(credit);

@@ -1,6 +1,7 @@
 #include "presentation/pages/net_worth/net_worth_page/nw_mini_stat.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -27,8 +28,11 @@ NwMiniStat::NwMiniStat(const QString &label, const QColor &color, QWidget *paren
     m_label = new PlainLabel(label, this);
     m_label->setObjectName(QStringLiteral("nwMiniStatLabel"));
     m_label->setWordWrap(true);
-    m_label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px; font-weight: 700;").arg(color.name()));
+    // The tone darkened as far as it takes to read on its own tint over the page.
+    const QColor ground = ThemeContrast::over(AppColors::withOpacity(color.rgba(), 0.08),
+                                              AppColors::color(AppColors::pageBackground));
+    m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 700;")
+                               .arg(ThemeContrast::readableOn(color, ground).name()));
     column->addWidget(m_label);
     m_amount = new PlainLabel(this);
     m_amount->setObjectName(QStringLiteral("nwMiniStatAmount"));

@@ -13,11 +13,11 @@
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/fields/digits_validator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,7 +66,7 @@ RmFormChrome::RmFormChrome(Params params, QWidget *parent)
     m_number->label()->hide();
     m_number->setFixedWidth(130);
     if (QLineEdit *edit = m_number->lineEdit()) {
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->setValidator(digitsOnlyValidator(edit));
         edit->setPlaceholderText(t.remDocNo());
         edit->setToolTip(t.remDocNo());
         edit->setAccessibleName(t.remDocNo());

@@ -5,9 +5,9 @@
 #include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/fields/digits_validator.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QWidget>
 
 SystemTextField *rmTextField(const QString &label, TextController *controller, RmFieldKind kind, QWidget *parent)
@@ -22,7 +22,7 @@ SystemTextField *rmTextField(const QString &label, TextController *controller, R
         // Typed letters never reach the number reader; amounts take any digits.
         QLineEdit *line = field->lineEdit();
         if (kind == RmFieldKind::digits)
-            line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
+            line->setValidator(digitsOnlyValidator(line));
         else
             line->setValidator(new AmountValidator(line));
     }

@@ -12,6 +12,7 @@
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -180,7 +181,7 @@ void SendRemittanceTtFormPage::build()
                     if (ctl && v.isValid() && !v.isNull())
                         ctl->setIdType(v.toInt());
                 },
-                [](const QVariant &v) { return QString::number(v.toInt()); });
+                [](const QVariant &v) { return wholeNumberText(v.toInt()); });
             m_idType->setObjectName(QStringLiteral("idTypeDropdown"));
             add(m_idType);
         } else if (key == "vatTrnCode") {

@@ -16,6 +16,7 @@
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QPointer>
 
@@ -118,7 +119,7 @@ QString AccountBalanceChangesController::filterSummary() const
 {
     QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate)};
     if (!m_name.trimmed().isEmpty())
-        parts << m_name.trimmed();
+        parts << nameIsolate(m_name.trimmed());
     if (m_useCurrency && m_currencyId)
         parts << PlScope::currencySymbol(m_currencies, *m_currencyId);
     return parts.join(itemSeparator());

@@ -11,6 +11,7 @@
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -218,7 +219,7 @@ RecordCard BalanceSheetPage::cardAt(int row) const
             account = BalanceSheetController::subsidiariesOf(ledger).value(entry.subsidiary);
             card.title = systemStr(account.value(QStringLiteral("subsidiaryName")));
             const QString id = systemStr(account.value(QStringLiteral("id")));
-            card.subtitle = id.isEmpty() ? QString() : t.rptNumber() + QStringLiteral(": ") + id;
+            card.subtitle = id.isEmpty() ? QString() : t.rptNumber() + QStringLiteral(": ") + figureInLocaleDigits(id);
         } else {
             card.title = systemStr(ledger.value(QStringLiteral("ledgerName")));
             card.subtitle = systemStr(ledger.value(QStringLiteral("accountId")));

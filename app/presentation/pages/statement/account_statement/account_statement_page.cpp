@@ -779,7 +779,7 @@ QWidget *AccountStatementPage::buildFilters()
             c->setLimit(chosen == 0 ? std::nullopt : std::optional<qint64>(chosen));
         },
         [](const QVariant &value) {
-            return value.toLongLong() == 0 ? AppLocalizations::of().stUseDateRange() : QString::number(value.toLongLong());
+            return value.toLongLong() == 0 ? AppLocalizations::of().stUseDateRange() : wholeNumberText(value.toLongLong());
         });
     limit->setObjectName(QStringLiteral("statementLimit"));
     auto *fromDate = new SystemDateField(t.dcFromDate(), c->fromDate(), [c](const QString &date) {

@@ -1,5 +1,7 @@
 #include "presentation/pages/trading/deal_alert/item_deal.h"
 
+#include "core/calendar/calendar_prefs.h"
+
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
@@ -82,7 +84,8 @@ bool ItemDeal::isTmnOrIrr(const std::optional<QString> &symbol)
 QString ItemDeal::getCurrentFormattedDateTime(const std::optional<QDateTime> &dateTime)
 {
     const QDateTime shown = dateTime && dateTime->isValid() ? dateTime->toLocalTime() : QDateTime::currentDateTime();
-    return shown.toString(QStringLiteral("yyyy/MM/dd - HH:mm"));
+    // The date in the user's calendar, the time in the language's digits.
+    return CalendarPrefs::formatDate(shown) + QStringLiteral(" - ") + QLocale().toString(shown.time(), QStringLiteral("HH:mm"));
 }
 
 bool ItemDeal::_hasValue(const QString &text)
