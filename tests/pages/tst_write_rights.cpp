@@ -5,6 +5,11 @@
 // mouse, Space and Enter, and the same in any sheet a press opens, with every
 // confirmation answered yes), so the server sees no write at all. With the
 // rights given, the same Delete key does delete: the silence is the gates'.
+// Then each right of the administration pages alone: refused with every other
+// right given, its own control is hidden or dimmed and no press of it (mouse,
+// keys, its shortcut) writes; given with every other right refused, its
+// control is offered. The rights are answered key by key, and a key no
+// permission table names fails the test.
 
 #include "core/navigation/router.h"
 #include "presentation/pages/banks/banks_routes.h"
@@ -12,6 +17,7 @@
 #include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
+#include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
@@ -19,6 +25,7 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "dev_fixtures_window.h"
+#include "permission_table.h"
 
 #include <QAbstractButton>
 #include <QEventLoop>
@@ -103,6 +110,45 @@ QList<QPointer<QAbstractButton>> writeControlsIn(QWidget *root)
     return found;
 }
 
+// One right of an administration page and the control it holds.
+struct OwnRight
+{
+    const char *name;
+    QString route;
+    QString resource;
+    QString action;
+    // The object name of the control.
+    QString control;
+    // The key that presses it, if it has one.
+    QKeySequence key;
+};
+
+const QList<OwnRight> &ownRights()
+{
+    static const QList<OwnRight> rights{
+        {"places create", SystemRoutes::countriesCities, "countriesAndCities", "create", "countriesCitiesAdd",
+         QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"fiscal year close", SystemRoutes::newFiscalYear, "fiscalYear", "close", "newFiscalYearClose", {}},
+        {"fiscal year open", SystemRoutes::newFiscalYear, "fiscalYear", "open", "newFiscalYearOpen", {}},
+        {"fiscal year shift", SystemRoutes::newFiscalYear, "fiscalYear", "shift", "newFiscalYearShift", {}},
+        {"financial periods update", SystemRoutes::financialPeriods, "fiscalYear", "update", "financialPeriodsSave", {}},
+        {"confidential accounts create", SystemRoutes::confidentialAccounts, "hiddenAccounts", "create",
+         "confidentialAccountsAdd", {}},
+        {"backup create", SystemRoutes::backup, "backupFile", "create", "backupCreate", {}},
+        {"company profile update", SystemRoutes::companyProfile, "companyProfile", "update", "companyProfileSave", {}},
+        {"rate center create", SystemRoutes::rateCenter, "norvaltRateCenter", "create", "rateCenterAdd", {}},
+    };
+    return rights;
+}
+
+// The button a press of the named control lands on.
+QAbstractButton *pressable(QWidget *control)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        return button;
+    return control ? control->findChild<QAbstractButton *>() : nullptr;
+}
+
 QString describe(const QAbstractButton *button)
 {
     QString words = button->text();
@@ -138,6 +184,8 @@ private slots:
     void noWriteGetsPast();
     void deleteKeyDeletesWhenAllowed_data();
     void deleteKeyDeletesWhenAllowed();
+    void eachRightHoldsItsOwnControl_data();
+    void eachRightHoldsItsOwnControl();
 
 private:
     bool open(const QString &route, bool stored);
@@ -304,7 +352,7 @@ void TstWriteRights::noWriteGetsPast()
     QFETCH(QString, route);
     QFETCH(bool, stored);
     QFETCH(int, level);
-    PermissionGate::setLevelLookup([level](const QString &, const QString &) { return level; });
+    PermissionTable::all(level).install();
     QVERIFY(open(route, stored));
 
     for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_Delete),
@@ -349,13 +397,63 @@ void TstWriteRights::deleteKeyDeletesWhenAllowed_data()
 void TstWriteRights::deleteKeyDeletesWhenAllowed()
 {
     QFETCH(QString, route);
-    PermissionGate::setLevelLookup([](const QString &, const QString &) { return 0; });
+    PermissionTable::all(0).install();
     QVERIFY(open(route, true));
     QVERIFY(FrameShortcuts::buttonOf(m_page, FrameShortcuts::Action::remove));
     pressKey(QKeySequence(Qt::Key_Delete));
     const QStringList writes = writesOf(window.app().server);
     QVERIFY2(!writes.isEmpty() && writes.first().startsWith(QLatin1String("DELETE ")),
              qPrintable(writes.join(QStringLiteral(", "))));
+}
+
+void TstWriteRights::eachRightHoldsItsOwnControl_data()
+{
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("level");
+    for (qsizetype i = 0; i < ownRights().size(); ++i) {
+        const OwnRight &right = ownRights().at(i);
+        QTest::addRow("%s: refused alone", right.name) << int(i) << 2;
+        QTest::addRow("%s: dimmed alone", right.name) << int(i) << 1;
+        QTest::addRow("%s: given alone", right.name) << int(i) << 0;
+    }
+}
+
+void TstWriteRights::eachRightHoldsItsOwnControl()
+{
+    QFETCH(int, right);
+    QFETCH(int, level);
+    const OwnRight &own = ownRights().at(right);
+    const PermissionTable rights = level == 0 ? PermissionTable::only(own.resource, own.action)
+                                              : PermissionTable::allBut(own.resource, own.action, level);
+    rights.install();
+    QVERIFY(open(own.route, false));
+    QWidget *control = m_page->findChild<QWidget *>(own.control);
+    QVERIFY2(control, qPrintable(own.control));
+    QVERIFY2(rights.wasAsked(own.resource, own.action), "the page never asked for the right");
+    if (level == 0) {
+        QVERIFY2(control->isVisibleTo(m_page) && PermissionGate::allows(control),
+                 "the right given, its control is not offered");
+        return;
+    }
+    if (level == 2)
+        QVERIFY2(!control->isVisibleTo(m_page), "the right refused, its control shows");
+    else
+        QVERIFY2(control->isVisibleTo(m_page) && !PermissionGate::allows(control), "the right dimmed, its control acts");
+
+    // No press of it writes: the mouse, Space and Enter on it, its key.
+    if (QAbstractButton *button = pressable(control); button && button->isVisible()) {
+        pressEveryWay(button);
+        sheet_test::closeAll();
+    }
+    if (!own.key.isEmpty()) {
+        if (Router::instance().currentPage() != m_page)
+            QVERIFY(open(own.route, false));
+        pressKey(own.key);
+        QVERIFY2(openDialogs().isEmpty(), "its key opened a sheet");
+        sheet_test::closeAll();
+    }
+    const QStringList writes = writesOf(window.app().server);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TstWriteRights)

@@ -234,10 +234,11 @@ void TstDocumentReview::reversedRangeSendsNothing()
 
 void TstDocumentReview::linesGatherIntoDocuments()
 {
-    serveRows(QJsonArray{line(1, 7, {{"reviewed", "1"}}), line(2, 9, {{"crySymbol", QJsonValue::Null}}),
-                         line(3, "7", {{"reviewed", false}, {"crySymbol", "EUR"}}), line(4, 7.0),
+    // No two debit or credit sums alike, so a total read from the other side shows.
+    serveRows(QJsonArray{line(1, 7, {{"reviewed", "1"}}), line(2, 9, {{"crySymbol", QJsonValue::Null}, {"creditAmount", 40}}),
+                         line(3, "7", {{"reviewed", false}, {"crySymbol", "EUR"}}), line(4, 7.0, {{"creditAmount", 30}}),
                          line(5, QJsonValue::Null), line(6, "x"),
-                         line(7, 9, {{"crySymbol", ""}, {"debitAmount", "1,000"}})});
+                         line(7, 9, {{"crySymbol", ""}, {"debitAmount", "1,000"}, {"creditAmount", "2,500.5"}})});
     DocumentReviewPage *page = open();
     QVERIFY(page);
     const QList<DocumentReviewGroup> &groups = page->controller()->groups();
@@ -255,12 +256,22 @@ void TstDocumentReview::linesGatherIntoDocuments()
     QCOMPARE(totals.size(), 1);
     QCOMPARE(totals.first().symbol, QString());
     QCOMPARE(totals.first().debit, 1100.0);
+    QCOMPARE(totals.first().credit, 2540.5);
+    const QList<DocumentReviewTotal> first = groups.at(0).totalsByCurrency();
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(first.at(0).debit, 200.0);
+    QCOMPARE(first.at(0).credit, 30.0);
     QCOMPARE(page->controller()->lineCount(), 7);
     const QList<DocumentReviewTotal> all = page->controller()->searchedTotals();
     QCOMPARE(all.size(), 3);
     QCOMPARE(all.at(0).symbol, QStringLiteral("USD"));
     QCOMPARE(all.at(1).symbol, QStringLiteral("EUR"));
     QCOMPARE(all.at(2).symbol, QString());
+    const QList<std::pair<double, double>> sums{{400.0, 30.0}, {100.0, 0.0}, {1100.0, 2540.5}};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(all.at(i).debit, sums.at(i).first);
+        QCOMPARE(all.at(i).credit, sums.at(i).second);
+    }
     QStringList symbols;
     for (QLabel *label : page->totalsRail()->findChildren<QLabel *>()) {
         if (label->objectName().isEmpty())

@@ -22,6 +22,7 @@
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/system_error_body.h"
@@ -106,11 +107,15 @@ private slots:
     void shareWithNothingLoadedWarns();
     void cardOpensItsStatement_data();
     void cardOpensItsStatement();
+    void exportPerformanceAsPdf_data();
     void exportPerformanceAsPdf();
+    void performanceCardShowsEachFigure();
     void exportBalances_data();
     void exportBalances();
     void dailyTrades_data();
     void dailyTrades();
+    void everyChipAndKey_data();
+    void everyChipAndKey();
 
 private:
     NetWorthPage *open();
@@ -129,6 +134,8 @@ private:
     int m_customersStatus = 200;
     int m_banksStatus = 200;
     int m_perfStatus = 200;
+    // The performance rows served; empty: one named after the day asked for and one in EUR.
+    QJsonArray m_perfRows;
 };
 
 void TstNetWorth::initTestCase()
@@ -166,6 +173,7 @@ void TstNetWorth::init()
                          group(5, "Other", {account(22, "Odd box", {{1, 1}}, 1)}),
                          group(QJsonValue::Null, "", {account(23, "Loose box", {{1, 2}}, 2)})};
     m_customersStatus = m_banksStatus = m_perfStatus = 200;
+    m_perfRows = {};
     FakeServer &s = m_app->server;
     s.setRoute("GET", api(QStringLiteral("/periods")),
                FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"status", 1}}, QJsonObject{{"id", 9}, {"status", 0}}}));
@@ -185,6 +193,8 @@ void TstNetWorth::init()
         if (request.path == kPerformance) {
             if (m_perfStatus != 200)
                 return FakeReply::json(QJsonObject{{"message", "performance down"}}, m_perfStatus);
+            if (!m_perfRows.isEmpty())
+                return FakeReply::json(m_perfRows);
             // One row named after the day asked for.
             const QString day = request.json().toObject().value("toDate").toString();
             return FakeReply::json(QJsonArray{perfRow(day, 5, 50), perfRow("EUR", -2, 10)});
@@ -636,10 +646,24 @@ void TstNetWorth::cardOpensItsStatement()
     QCOMPARE(args.value("subsidiaryId").toLongLong(), subsidiary);
 }
 
+void TstNetWorth::exportPerformanceAsPdf_data()
+{
+    QTest::addColumn<bool>("ignoreOld");
+    QTest::newRow("old balances counted") << false;
+    QTest::newRow("old balances ignored") << true;
+}
+
 void TstNetWorth::exportPerformanceAsPdf()
 {
+    QFETCH(bool, ignoreOld);
     QVERIFY(open());
     chooseTab(NetWorthController::performanceTab);
+    if (ignoreOld) {
+        QTest::mouseClick(page()->ignoreOldBalanceSwitch()->toggle(), Qt::LeftButton);
+        QTRY_COMPARE(m_app->server.count("POST", kPerformance), 2);
+        QTRY_VERIFY(!controller()->loading());
+    }
+    QCOMPARE(page()->ignoreOldBalanceSwitch()->toggle()->isChecked(), ignoreOld);
     QTRY_VERIFY(page()->performancePrintButton()->isVisible());
     QTest::mouseClick(page()->performancePrintButton(), Qt::LeftButton);
     QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
@@ -651,12 +675,37 @@ void TstNetWorth::exportPerformanceAsPdf()
     QCOMPARE(body.value("toDate").toString(), controller()->perfDate());
     QCOMPARE(body.value("periodId").toInt(), 9);
     QCOMPARE(body.value("brid").toInt(), ExchangeScope::brid());
-    QVERIFY(body.value("ignoreOldBalance").isBool());
+    // The export follows the switch as the report on screen does.
+    QCOMPARE(body.value("ignoreOldBalance"), QJsonValue(ignoreOld));
     const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
     QVERIFY2(QRegularExpression(QStringLiteral("^currencies_balance_\\d+\\.pdf$")).match(file).hasMatch(),
              qPrintable(file));
     // The snack bar follows the share.
     QTRY_COMPARE(snacks(), QStringList{AppLocalizations::of().dcExported()});
+}
+
+// Each figure of a currency's performance card under its own caption: no two
+// figures alike, so a line showing another's figure shows.
+void TstNetWorth::performanceCardShowsEachFigure()
+{
+    m_perfRows = QJsonArray{QJsonObject{{"currencySymbol", "USD"}, {"oldBalance", 1100}, {"totalBuy", 2200},
+                                        {"totalSell", 3300}, {"currentBalance", 4400}, {"realizedPnL", 5500},
+                                        {"currentTotalBase", 6600}}};
+    QVERIFY(open());
+    chooseTab(NetWorthController::performanceTab);
+    QTRY_COMPARE(page()->performanceList()->cards()->rowCount(), 1);
+    const RecordCard card = page()->performanceList()->cards()->card(0);
+    const AppLocalizations &t = AppLocalizations::of();
+    const QList<std::pair<QString, QString>> expected{
+        {t.nwPrevDayBalance(), "1100"}, {t.nwTodayBuy(), "2200"},  {t.nwTodaySell(), "3300"},
+        {t.nwTodayBalance(), "4400"},   {t.nwTodayPerf(), "5500"}, {t.nwInBase(), "6600"}};
+    QCOMPARE(card.lines.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QString digits = card.lines.at(i).value;
+        digits.remove(QRegularExpression(QStringLiteral("<[^>]*>|[^0-9]")));
+        QCOMPARE(card.lines.at(i).label, expected.at(i).first);
+        QCOMPARE(digits, expected.at(i).second);
+    }
 }
 
 void TstNetWorth::exportBalances_data()
@@ -719,6 +768,67 @@ void TstNetWorth::dailyTrades()
     QTRY_COMPARE(Router::instance().currentRoute(), TradingRoutes::dailyTransactions);
     QCOMPARE(Router::instance().arguments(),
              (QVariantMap{{QStringLiteral("fromDate"), day}, {QStringLiteral("toDate"), day}}));
+}
+
+void TstNetWorth::everyChipAndKey_data()
+{
+    QTest::addColumn<QString>("control"); // a chip or button, or a key sequence
+    QTest::addColumn<QString>("effect");  // "share", "route", "tab <n>", or the path of the request sent
+    QTest::addColumn<QString>("detail");  // the route, the query's format, or empty
+    const QString balances = api(QStringLiteral("/exports/ledgers/subsidiaries/detail"));
+    QTest::newRow("share chip") << "share" << "share" << "";
+    QTest::newRow("Ctrl+Shift+S") << "Ctrl+Shift+S" << "share" << "";
+    QTest::newRow("export chip") << "export" << balances << "";
+    QTest::newRow("Ctrl+E") << "Ctrl+E" << balances << "";
+    QTest::newRow("daily trades chip") << "dailyTrades" << "route" << TradingRoutes::dailyTransactions;
+    QTest::newRow("Ctrl+D") << "Ctrl+D" << "route" << TradingRoutes::dailyTransactions;
+    QTest::newRow("performance Excel") << "perfExcel" << kPerfExport << "0";
+    QTest::newRow("performance PDF") << "perfPrint" << kPerfExport << "1";
+    for (int tab = 0; tab < 5; ++tab)
+        QTest::addRow("Ctrl+%d", tab + 1) << QStringLiteral("Ctrl+%1").arg(tab + 1) << QStringLiteral("tab %1").arg(tab) << "";
+}
+
+// Each chip, button and key of the page, pressed once on the performance tab,
+// by what it shares, opens or sends.
+void TstNetWorth::everyChipAndKey()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, effect);
+    QFETCH(QString, detail);
+    m_app->server.setRoute("GET", api(QStringLiteral("/exports/ledgers/subsidiaries/detail")),
+                           FakeReply::raw("PK-bytes", 200, "application/octet-stream"));
+    QVERIFY(open());
+    chooseTab(NetWorthController::performanceTab);
+    QTRY_VERIFY(page()->performancePrintButton()->isVisible());
+    const QHash<QString, QAbstractButton *> buttons{{"share", page()->shareChip()->button()},
+                                                   {"export", page()->exportChip()->button()},
+                                                   {"dailyTrades", page()->dailyTradesChip()->button()},
+                                                   {"perfExcel", page()->performanceExcelButton()},
+                                                   {"perfPrint", page()->performancePrintButton()}};
+    if (QAbstractButton *button = buttons.value(control)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        page()->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page()->window()));
+        page()->tabBar()->setFocus();
+        QTest::keySequence(page()->window(), QKeySequence(control));
+    }
+    if (effect == QLatin1String("share")) {
+        QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+        QVERIFY(m_app->plugins.shareSheet->calls.first().text.startsWith(QStringLiteral("Net Worth\n")));
+    } else if (effect == QLatin1String("route")) {
+        QTRY_COMPARE(Router::instance().currentRoute(), detail);
+    } else if (effect.startsWith(QLatin1String("tab "))) {
+        const int tab = effect.mid(4).toInt();
+        QTRY_COMPARE(controller()->tab(), controller()->visibleTabIds().at(tab));
+    } else if (effect == kPerfExport) {
+        QTRY_COMPARE(m_app->server.count("POST", effect), 1);
+        QCOMPARE(m_app->server.requests("POST", effect).first().query.queryItemValue("format"), detail);
+        QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    } else {
+        QTRY_COMPARE(m_app->server.count("GET", effect), 1);
+        QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
+    }
 }
 
 QTEST_MAIN(TstNetWorth)

@@ -9,6 +9,7 @@
 
 #include "core/container/get_it.h"
 #include "core/permissions/permission_service.h"
+#include "permission_table.h"
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/shared/fields/debtors_show_button.h"
 #include "presentation/shared/report/report_frame.h"
@@ -51,10 +52,8 @@ struct ReportsHarness : DebtorsHarness
         permissions->profile = profile;
     }
 
-    static void setLevel(int level)
-    {
-        PermissionGate::setLevelLookup([level](const QString &, const QString &) { return level; });
-    }
+    // Every known key at level; a key no permission table names fails the test.
+    static void setLevel(int level) { PermissionTable::all(level).install(); }
 
     // Opens the route and waits until its page's controller has settled.
     template<typename P>

@@ -118,6 +118,8 @@ private slots:
     void exportFetchesTheServersSpreadsheet_data();
     void exportFetchesTheServersSpreadsheet();
     void failedExportStaysInTheController();
+    void exportFollowsItsOwnRight_data();
+    void exportFollowsItsOwnRight();
 
 private:
     BalanceSheetPage *openMain() { return h.openReport<BalanceSheetPage>(ReportsRoutes::balanceSheet); }
@@ -376,6 +378,40 @@ void TstBalanceSheets::failedExportStaysInTheController()
     QTRY_VERIFY_WITH_TIMEOUT(!page->controller()->exporting(), 15000);
     QTRY_VERIFY(h.snacks().contains(l10n().dcExportFailed()));
     QVERIFY(h.app->plugins.shareSheet->calls.isEmpty());
+}
+
+void TstBalanceSheets::exportFollowsItsOwnRight_data()
+{
+    QTest::addColumn<bool>("detailed");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<bool>("exports");
+    QTest::newRow("balance sheet, its own right refused") << false << "balanceSheet" << false;
+    QTest::newRow("balance sheet, the detailed sheet's refused") << false << "detailedBalanceSheet" << true;
+    QTest::newRow("detailed, its own right refused") << true << "detailedBalanceSheet" << false;
+    QTest::newRow("detailed, the balance sheet's refused") << true << "balanceSheet" << true;
+}
+
+// Each sheet's export answers to its own key alone.
+void TstBalanceSheets::exportFollowsItsOwnRight()
+{
+    QFETCH(bool, detailed);
+    QFETCH(QString, refused);
+    QFETCH(bool, exports);
+    const QString path = detailed ? QStringLiteral("/exports/balance-sheets/subsidiary") : QStringLiteral("/exports/balance-sheets");
+    h.app->server.setRoute("GET", api(path), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+    BalanceSheetPage *page = detailed ? openDetailed() : openMain();
+    QVERIFY(page);
+    PermissionTable::allBut(refused, QStringLiteral("excel")).install();
+    QTest::mouseClick(page->exportChip()->button(), Qt::LeftButton);
+    if (exports) {
+        QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+        QTRY_VERIFY(!page->controller()->exporting());
+        QCOMPARE(h.app->server.count("GET", api(path)), 1);
+        return;
+    }
+    QTRY_VERIFY(h.snacks().contains(l10n().dcAccessDenied()));
+    QVERIFY(!page->controller()->exporting());
+    QCOMPARE(h.app->server.count("GET", api(path)), 0);
 }
 
 QTEST_MAIN(TstBalanceSheets)

@@ -75,6 +75,7 @@ private slots:
     void negativeShowsGreenWithoutSign();
     void shareAndPrintTheVisibleRows();
     void nothingVisibleSharesAndPrintsNothing();
+    void printNeedsTheRight_data();
     void printNeedsTheRight();
 
 private:
@@ -120,15 +121,20 @@ void TstCapital::search_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("name, blanks and case") << " CAP " << QStringList{"Capital of partner A", "Capital of partner B"};
-    QTest::newRow("number") << "51" << QStringList{"Capital of partner A", "Capital of partner B", "Retained"};
-    QTest::newRow("nothing") << "zz" << QStringList{};
+    QTest::addColumn<double>("total");
+    QTest::newRow("name, blanks and case") << " CAP " << QStringList{"Capital of partner A", "Capital of partner B"} << -1500.0;
+    QTest::newRow("number") << "51" << QStringList{"Capital of partner A", "Capital of partner B", "Retained"} << -1500.0;
+    // The search hides a row with a balance: the total leaves it out.
+    QTest::newRow("one partner hides the other") << "partner a" << QStringList{"Capital of partner A"} << -2500.0;
+    QTest::newRow("the other partner by number") << "5102" << QStringList{"Capital of partner B"} << 1000.0;
+    QTest::newRow("nothing") << "zz" << QStringList{} << 0.0;
 }
 
 void TstCapital::search()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
+    QFETCH(double, total);
     CapitalPage *page = open();
     QVERIFY(page);
     QVERIFY(!page->searchBox()->isVisible());
@@ -137,6 +143,13 @@ void TstCapital::search()
     QTest::keyClicks(page->searchBox(), typed);
     QCOMPARE(titles(page), expected);
     QCOMPARE(page->frame()->countLabel()->text(), QStringLiteral("Count: %1").arg(expected.size()));
+    QCOMPARE(page->controller()->total(), total);
+    if (!expected.isEmpty()) {
+        const QLabel *shown = page->frame()->totals()->findChild<QLabel *>(QStringLiteral("plTotal"));
+        QVERIFY(shown);
+        const QString figure = QLocale(QStringLiteral("en_US")).toString(std::abs(total), 'f', 0);
+        QVERIFY2(shown->text().contains(QLatin1Char('>') + figure + QLatin1Char('<')), qPrintable(shown->text()));
+    }
     // Closing the search brings every row back.
     QTest::mouseClick(page->searchToggle(), Qt::LeftButton);
     QCOMPARE(page->controller()->search(), QString());
@@ -219,15 +232,45 @@ void TstCapital::nothingVisibleSharesAndPrintsNothing()
     QCOMPARE(h.app->server.count("POST", api(kPrint)), 0);
 }
 
+void TstCapital::printNeedsTheRight_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("every right dimmed") << -1;
+    QTest::newRow("print dimmed alone") << 1;
+    QTest::newRow("print hidden alone") << 2;
+    QTest::newRow("print given alone") << 0;
+}
+
+// Print, its chip, Ctrl+P and the controller answer to the print right of
+// the capital key, whatever the other rights say.
 void TstCapital::printNeedsTheRight()
 {
-    ReportsHarness::setLevel(1);
+    QFETCH(int, level);
+    const QString resource = QStringLiteral("capital");
+    const QString action = QStringLiteral("print");
+    if (level < 0)
+        ReportsHarness::setLevel(1);
+    else if (level == 0)
+        PermissionTable::only(resource, action).install();
+    else
+        PermissionTable::allBut(resource, action, level).install();
     CapitalPage *page = open();
     QVERIFY(page);
+    if (level == 0) {
+        QVERIFY(!page->printGate()->blocks());
+        QVERIFY(!page->chip(QStringLiteral("print"))->gate()->blocks());
+        page->activateWindow();
+        QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE(h.app->server.count("POST", api(kPrint)), 1);
+        QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+        return;
+    }
     QVERIFY(page->printGate()->blocks());
     QVERIFY(page->chip(QStringLiteral("print"))->gate()->blocks());
+    QCOMPARE(page->printAction()->isVisibleTo(page), level != 2);
     page->activateWindow();
     QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
+    QTest::mouseClick(page->chip(QStringLiteral("print"))->button(), Qt::LeftButton);
     TestApp::run(page->controller()->printShare());
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("POST", api(kPrint)), 0);

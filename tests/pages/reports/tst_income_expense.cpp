@@ -90,6 +90,8 @@ private slots:
     void exportFollowsTheTab();
     void printFollowsTheTab_data();
     void printFollowsTheTab();
+    void everyChipAndKey_data();
+    void everyChipAndKey();
 
 private:
     int rowTitled(const QString &title) const;
@@ -433,6 +435,59 @@ void TstIncomeExpense::printFollowsTheTab()
     QCOMPARE(printed.at(0).toObject().value(t.rptCreditTurnover()).toInteger(), qint64(40));
     QCOMPARE(printed.at(3).toObject().value(t.homeRate()).toDouble(), 1.1);
     Q_UNUSED(firstCell);
+}
+
+void TstIncomeExpense::everyChipAndKey_data()
+{
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<QString>("key"); // empty: the chip is pressed
+    QTest::addColumn<QString>("route"); // the route it opens, else none
+    QTest::addColumn<QString>("path");  // else the request it sends
+    for (const char *key : {"", "Ctrl+T"}) {
+        QTest::addRow("statement %s", *key ? key : "chip") << "statement" << key << StatementRoutes::accountStatement
+                                                          << QString();
+    }
+    for (const char *key : {"", "Ctrl+R"})
+        QTest::addRow("rates %s", *key ? key : "chip") << "rates" << key << RatesRoutes::ratesPage << QString();
+    for (const char *key : {"", "Ctrl+E"}) {
+        QTest::addRow("export %s", *key ? key : "chip") << "export" << key << QString()
+                                                       << api(QStringLiteral("/exports/income-expenses"));
+    }
+    for (const char *key : {"", "Ctrl+P"})
+        QTest::addRow("print %s", *key ? key : "chip") << "print" << key << QString() << kPrint;
+}
+
+// Each chip and its key, pressed once with an account chosen, by what it opens or sends.
+void TstIncomeExpense::everyChipAndKey()
+{
+    QFETCH(QString, chip);
+    QFETCH(QString, key);
+    QFETCH(QString, route);
+    QFETCH(QString, path);
+    QVERIFY(h.open());
+    RecordListArea *list = h.page()->listArea();
+    QTRY_VERIFY(list->isShowingCards());
+    sheet_test::tapRow(list, rowTitled(QStringLiteral("Fees")));
+    QVERIFY(h.controller()->selectedAccountId());
+    const qsizetype sent = h.app->server.requests().size();
+    if (key.isEmpty()) {
+        h.pressChip(chip);
+    } else {
+        h.page()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.page()));
+        QTest::keySequence(h.page(), QKeySequence(key));
+    }
+    if (!route.isEmpty()) {
+        QTRY_COMPARE(Router::instance().currentRoute(), route);
+        if (chip == QLatin1String("statement"))
+            QCOMPARE(Router::instance().arguments().value("accountId").toLongLong(), qint64(1500));
+        return;
+    }
+    QTRY_VERIFY(h.app->server.requests().size() > sent);
+    QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+    const QByteArray method = path == kPrint ? "POST" : "GET";
+    QCOMPARE(h.app->server.count(method, path), 1);
+    QCOMPARE(Router::instance().currentRoute(), ReportsRoutes::incomeExpense);
 }
 
 QTEST_MAIN(TstIncomeExpense)

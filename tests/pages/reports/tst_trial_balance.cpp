@@ -42,11 +42,12 @@ QJsonObject account(const char *id, const char *name, const QJsonValue &currenci
     return row;
 }
 
-// Cash owes 250, the bank is owed 250, the agents' turnover nets to 0.
+// Cash owes 250, the bank is owed 275, the agents' turnover nets to 0: no
+// two totals alike, so a total read from the wrong side shows.
 QJsonArray threeAccounts()
 {
     return QJsonArray{account("1101", "Cash", QJsonArray{amounts(400, 150, -250)}),
-                      account("2101", "Bank", QJsonArray{amounts(50, 300, 250)}),
+                      account("2101", "Bank", QJsonArray{amounts(50, 325, 275)}),
                       account("2301", "Agents", QJsonArray{amounts(70, 70, 0)})};
 }
 
@@ -80,6 +81,8 @@ private slots:
     void exportChecks_data();
     void exportChecks();
     void exportFetchesTheServersSpreadsheet();
+    void exportFollowsItsOwnRight_data();
+    void exportFollowsItsOwnRight();
     void printSendsSevenColumns();
     void latestLevelWins();
     void failedLoadShowsTheMessage();
@@ -225,13 +228,15 @@ void TstTrialBalance::hideZeroHidesTurnoverWithoutBalance()
     QCOMPARE(page->cards()->card(1).title, QStringLiteral("Bank"));
     // The agents' turnover leaves the totals with their row.
     QCOMPARE(c->totalDebit(), 450.0);
-    QCOMPARE(c->totalCredit(), 450.0);
+    QCOMPARE(c->totalCredit(), 475.0);
     QCOMPARE(c->totalDebitBalance(), 250.0);
-    QCOMPARE(c->totalCreditBalance(), 250.0);
+    QCOMPARE(c->totalCreditBalance(), 275.0);
     QCOMPARE(page->frame()->countLabel()->text(), QStringLiteral("2 records"));
     const QList<QLabel *> totals = page->frame()->totals()->findChildren<QLabel *>(QStringLiteral("plTotal"));
     QCOMPARE(totals.size(), 4);
-    QVERIFY2(totals.first()->text().contains(QStringLiteral("450")), qPrintable(totals.first()->text()));
+    const QStringList shown{QStringLiteral("450"), QStringLiteral("475"), QStringLiteral("250"), QStringLiteral("275")};
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(totals.at(i)->text().contains(shown.at(i)), qPrintable(totals.at(i)->text()));
     QVERIFY(c->filterSummary().endsWith(l10n().rptHideZeroBalance()));
     // Hiding is the page's own: nothing is asked again.
     QCOMPARE(h.app->server.count("GET", api(kTrial)), sent);
@@ -281,6 +286,35 @@ void TstTrialBalance::exportFetchesTheServersSpreadsheet()
     const QFileInfo file(h.app->plugins.shareSheet->calls.first().paths.value(0));
     QVERIFY2(file.fileName().startsWith(QStringLiteral("trial_balance_")), qPrintable(file.fileName()));
     QCOMPARE(file.suffix(), QStringLiteral("xlsx"));
+}
+
+void TstTrialBalance::exportFollowsItsOwnRight_data()
+{
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("its right refused, every other given") << false;
+    QTest::newRow("its right given, every other refused") << true;
+}
+
+// The export answers to the report's own key and action, whatever the
+// other rights say.
+void TstTrialBalance::exportFollowsItsOwnRight()
+{
+    QFETCH(bool, allowed);
+    h.app->server.setRoute("GET", api(kExport), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+    TrialBalancePage *page = open();
+    QVERIFY(page);
+    const PermissionTable rights = allowed ? PermissionTable::only(QStringLiteral("trialBalance"), QStringLiteral("excel"))
+                                           : PermissionTable::allBut(QStringLiteral("trialBalance"), QStringLiteral("excel"));
+    rights.install();
+    QTest::mouseClick(page->chip(QStringLiteral("export"))->button(), Qt::LeftButton);
+    if (allowed) {
+        QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+        QCOMPARE(h.app->server.count("GET", api(kExport)), 1);
+        return;
+    }
+    QTRY_VERIFY(h.snacks().contains(l10n().dcAccessDenied()));
+    QVERIFY(rights.wasAsked(QStringLiteral("trialBalance"), QStringLiteral("excel")));
+    QCOMPARE(h.app->server.count("GET", api(kExport)), 0);
 }
 
 void TstTrialBalance::printSendsSevenColumns()

@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/statement/account_statement/account_statement_controller.h"
 #include "presentation/pages/statement/account_statement/account_statement_page.h"
+#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/fields/debtors_action_bar.h"
@@ -34,6 +35,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QListView>
+#include <QMenu>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTreeView>
@@ -65,7 +68,11 @@ private slots:
         m_root.resize(800, 900);
         m_root.show();
         Utils::installSnackBarHost(&m_root);
-        Router::instance().setRoutes(StatementRoutes::entries());
+        // The cheque registers the statement opens, as bare pages.
+        QList<RouteEntry> routes = StatementRoutes::entries();
+        for (const QString &name : {CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued})
+            routes << RouteEntry{name, [] { return new QWidget; }};
+        Router::instance().setRoutes(routes);
         Router::instance().attach(&m_root);
     }
     void init()
@@ -108,6 +115,8 @@ private slots:
     void chequeShortcutsFollowTheirKey_data();
     void chequeShortcutsFollowTheirKey();
     void wideWindowShowsATable();
+    void everyActionSendsOrOpens_data();
+    void everyActionSendsOrOpens();
 
 private:
     AccountStatementPage *open(const QString &route, const QVariant &arguments = {})
@@ -408,6 +417,73 @@ void TstAccountStatementPage::wideWindowShowsATable()
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(model->indexOfSource(1, 0)).center());
     QCOMPARE(page->controller()->selectedIds(), (QSet<qint64>{1, 2}));
     m_root.resize(800, 900);
+}
+
+void TstAccountStatementPage::everyActionSendsOrOpens_data()
+{
+    QTest::addColumn<QString>("control"); // a chip's name, or a key sequence
+    QTest::addColumn<QString>("path");    // the write sent, or the route opened
+    QTest::addColumn<QJsonObject>("body"); // fields the write's body carries
+    QTest::newRow("Mark OK") << "statementMarkOk" << "/trans/ok" << QJsonObject{{"audited", false}};
+    QTest::newRow("Mark approved") << "statementMarkApproved" << "/trans/ok" << QJsonObject{{"audited", true}};
+    QTest::newRow("Clear OK") << "statementClearOk" << "/trans/not-ok" << QJsonObject{{"ids", QJsonArray{1}}};
+    QTest::newRow("Cheques received") << "statementChecksReceived" << CashChequeRoutes::checksReceived << QJsonObject{};
+    QTest::newRow("Cheques issued") << "statementChecksIssued" << CashChequeRoutes::checksIssued << QJsonObject{};
+    QTest::newRow("Ctrl+E") << "Ctrl+E" << "/exports/transactions" << QJsonObject{};
+}
+
+// Each chip and key of the statement, pressed once, by what it sends or opens.
+void TstAccountStatementPage::everyActionSendsOrOpens()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, body);
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    m_app->server.setRoute("PATCH", api(path), FakeReply::json(QJsonObject{}));
+    m_app->server.setRoute("POST", api("/exports/transactions"), FakeReply::raw("x", 200, "application/octet-stream"));
+
+    if (control.startsWith(QLatin1String("Ctrl"))) {
+        // The key opens the export menu; its first entry is taken from inside the menu's loop.
+        QTimer pick;
+        pick.setInterval(20);
+        connect(&pick, &QTimer::timeout, &pick, [&pick] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            pick.stop();
+            QAction *entry = menu->findChild<QAction *>(QStringLiteral("statementExport_xlsx"));
+            if (entry)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            else
+                menu->close();
+        });
+        pick.start();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        QTest::keySequence(page, QKeySequence(control));
+        QTRY_COMPARE(m_app->server.count("POST", api(path)), 1);
+        QCOMPARE(m_app->server.requests("POST", api(path)).first().query.queryItemValue("format"), QStringLiteral("0"));
+        return;
+    }
+    if (path.startsWith(QLatin1String("/trans/")))
+        page->controller()->startSelection(0);
+    DebtorsActionBar *bar = path.startsWith(QLatin1String("/trans/")) ? page->selectionBar() : page->shortcutsBar();
+    QAbstractButton *button = chipButton(bar, control);
+    QVERIFY(button);
+    QTRY_VERIFY(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!path.startsWith(QLatin1String("/trans/"))) {
+        QTRY_COMPARE(Router::instance().currentRoute(), path);
+        QCOMPARE(Router::instance().arguments().value("accountId").toLongLong(), 7);
+        return;
+    }
+    QTRY_COMPARE(m_app->server.count("PATCH", api(path)), 1);
+    const QJsonObject sent = m_app->server.requests("PATCH", api(path)).first().json().toObject();
+    for (auto it = body.begin(); it != body.end(); ++it)
+        QCOMPARE(sent.value(it.key()), it.value());
+    if (path == QLatin1String("/trans/ok"))
+        QCOMPARE(sent.value("idsWithBalances").toObject().keys(), QStringList{"1"});
 }
 
 QTEST_MAIN(TstAccountStatementPage)

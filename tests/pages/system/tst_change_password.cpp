@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -91,6 +92,8 @@ private slots:
     void userName_data();
     void userName();
     void opensOnTheFirstEntry();
+    void everyKeyAndControl_data();
+    void everyKeyAndControl();
 
 private:
     ChangePasswordPage *open();
@@ -430,6 +433,81 @@ void TstChangePassword::opensOnTheFirstEntry()
     QCOMPARE(QApplication::focusWidget(), page->newField()->lineEdit());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), page->repeatField()->lineEdit());
+}
+
+void TstChangePassword::everyKeyAndControl_data()
+{
+    QTest::addColumn<QString>("control"); // an entry's name with " Enter" or " eye", the button, or a key
+    QTest::addColumn<bool>("sends");
+    QTest::addColumn<QString>("after"); // the entry with the cursor after Enter, or the one shown after its eye
+    QTest::newRow("Enter in the current password") << "changePasswordCurrent Enter" << false << "changePasswordNew";
+    QTest::newRow("Enter in the new password") << "changePasswordNew Enter" << false << "changePasswordRepeat";
+    QTest::newRow("Enter in the repeat") << "changePasswordRepeat Enter" << true << "";
+    QTest::newRow("Save button") << "changePasswordSubmit" << true << "";
+    QTest::newRow("Ctrl+S") << "Ctrl+S" << true << "";
+    QTest::newRow("current password's eye") << "changePasswordCurrent eye" << false << "changePasswordCurrent";
+    QTest::newRow("new password's eye") << "changePasswordNew eye" << false << "changePasswordNew";
+    QTest::newRow("repeat's eye") << "changePasswordRepeat eye" << false << "changePasswordRepeat";
+}
+
+// Each key and control of the page, pressed once on a filled form, by what it
+// sends, where it puts the cursor, or which entry it shows.
+void TstChangePassword::everyKeyAndControl()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, sends);
+    QFETCH(QString, after);
+    ChangePasswordPage *page = open();
+    QVERIFY(page);
+    fill(page, kOldPassword, kNewPassword, kNewPassword);
+    page->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page->window()));
+    const QStringList parts = control.split(u' ');
+    const QList<SystemTextField *> fields{page->currentField(), page->newField(), page->repeatField()};
+    const auto field = [&fields](const QString &name) -> SystemTextField * {
+        for (SystemTextField *f : fields) {
+            if (f->objectName() == name)
+                return f;
+        }
+        return nullptr;
+    };
+    if (parts.value(1) == QLatin1String("Enter")) {
+        SystemTextField *entry = field(parts.first());
+        QVERIFY(entry);
+        entry->lineEdit()->setFocus();
+        QTest::keyClick(entry->lineEdit(), Qt::Key_Return);
+    } else if (parts.value(1) == QLatin1String("eye")) {
+        auto *eye = page->findChild<QAction *>(parts.first() + QStringLiteral("Eye"));
+        QVERIFY(eye);
+        QToolButton *button = nullptr;
+        for (QToolButton *b : field(parts.first())->lineEdit()->findChildren<QToolButton *>()) {
+            if (b->defaultAction() == eye)
+                button = b;
+        }
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (control == QLatin1String("changePasswordSubmit")) {
+        press(page);
+    } else {
+        page->newField()->lineEdit()->setFocus();
+        QTest::keySequence(page->window(), QKeySequence(control));
+    }
+    if (sends) {
+        QTRY_VERIFY(m_closed);
+        QCOMPARE(m_app->server.requests("POST", kChangePath).size(), 1);
+        QCOMPARE(m_app->server.requests("POST", kChangePath).first().json().toObject(),
+                 (QJsonObject{{"currentPassword", kOldPassword}, {"newPassword", kNewPassword}}));
+        return;
+    }
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("POST", kChangePath), 0);
+    QVERIFY(!m_closed);
+    if (parts.value(1) == QLatin1String("Enter")) {
+        QTRY_VERIFY(field(after)->lineEdit()->hasFocus());
+        return;
+    }
+    for (SystemTextField *f : fields)
+        QCOMPARE(f->lineEdit()->echoMode() == QLineEdit::Normal, f->objectName() == after);
 }
 
 QTEST_MAIN(TstChangePassword)

@@ -3,6 +3,7 @@
 // renaming and deleting place records.
 
 #include "app_routes.h"
+#include "permission_table.h"
 #include "core/container/get_it.h"
 #include "core/json/system_map.h"
 #include "core/navigation/controller_registry.h"
@@ -90,6 +91,8 @@ private slots:
     void countryIsAddedThroughTheSheet();
     void refusedDeleteKeepsTheLists();
     void createNeedsItsOwnAction();
+    void deleteFollowsItsOwnRight_data();
+    void deleteFollowsItsOwnRight();
 
 private:
     CountriesCitiesPage *open();
@@ -469,6 +472,44 @@ void TstCountriesCities::createNeedsItsOwnAction()
     QTRY_VERIFY(snacks().contains(QStringLiteral("Forbidden")));
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("POST", kCountriesPath), 0);
+}
+
+void TstCountriesCities::deleteFollowsItsOwnRight_data()
+{
+    QTest::addColumn<bool>("given");
+    QTest::newRow("delete refused, every other right given") << false;
+    QTest::newRow("delete given, every other right refused") << true;
+}
+
+// Delete answers to its own action, never to another's.
+void TstCountriesCities::deleteFollowsItsOwnRight()
+{
+    QFETCH(bool, given);
+    const auto restore = qScopeGuard([] { PermissionGate::setLevelLookup({}); });
+    const QString resource = QStringLiteral("countriesAndCities");
+    (given ? PermissionTable::only(resource, QStringLiteral("delete"))
+           : PermissionTable::allBut(resource, QStringLiteral("delete")))
+        .install();
+    CountriesCitiesPage *page = open();
+    QVERIFY(page);
+    const int row = rowOf(page, 8);
+    QVERIFY(row >= 0);
+    bool offered = false;
+    for (const RecordCardButton &button : page->list()->cards()->card(row).buttons)
+        offered = offered || button.id == CountriesCitiesPage::deleteButton;
+    QCOMPARE(offered, given);
+
+    if (given) {
+        std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
+        emit page->list()->rowButton(row, CountriesCitiesPage::deleteButton);
+        QTRY_VERIFY(*answered);
+        QTRY_COMPARE(m_app->server.count("DELETE", api("/counteries/8")), 1);
+        return;
+    }
+    emit page->list()->rowButton(row, CountriesCitiesPage::deleteButton);
+    QVERIFY(m_app->requestBarrier());
+    QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
+    QCOMPARE(m_app->server.count("DELETE", api("/counteries/8")), 0);
 }
 
 QTEST_MAIN(TstCountriesCities)

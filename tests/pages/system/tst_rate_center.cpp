@@ -73,6 +73,7 @@ private slots:
     void optionsWithoutIntervalTakeThirty();
     void intervalRule_data();
     void intervalRule();
+    void switchSendsTheWholeRecordSilently_data();
     void switchSendsTheWholeRecordSilently();
     void addWithOnlyTheRateCurrency();
     void duplicateKeepsThePicks();
@@ -229,18 +230,53 @@ void TstRateCenter::intervalRule()
     QTRY_VERIFY(snacks().contains(QStringLiteral("Rate center options saved")));
 }
 
+void TstRateCenter::switchSendsTheWholeRecordSilently_data()
+{
+    QTest::addColumn<QJsonObject>("loaded");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QJsonObject>("sent");
+    // No two flags alike in what is sent, across the rows: a flag sent under
+    // another's name, or a switch wired to another's slot, shows.
+    QTest::newRow("use as default on")
+        << QJsonObject{{"enable", true}, {"useDashboardRate", "0"}, {"reqIntervalMin", 20}} << "useAsDefault"
+        << QJsonObject{{"enable", true}, {"useAsDefaultRate", true}, {"useDashboardRate", false}, {"reqIntervalMin", 20}};
+    QTest::newRow("dashboard rate off")
+        << QJsonObject{{"enable", true}, {"useDashboardRate", "1"}, {"reqIntervalMin", 20}} << "useDashboard"
+        << QJsonObject{{"enable", true}, {"useAsDefaultRate", false}, {"useDashboardRate", false}, {"reqIntervalMin", 20}};
+    QTest::newRow("enable off")
+        << QJsonObject{{"enable", true}, {"useAsDefaultRate", true}, {"useDashboardRate", false}, {"reqIntervalMin", 20}}
+        << "enable"
+        << QJsonObject{{"enable", false}, {"useAsDefaultRate", true}, {"useDashboardRate", false}, {"reqIntervalMin", 20}};
+}
+
 void TstRateCenter::switchSendsTheWholeRecordSilently()
 {
+    QFETCH(QJsonObject, loaded);
+    QFETCH(QString, pressed);
+    QFETCH(QJsonObject, sent);
+    m_app->server.setRoute("GET", kOptions, FakeReply::json(loaded));
     RateCenterPage *page = open();
     QVERIFY(page);
-    QTest::mouseClick(page->useAsDefaultSwitch()->toggle(), Qt::LeftButton);
+    RateCenterController *c = page->controller();
+    const QList<std::pair<QString, SystemSwitchTile *>> switches{{QStringLiteral("enable"), page->enableSwitch()},
+                                                                 {QStringLiteral("useAsDefault"), page->useAsDefaultSwitch()},
+                                                                 {QStringLiteral("useDashboard"), page->useDashboardSwitch()}};
+    // Each switch shows its own flag as loaded.
+    const QList<bool> shown{true, loaded.value("useAsDefaultRate").toBool(), loaded.value("useDashboardRate") == QJsonValue("1")};
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(switches.at(i).second->toggle()->isChecked() == shown.at(i), qPrintable(switches.at(i).first));
+    for (const auto &[name, tile] : switches) {
+        if (name == pressed)
+            QTest::mouseClick(tile->toggle(), Qt::LeftButton);
+    }
     QTRY_COMPARE(m_app->server.count("POST", kOptions), 1);
     QVERIFY(m_app->requestBarrier());
-    QCOMPARE(m_app->server.requests("POST", kOptions).first().json().toObject(),
-             (QJsonObject{{"enable", true}, {"useAsDefaultRate", true}, {"useDashboardRate", true}, {"reqIntervalMin", 20}}));
+    QCOMPARE(m_app->server.requests("POST", kOptions).first().json().toObject(), sent);
     QCoreApplication::processEvents();
     QVERIFY(snacks().isEmpty());
-    QVERIFY(page->controller()->useAsDefaultRate());
+    QCOMPARE(c->enabled(), sent.value("enable").toBool());
+    QCOMPARE(c->useAsDefaultRate(), sent.value("useAsDefaultRate").toBool());
+    QCOMPARE(c->useDashboardRate(), sent.value("useDashboardRate").toBool());
 }
 
 void TstRateCenter::addWithOnlyTheRateCurrency()

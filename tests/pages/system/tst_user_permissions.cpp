@@ -258,8 +258,22 @@ void TstUserPermissions::saveSendsTheOverrides()
     QCOMPARE(m_app->server.requests("PUT", kPermissions).last().json().toObject(),
              (QJsonObject{{"grantIds", QJsonArray{6}}, {"revokeIds", QJsonArray{5}}}));
     QTRY_VERIFY(snacks().contains(AppLocalizations::of().sysUsPermissionsSaved()));
-    // Loaded again: the server's state, nothing changed.
-    QTRY_COMPARE(m_app->server.count("GET", kPermissions), 2);
+    // Loaded again after the save: the server's state, nothing changed. The
+    // read that follows the write is waited for, however many reads came before.
+    const auto readAfterWrite = [this] {
+        bool written = false;
+        for (const RecordedRequest &request : m_app->server.requests()) {
+            if (request.path != kPermissions)
+                continue;
+            if (request.method == "PUT")
+                written = true;
+            else if (written && request.method == "GET")
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(readAfterWrite());
+    QVERIFY(m_app->requestBarrier());
     QTRY_VERIFY(!page->controller()->isChanged());
 }
 

@@ -2,7 +2,9 @@
 // shares, tried on each form's route in the real window against the dev
 // server's fixtures, its controls pressed as a clerk presses them: one create
 // per Save however often it is pressed, the voucher on screen kept while a
-// save runs, a create left unanswered asked about before it goes again, a
+// save runs, a create left unanswered asked about before it goes again (and
+// never sent twice by the network stack), a create refused before it left
+// sent again without a question, a refused delete leaving the voucher, a
 // create answered without an id or followed by a failed reload never sent
 // twice, the typed voucher given back after a forced sign-out, the
 // open-new-after-save switch followed, one print per print, nothing sent
@@ -28,6 +30,9 @@
 #include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "core/container/get_it.h"
+#include "core/network/http_client.h"
 #include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
 #include "print_page_checks.h"
@@ -40,6 +45,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTcpServer>
 #include <QtTest>
 
 using voucher_forms::VoucherFormRoute;
@@ -183,6 +189,46 @@ Probe probeField(QWidget *page, const VoucherFormRoute &form)
     return out;
 }
 
+// Sends the form's creates, while switched on, to a port where nothing
+// listens: refused before a byte of them left.
+class RefuseCreates : public HttpInterceptor
+{
+public:
+    struct Switch
+    {
+        bool on = false;
+        QString collection;
+    };
+    RefuseCreates(std::shared_ptr<Switch> state, quint16 closedPort)
+        : m_state(std::move(state))
+        , m_port(closedPort)
+    {
+    }
+    void onRequest(HttpRequest &request) override
+    {
+        if (!m_state->on || request.method != "POST" || !request.path.endsWith(m_state->collection))
+            return;
+        QUrl base(request.baseUrl);
+        base.setPort(m_port);
+        request.baseUrl = base.toString();
+    }
+
+private:
+    std::shared_ptr<Switch> m_state;
+    quint16 m_port;
+};
+
+// A port nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
 QJsonObject loginReply(int userid, const QString &loginname)
 {
     return QJsonObject{{"accessToken", "A2"},
@@ -206,6 +252,10 @@ private slots:
     void heldSaveKeepsTheVoucher();
     void unansweredCreateAsksFirst_data() { addForms(); }
     void unansweredCreateAsksFirst();
+    void refusedCreateWasNotSent_data() { addForms(); }
+    void refusedCreateWasNotSent();
+    void refusedDeleteKeepsTheVoucher_data() { addForms(); }
+    void refusedDeleteKeepsTheVoucher();
     void createWithoutIdLocksTheForm_data();
     void createWithoutIdLocksTheForm();
     void failedReloadSendsNoSecondCreate_data() { addForms(); }
@@ -265,6 +315,10 @@ private:
     QJsonObject m_created;
     QHash<QByteArray, FakeReply> m_answers;
     std::unique_ptr<ClientReplyWatch> m_replies;
+    // While on, the form's creates go to a port where nothing listens.
+    std::shared_ptr<RefuseCreates::Switch> m_refuse = std::make_shared<RefuseCreates::Switch>();
+    // The answer to a delete of the saved voucher; none: the fixtures'.
+    std::optional<FakeReply> m_deleteReply;
 };
 
 void TstVoucherFlow::initTestCase()
@@ -277,12 +331,18 @@ void TstVoucherFlow::initTestCase()
     getIt.registerSingleton<StartRoute>(std::make_shared<StartRoute>(StartRoute{ShellRoutes::cashChequeHub, {}}),
                                         QStringLiteral("StartRoute"));
     LogoutNavigation::goToLogin = [] { Router::instance().offAllNamed(ShellRoutes::login); };
+    const quint16 port = closedPort();
+    QVERIFY(port);
+    getIt.get<HttpClient>()->addInterceptor(std::make_shared<RefuseCreates>(m_refuse, port));
 }
 
 void TstVoucherFlow::init()
 {
     QFETCH(int, form);
     m_form = &formAt(form);
+    m_refuse->on = false;
+    m_refuse->collection = m_form->collection;
+    m_deleteReply.reset();
     m_readStatus = 0;
     m_created = {};
     m_answers.clear();
@@ -314,6 +374,8 @@ void TstVoucherFlow::init()
         }
         if (request.method == "PUT")
             return FakeReply::json(QJsonObject{{"id", kSaved}});
+        if (request.method == "DELETE" && m_deleteReply)
+            return *m_deleteReply;
         return std::nullopt;
     });
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -533,9 +595,9 @@ void TstVoucherFlow::unansweredCreateAsksFirst()
     QWidget *page = openFilled(false);
     QVERIFY(page);
     QVERIFY(saveAndWait(page));
-    // Qt itself may send once more over the closed connection.
+    // The create went once: the stack sends no write again on a new connection.
     const int sent = creates();
-    QVERIFY(sent >= 1);
+    QCOMPARE(sent, 1);
 
     answer("POST", create(), FakeReply::json(QJsonObject{{"id", kSaved}}));
     QVERIFY(press(page, Action::save));
@@ -549,6 +611,64 @@ void TstVoucherFlow::unansweredCreateAsksFirst()
     QVERIFY(ask);
     QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
     QTRY_COMPARE(creates(), sent + 1);
+}
+
+// A create refused before it left (nothing listens) reached no server: the
+// form says there is no connection, not that the voucher may be saved, and
+// the next Save sends it without a question.
+void TstVoucherFlow::refusedCreateWasNotSent()
+{
+    QWidget *page = openFilled(false);
+    QVERIFY(page);
+    auto *shell = page->findChild<OpsFormShell *>();
+    QVERIFY(shell);
+    SystemErrorBanner *banner = shell->errorBanner();
+    m_refuse->on = true;
+    QVERIFY(press(page, Action::save));
+    QTRY_VERIFY_WITH_TIMEOUT(!banner->message().isEmpty(), 10000);
+    QVERIFY(settle());
+    QCOMPARE(creates(), 0);
+    const AppLocalizations &loc = AppLocalizations::of();
+    QCOMPARE(banner->message(), loc.netNoConnection());
+    QVERIFY(!unansweredCreateDialog());
+
+    m_refuse->on = false;
+    QVERIFY(press(page, Action::save));
+    QTRY_VERIFY(unansweredCreateDialog() || creates() > 0);
+    QVERIFY2(!unansweredCreateDialog(), "Save asked about a create that never left");
+    QVERIFY(settle());
+    QCOMPARE(creates(), 1);
+}
+
+// A delete the server refuses leaves the voucher on screen, its number in
+// the box, and says the server's words.
+void TstVoucherFlow::refusedDeleteKeepsTheVoucher()
+{
+    const QString refusal = QStringLiteral("The voucher is in a closed period");
+    m_deleteReply = FakeReply::json(QJsonObject{{"message", refusal}}, 409);
+    SnackBarHost *host = SnackBarHost::instance();
+    QVERIFY(host);
+    QSignalSpy snacks(host, &SnackBarHost::shown);
+    QWidget *page = openFilled(std::nullopt, false);
+    QVERIFY(page);
+    QVERIFY(loadSaved(page));
+    const Probe before = probe(page, *m_form);
+    QVERIFY(press(page, Action::remove));
+    ConfirmDialog *confirm = nullptr;
+    QTRY_VERIFY((confirm = qobject_cast<ConfirmDialog *>(voucher_forms::shownTopLevel<QDialog>())));
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(writes("DELETE").size(), 1);
+    QVERIFY(settle());
+    QVERIFY2(writes("DELETE").first().endsWith(QStringLiteral("/%1").arg(kSaved)), qPrintable(writes("DELETE").first()));
+    QStringList shown;
+    for (const QList<QVariant> &call : snacks)
+        shown << call.first().toString();
+    QVERIFY2(shown.contains(refusal), qPrintable(shown.join(QStringLiteral(" | "))));
+    QVERIFY2(!shown.contains(AppLocalizations::of().bkDeleted()), "a refused delete was reported done");
+    QLineEdit *number = numberBox(page);
+    QVERIFY(number);
+    QCOMPARE(number->text(), QString::number(kSaved));
+    QCOMPARE(probe(page, *m_form).text, before.text);
 }
 
 void TstVoucherFlow::createWithoutIdLocksTheForm_data()
