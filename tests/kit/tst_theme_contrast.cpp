@@ -5,6 +5,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/shared/report/report_totals.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_contrast.h"
@@ -271,7 +272,7 @@ void TestThemeContrast::tintedFiguresAreReadable()
         column->addWidget(card);
         labels << card->labelText();
     } else {
-        QWidget *strip = plFooterTotals({PlTotalItem{QStringLiteral("Net"), QStringLiteral("1,250.5"), tone}});
+        QWidget *strip = reportFooterTotals({ReportTotalItem{QStringLiteral("Net"), QStringLiteral("1,250.5"), tone}});
         strip->setParent(&page);
         column->addWidget(strip);
         labels << strip->findChildren<QLabel *>(QStringLiteral("plTotal"));

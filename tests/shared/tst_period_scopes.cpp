@@ -7,7 +7,7 @@
 #include "presentation/pages/rates/rates_routes.h"
 #include "presentation/shared/customers/cust_card.h"
 #include "presentation/shared/customers/customers_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "routes/app_pages.h"
 #include "test_app.h"
@@ -46,8 +46,8 @@ struct PeriodOwner
 PeriodOwner ownerNamed(const QString &name)
 {
     if (name == QStringLiteral("reports"))
-        return {&PlScope::resolvePeriodId, &PlScope::refreshPeriodId, &PlScope::cachedPeriodId, &PlScope::periodId,
-                &PlScope::periodCache()};
+        return {&ReportKit::resolvePeriodId, &ReportKit::refreshPeriodId, &ReportKit::cachedPeriodId, &ReportKit::periodId,
+                &ReportKit::periodCache()};
     return {&CustomersScope::resolvePeriodId, &CustomersScope::refreshPeriodId, &CustomersScope::cachedPeriodId,
             &CustomersScope::periodId, &CustomersScope::periodCache()};
 }
@@ -122,7 +122,7 @@ void TstPeriodScopes::init()
     app->server.reset();
     app->signIn();
     CustomersScope::periodCache().resetForTest();
-    PlScope::periodCache().resetForTest();
+    ReportKit::periodCache().resetForTest();
 }
 
 void TstPeriodScopes::cleanup()
@@ -258,10 +258,10 @@ void TstPeriodScopes::cachesAreIndependent()
     // The customer pages and the reports keep their own ids.
     app->server.setRoute("GET", kPeriods, rows(R"([{"id":4,"status":0}])"));
     QCOMPARE(TestApp::run(CustomersScope::resolvePeriodId()), qint64(4));
-    QVERIFY(!PlScope::cachedPeriodId());
-    QCOMPARE(PlScope::periodId(), qint64(1));
+    QVERIFY(!ReportKit::cachedPeriodId());
+    QCOMPARE(ReportKit::periodId(), qint64(1));
     app->server.setRoute("GET", kPeriods, rows(R"([{"id":5,"status":0}])"));
-    QCOMPARE(TestApp::run(PlScope::refreshPeriodId()), qint64(5));
+    QCOMPARE(TestApp::run(ReportKit::refreshPeriodId()), qint64(5));
     QCOMPARE(CustomersScope::periodId(), qint64(4));
 }
 

@@ -6,7 +6,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/pl_money_text.h"
 #include "presentation/shared/profit_loss/pl_net_profit_chart.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "test_app.h"
@@ -19,7 +19,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(PlQueryOptions)
+Q_DECLARE_METATYPE(ReportQueryOptions)
 
 namespace {
 using Points = QList<QPointF>;
@@ -58,34 +58,34 @@ void TstProfitLossKit::initTestCase()
 
 void TstProfitLossKit::cleanup()
 {
-    PlScope::periodCache().resetForTest();
+    ReportKit::periodCache().resetForTest();
     LocalizationScope::instance()->setLocale(QStringLiteral("en"));
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 }
 
 void TstProfitLossKit::commonQuery_data()
 {
-    QTest::addColumn<PlQueryOptions>("options");
+    QTest::addColumn<ReportQueryOptions>("options");
     QTest::addColumn<QVariantMap>("extra");
 
-    QTest::newRow("no options") << PlQueryOptions{} << QVariantMap{};
+    QTest::newRow("no options") << ReportQueryOptions{} << QVariantMap{};
     QTest::newRow("sold profit off is sent")
-        << PlQueryOptions{std::nullopt, false, std::nullopt, std::nullopt}
+        << ReportQueryOptions{std::nullopt, false, std::nullopt, std::nullopt}
         << QVariantMap{{"includeSoldCurrenciesProfit", "false"}};
     QTest::newRow("base currency 0 is sent")
-        << PlQueryOptions{0, std::nullopt, std::nullopt, std::nullopt} << QVariantMap{{"baseCurrencyId", 0}};
+        << ReportQueryOptions{0, std::nullopt, std::nullopt, std::nullopt} << QVariantMap{{"baseCurrencyId", 0}};
     QTest::newRow("every option")
-        << PlQueryOptions{77, true, QStringLiteral("monthly"), 0}
+        << ReportQueryOptions{77, true, QStringLiteral("monthly"), 0}
         << QVariantMap{{"baseCurrencyId", 77}, {"includeSoldCurrenciesProfit", "true"},
                        {"groupingType", "monthly"}, {"format", 0}};
 }
 
 void TstProfitLossKit::commonQuery()
 {
-    QFETCH(PlQueryOptions, options);
+    QFETCH(ReportQueryOptions, options);
     QFETCH(QVariantMap, extra);
     app->signIn();
-    const QVariantMap query = PlScope::commonQuery(QStringLiteral("2024-01-01"), QStringLiteral("2024-01-31"), options);
+    const QVariantMap query = ReportKit::commonQuery(QStringLiteral("2024-01-01"), QStringLiteral("2024-01-31"), options);
     QVariantMap expected{{"branchId", 3}, {"periodId", 1}, {"fromDate", "2024-01-01"}, {"toDate", "2024-01-31"}};
     expected.insert(extra);
     QCOMPARE(query.keys(), expected.keys());
@@ -103,8 +103,8 @@ void TstProfitLossKit::commonQueryUsesTheCachedPeriod()
                          FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"status", 1}},
                                                     QJsonObject{{"id", 9}, {"status", 0}}}));
     app->signIn();
-    QCOMPARE(TestApp::run(PlScope::refreshPeriodId()), 9);
-    QCOMPARE(PlScope::commonQuery("2024-01-01", "2024-01-02").value("periodId").toLongLong(), 9);
+    QCOMPARE(TestApp::run(ReportKit::refreshPeriodId()), 9);
+    QCOMPARE(ReportKit::commonQuery("2024-01-01", "2024-01-02").value("periodId").toLongLong(), 9);
 }
 
 void TstProfitLossKit::money_data()

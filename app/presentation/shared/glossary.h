@@ -4,7 +4,7 @@
 // because text keys or named parts carry it:
 //   Cc / cc      cash and cheques
 //   Remitt / Rm  remittances
-//   Pl / pl      profit and loss (PlScope, PlCard, PlKvLine)
+//   Pl / pl      profit and loss (PlCard, PlKvLine)
 //   Tf / tf      transfers (TfTimeField, TfLockButton)
 //   dc           debtors and creditors (dcMoney, dcRate: money/)
 //   rem          remittances (remReadNumber, remReadDouble: money/)

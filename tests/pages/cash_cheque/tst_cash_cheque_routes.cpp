@@ -22,7 +22,7 @@
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_page.h"
 #include "presentation/pages/shell/shell_routes.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/page/system_tile.h"
 #include "test_app.h"
 
@@ -312,7 +312,7 @@ void TstCashChequeRoutes::voucherTypeNavigation()
     Router &router = Router::instance();
     // The first route never leaves the stack: open the voucher over the hub.
     QVERIFY(router.toNamed(ShellRoutes::cashChequeHub));
-    QCoro::Task<bool> opening = PlScope::openVoucherByRegType(9, regType);
+    QCoro::Task<bool> opening = ReportKit::openVoucherByRegType(9, regType);
     QTRY_COMPARE(router.currentRoute(), route);
     QCOMPARE(openVoucherNumber(route), std::optional<qint64>(9));
     QVERIFY(showsItsPage(route, router.currentPage()));

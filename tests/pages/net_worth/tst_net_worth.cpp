@@ -454,7 +454,8 @@ void TstNetWorth::failures()
         chooseTab(tab);
         if (!error.isEmpty()) {
             QVERIFY2(page()->errorBody(), qPrintable(QString::number(tab)));
-            QCOMPARE(page()->errorBody()->messageLabel()->text(), error);
+            QCOMPARE(page()->errorBody()->messageLabel()->text(),
+                     AppLocalizations::of().rptLoadFailed(AppLocalizations::of().netWorth(), error));
         } else if (tab == NetWorthController::performanceTab) {
             QCOMPARE(page()->currentBody(), page()->performanceBody());
             QVERIFY(page()->performanceList()->errorLabel()->isVisible());

@@ -7,7 +7,7 @@
 
 #include "core/calendar/calendar_prefs.h"
 #include "page_harness.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "utils/current_period_cache.h"
 
 #include <QJsonArray>
@@ -28,7 +28,7 @@ struct PlHarness : PageHarness
     void reset(int openPeriod = 7)
     {
         resetSession();
-        PlScope::periodCache().resetForTest();
+        ReportKit::periodCache().resetForTest();
         app->server.setRoute("GET", api("/periods"),
                              FakeReply::json(QJsonArray{QJsonObject{{"id", openPeriod}, {"status", 0}}}));
     }

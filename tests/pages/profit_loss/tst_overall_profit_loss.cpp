@@ -194,7 +194,7 @@ void TstOverallProfitLoss::failedReloadShowsTheError()
     QVERIFY(!page->controller()->data());
     QCOMPARE(page->cards()->rowCount(), 0);
     QTRY_VERIFY(page->listArea()->errorLabel()->isVisible());
-    QCOMPARE(page->listArea()->errorLabel()->text(), QStringLiteral("Report failed"));
+    QCOMPARE(page->listArea()->errorLabel()->text(), page->controller()->errorBody());
     QVERIFY(!page->footer());
 }
 

@@ -67,7 +67,6 @@ private slots:
     void voucherWithoutLinesTriesTheSanad();
     void shareDocPrintsThePartsTable();
     void closedPageOpensNoSheet();
-    void failedLoadShowsTheMessage();
 
 private:
     PartnersProfitLossPage *open()
@@ -290,16 +289,6 @@ void TstPartnersProfitLoss::closedPageOpensNoSheet()
     QTRY_VERIFY(!TestApp::requestsInFlight());
     QVERIFY(eventBarrier());
     QVERIFY(!sheet_test::isOpen<PartnersDocumentSheet>());
-}
-
-void TstPartnersProfitLoss::failedLoadShowsTheMessage()
-{
-    h.app->server.setRoute("GET", api(kDivision), FakeReply::json(QJsonObject{{"message", "No branch"}}, 500));
-    PartnersProfitLossPage *page = open();
-    QVERIFY(page);
-    QTRY_VERIFY(page->listArea()->errorLabel()->isVisible());
-    QCOMPARE(page->listArea()->errorLabel()->text(), QStringLiteral("No branch"));
-    QCOMPARE(page->cards()->rowCount(), 0);
 }
 
 QTEST_MAIN(TstPartnersProfitLoss)

@@ -156,7 +156,7 @@ struct ReportPageHarness : ReportsHarness
         RecordListArea *list = page()->listArea();
         QCOMPARE(controller()->error(), message);
         QTRY_VERIFY(list->errorLabel()->isVisible());
-        QCOMPARE(list->errorLabel()->text(), message);
+        QCOMPARE(list->errorLabel()->text(), controller()->errorBody());
         QVERIFY(snacks().isEmpty());
         app->server.setRoute("GET", path, answer);
         QTest::mouseClick(list->retryButton(), Qt::LeftButton);

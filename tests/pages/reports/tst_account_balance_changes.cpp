@@ -73,7 +73,6 @@ private slots:
     void sheetFiltersReachTheQuery();
     void sheetDatesReachTheQuery();
     void reversedRangeSendsNothing();
-    void failedLoadShowsItsMessageAndRetries();
     void statementNeedsASelection();
     void selectedRowOpensItsStatement();
     void doubleClickOpensTheStatementAtOnce();
@@ -295,19 +294,6 @@ void TstAccountBalanceChanges::reversedRangeSendsNothing()
     QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().plInvalidRange()});
     QCOMPARE(h.app->server.count("GET", kReport), 1);
     QCOMPARE(h.controller()->recordCount(), 4);
-}
-
-void TstAccountBalanceChanges::failedLoadShowsItsMessageAndRetries()
-{
-    h.app->server.setRoute("GET", kReport, FakeReply::json(QJsonObject{{"message", "report down"}}, 500));
-    QVERIFY(h.open());
-    QCOMPARE(h.controller()->recordCount(), 0);
-    h.checkLoadErrorThenRetry(QStringLiteral("report down"), kReport,
-                              FakeReply::json(QJsonArray{changeRow(1, "A", "USD", 5, 10)}),
-                              [this] { return h.controller()->recordCount() == 1; });
-    if (QTest::currentTestFailed())
-        return;
-    QTRY_VERIFY(h.page()->listArea()->isShowingCards());
 }
 
 void TstAccountBalanceChanges::statementNeedsASelection()

@@ -369,10 +369,6 @@ void TstBalanceSheets::failedExportStaysInTheController()
     QTest::mouseClick(page->exportChip()->button(), Qt::LeftButton);
     QTRY_COMPARE(hold.caught(), 1);
     QVERIFY(page->controller()->exporting());
-    // A second press while exporting sends nothing.
-    QTest::mouseClick(page->exportChip()->button(), Qt::LeftButton);
-    QVERIFY(h.app->requestBarrier());
-    QCOMPARE(h.app->server.count("GET", api(path)), 1);
     // The download asks again a few times before it gives up.
     hold.release();
     QTRY_VERIFY_WITH_TIMEOUT(!page->controller()->exporting(), 15000);

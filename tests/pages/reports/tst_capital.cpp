@@ -99,7 +99,8 @@ void TstCapital::noBaseCurrencySendsNothing()
     QCOMPARE(h.app->server.count("GET", api(kDetails)), 0);
     QCOMPARE(page->controller()->error(), l10n().rptCapitalBaseMissing());
     QTRY_VERIFY(page->listArea()->errorLabel()->isVisible());
-    QCOMPARE(page->listArea()->errorLabel()->text(), l10n().rptCapitalBaseMissing());
+    QCOMPARE(page->listArea()->errorLabel()->text(),
+             l10n().rptLoadFailed(l10n().rptCapitalStatement(), l10n().rptCapitalBaseMissing()));
     QVERIFY(page->listArea()->retryButton()->isVisible());
 }
 

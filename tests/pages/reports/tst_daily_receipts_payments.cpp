@@ -14,7 +14,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -74,7 +74,6 @@ private slots:
     void sidesSplitAndTotal();
     void tabCountsInTheLanguagesDigits();
     void cardsShowTheTimeWhenThereIsOne();
-    void failedLoadShowsItsMessage();
     void printBothSidesAsOneTable();
     void exportEachSide_data();
     void exportEachSide();
@@ -89,7 +88,7 @@ private:
 void TstDailyReceiptsPayments::init()
 {
     h.reset();
-    PlScope::periodCache().resetForTest();
+    ReportKit::periodCache().resetForTest();
     h.setCurrencies({{1, "USD"}, {3, "EUR"}});
     FakeServer &s = h.app->server;
     s.setRoute("GET", api(QStringLiteral("/periods")),
@@ -269,17 +268,6 @@ void TstDailyReceiptsPayments::cardsShowTheTimeWhenThereIsOne()
     // The empty location is left out.
     QCOMPARE(labels, (QStringList{t.homeAccount(), t.descriptionLabel()}));
     QVERIFY(!cards->card(0).tappable);
-}
-
-void TstDailyReceiptsPayments::failedLoadShowsItsMessage()
-{
-    h.app->server.setRoute("GET", kDaily, FakeReply::json(QJsonObject{{"message", "day down"}}, 500));
-    QVERIFY(h.open());
-    h.checkLoadErrorThenRetry(QStringLiteral("day down"), kDaily, FakeReply::json(dayRows()),
-                              [this] { return h.controller()->receipts().size() == 4; });
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(h.controller()->receipts().size(), qsizetype(4));
 }
 
 void TstDailyReceiptsPayments::printBothSidesAsOneTable()

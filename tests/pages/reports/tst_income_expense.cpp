@@ -354,7 +354,9 @@ void TstIncomeExpense::failures()
     QCOMPARE(c->summaries().isEmpty(), summaryFails);
     QCOMPARE(c->details().isEmpty(), detailsFail);
     if (summaryFails)
-        QTRY_COMPARE(list->errorLabel()->text(), QStringLiteral("summary down"));
+        QTRY_COMPARE(list->errorLabel()->text(),
+                     AppLocalizations::of().rptLoadFailed(AppLocalizations::of().homeIncomeExpense(),
+                                                          QStringLiteral("summary down")));
     else
         QTRY_VERIFY(list->isShowingCards());
     chooseTab(IncomeExpenseController::detailsTab);

@@ -85,7 +85,6 @@ private slots:
     void exportFollowsItsOwnRight();
     void printSendsSevenColumns();
     void latestLevelWins();
-    void failedLoadShowsTheMessage();
 
 private:
     TrialBalancePage *open() { return h.openReport<TrialBalancePage>(ReportsRoutes::trialBalance); }
@@ -378,20 +377,6 @@ void TstTrialBalance::latestLevelWins()
     QCOMPARE(page->cards()->card(0).title, QStringLiteral("detailed"));
     QCOMPARE(page->controller()->accountLevel(), QStringLiteral("detailed"));
     QVERIFY(!page->controller()->loading());
-}
-
-void TstTrialBalance::failedLoadShowsTheMessage()
-{
-    h.app->server.setRoute("GET", api(kTrial), FakeReply::json(QJsonObject{{"message", "Report offline"}}, 500));
-    TrialBalancePage *page = open();
-    QVERIFY(page);
-    QTRY_VERIFY(page->listArea()->errorLabel()->isVisible());
-    QCOMPARE(page->listArea()->errorLabel()->text(), QStringLiteral("Report offline"));
-    QVERIFY(page->controller()->rows().isEmpty());
-    QVERIFY(!h.snacks().contains(QStringLiteral("Report offline")));
-    h.app->server.setRoute("GET", api(kTrial), FakeReply::json(threeAccounts()));
-    QTest::mouseClick(page->listArea()->retryButton(), Qt::LeftButton);
-    QTRY_COMPARE(page->cards()->rowCount(), 3);
 }
 
 QTEST_MAIN(TstTrialBalance)

@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/system_lookup_loader.h"
@@ -134,8 +134,8 @@ QString BanksScope::regTypeLabel(const AppLocalizations &l10n, std::optional<qin
 void BanksScope::openDocument(std::optional<qint64> number, const AppLocalizations &l10n,
                               std::optional<qint64> regType)
 {
-    const std::optional<PlScope::VoucherPage> page =
-        isBankAreaType(regType) ? PlScope::voucherPage(int(*regType)) : std::nullopt;
+    const std::optional<ReportKit::VoucherPage> page =
+        isBankAreaType(regType) ? ReportKit::voucherPage(int(*regType)) : std::nullopt;
     if (!page || number.value_or(0) <= 0) {
         Utils::showSnackBar(l10n.dcDetailsUnsupported(), SnackBarType::error);
         return;

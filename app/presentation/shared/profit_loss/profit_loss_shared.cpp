@@ -1,11 +1,8 @@
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/resource/app_dimens.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/theme/theme_contrast.h"
-#include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
@@ -64,32 +61,4 @@ QWidget *plCountChip(const AppLocalizations &loc, int count)
                                  AppColors::css(AppColors::darkText)));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return chip;
-}
-
-QWidget *plFooterTotals(const QList<PlTotalItem> &items)
-{
-    auto *strip = new QWidget;
-    strip->setObjectName(QStringLiteral("plFooterTotals"));
-    strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("QWidget#plFooterTotals { background: %1; border-top: 1px solid %2; }")
-                             .arg(AppColors::css(AppColors::mutedGrey, 0.06), AppColors::css(AppColors::mutedGrey, 0.25)));
-    // The figures' tones darkened as far as it takes to read on the strip's tint over the page.
-    const QColor ground = ThemeContrast::over(AppColors::withOpacity(AppColors::mutedGrey, 0.06),
-                                              AppColors::color(AppColors::pageBackground));
-    const QString mark = ThemeContrast::readableOn(AppColors::color(AppColors::mutedGrey), ground).name();
-    const int pad = int(AppDimens::current().space12);
-    auto *flow = new FlowLayout(16, 8, strip);
-    flow->setContentsMargins(pad, pad, pad, pad);
-    for (const PlTotalItem &item : items) {
-        // Figures read left to right whatever the language.
-        auto *figure = new QLabel(strip);
-        figure->setObjectName(QStringLiteral("plTotal"));
-        figure->setLayoutDirection(Qt::LeftToRight);
-        figure->setTextFormat(Qt::RichText);
-        figure->setText(QStringLiteral("%1<span style=\"color:%2\">: </span><b style=\"color:%3\">%4</b>")
-                            .arg(item.label.toHtmlEscaped(), mark,
-                                 ThemeContrast::readableOn(item.color, ground).name(), item.value.toHtmlEscaped()));
-        flow->addWidget(figure);
-    }
-    return strip;
 }

@@ -12,14 +12,6 @@
 class AppLocalizations;
 class QWidget;
 
-// One figure of a footer strip.
-struct PlTotalItem
-{
-    QString label;
-    QString value;
-    QColor color;
-};
-
 // The size of an amount as money text (no sign); none gives "0".
 QString plMoney(std::optional<double> value);
 // The colour of a balance: below 0 green, above 0 red, 0 or none slate.
@@ -34,8 +26,6 @@ QColor plBusinessProfitColor(std::optional<double> value);
 
 // The rounded chip "<count> records".
 QWidget *plCountChip(const AppLocalizations &loc, int count);
-// A full-width strip of "label: value" figures that wrap.
-QWidget *plFooterTotals(const QList<PlTotalItem> &items);
 
 // The controller of type T under tag: the registered one, else builder()'s,
 // registered now. Report pages share their controllers through it.

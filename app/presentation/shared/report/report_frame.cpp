@@ -72,10 +72,10 @@ void ReportFrame::render(bool loading, bool searching, const QString &summary, c
     m_stack->setCurrentWidget(loading || !m_content ? static_cast<QWidget *>(m_loading) : m_content);
 }
 
-void ReportFrame::setTotals(const QList<PlTotalItem> &items)
+void ReportFrame::setTotals(const QList<ReportTotalItem> &items)
 {
     QStringList shown;
-    for (const PlTotalItem &item : items)
+    for (const ReportTotalItem &item : items)
         shown << item.label << item.value << item.color.name();
     if (m_totals && shown == m_totalsShown)
         return;
@@ -84,7 +84,7 @@ void ReportFrame::setTotals(const QList<PlTotalItem> &items)
     m_totals = nullptr;
     if (items.isEmpty())
         return;
-    m_totals = plFooterTotals(items);
+    m_totals = reportFooterTotals(items);
     m_totals->setParent(this);
     // Under the action bar, over the report: on the first screen however long the report.
     m_column->insertWidget(m_column->indexOf(m_stack), m_totals);

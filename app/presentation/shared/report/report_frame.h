@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_totals.h"
 
 #include <QList>
 #include <QString>
@@ -53,7 +53,7 @@ public:
     void render(bool loading, bool searching, const QString &summary, const QString &countText);
     // The totals strip above the report; none hides it. Rebuilt only when
     // the figures change.
-    void setTotals(const QList<PlTotalItem> &items);
+    void setTotals(const QList<ReportTotalItem> &items);
     QWidget *totals() const { return m_totals; }
 
     // The list's state: the activity indicator only while a search runs and

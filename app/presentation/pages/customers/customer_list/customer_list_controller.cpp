@@ -13,7 +13,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -290,9 +290,9 @@ QString CustomerListController::filterSummary(const AppLocalizations &t) const
     return on.isEmpty() ? t.dcFilters() : on.join(itemSeparator());
 }
 
-QList<PlTotalItem> CustomerListController::footerTotals(const AppLocalizations &t) const
+QList<ReportTotalItem> CustomerListController::footerTotals(const AppLocalizations &t) const
 {
-    QList<PlTotalItem> items;
+    QList<ReportTotalItem> items;
     if (m_filtered.isEmpty())
         return items;
     // The first four shown currencies; a zero total leaves its place empty.
@@ -303,10 +303,10 @@ QList<PlTotalItem> CustomerListController::footerTotals(const AppLocalizations &
             total += LedgerBalances::balanceIn(m_balances.at(i), currency.id);
         if (total == 0)
             continue;
-        items.append(PlTotalItem{currency.label, dcMoney(std::abs(total)), plAmountColor(total)});
+        items.append(ReportTotalItem{currency.label, dcMoney(std::abs(total)), plAmountColor(total)});
     }
     const double base = totalBase();
-    items.append(PlTotalItem{t.clBaseTotal(), plMoney(base), plAmountColor(base)});
+    items.append(ReportTotalItem{t.clBaseTotal(), plMoney(base), plAmountColor(base)});
     return items;
 }
 
@@ -460,7 +460,7 @@ QCoro::Task<void> CustomerListController::exportCustomerListExcel(bool hideZero,
     query.insert(QStringLiteral("format"), 0);
     query.insert(QStringLiteral("hideZero"), hideZero);
     const QString prefix = QStringLiteral("customer_list");
-    QCoro::Task<void> exported = PlScope::exportExcel(kCustomerListExportPath, prefix, t, query);
+    QCoro::Task<void> exported = ReportKit::exportExcel(kCustomerListExportPath, prefix, t, query);
     co_await std::move(exported);
 }
 
@@ -480,6 +480,6 @@ QCoro::Task<void> CustomerListController::printCustomerRows(const AppLocalizatio
     // The amount goes to the server as a number.
     const QList<bool> numeric{false, false, false, true, false};
     const QString prefix = QStringLiteral("customer_list");
-    QCoro::Task<void> print = PlScope::printTable(headers, table, title, numeric, prefix);
+    QCoro::Task<void> print = ReportKit::printTable(headers, table, title, numeric, prefix);
     co_await std::move(print);
 }

@@ -5,6 +5,7 @@
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/customers/common/ledger_balances.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_totals.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -67,7 +68,7 @@ public:
     // Grows whenever the filtered rows or the shown currencies change.
     quint64 filterRevision() const { return m_filterRevision; }
     QString filterSummary(const AppLocalizations &t) const;
-    QList<PlTotalItem> footerTotals(const AppLocalizations &t) const;
+    QList<ReportTotalItem> footerTotals(const AppLocalizations &t) const;
 
     // The card's key: "aid", else the position among the filtered rows.
     static qint64 cardKey(const QVariantMap &row, int position);

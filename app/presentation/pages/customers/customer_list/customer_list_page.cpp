@@ -10,6 +10,7 @@
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_totals.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -221,7 +222,7 @@ void CustomerListPage::renderFooter()
         return;
     const AppLocalizations &t = AppLocalizations::of();
     m_footerColumn->addWidget(plCountChip(t, count), 0, Qt::AlignLeading);
-    m_footerColumn->addWidget(plFooterTotals(c->footerTotals(t)));
+    m_footerColumn->addWidget(reportFooterTotals(c->footerTotals(t)));
 }
 
 QVariantMap CustomerListPage::rowAt(int row) const

@@ -11,7 +11,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 
 #include <QLoggingCategory>
@@ -150,9 +150,9 @@ QString CustomerSubsidiaryController::filterSummary(const AppLocalizations &t) c
     return on.isEmpty() ? t.dcFilters() : on.join(itemSeparator());
 }
 
-QList<PlTotalItem> CustomerSubsidiaryController::footerTotals() const
+QList<ReportTotalItem> CustomerSubsidiaryController::footerTotals() const
 {
-    QList<PlTotalItem> items;
+    QList<ReportTotalItem> items;
     // The first four shown currencies; a zero sum leaves its place empty.
     for (int c = 0; c < qMin<qsizetype>(4, m_active.size()); ++c) {
         const DebtorsLookupItem &currency = m_active.at(c);
@@ -160,7 +160,7 @@ QList<PlTotalItem> CustomerSubsidiaryController::footerTotals() const
         for (int i : m_filtered)
             total += LedgerBalances::balanceIn(m_balances.at(i), currency.id);
         if (total != 0)
-            items.append(PlTotalItem{currency.label, dcMoney(std::abs(total)), plAmountColor(total)});
+            items.append(ReportTotalItem{currency.label, dcMoney(std::abs(total)), plAmountColor(total)});
     }
     return items;
 }
@@ -203,7 +203,7 @@ QCoro::Task<void> CustomerSubsidiaryController::exportExcel(const AppLocalizatio
                             {QStringLiteral("format"), 0}};
     const QString path = QStringLiteral("/exports/ledgers/subsidiaries");
     const QString prefix = QStringLiteral("ledger_32_subsidiaries");
-    QCoro::Task<void> exported = PlScope::exportExcel(path, prefix, t, query);
+    QCoro::Task<void> exported = ReportKit::exportExcel(path, prefix, t, query);
     co_await std::move(exported);
     if (self)
         m_exporting = false;

@@ -5,6 +5,7 @@
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/customers/common/ledger_balances.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_totals.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -47,7 +48,7 @@ public:
     const QList<DebtorsLookupItem> &activeCurrencies() const { return m_active; }
     quint64 filterRevision() const { return m_filterRevision; }
     QString filterSummary(const AppLocalizations &t) const;
-    QList<PlTotalItem> footerTotals() const;
+    QList<ReportTotalItem> footerTotals() const;
 
     // The card's key: "id", else the position among the shown rows.
     static qint64 cardKey(const QVariantMap &row, int position);

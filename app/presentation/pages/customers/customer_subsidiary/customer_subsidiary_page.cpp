@@ -10,6 +10,7 @@
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_totals.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/kit_context.h"
@@ -147,10 +148,10 @@ void CustomerSubsidiaryPage::renderFooter()
     m_footerDrawn = true;
     m_footerRevision = c->filterRevision();
     clearCustomerLayout(m_footerColumn);
-    const QList<PlTotalItem> totals = c->footerTotals();
+    const QList<ReportTotalItem> totals = c->footerTotals();
     m_footer->setVisible(!c->filteredIndexes().isEmpty());
     if (!c->filteredIndexes().isEmpty())
-        m_footerColumn->addWidget(plFooterTotals(totals));
+        m_footerColumn->addWidget(reportFooterTotals(totals));
 }
 
 QVariantMap CustomerSubsidiaryPage::rowAt(int row) const

@@ -8,7 +8,7 @@
 #include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/trades/trades_shared.h"
@@ -128,7 +128,7 @@ QCoro::Task<void> PartnerCommissionController::loadLookups()
     QPointer<PartnerCommissionController> self(this);
     // All go out before the first wait: a lookup started later would not
     // report its failure to the form's banner.
-    QCoro::Task<qint64> period = PlScope::refreshPeriodId();
+    QCoro::Task<qint64> period = ReportKit::refreshPeriodId();
     QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
     QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
     co_await std::move(period);
@@ -276,7 +276,7 @@ void PartnerCommissionController::showSaveRefusal(const QString &message, bool i
 QCoro::Task<bool> PartnerCommissionController::confirmBeforeSend()
 {
     QPointer<PartnerCommissionController> self(this);
-    QCoro::Task<qint64> refreshing = PlScope::refreshPeriodId();
+    QCoro::Task<qint64> refreshing = ReportKit::refreshPeriodId();
     const qint64 period = co_await std::move(refreshing);
     if (!self)
         co_return false;

@@ -10,7 +10,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -117,7 +117,7 @@ QCoro::Task<void> DocumentReviewController::bootstrap()
     QPointer<DocumentReviewController> self(this);
     setLoading(true);
     // The three lookups run together; a failed one leaves its list empty.
-    auto currencies = PlScope::loadCurrencies();
+    auto currencies = ReportKit::loadCurrencies();
     auto accounts = Lookups::loadAccounts();
     auto users = OrdersScope::loadUsers();
     QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
@@ -141,7 +141,7 @@ QCoro::Task<void> DocumentReviewController::bootstrap()
 
 QCoro::Task<void> DocumentReviewController::load()
 {
-    if (!PlScope::ensureDateRange(m_fromDate, PlScope::locOrNull(), m_toDate))
+    if (!ReportKit::ensureDateRange(m_fromDate, ReportKit::locOrNull(), m_toDate))
         co_return;
     auto run = search();
     co_await std::move(run);
@@ -313,11 +313,11 @@ QString DocumentReviewController::filterSummary(const AppLocalizations &t) const
     else if (m_reviewedFilter == 0)
         parts << t.stNotReviewed();
     if (m_currencyId)
-        parts << PlScope::currencySymbol(m_currencies, *m_currencyId);
+        parts << ReportKit::currencySymbol(m_currencies, *m_currencyId);
     if (m_regType)
         parts << regTypeLabel(t, int(*m_regType));
     const auto itemText = [](const QList<DebtorsLookupItem> &items, qint64 id) {
-        const std::optional<DebtorsLookupItem> item = PlScope::findLookup(items, id);
+        const std::optional<DebtorsLookupItem> item = ReportKit::findLookup(items, id);
         return item ? item->label : QStringLiteral("#") + QString::number(id);
     };
     if (m_aid)
@@ -357,7 +357,7 @@ QString DocumentReviewController::regTypeLabel(const AppLocalizations &t, int re
 
 bool DocumentReviewController::isOpenable(int regType)
 {
-    return PlScope::voucherPage(regType).has_value();
+    return ReportKit::voucherPage(regType).has_value();
 }
 
 QList<int> DocumentReviewController::filterTypes()
@@ -420,7 +420,7 @@ QCoro::Task<void> DocumentReviewController::openSelected(const AppLocalizations 
     const qint64 number = line ? intOf(line->value(QStringLiteral("regSanad"))) : group->regSanad();
     QPointer<DocumentReviewController> self(this);
     if (isOpenable(type)) {
-        QCoro::Task<bool> open = PlScope::openVoucherByRegType(number, type);
+        QCoro::Task<bool> open = ReportKit::openVoucherByRegType(number, type);
         const bool opened = co_await std::move(open);
         if (!self)
             co_return;
@@ -493,6 +493,6 @@ QCoro::Task<void> DocumentReviewController::printShare(const AppLocalizations &t
     QList<bool> numeric(12, false);
     numeric[5] = true;
     numeric[6] = true;
-    QCoro::Task<void> print = PlScope::printTable(printHeaders(t), rows, t.homeDocumentReview(), numeric);
+    QCoro::Task<void> print = ReportKit::printTable(printHeaders(t), rows, t.homeDocumentReview(), numeric);
     co_await std::move(print);
 }

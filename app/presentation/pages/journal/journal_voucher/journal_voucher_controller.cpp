@@ -9,7 +9,7 @@
 #include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/typed_number.h"
@@ -447,7 +447,7 @@ QCoro::Task<void> JournalVoucherController::printVoucher()
     QList<QStringList> rows = printRows();
     QString title = printTitle();
     QCoro::Task<void> printing = runPrint([columns, rows, title]() -> QCoro::Task<void> {
-        QCoro::Task<void> table = PlScope::printTable(columns, rows, title);
+        QCoro::Task<void> table = ReportKit::printTable(columns, rows, title);
         co_await std::move(table);
     });
     co_await std::move(printing);

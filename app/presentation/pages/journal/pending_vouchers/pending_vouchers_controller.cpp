@@ -5,7 +5,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/widgets/list/server_list_model.h"
@@ -284,7 +284,7 @@ QCoro::Task<void> PendingVouchersController::openSelected(const AppLocalizations
         co_return;
     }
     QPointer<PendingVouchersController> self(this);
-    QCoro::Task<bool> open = PlScope::openVoucherByRegType(idOf(*row), voucherTypeOf(*m_selectedKind, *row));
+    QCoro::Task<bool> open = ReportKit::openVoucherByRegType(idOf(*row), voucherTypeOf(*m_selectedKind, *row));
     const bool opened = co_await std::move(open);
     if (!self)
         co_return;

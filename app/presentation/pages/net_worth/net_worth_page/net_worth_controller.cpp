@@ -1,6 +1,5 @@
 #include "presentation/pages/net_worth/net_worth_page/net_worth_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
@@ -42,17 +41,10 @@ int nwPermission(const QString &resource, const QString &action)
     const std::shared_ptr<PermissionService> permissions = getIt.get<PermissionService>();
     return permissions ? permissions->getPermission(resource, action) : 0;
 }
-
-QCoro::Task<ApiResult<QVariant>> nwGetRows(QString path, QVariantMap query)
-{
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->getRows(std::move(path), std::move(query));
-    co_return co_await std::move(request);
-}
 } // namespace
 
 NetWorthController::NetWorthController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , searchController(new TextController(this))
 {
     connect(searchController, &TextController::textChanged, this, &NetWorthController::setSearch);
@@ -61,7 +53,7 @@ NetWorthController::NetWorthController(QObject *parent)
 void NetWorthController::onInit()
 {
     m_perfDate = CalendarPrefs::toApiDate(QDate::currentDate());
-    fireAndForget(load());
+    start(false);
 }
 
 void NetWorthController::setSearch(const QString &text)
@@ -73,62 +65,71 @@ void NetWorthController::setSearch(const QString &text)
     emit changed();
 }
 
-QCoro::Task<void> NetWorthController::load()
+QString NetWorthController::reportTitle() const
+{
+    return AppLocalizations::of().netWorth();
+}
+
+QCoro::Task<qint64> NetWorthController::refreshPeriod()
+{
+    return CustomersScope::refreshPeriodId();
+}
+
+QCoro::Task<ApiResult<QVariant>> NetWorthController::fetch()
 {
     QPointer<NetWorthController> self(this);
-    // A running performance reload does not hold a full load back.
-    auto lease = BusyLease::take(this, m_fullLoading, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    m_error.clear();
-    m_perfError.clear();
-    emit changed();
-
-    QCoro::Task<qint64> period = CustomersScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self)
-        co_return;
     QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QList<DebtorsLookupItem> loaded = co_await std::move(currencies);
-    if (!self)
-        co_return;
-    m_currencies = std::move(loaded);
-    emit changed();
+    const QList<DebtorsLookupItem> loaded = co_await std::move(currencies);
 
-    // Side by side; each writes its own lists.
+    // Side by side; the performance writes its own fields, under its own guard.
     const qint64 periodId = CustomersScope::periodId();
-    QCoro::Task<void> customers = _loadCustomers(periodId);
-    QCoro::Task<void> banksAndCashes = _loadBanksAndCashes(periodId);
+    QVariantMap customersQuery = nwBaseQuery(periodId);
+    customersQuery.insert(QStringLiteral("ledgerId"), 32);
+    customersQuery.insert(QStringLiteral("subsidiaryIds"), QStringLiteral("1"));
+    QVariantMap banksQuery = nwBaseQuery(periodId);
+    banksQuery.insert(QStringLiteral("ledgerId"), 21);
+    banksQuery.insert(QStringLiteral("subsidiaryIds"), QStringLiteral("1,2,3,4"));
+    banksQuery.insert(QStringLiteral("groupBy"), QStringLiteral("subsidiary"));
+    QCoro::Task<ApiResult<QVariant>> customers = getRows(kNwDetailPath, customersQuery);
+    QCoro::Task<ApiResult<QVariant>> banksAndCashes = getRows(kNwDetailPath, banksQuery);
     std::optional<QCoro::Task<void>> performance;
-    if (canSeeDashboard())
+    if (self && canSeeDashboard())
         performance.emplace(_loadPerformance(m_perfRequests.next(), periodId, m_perfDate, m_ignoreOldBalance));
-    co_await std::move(customers);
-    co_await std::move(banksAndCashes);
+    const ApiResult<QVariant> customersAnswer = co_await std::move(customers);
+    const ApiResult<QVariant> banksAnswer = co_await std::move(banksAndCashes);
     if (performance)
         co_await std::move(*performance);
-    if (!self)
-        co_return;
+    co_return QVariant(QVariantMap{{QStringLiteral("currencies"), QVariant::fromValue(loaded)},
+                                   {QStringLiteral("customers"), partOf(customersAnswer)},
+                                   {QStringLiteral("banks"), partOf(banksAnswer)}});
+}
+
+void NetWorthController::showAnswer(const QVariant &body)
+{
+    const QVariantMap parts = body.toMap();
+    setCurrencies(parts.value(QStringLiteral("currencies")).value<QList<DebtorsLookupItem>>());
+    // The customers' message is the one shown, whichever answer came first.
+    showCustomers(readPart(parts.value(QStringLiteral("customers"))));
+    showBanksAndCashes(readPart(parts.value(QStringLiteral("banks"))));
     ensureValidTab();
 }
 
-QCoro::Task<void> NetWorthController::_loadCustomers(qint64 periodId)
+void NetWorthController::showFailure()
 {
-    QPointer<NetWorthController> self(this);
-    QVariantMap query = nwBaseQuery(periodId);
-    query.insert(QStringLiteral("ledgerId"), 32);
-    query.insert(QStringLiteral("subsidiaryIds"), QStringLiteral("1"));
-    QCoro::Task<ApiResult<QVariant>> request = nwGetRows(kNwDetailPath, query);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        // The customers' message is the one shown, whichever answer came first.
-        m_error = result.error().messageOr(QStringLiteral("Error"));
+    m_customers.clear();
+    m_banks.clear();
+    m_cashes.clear();
+    ensureValidTab();
+}
+
+void NetWorthController::showCustomers(const Part &answer)
+{
+    if (!answer.ok) {
+        setPartError(answer.message);
         m_customers.clear();
-        emit changed();
-        co_return;
+        return;
     }
-    const QList<QVariantMap> rows = systemNormalizeMapList(result.value());
+    const QList<QVariantMap> rows = systemNormalizeMapList(answer.body);
     // The group's name is a fixed word the search also finds; the page shows it in the user's language.
     const QString group = QStringLiteral("Customers");
     if (rows.isEmpty())
@@ -137,31 +138,19 @@ QCoro::Task<void> NetWorthController::_loadCustomers(qint64 periodId)
         m_customers = NwAccountRow::fromRows(rows.first().value(QStringLiteral("details")), 1, group);
     else
         m_customers = NwAccountRow::fromRows(QVariant::fromValue(rows), 1, group);
-    emit changed();
 }
 
-QCoro::Task<void> NetWorthController::_loadBanksAndCashes(qint64 periodId)
+void NetWorthController::showBanksAndCashes(const Part &answer)
 {
-    QPointer<NetWorthController> self(this);
-    QVariantMap query = nwBaseQuery(periodId);
-    query.insert(QStringLiteral("ledgerId"), 21);
-    query.insert(QStringLiteral("subsidiaryIds"), QStringLiteral("1,2,3,4"));
-    query.insert(QStringLiteral("groupBy"), QStringLiteral("subsidiary"));
-    QCoro::Task<ApiResult<QVariant>> request = nwGetRows(kNwDetailPath, query);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        if (m_error.isEmpty())
-            m_error = result.error().messageOr(QStringLiteral("Error"));
+    if (!answer.ok) {
+        setPartError(answer.message);
         m_banks.clear();
         m_cashes.clear();
-        emit changed();
-        co_return;
+        return;
     }
     QList<NwAccountRow> banks;
     QList<NwAccountRow> cashes;
-    for (const QVariantMap &group : systemNormalizeMapList(result.value())) {
+    for (const QVariantMap &group : systemNormalizeMapList(answer.body)) {
         const qint64 subsidiary = systemInt(group.value(QStringLiteral("subsidiaryId"))).value_or(0);
         const QString name =
             systemStr(systemFirstPresent(group, {QStringLiteral("subsidiaryName"), QStringLiteral("name")}));
@@ -173,7 +162,6 @@ QCoro::Task<void> NetWorthController::_loadBanksAndCashes(qint64 periodId)
     }
     m_banks = std::move(banks);
     m_cashes = std::move(cashes);
-    emit changed();
 }
 
 QCoro::Task<void> NetWorthController::_loadPerformance(LatestAnswer::Ticket ticket, qint64 periodId, QString date,
@@ -283,12 +271,8 @@ void NetWorthController::pickDate(const QString &apiDate)
 {
     m_perfDate = apiDate;
     emit changed();
-    // A full load already under way asked for the earlier day: the day's
-    // performance follows on its own.
-    if (m_fullLoading)
-        fireAndForget(_reloadPerfOnly());
-    else
-        fireAndForget(load());
+    // A full load under way asked for the earlier day: this one replaces it.
+    fireAndForget(load());
 }
 
 double NetWorthController::baseTotalOf(const QList<NwAccountRow> &rows)
@@ -301,7 +285,7 @@ double NetWorthController::baseTotalOf(const QList<NwAccountRow> &rows)
 
 QString NetWorthController::currencyLabel(qint64 currencyId) const
 {
-    if (const std::optional<DebtorsLookupItem> found = DebtorsScope::findLookup(m_currencies, currencyId))
+    if (const std::optional<DebtorsLookupItem> found = DebtorsScope::findLookup(currencies(), currencyId))
         return found->label;
     return QLatin1Char('#') + QString::number(currencyId);
 }
@@ -309,7 +293,7 @@ QString NetWorthController::currencyLabel(qint64 currencyId) const
 QList<NwCurrencyTotal> NetWorthController::currencyTotals() const
 {
     QList<qint64> ids;
-    for (const DebtorsLookupItem &currency : m_currencies) {
+    for (const DebtorsLookupItem &currency : currencies()) {
         if (!ids.contains(currency.id))
             ids << currency.id;
     }
@@ -400,6 +384,12 @@ QCoro::Task<void> NetWorthController::shareNetWorth(const AppLocalizations &l10n
 
 QCoro::Task<void> NetWorthController::exportExcel(const AppLocalizations &l10n)
 {
+    QCoro::Task<void> run = runExport([this, &l10n] { return writeExport(l10n); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> NetWorthController::writeExport(const AppLocalizations &l10n)
+{
     QCoro::Task<std::optional<QString>> download = DownloadManager::downloadBankCashBalancesExcel(ExchangeScope::brid());
     const std::optional<QString> file = co_await std::move(download);
     QCoro::Task<void> share = Utils::shareExport(file, l10n);
@@ -407,6 +397,12 @@ QCoro::Task<void> NetWorthController::exportExcel(const AppLocalizations &l10n)
 }
 
 QCoro::Task<void> NetWorthController::exportPerf(const AppLocalizations &l10n, int format)
+{
+    QCoro::Task<void> run = runExport([this, &l10n, format] { return writePerfExport(l10n, format); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> NetWorthController::writePerfExport(const AppLocalizations &l10n, int format)
 {
     const int branch = ExchangeScope::brid();
     const QVariantMap body{{QStringLiteral("branchId"), branch},

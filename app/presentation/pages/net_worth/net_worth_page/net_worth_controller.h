@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
-#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/report/report_controller.h"
 #include "presentation/pages/net_worth/net_worth_page/net_worth_models.h"
 
 #include <QCoro/QCoroTask>
@@ -15,7 +14,7 @@ class TextController;
 // What the branch holds and owes: the customers (ledger 32), the firm's banks
 // and cash boxes (ledger 21), per currency and in the base currency, and one
 // day's trading performance per currency.
-class NetWorthController : public PageController
+class NetWorthController : public ReportController
 {
     Q_OBJECT
 public:
@@ -28,11 +27,9 @@ public:
 
     int tab() const { return m_tab; }
     // A full load or a performance reload runs.
-    bool loading() const { return m_fullLoading || m_perfReloads > 0; }
-    QString error() const { return m_error; }
+    bool loading() const { return ReportController::loading() || m_perfReloads > 0; }
     bool hideZero() const { return m_hideZero; }
     QString search() const { return m_search; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
     const QList<NwAccountRow> &customers() const { return m_customers; }
     const QList<NwAccountRow> &banks() const { return m_banks; }
     const QList<NwAccountRow> &cashes() const { return m_cashes; }
@@ -43,10 +40,10 @@ public:
 
     void onInit() override;
 
-    // The period, the currencies, then the customers, the banks and cash boxes
-    // and (when the user may see it) the performance side by side. Does
-    // nothing while another full load runs.
-    QCoro::Task<void> load();
+    // A load asks for the period, the currencies, then the customers, the
+    // banks and cash boxes and (when the user may see it) the performance side
+    // by side; a newer load drops the answer of an older one.
+    QString reportTitle() const override;
 
     bool canSeeDashboard() const;
     QList<int> visibleTabIds() const;
@@ -85,9 +82,17 @@ public:
 
     static double baseTotalOf(const QList<NwAccountRow> &rows);
 
+protected:
+    QCoro::Task<qint64> refreshPeriod() override;
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
-    QCoro::Task<void> _loadCustomers(qint64 periodId);
-    QCoro::Task<void> _loadBanksAndCashes(qint64 periodId);
+    QCoro::Task<void> writeExport(const AppLocalizations &l10n);
+    QCoro::Task<void> writePerfExport(const AppLocalizations &l10n, int format);
+    void showCustomers(const Part &answer);
+    void showBanksAndCashes(const Part &answer);
     // Asks for the day's performance; only the latest request's answer is kept.
     QCoro::Task<void> _loadPerformance(LatestAnswer::Ticket ticket, qint64 periodId, QString date, bool ignoreOld);
     QCoro::Task<void> _reloadPerfOnly();
@@ -95,11 +100,8 @@ private:
     QList<NwAccountRow> filtered(const QList<NwAccountRow> &rows) const;
 
     int m_tab = totalsTab;
-    bool m_fullLoading = false;
-    QString m_error;
     bool m_hideZero = true;
     QString m_search;
-    QList<DebtorsLookupItem> m_currencies;
     QList<NwAccountRow> m_customers;
     QList<NwAccountRow> m_banks;
     QList<NwAccountRow> m_cashes;

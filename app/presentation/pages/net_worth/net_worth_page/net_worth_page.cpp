@@ -446,7 +446,7 @@ void NetWorthPage::render()
     if (c->loading() && noAccounts && c->perfRows().isEmpty()) {
         m_stack->setCurrentWidget(m_loading);
     } else if (!c->error().isEmpty() && noAccounts) {
-        m_error->messageLabel()->setText(c->error());
+        m_error->messageLabel()->setText(c->errorBody());
         m_stack->setCurrentWidget(m_error);
     } else if (tab == NetWorthController::performanceTab) {
         m_stack->setCurrentWidget(m_performance);

@@ -122,9 +122,9 @@ PlFooterSlot::PlFooterSlot(QWidget *parent)
     hide();
 }
 
-void PlFooterSlot::setItems(const QList<PlTotalItem> &items)
+void PlFooterSlot::setItems(const QList<ReportTotalItem> &items)
 {
-    const auto same = [](const PlTotalItem &a, const PlTotalItem &b) {
+    const auto same = [](const ReportTotalItem &a, const ReportTotalItem &b) {
         return a.label == b.label && a.value == b.value && a.color == b.color;
     };
     if (m_set && std::equal(items.cbegin(), items.cend(), m_items.cbegin(), m_items.cend(), same))
@@ -134,7 +134,7 @@ void PlFooterSlot::setItems(const QList<PlTotalItem> &items)
     delete m_strip;
     m_strip = nullptr;
     if (!items.isEmpty()) {
-        m_strip = plFooterTotals(items);
+        m_strip = reportFooterTotals(items);
         m_strip->setParent(this);
         layout()->addWidget(m_strip);
     }
@@ -144,7 +144,7 @@ void PlFooterSlot::setItems(const QList<PlTotalItem> &items)
 QStringList PlFooterSlot::shownTexts() const
 {
     QStringList texts;
-    for (const PlTotalItem &item : m_items)
+    for (const ReportTotalItem &item : m_items)
         texts << item.label + QStringLiteral(": ") + item.value;
     return texts;
 }

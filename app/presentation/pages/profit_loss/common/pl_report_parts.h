@@ -3,6 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_totals.h"
 #include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/widgets/list/record_card.h"
 
@@ -123,12 +124,12 @@ class PlFooterSlot : public QWidget
 public:
     explicit PlFooterSlot(QWidget *parent = nullptr);
 
-    void setItems(const QList<PlTotalItem> &items);
+    void setItems(const QList<ReportTotalItem> &items);
     // The texts of the strip's figures, in order ("label: value").
     QStringList shownTexts() const;
 
 private:
     QWidget *m_strip = nullptr;
-    QList<PlTotalItem> m_items;
+    QList<ReportTotalItem> m_items;
     bool m_set = false;
 };

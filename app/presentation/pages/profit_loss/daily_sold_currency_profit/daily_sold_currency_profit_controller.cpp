@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 
 #include <QPointer>
@@ -33,7 +33,7 @@ qint64 dailySoldEntryCurrencyId(const QVariantMap &entry)
 } // namespace
 
 DailySoldCurrencyProfitController::DailySoldCurrencyProfitController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_summary(new RowListModel<QVariantMap>(this))
     , m_records(new RowListModel<QVariantMap>(this))
 {
@@ -41,26 +41,8 @@ DailySoldCurrencyProfitController::DailySoldCurrencyProfitController(QObject *pa
 
 void DailySoldCurrencyProfitController::onInit()
 {
-    const auto range = PlScope::defaultDateRange(2);
-    m_fromDate = range.first;
-    m_toDate = range.second;
-    fireAndForget(bootstrap());
-}
-
-void DailySoldCurrencyProfitController::setFromDate(const QString &date)
-{
-    if (date == m_fromDate)
-        return;
-    m_fromDate = date;
-    emit changed();
-}
-
-void DailySoldCurrencyProfitController::setToDate(const QString &date)
-{
-    if (date == m_toDate)
-        return;
-    m_toDate = date;
-    emit changed();
+    setDefaultRange(2);
+    start(true);
 }
 
 void DailySoldCurrencyProfitController::setTab(int tab)
@@ -71,85 +53,85 @@ void DailySoldCurrencyProfitController::setTab(int tab)
     emit changed();
 }
 
-QCoro::Task<void> DailySoldCurrencyProfitController::bootstrap()
+QString DailySoldCurrencyProfitController::reportTitle() const
 {
-    QPointer<DailySoldCurrencyProfitController> self(this);
-    // The page waits with its loading body until the first load answers.
-    m_loading = true;
-    emit changed();
-    auto period = PlScope::refreshPeriodId();
+    return AppLocalizations::of().homeDailySoldProfit();
+}
+
+QCoro::Task<QList<DebtorsLookupItem>> DailySoldCurrencyProfitController::loadCurrencies()
+{
+    // The period first: the start-up asks for it before the currencies.
+    QCoro::Task<qint64> period = ReportKit::refreshPeriodId();
     co_await std::move(period);
-    if (!self)
-        co_return;
-    auto currencies = PlScope::loadCurrencies();
-    QList<DebtorsLookupItem> items = co_await std::move(currencies);
-    if (!self)
-        co_return;
-    m_currencies = std::move(items);
-    m_loading = false;
-    auto first = load();
-    co_await std::move(first);
+    QCoro::Task<QList<DebtorsLookupItem>> currencies = ReportKit::loadCurrencies();
+    co_return co_await std::move(currencies);
 }
 
 QVariantMap DailySoldCurrencyProfitController::query(std::optional<int> format) const
 {
-    PlQueryOptions options;
+    ReportQueryOptions options;
     options.format = format;
-    return PlScope::commonQuery(m_fromDate, m_toDate, options);
+    return ReportKit::commonQuery(fromDate(), toDate(), options);
 }
 
-QCoro::Task<void> DailySoldCurrencyProfitController::load()
+bool DailySoldCurrencyProfitController::readyToLoad()
 {
-    if (!PlScope::ensureDateRange(m_fromDate, PlScope::locOrNull(), m_toDate, kMaxDays))
-        co_return;
-    QPointer<DailySoldCurrencyProfitController> self(this);
-    const LatestAnswer::Ticket ticket = m_load.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    auto period = PlScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self || !m_load.isLatest(ticket))
-        co_return;
+    return ReportKit::ensureDateRange(fromDate(), ReportKit::locOrNull(), toDate(), kMaxDays);
+}
+
+QCoro::Task<ApiResult<QVariant>> DailySoldCurrencyProfitController::fetch()
+{
+    const QVariantMap sent = query();
+    QCoro::Task<ApiResult<QVariant>> summaryRequest = get(kDailySummaryPath, sent);
+    const ApiResult<QVariant> summary = co_await std::move(summaryRequest);
+    QCoro::Task<ApiResult<QVariant>> recordsRequest = get(kDailyRecordsPath, sent);
+    const ApiResult<QVariant> records = co_await std::move(recordsRequest);
+    co_return QVariant(QVariantMap{{QStringLiteral("summary"), partOf(summary)}, {QStringLiteral("records"), partOf(records)}});
+}
+
+void DailySoldCurrencyProfitController::showAnswer(const QVariant &body)
+{
+    const QVariantMap parts = body.toMap();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    auto summaryRequest = repository->get(kDailySummaryPath, query());
-    ApiResult<QVariant> summary = co_await std::move(summaryRequest);
-    if (!self || !m_load.isLatest(ticket))
-        co_return;
-    if (summary.isFailure()) {
-        m_error = summary.error().messageOr(QStringLiteral("Error"));
+    // The daily summary's failure, when there was one, is the one shown.
+    const Part summary = readPart(parts.value(QStringLiteral("summary")));
+    if (!summary.ok) {
+        setPartError(summary.message);
         m_summary->setRows({});
     } else {
-        const QVariantMap body = repository->asMap(summary.value());
-        m_summary->setRows(systemNormalizeMapList(body.value(QStringLiteral("dailySummary"))));
+        m_summary->setRows(systemNormalizeMapList(repository->asMap(summary.body).value(QStringLiteral("dailySummary"))));
     }
-    auto recordsRequest = repository->get(kDailyRecordsPath, query());
-    ApiResult<QVariant> records = co_await std::move(recordsRequest);
-    if (!self || !m_load.isLatest(ticket))
-        co_return;
-    if (records.isFailure()) {
-        // The daily summary's failure, when there was one, is the one shown.
-        if (m_error.isEmpty())
-            m_error = records.error().messageOr(QStringLiteral("Error"));
+    const Part records = readPart(parts.value(QStringLiteral("records")));
+    if (!records.ok) {
+        setPartError(records.message);
         m_records->setRows({});
     } else {
-        const QVariantMap body = repository->asMap(records.value());
-        m_records->setRows(systemNormalizeMapList(body.value(QStringLiteral("dailyRecords"))));
+        m_records->setRows(systemNormalizeMapList(repository->asMap(records.body).value(QStringLiteral("dailyRecords"))));
     }
-    m_loading = false;
-    emit changed();
+}
+
+void DailySoldCurrencyProfitController::showFailure()
+{
+    m_summary->setRows({});
+    m_records->setRows({});
 }
 
 QCoro::Task<void> DailySoldCurrencyProfitController::exportExcel(const AppLocalizations &loc)
 {
-    if (!PlScope::ensureDateRange(m_fromDate, &loc, m_toDate, kMaxDays))
+    QCoro::Task<void> run = runExport([this, &loc] { return writeExport(loc); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> DailySoldCurrencyProfitController::writeExport(const AppLocalizations &loc)
+{
+    if (!ReportKit::ensureDateRange(fromDate(), &loc, toDate(), kMaxDays))
         co_return;
     QPointer<DailySoldCurrencyProfitController> self(this);
-    auto period = PlScope::refreshPeriodId();
+    auto period = ReportKit::refreshPeriodId();
     co_await std::move(period);
     if (!self)
         co_return;
-    auto download = PlScope::exportExcel(QStringLiteral("/exports/profit-loss/daily-summary"),
+    auto download = ReportKit::exportExcel(QStringLiteral("/exports/profit-loss/daily-summary"),
                                          QStringLiteral("daily_sold_pl"), loc, query(0));
     co_await std::move(download);
 }
@@ -179,7 +161,7 @@ double DailySoldCurrencyProfitController::currencyProfit(const QVariantMap &row,
 QList<DebtorsLookupItem> DailySoldCurrencyProfitController::activeCurrencies() const
 {
     QList<DebtorsLookupItem> active;
-    for (const DebtorsLookupItem &currency : m_currencies) {
+    for (const DebtorsLookupItem &currency : currencies()) {
         for (const QVariantMap &row : m_records->rows()) {
             if (currencyProfit(row, currency.id) != 0) {
                 active.append(currency);
@@ -215,7 +197,7 @@ double DailySoldCurrencyProfitController::sumNetProfit() const
 
 QString DailySoldCurrencyProfitController::filterSummary() const
 {
-    return CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
+    return CalendarPrefs::displayApiDateRange(fromDate(), toDate());
 }
 
 DailySoldCurrencyProfitController::PrintTable DailySoldCurrencyProfitController::printTable(const AppLocalizations &loc) const
@@ -256,7 +238,13 @@ DailySoldCurrencyProfitController::PrintTable DailySoldCurrencyProfitController:
 
 QCoro::Task<void> DailySoldCurrencyProfitController::printShare(const AppLocalizations &loc)
 {
+    QCoro::Task<void> run = runPrint([this, &loc] { return writePrint(loc); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> DailySoldCurrencyProfitController::writePrint(const AppLocalizations &loc)
+{
     const PrintTable table = printTable(loc);
-    auto print = PlScope::printTable(table.columns, table.rows, loc.homeDailySoldProfit());
+    auto print = ReportKit::printTable(table.columns, table.rows, loc.homeDailySoldProfit());
     co_await std::move(print);
 }

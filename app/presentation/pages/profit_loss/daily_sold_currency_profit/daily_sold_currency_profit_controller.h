@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
-#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -18,7 +16,7 @@ class AppLocalizations;
 // The profit and loss on sold currencies day by day over at most 62 days:
 // the daily summary (profit, loss, net) and the profit per currency sold,
 // both fetched by every load; the print of the view shown, the spreadsheet.
-class DailySoldCurrencyProfitController : public PageController
+class DailySoldCurrencyProfitController : public ReportController
 {
     Q_OBJECT
 public:
@@ -35,22 +33,13 @@ public:
 
     void onInit() override;
 
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     int tab() const { return m_tab; }
     RowListModel<QVariantMap> *dailySummary() const { return m_summary; }
     RowListModel<QVariantMap> *dailyRecords() const { return m_records; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
 
-    void setFromDate(const QString &date);
-    void setToDate(const QString &date);
     void setTab(int tab);
 
-    QCoro::Task<void> bootstrap();
-    // Latest load wins.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     QCoro::Task<void> exportExcel(const AppLocalizations &loc);
     QCoro::Task<void> printShare(const AppLocalizations &loc);
 
@@ -68,16 +57,19 @@ public:
     QString filterSummary() const;
     PrintTable printTable(const AppLocalizations &loc) const;
 
+protected:
+    bool readyToLoad() override;
+    QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies() override;
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
+    QCoro::Task<void> writeExport(const AppLocalizations &loc);
+    QCoro::Task<void> writePrint(const AppLocalizations &loc);
     static double sumOf(const QList<QVariantMap> &rows, const QString &key);
 
     RowListModel<QVariantMap> *m_summary;
     RowListModel<QVariantMap> *m_records;
-    LatestAnswer m_load;
-    bool m_loading = false;
-    QString m_error;
-    QString m_fromDate;
-    QString m_toDate;
     int m_tab = summaryTab;
-    QList<DebtorsLookupItem> m_currencies;
 };

@@ -173,7 +173,8 @@ void DailySoldCurrencyProfitPage::render()
     const QList<QVariantMap> &summary = c->dailySummary()->rows();
     const QList<QVariantMap> &records = c->dailyRecords()->rows();
     const int count = int(summaryShown ? summary.size() : records.size());
-    m_frame->render(false, c->loading(), c->filterSummary(), count);
+    const bool busy = c->starting() || c->loading();
+    m_frame->render(false, busy, c->filterSummary(), count);
     m_frame->countLabel()->setText(t.plRecordsCount(count));
     m_tabs->setSelected(summaryShown ? 0 : 1);
     m_views->setCurrentIndex(summaryShown ? 0 : 1);
@@ -197,25 +198,25 @@ void DailySoldCurrencyProfitPage::render()
 
     // A failed daily summary shows its failure in place of both views; a
     // failed sold summary alone leaves the By currency view empty.
-    const QString shownError = summary.isEmpty() ? c->error() : QString();
-    ReportFrame::showListState(m_summaryArea, shownError, c->loading(), !summary.isEmpty());
-    ReportFrame::showListState(m_currencyArea, shownError, c->loading(), !records.isEmpty());
+    const QString shownError = summary.isEmpty() ? c->errorBody() : QString();
+    ReportFrame::showListState(m_summaryArea, shownError, busy, !summary.isEmpty());
+    ReportFrame::showListState(m_currencyArea, shownError, busy, !records.isEmpty());
 
-    QList<PlTotalItem> totals;
+    QList<ReportTotalItem> totals;
     if (summaryShown && !summary.isEmpty()) {
         const double profit = c->sumTotalProfit();
         const double loss = c->sumTotalLoss();
         const double net = c->sumNetProfit();
-        totals = {PlTotalItem{t.profit(), plMoneySigned(profit), plAmountColor(profit)},
-                  PlTotalItem{t.plLossTitle(), plMoneySigned(loss), plAmountColor(loss)},
-                  PlTotalItem{t.plNet(), plMoneySigned(net), plAmountColor(net)}};
+        totals = {ReportTotalItem{t.profit(), plMoneySigned(profit), plAmountColor(profit)},
+                  ReportTotalItem{t.plLossTitle(), plMoneySigned(loss), plAmountColor(loss)},
+                  ReportTotalItem{t.plNet(), plMoneySigned(net), plAmountColor(net)}};
     } else if (!summaryShown && !records.isEmpty()) {
         for (const DebtorsLookupItem &currency : c->activeCurrencies()) {
             const double total = c->currencyColumnTotal(currency.id);
-            totals.append(PlTotalItem{currency.label, plMoneySigned(total), dailySoldCurrencyColor(total)});
+            totals.append(ReportTotalItem{currency.label, plMoneySigned(total), dailySoldCurrencyColor(total)});
         }
         const double total = c->recordsTotalProfit();
-        totals.append(PlTotalItem{t.plTotal(), plMoneySigned(total), plAmountColor(total)});
+        totals.append(ReportTotalItem{t.plTotal(), plMoneySigned(total), plAmountColor(total)});
     }
     m_footer->setItems(totals);
 }

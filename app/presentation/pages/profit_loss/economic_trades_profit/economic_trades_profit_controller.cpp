@@ -8,7 +8,7 @@
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 
 #include <QPointer>
@@ -18,34 +18,16 @@ const QString kEconomicNoProfileSymbol = QStringLiteral("BASE");
 } // namespace
 
 EconomicTradesProfitController::EconomicTradesProfitController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_rows(new RowListModel<QVariantMap>(this))
 {
 }
 
 void EconomicTradesProfitController::onInit()
 {
-    const auto range = PlScope::defaultDateRange(30);
-    m_fromDate = range.first;
-    m_toDate = range.second;
+    setDefaultRange(30);
     m_branchBaseSymbol = CustomersScope::baseCurrencySymbol();
-    fireAndForget(load());
-}
-
-void EconomicTradesProfitController::setFromDate(const QString &date)
-{
-    if (date == m_fromDate)
-        return;
-    m_fromDate = date;
-    emit changed();
-}
-
-void EconomicTradesProfitController::setToDate(const QString &date)
-{
-    if (date == m_toDate)
-        return;
-    m_toDate = date;
-    emit changed();
+    start(false);
 }
 
 void EconomicTradesProfitController::setDailyMode(bool daily)
@@ -58,66 +40,69 @@ void EconomicTradesProfitController::setDailyMode(bool daily)
 
 QVariantMap EconomicTradesProfitController::query(const QString &groupBy) const
 {
-    PlQueryOptions options;
+    ReportQueryOptions options;
     options.baseCurrencyId = kDisplayCurrencyId;
-    QVariantMap q = PlScope::commonQuery(m_fromDate, m_toDate, options);
+    QVariantMap q = ReportKit::commonQuery(fromDate(), toDate(), options);
     if (!groupBy.isEmpty())
         q.insert(QStringLiteral("groupBy"), groupBy);
     return q;
 }
 
-QCoro::Task<void> EconomicTradesProfitController::load()
+QString EconomicTradesProfitController::reportTitle() const
 {
-    if (!PlScope::ensureDateRange(m_fromDate, PlScope::locOrNull(), m_toDate, kMaxDays))
-        co_return;
-    QPointer<EconomicTradesProfitController> self(this);
-    const LatestAnswer::Ticket ticket = m_load.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    auto period = PlScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self || !m_load.isLatest(ticket))
-        co_return;
+    return AppLocalizations::of().homeEconomicTrades();
+}
+
+bool EconomicTradesProfitController::readyToLoad()
+{
+    return ReportKit::ensureDateRange(fromDate(), ReportKit::locOrNull(), toDate(), kMaxDays);
+}
+
+QCoro::Task<ApiResult<QVariant>> EconomicTradesProfitController::fetch()
+{
     const QString path = m_dailyMode ? QStringLiteral("/reports/economic-pnl/daily")
                                      : QStringLiteral("/reports/economic-pnl/monthly");
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    auto request = repository->get(path, query());
-    ApiResult<QVariant> answer = co_await std::move(request);
-    if (!self || !m_load.isLatest(ticket))
-        co_return;
-    if (answer.isFailure()) {
-        m_error = answer.error().messageOr(QStringLiteral("Error"));
-        m_rows->setRows({});
-    } else {
-        const QVariantMap body = repository->asMap(answer.value());
-        const QString display = systemStr(body.value(QStringLiteral("baseCurrencySymbol")));
-        if (!display.isEmpty())
-            m_baseCurrencySymbol = display;
-        const QString branch = systemStr(body.value(QStringLiteral("branchBaseSymbol")));
-        const QString profile = CustomersScope::baseCurrencySymbol();
-        if (!branch.isEmpty())
-            m_branchBaseSymbol = branch;
-        else if (profile != kEconomicNoProfileSymbol)
-            m_branchBaseSymbol = profile;
-        // After the symbols: the rows' labels carry them.
-        m_rows->setRows(systemNormalizeMapList(body.value(QStringLiteral("pnlPerDate"))));
-    }
-    m_loading = false;
-    emit changed();
+    return get(path, query());
+}
+
+void EconomicTradesProfitController::showAnswer(const QVariant &answer)
+{
+    const QVariantMap body = ExchangeScope::system()->asMap(answer);
+    const QString display = systemStr(body.value(QStringLiteral("baseCurrencySymbol")));
+    if (!display.isEmpty())
+        m_baseCurrencySymbol = display;
+    const QString branch = systemStr(body.value(QStringLiteral("branchBaseSymbol")));
+    const QString profile = CustomersScope::baseCurrencySymbol();
+    if (!branch.isEmpty())
+        m_branchBaseSymbol = branch;
+    else if (profile != kEconomicNoProfileSymbol)
+        m_branchBaseSymbol = profile;
+    // After the symbols: the rows' labels carry them.
+    m_rows->setRows(systemNormalizeMapList(body.value(QStringLiteral("pnlPerDate"))));
+}
+
+void EconomicTradesProfitController::showFailure()
+{
+    m_rows->setRows({});
 }
 
 QCoro::Task<void> EconomicTradesProfitController::exportExcel(const AppLocalizations &loc)
 {
-    if (!PlScope::ensureDateRange(m_fromDate, &loc, m_toDate, kMaxDays))
+    QCoro::Task<void> run = runExport([this, &loc] { return writeExport(loc); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> EconomicTradesProfitController::writeExport(const AppLocalizations &loc)
+{
+    if (!ReportKit::ensureDateRange(fromDate(), &loc, toDate(), kMaxDays))
         co_return;
     QPointer<EconomicTradesProfitController> self(this);
-    auto period = PlScope::refreshPeriodId();
+    auto period = ReportKit::refreshPeriodId();
     co_await std::move(period);
     if (!self)
         co_return;
     QVariantMap q = query(m_dailyMode ? QStringLiteral("daily") : QStringLiteral("monthly"));
-    auto download = PlScope::exportExcel(QStringLiteral("/exports/economic-pnl"), QStringLiteral("economic_pnl"),
+    auto download = ReportKit::exportExcel(QStringLiteral("/exports/economic-pnl"), QStringLiteral("economic_pnl"),
                                          loc, std::move(q));
     co_await std::move(download);
 }
@@ -156,7 +141,7 @@ QString EconomicTradesProfitController::branchLabel(const AppLocalizations &loc)
 
 QString EconomicTradesProfitController::filterSummary(const AppLocalizations &loc) const
 {
-    return CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate)
+    return CalendarPrefs::displayApiDateRange(fromDate(), toDate())
            + itemSeparator() + (m_dailyMode ? loc.plDailyMode() : loc.plMonthlyMode());
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
+#include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -13,7 +12,7 @@ class AppLocalizations;
 // The economic profit of the currency trades per day or per month: each row
 // in the branch's base currency and in the display currency, with their
 // sums; the server's spreadsheet of the range.
-class EconomicTradesProfitController : public PageController
+class EconomicTradesProfitController : public ReportController
 {
     Q_OBJECT
 public:
@@ -27,21 +26,14 @@ public:
 
     void onInit() override;
 
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     bool dailyMode() const { return m_dailyMode; }
     RowListModel<QVariantMap> *rows() const { return m_rows; }
     QString baseCurrencySymbol() const { return m_baseCurrencySymbol; }
     QString branchBaseSymbol() const { return m_branchBaseSymbol; }
 
-    void setFromDate(const QString &date);
-    void setToDate(const QString &date);
     void setDailyMode(bool daily);
 
-    // Latest load wins.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     QCoro::Task<void> exportExcel(const AppLocalizations &loc);
     // The common query with the display currency; "groupBy" when given.
     QVariantMap query(const QString &groupBy = {}) const;
@@ -54,15 +46,17 @@ public:
     // "date", else "month", else "period"; a full date in the chosen calendar.
     static QString rowLabel(const QVariantMap &row);
 
+protected:
+    bool readyToLoad() override;
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
+    QCoro::Task<void> writeExport(const AppLocalizations &loc);
     double sumOf(const QString &key) const;
 
     RowListModel<QVariantMap> *m_rows;
-    LatestAnswer m_load;
-    bool m_loading = false;
-    QString m_error;
-    QString m_fromDate;
-    QString m_toDate;
     bool m_dailyMode = true;
     QString m_baseCurrencySymbol;
     QString m_branchBaseSymbol;

@@ -90,13 +90,13 @@ void EconomicTradesProfitPage::render()
     // The labels carry the symbols of the last answer.
     m_cards->reformat();
     m_area->setColumnHeadings(t.homeDate(), c->dailyMode() ? t.plWeekday() : t.plMonthName());
-    ReportFrame::showListState(m_area, c->error(), c->loading(), count > 0);
-    QList<PlTotalItem> totals;
+    ReportFrame::showListState(m_area, c->errorBody(), c->loading(), count > 0);
+    QList<ReportTotalItem> totals;
     if (count > 0) {
         const double usd = c->totalUsdPnl();
         const double pnl = c->totalPnl();
-        totals = {PlTotalItem{c->branchLabel(t), plMoneySigned(usd), plBusinessProfitColor(usd)},
-                  PlTotalItem{c->displayLabel(t), plMoneySigned(pnl), plBusinessProfitColor(pnl)}};
+        totals = {ReportTotalItem{c->branchLabel(t), plMoneySigned(usd), plBusinessProfitColor(usd)},
+                  ReportTotalItem{c->displayLabel(t), plMoneySigned(pnl), plBusinessProfitColor(pnl)}};
     }
     m_footer->setItems(totals);
 }

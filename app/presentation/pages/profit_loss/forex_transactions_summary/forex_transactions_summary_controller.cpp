@@ -8,7 +8,7 @@
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/widgets/amount_text.h"
 
@@ -16,7 +16,7 @@
 #include <QPointer>
 
 ForexTransactionsSummaryController::ForexTransactionsSummaryController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_display(new RowListModel<QVariantMap>(this))
 {
 }
@@ -24,23 +24,7 @@ ForexTransactionsSummaryController::ForexTransactionsSummaryController(QObject *
 void ForexTransactionsSummaryController::onInit()
 {
     resetFilters(false);
-    fireAndForget(load());
-}
-
-void ForexTransactionsSummaryController::setFromDate(const QString &date)
-{
-    if (date == m_fromDate)
-        return;
-    m_fromDate = date;
-    emit changed();
-}
-
-void ForexTransactionsSummaryController::setToDate(const QString &date)
-{
-    if (date == m_toDate)
-        return;
-    m_toDate = date;
-    emit changed();
+    start(false);
 }
 
 void ForexTransactionsSummaryController::setGroupBy(int groupBy)
@@ -62,9 +46,7 @@ void ForexTransactionsSummaryController::setIgnorePrevBalance(bool ignore)
 
 void ForexTransactionsSummaryController::resetFilters(bool loadAfter)
 {
-    const auto range = PlScope::defaultDateRange(30);
-    m_fromDate = range.first;
-    m_toDate = range.second;
+    setDefaultRange(30);
     m_groupBy = currenciesVsBase;
     m_ignorePrevBalance = false;
     showRows();
@@ -76,9 +58,9 @@ void ForexTransactionsSummaryController::resetFilters(bool loadAfter)
 QVariantMap ForexTransactionsSummaryController::loadQuery() const
 {
     return {{QStringLiteral("branchId"), ExchangeScope::brid()},
-            {QStringLiteral("periodId"), PlScope::periodId()},
-            {QStringLiteral("fromDate"), m_fromDate},
-            {QStringLiteral("toDate"), m_toDate}};
+            {QStringLiteral("periodId"), ReportKit::periodId()},
+            {QStringLiteral("fromDate"), fromDate()},
+            {QStringLiteral("toDate"), toDate()}};
 }
 
 QVariantMap ForexTransactionsSummaryController::exportQuery() const
@@ -89,43 +71,44 @@ QVariantMap ForexTransactionsSummaryController::exportQuery() const
     return q;
 }
 
-QCoro::Task<void> ForexTransactionsSummaryController::load()
+QString ForexTransactionsSummaryController::reportTitle() const
 {
-    QPointer<ForexTransactionsSummaryController> self(this);
-    const LatestAnswer::Ticket ticket = m_load.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    auto period = PlScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self || !m_load.isLatest(ticket))
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    auto request = repository->get(QStringLiteral("/reports/trades"), loadQuery());
-    ApiResult<QVariant> answer = co_await std::move(request);
-    if (!self || !m_load.isLatest(ticket))
-        co_return;
-    if (answer.isFailure()) {
-        m_error = answer.error().messageOr(QStringLiteral("Error"));
-        m_rows.clear();
-    } else {
-        const QVariantMap body = repository->asMap(answer.value());
-        const auto wrapped = body.constFind(QStringLiteral("rows"));
-        m_rows = systemNormalizeMapList(wrapped != body.constEnd() ? *wrapped : answer.value());
-    }
-    m_loading = false;
+    return AppLocalizations::of().homeForexSummary();
+}
+
+QCoro::Task<ApiResult<QVariant>> ForexTransactionsSummaryController::fetch()
+{
+    return get(QStringLiteral("/reports/trades"), loadQuery());
+}
+
+void ForexTransactionsSummaryController::showAnswer(const QVariant &answer)
+{
+    const QVariantMap body = ExchangeScope::system()->asMap(answer);
+    const auto wrapped = body.constFind(QStringLiteral("rows"));
+    m_rows = systemNormalizeMapList(wrapped != body.constEnd() ? *wrapped : answer);
     showRows();
-    emit changed();
+}
+
+void ForexTransactionsSummaryController::showFailure()
+{
+    m_rows.clear();
+    showRows();
 }
 
 QCoro::Task<void> ForexTransactionsSummaryController::exportExcel(const AppLocalizations &loc)
 {
+    QCoro::Task<void> run = runExport([this, &loc] { return writeExport(loc); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> ForexTransactionsSummaryController::writeExport(const AppLocalizations &loc)
+{
     QPointer<ForexTransactionsSummaryController> self(this);
-    auto period = PlScope::refreshPeriodId();
+    auto period = ReportKit::refreshPeriodId();
     co_await std::move(period);
     if (!self)
         co_return;
-    auto download = PlScope::exportExcel(QStringLiteral("/exports/trades"), QStringLiteral("forex_trades"), loc,
+    auto download = ReportKit::exportExcel(QStringLiteral("/exports/trades"), QStringLiteral("forex_trades"), loc,
                                          exportQuery());
     co_await std::move(download);
 }
@@ -175,7 +158,7 @@ QString ForexTransactionsSummaryController::groupByLabel(const AppLocalizations 
 
 QString ForexTransactionsSummaryController::filterSummary(const AppLocalizations &loc) const
 {
-    QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate),
+    QStringList parts{CalendarPrefs::displayApiDateRange(fromDate(), toDate()),
                       groupByLabel(loc)};
     if (m_ignorePrevBalance)
         parts << loc.plIgnorePrevBalance();
@@ -244,7 +227,13 @@ ForexTransactionsSummaryController::printTable(const AppLocalizations &loc) cons
 
 QCoro::Task<void> ForexTransactionsSummaryController::printShare(const AppLocalizations &loc)
 {
+    QCoro::Task<void> run = runPrint([this, &loc] { return writePrint(loc); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> ForexTransactionsSummaryController::writePrint(const AppLocalizations &loc)
+{
     const PrintTable table = printTable(loc);
-    auto print = PlScope::printTable(table.columns, table.rows, loc.homeForexSummary(), table.numericColumns);
+    auto print = ReportKit::printTable(table.columns, table.rows, loc.homeForexSummary(), table.numericColumns);
     co_await std::move(print);
 }

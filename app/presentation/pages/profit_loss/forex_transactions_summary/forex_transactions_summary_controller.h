@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
+#include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -16,7 +15,7 @@ class AppLocalizations;
 // base value, average rates and balances, seen as currencies against the base
 // (perspective 1) or the base against currencies (2). The perspective and the
 // previous-balance switch only change what is shown, summed and printed.
-class ForexTransactionsSummaryController : public PageController
+class ForexTransactionsSummaryController : public ReportController
 {
     Q_OBJECT
 public:
@@ -33,24 +32,17 @@ public:
 
     void onInit() override;
 
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     int groupBy() const { return m_groupBy; }
     bool ignorePrevBalance() const { return m_ignorePrevBalance; }
     const QList<QVariantMap> &rows() const { return m_rows; }
     // The display rows, in the order of rows().
     RowListModel<QVariantMap> *displayRows() const { return m_display; }
 
-    void setFromDate(const QString &date);
-    void setToDate(const QString &date);
     void setGroupBy(int groupBy);
     void setIgnorePrevBalance(bool ignore);
 
     void resetFilters(bool loadAfter = true);
-    // Latest load wins.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     QCoro::Task<void> exportExcel(const AppLocalizations &loc);
     QCoro::Task<void> printShare(const AppLocalizations &loc);
 
@@ -68,15 +60,17 @@ public:
     // The base currency's symbol of the profile.
     static QString baseSymbol();
 
+protected:
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
+    QCoro::Task<void> writeExport(const AppLocalizations &loc);
+    QCoro::Task<void> writePrint(const AppLocalizations &loc);
     void showRows();
 
     RowListModel<QVariantMap> *m_display;
-    LatestAnswer m_load;
-    bool m_loading = false;
-    QString m_error;
-    QString m_fromDate;
-    QString m_toDate;
     int m_groupBy = currenciesVsBase;
     bool m_ignorePrevBalance = false;
     QList<QVariantMap> m_rows;

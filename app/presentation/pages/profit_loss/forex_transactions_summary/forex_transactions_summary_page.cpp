@@ -147,23 +147,23 @@ void ForexTransactionsSummaryPage::render()
         const QSignalBlocker quiet(m_ignore);
         m_ignore->setChecked(c->ignorePrevBalance());
     }
-    ReportFrame::showListState(m_area, c->error(), c->loading(), count > 0);
-    QList<PlTotalItem> totals;
+    ReportFrame::showListState(m_area, c->errorBody(), c->loading(), count > 0);
+    QList<ReportTotalItem> totals;
     if (count > 0) {
         const QString sym = ForexTransactionsSummaryController::baseSymbol();
         const auto bracket = [&sym](const QString &text) { return text + QStringLiteral(" (") + sym + QLatin1Char(')'); };
         if (c->groupBy() == ForexTransactionsSummaryController::currenciesVsBase) {
             const double diff = c->sumField(QStringLiteral("baseDiff"));
-            totals = {PlTotalItem{t.plBuyBase(), plMoney(c->sumField(QStringLiteral("totalBaseBuy"))), dcCreditColor},
-                      PlTotalItem{t.plSellBase(), plMoney(c->sumField(QStringLiteral("totalBaseSell"))), dcDebitColor},
-                      PlTotalItem{t.ftsBalanceRange(), plMoney(diff), plAmountColor(diff)}};
+            totals = {ReportTotalItem{t.plBuyBase(), plMoney(c->sumField(QStringLiteral("totalBaseBuy"))), dcCreditColor},
+                      ReportTotalItem{t.plSellBase(), plMoney(c->sumField(QStringLiteral("totalBaseSell"))), dcDebitColor},
+                      ReportTotalItem{t.ftsBalanceRange(), plMoney(diff), plAmountColor(diff)}};
         } else {
             const double flip = c->sumField(QStringLiteral("baseBalanceFlip"));
-            totals = {PlTotalItem{bracket(t.homeBuy()), plMoney(c->sumField(QStringLiteral("totalBaseSell"))),
+            totals = {ReportTotalItem{bracket(t.homeBuy()), plMoney(c->sumField(QStringLiteral("totalBaseSell"))),
                                   dcCreditColor},
-                      PlTotalItem{bracket(t.homeSell()), plMoney(c->sumField(QStringLiteral("totalBaseBuy"))),
+                      ReportTotalItem{bracket(t.homeSell()), plMoney(c->sumField(QStringLiteral("totalBaseBuy"))),
                                   dcDebitColor},
-                      PlTotalItem{bracket(t.ftsBalanceSection()), plMoney(flip), plAmountColor(flip)}};
+                      ReportTotalItem{bracket(t.ftsBalanceSection()), plMoney(flip), plAmountColor(flip)}};
         }
     }
     m_footer->setItems(totals);

@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/profit_loss/overall_profit_loss/overall_profit_loss_model.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/widgets/amount_text.h"
 
@@ -28,42 +28,25 @@ std::optional<double> overallAmountOf(const QVariant &value)
 } // namespace
 
 OverallProfitLossController::OverallProfitLossController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_entries(new OverallProfitLossModel(this))
 {
 }
 
 void OverallProfitLossController::onInit()
 {
-    const auto [from, to] = PlScope::defaultDateRange(30);
-    m_fromDate = from;
-    m_toDate = to;
+    auto [from, to] = ReportKit::defaultDateRange(30);
     // Arguments that are not a map come as an empty one.
     const QVariantMap arguments = Router::instance().arguments();
     const QString givenFrom = arguments.value(QStringLiteral("fromDate")).toString();
     const QString givenTo = arguments.value(QStringLiteral("toDate")).toString();
     if (!givenFrom.isEmpty())
-        m_fromDate = givenFrom;
+        from = givenFrom;
     if (!givenTo.isEmpty())
-        m_toDate = givenTo;
+        to = givenTo;
+    setDateRange(from, to);
     m_locked = !givenFrom.isEmpty() || !givenTo.isEmpty();
-    fireAndForget(load());
-}
-
-void OverallProfitLossController::setFromDate(const QString &date)
-{
-    if (m_locked || date == m_fromDate)
-        return;
-    m_fromDate = date;
-    emit changed();
-}
-
-void OverallProfitLossController::setToDate(const QString &date)
-{
-    if (m_locked || date == m_toDate)
-        return;
-    m_toDate = date;
-    emit changed();
+    start(false);
 }
 
 void OverallProfitLossController::setIncludeSoldCurrenciesProfit(bool on)
@@ -130,38 +113,35 @@ bool OverallProfitLossController::isEmpty() const
 
 QVariantMap OverallProfitLossController::loadQuery() const
 {
-    PlQueryOptions options;
+    ReportQueryOptions options;
     options.baseCurrencyId = 0;
     options.includeSoldCurrenciesProfit = m_includeSold;
-    return PlScope::commonQuery(m_fromDate, m_toDate, options);
+    return ReportKit::commonQuery(fromDate(), toDate(), options);
 }
 
-QCoro::Task<void> OverallProfitLossController::load()
+QString OverallProfitLossController::reportTitle() const
 {
-    QPointer<OverallProfitLossController> self(this);
-    if (!PlScope::ensureDateRange(m_fromDate, PlScope::locOrNull(), m_toDate))
-        co_return;
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    QCoro::Task<qint64> period = PlScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/reports/pnls"), loadQuery());
-    ApiResult<QVariant> answer = co_await std::move(request);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    if (answer.isFailure()) {
-        m_error = answer.error().messageOr(QStringLiteral("Error"));
-        showData(std::nullopt);
-    } else {
-        showData(repository->asMap(answer.value()));
-    }
-    m_loading = false;
-    emit changed();
+    return AppLocalizations::of().homeOverallPl();
+}
+
+bool OverallProfitLossController::readyToLoad()
+{
+    return ReportKit::ensureDateRange(fromDate(), ReportKit::locOrNull(), toDate());
+}
+
+QCoro::Task<ApiResult<QVariant>> OverallProfitLossController::fetch()
+{
+    return get(QStringLiteral("/reports/pnls"), loadQuery());
+}
+
+void OverallProfitLossController::showAnswer(const QVariant &body)
+{
+    showData(ExchangeScope::system()->asMap(body));
+}
+
+void OverallProfitLossController::showFailure()
+{
+    showData(std::nullopt);
 }
 
 void OverallProfitLossController::showData(std::optional<QVariantMap> data)
@@ -207,7 +187,7 @@ QString OverallProfitLossController::filterSummary(const AppLocalizations &loc) 
     QStringList parts;
     if (m_locked)
         parts << loc.plLockedRange();
-    parts << CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
+    parts << CalendarPrefs::displayApiDateRange(fromDate(), toDate());
     if (m_includeSold)
         parts << loc.plIncludeSold();
     return parts.join(itemSeparator());
@@ -215,17 +195,23 @@ QString OverallProfitLossController::filterSummary(const AppLocalizations &loc) 
 
 QCoro::Task<void> OverallProfitLossController::exportExcel(const AppLocalizations &loc)
 {
+    QCoro::Task<void> run = runExport([this, &loc] { return writeExport(loc); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> OverallProfitLossController::writeExport(const AppLocalizations &loc)
+{
     QPointer<OverallProfitLossController> self(this);
-    if (!PlScope::ensureDateRange(m_fromDate, &loc, m_toDate))
+    if (!ReportKit::ensureDateRange(fromDate(), &loc, toDate()))
         co_return;
-    QCoro::Task<qint64> period = PlScope::refreshPeriodId();
+    QCoro::Task<qint64> period = ReportKit::refreshPeriodId();
     co_await std::move(period);
     if (!self)
         co_return;
     QVariantMap query = loadQuery();
     query.insert(QStringLiteral("format"), 0);
     QCoro::Task<void> download =
-        PlScope::exportExcel(QStringLiteral("/exports/pnls"), QStringLiteral("overall_pl"), loc, std::move(query));
+        ReportKit::exportExcel(QStringLiteral("/exports/pnls"), QStringLiteral("overall_pl"), loc, std::move(query));
     co_await std::move(download);
 }
 
@@ -261,7 +247,13 @@ QList<QStringList> OverallProfitLossController::printRows(const AppLocalizations
 
 QCoro::Task<void> OverallProfitLossController::printShare(const AppLocalizations &loc)
 {
-    QCoro::Task<void> print = PlScope::printTable(printColumns(loc), printRows(loc), loc.homeOverallPl(),
+    QCoro::Task<void> run = runPrint([this, &loc] { return writePrint(loc); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> OverallProfitLossController::writePrint(const AppLocalizations &loc)
+{
+    QCoro::Task<void> print = ReportKit::printTable(printColumns(loc), printRows(loc), loc.homeOverallPl(),
                                                   {false, false, false}, QStringLiteral("overall_pl"));
     co_await std::move(print);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
+#include "presentation/shared/report/report_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -18,7 +17,7 @@ class OverallProfitLossModel;
 // per foreign currency and the server's net result; a spreadsheet and a
 // printed table. Opened with a "fromDate" or "toDate" (a periodic report's
 // row), the range is locked.
-class OverallProfitLossController : public PageController
+class OverallProfitLossController : public ReportController
 {
     Q_OBJECT
 public:
@@ -26,17 +25,11 @@ public:
 
     void onInit() override;
 
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     bool includeSoldCurrenciesProfit() const { return m_includeSold; }
     bool lockedRange() const { return m_locked; }
     const std::optional<QVariantMap> &data() const { return m_data; }
     OverallProfitLossModel *entries() const { return m_entries; }
 
-    void setFromDate(const QString &date);
-    void setToDate(const QString &date);
     void setIncludeSoldCurrenciesProfit(bool on);
 
     QList<QVariantMap> incomeItems() const;
@@ -48,8 +41,7 @@ public:
     double netProfitLoss() const;
     bool isEmpty() const;
 
-    // Runs one load; a newer one drops its answer.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     QCoro::Task<void> exportExcel(const AppLocalizations &loc);
     QCoro::Task<void> printShare(const AppLocalizations &loc);
 
@@ -66,18 +58,22 @@ public:
     // separators; none when it does not read.
     static std::optional<double> printedAmount(const QVariant &value);
 
+protected:
+    bool datesLocked() const override { return m_locked; }
+    bool readyToLoad() override;
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
+    QCoro::Task<void> writeExport(const AppLocalizations &loc);
+    QCoro::Task<void> writePrint(const AppLocalizations &loc);
     QVariantMap section(const QString &key) const;
     QList<QVariantMap> itemsOf(const QString &key) const;
     double totalOf(const QString &key) const;
     void showData(std::optional<QVariantMap> data);
 
     OverallProfitLossModel *m_entries;
-    LatestAnswer m_loads;
-    bool m_loading = false;
-    QString m_error;
-    QString m_fromDate;
-    QString m_toDate;
     bool m_includeSold = true;
     bool m_locked = false;
     std::optional<QVariantMap> m_data;

@@ -129,14 +129,14 @@ void OverallProfitLossPage::render()
     const bool hasReport = c->data().has_value();
     const int count = int(c->incomeItems().size() + c->expenseItems().size() + c->fcryItems().size());
     m_frame->render(c->loading() && !hasReport, c->loading(), c->filterSummary(AppLocalizations::of()), count);
-    ReportFrame::showListState(m_area, c->error(), c->loading(), !c->isEmpty());
+    ReportFrame::showListState(m_area, c->errorBody(), c->loading(), !c->isEmpty());
 
     QWidget *footer = nullptr;
     if (hasReport) {
         const AppLocalizations &t = AppLocalizations::of();
         const double net = c->netProfitLoss();
         const double sum = c->sumCheck();
-        footer = plFooterTotals({{t.plSummaryNet(), plMoneyDc(net, t), plAmountColor(net)},
+        footer = reportFooterTotals({{t.plSummaryNet(), plMoneyDc(net, t), plAmountColor(net)},
                                  {t.plNet(), plMoneyDc(sum, t), plAmountColor(sum)}});
     }
     plReplaceFooter(m_footerSlot, m_footer, footer);

@@ -9,7 +9,7 @@
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/money/money_text.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/widgets/amount_text.h"
 
@@ -29,38 +29,37 @@ QString partnersPrintedAmount(const QVariantMap &row, const QString &key)
 } // namespace
 
 PartnersProfitLossController::PartnersProfitLossController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_entries(new PartnersProfitLossModel(this))
 {
 }
 
 void PartnersProfitLossController::onInit()
 {
-    fireAndForget(load());
+    start(false);
 }
 
-QCoro::Task<void> PartnersProfitLossController::load()
+QString PartnersProfitLossController::reportTitle() const
 {
-    QPointer<PartnersProfitLossController> self(this);
-    const LatestAnswer::Ticket ticket = m_load.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
+    return AppLocalizations::of().homePartnersPl();
+}
+
+QCoro::Task<ApiResult<QVariant>> PartnersProfitLossController::fetch()
+{
     const QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    auto request = repository->getRows(QStringLiteral("/reports/profit-division"), query);
-    ApiResult<QVariant> answer = co_await std::move(request);
-    if (!self || !m_load.isLatest(ticket))
-        co_return;
-    if (answer.isFailure()) {
-        m_error = answer.error().messageOr(QStringLiteral("Error"));
-        m_rows.clear();
-    } else {
-        m_rows = systemNormalizeMapList(std::move(answer.value()));
-    }
-    m_loading = false;
+    return getRows(QStringLiteral("/reports/profit-division"), query);
+}
+
+void PartnersProfitLossController::showAnswer(const QVariant &body)
+{
+    m_rows = systemNormalizeMapList(body);
     rebuildEntries();
-    emit changed();
+}
+
+void PartnersProfitLossController::showFailure()
+{
+    m_rows.clear();
+    rebuildEntries();
 }
 
 void PartnersProfitLossController::toggleExpand(qint64 key)
@@ -128,8 +127,14 @@ QCoro::Task<void> PartnersProfitLossController::viewDoc(QVariantMap row)
 
 QCoro::Task<void> PartnersProfitLossController::shareDoc(QVariantMap row, QList<QVariantMap> lines)
 {
+    QCoro::Task<void> run = runPrint([this, row, lines] { return writePrint(row, lines); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> PartnersProfitLossController::writePrint(QVariantMap row, QList<QVariantMap> lines)
+{
     const PrintTable table = docTable(row, lines, AppLocalizations::of());
-    auto print = PlScope::printTable(table.columns, table.rows, table.title);
+    auto print = ReportKit::printTable(table.columns, table.rows, table.title);
     co_await std::move(print);
 }
 

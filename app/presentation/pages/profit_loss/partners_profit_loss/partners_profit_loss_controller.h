@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
+#include "presentation/shared/report/report_controller.h"
 #include "presentation/pages/profit_loss/partners_profit_loss/partners_profit_loss_model.h"
 
 #include <QCoro/QCoroTask>
@@ -16,7 +15,7 @@ class AppLocalizations;
 // The profit division documents of the branch: each divides a profit among
 // the partners by percentage. Cards expand to the partners' shares; a
 // document's view brings the journal lines of its voucher and prints.
-class PartnersProfitLossController : public PageController
+class PartnersProfitLossController : public ReportController
 {
     Q_OBJECT
 public:
@@ -32,14 +31,11 @@ public:
 
     void onInit() override;
 
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
     const QList<QVariantMap> &rows() const { return m_rows; }
     const QSet<qint64> &expanded() const { return m_expanded; }
     PartnersProfitLossModel *entries() const { return m_entries; }
 
-    // Latest load wins.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     void toggleExpand(qint64 key);
     bool isExpanded(qint64 key) const { return m_expanded.contains(key); }
 
@@ -69,13 +65,17 @@ public:
 signals:
     void documentReady(const QVariantMap &row, const QList<QVariantMap> &lines);
 
+protected:
+    bool refreshesPeriod() const override { return false; }
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
+    QCoro::Task<void> writePrint(QVariantMap row, QList<QVariantMap> lines);
     void rebuildEntries();
 
     PartnersProfitLossModel *m_entries;
-    LatestAnswer m_load;
-    bool m_loading = false;
-    QString m_error;
     QList<QVariantMap> m_rows;
     QSet<qint64> m_expanded;
 };

@@ -122,7 +122,7 @@ void PartnersProfitLossPage::render()
     const int count = int(c->rows().size());
     m_frame->render(false, c->loading(), QString(), count);
     m_frame->countLabel()->setText(AppLocalizations::of().plRecordsCount(count));
-    ReportFrame::showListState(m_area, c->error(), c->loading(), count > 0);
+    ReportFrame::showListState(m_area, c->errorBody(), c->loading(), count > 0);
 }
 
 void PartnersProfitLossPage::tapEntry(int row)

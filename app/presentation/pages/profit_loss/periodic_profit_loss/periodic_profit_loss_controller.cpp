@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/profit_loss/profit_loss_routes.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -16,7 +16,7 @@
 #include <QPointer>
 
 PeriodicProfitLossController::PeriodicProfitLossController(const QString &groupingType, QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_grouping(groupingType)
     , m_records(new RowListModel<QVariantMap>(this))
 {
@@ -24,26 +24,8 @@ PeriodicProfitLossController::PeriodicProfitLossController(const QString &groupi
 
 void PeriodicProfitLossController::onInit()
 {
-    const auto [from, to] = PlScope::defaultDateRange(isMonthly() ? 60 : 2);
-    m_fromDate = from;
-    m_toDate = to;
-    fireAndForget(load());
-}
-
-void PeriodicProfitLossController::setFromDate(const QString &date)
-{
-    if (date == m_fromDate)
-        return;
-    m_fromDate = date;
-    emit changed();
-}
-
-void PeriodicProfitLossController::setToDate(const QString &date)
-{
-    if (date == m_toDate)
-        return;
-    m_toDate = date;
-    emit changed();
+    setDefaultRange(isMonthly() ? 60 : 2);
+    start(false);
 }
 
 void PeriodicProfitLossController::setIncludeSoldCurrenciesProfit(bool on)
@@ -66,42 +48,39 @@ bool PeriodicProfitLossController::detailsAllowed() const
 
 QVariantMap PeriodicProfitLossController::loadQuery() const
 {
-    PlQueryOptions options;
+    ReportQueryOptions options;
     options.includeSoldCurrenciesProfit = m_includeSold;
     options.groupingType = m_grouping;
-    return PlScope::commonQuery(m_fromDate, m_toDate, options);
+    return ReportKit::commonQuery(fromDate(), toDate(), options);
 }
 
-QCoro::Task<void> PeriodicProfitLossController::load()
+QString PeriodicProfitLossController::reportTitle() const
 {
-    QPointer<PeriodicProfitLossController> self(this);
-    if (!PlScope::ensureDateRange(m_fromDate, PlScope::locOrNull(), m_toDate, maxDays))
-        co_return;
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    QCoro::Task<qint64> period = PlScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request =
-        repository->get(QStringLiteral("/reports/profit-loss/periodic-report"), loadQuery());
-    ApiResult<QVariant> answer = co_await std::move(request);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    if (answer.isFailure()) {
-        m_error = answer.error().messageOr(QStringLiteral("Error"));
-        m_records->setRows({});
-    } else {
-        const QVariantMap body = repository->asMap(answer.value());
-        // Rows that read the same place may be other days now.
-        m_records->setRows({});
-        m_records->setRows(systemNormalizeMapList(body.value(QStringLiteral("records"))));
-    }
-    m_loading = false;
-    emit changed();
+    const AppLocalizations &t = AppLocalizations::of();
+    return isMonthly() ? t.homeMonthlyPl() : t.homeDailyPl();
+}
+
+bool PeriodicProfitLossController::readyToLoad()
+{
+    return ReportKit::ensureDateRange(fromDate(), ReportKit::locOrNull(), toDate(), maxDays);
+}
+
+QCoro::Task<ApiResult<QVariant>> PeriodicProfitLossController::fetch()
+{
+    return get(QStringLiteral("/reports/profit-loss/periodic-report"), loadQuery());
+}
+
+void PeriodicProfitLossController::showAnswer(const QVariant &answer)
+{
+    const QVariantMap body = ExchangeScope::system()->asMap(answer);
+    // Rows that read the same place may be other days now.
+    m_records->setRows({});
+    m_records->setRows(systemNormalizeMapList(body.value(QStringLiteral("records"))));
+}
+
+void PeriodicProfitLossController::showFailure()
+{
+    m_records->setRows({});
 }
 
 void PeriodicProfitLossController::openDetails(const QVariantMap &row)
@@ -165,7 +144,7 @@ double PeriodicProfitLossController::netTotal() const
 
 QString PeriodicProfitLossController::filterSummary(const AppLocalizations &loc) const
 {
-    QString summary = CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
+    QString summary = CalendarPrefs::displayApiDateRange(fromDate(), toDate());
     if (m_includeSold)
         summary += itemSeparator() + loc.plIncludeSold();
     return summary;

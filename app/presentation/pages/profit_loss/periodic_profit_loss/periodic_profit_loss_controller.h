@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
+#include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -13,7 +12,7 @@ class AppLocalizations;
 // Income, expenses and the net result per day or per month of a date range
 // (at most 400 days), with the range's sums; a row opens the overall report
 // for its day or month.
-class PeriodicProfitLossController : public PageController
+class PeriodicProfitLossController : public ReportController
 {
     Q_OBJECT
 public:
@@ -26,19 +25,12 @@ public:
 
     QString groupingType() const { return m_grouping; }
     bool isMonthly() const { return m_grouping == QLatin1String("monthly"); }
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     bool includeSoldCurrenciesProfit() const { return m_includeSold; }
     RowListModel<QVariantMap> *records() const { return m_records; }
 
-    void setFromDate(const QString &date);
-    void setToDate(const QString &date);
     void setIncludeSoldCurrenciesProfit(bool on);
 
-    // Runs one load; a newer one drops its answer.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     // Opens the overall report for the row's day or month, when allowed.
     void openDetails(const QVariantMap &row);
 
@@ -58,15 +50,16 @@ public:
     static double sectionAmount(const QVariantMap &row, const QString &key);
     static double netOf(const QVariantMap &row);
 
+protected:
+    bool readyToLoad() override;
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
     double sum(const std::function<double(const QVariantMap &)> &of) const;
 
     const QString m_grouping;
     RowListModel<QVariantMap> *m_records;
-    LatestAnswer m_loads;
-    bool m_loading = false;
-    QString m_error;
-    QString m_fromDate;
-    QString m_toDate;
     bool m_includeSold = true;
 };

@@ -104,7 +104,7 @@ void PeriodicProfitLossPage::render()
     const PeriodicProfitLossController *c = m_controller;
     const int count = int(c->records()->rows().size());
     m_frame->render(c->loading() && count == 0, c->loading(), c->filterSummary(AppLocalizations::of()), count);
-    ReportFrame::showListState(m_area, c->error(), c->loading(), count > 0);
+    ReportFrame::showListState(m_area, c->errorBody(), c->loading(), count > 0);
 
     QWidget *footer = nullptr;
     if (count > 0) {
@@ -122,7 +122,7 @@ void PeriodicProfitLossPage::render()
         chipBox->setContentsMargins(12, 6, 12, 6);
         chipBox->addWidget(plCountChip(t, count));
         row->addWidget(chip);
-        row->addWidget(plFooterTotals({{t.plIncome(), plMoney(income), plAmountColor(income)},
+        row->addWidget(reportFooterTotals({{t.plIncome(), plMoney(income), plAmountColor(income)},
                                        {t.plExpenses(), plMoney(expenses), plAmountColor(expenses)},
                                        {t.plNet(), plMoney(net), plAmountColor(net)}}),
                        1);

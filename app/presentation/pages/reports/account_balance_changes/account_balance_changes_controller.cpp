@@ -10,7 +10,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/money/money_text.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/widgets/amount_text.h"
@@ -23,31 +23,16 @@
 #include <cmath>
 
 AccountBalanceChangesController::AccountBalanceChangesController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_entries(new ReportEntriesModel(this))
 {
 }
 
 void AccountBalanceChangesController::onInit()
 {
-    m_fromDate = m_toDate = CalendarPrefs::toApiDate(RegisterController::today());
-    fireAndForget(bootstrap());
-}
-
-void AccountBalanceChangesController::setFromDate(const QString &date)
-{
-    if (date == m_fromDate)
-        return;
-    m_fromDate = date;
-    emit changed();
-}
-
-void AccountBalanceChangesController::setToDate(const QString &date)
-{
-    if (date == m_toDate)
-        return;
-    m_toDate = date;
-    emit changed();
+    const QString today = CalendarPrefs::toApiDate(RegisterController::today());
+    setDateRange(today, today);
+    start(true);
 }
 
 void AccountBalanceChangesController::setUseCurrency(bool on)
@@ -90,25 +75,16 @@ void AccountBalanceChangesController::setOnlyCustomers(bool on)
     emit changed();
 }
 
-QCoro::Task<void> AccountBalanceChangesController::bootstrap()
+QString AccountBalanceChangesController::reportTitle() const
 {
-    QPointer<AccountBalanceChangesController> self(this);
-    auto currencies = PlScope::loadCurrencies();
-    QList<DebtorsLookupItem> items = co_await std::move(currencies);
-    if (!self)
-        co_return;
-    m_currencies = std::move(items);
-    m_starting = false;
-    emit changed();
-    auto first = load();
-    co_await std::move(first);
+    return AppLocalizations::of().homeAccountBalanceChanges();
 }
 
 QVariantMap AccountBalanceChangesController::query() const
 {
     return {{QStringLiteral("branchId"), ExchangeScope::brid()},
-            {QStringLiteral("fromDate"), m_fromDate},
-            {QStringLiteral("toDate"), m_toDate},
+            {QStringLiteral("fromDate"), fromDate()},
+            {QStringLiteral("toDate"), toDate()},
             {QStringLiteral("withRealBalance"), m_withRealBalance},
             {QStringLiteral("name"), m_name.trimmed()},
             {QStringLiteral("currencyId"), m_useCurrency && m_currencyId ? *m_currencyId : qint64(0)},
@@ -117,38 +93,37 @@ QVariantMap AccountBalanceChangesController::query() const
 
 QString AccountBalanceChangesController::filterSummary() const
 {
-    QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate)};
+    QStringList parts{CalendarPrefs::displayApiDateRange(fromDate(), toDate())};
     if (!m_name.trimmed().isEmpty())
         parts << nameIsolate(m_name.trimmed());
     if (m_useCurrency && m_currencyId)
-        parts << PlScope::currencySymbol(m_currencies, *m_currencyId);
+        parts << ReportKit::currencySymbol(currencies(), *m_currencyId);
     return parts.join(itemSeparator());
 }
 
-QCoro::Task<void> AccountBalanceChangesController::load()
+bool AccountBalanceChangesController::readyToLoad()
 {
-    QPointer<AccountBalanceChangesController> self(this);
-    if (!PlScope::ensureDateRange(m_fromDate, PlScope::locOrNull(), m_toDate))
-        co_return;
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    m_loading = true;
-    m_error.clear();
+    return ReportKit::ensureDateRange(fromDate(), ReportKit::locOrNull(), toDate());
+}
+
+void AccountBalanceChangesController::loadStarting()
+{
     clearSelection();
-    emit changed();
-    const QVariantMap sent = query();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    auto request = repository->getRows(QStringLiteral("/reports/changed-accounts"), sent);
-    ApiResult<QVariant> answer = co_await std::move(request);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    if (answer.isFailure()) {
-        m_error = answer.error().messageOr(QStringLiteral("Error"));
-        showGroups({});
-    } else {
-        showGroups(groupRows(systemNormalizeMapList(std::move(answer.value())), m_status, m_withRealBalance));
-    }
-    m_loading = false;
-    emit changed();
+}
+
+QCoro::Task<ApiResult<QVariant>> AccountBalanceChangesController::fetch()
+{
+    return getRows(QStringLiteral("/reports/changed-accounts"), query());
+}
+
+void AccountBalanceChangesController::showAnswer(const QVariant &body)
+{
+    showGroups(groupRows(systemNormalizeMapList(body), m_status, m_withRealBalance));
+}
+
+void AccountBalanceChangesController::showFailure()
+{
+    showGroups({});
 }
 
 qint64 AccountBalanceChangesController::accountIdOf(const QVariantMap &row)
@@ -290,6 +265,12 @@ void AccountBalanceChangesController::openRowStatement(int group, int row)
 
 QCoro::Task<void> AccountBalanceChangesController::exportExcel()
 {
+    QCoro::Task<void> run = runExport([this] { return writeExport(); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> AccountBalanceChangesController::writeExport()
+{
     const AppLocalizations &t = AppLocalizations::of();
     if (!permissionAllows(QStringLiteral("accountBalanceChanges"), QStringLiteral("excel"))) {
         Utils::showSnackBar(t.dcAccessDenied(), SnackBarType::error);
@@ -299,7 +280,7 @@ QCoro::Task<void> AccountBalanceChangesController::exportExcel()
         Utils::showSnackBar(t.rptEmpty());
         co_return;
     }
-    auto download = PlScope::exportExcel(QStringLiteral("/exports/changed-accounts"),
+    auto download = ReportKit::exportExcel(QStringLiteral("/exports/changed-accounts"),
                                          QStringLiteral("account_balance_changes"), t, query());
     co_await std::move(download);
 }
@@ -350,12 +331,18 @@ QList<QStringList> AccountBalanceChangesController::printLines() const
 
 QCoro::Task<void> AccountBalanceChangesController::printShare()
 {
+    QCoro::Task<void> run = runPrint([this] { return writePrint(); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> AccountBalanceChangesController::writePrint()
+{
     const AppLocalizations &t = AppLocalizations::of();
     if (m_groups.isEmpty()) {
         Utils::showSnackBar(t.rptEmpty());
         co_return;
     }
     const QList<bool> numeric{false, false, false, false, true, true, true, true, false, false, false};
-    auto print = PlScope::printTable(printHeaders(), printLines(), t.homeAccountBalanceChanges(), numeric);
+    auto print = ReportKit::printTable(printHeaders(), printLines(), t.homeAccountBalanceChanges(), numeric);
     co_await std::move(print);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
+#include "presentation/shared/report/report_controller.h"
+
 #include "data/model/debtors_and_creditors/debtors_models.h"
 
 #include <QCoro/QCoroTask>
@@ -26,7 +26,7 @@ struct ChangedAccountsGroup
 // The accounts whose balance moved within a range, per currency: the server
 // picks the rows; the status filter, the grouping by account and the row
 // numbers are done here.
-class AccountBalanceChangesController : public PageController
+class AccountBalanceChangesController : public ReportController
 {
     Q_OBJECT
 public:
@@ -44,15 +44,9 @@ public:
 
     void onInit() override;
 
-    bool starting() const { return m_starting; }
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
     const QList<ChangedAccountsGroup> &groups() const { return m_groups; }
     int recordCount() const { return m_recordCount; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
     ReportEntriesModel *entries() const { return m_entries; }
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     bool useCurrency() const { return m_useCurrency; }
     std::optional<qint64> currencyId() const { return m_currencyId; }
     QString name() const { return m_name; }
@@ -66,17 +60,13 @@ public:
     qint64 selectedSubsidiaryId() const { return m_selectedSubsidiaryId; }
 
     // Filters that only store their value until the next load.
-    void setFromDate(const QString &date);
-    void setToDate(const QString &date);
     void setUseCurrency(bool on);
     void setCurrencyId(std::optional<qint64> id);
     void setName(const QString &name);
     void setWithRealBalance(bool on);
     void setOnlyCustomers(bool on);
 
-    QCoro::Task<void> bootstrap();
-    // A newer load drops the answer of an older one.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     QVariantMap query() const;
     QString filterSummary() const;
 
@@ -108,19 +98,22 @@ public:
     QStringList printHeaders() const;
     QList<QStringList> printLines() const;
 
+protected:
+    bool readyToLoad() override;
+    bool refreshesPeriod() const override { return false; }
+    void loadStarting() override;
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
+    QCoro::Task<void> writeExport();
+    QCoro::Task<void> writePrint();
     void showGroups(QList<ChangedAccountsGroup> groups);
 
     ReportEntriesModel *m_entries;
-    LatestAnswer m_loads;
-    bool m_starting = true;
-    bool m_loading = false;
-    QString m_error;
     QList<ChangedAccountsGroup> m_groups;
     int m_recordCount = 0;
-    QList<DebtorsLookupItem> m_currencies;
-    QString m_fromDate;
-    QString m_toDate;
     bool m_useCurrency = false;
     std::optional<qint64> m_currencyId;
     QString m_name;

@@ -231,7 +231,7 @@ void AccountBalanceChangesPage::render()
     m_realBalance->setOn(c->withRealBalance());
     m_onlyCustomers->setOn(c->onlyCustomers());
     m_cards->reformat();
-    ReportFrame::showListState(m_area, c->error(), c->loading(), !c->groups().isEmpty());
+    ReportFrame::showListState(m_area, c->errorBody(), c->loading(), !c->groups().isEmpty());
 }
 
 QWidget *AccountBalanceChangesPage::buildFilters()

@@ -7,7 +7,7 @@
 #include "presentation/pages/reports/balance_sheet/balance_sheet_model.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -17,7 +17,7 @@
 #include <cmath>
 
 BalanceSheetController::BalanceSheetController(bool detailed, QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_detailed(detailed)
     , m_entries(new BalanceSheetModel(this))
 {
@@ -25,26 +25,8 @@ BalanceSheetController::BalanceSheetController(bool detailed, QObject *parent)
 
 void BalanceSheetController::onInit()
 {
-    const QPair<QString, QString> range = PlScope::defaultDateRange(30);
-    m_fromDate = range.first;
-    m_toDate = range.second;
-    fireAndForget(bootstrap());
-}
-
-void BalanceSheetController::setFromDate(const QString &date)
-{
-    if (date == m_fromDate)
-        return;
-    m_fromDate = date;
-    emit changed();
-}
-
-void BalanceSheetController::setToDate(const QString &date)
-{
-    if (date == m_toDate)
-        return;
-    m_toDate = date;
-    emit changed();
+    setDefaultRange(30);
+    start(true);
 }
 
 void BalanceSheetController::setShowAllCurrencies(bool on)
@@ -67,79 +49,70 @@ QCoro::Task<void> BalanceSheetController::setTargetCurrency(qint64 id)
     co_await std::move(loading);
 }
 
-QCoro::Task<void> BalanceSheetController::bootstrap()
+QString BalanceSheetController::reportTitle() const
 {
-    QPointer<BalanceSheetController> self(this);
-    m_starting = true;
-    emit changed();
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = PlScope::loadCurrencies();
-    QList<DebtorsLookupItem> items = co_await std::move(currencies);
-    if (!self)
-        co_return;
-    m_currencies = std::move(items);
-    m_shownCurrencies.reset();
-    ++m_revision;
-    if (const std::optional<qint64> base = PlScope::baseCurrencyId())
-        m_targetCurrencyId = *base;
-    else if (!m_currencies.isEmpty())
-        m_targetCurrencyId = m_currencies.first().id;
-    m_starting = false;
-    emit changed();
-    QCoro::Task<void> first = load();
-    co_await std::move(first);
+    const AppLocalizations &t = AppLocalizations::of();
+    return m_detailed ? t.homeDetailedBalanceSheet() : t.homeBalanceSheet();
 }
 
-QCoro::Task<void> BalanceSheetController::load()
+void BalanceSheetController::currenciesLoaded()
 {
-    QPointer<BalanceSheetController> self(this);
-    if (!PlScope::ensureDateRange(m_fromDate, PlScope::locOrNull(), m_toDate))
-        co_return;
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    QCoro::Task<qint64> period = PlScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    m_shownCurrencies.reset();
+    ++m_revision;
+    if (const std::optional<qint64> base = ReportKit::baseCurrencyId())
+        m_targetCurrencyId = *base;
+    else if (!currencies().isEmpty())
+        m_targetCurrencyId = currencies().first().id;
+}
+
+bool BalanceSheetController::readyToLoad()
+{
+    return ReportKit::ensureDateRange(fromDate(), ReportKit::locOrNull(), toDate());
+}
+
+QCoro::Task<ApiResult<QVariant>> BalanceSheetController::fetch()
+{
     const QString path = m_detailed ? QStringLiteral("/reports/balance-sheets/subsidiary")
                                     : QStringLiteral("/reports/balance-sheets");
-    QCoro::Task<ApiResult<QVariant>> request = repository->getRows(path, query());
-    ApiResult<QVariant> answer = co_await std::move(request);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    if (answer.isFailure()) {
-        m_error = answer.error().messageOr(QStringLiteral("Error"));
-        m_groups.clear();
-        m_shownCurrencies.reset();
-    } else {
-        m_groups = systemNormalizeMapList(std::move(answer.value()));
-        m_shownCurrencies.reset();
-        m_expandMode = 0;
-        ++m_generation;
-        m_opened.clear();
-    }
-    m_loading = false;
+    return getRows(path, query());
+}
+
+void BalanceSheetController::showAnswer(const QVariant &body)
+{
+    m_groups = systemNormalizeMapList(body);
+    m_shownCurrencies.reset();
+    m_expandMode = 0;
+    ++m_generation;
+    m_opened.clear();
     rebuildEntries(true);
-    emit changed();
+}
+
+void BalanceSheetController::showFailure()
+{
+    m_groups.clear();
+    m_shownCurrencies.reset();
+    rebuildEntries(true);
 }
 
 QVariantMap BalanceSheetController::query() const
 {
     return {{QStringLiteral("branchId"), ExchangeScope::brid()},
-            {QStringLiteral("periodId"), PlScope::periodId()},
-            {QStringLiteral("fromDate"), m_fromDate},
-            {QStringLiteral("toDate"), m_toDate},
+            {QStringLiteral("periodId"), ReportKit::periodId()},
+            {QStringLiteral("fromDate"), fromDate()},
+            {QStringLiteral("toDate"), toDate()},
             {QStringLiteral("targetCurrencyId"), m_targetCurrencyId}};
 }
 
 QCoro::Task<void> BalanceSheetController::exportExcel()
 {
+    QCoro::Task<void> run = runExport([this] { return writeExport(); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> BalanceSheetController::writeExport()
+{
     QPointer<BalanceSheetController> self(this);
     const AppLocalizations &t = AppLocalizations::of();
-    if (m_exporting)
-        co_return;
     const QString resource = m_detailed ? QStringLiteral("detailedBalanceSheet") : QStringLiteral("balanceSheet");
     if (!permissionAllows(resource, QStringLiteral("excel"))) {
         Utils::showSnackBar(t.dcAccessDenied(), SnackBarType::error);
@@ -149,31 +122,17 @@ QCoro::Task<void> BalanceSheetController::exportExcel()
         Utils::showSnackBar(t.rptEmpty());
         co_return;
     }
-    m_exporting = true;
-    emit changed();
-    bool failed = false;
-    try {
-        QCoro::Task<qint64> period = PlScope::refreshPeriodId();
-        co_await std::move(period);
-        if (self) {
-            QVariantMap exportQuery = query();
-            exportQuery.insert(QStringLiteral("format"), 0);
-            const QString path = m_detailed ? QStringLiteral("/exports/balance-sheets/subsidiary")
-                                            : QStringLiteral("/exports/balance-sheets");
-            const QString prefix = m_detailed ? QStringLiteral("detailed_balance_sheet") : QStringLiteral("balance_sheet");
-            QCoro::Task<void> download = PlScope::exportExcel(path, prefix, t, std::move(exportQuery));
-            co_await std::move(download);
-        }
-    } catch (...) {
-        failed = true;
-    }
-    // A failed export ends here: told, never handed on.
-    if (failed)
-        Utils::showSnackBar(t.dcExportFailed(), SnackBarType::error);
+    QCoro::Task<qint64> period = ReportKit::refreshPeriodId();
+    co_await std::move(period);
     if (!self)
         co_return;
-    m_exporting = false;
-    emit changed();
+    QVariantMap exportQuery = query();
+    exportQuery.insert(QStringLiteral("format"), 0);
+    const QString path = m_detailed ? QStringLiteral("/exports/balance-sheets/subsidiary")
+                                    : QStringLiteral("/exports/balance-sheets");
+    const QString prefix = m_detailed ? QStringLiteral("detailed_balance_sheet") : QStringLiteral("balance_sheet");
+    QCoro::Task<void> download = ReportKit::exportExcel(path, prefix, t, std::move(exportQuery));
+    co_await std::move(download);
 }
 
 QList<QVariantMap> BalanceSheetController::ledgersOf(const QVariantMap &group)
@@ -295,10 +254,10 @@ bool BalanceSheetController::hasNonZeroBalance(qint64 currencyId) const
 QList<DebtorsLookupItem> BalanceSheetController::filteredCurrencies() const
 {
     if (m_showAllCurrencies)
-        return m_currencies;
+        return currencies();
     if (!m_shownCurrencies) {
         QList<DebtorsLookupItem> shown;
-        for (const DebtorsLookupItem &currency : m_currencies) {
+        for (const DebtorsLookupItem &currency : currencies()) {
             if (hasNonZeroBalance(currency.id))
                 shown << currency;
         }
@@ -310,7 +269,7 @@ QList<DebtorsLookupItem> BalanceSheetController::filteredCurrencies() const
 QString BalanceSheetController::targetSymbol() const
 {
     if (m_targetCurrencyId != 0)
-        return PlScope::currencySymbol(m_currencies, m_targetCurrencyId);
+        return ReportKit::currencySymbol(currencies(), m_targetCurrencyId);
     return CustomersScope::baseCurrencySymbol();
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
-#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/report/report_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -19,7 +17,7 @@ class BalanceSheetModel;
 // the server into the target currency and its balance in each currency,
 // the groups' totals and the grand total, summed here from the server's
 // figures. The client never converts a currency itself.
-class BalanceSheetController : public PageController
+class BalanceSheetController : public ReportController
 {
     Q_OBJECT
 public:
@@ -31,17 +29,9 @@ public:
     void onInit() override;
 
     bool detailed() const { return m_detailed; }
-    // The currencies before the first load.
-    bool starting() const { return m_starting; }
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
     const QList<QVariantMap> &groups() const { return m_groups; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     qint64 targetCurrencyId() const { return m_targetCurrencyId; }
     bool showAllCurrencies() const { return m_showAllCurrencies; }
-    bool exporting() const { return m_exporting; }
     int expandMode() const { return m_expandMode; }
     int generation() const { return m_generation; }
     // The lines as listed: the open groups with their accounts.
@@ -51,15 +41,11 @@ public:
     // group opened, the currencies shown).
     int revision() const { return m_revision; }
 
-    void setFromDate(const QString &date);
-    void setToDate(const QString &date);
     void setShowAllCurrencies(bool on);
     // Another currency loads at once; the selected one does nothing.
     QCoro::Task<void> setTargetCurrency(qint64 id);
 
-    QCoro::Task<void> bootstrap();
-    // Only the answer of the latest load is applied.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     // A failure is told in a snack bar and goes no further.
     QCoro::Task<void> exportExcel();
 
@@ -94,24 +80,24 @@ public:
     void expandAll();
     void collapseAll();
 
+protected:
+    bool readyToLoad() override;
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+    void currenciesLoaded() override;
+
 private:
+    QCoro::Task<void> writeExport();
     void rebuildEntries(bool fresh);
 
     bool m_detailed;
     BalanceSheetModel *m_entries;
-    LatestAnswer m_loads;
-    bool m_starting = false;
-    bool m_loading = false;
-    QString m_error;
     QList<QVariantMap> m_groups;
-    QList<DebtorsLookupItem> m_currencies;
-    QString m_fromDate;
-    QString m_toDate;
     qint64 m_targetCurrencyId = 0;
     bool m_showAllCurrencies = false;
     // The currencies shown, worked out once per answer or switch: every card reads them.
     mutable std::optional<QList<DebtorsLookupItem>> m_shownCurrencies;
-    bool m_exporting = false;
     int m_expandMode = 0;
     int m_generation = 0;
     QHash<QString, bool> m_opened;

@@ -274,12 +274,12 @@ void BalanceSheetPage::render()
         if (QAbstractButton *button = m_export->button())
             button->setIcon(AppIcons::icon(c->exporting() ? QStringLiteral("hourglass_empty") : QStringLiteral("download")));
     }
-    QList<PlTotalItem> totals;
+    QList<ReportTotalItem> totals;
     if (any) {
         const double grand = c->grandTotal();
-        totals << PlTotalItem{t.rptGrandTotal() + QStringLiteral(" (") + c->targetSymbol() + QLatin1Char(')'),
+        totals << ReportTotalItem{t.rptGrandTotal() + QStringLiteral(" (") + c->targetSymbol() + QLatin1Char(')'),
                               plMoney(grand), reportToneColor(reportAmountTone(grand))};
     }
     m_frame->setTotals(totals);
-    ReportFrame::showListState(m_area, c->error(), c->loading(), any);
+    ReportFrame::showListState(m_area, c->errorBody(), c->loading(), any);
 }

@@ -7,7 +7,7 @@
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -18,14 +18,14 @@
 #include <cmath>
 
 CapitalController::CapitalController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_visible(new RowListModel<QVariantMap>(this))
 {
 }
 
 void CapitalController::onInit()
 {
-    fireAndForget(load());
+    start(false);
 }
 
 void CapitalController::setSearch(const QString &text)
@@ -55,50 +55,46 @@ void CapitalController::toggleSearch()
     emit changed();
 }
 
-QCoro::Task<void> CapitalController::load()
+QString CapitalController::reportTitle() const
 {
-    QPointer<CapitalController> self(this);
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    QCoro::Task<qint64> period = PlScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    const std::optional<qint64> base = PlScope::baseCurrencyId();
+    return AppLocalizations::of().rptCapitalStatement();
+}
+
+QCoro::Task<ApiResult<QVariant>> CapitalController::fetch()
+{
+    const std::optional<qint64> base = ReportKit::baseCurrencyId();
     if (!base || *base < 1) {
-        const AppLocalizations *loc = PlScope::locOrNull();
-        m_error = loc ? loc->rptCapitalBaseMissing() : QStringLiteral("Base currency is not set");
-        m_rows.clear();
-        m_visible->setRows({});
-        m_loading = false;
-        emit changed();
-        co_return;
+        const AppLocalizations *loc = ReportKit::locOrNull();
+        const QString missing = loc ? loc->rptCapitalBaseMissing() : QStringLiteral("Base currency is not set");
+        co_return ApiResult<QVariant>::failure(ErrorResponse::withMessage(missing));
     }
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->getRows(QStringLiteral("/reports/ledgers/details"), query());
-    ApiResult<QVariant> answer = co_await std::move(request);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    if (answer.isFailure()) {
-        m_error = answer.error().messageOr(QStringLiteral("Error"));
-        m_rows.clear();
-    } else {
-        m_rows = systemNormalizeMapList(std::move(answer.value()));
-    }
+    QCoro::Task<ApiResult<QVariant>> request = getRows(QStringLiteral("/reports/ledgers/details"), query());
+    co_return co_await std::move(request);
+}
+
+void CapitalController::showAnswer(const QVariant &body)
+{
+    showRows(systemNormalizeMapList(body));
+}
+
+void CapitalController::showFailure()
+{
+    showRows({});
+}
+
+void CapitalController::showRows(QList<QVariantMap> rows)
+{
+    m_rows = std::move(rows);
     // Rows that read the same may be other accounts now.
     m_visible->setRows({});
     refreshVisible();
-    m_loading = false;
-    emit changed();
 }
 
 QVariantMap CapitalController::query() const
 {
     return {{QStringLiteral("branchId"), ExchangeScope::brid()},
-            {QStringLiteral("periodId"), PlScope::periodId()},
-            {QStringLiteral("currencyIds"), PlScope::baseCurrencyId().value_or(0)},
+            {QStringLiteral("periodId"), ReportKit::periodId()},
+            {QStringLiteral("currencyIds"), ReportKit::baseCurrencyId().value_or(0)},
             {QStringLiteral("ledgerIds"), QStringLiteral("51,52,53,54")},
             {QStringLiteral("subsidiaryIds"), QStringLiteral("1,2,3,4,5,6,7,8,9,10")}};
 }
@@ -206,9 +202,15 @@ QList<QStringList> CapitalController::printLines() const
 
 QCoro::Task<void> CapitalController::printShare()
 {
+    QCoro::Task<void> run = runPrint([this] { return writePrint(); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> CapitalController::writePrint()
+{
     if (m_visible->rows().isEmpty() || !permissionAllows(QStringLiteral("capital"), QStringLiteral("print")))
         co_return;
-    QCoro::Task<void> print = PlScope::printTable(printColumns(), printLines(), AppLocalizations::of().rptCapitalStatement(),
+    QCoro::Task<void> print = ReportKit::printTable(printColumns(), printLines(), AppLocalizations::of().rptCapitalStatement(),
                                                   {false, false, true});
     co_await std::move(print);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
+#include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -13,7 +12,7 @@
 // The capital accounts of the branch (ledgers 51 to 54, subsidiaries 1 to
 // 10) with their balances in the base currency: searched, filtered and
 // totalled here; shared as text and printed by the server.
-class CapitalController : public PageController
+class CapitalController : public ReportController
 {
     Q_OBJECT
 public:
@@ -21,8 +20,6 @@ public:
 
     void onInit() override;
 
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
     const QList<QVariantMap> &rows() const { return m_rows; }
     QString search() const { return m_search; }
     bool hideZero() const { return m_hideZero; }
@@ -35,8 +32,7 @@ public:
     // Closing the search empties it.
     void toggleSearch();
 
-    // Only the answer of the latest load is applied.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     QCoro::Task<void> shareSummary();
     // Needs the print right on the capital report.
     QCoro::Task<void> printShare();
@@ -54,13 +50,17 @@ public:
     QStringList printColumns() const;
     QList<QStringList> printLines() const;
 
+protected:
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
+    QCoro::Task<void> writePrint();
+    void showRows(QList<QVariantMap> rows);
     void refreshVisible();
 
     RowListModel<QVariantMap> *m_visible;
-    LatestAnswer m_loads;
-    bool m_loading = false;
-    QString m_error;
     QList<QVariantMap> m_rows;
     QString m_search;
     bool m_hideZero = false;

@@ -148,15 +148,15 @@ void CapitalPage::render()
         m_searchBox->setText(c->search());
     m_searchToggle->setIcon(AppIcons::icon(searching ? QStringLiteral("search_off") : QStringLiteral("search"),
                                            AppColors::white));
-    QList<PlTotalItem> totals;
+    QList<ReportTotalItem> totals;
     if (shown > 0) {
         const double total = c->total();
-        totals << PlTotalItem{t.rptTotalCapital() + QStringLiteral(" (") + CapitalController::baseSymbol()
+        totals << ReportTotalItem{t.rptTotalCapital() + QStringLiteral(" (") + CapitalController::baseSymbol()
                                   + QLatin1Char(')'),
                               plMoney(total), reportToneColor(reportAmountTone(total))};
     }
     m_frame->setTotals(totals);
-    ReportFrame::showListState(m_area, c->error(), c->loading(), shown > 0);
+    ReportFrame::showListState(m_area, c->errorBody(), c->loading(), shown > 0);
 }
 
 QWidget *CapitalPage::buildFilters()

@@ -8,7 +8,7 @@
 #include "presentation/pages/reports/common/report_values.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/money/money_text.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/utils.h"
@@ -19,7 +19,7 @@
 #include <cmath>
 
 DailyReceiptsPaymentsController::DailyReceiptsPaymentsController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_shown(new RowListModel<QVariantMap>(this))
 {
 }
@@ -56,7 +56,7 @@ QString DailyReceiptsPaymentsController::typeLabel(const QString &type)
 void DailyReceiptsPaymentsController::onInit()
 {
     m_date = CalendarPrefs::toApiDate(RegisterController::today());
-    fireAndForget(bootstrap());
+    start(true);
 }
 
 void DailyReceiptsPaymentsController::setDate(const QString &date)
@@ -104,25 +104,16 @@ void DailyReceiptsPaymentsController::setTabIndex(int index)
     emit changed();
 }
 
-QCoro::Task<void> DailyReceiptsPaymentsController::bootstrap()
+QString DailyReceiptsPaymentsController::reportTitle() const
 {
-    QPointer<DailyReceiptsPaymentsController> self(this);
-    auto currencies = PlScope::loadCurrencies();
-    QList<DebtorsLookupItem> items = co_await std::move(currencies);
-    if (!self)
-        co_return;
-    m_currencies = std::move(items);
-    m_starting = false;
-    emit changed();
-    auto first = load();
-    co_await std::move(first);
+    return AppLocalizations::of().homeDailyReceiptsPayments();
 }
 
 QVariantMap DailyReceiptsPaymentsController::query() const
 {
     QVariantMap query{{QStringLiteral("date"), m_date},
                       {QStringLiteral("branchId"), ExchangeScope::brid()},
-                      {QStringLiteral("periodId"), PlScope::periodId()},
+                      {QStringLiteral("periodId"), ReportKit::periodId()},
                       {QStringLiteral("receiveTypes"), m_receiveTypes.join(u',')},
                       {QStringLiteral("payTypes"), m_payTypes.join(u',')}};
     if (!m_allCurrencies && m_currencyId)
@@ -132,7 +123,7 @@ QVariantMap DailyReceiptsPaymentsController::query() const
 
 bool DailyReceiptsPaymentsController::validate() const
 {
-    const AppLocalizations *t = PlScope::locOrNull();
+    const AppLocalizations *t = ReportKit::locOrNull();
     if (!m_allCurrencies && !m_currencyId) {
         if (t)
             Utils::showSnackBar(t->rptSelectCurrency(), SnackBarType::error);
@@ -146,43 +137,32 @@ bool DailyReceiptsPaymentsController::validate() const
     return true;
 }
 
-QCoro::Task<void> DailyReceiptsPaymentsController::load()
+QCoro::Task<ApiResult<QVariant>> DailyReceiptsPaymentsController::fetch()
 {
-    QPointer<DailyReceiptsPaymentsController> self(this);
-    if (!validate())
-        co_return;
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    auto period = PlScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    const QVariantMap sent = query();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    auto request = repository->getRows(QStringLiteral("/reports/treasuries/daily"), sent);
-    ApiResult<QVariant> answer = co_await std::move(request);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
+    return getRows(QStringLiteral("/reports/treasuries/daily"), query());
+}
+
+void DailyReceiptsPaymentsController::showAnswer(const QVariant &body)
+{
     m_receipts.clear();
     m_payments.clear();
-    if (answer.isFailure()) {
-        m_error = answer.error().messageOr(QStringLiteral("Error"));
-    } else {
-        const QStringList receive = receiveValues();
-        const QStringList pay = payValues();
-        for (QVariantMap &row : systemNormalizeMapList(std::move(answer.value()))) {
-            const QString type = systemStr(row.value(QStringLiteral("reportType")));
-            if (receive.contains(type))
-                m_receipts.append(std::move(row));
-            else if (pay.contains(type))
-                m_payments.append(std::move(row));
-        }
+    const QStringList receive = receiveValues();
+    const QStringList pay = payValues();
+    for (QVariantMap &row : systemNormalizeMapList(body)) {
+        const QString type = systemStr(row.value(QStringLiteral("reportType")));
+        if (receive.contains(type))
+            m_receipts.append(std::move(row));
+        else if (pay.contains(type))
+            m_payments.append(std::move(row));
     }
     showRows();
-    m_loading = false;
-    emit changed();
+}
+
+void DailyReceiptsPaymentsController::showFailure()
+{
+    m_receipts.clear();
+    m_payments.clear();
+    showRows();
 }
 
 QList<DailyCurrencyTotal> DailyReceiptsPaymentsController::groupByCurrency(const QList<QVariantMap> &rows)
@@ -203,7 +183,7 @@ QList<DailyCurrencyTotal> DailyReceiptsPaymentsController::groupByCurrency(const
 
 QString DailyReceiptsPaymentsController::currencyLabel(qint64 id) const
 {
-    return PlScope::currencySymbol(m_currencies, id);
+    return ReportKit::currencySymbol(currencies(), id);
 }
 
 QString DailyReceiptsPaymentsController::filterSummary() const
@@ -231,17 +211,23 @@ void DailyReceiptsPaymentsController::resetFilters()
 
 QCoro::Task<void> DailyReceiptsPaymentsController::exportExcel(QString side)
 {
+    QCoro::Task<void> run = runExport([this, side] { return writeExport(side); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> DailyReceiptsPaymentsController::writeExport(QString side)
+{
     QPointer<DailyReceiptsPaymentsController> self(this);
     if (!validate())
         co_return;
-    auto period = PlScope::refreshPeriodId();
+    auto period = ReportKit::refreshPeriodId();
     co_await std::move(period);
     if (!self)
         co_return;
     QVariantMap sent = query();
     sent.insert(QStringLiteral("format"), 0);
     sent.insert(QStringLiteral("side"), side);
-    auto download = PlScope::exportExcel(QStringLiteral("/exports/treasuries/daily"),
+    auto download = ReportKit::exportExcel(QStringLiteral("/exports/treasuries/daily"),
                                          QStringLiteral("daily_") + side + u'_' + m_date, AppLocalizations::of(),
                                          sent);
     co_await std::move(download);
@@ -280,10 +266,16 @@ QList<QStringList> DailyReceiptsPaymentsController::printLines() const
 
 QCoro::Task<void> DailyReceiptsPaymentsController::printShare()
 {
+    QCoro::Task<void> run = runPrint([this] { return writePrint(); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> DailyReceiptsPaymentsController::writePrint()
+{
     const QList<QStringList> lines = printLines();
     if (lines.isEmpty())
         co_return;
     const QList<bool> numeric{false, false, false, false, true, false, false, false, false};
-    auto print = PlScope::printTable(printHeaders(), lines, AppLocalizations::of().homeDailyReceiptsPayments(), numeric);
+    auto print = ReportKit::printTable(printHeaders(), lines, AppLocalizations::of().homeDailyReceiptsPayments(), numeric);
     co_await std::move(print);
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
-#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -25,7 +23,7 @@ struct DailyCurrencyTotal
 // The money received and paid out on one day, in cash, through banks and by
 // cheque: both sides come from one request and are split here, totalled per
 // currency, printed as one table and exported side by side.
-class DailyReceiptsPaymentsController : public PageController
+class DailyReceiptsPaymentsController : public ReportController
 {
     Q_OBJECT
 public:
@@ -41,12 +39,8 @@ public:
     // "Cash", "Bank" or "Cheque" by the value's ending; else the value.
     static QString typeLabel(const QString &type);
 
-    bool starting() const { return m_starting; }
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
     const QList<QVariantMap> &receipts() const { return m_receipts; }
     const QList<QVariantMap> &payments() const { return m_payments; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
     QString date() const { return m_date; }
     bool allCurrencies() const { return m_allCurrencies; }
     std::optional<qint64> currencyId() const { return m_currencyId; }
@@ -64,9 +58,7 @@ public:
     void setTypeChosen(const QString &type, bool chosen);
     void setTabIndex(int index);
 
-    QCoro::Task<void> bootstrap();
-    // A newer load drops the answer of an older one.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     QVariantMap query() const;
     // Says why the filters cannot be sent.
     bool validate() const;
@@ -84,17 +76,20 @@ public:
     QStringList printHeaders() const;
     QList<QStringList> printLines() const;
 
+protected:
+    bool readyToLoad() override { return validate(); }
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
+    QCoro::Task<void> writeExport(QString side);
+    QCoro::Task<void> writePrint();
     void showRows();
 
     RowListModel<QVariantMap> *m_shown;
-    LatestAnswer m_loads;
-    bool m_starting = true;
-    bool m_loading = false;
-    QString m_error;
     QList<QVariantMap> m_receipts;
     QList<QVariantMap> m_payments;
-    QList<DebtorsLookupItem> m_currencies;
     QString m_date;
     bool m_allCurrencies = true;
     std::optional<qint64> m_currencyId;

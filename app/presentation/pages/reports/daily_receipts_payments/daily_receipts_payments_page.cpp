@@ -186,7 +186,7 @@ void DailyReceiptsPaymentsPage::render()
         ButtonText::literal(t.rptPayments() + QStringLiteral(" (") + wholeNumberText(c->payments().size()) + u')'));
     m_cards->reformat();
     const bool hasRows = !c->receipts().isEmpty() || !c->payments().isEmpty();
-    ReportFrame::showListState(m_area, hasRows ? QString() : c->error(), c->loading(), !c->shownRows().isEmpty());
+    ReportFrame::showListState(m_area, hasRows ? QString() : c->errorBody(), c->loading(), !c->shownRows().isEmpty());
 
     // The pills of the side's totals, in currency order.
     while (m_totalsRow->count() > 1) {

@@ -12,7 +12,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/money/money_text.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -23,7 +23,7 @@
 #include <cmath>
 
 IncomeExpenseController::IncomeExpenseController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_entries(new ReportEntriesModel(this))
 {
 }
@@ -31,9 +31,8 @@ IncomeExpenseController::IncomeExpenseController(QObject *parent)
 void IncomeExpenseController::onInit()
 {
     const QDate today = RegisterController::today();
-    m_fromDate = CalendarPrefs::toApiDate(QDate(today.year(), today.month(), 1));
-    m_toDate = CalendarPrefs::toApiDate(today);
-    fireAndForget(bootstrap());
+    setDateRange(CalendarPrefs::toApiDate(QDate(today.year(), today.month(), 1)), CalendarPrefs::toApiDate(today));
+    start(true);
 }
 
 void IncomeExpenseController::setUseDateRange(bool on)
@@ -41,22 +40,6 @@ void IncomeExpenseController::setUseDateRange(bool on)
     if (on == m_useDateRange)
         return;
     m_useDateRange = on;
-    emit changed();
-}
-
-void IncomeExpenseController::setFromDate(const QString &date)
-{
-    if (date == m_fromDate)
-        return;
-    m_fromDate = date;
-    emit changed();
-}
-
-void IncomeExpenseController::setToDate(const QString &date)
-{
-    if (date == m_toDate)
-        return;
-    m_toDate = date;
     emit changed();
 }
 
@@ -95,25 +78,16 @@ QCoro::Task<void> IncomeExpenseController::chooseReportType(const QString &type)
     co_await std::move(reload);
 }
 
-QCoro::Task<void> IncomeExpenseController::bootstrap()
+QString IncomeExpenseController::reportTitle() const
 {
-    QPointer<IncomeExpenseController> self(this);
-    auto currencies = PlScope::loadCurrencies();
-    QList<DebtorsLookupItem> items = co_await std::move(currencies);
-    if (!self)
-        co_return;
-    m_currencies = std::move(items);
-    m_starting = false;
-    emit changed();
-    auto first = load();
-    co_await std::move(first);
+    return AppLocalizations::of().homeIncomeExpense();
 }
 
 QVariantMap IncomeExpenseController::query() const
 {
     QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
-                      {QStringLiteral("fromDate"), m_useDateRange ? m_fromDate : QString()},
-                      {QStringLiteral("toDate"), m_useDateRange ? m_toDate : QString()},
+                      {QStringLiteral("fromDate"), m_useDateRange ? fromDate() : QString()},
+                      {QStringLiteral("toDate"), m_useDateRange ? toDate() : QString()},
                       {QStringLiteral("reportType"), m_reportType}};
     if (m_useCurrency && m_currencyId)
         query.insert(QStringLiteral("currencyId"), *m_currencyId);
@@ -125,141 +99,71 @@ QString IncomeExpenseController::filterSummary() const
     const AppLocalizations &t = AppLocalizations::of();
     QStringList parts{m_reportType == QLatin1String("income") ? t.rptIncome() : t.bkExpense()};
     if (m_useDateRange) {
-        parts << CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
+        parts << CalendarPrefs::displayApiDateRange(fromDate(), toDate());
     }
     if (m_useCurrency && m_currencyId)
-        parts << PlScope::currencySymbol(m_currencies, *m_currencyId);
+        parts << ReportKit::currencySymbol(currencies(), *m_currencyId);
     return parts.join(itemSeparator());
 }
 
-QCoro::Task<void> IncomeExpenseController::load()
+bool IncomeExpenseController::readyToLoad()
 {
-    QPointer<IncomeExpenseController> self(this);
-    if (m_useDateRange && !PlScope::ensureDateRange(m_fromDate, PlScope::locOrNull(), m_toDate))
-        co_return;
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
+    return !m_useDateRange || ReportKit::ensureDateRange(fromDate(), ReportKit::locOrNull(), toDate());
+}
+
+QCoro::Task<ApiResult<QVariant>> IncomeExpenseController::fetch()
+{
     const QVariantMap sent = query();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    auto summaryRequest = repository->get(QStringLiteral("/reports/income-expenses"), sent);
-    ApiResult<QVariant> summary = co_await std::move(summaryRequest);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    auto detailsRequest = repository->getRows(QStringLiteral("/reports/income-expenses/details"), sent);
-    ApiResult<QVariant> details = co_await std::move(detailsRequest);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    if (summary.isFailure()) {
-        m_error = summary.error().messageOr(QStringLiteral("Error"));
+    QCoro::Task<ApiResult<QVariant>> summaryRequest = get(QStringLiteral("/reports/income-expenses"), sent);
+    const ApiResult<QVariant> summary = co_await std::move(summaryRequest);
+    QCoro::Task<ApiResult<QVariant>> detailsRequest = getRows(QStringLiteral("/reports/income-expenses/details"), sent);
+    const ApiResult<QVariant> details = co_await std::move(detailsRequest);
+    co_return QVariant(QVariantMap{{QStringLiteral("summary"), partOf(summary)}, {QStringLiteral("details"), partOf(details)}});
+}
+
+void IncomeExpenseController::showAnswer(const QVariant &body)
+{
+    const QVariantMap parts = body.toMap();
+    // A failed summary is the page's failure; failed details only leave none.
+    const Part summary = readPart(parts.value(QStringLiteral("summary")));
+    if (!summary.ok) {
+        setPartError(summary.message);
         m_summaries.clear();
     } else {
-        const QVariantMap body = repository->asMap(summary.value());
+        const QVariantMap read = ExchangeScope::system()->asMap(summary.body);
         QList<IncomeExpenseGroup> groups;
-        for (const QVariantMap &group : systemNormalizeMapList(body.value(QStringLiteral("currencySummaries")))) {
-            IncomeExpenseGroup read;
-            read.currencyName = systemStr(group.value(QStringLiteral("currencyName")));
-            read.items = systemNormalizeMapList(group.value(QStringLiteral("items")));
-            groups.append(std::move(read));
+        for (const QVariantMap &group : systemNormalizeMapList(read.value(QStringLiteral("currencySummaries")))) {
+            IncomeExpenseGroup one;
+            one.currencyName = systemStr(group.value(QStringLiteral("currencyName")));
+            one.items = systemNormalizeMapList(group.value(QStringLiteral("items")));
+            groups.append(std::move(one));
         }
         m_summaries = std::move(groups);
     }
-    if (details.isFailure())
-        m_details.clear();
+    const Part details = readPart(parts.value(QStringLiteral("details")));
+    if (details.ok)
+        m_details = systemNormalizeMapList(details.body);
     else
-        m_details = systemNormalizeMapList(std::move(details.value()));
+        m_details.clear();
     m_selectedAccountId.reset();
     m_selectedKey.reset();
     showEntries();
-    m_loading = false;
-    emit changed();
 }
 
-void IncomeExpenseController::showEntries()
+void IncomeExpenseController::showFailure()
 {
-    QList<ReportEntry> entries;
-    if (m_tabIndex == detailsTab) {
-        for (int r = 0; r < m_details.size(); ++r)
-            entries.append({ReportEntry::Kind::record, -1, r});
-    } else {
-        for (int g = 0; g < m_summaries.size(); ++g) {
-            entries.append({ReportEntry::Kind::header, g});
-            for (int i = 0; i < m_summaries.at(g).items.size(); ++i)
-                entries.append({ReportEntry::Kind::record, g, i});
-            entries.append({ReportEntry::Kind::total, g});
-        }
-    }
-    m_entries->replace(std::move(entries));
-}
-
-void IncomeExpenseController::clearSelection()
-{
+    m_summaries.clear();
+    m_details.clear();
     m_selectedAccountId.reset();
     m_selectedKey.reset();
-    emit changed();
-}
-
-void IncomeExpenseController::selectAccount(qint64 accountId, const QString &key)
-{
-    if (m_selectedKey == key) {
-        clearSelection();
-        return;
-    }
-    m_selectedAccountId = accountId;
-    m_selectedKey = key;
-    emit changed();
-}
-
-int IncomeExpenseController::rowCount() const
-{
-    if (m_tabIndex == detailsTab)
-        return int(m_details.size());
-    int count = 0;
-    for (const IncomeExpenseGroup &group : m_summaries)
-        count += int(group.items.size());
-    return count;
-}
-
-double IncomeExpenseController::groupTotal(const IncomeExpenseGroup &group, const QString &key)
-{
-    double sum = 0;
-    for (const QVariantMap &item : group.items)
-        sum += ReportValues::number(item.value(key));
-    return sum;
-}
-
-double IncomeExpenseController::total(const QString &key) const
-{
-    double sum = 0;
-    for (const IncomeExpenseGroup &group : m_summaries)
-        sum += groupTotal(group, key);
-    return sum;
-}
-
-double IncomeExpenseController::detailsTotal(const QString &key) const
-{
-    double sum = 0;
-    for (const QVariantMap &row : m_details)
-        sum += ReportValues::number(row.value(key));
-    return sum;
-}
-
-QPair<QDate, QDate> IncomeExpenseController::monthFrom(const QString &fromDate, int delta, const QDate &today)
-{
-    QDate reference = QDate::fromString(fromDate, QStringLiteral("yyyy-MM-dd"));
-    if (!reference.isValid())
-        reference = today;
-    const QDate start = QDate(reference.year(), reference.month(), 1).addMonths(delta);
-    return {start, start.addMonths(1).addDays(-1)};
+    showEntries();
 }
 
 QCoro::Task<void> IncomeExpenseController::shiftMonth(int delta)
 {
-    const auto [start, end] = monthFrom(m_fromDate, delta, RegisterController::today());
+    const auto [first, last] = monthFrom(fromDate(), delta, RegisterController::today());
     m_useDateRange = true;
-    m_fromDate = CalendarPrefs::toApiDate(start);
-    m_toDate = CalendarPrefs::toApiDate(end);
+    setDateRange(CalendarPrefs::toApiDate(first), CalendarPrefs::toApiDate(last));
     emit changed();
     auto reload = load();
     co_await std::move(reload);
@@ -325,21 +229,18 @@ void IncomeExpenseController::openManualRates()
 
 QCoro::Task<void> IncomeExpenseController::exportExcel()
 {
-    if (m_exporting)
-        co_return;
-    QPointer<IncomeExpenseController> self(this);
-    m_exporting = true;
-    emit changed();
+    QCoro::Task<void> run = runExport([this] { return writeExport(); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> IncomeExpenseController::writeExport()
+{
     QVariantMap sent = query();
     sent.insert(QStringLiteral("format"), 0);
     const QString path = m_tabIndex == detailsTab ? QStringLiteral("/exports/income-expenses/details")
                                                   : QStringLiteral("/exports/income-expenses");
-    auto download = PlScope::exportExcel(path, QStringLiteral("income_expense"), AppLocalizations::of(), sent);
+    auto download = ReportKit::exportExcel(path, QStringLiteral("income_expense"), AppLocalizations::of(), sent);
     co_await std::move(download);
-    if (!self)
-        co_return;
-    m_exporting = false;
-    emit changed();
 }
 
 QStringList IncomeExpenseController::printHeaders() const
@@ -391,12 +292,18 @@ QList<QStringList> IncomeExpenseController::printLines() const
 
 QCoro::Task<void> IncomeExpenseController::printShare()
 {
+    QCoro::Task<void> run = runPrint([this] { return writePrint(); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> IncomeExpenseController::writePrint()
+{
     const QList<QStringList> lines = printLines();
     if (lines.isEmpty())
         co_return;
     const QList<bool> numeric = m_tabIndex == detailsTab
                                     ? QList<bool>{false, false, false, true, true, false, false, false}
                                     : QList<bool>{false, false, false, true, true, true, true, true};
-    auto print = PlScope::printTable(printHeaders(), lines, AppLocalizations::of().homeIncomeExpense(), numeric);
+    auto print = ReportKit::printTable(printHeaders(), lines, AppLocalizations::of().homeIncomeExpense(), numeric);
     co_await std::move(print);
 }

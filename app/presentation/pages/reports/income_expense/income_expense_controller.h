@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
-#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/report/report_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -25,7 +23,7 @@ struct IncomeExpenseGroup
 // The income or the expense accounts of a range: the summary per currency
 // and the postings, two requests one after the other; selection, month
 // steps, the statement, prints and exports of the visible tab.
-class IncomeExpenseController : public PageController
+class IncomeExpenseController : public ReportController
 {
     Q_OBJECT
 public:
@@ -36,27 +34,18 @@ public:
 
     void onInit() override;
 
-    bool starting() const { return m_starting; }
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
     const QList<IncomeExpenseGroup> &summaries() const { return m_summaries; }
     const QList<QVariantMap> &details() const { return m_details; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
     ReportEntriesModel *entries() const { return m_entries; }
     QString reportType() const { return m_reportType; }
     bool useDateRange() const { return m_useDateRange; }
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     bool useCurrency() const { return m_useCurrency; }
     std::optional<qint64> currencyId() const { return m_currencyId; }
-    bool exporting() const { return m_exporting; }
     int tabIndex() const { return m_tabIndex; }
     std::optional<qint64> selectedAccountId() const { return m_selectedAccountId; }
     std::optional<QString> selectedKey() const { return m_selectedKey; }
 
     void setUseDateRange(bool on);
-    void setFromDate(const QString &date);
-    void setToDate(const QString &date);
     void setUseCurrency(bool on);
     void setCurrencyId(std::optional<qint64> id);
     // The visible tab; the selection goes with the old one.
@@ -64,9 +53,7 @@ public:
     // "expense" or "income", then a load (also for the type already shown).
     QCoro::Task<void> chooseReportType(const QString &type);
 
-    QCoro::Task<void> bootstrap();
-    // A newer load drops the answers of an older one.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     QVariantMap query() const;
     QString filterSummary() const;
 
@@ -93,24 +80,25 @@ public:
     QStringList printHeaders() const;
     QList<QStringList> printLines() const;
 
+protected:
+    bool readyToLoad() override;
+    bool refreshesPeriod() const override { return false; }
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+
 private:
+    QCoro::Task<void> writeExport();
+    QCoro::Task<void> writePrint();
     void showEntries();
 
     ReportEntriesModel *m_entries;
-    LatestAnswer m_loads;
-    bool m_starting = true;
-    bool m_loading = false;
-    QString m_error;
     QList<IncomeExpenseGroup> m_summaries;
     QList<QVariantMap> m_details;
-    QList<DebtorsLookupItem> m_currencies;
     QString m_reportType = QStringLiteral("expense");
     bool m_useDateRange = true;
-    QString m_fromDate;
-    QString m_toDate;
     bool m_useCurrency = false;
     std::optional<qint64> m_currencyId;
-    bool m_exporting = false;
     int m_tabIndex = summaryTab;
     std::optional<qint64> m_selectedAccountId;
     std::optional<QString> m_selectedKey;

@@ -275,9 +275,9 @@ void IncomeExpensePage::render()
     const bool details = c->tabIndex() == IncomeExpenseController::detailsTab;
     const bool hasRows = details ? !c->details().isEmpty() : !c->summaries().isEmpty();
     // A failed summary shows on the summary tab; the postings tab is only empty.
-    ReportFrame::showListState(m_area, details ? QString() : c->error(), c->loading(), hasRows);
+    ReportFrame::showListState(m_area, details ? QString() : c->errorBody(), c->loading(), hasRows);
 
-    QList<PlTotalItem> totals;
+    QList<ReportTotalItem> totals;
     if (details) {
         totals = {{t.dcDebit(), plMoney(c->detailsTotal(QStringLiteral("debit"))), kIeDebit},
                   {t.dcCredit(), plMoney(c->detailsTotal(QStringLiteral("credit"))), kIeCredit}};
@@ -289,7 +289,7 @@ void IncomeExpensePage::render()
     }
     if (m_footer)
         m_footer->deleteLater();
-    m_footer = hasRows ? plFooterTotals(totals) : nullptr;
+    m_footer = hasRows ? reportFooterTotals(totals) : nullptr;
     if (m_footer) {
         m_footer->setObjectName(QStringLiteral("ieFooterTotals"));
         m_footerSlot->addWidget(m_footer);

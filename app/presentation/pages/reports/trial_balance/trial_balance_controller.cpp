@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -17,17 +17,15 @@
 #include <cmath>
 
 TrialBalanceController::TrialBalanceController(QObject *parent)
-    : PageController(parent)
+    : ReportController(parent)
     , m_visible(new RowListModel<QVariantMap>(this))
 {
 }
 
 void TrialBalanceController::onInit()
 {
-    const QPair<QString, QString> range = PlScope::defaultDateRange(30);
-    m_fromDate = range.first;
-    m_toDate = range.second;
-    fireAndForget(bootstrap());
+    setDefaultRange(30);
+    start(true);
 }
 
 void TrialBalanceController::setCurrencyId(std::optional<qint64> id)
@@ -51,22 +49,6 @@ void TrialBalanceController::setUseDateRange(bool on)
     if (on == m_useDateRange)
         return;
     m_useDateRange = on;
-    emit changed();
-}
-
-void TrialBalanceController::setFromDate(const QString &date)
-{
-    if (date == m_fromDate)
-        return;
-    m_fromDate = date;
-    emit changed();
-}
-
-void TrialBalanceController::setToDate(const QString &date)
-{
-    if (date == m_toDate)
-        return;
-    m_toDate = date;
     emit changed();
 }
 
@@ -105,61 +87,45 @@ void TrialBalanceController::toggleHideZero(bool on)
     emit changed();
 }
 
-QCoro::Task<void> TrialBalanceController::bootstrap()
+QString TrialBalanceController::reportTitle() const
 {
-    QPointer<TrialBalanceController> self(this);
-    m_starting = true;
-    emit changed();
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = PlScope::loadCurrencies();
-    QList<DebtorsLookupItem> items = co_await std::move(currencies);
-    if (!self)
-        co_return;
-    m_currencies = std::move(items);
-    if (const std::optional<qint64> base = PlScope::baseCurrencyId())
-        m_currencyId = base;
-    else if (!m_currencies.isEmpty())
-        m_currencyId = m_currencies.first().id;
-    m_starting = false;
-    emit changed();
-    QCoro::Task<void> first = load();
-    co_await std::move(first);
+    return AppLocalizations::of().homeTrialBalance();
 }
 
-QCoro::Task<void> TrialBalanceController::load()
+void TrialBalanceController::currenciesLoaded()
 {
-    QPointer<TrialBalanceController> self(this);
-    const AppLocalizations *loc = PlScope::locOrNull();
+    if (const std::optional<qint64> base = ReportKit::baseCurrencyId())
+        m_currencyId = base;
+    else if (!currencies().isEmpty())
+        m_currencyId = currencies().first().id;
+}
+
+bool TrialBalanceController::readyToLoad()
+{
+    const AppLocalizations *loc = ReportKit::locOrNull();
     if (!m_currencyId) {
-        m_error.clear();
+        clearError();
         showRows({});
         emit changed();
         Utils::showSnackBar(loc ? loc->rptSelectCurrency() : QStringLiteral("Select currency"));
-        co_return;
+        return false;
     }
-    if (m_useDateRange && !PlScope::ensureDateRange(m_fromDate, loc, m_toDate))
-        co_return;
-    const LatestAnswer::Ticket ticket = m_loads.next();
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    QCoro::Task<qint64> period = PlScope::refreshPeriodId();
-    co_await std::move(period);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request =
-        repository->getRows(QStringLiteral("/reports/balance-sheets/trial"), query());
-    ApiResult<QVariant> answer = co_await std::move(request);
-    if (!self || !m_loads.isLatest(ticket))
-        co_return;
-    if (answer.isFailure()) {
-        m_error = answer.error().messageOr(QStringLiteral("Error"));
-        showRows({});
-    } else {
-        showRows(systemNormalizeMapList(std::move(answer.value())));
-    }
-    m_loading = false;
-    emit changed();
+    return !m_useDateRange || ReportKit::ensureDateRange(fromDate(), loc, toDate());
+}
+
+QCoro::Task<ApiResult<QVariant>> TrialBalanceController::fetch()
+{
+    return getRows(QStringLiteral("/reports/balance-sheets/trial"), query());
+}
+
+void TrialBalanceController::showAnswer(const QVariant &body)
+{
+    showRows(systemNormalizeMapList(body));
+}
+
+void TrialBalanceController::showFailure()
+{
+    showRows({});
 }
 
 void TrialBalanceController::showRows(QList<QVariantMap> rows)
@@ -178,10 +144,10 @@ void TrialBalanceController::refreshVisible()
 QVariantMap TrialBalanceController::query() const
 {
     QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
-                      {QStringLiteral("periodId"), PlScope::periodId()}};
+                      {QStringLiteral("periodId"), ReportKit::periodId()}};
     if (m_useDateRange) {
-        query.insert(QStringLiteral("fromDate"), m_fromDate);
-        query.insert(QStringLiteral("toDate"), m_toDate);
+        query.insert(QStringLiteral("fromDate"), fromDate());
+        query.insert(QStringLiteral("toDate"), toDate());
     }
     query.insert(QStringLiteral("currencyIds"), m_currencyId.value_or(0));
     query.insert(QStringLiteral("accountLevel"), m_accountLevel);
@@ -249,7 +215,7 @@ double TrialBalanceController::creditBalanceOf(double balance)
 
 QString TrialBalanceController::currencySymbol(qint64 id) const
 {
-    return PlScope::currencySymbol(m_currencies, id);
+    return ReportKit::currencySymbol(currencies(), id);
 }
 
 QList<QVariantMap> TrialBalanceController::visibleRows() const
@@ -303,7 +269,7 @@ QString TrialBalanceController::filterSummary() const
     parts << (m_currencyId ? currencySymbol(*m_currencyId) : t.rptSelectCurrency());
     parts << levelLabel(t, m_accountLevel);
     if (m_useDateRange)
-        parts << CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate);
+        parts << CalendarPrefs::displayApiDateRange(fromDate(), toDate());
     if (m_onlyCustomers)
         parts << t.rptOnlyCustomers();
     if (m_hideZero)
@@ -341,6 +307,12 @@ QList<QStringList> TrialBalanceController::printLines() const
 
 QCoro::Task<void> TrialBalanceController::exportExcel()
 {
+    QCoro::Task<void> run = runExport([this] { return writeExport(); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> TrialBalanceController::writeExport()
+{
     QPointer<TrialBalanceController> self(this);
     const AppLocalizations &t = AppLocalizations::of();
     if (!permissionAllows(QStringLiteral("trialBalance"), QStringLiteral("excel"))) {
@@ -355,25 +327,31 @@ QCoro::Task<void> TrialBalanceController::exportExcel()
         Utils::showSnackBar(t.rptEmpty());
         co_return;
     }
-    QCoro::Task<qint64> period = PlScope::refreshPeriodId();
+    QCoro::Task<qint64> period = ReportKit::refreshPeriodId();
     co_await std::move(period);
     if (!self)
         co_return;
     QVariantMap exportQuery = query();
     exportQuery.insert(QStringLiteral("format"), 0);
-    QCoro::Task<void> download = PlScope::exportExcel(QStringLiteral("/exports/balance-sheets/trial"),
+    QCoro::Task<void> download = ReportKit::exportExcel(QStringLiteral("/exports/balance-sheets/trial"),
                                                       QStringLiteral("trial_balance"), t, std::move(exportQuery));
     co_await std::move(download);
 }
 
 QCoro::Task<void> TrialBalanceController::printShare()
 {
+    QCoro::Task<void> run = runPrint([this] { return writePrint(); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> TrialBalanceController::writePrint()
+{
     const AppLocalizations &t = AppLocalizations::of();
     if (m_visible->rows().isEmpty()) {
         Utils::showSnackBar(t.rptEmpty());
         co_return;
     }
-    QCoro::Task<void> print = PlScope::printTable(printColumns(), printLines(), t.homeTrialBalance(),
+    QCoro::Task<void> print = ReportKit::printTable(printColumns(), printLines(), t.homeTrialBalance(),
                                                   printNumericColumns());
     co_await std::move(print);
 }

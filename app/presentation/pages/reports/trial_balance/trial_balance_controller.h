@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/async/latest_answer.h"
-#include "core/navigation/page_controller.h"
-#include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -19,7 +17,7 @@ class AppLocalizations;
 // its debit and credit turnover and its closing balance split into a debit
 // and a credit balance. The server computes the rows; zero balances are
 // hidden and the totals summed here.
-class TrialBalanceController : public PageController
+class TrialBalanceController : public ReportController
 {
     Q_OBJECT
 public:
@@ -35,20 +33,13 @@ public:
 
     void onInit() override;
 
-    // The currencies before the first load.
-    bool starting() const { return m_starting; }
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
     const QList<QVariantMap> &rows() const { return m_rows; }
     // The rows shown, in the server's order, as a model for the list.
     RowListModel<QVariantMap> *visibleModel() const { return m_visible; }
     QList<QVariantMap> visibleRows() const;
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
     std::optional<qint64> currencyId() const { return m_currencyId; }
     QString accountLevel() const { return m_accountLevel; }
     bool useDateRange() const { return m_useDateRange; }
-    QString fromDate() const { return m_fromDate; }
-    QString toDate() const { return m_toDate; }
     bool onlyCustomers() const { return m_onlyCustomers; }
     bool hideZero() const { return m_hideZero; }
 
@@ -56,8 +47,6 @@ public:
     void setCurrencyId(std::optional<qint64> id);
     void setAccountLevel(const QString &level);
     void setUseDateRange(bool on);
-    void setFromDate(const QString &date);
-    void setToDate(const QString &date);
     void setOnlyCustomers(bool on);
     // The level bar: another level loads at once, the same one does nothing.
     QCoro::Task<void> setLevel(QString level);
@@ -65,9 +54,7 @@ public:
     // Filters the shown rows again; never asks the server.
     void toggleHideZero(bool on);
 
-    QCoro::Task<void> bootstrap();
-    // Only the answer of the latest load is applied.
-    QCoro::Task<void> load();
+    QString reportTitle() const override;
     QCoro::Task<void> exportExcel();
     QCoro::Task<void> printShare();
 
@@ -91,22 +78,24 @@ public:
     QList<QStringList> printLines() const;
     static QList<bool> printNumericColumns();
 
+protected:
+    bool readyToLoad() override;
+    QCoro::Task<ApiResult<QVariant>> fetch() override;
+    void showAnswer(const QVariant &body) override;
+    void showFailure() override;
+    void currenciesLoaded() override;
+
 private:
+    QCoro::Task<void> writeExport();
+    QCoro::Task<void> writePrint();
     void showRows(QList<QVariantMap> rows);
     void refreshVisible();
 
     RowListModel<QVariantMap> *m_visible;
-    LatestAnswer m_loads;
-    bool m_starting = false;
-    bool m_loading = false;
-    QString m_error;
     QList<QVariantMap> m_rows;
-    QList<DebtorsLookupItem> m_currencies;
     std::optional<qint64> m_currencyId;
     QString m_accountLevel = QStringLiteral("ledger");
     bool m_useDateRange = false;
-    QString m_fromDate;
-    QString m_toDate;
     bool m_onlyCustomers = false;
     bool m_hideZero = false;
 };

@@ -130,17 +130,17 @@ void TrialBalancePage::render()
         m_currencyCount = int(c->currencies().size());
         m_cards->reformat();
     }
-    QList<PlTotalItem> totals;
+    QList<ReportTotalItem> totals;
     if (shown > 0) {
         const QColor debit = reportToneColor(CardTone::negative);
         const QColor credit = reportToneColor(CardTone::positive);
-        totals = {PlTotalItem{t.rptDebitTurnover(), plMoney(c->totalDebit()), debit},
-                  PlTotalItem{t.rptCreditTurnover(), plMoney(c->totalCredit()), credit},
-                  PlTotalItem{t.rptDebitBalanceLabel(), plMoney(c->totalDebitBalance()), debit},
-                  PlTotalItem{t.rptCreditBalanceLabel(), plMoney(c->totalCreditBalance()), credit}};
+        totals = {ReportTotalItem{t.rptDebitTurnover(), plMoney(c->totalDebit()), debit},
+                  ReportTotalItem{t.rptCreditTurnover(), plMoney(c->totalCredit()), credit},
+                  ReportTotalItem{t.rptDebitBalanceLabel(), plMoney(c->totalDebitBalance()), debit},
+                  ReportTotalItem{t.rptCreditBalanceLabel(), plMoney(c->totalCreditBalance()), credit}};
     }
     m_frame->setTotals(totals);
-    ReportFrame::showListState(m_area, c->error(), c->loading(), shown > 0);
+    ReportFrame::showListState(m_area, c->errorBody(), c->loading(), shown > 0);
 }
 
 QWidget *TrialBalancePage::buildFilters()

@@ -11,7 +11,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -721,7 +721,7 @@ QCoro::Task<void> AccountStatementController::printShare()
     QList<bool> numeric;
     for (const QString &column : columns)
         numeric << (column == t.dcDebit() || column == t.dcCredit());
-    QCoro::Task<void> print = PlScope::printTable(columns, rows, printTitle(t), numeric,
+    QCoro::Task<void> print = ReportKit::printTable(columns, rows, printTitle(t), numeric,
                                                   QStringLiteral("account_statement"));
     co_await std::move(print);
 }
@@ -737,7 +737,7 @@ QCoro::Task<void> AccountStatementController::openVoucher(int line)
     }
     QPointer<AccountStatementController> self(this);
     const StatementLine &chosen = m_lines.at(line);
-    QCoro::Task<bool> open = PlScope::openVoucherByRegType(chosen.regSanad(), chosen.regType());
+    QCoro::Task<bool> open = ReportKit::openVoucherByRegType(chosen.regSanad(), chosen.regType());
     const bool opened = co_await std::move(open);
     if (!self)
         co_return;

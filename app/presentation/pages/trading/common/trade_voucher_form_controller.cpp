@@ -2,7 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/utils.h"
 
 VoucherFormKind tradeVoucherKind(int regType, const QString &resource, const QString &collection,
@@ -134,6 +134,6 @@ QCoro::Task<void> TradeVoucherFormController::printVoucher()
     const QString title = printTitle() + QStringLiteral(" - ") + QString::number(*id());
     const QStringList columns = printColumns();
     const QList<QStringList> rows{printRow()};
-    QCoro::Task<void> printing = runPrint([title, columns, rows] { return PlScope::printTable(columns, rows, title); });
+    QCoro::Task<void> printing = runPrint([title, columns, rows] { return ReportKit::printTable(columns, rows, title); });
     co_await std::move(printing);
 }

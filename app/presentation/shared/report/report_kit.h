@@ -15,7 +15,7 @@ class AppLocalizations;
 class CurrentPeriodCache;
 
 // What a report adds to the common query; each key goes only when given.
-struct PlQueryOptions
+struct ReportQueryOptions
 {
     std::optional<qint64> baseCurrencyId;
     std::optional<bool> includeSoldCurrenciesProfit;
@@ -26,10 +26,10 @@ struct PlQueryOptions
 // The report kit: the reports' own cache of the current period id, date
 // ranges, the currency lookup, the base currency, exports and prints of a
 // report, and the one table from a voucher type code to its page.
-class PlScope
+class ReportKit
 {
 public:
-    PlScope() = delete;
+    ReportKit() = delete;
 
     // A voucher type with a page: who may open it ("menu") and where.
     struct VoucherPage
@@ -61,7 +61,7 @@ public:
     // "periodId" (the cached id, 1 without one), "fromDate" and "toDate" as
     // given, then the options that are given. The flag goes as the text
     // "true" or "false". Refresh the period cache just before.
-    static QVariantMap commonQuery(const QString &from, const QString &to, const PlQueryOptions &options = {});
+    static QVariantMap commonQuery(const QString &from, const QString &to, const ReportQueryOptions &options = {});
 
     // "/currencies" asked anew: "symbol", else "name", as the label.
     static QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();

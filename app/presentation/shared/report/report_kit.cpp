@@ -1,4 +1,4 @@
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 
 #include "core/async/async_bell.h"
 #include "core/calendar/calendar_prefs.h"
@@ -22,46 +22,46 @@
 #include <QCoroSignal>
 #include <QDateTime>
 
-const AppLocalizations *PlScope::locOrNull()
+const AppLocalizations *ReportKit::locOrNull()
 {
     if (!Router::instance().currentPage())
         return nullptr;
     return &AppLocalizations::of();
 }
 
-CurrentPeriodCache &PlScope::periodCache()
+CurrentPeriodCache &ReportKit::periodCache()
 {
     static CurrentPeriodCache cache;
     return cache;
 }
 
-QCoro::Task<qint64> PlScope::refreshPeriodId()
+QCoro::Task<qint64> ReportKit::refreshPeriodId()
 {
     return periodCache().refresh();
 }
 
-QCoro::Task<qint64> PlScope::resolvePeriodId()
+QCoro::Task<qint64> ReportKit::resolvePeriodId()
 {
     return periodCache().resolve();
 }
 
-qint64 PlScope::periodId()
+qint64 ReportKit::periodId()
 {
     return periodCache().idOrDefault();
 }
 
-std::optional<qint64> PlScope::cachedPeriodId()
+std::optional<qint64> ReportKit::cachedPeriodId()
 {
     return periodCache().cached();
 }
 
-QPair<QString, QString> PlScope::defaultDateRange(int days)
+QPair<QString, QString> ReportKit::defaultDateRange(int days)
 {
     const QDateTime now = QDateTime::currentDateTime();
     return {CalendarPrefs::toApiDate(now.addSecs(-qint64(days) * 24 * 3600)), CalendarPrefs::toApiDate(now)};
 }
 
-bool PlScope::ensureDateRange(const QString &from, const AppLocalizations *loc, const QString &to,
+bool ReportKit::ensureDateRange(const QString &from, const AppLocalizations *loc, const QString &to,
                               std::optional<int> maxDays)
 {
     const auto start = CalendarPrefs::parseApiDate(from);
@@ -83,7 +83,7 @@ bool PlScope::ensureDateRange(const QString &from, const AppLocalizations *loc, 
     return false;
 }
 
-QVariantMap PlScope::commonQuery(const QString &from, const QString &to, const PlQueryOptions &options)
+QVariantMap ReportKit::commonQuery(const QString &from, const QString &to, const ReportQueryOptions &options)
 {
     QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
                       {QStringLiteral("periodId"), periodId()},
@@ -102,7 +102,7 @@ QVariantMap PlScope::commonQuery(const QString &from, const QString &to, const P
     return query;
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> PlScope::loadCurrencies()
+QCoro::Task<QList<DebtorsLookupItem>> ReportKit::loadCurrencies()
 {
     return systemLoadLookups(QStringLiteral("/currencies"), [](const QVariantMap &row) {
         DebtorsLookupItem item;
@@ -113,18 +113,18 @@ QCoro::Task<QList<DebtorsLookupItem>> PlScope::loadCurrencies()
     });
 }
 
-std::optional<DebtorsLookupItem> PlScope::findLookup(const QList<DebtorsLookupItem> &items,
+std::optional<DebtorsLookupItem> ReportKit::findLookup(const QList<DebtorsLookupItem> &items,
                                                      std::optional<qint64> id)
 {
     return DebtorsScope::findLookup(items, id);
 }
 
-QString PlScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 id)
+QString ReportKit::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 id)
 {
     return lookupCurrencySymbol(currencies, id, true);
 }
 
-std::optional<qint64> PlScope::baseCurrencyId()
+std::optional<qint64> ReportKit::baseCurrencyId()
 {
     if (!getIt.isRegistered<PermissionService>())
         return std::nullopt;
@@ -135,14 +135,14 @@ std::optional<qint64> PlScope::baseCurrencyId()
     return systemInt(systemFirstPresent(*permissions->profile->baseCurrency, keys));
 }
 
-QCoro::Task<void> PlScope::exportExcel(QString path, QString filePrefix, const AppLocalizations &loc,
+QCoro::Task<void> ReportKit::exportExcel(QString path, QString filePrefix, const AppLocalizations &loc,
                                        QVariantMap query)
 {
     const QString extension = QStringLiteral("xlsx");
     co_await Utils::shareExport(co_await DownloadManager::downloadGetBlob(path, filePrefix, extension, query), loc);
 }
 
-QCoro::Task<void> PlScope::printTable(QStringList columns, QList<QStringList> rows, QString title,
+QCoro::Task<void> ReportKit::printTable(QStringList columns, QList<QStringList> rows, QString title,
                                       QList<bool> numericColumns, QString filePrefix)
 {
     if (rows.isEmpty())
@@ -171,7 +171,7 @@ QCoro::Task<void> PlScope::printTable(QStringList columns, QList<QStringList> ro
         co_await DebtorsScope::sharePrintTable(columns, rows, title);
 }
 
-QString PlScope::printLanguage(const QString &localeCode)
+QString ReportKit::printLanguage(const QString &localeCode)
 {
     static const QStringList served{QStringLiteral("en"), QStringLiteral("fa"), QStringLiteral("ar"),
                                     QStringLiteral("cn"), QStringLiteral("tr")};
@@ -179,7 +179,7 @@ QString PlScope::printLanguage(const QString &localeCode)
     return served.contains(code) ? code : QStringLiteral("en");
 }
 
-QVariantMap PlScope::printBody(const QStringList &columns, const QList<QStringList> &rows, const QString &title,
+QVariantMap ReportKit::printBody(const QStringList &columns, const QList<QStringList> &rows, const QString &title,
                                const QList<bool> &numericColumns, const QString &lang)
 {
     QVariantList printedRows;
@@ -207,7 +207,7 @@ QVariantMap PlScope::printBody(const QStringList &columns, const QList<QStringLi
     };
 }
 
-const QList<PlScope::VoucherPage> &PlScope::voucherPages()
+const QList<ReportKit::VoucherPage> &ReportKit::voucherPages()
 {
     static const QList<VoucherPage> pages = [] {
         QList<VoucherPage> all;
@@ -218,7 +218,7 @@ const QList<PlScope::VoucherPage> &PlScope::voucherPages()
     return pages;
 }
 
-std::optional<PlScope::VoucherPage> PlScope::voucherPage(int regType)
+std::optional<ReportKit::VoucherPage> ReportKit::voucherPage(int regType)
 {
     for (const VoucherPage &page : voucherPages()) {
         if (page.regType == regType)
@@ -227,7 +227,7 @@ std::optional<PlScope::VoucherPage> PlScope::voucherPage(int regType)
     return std::nullopt;
 }
 
-QCoro::Task<bool> PlScope::openVoucherByRegType(qint64 number, int regType)
+QCoro::Task<bool> ReportKit::openVoucherByRegType(qint64 number, int regType)
 {
     const auto page = voucherPage(regType);
     if (number <= 0 || !page)

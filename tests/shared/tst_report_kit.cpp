@@ -19,8 +19,9 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/pl_card.h"
 #include "presentation/shared/profit_loss/pl_kv_line.h"
-#include "presentation/shared/profit_loss/pl_scope.h"
+#include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
+#include "presentation/shared/report/report_totals.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
@@ -60,7 +61,7 @@ public:
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(FakeReply)
 
-class TstPlScope : public QObject
+class TstReportKit : public QObject
 {
     Q_OBJECT
 private slots:
@@ -104,7 +105,7 @@ private:
     QWidget root;
 };
 
-void TstPlScope::initTestCase()
+void TstReportKit::initTestCase()
 {
     // A zone with clock changes, for the date-range counts.
     qputenv("TZ", "Europe/Berlin");
@@ -117,7 +118,7 @@ void TstPlScope::initTestCase()
     root.show();
 }
 
-void TstPlScope::init()
+void TstReportKit::init()
 {
     app->server.reset();
     app->signIn();
@@ -126,13 +127,13 @@ void TstPlScope::init()
     getIt.get<PermissionService>()->clear();
 }
 
-void TstPlScope::cleanup()
+void TstReportKit::cleanup()
 {
     Router::instance().clear();
     ControllerRegistry::instance().releaseAll();
 }
 
-void TstPlScope::ensureDateRange_data()
+void TstReportKit::ensureDateRange_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
@@ -161,7 +162,7 @@ void TstPlScope::ensureDateRange_data()
                                            << true << "";
 }
 
-void TstPlScope::ensureDateRange()
+void TstReportKit::ensureDateRange()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -171,7 +172,7 @@ void TstPlScope::ensureDateRange()
     QFETCH(QString, snack);
     const AppLocalizations &loc = AppLocalizations::of();
     const QStringList before = shownSnacks();
-    QCOMPARE(PlScope::ensureDateRange(from, withLoc ? &loc : nullptr, to, maxDays), expected);
+    QCOMPARE(ReportKit::ensureDateRange(from, withLoc ? &loc : nullptr, to, maxDays), expected);
     // A snack shows from the event loop's next turn.
     QCoreApplication::processEvents();
     const QStringList after = shownSnacks();
@@ -183,39 +184,39 @@ void TstPlScope::ensureDateRange()
     }
 }
 
-void TstPlScope::defaultDateRange()
+void TstReportKit::defaultDateRange()
 {
     const QString today = CalendarPrefs::toApiDate(QDate::currentDate());
-    QCOMPARE(PlScope::defaultDateRange(0), qMakePair(today, today));
-    const auto week = PlScope::defaultDateRange(7);
+    QCOMPARE(ReportKit::defaultDateRange(0), qMakePair(today, today));
+    const auto week = ReportKit::defaultDateRange(7);
     QCOMPARE(week.second, today);
     QCOMPARE(week.first, CalendarPrefs::toApiDate(QDateTime::currentDateTime().addSecs(-7 * 24 * 3600)));
 }
 
-void TstPlScope::currencies()
+void TstReportKit::currencies()
 {
     const QString path = QStringLiteral("/api/v1/currencies");
     app->server.setRoute("GET", path, FakeReply::raw(R"({"data":[{"id":1,"symbol":" USD ","name":"Dollar","roundTo":2},
         {"id":"2","symbol":"  ","name":" Euro "},{"id":0,"symbol":"X"},{"symbol":"Y"}]})", 200, "application/json"));
-    QCOMPARE(lookupPairs(TestApp::run(PlScope::loadCurrencies())), (Items{{1, "USD"}, {2, "Euro"}}));
-    TestApp::run(PlScope::loadCurrencies()); // nothing cached
+    QCOMPARE(lookupPairs(TestApp::run(ReportKit::loadCurrencies())), (Items{{1, "USD"}, {2, "Euro"}}));
+    TestApp::run(ReportKit::loadCurrencies()); // nothing cached
     QCOMPARE(app->server.count("GET", path), 2);
     app->server.setRoute("GET", path, FakeReply::json(QJsonObject{{"message", "boom"}}, 500));
-    QVERIFY(TestApp::run(PlScope::loadCurrencies()).isEmpty());
+    QVERIFY(TestApp::run(ReportKit::loadCurrencies()).isEmpty());
 }
 
-void TstPlScope::currencySymbolAndLookup()
+void TstReportKit::currencySymbolAndLookup()
 {
     const QList<DebtorsLookupItem> items{{1, "USD", {}, false, {}}, {2, "EUR", {}, false, {}}, {2, "second", {}, false, {}}};
-    QCOMPARE(PlScope::currencySymbol(items, 2), QStringLiteral("EUR"));
-    QCOMPARE(PlScope::currencySymbol(items, 0), QStringLiteral("—"));
-    QCOMPARE(PlScope::currencySymbol(items, 12), QStringLiteral("12"));
-    QCOMPARE(PlScope::findLookup(items, 2)->label, QStringLiteral("EUR"));
-    QVERIFY(!PlScope::findLookup(items, std::nullopt));
-    QVERIFY(!PlScope::findLookup(items, 9));
+    QCOMPARE(ReportKit::currencySymbol(items, 2), QStringLiteral("EUR"));
+    QCOMPARE(ReportKit::currencySymbol(items, 0), QStringLiteral("—"));
+    QCOMPARE(ReportKit::currencySymbol(items, 12), QStringLiteral("12"));
+    QCOMPARE(ReportKit::findLookup(items, 2)->label, QStringLiteral("EUR"));
+    QVERIFY(!ReportKit::findLookup(items, std::nullopt));
+    QVERIFY(!ReportKit::findLookup(items, 9));
 }
 
-void TstPlScope::baseCurrencyId_data()
+void TstReportKit::baseCurrencyId_data()
 {
     QTest::addColumn<QVariant>("profile"); // invalid: no profile
     QTest::addColumn<std::optional<int>>("expected");
@@ -230,7 +231,7 @@ void TstPlScope::baseCurrencyId_data()
                              << std::optional<int>(6);
 }
 
-void TstPlScope::baseCurrencyId()
+void TstReportKit::baseCurrencyId()
 {
     QFETCH(QVariant, profile);
     QFETCH(std::optional<int>, expected);
@@ -239,13 +240,13 @@ void TstPlScope::baseCurrencyId()
         json.insert(QStringLiteral("loginname"), QStringLiteral("ali"));
         getIt.get<PermissionService>()->applyProfile(UserProfileDto::fromJson(json));
     }
-    const auto id = PlScope::baseCurrencyId();
+    const auto id = ReportKit::baseCurrencyId();
     QCOMPARE(id.has_value(), expected.has_value());
     if (expected)
         QCOMPARE(*id, qint64(*expected));
 }
 
-void TstPlScope::voucherTable_data()
+void TstReportKit::voucherTable_data()
 {
     QTest::addColumn<int>("regType");
     QTest::addColumn<QString>("resource");
@@ -278,19 +279,19 @@ void TstPlScope::voucherTable_data()
         QTest::addRow("%d", type) << type << QString::fromLatin1(resource) << route;
 }
 
-void TstPlScope::voucherTable()
+void TstReportKit::voucherTable()
 {
     QFETCH(int, regType);
     QFETCH(QString, resource);
     QFETCH(QString, route);
-    const auto page = PlScope::voucherPage(regType);
+    const auto page = ReportKit::voucherPage(regType);
     QVERIFY(page);
     QCOMPARE(page->resource, resource);
     QCOMPARE(page->route, route);
     QVERIFY2(Router::instance().findRoute(route), qPrintable(route)); // every page has a route
 }
 
-void TstPlScope::openVoucherWithoutPage_data()
+void TstReportKit::openVoucherWithoutPage_data()
 {
     QTest::addColumn<qint64>("number");
     QTest::addColumn<int>("regType");
@@ -300,22 +301,22 @@ void TstPlScope::openVoucherWithoutPage_data()
         QTest::addRow("type %d", type) << qint64(5) << type;
 }
 
-void TstPlScope::openVoucherWithoutPage()
+void TstReportKit::openVoucherWithoutPage()
 {
     QFETCH(qint64, number);
     QFETCH(int, regType);
-    QCOMPARE(TestApp::run(PlScope::openVoucherByRegType(number, regType)), false);
+    QCOMPARE(TestApp::run(ReportKit::openVoucherByRegType(number, regType)), false);
     QVERIFY(Router::instance().history().isEmpty());
 }
 
-void TstPlScope::openVoucherWaitsForThePage()
+void TstReportKit::openVoucherWaitsForThePage()
 {
     Router &router = Router::instance();
     router.toNamed(RatesRoutes::ratesPage);
     bool finished = false;
     bool answer = false;
     auto run = [](bool *finished, bool *answer) -> QCoro::Task<void> {
-        *answer = co_await PlScope::openVoucherByRegType(42, 70);
+        *answer = co_await ReportKit::openVoucherByRegType(42, 70);
         *finished = true;
     };
     QCoro::Task<void> task = run(&finished, &answer);
@@ -329,19 +330,19 @@ void TstPlScope::openVoucherWaitsForThePage()
     QVERIFY(answer);
 }
 
-void TstPlScope::openVoucherRefused()
+void TstReportKit::openVoucherRefused()
 {
     Router::instance().toNamed(RatesRoutes::ratesPage);
     getIt.get<PermissionService>()->permissions = QVariantMap{{"listOfDoubleTrades", QVariantMap{{"menu", 1}}}};
-    QCOMPARE(TestApp::run(PlScope::openVoucherByRegType(42, 70)), false);
+    QCOMPARE(TestApp::run(ReportKit::openVoucherByRegType(42, 70)), false);
     QCOMPARE(Router::instance().currentRoute(), RatesRoutes::ratesPage);
     QTRY_VERIFY(!shownSnacks().isEmpty());
     QCOMPARE(shownSnacks().last(), AppLocalizations::of().dcAccessDenied());
     // Another type's right is untouched.
-    QCOMPARE(PlScope::voucherPage(3)->resource, QStringLiteral("doubleBuyingAndSelling"));
+    QCOMPARE(ReportKit::voucherPage(3)->resource, QStringLiteral("doubleBuyingAndSelling"));
 }
 
-void TstPlScope::printBody_data()
+void TstReportKit::printBody_data()
 {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QVariant>("sent");
@@ -353,11 +354,11 @@ void TstPlScope::printBody_data()
     QTest::newRow("empty") << "" << QVariant(QString());
 }
 
-void TstPlScope::printBody()
+void TstReportKit::printBody()
 {
     QFETCH(QString, cell);
     QFETCH(QVariant, sent);
-    const QVariantMap body = PlScope::printBody(QStringList{"Name", "Amount", "Note"},
+    const QVariantMap body = ReportKit::printBody(QStringList{"Name", "Amount", "Note"},
                                                 QList<QStringList>{QStringList{"Ali", cell, cell}, QStringList{"Sara"}},
                                                 QStringLiteral("Title"), {false, true}, QStringLiteral("en"));
     const QVariantList rows = body.value("rows").toList();
@@ -375,12 +376,12 @@ void TstPlScope::printBody()
     QCOMPARE(body.size(), 4);
 
     // Two columns with one heading make one key: the later cell wins.
-    const QVariantMap twice = PlScope::printBody(QStringList{"A", "A"}, QList<QStringList>{QStringList{"1", "2"}}, QString(),
+    const QVariantMap twice = ReportKit::printBody(QStringList{"A", "A"}, QList<QStringList>{QStringList{"1", "2"}}, QString(),
                                                  QList<bool>(), QStringLiteral("en"));
     QCOMPARE(twice.value("rows").toList().first().toMap(), (QVariantMap{{"A", "2"}}));
 }
 
-void TstPlScope::printLanguage_data()
+void TstReportKit::printLanguage_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("lang");
@@ -394,14 +395,14 @@ void TstPlScope::printLanguage_data()
     QTest::newRow("none set") << "" << "fa";
 }
 
-void TstPlScope::printLanguage()
+void TstReportKit::printLanguage()
 {
     QFETCH(QString, locale);
     QFETCH(QString, lang);
-    QCOMPARE(PlScope::printLanguage(locale), lang);
+    QCOMPARE(ReportKit::printLanguage(locale), lang);
 }
 
-void TstPlScope::printSharesTheServersPage_data()
+void TstReportKit::printSharesTheServersPage_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("lang");
@@ -411,7 +412,7 @@ void TstPlScope::printSharesTheServersPage_data()
     QTest::newRow("Persian") << "fa" << "fa";
 }
 
-void TstPlScope::printSharesTheServersPage()
+void TstReportKit::printSharesTheServersPage()
 {
     QFETCH(QString, locale);
     QFETCH(QString, lang);
@@ -419,7 +420,7 @@ void TstPlScope::printSharesTheServersPage()
     const QString path = QStringLiteral("/api/v1/reports/render-tabular");
     app->server.setRoute("POST", path, FakeReply::raw("<html><body>table</body></html>", 200, "text/html"));
     const int sharedBefore = app->plugins.shareSheet->calls.size();
-    TestApp::run(PlScope::printTable(QStringList{"Name", "Amount"},
+    TestApp::run(ReportKit::printTable(QStringList{"Name", "Amount"},
                                      QList<QStringList>{QStringList{"Ali", "1,250"}, QStringList{"Sara"}},
                                      QStringLiteral("Profit"), QList<bool>{false, true}));
     LocalizationScope::instance()->setLocale(QStringLiteral("en"));
@@ -446,7 +447,7 @@ void TstPlScope::printSharesTheServersPage()
     QCOMPARE(f.readAll(), StaticHtml::withoutScripts("<html><body>table</body></html>"));
 }
 
-void TstPlScope::printFallsBackToText_data()
+void TstReportKit::printFallsBackToText_data()
 {
     QTest::addColumn<FakeReply>("reply");
     QTest::newRow("server error") << FakeReply::json(QJsonObject{{"message", "boom"}}, 500);
@@ -454,12 +455,12 @@ void TstPlScope::printFallsBackToText_data()
     QTest::newRow("dropped") << FakeReply::dropConnection();
 }
 
-void TstPlScope::printFallsBackToText()
+void TstReportKit::printFallsBackToText()
 {
     QFETCH(FakeReply, reply);
     app->server.setRoute("POST", QStringLiteral("/api/v1/reports/render-tabular"), reply);
     const int sharedBefore = app->plugins.shareSheet->calls.size();
-    TestApp::run(PlScope::printTable(QStringList{"Name", "Amount"}, QList<QStringList>{QStringList{"Ali", "5"}},
+    TestApp::run(ReportKit::printTable(QStringList{"Name", "Amount"}, QList<QStringList>{QStringList{"Ali", "5"}},
                                      QStringLiteral("Profit")));
     QCOMPARE(app->plugins.shareSheet->calls.size(), sharedBefore + 1);
     const QString shared = app->plugins.shareSheet->calls.last().paths.value(0);
@@ -470,15 +471,15 @@ void TstPlScope::printFallsBackToText()
                                           QStringLiteral("Profit")));
 }
 
-void TstPlScope::printWithoutRowsSendsNothing()
+void TstReportKit::printWithoutRowsSendsNothing()
 {
     const int sharedBefore = app->plugins.shareSheet->calls.size();
-    TestApp::run(PlScope::printTable(QStringList{"Name"}, QList<QStringList>{}, QStringLiteral("Empty")));
+    TestApp::run(ReportKit::printTable(QStringList{"Name"}, QList<QStringList>{}, QStringLiteral("Empty")));
     QCOMPARE(app->server.count("POST", QStringLiteral("/api/v1/reports/render-tabular")), 0);
     QCOMPARE(app->plugins.shareSheet->calls.size(), sharedBefore);
 }
 
-void TstPlScope::exportExcel_data()
+void TstReportKit::exportExcel_data()
 {
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<bool>("ok");
@@ -486,7 +487,7 @@ void TstPlScope::exportExcel_data()
     QTest::newRow("refused") << FakeReply::json(QJsonObject{{"message", "no"}}, 403) << false;
 }
 
-void TstPlScope::exportExcel()
+void TstReportKit::exportExcel()
 {
     QFETCH(FakeReply, reply);
     QFETCH(bool, ok);
@@ -494,7 +495,7 @@ void TstPlScope::exportExcel()
     app->server.setRoute("GET", path, reply);
     const int sharedBefore = app->plugins.shareSheet->calls.size();
     const AppLocalizations &loc = AppLocalizations::of();
-    TestApp::run(PlScope::exportExcel(QStringLiteral("/exports/profit-loss"), QStringLiteral("profit_loss"), loc,
+    TestApp::run(ReportKit::exportExcel(QStringLiteral("/exports/profit-loss"), QStringLiteral("profit_loss"), loc,
                                       QVariantMap{{"periodId", 1}, {"branchId", 3}}));
     const auto sent = app->server.requests("GET", path);
     QVERIFY(!sent.isEmpty());
@@ -509,7 +510,7 @@ void TstPlScope::exportExcel()
     }
 }
 
-void TstPlScope::moneyAndColours()
+void TstReportKit::moneyAndColours()
 {
     QCOMPARE(plAmountColor(-0.01), dcCreditColor);
     QCOMPARE(plAmountColor(3.0), dcDebitColor);
@@ -520,7 +521,7 @@ void TstPlScope::moneyAndColours()
     QCOMPARE(plMoney(7.0), dcMoney(7.0));
 }
 
-void TstPlScope::plCtrlBuildsOnce()
+void TstReportKit::plCtrlBuildsOnce()
 {
     CountingController::made = 0;
     int built = 0;
@@ -537,7 +538,7 @@ void TstPlScope::plCtrlBuildsOnce()
     QCOMPARE(built, 2);
 }
 
-void TstPlScope::cardsAndLines()
+void TstReportKit::cardsAndLines()
 {
     PlKvLine plain(QStringLiteral("Profit"), QStringLiteral("1,250"));
     QCOMPARE(plain.valueView()->text(), QStringLiteral("1,250"));
@@ -553,7 +554,7 @@ void TstPlScope::cardsAndLines()
     QWidget *chip = plCountChip(AppLocalizations::of(), 3);
     QCOMPARE(qobject_cast<QLabel *>(chip)->text(), AppLocalizations::of().plRecordsCount(3));
     delete chip;
-    QWidget *footer = plFooterTotals({{QStringLiteral("USD"), QStringLiteral("10"), QColor(Qt::red)},
+    QWidget *footer = reportFooterTotals({{QStringLiteral("USD"), QStringLiteral("10"), QColor(Qt::red)},
                                       {QStringLiteral("EUR"), QStringLiteral("<5>"), QColor(Qt::green)}});
     const auto figures = footer->findChildren<QLabel *>(QStringLiteral("plTotal"));
     QCOMPARE(figures.size(), 2);
@@ -561,5 +562,5 @@ void TstPlScope::cardsAndLines()
     delete footer;
 }
 
-QTEST_MAIN(TstPlScope)
-#include "tst_pl_scope.moc"
+QTEST_MAIN(TstReportKit)
+#include "tst_report_kit.moc"

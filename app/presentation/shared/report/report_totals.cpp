@@ -1,0 +1,37 @@
+#include "presentation/shared/report/report_totals.h"
+
+#include "presentation/resource/app_dimens.h"
+#include "presentation/theme/app_colors.h"
+#include "presentation/theme/theme_contrast.h"
+#include "presentation/widgets/page/flow_layout.h"
+
+#include <QLabel>
+#include <QWidget>
+
+QWidget *reportFooterTotals(const QList<ReportTotalItem> &items)
+{
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("reportFooterTotals"));
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setStyleSheet(QStringLiteral("QWidget#reportFooterTotals { background: %1; border-top: 1px solid %2; }")
+                             .arg(AppColors::css(AppColors::mutedGrey, 0.06), AppColors::css(AppColors::mutedGrey, 0.25)));
+    // The figures' tones darkened as far as it takes to read on the strip's tint over the page.
+    const QColor ground = ThemeContrast::over(AppColors::withOpacity(AppColors::mutedGrey, 0.06),
+                                              AppColors::color(AppColors::pageBackground));
+    const QString mark = ThemeContrast::readableOn(AppColors::color(AppColors::mutedGrey), ground).name();
+    const int pad = int(AppDimens::current().space12);
+    auto *flow = new FlowLayout(16, 8, strip);
+    flow->setContentsMargins(pad, pad, pad, pad);
+    for (const ReportTotalItem &item : items) {
+        // Figures read left to right whatever the language.
+        auto *figure = new QLabel(strip);
+        figure->setObjectName(QStringLiteral("plTotal"));
+        figure->setLayoutDirection(Qt::LeftToRight);
+        figure->setTextFormat(Qt::RichText);
+        figure->setText(QStringLiteral("%1<span style=\"color:%2\">: </span><b style=\"color:%3\">%4</b>")
+                            .arg(item.label.toHtmlEscaped(), mark,
+                                 ThemeContrast::readableOn(item.color, ground).name(), item.value.toHtmlEscaped()));
+        flow->addWidget(figure);
+    }
+    return strip;
+}

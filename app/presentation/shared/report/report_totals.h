@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// One figure of a report's totals strip.
+struct ReportTotalItem
+{
+    QString label;
+    QString value;
+    QColor color;
+};
+
+// A full-width strip of "label: value" figures that wrap.
+QWidget *reportFooterTotals(const QList<ReportTotalItem> &items);
