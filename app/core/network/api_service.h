@@ -9,10 +9,22 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class HttpClient;
+
+// A long server job (a restore, a year-end step): the server answers only
+// when the job is done, so the request waits as long as the job runs rather
+// than the ordinary receive time-out.
+struct LongJob
+{
+    std::chrono::milliseconds receiveTimeout{std::chrono::minutes(60)};
+    std::chrono::milliseconds totalTimeout{std::chrono::hours(4)};
+    // The body going out: bytes so far, total.
+    std::function<void(qint64 sent, qint64 total)> onUploadProgress;
+};
 
 // Per-request settings of ApiService.request.
 struct RequestOptions
@@ -22,6 +34,8 @@ struct RequestOptions
     bool expectObject = false;
     // The reply is read as rows only: decoded straight to them (HttpRequest::decodeRows).
     bool rows = false;
+    // Sent as a long job, with its own time-outs.
+    std::optional<LongJob> job;
 };
 
 // The one place where a JSON request is made and every outcome becomes a value.
