@@ -56,8 +56,8 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
         request.setHeader("Content-Type", options.contentType);
     request.decodeRows = options.rows;
     if (options.job) {
-        request.receiveTimeout = options.job->receiveTimeout;
-        request.totalTimeout = options.job->totalTimeout;
+        request.receiveTimeout = jobReceiveTimeout;
+        request.totalTimeout = jobTotalTimeout;
         request.onUploadProgress = options.job->onUploadProgress;
     }
 

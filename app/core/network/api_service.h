@@ -20,8 +20,6 @@ class HttpClient;
 // than the ordinary receive time-out.
 struct LongJob
 {
-    std::chrono::milliseconds receiveTimeout{std::chrono::minutes(60)};
-    std::chrono::milliseconds totalTimeout{std::chrono::hours(4)};
     // The body going out: bytes so far, total.
     std::function<void(qint64 sent, qint64 total)> onUploadProgress;
 };
@@ -53,6 +51,9 @@ public:
     HttpClient *client() const { return m_client.get(); }
     // The wait before the second attempt (tests shorten it).
     std::chrono::milliseconds retryDelay{1000};
+    // How long a long job may stay silent, and last in all (tests shorten them).
+    std::chrono::milliseconds jobReceiveTimeout{std::chrono::minutes(60)};
+    std::chrono::milliseconds jobTotalTimeout{std::chrono::hours(4)};
     // Requests not yet answered, a wait before the second attempt included.
     int inProgress() const { return m_inProgress; }
 
