@@ -291,7 +291,7 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain()
     int lookedUp = 0;
     const auto press = [writes, &lookedUp, path] {
         WritePath::Write write;
-        write.send = [path] { return ExchangeScope::system()->post(path, QVariantMap{{"name", "A"}}); };
+        write.send = [path] { return ExchangeScope::system()->post(path, QVariantMap{{QStringLiteral("name"), QStringLiteral("A")}}); };
         write.lookUp = [&lookedUp] {
             ++lookedUp;
             return WritePath::shownAfter([]() -> QCoro::Task<void> { co_return; }());

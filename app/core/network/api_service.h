@@ -33,7 +33,7 @@ struct RequestOptions
     // The reply is read as rows only: decoded straight to them (HttpRequest::decodeRows).
     bool rows = false;
     // Sent as a long job, with its own time-outs.
-    std::optional<LongJob> job;
+    std::optional<LongJob> job{};
 };
 
 // The one place where a JSON request is made and every outcome becomes a value.

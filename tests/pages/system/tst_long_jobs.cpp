@@ -30,8 +30,10 @@
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -39,8 +41,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -331,10 +335,11 @@ void TstLongJobs::jobWaitsPastTheOrdinaryTimeOut()
 
     // The job still runs, the page says so, and a press starts nothing.
     QVERIFY(writes->busy());
-    auto *status = page->findChild<WriteStatus *>();
-    QVERIFY(status);
-    QTRY_VERIFY(std::any_of(page->findChildren<WriteStatus *>().cbegin(), page->findChildren<WriteStatus *>().cend(),
-                            [](WriteStatus *s) { return !s->runningLabel()->text().isEmpty(); }));
+    const QList<WriteStatus *> statuses = page->findChildren<WriteStatus *>();
+    QVERIFY(!statuses.isEmpty());
+    QVERIFY(std::any_of(statuses.cbegin(), statuses.cend(), [page](WriteStatus *shown) {
+        return shown->isVisibleTo(page) && !shown->runningLabel()->text().isEmpty();
+    }));
     QVERIFY(!writes->running().isEmpty());
     const int questions = answerer.questions.size();
     if (Job(job) != Job::migration)
@@ -380,9 +385,8 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
     // The page says the outcome is unknown and offers to look it up.
     const AppLocalizations &t = AppLocalizations::of();
     QTRY_VERIFY(snacks().contains(t.postUnanswered()));
-    auto *look = page->findChild<QPushButton *>(QStringLiteral("postInDoubtLookUp"));
-    QVERIFY(look);
-    QVERIFY(look->isVisibleTo(page));
+    const QList<QPushButton *> looks = page->findChildren<QPushButton *>(QStringLiteral("postInDoubtLookUp"));
+    QVERIFY(std::any_of(looks.cbegin(), looks.cend(), [page](QPushButton *look) { return look->isVisibleTo(page); }));
 
     // Pressed again: asked first, looked up, nothing sent.
     server.setRoute("POST", path, FakeReply::json(QJsonObject{}));
