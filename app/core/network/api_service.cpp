@@ -55,6 +55,11 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
     if (!options.contentType.isEmpty())
         request.setHeader("Content-Type", options.contentType);
     request.decodeRows = options.rows;
+    if (options.job) {
+        request.receiveTimeout = jobReceiveTimeout;
+        request.totalTimeout = jobTotalTimeout;
+        request.onUploadProgress = options.job->onUploadProgress;
+    }
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
         HttpOutcome outcome = co_await m_client->send(request);

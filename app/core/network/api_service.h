@@ -9,10 +9,20 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class HttpClient;
+
+// A long server job (a restore, a year-end step): the server answers only
+// when the job is done, so the request waits as long as the job runs rather
+// than the ordinary receive time-out.
+struct LongJob
+{
+    // The body going out: bytes so far, total.
+    std::function<void(qint64 sent, qint64 total)> onUploadProgress;
+};
 
 // Per-request settings of ApiService.request.
 struct RequestOptions
@@ -22,6 +32,8 @@ struct RequestOptions
     bool expectObject = false;
     // The reply is read as rows only: decoded straight to them (HttpRequest::decodeRows).
     bool rows = false;
+    // Sent as a long job, with its own time-outs.
+    std::optional<LongJob> job{};
 };
 
 // The one place where a JSON request is made and every outcome becomes a value.
@@ -39,6 +51,9 @@ public:
     HttpClient *client() const { return m_client.get(); }
     // The wait before the second attempt (tests shorten it).
     std::chrono::milliseconds retryDelay{1000};
+    // How long a long job may stay silent, and last in all (tests shorten them).
+    std::chrono::milliseconds jobReceiveTimeout{std::chrono::minutes(60)};
+    std::chrono::milliseconds jobTotalTimeout{std::chrono::hours(4)};
     // Requests not yet answered, a wait before the second attempt included.
     int inProgress() const { return m_inProgress; }
 

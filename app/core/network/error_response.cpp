@@ -126,6 +126,8 @@ ErrorResponse ErrorResponse::fromHttpFailure(const HttpFailure &failure)
 {
     ErrorResponse r = readHttpFailure(failure);
     r.sentWithoutAnswer = !failure.response && failure.requestSent;
+    const int status = failure.response ? failure.response->status : 0;
+    r.gatewayGaveUp = status == 502 || status == 504;
     return r;
 }
 

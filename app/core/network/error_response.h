@@ -29,6 +29,14 @@ struct ErrorResponse
     // The request reached the server, or may have, and no status came back
     // (time-out, dropped connection): a write may have been done all the same.
     bool sentWithoutAnswer = false;
+    // A gateway answered 502 or 504: the server behind it may have done the
+    // write before the gateway gave up on it.
+    bool gatewayGaveUp = false;
+
+    // A write may have been done and no answer says whether: sent without a
+    // status coming back, or given up on by a gateway. The one rule every
+    // create-in-doubt step reads.
+    bool outcomeUnknown() const { return (!statusCode && sentWithoutAnswer) || gatewayGaveUp; }
 
     // The message pages show, or fallback when the server gave none.
     QString messageOr(const QString &fallback) const;

@@ -45,12 +45,6 @@ QByteArray canonical(const QByteArray &name)
     return out;
 }
 
-QDeadlineTimer deadlineFor(const HttpClientOptions &options)
-{
-    return options.totalTimeout.count() > 0 ? QDeadlineTimer(options.totalTimeout)
-                                            : QDeadlineTimer(QDeadlineTimer::Forever);
-}
-
 QString queryText(const QVariant &v)
 {
     if (v.typeId() == QMetaType::Bool)
@@ -113,7 +107,7 @@ bool appendFilePart(QHttpMultiPart *multi, const MultipartForm::File &file, bool
             *refusal = AppLocalizations::of().fileUnreadable(shown);
             return false;
         }
-        if (device->size() > limit)
+        if (!file.unlimited && device->size() > limit)
             return tooLarge();
         part.setBodyDevice(once ? new SendOnceDevice(device, multi) : static_cast<QIODevice *>(device));
     } else {
@@ -266,6 +260,20 @@ HttpClient::HttpClient(HttpClientOptions options, QObject *parent)
 
 HttpClient::~HttpClient() = default;
 
+void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds send,
+                             std::chrono::milliseconds receive)
+{
+    m_options.connectTimeout = connect;
+    m_options.sendTimeout = send;
+    m_options.receiveTimeout = receive;
+}
+
+QDeadlineTimer HttpClient::deadlineFor(const HttpRequest &request) const
+{
+    const std::chrono::milliseconds total = request.totalTimeout.value_or(m_options.totalTimeout);
+    return total.count() > 0 ? QDeadlineTimer(total) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
 {
     m_interceptors.append(std::move(interceptor));
@@ -383,7 +391,7 @@ QCoro::Task<HttpOutcome> HttpClient::send(HttpRequest request)
     for (const auto &i : interceptors)
         i->onRequest(request);
     const QUrl url = resolvedUrl(request);
-    HttpOutcome outcome = co_await transfer(request, url, 5, deadlineFor(m_options));
+    HttpOutcome outcome = co_await transfer(request, url, 5, deadlineFor(request));
     for (const auto &i : interceptors) {
         if (outcome.ok())
             break;
@@ -402,7 +410,7 @@ QCoro::Task<HttpOutcome> HttpClient::sendRaw(HttpRequest request)
             request.setHeader(it.key(), it.value());
     }
     const QUrl url = resolvedUrl(request);
-    co_return co_await transfer(request, url, 5, deadlineFor(m_options));
+    co_return co_await transfer(request, url, 5, deadlineFor(request));
 }
 
 QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft,
@@ -481,10 +489,11 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         bool tooLarge = false;
     } watch;
     const qint64 limit = m_options.maxReplyBytes > 0 ? m_options.maxReplyBytes : replyLimit();
-    const auto phaseLimit = [this](Phase phase) {
+    const std::chrono::milliseconds receiveTimeout = request.receiveTimeout.value_or(m_options.receiveTimeout);
+    const auto phaseLimit = [this, receiveTimeout](Phase phase) {
         const auto ms = phase == Phase::Connect ? m_options.connectTimeout
                       : phase == Phase::Send    ? m_options.sendTimeout
-                                                : m_options.receiveTimeout;
+                                                : receiveTimeout;
         return qint64(ms.count());
     };
     // One timer watches the phase's time-out and the exchange's deadline.
@@ -551,7 +560,10 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         reply->abort();
     };
     if (hasBody) {
-        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sentBytes, qint64 total) {
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                         [&, report = request.onUploadProgress](qint64 sentBytes, qint64 total) {
+            if (report && total > 0)
+                report(sentBytes, total);
             if (sentBytes <= 0)
                 return;
             watch.sent = true;
@@ -605,7 +617,8 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
     }
     if (watch.pastDeadline) {
         failure.kind = Kind::ReceiveTimeout;
-        failure.detail = QStringLiteral("The request did not finish within %1 ms").arg(m_options.totalTimeout.count());
+        failure.detail = QStringLiteral("The request did not finish within %1 ms")
+                             .arg(request.totalTimeout.value_or(m_options.totalTimeout).count());
         failure.description = AppLocalizations::of().netRequestDeadline();
         outcome.failure = failure;
         co_return outcome;
@@ -619,7 +632,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         failure.kind = *watch.timedOut;
         const auto ms = *watch.timedOut == Kind::ConnectTimeout ? m_options.connectTimeout
                       : *watch.timedOut == Kind::SendTimeout    ? m_options.sendTimeout
-                                                                : m_options.receiveTimeout;
+                                                                : receiveTimeout;
         const char *what = *watch.timedOut == Kind::ConnectTimeout ? "connection"
                          : *watch.timedOut == Kind::SendTimeout    ? "send"
                                                                    : "receive";

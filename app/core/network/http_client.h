@@ -41,6 +41,12 @@ struct HttpRequest
     bool followRedirects = true; // false: a 3xx is handed back as it came
     // Called as the body arrives: bytes so far, announced total (-1 unknown).
     std::function<void(qint64 received, qint64 total)> onDownloadProgress;
+    // Called as the request's body goes out: bytes so far, total.
+    std::function<void(qint64 sent, qint64 total)> onUploadProgress;
+    // The client's own time-outs, for this request only (a long server job
+    // that sends nothing back until it is done).
+    std::optional<std::chrono::milliseconds> receiveTimeout;
+    std::optional<std::chrono::milliseconds> totalTimeout;
 
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;
@@ -104,6 +110,11 @@ public:
     explicit HttpClient(HttpClientOptions options, QObject *parent = nullptr);
     ~HttpClient() override;
 
+    // The time-outs of every request that brings none of its own (tests
+    // shorten them rather than wait).
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds send,
+                     std::chrono::milliseconds receive);
+
     void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
     const HttpClientOptions &options() const { return m_options; }
 
@@ -138,6 +149,7 @@ private:
     QNetworkRequest networkRequest(const HttpRequest &request, const QUrl &url);
     QCoro::Task<HttpOutcome> transfer(const HttpRequest &request, const QUrl &url, int redirectsLeft,
                                       QDeadlineTimer deadline);
+    QDeadlineTimer deadlineFor(const HttpRequest &request) const;
 
     HttpClientOptions m_options;
     QNetworkAccessManager *m_nam;

@@ -16,6 +16,9 @@ struct MultipartForm
         QByteArray contentType = "application/octet-stream";
         QString path;      // read from disk when set
         QByteArray bytes;  // used when path is empty
+        // Sent from disk whatever its size (a database dump), instead of
+        // being held to the attachments' upload limit.
+        bool unlimited = false;
     };
 
     QVariantMap fields;

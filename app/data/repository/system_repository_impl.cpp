@@ -61,6 +61,12 @@ QCoro::Task<ApiResult<QByteArray>> SystemRepositoryImpl::downloadBytes(QString p
     return m_remote->downloadBytes(path, query);
 }
 
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::runJob(QString path, QVariant data,
+                                                              std::optional<MultipartForm> form, LongJob job)
+{
+    return m_remote->runJob(std::move(path), std::move(data), std::move(form), std::move(job));
+}
+
 QVariantMap SystemRepositoryImpl::asMap(const QVariant &body) const
 {
     if (body.typeId() == QMetaType::QVariantMap)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/api_result.h"
+#include "core/network/api_service.h"
 #include "core/network/multipart_form.h"
 
 #include <QByteArray>
@@ -8,6 +9,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <optional>
 
 // The native client's one road to the server, by path. Values are the decoded
 // reply bodies as the server sent them (QVariantMap, QVariantList, text or number).
@@ -35,6 +38,16 @@ public:
     virtual QCoro::Task<ApiResult<QVariant>> delete_(QString path) = 0;
     virtual QCoro::Task<ApiResult<QVariant>> uploadMultipart(QString path, MultipartForm form) = 0;
     virtual QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString path, QVariantMap query = {}) = 0;
+    // A long server job (a restore, a year-end step): a POST of data, or of
+    // form when one is given, that waits as long as the job runs.
+    virtual QCoro::Task<ApiResult<QVariant>> runJob(QString path, QVariant data, std::optional<MultipartForm> form,
+                                                     LongJob job)
+    {
+        Q_UNUSED(job);
+        if (form)
+            return uploadMultipart(std::move(path), std::move(*form));
+        return post(std::move(path), std::move(data));
+    }
 
     // A map with camel-case keys: the object, the first object of a list, else empty.
     virtual QVariantMap asMap(const QVariant &body) const = 0;

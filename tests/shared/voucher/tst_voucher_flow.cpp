@@ -250,7 +250,7 @@ private slots:
     void doubleSaveSendsOneCreate();
     void heldSaveKeepsTheVoucher_data() { addForms(); }
     void heldSaveKeepsTheVoucher();
-    void unansweredCreateAsksFirst_data() { addForms(); }
+    void unansweredCreateAsksFirst_data();
     void unansweredCreateAsksFirst();
     void refusedCreateWasNotSent_data() { addForms(); }
     void refusedCreateWasNotSent();
@@ -587,11 +587,26 @@ void TstVoucherFlow::heldSaveKeepsTheVoucher()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
+void TstVoucherFlow::unansweredCreateAsksFirst_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("gateway");
+    for (qsizetype i = 0; i < voucher_forms::all().size(); ++i)
+        QTest::addRow("%s, dropped", formAt(int(i)).name) << int(i) << 0;
+    // A gateway that gave up on the server is no answer either.
+    for (int i = 0; i < 2 && i < voucher_forms::all().size(); ++i) {
+        QTest::addRow("%s, 502", formAt(i).name) << i << 502;
+        QTest::addRow("%s, 504", formAt(i).name) << i << 504;
+    }
+}
+
 // A create whose answer never came may be on the server: the next Save asks
 // before it sends, and sends once confirmed.
 void TstVoucherFlow::unansweredCreateAsksFirst()
 {
-    answer("POST", create(), FakeReply::dropConnection());
+    QFETCH(int, gateway);
+    answer("POST", create(),
+           gateway ? FakeReply::raw("<html>gateway</html>", gateway, "text/html") : FakeReply::dropConnection());
     QWidget *page = openFilled(false);
     QVERIFY(page);
     QVERIFY(saveAndWait(page));

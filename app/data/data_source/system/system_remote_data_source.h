@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/api_result.h"
+#include "core/network/api_service.h"
 #include "core/network/multipart_form.h"
 
 #include <QCoro/QCoroTask>
@@ -21,4 +22,13 @@ public:
     virtual QCoro::Task<ApiResult<QVariant>> delete_(QString path) = 0;
     virtual QCoro::Task<ApiResult<QVariant>> uploadMultipart(QString path, MultipartForm form) = 0;
     virtual QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString path, QVariantMap query) = 0;
+    // A long server job: a POST of data, or of form when it has one.
+    virtual QCoro::Task<ApiResult<QVariant>> runJob(QString path, QVariant data, std::optional<MultipartForm> form,
+                                                     LongJob job)
+    {
+        Q_UNUSED(job);
+        if (form)
+            return uploadMultipart(std::move(path), std::move(*form));
+        return post(std::move(path), std::move(data));
+    }
 };

@@ -60,6 +60,20 @@ QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::uploadMultipart(QSt
     co_return co_await m_api->request(HttpMethodE::post, path, std::nullopt, options, noQuery, form);
 }
 
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::runJob(QString path, QVariant data,
+                                                                    std::optional<MultipartForm> form, LongJob job)
+{
+    RequestOptions options;
+    options.job = std::move(job);
+    if (form)
+        options.contentType = "multipart/form-data";
+    std::optional<QVariant> body;
+    if (!form)
+        body = data.isValid() ? data : QVariant(QVariantMap());
+    return m_api->request(HttpMethodE::post, std::move(path), std::move(body), std::move(options), QVariantMap(),
+                          std::move(form));
+}
+
 QCoro::Task<ApiResult<QByteArray>> SystemRemoteDataSourceImpl::downloadBytes(QString path,
                                                                              QVariantMap query)
 {

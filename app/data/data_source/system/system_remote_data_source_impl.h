@@ -21,6 +21,8 @@ public:
     QCoro::Task<ApiResult<QVariant>> delete_(QString path) override;
     QCoro::Task<ApiResult<QVariant>> uploadMultipart(QString path, MultipartForm form) override;
     QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString path, QVariantMap query) override;
+    QCoro::Task<ApiResult<QVariant>> runJob(QString path, QVariant data, std::optional<MultipartForm> form,
+                                             LongJob job) override;
 
 private:
     std::shared_ptr<ApiService> m_api;

@@ -18,6 +18,7 @@ BanksAssociatedController::BanksAssociatedController(qint64 accountId, QString a
     , m_accountName(std::move(accountName))
 {
     m_banks->setSavedOnly(true);
+    connect(m_banks->writes(), &WritePath::changed, this, &BanksAssociatedController::changed);
     connect(m_banks, &CustomerBanksController::shownChanged, this, [this] {
         dropMissingSelection();
         emit changed();
@@ -156,6 +157,20 @@ void BanksAssociatedController::setTab(int tab)
     emit changed();
 }
 
+bool BanksAssociatedController::saving() const
+{
+    return m_banks->saving();
+}
+
+WritePath::Write BanksAssociatedController::write(WritePath::Send send)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    write.fallback = AppLocalizations::of().stBankSaveFailed();
+    write.lookUp = [this] { return WritePath::shownAfter(refreshBanks()); };
+    return write;
+}
+
 QCoro::Task<void> BanksAssociatedController::save()
 {
     const AppLocalizations &loc = AppLocalizations::of();
@@ -168,21 +183,13 @@ QCoro::Task<void> BanksAssociatedController::save()
         Utils::showSnackBar(loc.ordBankName(), SnackBarType::warning);
         co_return;
     }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
-    if (!lease)
-        co_return;
     QPointer<BanksAssociatedController> self(this);
     const bool editing = m_banks->editingId().has_value();
-    QCoro::Task<ApiResult<QVariant>> request = m_banks->sendForm();
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<WritePath::Outcome> request = m_banks->writes()->run(write([this] { return m_banks->sendForm(); }));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return;
-    lease->release();
     const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.stBankSaveFailed()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(editing ? texts.stBankUpdated() : texts.stBankSaved(), SnackBarType::success);
     co_await refreshBanks();
     if (!self)
@@ -203,19 +210,13 @@ QCoro::Task<void> BanksAssociatedController::deleteSelected()
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
-    if (!lease)
+    const qint64 id = bank->id;
+    QCoro::Task<WritePath::Outcome> request =
+        m_banks->writes()->run(write([id] { return CustomerBanksController::sendDelete(id); }));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request = CustomerBanksController::sendDelete(bank->id);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
     const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.stBankSaveFailed()), SnackBarType::error);
-        co_return;
-    }
     BanksScope::showDeleted(texts);
     m_selectedBank.reset();
     emit changed();
@@ -235,25 +236,19 @@ QCoro::Task<void> BanksAssociatedController::confirmDefault()
         if (systemInt(row.value(QStringLiteral("id"))) == bank->id)
             chosen = row;
     }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
-    if (!lease)
-        co_return;
     QPointer<BanksAssociatedController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = CustomerBanksController::sendDefault(bank->id);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const qint64 id = bank->id;
+    QCoro::Task<WritePath::Outcome> request =
+        m_banks->writes()->run(write([id] { return CustomerBanksController::sendDefault(id); }));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return;
-    lease->release();
     const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.stBankSaveFailed()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(texts.stDefaultBankSet(), SnackBarType::success);
     // The server's record when it sends one back; an answer without a record
     // (an empty object, a message) would hand back a bank without an id.
     const QVariantMap answer =
-        result.value().typeId() == QMetaType::QVariantMap ? systemNormalizeMap(result.value().toMap()) : QVariantMap();
+        result.value->typeId() == QMetaType::QVariantMap ? systemNormalizeMap(result.value->toMap()) : QVariantMap();
     if (systemInt(answer.value(QStringLiteral("id"))).value_or(0) > 0) {
         m_result = answer;
     } else {

@@ -3,6 +3,7 @@
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/banks/customer_bank_row.h"
+#include "presentation/shared/write/write_path.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -42,7 +43,7 @@ public:
     std::optional<CustomerBankRow> selected() const;
     int tab() const { return m_tab; }
     bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
+    bool saving() const;
     // The failed bank list's text; empty otherwise.
     QString error() const;
     // What the page closes with: the bank made default, or none.
@@ -67,6 +68,9 @@ signals:
     void closeRequested();
 
 private:
+    // A write of the page on the banks' write path, looked up by reading the banks again.
+    WritePath::Write write(WritePath::Send send);
+
     QCoro::Task<void> loadAccounts();
     void dropMissingSelection();
 
@@ -76,6 +80,5 @@ private:
     std::optional<qint64> m_selectedBank;
     int m_tab = listTab;
     bool m_loading = false;
-    bool m_saving = false;
     std::optional<QVariantMap> m_result;
 };

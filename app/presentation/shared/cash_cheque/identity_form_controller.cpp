@@ -1,6 +1,5 @@
 #include "presentation/shared/cash_cheque/identity_form_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
@@ -17,7 +16,13 @@ IdentityFormController::IdentityFormController(const AppLocalizations &loc, QObj
     , m_nationality(new TextController(this))
     , m_tel(new TextController(this))
     , m_address(new TextController(this))
+    , m_writes(new WritePath(this))
 {
+    connect(m_writes, &WritePath::changed, this, &IdentityFormController::changed);
+    connect(m_writes, &WritePath::taken, this, [this] {
+        if (m_found)
+            emit found(*m_found);
+    });
 }
 
 void IdentityFormController::setIdType(int type)
@@ -59,8 +64,7 @@ QCoro::Task<std::optional<QVariantMap>> IdentityFormController::save()
         emit changed();
         co_return std::nullopt;
     }
-    auto lease = BusyLease::take(this, m_busy, [this] { emit changed(); });
-    if (!lease)
+    if (busy())
         co_return std::nullopt;
     QPointer<IdentityFormController> self(this);
     m_error.clear();
@@ -75,16 +79,20 @@ QCoro::Task<std::optional<QVariantMap>> IdentityFormController::save()
     };
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = QStringLiteral("/pay-receiv-identities");
-    const ApiResult<QVariant> result = co_await repository->post(path, body);
-    if (!self)
+    WritePath::Write write;
+    write.send = [repository, path, body] { return repository->post(path, body); };
+    write.lookUp = [this, body] { return lookUp(body); };
+    write.fallback = QStringLiteral("Error");
+    QCoro::Task<WritePath::Outcome> request = m_writes->run(std::move(write));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || !result.sent)
         co_return std::nullopt;
-    lease->release();
-    if (result.isFailure()) {
-        m_error = result.error().messageOr(QStringLiteral("Error"));
+    if (!result.ok()) {
+        m_error = result.failure;
         emit changed();
         co_return std::nullopt;
     }
-    const QVariant &answer = result.value();
+    const QVariant &answer = *result.value;
     QVariantMap created = body;
     // A bare id, or the stored record.
     const bool bare = systemIsNumber(answer) || answer.typeId() == QMetaType::QString;
@@ -94,4 +102,31 @@ QCoro::Task<std::optional<QVariantMap>> IdentityFormController::save()
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
         created.insert(it.key(), it.value());
     co_return created;
+}
+
+QCoro::Task<PostInDoubt::Found> IdentityFormController::lookUp(QVariantMap body)
+{
+    QPointer<IdentityFormController> self(this);
+    const QString name = body.value(QStringLiteral("fullname")).toString();
+    const QString code = body.value(QStringLiteral("idCode")).toString();
+    const QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 80}, {QStringLiteral("q"), name}};
+    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/pay-receiv-identities"), query);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (result.isFailure())
+        co_return PostInDoubt::lookUpFailed(result.error());
+    for (const QVariantMap &row : repository->asMapList(result.value())) {
+        QString rowName;
+        for (const char *key : {"fullname", "fullName", "name"}) {
+            rowName = systemTextForm(row.value(QLatin1String(key))).trimmed();
+            if (!rowName.isEmpty())
+                break;
+        }
+        if (rowName == name && systemTextForm(row.value(QStringLiteral("idCode"))).trimmed() == code) {
+            if (self)
+                m_found = row;
+            co_return PostInDoubt::Found::taken;
+        }
+    }
+    co_return PostInDoubt::Found::notTaken;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/shared/write/write_path.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QVariantMap>
@@ -24,7 +26,8 @@ public:
     TextController *address() const { return m_address; }
     int idType() const { return m_idType; }
     void setIdType(int type);
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_writes->busy(); }
+    WritePath *writes() const { return m_writes; }
     QString error() const { return m_error; }
 
     // The created identity (the values sent, overwritten by the server's
@@ -37,8 +40,15 @@ public:
 
 signals:
     void changed();
+    // A create whose answer never came was found on the server: the form
+    // ends with it as after a save.
+    void found(const QVariantMap &identity);
 
 private:
+    // The identities named as the typed one, read after a create whose
+    // answer never came: taken when one has its name and id code.
+    QCoro::Task<PostInDoubt::Found> lookUp(QVariantMap body);
+
     const AppLocalizations &m_loc;
     TextController *m_fullName;
     TextController *m_idCode;
@@ -46,6 +56,7 @@ private:
     TextController *m_tel;
     TextController *m_address;
     int m_idType = 1;
-    bool m_busy = false;
+    WritePath *m_writes;
+    std::optional<QVariantMap> m_found;
     QString m_error;
 };

@@ -48,6 +48,7 @@ IdentityFormSheet::IdentityFormSheet(const AppLocalizations &loc, QWidget *paren
     m_error->setWordWrap(true);
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
     column->addWidget(m_error);
+    column->addWidget(m_controller->writes()->doubt()->makeBanner(form));
     m_save = new CustomButton(ButtonType::greenFill, loc.homeSave(), [this] { fireAndForget(save()); });
     m_save->setObjectName(QStringLiteral("identitySave"));
     column->addWidget(m_save);
@@ -56,6 +57,10 @@ IdentityFormSheet::IdentityFormSheet(const AppLocalizations &loc, QWidget *paren
     content()->addWidget(scroll, 1);
 
     connect(m_controller, &IdentityFormController::changed, this, &IdentityFormSheet::render);
+    connect(m_controller, &IdentityFormController::found, this, [this](const QVariantMap &identity) {
+        m_created = identity;
+        accept();
+    });
     render();
 }
 

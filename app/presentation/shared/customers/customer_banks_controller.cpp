@@ -32,6 +32,8 @@ CustomerBanksController::CustomerBanksController(qint64 aid, QObject *parent)
     , m_list(new ServerListModel([this] { return fetch(); }, QStringLiteral("Error"), this))
     , m_shown(new RowListModel<QVariantMap>(this))
 {
+    m_writes = new WritePath(this);
+    connect(m_writes, &WritePath::changed, this, &CustomerBanksController::changed);
     for (int i = 0; i < bankKeys().size(); ++i)
         m_fields << QPointer<TextController>(new TextController(this));
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -132,29 +134,31 @@ QVariantMap CustomerBanksController::formBody() const
     return body;
 }
 
+WritePath::Write CustomerBanksController::write(WritePath::Send send)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    write.fallback = AppLocalizations::of().homeCreateFailed();
+    // The path lives in this controller: the look-up runs only while it does.
+    write.lookUp = [this] { return WritePath::shownAfter(load()); };
+    return write;
+}
+
 QCoro::Task<void> CustomerBanksController::save()
 {
-    if (m_saving)
+    if (saving())
         co_return;
     const AppLocalizations &loc = AppLocalizations::of();
     if (!m_fields.first() || m_fields.first()->text().trimmed().isEmpty()) {
         Utils::showSnackBar(loc.requiredField(), SnackBarType::error);
         co_return;
     }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
-    if (!lease)
-        co_return;
     QPointer<CustomerBanksController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = sendForm();
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<WritePath::Outcome> request = m_writes->run(write([this] { return sendForm(); }));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return;
-    lease->release();
     const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
     setFormOpen(false);
     co_await load();
@@ -166,15 +170,11 @@ QCoro::Task<void> CustomerBanksController::setDefault(QVariantMap row)
     if (id <= 0)
         co_return;
     QPointer<CustomerBanksController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = sendDefault(id);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<WritePath::Outcome> request = m_writes->run(write([id] { return sendDefault(id); }));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return;
     const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(texts.cuBankDefaultOk(), SnackBarType::success);
     co_await load();
 }
@@ -190,15 +190,11 @@ QCoro::Task<void> CustomerBanksController::remove(QVariantMap row)
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request = sendDelete(id);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<WritePath::Outcome> request = m_writes->run(write([id] { return sendDelete(id); }));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return;
     const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
     co_await load();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/list/server_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -34,7 +35,9 @@ public:
 
     // The form: open while adding (no editing id) or editing a record.
     bool formOpen() const { return m_formOpen; }
-    bool saving() const { return m_saving; }
+    // A write runs (or is being looked up): presses do nothing meanwhile.
+    bool saving() const { return m_writes->busy(); }
+    WritePath *writes() const { return m_writes; }
     std::optional<qint64> editingId() const { return m_editingId; }
     bool isDefault() const { return m_isDefault; }
     void setDefaultSwitch(bool on);
@@ -67,6 +70,9 @@ signals:
     void shownChanged();
 
 private:
+    // A write of the list: looked up by loading the list again.
+    WritePath::Write write(WritePath::Send send);
+
     QCoro::Task<ListAnswer> fetch() const;
     void setFormOpen(bool open);
     void applyFilter();
@@ -79,5 +85,5 @@ private:
     std::optional<qint64> m_editingId;
     bool m_isDefault = false;
     bool m_formOpen = false;
-    bool m_saving = false;
+    WritePath *m_writes;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
-#include "presentation/shared/voucher/post_in_doubt.h"
+#include "presentation/shared/write/post_in_doubt.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

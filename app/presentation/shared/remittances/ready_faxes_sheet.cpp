@@ -31,7 +31,9 @@ QCoro::Task<ListAnswer> readyFaxesFetch()
 ReadyFaxesState::ReadyFaxesState(QObject *parent)
     : QObject(parent)
     , m_list(new ServerListModel([] { return readyFaxesFetch(); }, QStringLiteral("Error"), this))
+    , m_writes(new WritePath(this))
 {
+    connect(m_writes, &WritePath::changed, this, [this] { emit busyChanged(m_writes->busy()); });
 }
 
 std::optional<qint64> ReadyFaxesState::selectedAgent() const
@@ -74,7 +76,7 @@ QCoro::Task<void> ReadyFaxesState::reload()
 
 QCoro::Task<void> ReadyFaxesState::issue()
 {
-    if (m_issuing)
+    if (m_writes->busy())
         co_return;
     QPointer<ReadyFaxesState> self(this);
     const AppLocalizations &t = AppLocalizations::of();
@@ -82,19 +84,17 @@ QCoro::Task<void> ReadyFaxesState::issue()
     const bool yes = co_await systemConfirm(t.confirm(), t.remIssueFax());
     if (!self || !yes)
         co_return;
-    m_issuing = true;
-    emit busyChanged(true);
     const QString path = QStringLiteral("/remitt-faxs/issue");
     const QVariantMap body{{QStringLiteral("agentAid"), agent}};
-    ApiResult<QVariant> result = co_await ExchangeScope::system()->post(path, body);
-    if (!self)
+    WritePath::Write write;
+    write.send = [path, body] { return ExchangeScope::system()->post(path, body); };
+    write.fallback = t.homeCreateFailed();
+    // The agents ready to fax read again: an issued batch has left the list.
+    write.lookUp = [this] { return WritePath::shownAfter(reload()); };
+    QCoro::Task<WritePath::Outcome> request = m_writes->run(std::move(write));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return;
-    m_issuing = false;
-    emit busyChanged(false);
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(t.remIssueSuccess(), SnackBarType::success);
     fireAndForget(reload());
 }
@@ -129,6 +129,7 @@ ReadyFaxesSheet::ReadyFaxesSheet(const AppLocalizations &t, ReadyFaxesState *sta
     });
     connect(state, &ReadyFaxesState::selectionChanged, m_cards, &RecordCardsModel::reformat);
     column->addWidget(m_listArea, 1);
+    column->addWidget(state->writes()->doubt()->makeBanner(inner));
     auto *buttons = new QHBoxLayout;
     m_issue = new CustomButton(ButtonType::greenOutline, t.remIssueFax(), [this] {
         if (m_state)

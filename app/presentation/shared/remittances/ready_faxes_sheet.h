@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/sheets/titled_sheet.h"
 
 #include <QCoro/QCoroTask>
@@ -33,6 +34,8 @@ public:
 
     QCoro::Task<void> reload();
     QCoro::Task<void> issue();
+    // The issue's write path: one at a time, with the doubt step.
+    WritePath *writes() const { return m_writes; }
 
     // The row's agent name ("—" without one) and its count (empty without one).
     static QString agentName(const QVariantMap &row);
@@ -45,7 +48,7 @@ signals:
 private:
     ServerListModel *m_list;
     QVariantMap m_selected;
-    bool m_issuing = false;
+    WritePath *m_writes;
 };
 
 class ReadyFaxesSheet : public TitledSheet

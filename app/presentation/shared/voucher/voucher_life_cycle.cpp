@@ -6,7 +6,7 @@
 #include "core/network/error_response.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
-#include "presentation/shared/voucher/post_in_doubt.h"
+#include "presentation/shared/write/post_in_doubt.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 
 #include <QPointer>

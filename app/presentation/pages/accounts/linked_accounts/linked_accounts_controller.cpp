@@ -22,7 +22,18 @@ LinkedAccountsController::LinkedAccountsController(QObject *parent)
     : PageController(parent)
     , m_search(new TextController(this))
     , m_name(new TextController(this))
+    , m_writes(new WritePath(this))
 {
+    connect(m_writes, &WritePath::changed, this, &LinkedAccountsController::changed);
+}
+
+WritePath::Write LinkedAccountsController::write(WritePath::Send send)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    write.fallback = AppLocalizations::of().homeCreateFailed();
+    write.lookUp = [this] { return WritePath::shownAfter(load()); };
+    return write;
 }
 
 void LinkedAccountsController::onInit()
@@ -144,7 +155,7 @@ void LinkedAccountsController::setAccountIds(QList<qint64> ids)
 
 QCoro::Task<void> LinkedAccountsController::save()
 {
-    if (m_saving)
+    if (saving())
         co_return;
     const AppLocalizations &loc = AppLocalizations::of();
     const QString name = m_name->text().trimmed();
@@ -152,9 +163,6 @@ QCoro::Task<void> LinkedAccountsController::save()
         Utils::showSnackBar(loc.requiredField(), SnackBarType::error);
         co_return;
     }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
-    if (!lease)
-        co_return;
     QPointer<LinkedAccountsController> self(this);
     const bool creating = !m_editingId;
     QVariantList ids;
@@ -162,18 +170,14 @@ QCoro::Task<void> LinkedAccountsController::save()
         ids << id;
     const QVariantMap body{{QStringLiteral("name"), name}, {QStringLiteral("accountIds"), ids}};
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = creating
-                                                   ? repository->post(kLinkedAccountsPath, body)
-                                                   : repository->put(ApiEndpoints::linkedAccountById(*m_editingId), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const QString path = creating ? kLinkedAccountsPath : ApiEndpoints::linkedAccountById(*m_editingId);
+    QCoro::Task<WritePath::Outcome> request = m_writes->run(write([repository, creating, path, body] {
+        return creating ? repository->post(path, body) : repository->put(path, body);
+    }));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return;
-    lease->release();
     const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(creating ? texts.abCreateOk() : texts.abUpdateOk(), SnackBarType::success);
     prepareNew();
     fireAndForget(load());
@@ -195,15 +199,11 @@ QCoro::Task<void> LinkedAccountsController::deleteGroup(QVariantMap group)
         co_return;
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     const QString path = ApiEndpoints::linkedAccountById(id);
-    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<WritePath::Outcome> request = m_writes->run(write([repository, path] { return repository->delete_(path); }));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return;
     const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(texts.abDeleteOk(), SnackBarType::success);
     fireAndForget(load());
 }

@@ -2,6 +2,7 @@
 
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/pages/accounts/common/account_box_user.h"
 
 #include <QCoro/QCoroTask>
@@ -33,7 +34,8 @@ public:
     TextController *nameCtrl() const { return m_name; }
     const QList<qint64> &accountIds() const { return m_accountIds; }
     std::optional<qint64> editingId() const { return m_editingId; }
-    bool saving() const { return m_saving; }
+    bool saving() const { return m_writes->busy(); }
+    WritePath *writes() const { return m_writes; }
 
     // The groups whose name or id holds the query (blank: all), in the server's order.
     QList<QVariantMap> filtered() const;
@@ -55,6 +57,9 @@ signals:
     void saved();
 
 private:
+    // A write of the page, looked up by loading the groups again.
+    WritePath::Write write(WritePath::Send send);
+
     void setQuery(const QString &text);
 
     bool m_loading = false;
@@ -66,6 +71,6 @@ private:
     QPointer<TextController> m_name;
     QList<qint64> m_accountIds;
     std::optional<qint64> m_editingId;
-    bool m_saving = false;
+    WritePath *m_writes;
     LatestAnswer m_latest;
 };

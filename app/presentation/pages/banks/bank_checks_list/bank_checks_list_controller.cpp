@@ -41,7 +41,9 @@ QVariant chequeCountOrNull(const TextController *field)
 BankChecksListController::BankChecksListController(QObject *parent)
     : PageController(parent)
     , m_list(new ServerListModel([this] { return fetch(); }, QStringLiteral("Error"), this))
+    , m_writes(new WritePath(this))
 {
+    connect(m_writes, &WritePath::changed, this, &BankChecksListController::changed);
 }
 
 void BankChecksListController::onInit()
@@ -192,7 +194,7 @@ QCoro::Task<bool> BankChecksListController::saveDraft(ChequeBookDraft *draft)
 
 QCoro::Task<bool> BankChecksListController::create(ChequeBookDraft *draft)
 {
-    if (m_saving)
+    if (saving())
         co_return false;
     const AppLocalizations &loc = AppLocalizations::of();
     if (!draft->bankAid) {
@@ -205,24 +207,23 @@ QCoro::Task<bool> BankChecksListController::create(ChequeBookDraft *draft)
     }
     QPointer<BankChecksListController> self(this);
     QPointer<ChequeBookDraft> sheet(draft);
-    auto lease = BusyLease::take(this, m_saving, [self, sheet] {
-        if (self)
-            emit self->changed();
-        if (sheet)
-            emit sheet->changed();
-    });
-    if (!lease)
-        co_return false;
+    // The sheet shows the path's busy state while it is open.
+    const QMetaObject::Connection follow = connect(m_writes, &WritePath::changed, draft, &ChequeBookDraft::changed);
     const QVariantMap body = createBody(*draft);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const ApiResult<QVariant> result = co_await repository->post(kChequeBooksPath, body);
+    WritePath::Write write;
+    write.send = [repository, body] { return repository->post(kChequeBooksPath, body); };
+    write.fallback = loc.homeCreateFailed();
+    write.lookUp = [this] { return WritePath::shownAfter(search()); };
+    QCoro::Task<WritePath::Outcome> request = m_writes->run(std::move(write));
+    const WritePath::Outcome result = co_await std::move(request);
     if (!self)
         co_return false;
-    lease->release();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(AppLocalizations::of().homeCreateFailed()), SnackBarType::error);
+    disconnect(follow);
+    if (sheet)
+        emit sheet->changed();
+    if (WritePath::failed(result))
         co_return false;
-    }
     BanksScope::showCreated(AppLocalizations::of());
     fireAndForget(search());
     co_return true;

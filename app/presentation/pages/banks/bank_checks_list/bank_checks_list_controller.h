@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigation/page_controller.h"
+#include "presentation/shared/write/write_path.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/widgets/list/server_list_model.h"
 
@@ -28,7 +29,9 @@ public:
     QCoro::Task<void> search();
 
     bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
+    // A new cheque book is being sent (or looked up).
+    bool saving() const { return m_writes->busy(); }
+    WritePath *writes() const { return m_writes; }
     // The failed bootstrap's text; a failed search's is the list's.
     QString error() const { return m_error; }
     ServerListModel *list() const { return m_list; }
@@ -65,7 +68,7 @@ private:
     bool finishWrite(const ApiResult<QVariant> &result, const QString &success);
 
     bool m_loading = true;
-    bool m_saving = false;
+    WritePath *m_writes;
     QString m_error;
     ServerListModel *m_list;
     QList<DebtorsLookupItem> m_bankAccounts;

@@ -3,7 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/banks/bank_account_row.h"
-#include "presentation/shared/voucher/post_in_doubt.h"
+#include "presentation/shared/write/post_in_doubt.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

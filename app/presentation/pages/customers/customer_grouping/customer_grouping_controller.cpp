@@ -30,7 +30,9 @@ CustomerGroupingController::CustomerGroupingController(bool openCreate, QObject 
     , m_searchField(new TextController(this))
     , m_nameField(new TextController(this))
     , m_percentageField(new TextController(this))
+    , m_writes(new WritePath(this))
 {
+    connect(m_writes, &WritePath::changed, this, &CustomerGroupingController::changed);
 }
 
 void CustomerGroupingController::onInit()
@@ -158,7 +160,7 @@ QVariantMap CustomerGroupingController::groupBody() const
 
 QCoro::Task<bool> CustomerGroupingController::save(const AppLocalizations &t)
 {
-    if (m_saving)
+    if (saving())
         co_return false;
     if (m_nameField->text().trimmed().isEmpty()) {
         Utils::showSnackBar(t.cgNameRequired(), SnackBarType::error);
@@ -175,20 +177,17 @@ QCoro::Task<bool> CustomerGroupingController::save(const AppLocalizations &t)
         co_return false;
     }
     QPointer<CustomerGroupingController> self(this);
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
-    if (!lease)
+    if (saving())
         co_return false;
     const QVariantMap body = groupBody();
     const QString path = creating ? kCustomerGroupsPath : ApiEndpoints::discountById(*m_editingId);
     const auto repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = creating ? repository->post(path, body) : repository->put(path, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<WritePath::Outcome> request = m_writes->run(write(
+        [repository, creating, path, body] { return creating ? repository->post(path, body) : repository->put(path, body); },
+        t.cgSaveFailed()));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return false;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.cgSaveFailed()), SnackBarType::error);
-        co_return false;
-    }
     Utils::showSnackBar(creating ? t.cgCreateOk() : t.cgUpdateOk(), SnackBarType::success);
     prepareNew();
     fireAndForget(load());
@@ -211,14 +210,20 @@ QCoro::Task<void> CustomerGroupingController::deleteGroup(const AppLocalizations
         co_return;
     const QString path = ApiEndpoints::discountById(id);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<WritePath::Outcome> request =
+        m_writes->run(write([repository, path] { return repository->delete_(path); }, t.cgDeleteFailed()));
+    const WritePath::Outcome result = co_await std::move(request);
+    if (!self || WritePath::failed(result))
         co_return;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.cgDeleteFailed()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(t.cgDeleteOk(), SnackBarType::success);
     fireAndForget(load());
+}
+
+WritePath::Write CustomerGroupingController::write(WritePath::Send send, const QString &failure)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    write.fallback = failure;
+    write.lookUp = [this] { return WritePath::shownAfter(load()); };
+    return write;
 }

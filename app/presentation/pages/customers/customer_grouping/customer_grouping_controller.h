@@ -2,6 +2,7 @@
 
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
+#include "presentation/shared/write/write_path.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -37,7 +38,8 @@ public:
     bool isActive() const { return m_isActive; }
     void setIsActive(bool on);
     std::optional<qint64> editingId() const { return m_editingId; }
-    bool saving() const { return m_saving; }
+    bool saving() const { return m_writes->busy(); }
+    WritePath *writes() const { return m_writes; }
 
     QCoro::Task<void> load();
     QList<QVariantMap> filtered() const;
@@ -62,6 +64,9 @@ signals:
     void saved();
 
 private:
+    // A write of the page, looked up by loading the groups again.
+    WritePath::Write write(WritePath::Send send, const QString &failure);
+
     bool m_openCreate;
     bool m_loading = false;
     QString m_error;
@@ -72,6 +77,6 @@ private:
     TextController *m_percentageField;
     bool m_isActive = true;
     std::optional<qint64> m_editingId;
-    bool m_saving = false;
+    WritePath *m_writes;
     LatestAnswer m_latest;
 };

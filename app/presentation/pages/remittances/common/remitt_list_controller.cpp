@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/shared/voucher/post_in_doubt.h"
+#include "presentation/shared/write/post_in_doubt.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"

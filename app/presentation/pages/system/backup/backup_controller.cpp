@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_write_gate.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/server_list_model.h"
@@ -15,6 +16,7 @@
 #include "presentation/widgets/utils.h"
 #include "utils/safe_files.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 
@@ -84,10 +86,53 @@ std::optional<BusyLease> BackupController::leaseOn(bool &flag)
     return BusyLease::take(this, flag, [this] { emit changed(); });
 }
 
-QCoro::Task<bool> BackupController::confirmRestore(QString title, QString name)
+bool BackupController::working() const
 {
-    const QString body = AppLocalizations::of().sysBkRestoreConfirm() + QStringLiteral(" \u00AB") + name
+    return m_working || busy();
+}
+
+LongJob BackupController::job() const
+{
+    LongJob job;
+    job.onUploadProgress = writes()->uploadProgress();
+    return job;
+}
+
+QCoro::Task<PostInDoubt::Found> BackupController::lookUpHistory()
+{
+    // The whole history, so that the newest row shows whatever the filter.
+    m_fromDate.clear();
+    m_toDate.clear();
+    emit changed();
+    QPointer<BackupController> self(this);
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kBkHistoryPath);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (result.isFailure())
+        co_return PostInDoubt::lookUpFailed(result.error());
+    if (self)
+        showHistory(systemNormalizeMapList(result.value()));
+    co_return PostInDoubt::Found::shown;
+}
+
+void BackupController::showHistory(QList<QVariantMap> rows)
+{
+    m_rows = std::move(rows);
+    m_selected.reset();
+    m_historyModel->showRows(m_rows);
+    emit changed();
+}
+
+QString BackupController::megabytesText(double bytes)
+{
+    return figureInLocaleDigits(QString::number(bytes / 1024.0 / 1024.0, 'f', 1)) + QStringLiteral(" MB");
+}
+
+QCoro::Task<bool> BackupController::confirmRestore(QString title, QString name, std::optional<qint64> bytes)
+{
+    QString body = AppLocalizations::of().sysBkRestoreConfirm() + QStringLiteral(" \u00AB") + name
         + QStringLiteral("\u00BB");
+    if (bytes)
+        body += QStringLiteral(" (") + megabytesText(double(*bytes)) + QLatin1Char(')');
     QCoro::Task<bool> asked = systemConfirm(title, body);
     const bool confirmed = co_await std::move(asked);
     co_return confirmed;
@@ -202,10 +247,7 @@ QCoro::Task<void> BackupController::search()
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self || failed(result))
         co_return;
-    m_rows = systemNormalizeMapList(result.value());
-    m_selected.reset();
-    m_historyModel->showRows(m_rows);
-    emit changed();
+    showHistory(systemNormalizeMapList(result.value()));
 }
 
 QCoro::Task<void> BackupController::loadOptions()
@@ -238,10 +280,7 @@ int BackupController::clampedInterval(const QString &typed, int upper)
 
 QCoro::Task<void> BackupController::saveOptions()
 {
-    if (!gate(QStringLiteral("update")))
-        co_return;
-    auto lease = takeBusy();
-    if (!lease)
+    if (busy() || !gate(QStringLiteral("update")))
         co_return;
     QPointer<BackupController> self(this);
     const QVariantMap body{
@@ -251,9 +290,12 @@ QCoro::Task<void> BackupController::saveOptions()
         {QStringLiteral("intervalHour"), clampedInterval(m_hours->text(), 23)},
         {QStringLiteral("intervalMinute"), clampedInterval(m_minutes->text(), 59)},
     };
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->put(kBkOptionsPath, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self || failed(result))
+    WritePath::Write write;
+    write.send = [body] { return ExchangeScope::system()->put(kBkOptionsPath, body); };
+    write.lookUp = [this] { return lookUpOptions(); };
+    QCoro::Task<WritePath::Outcome> saving = writes()->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(saving);
+    if (!self || failed(done))
         co_return;
     Utils::showSnackBar(AppLocalizations::of().sysBkOptionsSaved(), SnackBarType::success);
     // The fields show what the server keeps.
@@ -272,19 +314,21 @@ QString BackupController::createdMessage(const QString &fileName, double bytes)
 
 QCoro::Task<void> BackupController::createBackup()
 {
-    if (!gate(QStringLiteral("create")))
+    if (working() || !gate(QStringLiteral("create")))
         co_return;
-    auto working = leaseOn(m_working);
-    if (!working)
-        co_return;
-    auto lease = takeBusy();
     QPointer<BackupController> self(this);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->post(kBkBackupsPath, QVariantMap());
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self || failed(result))
+    WritePath::Write write;
+    write.send = [repository, job = job()] {
+        return repository->runJob(kBkBackupsPath, QVariantMap(), std::nullopt, job);
+    };
+    write.lookUp = [this] { return lookUpHistory(); };
+    write.running = AppLocalizations::of().sysBkJobCreating();
+    QCoro::Task<WritePath::Outcome> running = writes()->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(running);
+    if (!self || failed(done))
         co_return;
-    const QVariantMap answer = repository->asMap(result.value());
+    const QVariantMap answer = repository->asMap(*done.value);
     const QVariant size = answer.value(QStringLiteral("size"));
     const double bytes = systemIsNumber(size) ? size.toDouble() : 0.0;
     Utils::showSnackBar(createdMessage(systemTextForm(answer.value(QStringLiteral("filename"))), bytes),
@@ -292,9 +336,26 @@ QCoro::Task<void> BackupController::createBackup()
     fireAndForget(search());
 }
 
+QCoro::Task<PostInDoubt::Found> BackupController::lookUpOptions()
+{
+    QCoro::Task<void> reading = loadOptions();
+    co_await std::move(reading);
+    co_return PostInDoubt::Found::shown;
+}
+
+bool BackupController::failed(const WritePath::Outcome &done)
+{
+    if (!done.sent)
+        return true;
+    if (done.ok())
+        return false;
+    showError(done.failure);
+    return true;
+}
+
 QCoro::Task<void> BackupController::downloadSelected()
 {
-    if (m_working)
+    if (working())
         co_return;
     const std::optional<QVariantMap> row = usableSelection();
     if (!row)
@@ -319,7 +380,7 @@ QCoro::Task<void> BackupController::downloadSelected()
 
 QCoro::Task<void> BackupController::restoreFromHistory()
 {
-    if (m_working || !gate(QStringLiteral("update")))
+    if (working() || !gate(QStringLiteral("update")))
         co_return;
     const std::optional<QVariantMap> row = usableSelection();
     if (!row)
@@ -328,23 +389,23 @@ QCoro::Task<void> BackupController::restoreFromHistory()
     const QString baseName = systemTextForm(row->value(QStringLiteral("baseName")));
     QCoro::Task<bool> asked = confirmRestore(AppLocalizations::of().sysBkRestoreFromHistory(), baseName);
     const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
+    if (!self || !confirmed || m_working)
         co_return;
-    auto working = leaseOn(m_working);
-    if (!working)
-        co_return;
-    auto lease = takeBusy();
     const QVariantMap body{{QStringLiteral("file"), baseName}, {QStringLiteral("confirm"), true}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kBkRestorePath, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self || failed(result))
+    WritePath::Write write;
+    write.send = [body, job = job()] { return ExchangeScope::system()->runJob(kBkRestorePath, body, std::nullopt, job); };
+    write.lookUp = [this] { return lookUpHistory(); };
+    write.running = AppLocalizations::of().sysBkJobRestoring();
+    QCoro::Task<WritePath::Outcome> running = writes()->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(running);
+    if (!self || failed(done))
         co_return;
     Utils::showSnackBar(AppLocalizations::of().sysBkRestoreSuccess(), SnackBarType::success);
 }
 
 QCoro::Task<void> BackupController::restoreBySelection()
 {
-    if (m_working || !gate(QStringLiteral("update")))
+    if (working() || !gate(QStringLiteral("update")))
         co_return;
     FilePickerPlugin *picker = AppPlugins::get<FilePickerPlugin>();
     if (!picker)
@@ -368,19 +429,28 @@ QCoro::Task<void> BackupController::restoreFile(QString path)
     }
     QPointer<BackupController> self(this);
     const QString name = bkLastSegment(path);
-    QCoro::Task<bool> asked = confirmRestore(loc.sysBkRestoreBySelection(), name);
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable()) {
+        showError(loc.fileUnreadable(name));
+        co_return;
+    }
+    QCoro::Task<bool> asked = confirmRestore(loc.sysBkRestoreBySelection(), name, file.size());
     const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
+    if (!self || !confirmed || m_working)
         co_return;
-    auto working = leaseOn(m_working);
-    if (!working)
-        co_return;
-    auto lease = takeBusy();
     MultipartForm form = bkFileForm(path, name);
+    // A dump is streamed from disk whatever its size.
+    form.files.first().unlimited = true;
     form.fields.insert(QStringLiteral("confirm"), QStringLiteral("true"));
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->uploadMultipart(kBkRestoreUploadPath, form);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self || failed(result))
+    WritePath::Write write;
+    write.send = [form, job = job()] {
+        return ExchangeScope::system()->runJob(kBkRestoreUploadPath, QVariant(), form, job);
+    };
+    write.lookUp = [this] { return lookUpHistory(); };
+    write.running = loc.sysBkJobRestoring();
+    QCoro::Task<WritePath::Outcome> running = writes()->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(running);
+    if (!self || failed(done))
         co_return;
     Utils::showSnackBar(AppLocalizations::of().sysBkRestoreSuccess(), SnackBarType::success);
 }
@@ -500,7 +570,7 @@ QCoro::Task<void> BackupController::runPreview()
 
 QCoro::Task<void> BackupController::startExcelMigration()
 {
-    if (m_migRunning || !gate(QStringLiteral("update")))
+    if (m_migRunning || busy() || !gate(QStringLiteral("update")))
         co_return;
     const AppLocalizations &loc = AppLocalizations::of();
     if (!m_preview || systemInt(m_preview->value(QStringLiteral("validRows"))).value_or(0) <= 0 || !m_pickedPath) {
@@ -510,19 +580,21 @@ QCoro::Task<void> BackupController::startExcelMigration()
     QPointer<BackupController> self(this);
     QCoro::Task<bool> asked = systemConfirm(loc.sysMigWipeTitle(), loc.sysMigWipeBody());
     const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
+    if (!self || !confirmed || m_migRunning || !m_pickedPath)
         co_return;
+    // The preview and the sample wait while the import runs.
     auto running = leaseOn(m_migRunning);
-    if (!running || !m_pickedPath)
-        co_return;
     MultipartForm form = bkSpreadsheetForm(*m_pickedPath, m_pickedName.value_or(QString()), cryIds());
     form.fields.insert(QStringLiteral("confirm"), QStringLiteral("true"));
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->uploadMultipart(kBkCommitPath, form);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self || failed(result))
+    WritePath::Write write;
+    write.send = [repository, form, job = job()] { return repository->runJob(kBkCommitPath, QVariant(), form, job); };
+    write.running = loc.sysMigJobCommitting();
+    QCoro::Task<WritePath::Outcome> committing = writes()->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(committing);
+    if (!self || failed(done))
         co_return;
-    const QVariantMap answer = repository->asMap(result.value());
+    const QVariantMap answer = repository->asMap(*done.value);
     const auto count = [&answer](const char *key) {
         const QVariant value = answer.value(QLatin1String(key));
         return figureInLocaleDigits(value.isNull() || !value.isValid() ? QStringLiteral("0") : systemTextForm(value));

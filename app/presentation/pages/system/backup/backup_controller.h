@@ -2,7 +2,9 @@
 
 #include "core/async/latest_answer.h"
 #include "core/network/api_result.h"
+#include "core/network/api_service.h"
 #include "presentation/pages/system/common/system_feature_controller.h"
+#include "presentation/shared/write/write_path.h"
 
 #include <QStringList>
 #include <QByteArray>
@@ -33,7 +35,8 @@ public:
     std::optional<QString> selectedFileName() const { return m_selected; }
     // The first row whose "filename" is the selected name.
     std::optional<QVariantMap> selectedRow() const;
-    bool working() const { return m_working; }
+    // A download or a job runs: the history's actions wait.
+    bool working() const;
     QString fromDate() const { return m_fromDate; }
     QString toDate() const { return m_toDate; }
     void setFromDate(const QString &apiDate);
@@ -88,6 +91,8 @@ public:
     static bool isDumpKind(const QString &name);
     // name with its kind taken off ("notes.desktop" -> "notes_desktop").
     static QString plainFileName(const QString &name);
+    // A size as the restore question shows it: "30.0 MB".
+    static QString megabytesText(double bytes);
 
 private:
     QCoro::Task<void> loadOptions();
@@ -106,8 +111,16 @@ private:
         showError(result.error());
         return true;
     }
-    // Asks before a restore from the file called name.
-    QCoro::Task<bool> confirmRestore(QString title, QString name);
+    // A write's outcome: true when nothing was sent or it failed (shown).
+    bool failed(const WritePath::Outcome &done);
+    // Asks before a restore from the file called name, of bytes when known.
+    QCoro::Task<bool> confirmRestore(QString title, QString name, std::optional<qint64> bytes = std::nullopt);
+    // A job's options: waits as long as the job runs, its upload shown.
+    LongJob job() const;
+    // The whole history read again, for a job whose answer never came.
+    QCoro::Task<PostInDoubt::Found> lookUpHistory();
+    QCoro::Task<PostInDoubt::Found> lookUpOptions();
+    void showHistory(QList<QVariantMap> rows);
     // Saves a downloaded file under name in the private folder and offers it.
     QCoro::Task<void> shareDownloaded(QString name, QByteArray bytes, bool openable = true);
     QCoro::Task<void> restoreFile(QString path);

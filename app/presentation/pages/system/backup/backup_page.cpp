@@ -8,6 +8,7 @@
 #include "presentation/pages/system/common/page_frame/system_page_frame.h"
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_date_time.h"
+#include "presentation/shared/write/write_status.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
@@ -229,6 +230,14 @@ QWidget *BackupPage::buildHistory()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(actions);
+    if (c) {
+        auto *status = new WriteStatus(c->writes());
+        status->setObjectName(QStringLiteral("backupJobStatus"));
+        auto *statusRow = new QHBoxLayout;
+        statusRow->setContentsMargins(12, 0, 12, 0);
+        statusRow->addWidget(status);
+        column->addLayout(statusRow);
+    }
     column->addWidget(filters);
     auto *warning = bkNotice(loc.sysBkRestoreWarning(), AppColors::orange, AppColors::cream, QStringLiteral("backupWarning"));
     auto *warningRow = new QHBoxLayout;
@@ -369,6 +378,11 @@ QWidget *BackupPage::buildMigration()
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     column->addWidget(wipe);
+    if (c) {
+        auto *status = new WriteStatus(c->writes());
+        status->setObjectName(QStringLiteral("migrationJobStatus"));
+        column->addWidget(status);
+    }
     column->addWidget(modes);
     column->addWidget(stepsCard);
     column->addWidget(buildPreviewCard());

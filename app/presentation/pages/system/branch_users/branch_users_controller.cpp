@@ -147,20 +147,16 @@ QCoro::Task<void> BranchUsersController::assignSelected()
     }
     if (!systemWriteAllowed(kResource, QStringLiteral("update"), kMenuKey))
         co_return;
-    auto lease = takeBusy();
-    if (!lease)
+    if (busy())
         co_return;
     QPointer<BranchUsersController> self(this);
     const QVariantMap body{{QStringLiteral("userIds"), QVariantList{*userRowId(*user)}}};
-    QCoro::Task<ApiResult<QVariant>> request =
-        ExchangeScope::system()->patch(ApiEndpoints::branchAssignUsers(*m_targetBranchId), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const QString path = ApiEndpoints::branchAssignUsers(*m_targetBranchId);
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([path, body] { return ExchangeScope::system()->patch(path, body); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysBrAssignSuccess(), SnackBarType::success);
     QCoro::Task<void> grid = refresh();
     co_await std::move(grid);
@@ -182,9 +178,7 @@ QCoro::Task<void> BranchUsersController::unassignSelected()
         showError(loc.sysUsAlreadyInMainBranch());
         co_return;
     }
-    // Held from the question on: a second press asks nothing more.
-    auto lease = takeBusy();
-    if (!lease)
+    if (busy())
         co_return;
     QPointer<BranchUsersController> self(this);
     QCoro::Task<bool> asked = systemConfirm(loc.sysUsUnassign(), loc.sysUsUnassignConfirm());
@@ -193,15 +187,11 @@ QCoro::Task<void> BranchUsersController::unassignSelected()
         co_return;
     if (!systemWriteAllowed(kResource, QStringLiteral("update"), kMenuKey))
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request =
-        ExchangeScope::system()->delete_(ApiEndpoints::branchUnassignUser(*brid, *id));
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([=, this] { return ExchangeScope::system()->delete_(ApiEndpoints::branchUnassignUser(*brid, *id)); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
     QCoro::Task<void> grid = refresh();
     co_await std::move(grid);

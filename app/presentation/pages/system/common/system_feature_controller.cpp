@@ -5,9 +5,18 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
+#include <QPointer>
+
 SystemFeatureController::SystemFeatureController(QObject *parent)
     : PageController(parent)
+    , m_writes(new WritePath(this))
 {
+    connect(m_writes, &WritePath::changed, this, &SystemFeatureController::changed);
+}
+
+bool SystemFeatureController::busy() const
+{
+    return m_writes->busy();
 }
 
 void SystemFeatureController::onInit()
@@ -68,7 +77,43 @@ void SystemFeatureController::clearError()
 
 std::optional<BusyLease> SystemFeatureController::takeBusy()
 {
-    return BusyLease::take(this, m_busy, [this] { emit changed(); });
+    return m_writes->lease();
+}
+
+QCoro::Task<std::optional<QVariant>> SystemFeatureController::runWrite(WritePath::Send send, QString fallback,
+                                                                       PostInDoubt::LookUp lookUp)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    write.fallback = std::move(fallback);
+    write.lookUp = std::move(lookUp);
+    return runWrite(std::move(write));
+}
+
+QCoro::Task<std::optional<QVariant>> SystemFeatureController::runWrite(WritePath::Write write)
+{
+    const QPointer<SystemFeatureController> self(this);
+    if (!write.lookUp)
+        write.lookUp = [this] { return lookUpByLoading(); };
+    QCoro::Task<WritePath::Outcome> running = m_writes->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(running);
+    if (!self || !done.sent)
+        co_return std::nullopt;
+    if (!done.ok()) {
+        showError(done.failure);
+        co_return std::nullopt;
+    }
+    co_return done.value;
+}
+
+QCoro::Task<PostInDoubt::Found> SystemFeatureController::lookUpByLoading()
+{
+    const QPointer<SystemFeatureController> self(this);
+    QCoro::Task<void> loading = load();
+    co_await std::move(loading);
+    if (!self || !m_error.isEmpty())
+        co_return PostInDoubt::Found::unknown;
+    co_return PostInDoubt::Found::shown;
 }
 
 QString systemFieldText(const QVariant &value)

@@ -3,6 +3,7 @@
 #include "core/async/busy_lease.h"
 #include "core/navigation/page_controller.h"
 #include "core/network/error_response.h"
+#include "presentation/shared/write/write_path.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -12,7 +13,8 @@
 
 // Base of the administration pages' controllers: the loading, busy and error
 // state, the load started when the controller is made, reload, the permission
-// test and the one way failures reach the user.
+// test, the one way failures reach the user and the write path every write
+// of the page goes through.
 class SystemFeatureController : public PageController
 {
     Q_OBJECT
@@ -22,7 +24,9 @@ public:
     // The page's data is loading; a page opens in this state.
     bool loading() const { return m_loading; }
     // A write runs: the action buttons show it and ignore presses.
-    bool busy() const { return m_busy; }
+    bool busy() const;
+    // The page's writes: one at a time, with the doubt step.
+    WritePath *writes() const { return m_writes; }
     // The last text showError showed; a load clears it.
     QString error() const { return m_error; }
 
@@ -45,13 +49,21 @@ public:
 protected:
     void setLoading(bool on);
     void clearError();
-    // One press, one request: the busy flag for as long as the write runs;
-    // none while another write holds it.
+    // The write path's busy flag, for a form save not yet on the record-form base.
     std::optional<BusyLease> takeBusy();
+    // Sends a write of the page on its write path: the answer, or none when
+    // nothing was sent or it failed (the failure shown, fallback when the
+    // server gives no message). Unanswered, it is looked up with lookUp,
+    // else by loading the page again.
+    QCoro::Task<std::optional<QVariant>> runWrite(WritePath::Send send, QString fallback = {},
+                                                  PostInDoubt::LookUp lookUp = {});
+    QCoro::Task<std::optional<QVariant>> runWrite(WritePath::Write write);
+    // The page's data read again, for the user to judge what the server holds.
+    QCoro::Task<PostInDoubt::Found> lookUpByLoading();
 
 private:
     bool m_loading = true;
-    bool m_busy = false;
+    WritePath *m_writes;
     QString m_error;
 };
 

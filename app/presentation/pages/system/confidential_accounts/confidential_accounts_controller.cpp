@@ -121,22 +121,15 @@ QCoro::Task<void> ConfidentialAccountsController::addAccount()
         showError(AppLocalizations::of().sysCaSelectAccountFirst());
         co_return;
     }
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
     QPointer<ConfidentialAccountsController> self(this);
     const QVariantMap body{{QStringLiteral("aid"), *m_pickedAccountId}, {QStringLiteral("userIds"), QVariantList()}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kHiddenAccounts, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> adding =
+        runWrite([body] { return ExchangeScope::system()->post(kHiddenAccounts, body); });
+    const std::optional<QVariant> answer = co_await std::move(adding);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     m_pickedAccountId.reset();
     Utils::showSnackBar(AppLocalizations::of().sysCaAddSuccess(), SnackBarType::success);
-    lease->release();
     fireAndForget(reloadList());
 }
 
@@ -178,24 +171,18 @@ QCoro::Task<void> ConfidentialAccountsController::saveUsers()
         showError(loc.sysCaAtLeastOneUser());
         co_return;
     }
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
     QPointer<ConfidentialAccountsController> self(this);
     QVariantList ids;
     for (qint64 id : std::as_const(m_permittedUserIds))
         ids << id;
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->put(
-        ApiEndpoints::hiddenAccountUsers(*m_selectedRowId), QVariantMap{{QStringLiteral("userIds"), ids}});
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const QString path = ApiEndpoints::hiddenAccountUsers(*m_selectedRowId);
+    const QVariantMap body{{QStringLiteral("userIds"), ids}};
+    QCoro::Task<std::optional<QVariant>> saving =
+        runWrite([path, body] { return ExchangeScope::system()->put(path, body); });
+    const std::optional<QVariant> answer = co_await std::move(saving);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysCaUsersUpdateSuccess(), SnackBarType::success);
-    lease->release();
     fireAndForget(reloadList());
 }
 
@@ -217,9 +204,7 @@ QCoro::Task<void> ConfidentialAccountsController::deleteRow(QVariantMap row)
         showError(loc.sysCaSelectRowFirst());
         co_return;
     }
-    // Held from the question on: a second press asks nothing more.
-    auto lease = takeBusy();
-    if (!lease)
+    if (busy())
         co_return;
     m_selectedRowId = id;
     emit changed();
@@ -228,21 +213,13 @@ QCoro::Task<void> ConfidentialAccountsController::deleteRow(QVariantMap row)
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->delete_(ApiEndpoints::hiddenAccountByAid(*id));
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const QString path = ApiEndpoints::hiddenAccountByAid(*id);
+    QCoro::Task<std::optional<QVariant>> deleting =
+        runWrite([path] { return ExchangeScope::system()->delete_(path); }, loc.sysCaDeleteError());
+    const std::optional<QVariant> answer = co_await std::move(deleting);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        const ErrorResponse &failure = result.error();
-        const bool hasMessage = failure.error && failure.error->message && !failure.error->message->trimmed().isEmpty();
-        if (hasMessage)
-            showError(failure);
-        else
-            showError(AppLocalizations::of().sysCaDeleteError());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysCaDeleteSuccess(), SnackBarType::success);
-    lease->release();
     fireAndForget(reloadList());
 }
 

@@ -41,6 +41,15 @@ std::optional<QVariantMap> placeRecordOf(const QList<QVariantMap> &records, std:
     }
     return std::nullopt;
 }
+// A write of the page: its failures read as the page's own text.
+WritePath::Write placeWrite(WritePath::Send send, const QString &failure)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    write.fallback = failure;
+    write.fallbackOnly = true;
+    return write;
+}
 } // namespace
 
 CountriesCitiesController::CountriesCitiesController(QObject *parent)
@@ -247,19 +256,12 @@ QCoro::Task<void> CountriesCitiesController::create(QString path, QVariantMap bo
         showError(loc.sysCcSelectCountryAndProvinceFirst());
         co_return;
     }
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
     QPointer<CountriesCitiesController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(path, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request = runWrite(placeWrite(
+        [path, body] { return ExchangeScope::system()->post(path, body); }, AppLocalizations::of().sysCcCreateError()));
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    lease->release();
-    if (result.isFailure()) {
-        showError(AppLocalizations::of().sysCcCreateError());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysCcCreateSuccess(), SnackBarType::success);
     fa->clear();
     en->clear();
@@ -298,20 +300,13 @@ QCoro::Task<void> CountriesCitiesController::rename(QString path, QString faName
     const QString persian = faName.trimmed();
     if (persian.isEmpty())
         co_return;
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
     QPointer<CountriesCitiesController> self(this);
     const QVariantMap body{{QStringLiteral("faName"), persian}, {QStringLiteral("enName"), enName.trimmed()}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->put(path, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request = runWrite(placeWrite(
+        [path, body] { return ExchangeScope::system()->put(path, body); }, AppLocalizations::of().sysCcUpdateError()));
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    lease->release();
-    if (result.isFailure()) {
-        showError(AppLocalizations::of().sysCcUpdateError());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysCcUpdateSuccess(), SnackBarType::success);
     QCoro::Task<void> loading = load();
     co_await std::move(loading);
@@ -354,14 +349,11 @@ QCoro::Task<void> CountriesCitiesController::remove(QString path, int table, qin
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->delete_(path);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite(placeWrite([path] { return ExchangeScope::system()->delete_(path); }, loc.sysCcDeleteError()));
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(AppLocalizations::of().sysCcDeleteError());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysCcDeleteSuccess(), SnackBarType::success);
     if (table == countriesTab && m_selectedCountryId == id) {
         m_selectedCountryId.reset();

@@ -1,6 +1,5 @@
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/calendar/jalali_date.h"
 #include "core/error_hooks.h"
@@ -10,12 +9,15 @@
 #include "presentation/pages/system/common/system_periods.h"
 #include "presentation/pages/system/common/system_write_gate.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 const QString kNfyPeriods = QStringLiteral("/periods");
@@ -86,15 +88,57 @@ QCoro::Task<void> NewFiscalYearController::load()
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
-    if (result.isFailure()) {
+    if (result.isFailure())
         showError(result.error());
-    } else {
-        m_periods = systemNormalizeMapList(result.value());
-        m_periodsModel->showRows(m_periods);
-        propose();
-    }
+    else
+        showPeriods(systemNormalizeMapList(result.value()));
     setLoading(false);
     emit changed();
+}
+
+void NewFiscalYearController::showPeriods(QList<QVariantMap> periods)
+{
+    m_periods = std::move(periods);
+    m_periodsModel->showRows(m_periods);
+    propose();
+    emit changed();
+}
+
+QCoro::Task<PostInDoubt::Found>
+NewFiscalYearController::lookUpPeriods(std::function<bool(const QList<QVariantMap> &)> found)
+{
+    QPointer<NewFiscalYearController> self(this);
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kNfyPeriods);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (result.isFailure())
+        co_return PostInDoubt::lookUpFailed(result.error());
+    QList<QVariantMap> periods = systemNormalizeMapList(result.value());
+    const bool done = found(periods);
+    if (self)
+        showPeriods(std::move(periods));
+    co_return done ? PostInDoubt::Found::taken : PostInDoubt::Found::notTaken;
+}
+
+QCoro::Task<std::optional<QVariant>> NewFiscalYearController::runStep(Step step, QString path, QVariantMap body,
+                                                                      QString running, PostInDoubt::LookUp lookUp)
+{
+    if (busy())
+        co_return std::nullopt;
+    QPointer<NewFiscalYearController> self(this);
+    m_step = step;
+    WritePath::Write write;
+    write.send = [path, body] { return ExchangeScope::system()->runJob(path, body, std::nullopt, LongJob()); };
+    write.lookUp = std::move(lookUp);
+    write.running = std::move(running);
+    QCoro::Task<WritePath::Outcome> sending = writes()->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(sending);
+    if (!self || !done.sent)
+        co_return std::nullopt;
+    if (!done.ok()) {
+        showError(done.failure);
+        co_return std::nullopt;
+    }
+    co_return done.value;
 }
 
 void NewFiscalYearController::propose()
@@ -130,31 +174,34 @@ QCoro::Task<void> NewFiscalYearController::closePeriod()
         showError(loc.sysNoOpenPeriod());
         co_return;
     }
-    if (m_closing)
+    if (busy())
         co_return;
     QPointer<NewFiscalYearController> self(this);
     QCoro::Task<bool> asked = systemConfirm(loc.sysFiscalCloseCurrentPeriod(), loc.sysFiscalConfirmClose());
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    auto lease = BusyLease::take(this, m_closing, [this] { emit changed(); });
-    if (!lease)
+    // The close names no period: the one current when it was sent is looked up.
+    const std::optional<QVariantMap> closed = currentPeriod();
+    const QVariant closedId = closed ? closed->value(QStringLiteral("id")) : QVariant();
+    QCoro::Task<std::optional<QVariant>> step = runStep(
+        Step::close, kNfyPeriods + QStringLiteral("/close"), QVariantMap{}, loc.sysFiscalJobClosing(), [this, closedId] {
+            return lookUpPeriods([closedId](const QList<QVariantMap> &periods) {
+                for (const QVariantMap &period : periods) {
+                    if (systemTextForm(period.value(QStringLiteral("id"))) == systemTextForm(closedId))
+                        return !SystemPeriods::isOpen(period);
+                }
+                return false;
+            });
+        });
+    const std::optional<QVariant> answer = co_await std::move(step);
+    if (!self || !answer)
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kNfyPeriods + QStringLiteral("/close"),
-                                                                             QVariantMap{});
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
-    Utils::showSnackBar(nfyWithCount(loc.sysFiscalCloseSuccess(), countIn(result.value(), QStringLiteral("lockedLines"))),
+    Utils::showSnackBar(nfyWithCount(loc.sysFiscalCloseSuccess(), countIn(*answer, QStringLiteral("lockedLines"))),
                         SnackBarType::success);
     m_nameField->clear();
     m_openDate.clear();
     m_closeDate.clear();
-    lease->release();
     fireAndForget(load());
 }
 
@@ -168,24 +215,23 @@ QCoro::Task<void> NewFiscalYearController::openPeriod()
         showError(loc.requiredField());
         co_return;
     }
-    // Never two periods from one double press.
-    auto lease = BusyLease::take(this, m_opening, [this] { emit changed(); });
-    if (!lease)
-        co_return;
     QPointer<NewFiscalYearController> self(this);
     const QVariantMap body{{QStringLiteral("name"), name},
                            {QStringLiteral("openDate"), m_openDate},
                            {QStringLiteral("closeDate"), m_closeDate}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kNfyPeriods + QStringLiteral("/open"), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    // Never two periods from one double press, nor from a second press after no answer.
+    QCoro::Task<std::optional<QVariant>> step = runStep(
+        Step::open, kNfyPeriods + QStringLiteral("/open"), body, loc.sysFiscalJobOpening(), [this, name] {
+            return lookUpPeriods([name](const QList<QVariantMap> &periods) {
+                return std::any_of(periods.cbegin(), periods.cend(), [&name](const QVariantMap &period) {
+                    return systemTextForm(period.value(QStringLiteral("name"))).trimmed() == name;
+                });
+            });
+        });
+    const std::optional<QVariant> answer = co_await std::move(step);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(loc.sysFiscalOpenSuccess(), SnackBarType::success);
-    lease->release();
     fireAndForget(load());
 }
 
@@ -202,7 +248,7 @@ QCoro::Task<void> NewFiscalYearController::shiftBalances()
     }
     const std::optional<qint64> fromId = systemInt(source->value(QStringLiteral("id")));
     const std::optional<qint64> toId = systemInt(target->value(QStringLiteral("id")));
-    if (!fromId || !toId || m_shifting)
+    if (!fromId || !toId || busy())
         co_return;
     QPointer<NewFiscalYearController> self(this);
     const QString question = systemStr(source->value(QStringLiteral("name"))) + QStringLiteral(" \u2190 ")
@@ -211,21 +257,22 @@ QCoro::Task<void> NewFiscalYearController::shiftBalances()
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    auto lease = BusyLease::take(this, m_shifting, [this] { emit changed(); });
-    if (!lease)
-        co_return;
     const QVariantMap body{{QStringLiteral("fromPeriodId"), *fromId}, {QStringLiteral("toPeriodId"), *toId}};
-    QCoro::Task<ApiResult<QVariant>> request =
-        ExchangeScope::system()->post(kNfyPeriods + QStringLiteral("/shift-balances"), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const qint64 target = *toId;
+    QCoro::Task<std::optional<QVariant>> step = runStep(
+        Step::shift, kNfyPeriods + QStringLiteral("/shift-balances"), body, loc.sysFiscalJobShifting(), [this, target] {
+            return lookUpPeriods([target](const QList<QVariantMap> &periods) {
+                for (const QVariantMap &period : periods) {
+                    if (systemInt(period.value(QStringLiteral("id"))) == target)
+                        return systemBool(period.value(QStringLiteral("balanceShifted")));
+                }
+                return false;
+            });
+        });
+    const std::optional<QVariant> answer = co_await std::move(step);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
-    Utils::showSnackBar(nfyWithCount(loc.sysFiscalShiftSuccess(), countIn(result.value(), QStringLiteral("accounts"))),
+    Utils::showSnackBar(nfyWithCount(loc.sysFiscalShiftSuccess(), countIn(*answer, QStringLiteral("accounts"))),
                         SnackBarType::success);
-    lease->release();
     fireAndForget(load());
 }

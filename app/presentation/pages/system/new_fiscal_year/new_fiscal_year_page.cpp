@@ -8,6 +8,7 @@
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_periods.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
+#include "presentation/shared/write/write_status.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -173,8 +174,14 @@ QWidget *NewFiscalYearPage::buildSteps()
         m_shift->bindBusy(c.data(), &PageController::changed, [c] { return c && c->shifting(); });
     }
 
+    QList<QWidget *> status;
+    if (c) {
+        auto *shown = new WriteStatus(c->writes());
+        shown->setObjectName(QStringLiteral("newFiscalYearJobStatus"));
+        status << shown;
+    }
     return new OpsFormSection(loc.sysFiscalOperationsTitle(),
-                              {nfyStepHeader(1, loc.sysFiscalCloseCurrentYear()), caption, m_current,
+                              status + QList<QWidget *>{nfyStepHeader(1, loc.sysFiscalCloseCurrentYear()), caption, m_current,
                                nfyGated(QStringLiteral("close"), m_close),
                                nfyStepHeader(2, loc.sysFiscalOpenCurrentYear()), m_name, m_openDate, m_closeDate,
                                nfyGated(QStringLiteral("open"), m_open),

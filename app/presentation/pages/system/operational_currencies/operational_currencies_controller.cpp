@@ -135,20 +135,16 @@ QCoro::Task<void> OperationalCurrenciesController::addFromCatalog()
         showError(AppLocalizations::of().sysOcSelectCatalogFirst());
         co_return;
     }
-    auto lease = takeBusy();
-    if (!lease)
+    if (busy())
         co_return;
     QPointer<OperationalCurrenciesController> self(this);
     const QVariantMap body{{QStringLiteral("brid"), m_currentBranchId},
                            {QStringLiteral("allCurrencyId"), *m_selectedCatalogId}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kCurrencies, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([=, this] { return ExchangeScope::system()->post(kCurrencies, body); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysOcCurrencyAdded(), SnackBarType::success);
     m_selectedCatalogId.reset();
     emit changed();
@@ -194,8 +190,7 @@ QCoro::Task<bool> OperationalCurrenciesController::updateItem(QVariantMap row)
         showError(AppLocalizations::of().sysOcNameRequired());
         co_return false;
     }
-    auto lease = takeBusy();
-    if (!lease)
+    if (busy())
         co_return false;
     QPointer<OperationalCurrenciesController> self(this);
     const QVariant ignore = row.value(QStringLiteral("roundToIgnore"));
@@ -207,16 +202,12 @@ QCoro::Task<bool> OperationalCurrenciesController::updateItem(QVariantMap row)
         {QStringLiteral("rateRoundTo"), row.value(QStringLiteral("rateRoundTo"))},
         {QStringLiteral("roundToIgnore"), ignore.typeId() == QMetaType::Bool && ignore.toBool()},
     };
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->put(ApiEndpoints::currencyById(*id), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([=, this] { return ExchangeScope::system()->put(ApiEndpoints::currencyById(*id), body); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return false;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return false;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysOcCurrencyUpdated(), SnackBarType::success);
-    lease->release();
     fireAndForget(load());
     co_return true;
 }
@@ -235,9 +226,7 @@ QCoro::Task<void> OperationalCurrenciesController::remove(qint64 id)
 {
     if (!systemWriteAllowed(kResource, QStringLiteral("delete"), kMenuKey))
         co_return;
-    // Held from the question on: a second press asks nothing more.
-    auto lease = takeBusy();
-    if (!lease)
+    if (busy())
         co_return;
     QPointer<OperationalCurrenciesController> self(this);
     const AppLocalizations &loc = AppLocalizations::of();
@@ -245,18 +234,14 @@ QCoro::Task<void> OperationalCurrenciesController::remove(qint64 id)
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->delete_(ApiEndpoints::currencyById(id));
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([=, this] { return ExchangeScope::system()->delete_(ApiEndpoints::currencyById(id)); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysOcCurrencyDeleted(), SnackBarType::success);
     m_selectedOperationalId.reset();
     emit changed();
-    lease->release();
     fireAndForget(load());
 }
 

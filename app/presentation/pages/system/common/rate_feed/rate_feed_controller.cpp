@@ -75,31 +75,29 @@ QCoro::Task<bool> RateFeedController::loadCurrencies(LatestAnswer::Ticket ticket
 
 QCoro::Task<std::optional<RateFeedController::Written>> RateFeedController::postMapping(QString path, QVariantMap body)
 {
-    std::optional<BusyLease> lease = takeBusy();
-    if (!lease)
+    if (busy())
         co_return std::nullopt;
     QPointer<RateFeedController> self(this);
     setWorking(true);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->post(path, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([repository, path, body] { return repository->post(path, body); });
+    const std::optional<QVariant> answer = co_await std::move(request);
     if (!self)
         co_return std::nullopt;
     setWorking(false);
-    if (result.isFailure()) {
-        showError(result.error());
+    // The caller's follow-up keeps the page busy: taken as the write hands it back.
+    std::optional<BusyLease> lease = answer ? takeBusy() : std::nullopt;
+    if (!lease)
         co_return std::nullopt;
-    }
-    co_return Written{std::make_unique<BusyLease>(std::move(*lease)), repository->asMap(result.value())};
+    co_return Written{std::make_unique<BusyLease>(std::move(*lease)), repository->asMap(*answer)};
 }
 
 QCoro::Task<void> RateFeedController::removeMapping(QString path, QVariantMap body)
 {
     if (!writeAllowed(QStringLiteral("delete")))
         co_return;
-    // Held from the question on: a second press asks nothing more.
-    std::optional<BusyLease> lease = takeBusy();
-    if (!lease)
+    if (busy())
         co_return;
     QPointer<RateFeedController> self(this);
     const AppLocalizations &loc = AppLocalizations::of();
@@ -108,17 +106,15 @@ QCoro::Task<void> RateFeedController::removeMapping(QString path, QVariantMap bo
     if (!self || !confirmed)
         co_return;
     setWorking(true);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(path, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([path, body] { return ExchangeScope::system()->post(path, body); });
+    const std::optional<QVariant> answer = co_await std::move(request);
     if (!self)
         co_return;
     setWorking(false);
-    if (result.isFailure()) {
-        showError(result.error());
+    if (!answer)
         co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
-    lease->release();
     fireAndForget(load());
 }
 
@@ -126,22 +122,23 @@ QCoro::Task<std::optional<RateFeedController::Written>> RateFeedController::fetc
 {
     if (!writeAllowed(QStringLiteral("update")))
         co_return std::nullopt;
-    std::optional<BusyLease> lease = takeBusy();
-    if (!lease)
+    if (busy())
         co_return std::nullopt;
     QPointer<RateFeedController> self(this);
     setWorking(true);
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->post(path, QVariantMap());
-    const ApiResult<QVariant> result = co_await std::move(request);
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([repository, path] { return repository->post(path, QVariantMap()); });
+    const std::optional<QVariant> sent = co_await std::move(request);
     if (!self)
         co_return std::nullopt;
-    if (result.isFailure()) {
+    // The reload that follows keeps the page busy.
+    std::optional<BusyLease> lease = sent ? takeBusy() : std::nullopt;
+    if (!lease) {
         setWorking(false);
-        showError(result.error());
         co_return std::nullopt;
     }
-    const QVariantMap answer = repository->asMap(result.value());
+    const QVariantMap answer = repository->asMap(*sent);
     QCoro::Task<void> loading = load();
     co_await std::move(loading);
     if (!self)

@@ -1,4 +1,4 @@
-#include "presentation/shared/voucher/post_in_doubt.h"
+#include "presentation/shared/write/post_in_doubt.h"
 
 #include "core/async/busy_lease.h"
 #include "core/error_hooks.h"
@@ -13,7 +13,7 @@
 
 bool PostInDoubt::leftUnanswered(const ErrorResponse &error)
 {
-    return !error.statusCode && error.sentWithoutAnswer;
+    return error.outcomeUnknown();
 }
 
 PostInDoubt::Found PostInDoubt::lookUpFailed(const ErrorResponse &error)
@@ -85,6 +85,8 @@ QCoro::Task<PostInDoubt::Found> PostInDoubt::lookUp()
         emit taken();
     } else if (found == Found::notTaken) {
         Utils::showSnackBar(t.postNotTaken(), SnackBarType::info);
+    } else if (found == Found::shown) {
+        Utils::showSnackBar(t.postLookedUp(), SnackBarType::info);
     }
     co_return found;
 }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/async/busy_lease.h"
+#include "core/network/api_result.h"
+#include "presentation/shared/write/post_in_doubt.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// Every write that is not a form's save (a list's inline create, a sheet, a
+// long server job) runs here: one at a time and busy while out. After an
+// answer that never came (a time-out, a dropped connection, a gateway's 502
+// or 504) nothing more is sent until the user has looked it up or confirmed
+// to send again.
+//
+//   WritePath::Outcome done = co_await m_writes->run({send, lookUp});
+//   if (!self || !done.sent) co_return;
+class WritePath : public QObject
+{
+    Q_OBJECT
+public:
+    // Starts the request. A plain function returning the task, not a
+    // coroutine lambda: the captures of one would not outlive the call.
+    using Send = std::function<QCoro::Task<ApiResult<QVariant>>()>;
+
+    struct Write
+    {
+        Send send;
+        // Reads what the write changes (the list again, the newest backup,
+        // the periods' flags); none: the doubt is settled only by sending again.
+        PostInDoubt::LookUp lookUp;
+        // What the page says while a long job runs; empty for a quick write.
+        QString running;
+        // The failure's text when the server gives none.
+        QString fallback;
+        // The fallback shown whatever the server says (the outcome unknown aside).
+        bool fallbackOnly = false;
+    };
+
+    struct Outcome
+    {
+        // False when nothing was sent: busy, or the user chose to look it up.
+        bool sent = false;
+        std::optional<QVariant> value;
+        std::optional<ErrorResponse> error;
+        // What to show for a failure: the unknown outcome when the write is
+        // in doubt, else the server's message or the fallback.
+        QString failure;
+        bool ok() const { return value.has_value(); }
+    };
+
+    explicit WritePath(QObject *parent = nullptr);
+
+    // A write or a look-up runs: presses do nothing meanwhile.
+    bool busy() const { return m_busy || m_doubt->lookingUp(); }
+    // The running job's text; empty when none runs.
+    QString running() const { return m_busy ? m_running : QString(); }
+    bool inDoubt() const { return m_doubt->inDoubt(); }
+    PostInDoubt *doubt() const { return m_doubt; }
+    // The running job's body going out: bytes sent and total (0: no upload).
+    qint64 uploadSent() const { return m_uploadSent; }
+    qint64 uploadTotal() const { return m_uploadTotal; }
+
+    QCoro::Task<Outcome> run(Write write);
+    // Reports an upload's progress to this path (a LongJob's onUploadProgress).
+    std::function<void(qint64 sent, qint64 total)> uploadProgress();
+
+    // The busy flag for a write still sent by hand.
+    std::optional<BusyLease> lease();
+
+    // True when the write ended without a value: nothing was sent, or it
+    // failed (its failure shown in an error snack bar).
+    static bool failed(const Outcome &outcome);
+    // A look-up that reads the list again and shows it: the user judges.
+    static QCoro::Task<PostInDoubt::Found> shownAfter(QCoro::Task<void> reload);
+
+signals:
+    void changed();
+    // A look-up found the write done: the owner ends as after a success.
+    void taken();
+
+private:
+    PostInDoubt *m_doubt;
+    bool m_busy = false;
+    QString m_running;
+    qint64 m_uploadSent = 0;
+    qint64 m_uploadTotal = 0;
+};

@@ -1,0 +1,456 @@
+// The long server jobs (restores, a new backup, the spreadsheet import, the
+// year-end steps) driven through their pages over the fake server: they wait
+// past the ordinary time-out with the page saying what runs, one press is one
+// job, a lost answer asks before anything more is sent, and a dump of any
+// size is restored from disk.
+
+#include "app_routes.h"
+#include "core/container/get_it.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "core/network/api_service.h"
+#include "core/network/http_client.h"
+#include "core/permissions/permission_service.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/system/backup/backup_controller.h"
+#include "presentation/pages/system/backup/backup_page.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_page.h"
+#include "presentation/pages/system/system_routes.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/write/write_path.h"
+#include "presentation/shared/write/write_status.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/page/system_error_banner.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/utils.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString kHistory = api("/backups/history");
+const QString kBackups = api("/backups");
+const QString kRestore = api("/backups/restore");
+const QString kUpload = api("/backups/restore/upload");
+const QString kCommit = api("/migration/excel/commit");
+const QString kPeriods = api("/periods");
+
+const QJsonArray kRows{QJsonObject{{"filename", "a.dump"}, {"baseName", "a.dump"}, {"usable", true},
+                                   {"success", true}, {"dateTime", "2026-12-01T10:00:00"}}};
+const QJsonArray kPeriodRows{QJsonObject{{"id", 1}, {"name", "2025"}, {"status", 1}},
+                             QJsonObject{{"id", 2}, {"name", "2026"}, {"status", 0}}};
+
+// Presses the controls of one job as a user does; questions are answered yes.
+enum class Job { newBackup, restoreFromHistory, restoreFromFile, migration, closePeriod, openPeriod, carryForward };
+
+QString pathOf(Job job)
+{
+    switch (job) {
+    case Job::newBackup: return kBackups;
+    case Job::restoreFromHistory: return kRestore;
+    case Job::restoreFromFile: return kUpload;
+    case Job::migration: return kCommit;
+    case Job::closePeriod: return kPeriods + QStringLiteral("/close");
+    case Job::openPeriod: return kPeriods + QStringLiteral("/open");
+    case Job::carryForward: return kPeriods + QStringLiteral("/shift-balances");
+    }
+    return {};
+}
+
+// Answers every question yes, except the unknown outcome's, which is looked up.
+class Answerer : public QObject
+{
+public:
+    Answerer()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<ConfirmDialog *>(widget);
+                if (!dialog || !dialog->isVisible() || m_pressed.contains(dialog))
+                    continue;
+                m_pressed << dialog;
+                QStringList texts;
+                for (QLabel *label : dialog->findChildren<QLabel *>())
+                    texts << label->text();
+                questions << texts.join(QLatin1Char('\n'));
+                const bool doubt = dialog->objectName() == QStringLiteral("postInDoubtDialog");
+                doubtAsked += doubt ? 1 : 0;
+                QTest::mouseClick(doubt ? dialog->cancelButton() : dialog->confirmButton(), Qt::LeftButton);
+            }
+        });
+        m_timer.start();
+    }
+    int doubtAsked = 0;
+    QStringList questions;
+
+private:
+    QTimer m_timer;
+    QList<QPointer<ConfirmDialog>> m_pressed;
+};
+
+// The peak memory of this process so far, in bytes; reset with resetPeak.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+} // namespace
+
+class TstLongJobs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void largeDumpIsStreamedFromDisk();
+    void jobWaitsPastTheOrdinaryTimeOut_data();
+    void jobWaitsPastTheOrdinaryTimeOut();
+    void droppedJobIsLookedUpBeforeAnotherRuns_data();
+    void droppedJobIsLookedUpBeforeAnotherRuns();
+
+private:
+    // Opens the job's page and presses its control; the page or null.
+    QWidget *start(Job job);
+    // Presses the job's control on its open page.
+    bool press(QWidget *page, Job job);
+    WritePath *writesOf(QWidget *page) const;
+    QString dump(const QString &name, qint64 bytes);
+    QStringList snacks() const;
+
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
+    std::unique_ptr<QSignalSpy> m_snacks;
+    QTemporaryDir m_dir;
+};
+
+void TstLongJobs::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    m_app = std::make_unique<TestApp>();
+    attachAppRoutes(m_root, QSize(1280, 800));
+    m_root.show();
+    Utils::installSnackBarHost(&m_root);
+}
+
+void TstLongJobs::init()
+{
+    m_app->server.reset();
+    m_app->signIn();
+    Utils::resetForTest();
+    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+    getIt.get<PermissionService>()->clear();
+    // The ordinary time-out is short here; a job must outlast it.
+    getIt.get<HttpClient>()->setTimeouts(15s, 20s, 300ms);
+    getIt.get<ApiService>()->retryDelay = 10ms;
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", kHistory, FakeReply::json(kRows));
+    server.setRoute("GET", api("/backups/options"), FakeReply::json(QJsonObject{}));
+    server.setRoute("GET", api("/migration/currencies"), FakeReply::json(QJsonArray{QJsonObject{{"id", 1}}}));
+    server.setRoute("POST", api("/migration/excel/preview"),
+                    FakeReply::json(QJsonObject{{"totalRows", 1}, {"validRows", 1}, {"errorRows", 0}}));
+    server.setRoute("GET", kPeriods, FakeReply::json(kPeriodRows));
+    for (Job job : {Job::newBackup, Job::restoreFromHistory, Job::restoreFromFile, Job::migration, Job::closePeriod,
+                    Job::openPeriod, Job::carryForward})
+        server.setRoute("POST", pathOf(job), FakeReply::json(QJsonObject{{"filename", "n.dump"}, {"size", 1}}));
+}
+
+void TstLongJobs::cleanup()
+{
+    sheet_test::closeAll();
+    Router::instance().clear();
+    getIt.get<HttpClient>()->setTimeouts(15s, 20s, 25s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstLongJobs::cleanupTestCase()
+{
+    ControllerRegistry::instance().releaseAll();
+    m_app.reset();
+}
+
+QStringList TstLongJobs::snacks() const
+{
+    QStringList out;
+    for (const QList<QVariant> &call : *m_snacks)
+        out << call.first().toString();
+    return out;
+}
+
+QString TstLongJobs::dump(const QString &name, qint64 bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray block(1024 * 1024, '\0');
+    for (qint64 written = 0; written < bytes; written += block.size()) {
+        for (int i = 0; i < block.size(); ++i)
+            block[i] = char((written / block.size() * 31 + i) % 251);
+        file.write(block.constData(), std::min<qint64>(block.size(), bytes - written));
+    }
+    return path;
+}
+
+WritePath *TstLongJobs::writesOf(QWidget *page) const
+{
+    if (auto *backup = qobject_cast<BackupPage *>(page))
+        return backup->controller()->writes();
+    if (auto *fiscal = qobject_cast<NewFiscalYearPage *>(page))
+        return fiscal->controller()->writes();
+    return nullptr;
+}
+
+QWidget *TstLongJobs::start(Job job)
+{
+    const bool fiscal = job == Job::closePeriod || job == Job::openPeriod || job == Job::carryForward;
+    if (!Router::instance().offAllNamed(fiscal ? SystemRoutes::newFiscalYear : SystemRoutes::backup))
+        return nullptr;
+    QWidget *page = Router::instance().currentPage();
+    if (auto *fiscalPage = qobject_cast<NewFiscalYearPage *>(page)) {
+        if (!QTest::qWaitFor([fiscalPage] { return !fiscalPage->controller()->loading(); }))
+            return nullptr;
+    } else if (auto *backup = qobject_cast<BackupPage *>(page)) {
+        if (!QTest::qWaitFor([backup] { return !backup->controller()->loading(); }))
+            return nullptr;
+    }
+    return press(page, job) ? page : nullptr;
+}
+
+bool TstLongJobs::press(QWidget *page, Job job)
+{
+    if (auto *fiscalPage = qobject_cast<NewFiscalYearPage *>(page)) {
+        CustomButton *button = job == Job::closePeriod ? fiscalPage->closeButton()
+                             : job == Job::openPeriod  ? fiscalPage->openButton()
+                                                       : fiscalPage->shiftButton();
+        QTest::mouseClick(button->button(), Qt::LeftButton);
+        return true;
+    }
+    auto *backup = qobject_cast<BackupPage *>(page);
+    if (!backup)
+        return false;
+    switch (job) {
+    case Job::newBackup:
+        QTest::mouseClick(backup->createButton()->button(), Qt::LeftButton);
+        break;
+    case Job::restoreFromHistory:
+        if (backup->controller()->historyRows().isEmpty())
+            return false;
+        backup->controller()->selectRow(backup->controller()->historyRows().first());
+        QTest::mouseClick(backup->restoreHistoryButton(), Qt::LeftButton);
+        break;
+    case Job::restoreFromFile:
+        m_app->plugins.filePicker->nextAnswer = {dump(QStringLiteral("old.dump"), 4096)};
+        QTest::mouseClick(backup->restoreFileButton(), Qt::LeftButton);
+        break;
+    case Job::migration: {
+        backup->tabs()->setCurrentIndex(2);
+        if (backup->controller()->selectedCurrencyIds().isEmpty())
+            backup->controller()->toggleCry(1);
+        QFile sheet(m_dir.filePath(QStringLiteral("books.xlsx")));
+        if (!sheet.open(QIODevice::WriteOnly) || sheet.write("SHEET") != 5)
+            return false;
+        sheet.close();
+        backup->controller()->takeExcel(sheet.fileName());
+        QTest::mouseClick(backup->previewButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([backup] { return backup->controller()->preview().has_value(); }))
+            return false;
+        QTest::mouseClick(backup->startButton()->button(), Qt::LeftButton);
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+void TstLongJobs::jobWaitsPastTheOrdinaryTimeOut_data()
+{
+    QTest::addColumn<int>("job");
+    QTest::newRow("new backup") << int(Job::newBackup);
+    QTest::newRow("restore from history") << int(Job::restoreFromHistory);
+    QTest::newRow("restore from a file") << int(Job::restoreFromFile);
+    QTest::newRow("spreadsheet import") << int(Job::migration);
+    QTest::newRow("close the period") << int(Job::closePeriod);
+    QTest::newRow("open a period") << int(Job::openPeriod);
+    QTest::newRow("carry balances forward") << int(Job::carryForward);
+}
+
+void TstLongJobs::jobWaitsPastTheOrdinaryTimeOut()
+{
+    QFETCH(int, job);
+    const QString path = pathOf(Job(job));
+    FakeServer &server = m_app->server;
+    Answerer answerer;
+    FakeHold held = server.hold("POST", path);
+    QWidget *page = start(Job(job));
+    QVERIFY(page);
+    QTRY_COMPARE(held.caught(), 1);
+    WritePath *writes = writesOf(page);
+    QVERIFY(writes);
+    QVERIFY(writes->busy());
+
+    // An ordinary request held as long gives up meanwhile.
+    FakeHold probe = server.hold("GET", api("/probe"));
+    const ApiResult<QVariant> ordinary = m_app->run(ExchangeScope::system()->get(QStringLiteral("/probe")));
+    QVERIFY(ordinary.isFailure());
+    QCOMPARE(probe.caught(), 1);
+
+    // The job still runs, the page says so, and a press starts nothing.
+    QVERIFY(writes->busy());
+    const QList<WriteStatus *> statuses = page->findChildren<WriteStatus *>();
+    QVERIFY(!statuses.isEmpty());
+    QVERIFY(std::any_of(statuses.cbegin(), statuses.cend(), [page](WriteStatus *shown) {
+        return shown->isVisibleTo(page) && !shown->runningLabel()->text().isEmpty();
+    }));
+    QVERIFY(!writes->running().isEmpty());
+    const int questions = answerer.questions.size();
+    if (Job(job) != Job::migration)
+        QVERIFY(press(page, Job(job)));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 1);
+    QCOMPARE(answerer.questions.size(), questions);
+
+    held.release();
+    QTRY_VERIFY(!writes->busy());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 1);
+    QVERIFY(!writes->inDoubt());
+    QVERIFY(writes->running().isEmpty());
+}
+
+void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns_data()
+{
+    QTest::addColumn<int>("job");
+    QTest::addColumn<QString>("lookUp");
+    QTest::newRow("restore from history") << int(Job::restoreFromHistory) << kHistory;
+    QTest::newRow("restore from a file") << int(Job::restoreFromFile) << kHistory;
+    QTest::newRow("new backup") << int(Job::newBackup) << kHistory;
+    QTest::newRow("close the period") << int(Job::closePeriod) << kPeriods;
+    QTest::newRow("carry balances forward") << int(Job::carryForward) << kPeriods;
+}
+
+void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
+{
+    QFETCH(int, job);
+    QFETCH(QString, lookUp);
+    const QString path = pathOf(Job(job));
+    FakeServer &server = m_app->server;
+    Answerer answerer;
+    server.setRoute("POST", path, FakeReply::dropConnection());
+    QWidget *page = start(Job(job));
+    QVERIFY(page);
+    WritePath *writes = writesOf(page);
+    QTRY_VERIFY(writes && writes->inDoubt());
+    QTRY_VERIFY(!writes->busy());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 1);
+    // The page says the outcome is unknown and offers to look it up.
+    const AppLocalizations &t = AppLocalizations::of();
+    QTRY_VERIFY(snacks().contains(t.postUnanswered()));
+    const QList<QPushButton *> looks = page->findChildren<QPushButton *>(QStringLiteral("postInDoubtLookUp"));
+    QVERIFY(std::any_of(looks.cbegin(), looks.cend(), [page](QPushButton *look) { return look->isVisibleTo(page); }));
+
+    // Pressed again: asked first, looked up, nothing sent.
+    server.setRoute("POST", path, FakeReply::json(QJsonObject{}));
+    const int looked = server.count("GET", lookUp);
+    QVERIFY(press(page, Job(job)));
+    QTRY_COMPARE(answerer.doubtAsked, 1);
+    QTRY_VERIFY(server.count("GET", lookUp) > looked);
+    QTRY_VERIFY(!writes->busy());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 1);
+}
+
+void TstLongJobs::largeDumpIsStreamedFromDisk()
+{
+    const qint64 size = qint64(30) * 1024 * 1024;
+    const QString path = dump(QStringLiteral("big.dump"), size);
+    QVERIFY(!path.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    file.close();
+    QCOMPARE(QFileInfo(path).size(), size);
+
+    FakeServer &server = m_app->server;
+    Answerer answerer;
+    BackupPage *page = nullptr;
+    QVERIFY(Router::instance().offAllNamed(SystemRoutes::backup));
+    page = qobject_cast<BackupPage *>(Router::instance().currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->controller()->loading());
+    WritePath *writes = page->controller()->writes();
+    QList<qint64> progress;
+    connect(writes, &WritePath::changed, this, [writes, &progress] {
+        if (writes->uploadTotal() > 0)
+            progress << writes->uploadSent();
+    });
+    QVERIFY(resetPeak());
+    const qint64 before = peakMemory();
+    m_app->plugins.filePicker->nextAnswer = {path};
+    QTest::mouseClick(page->restoreFileButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(server.count("POST", kUpload), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!writes->busy(), 60000);
+    QVERIFY(snacks().contains(AppLocalizations::of().sysBkRestoreSuccess()));
+
+    // The question named the file and its size before anything went.
+    QCOMPARE(answerer.questions.size(), 1);
+    QVERIFY2(answerer.questions.first().contains(QStringLiteral("\u00ABbig.dump\u00BB (30.0 MB)")),
+             qPrintable(answerer.questions.first()));
+    // One upload, its bytes whole.
+    const RecordedRequest upload = server.requests("POST", kUpload).first();
+    const QByteArray head = "filename=\"big.dump\"";
+    const qsizetype at = upload.body.indexOf(head);
+    QVERIFY(at > 0);
+    const qsizetype start = upload.body.indexOf("\r\n\r\n", at) + 4;
+    const qsizetype end = upload.body.indexOf("\r\n--", start + size - 1);
+    QCOMPARE(end - start, size);
+    QCOMPARE(QCryptographicHash::hash(upload.body.mid(start, end - start), QCryptographicHash::Sha256), digest);
+    // Its progress was shown on the way.
+    QVERIFY(progress.size() >= 2);
+    // Read from disk as it went: the client kept no copy of it. The fake
+    // server in this process holds the body once or twice.
+    const qint64 grown = peakMemory() - before;
+    QVERIFY2(grown < 3 * size, qPrintable(QStringLiteral("peak grew by %1 bytes").arg(grown)));
+}
+
+QTEST_MAIN(TstLongJobs)
+#include "tst_long_jobs.moc"

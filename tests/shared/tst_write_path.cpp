@@ -1,0 +1,410 @@
+// The write path every write outside the forms takes, over the real HTTP
+// stack and the fake server: what counts as an unknown outcome, and for every
+// inline write and long job that once it is unknown nothing more is sent
+// until the user has looked it up or confirmed to send again.
+
+#include "core/container/get_it.h"
+#include "core/navigation/controller_registry.h"
+#include "core/network/api_service.h"
+#include "core/network/http_client.h"
+#include "core/permissions/permission_service.h"
+#include "domain/repository/system_repository.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/accounts/linked_accounts/linked_accounts_controller.h"
+#include "presentation/pages/banks/bank_checks_list/bank_checks_list_controller.h"
+#include "presentation/pages/banks/bank_checks_list/cheque_book_draft.h"
+#include "presentation/pages/customers/customer_grouping/customer_grouping_controller.h"
+#include "presentation/pages/system/backup/backup_controller.h"
+#include "presentation/pages/system/confidential_accounts/confidential_accounts_controller.h"
+#include "presentation/pages/system/countries_cities/countries_cities_controller.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
+#include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
+#include "presentation/shared/banks/banks_associated_controller.h"
+#include "presentation/shared/cash_cheque/identity_form_controller.h"
+#include "presentation/shared/customers/customer_banks_controller.h"
+#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/remittances/ready_faxes_sheet.h"
+#include "presentation/shared/write/write_path.h"
+#include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/utils.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+// How the first answer goes missing.
+enum class Loss { neverAnswered, dropped, badGateway, gatewayTimeout, serverError, conflict };
+
+// Answers every question as it opens: a write's own question yes, the
+// unknown outcome's question with "Look it up" (or "Send again"), counted.
+class Answerer : public QObject
+{
+public:
+    explicit Answerer(bool sendAgain = false)
+        : m_sendAgain(sendAgain)
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<ConfirmDialog *>(widget);
+                if (!dialog || !dialog->isVisible() || m_pressed.contains(dialog))
+                    continue;
+                m_pressed << dialog;
+                const bool doubt = dialog->objectName() == QStringLiteral("postInDoubtDialog");
+                if (doubt)
+                    ++doubtAsked;
+                QTest::mouseClick(doubt && !m_sendAgain ? dialog->cancelButton() : dialog->confirmButton(),
+                                  Qt::LeftButton);
+            }
+        });
+        m_timer.start();
+    }
+    int doubtAsked = 0;
+
+private:
+    QTimer m_timer;
+    bool m_sendAgain;
+    QList<QPointer<ConfirmDialog>> m_pressed;
+};
+
+// One write as a user starts it.
+struct Subject
+{
+    std::function<void()> press;
+    std::function<bool()> busy;
+    QByteArray method = "POST";
+    QString path;
+};
+
+const QJsonArray kPeriods{QJsonObject{{"id", 1}, {"name", "2025"}, {"status", 1}},
+                          QJsonObject{{"id", 2}, {"name", "2026"}, {"status", 0}}};
+const QJsonArray kHistory{QJsonObject{{"filename", "a.dump"}, {"baseName", "a.dump"}, {"usable", true}}};
+} // namespace
+
+class TstWritePath : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void lostAnswerAsksBeforeSendingAgain_data();
+    void lostAnswerAsksBeforeSendingAgain();
+    void sendAgainSendsOnceMore();
+    void everyWriteWaitsForTheUser_data();
+    void everyWriteWaitsForTheUser();
+
+private:
+    Subject subject(const QString &write);
+    void loseNext(const Subject &s, Loss loss);
+
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<QSignalSpy> m_snacks;
+    QWidget m_root;
+    std::unique_ptr<QObject> m_owner;
+    std::unique_ptr<FakeHold> m_hold;
+};
+
+void TstWritePath::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    m_app = std::make_unique<TestApp>();
+    m_root.resize(900, 700);
+    m_root.show();
+    Utils::installSnackBarHost(&m_root);
+    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+}
+
+void TstWritePath::init()
+{
+    m_app->server.reset();
+    m_app->signIn();
+    Utils::resetForTest();
+    m_snacks->clear();
+    getIt.get<PermissionService>()->clear();
+    // A request left unanswered fails after a moment, not after the real minutes.
+    getIt.get<HttpClient>()->setTimeouts(15s, 20s, 300ms);
+    getIt.get<ApiService>()->jobReceiveTimeout = 300ms;
+    m_owner = std::make_unique<QObject>();
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", api("/periods"), FakeReply::json(kPeriods));
+    server.setRoute("GET", api("/backups/history"), FakeReply::json(kHistory));
+    server.setRoute("*", api("/*"), FakeReply::json(QJsonArray{}));
+}
+
+void TstWritePath::cleanup()
+{
+    m_hold.reset();
+    sheet_test::closeAll();
+    m_owner.reset();
+    getIt.get<HttpClient>()->setTimeouts(15s, 20s, 25s);
+    getIt.get<ApiService>()->jobReceiveTimeout = std::chrono::minutes(60);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstWritePath::cleanupTestCase()
+{
+    ControllerRegistry::instance().releaseAll();
+    m_app.reset();
+}
+
+Subject TstWritePath::subject(const QString &write)
+{
+    QObject *owner = m_owner.get();
+    const AppLocalizations &t = AppLocalizations::of();
+    Subject s;
+    if (write == QLatin1String("customer banks")) {
+        auto *c = new CustomerBanksController(1001, owner);
+        c->field(0)->setText(QStringLiteral("Melli"));
+        s = {[c] { fireAndForget(c->save()); }, [c] { return c->saving(); }, "POST", api("/customer-banks")};
+    } else if (write == QLatin1String("bank accounts")) {
+        auto *c = new BanksAssociatedController(1001, QStringLiteral("Karim"), owner);
+        c->banks()->field(0)->setText(QStringLiteral("Saderat"));
+        s = {[c] { fireAndForget(c->save()); }, [c] { return c->saving(); }, "POST", api("/customer-banks")};
+    } else if (write == QLatin1String("identities")) {
+        auto *c = new IdentityFormController(t, owner);
+        c->fullName()->setText(QStringLiteral("Reza"));
+        s = {[c] { fireAndForget(c->save()); }, [c] { return c->busy(); }, "POST", api("/pay-receiv-identities")};
+    } else if (write == QLatin1String("cheque books")) {
+        auto *c = new BankChecksListController(owner);
+        auto *draft = new ChequeBookDraft(owner);
+        draft->setBankAid(5);
+        draft->startFrom()->setText(QStringLiteral("100"));
+        draft->pageCount()->setText(QStringLiteral("25"));
+        s = {[c, draft] { fireAndForget(c->saveDraft(draft)); }, [c] { return c->saving(); }, "POST",
+             api("/cheque-books")};
+    } else if (write == QLatin1String("linked accounts")) {
+        auto *c = new LinkedAccountsController(owner);
+        c->nameCtrl()->setText(QStringLiteral("Family"));
+        s = {[c] { fireAndForget(c->save()); }, [c] { return c->saving(); }, "POST", api("/linked-accounts")};
+    } else if (write == QLatin1String("customer groups")) {
+        auto *c = new CustomerGroupingController(false, owner);
+        c->nameField()->setText(QStringLiteral("VIP"));
+        s = {[c] { fireAndForget(c->save(AppLocalizations::of())); }, [c] { return c->saving(); }, "POST",
+             api("/discounts")};
+    } else if (write == QLatin1String("places")) {
+        auto *c = new CountriesCitiesController(owner);
+        c->countryFaField()->setText(QStringLiteral("ایران"));
+        s = {[c] { fireAndForget(c->addCountry()); }, [c] { return c->busy(); }, "POST", api("/counteries")};
+    } else if (write == QLatin1String("operational currencies")) {
+        auto *c = new OperationalCurrenciesController(owner);
+        c->selectCatalog(7);
+        s = {[c] { fireAndForget(c->addFromCatalog()); }, [c] { return c->busy(); }, "POST", api("/currencies")};
+    } else if (write == QLatin1String("confidential accounts")) {
+        auto *c = new ConfidentialAccountsController(owner);
+        c->pickAccount(9);
+        s = {[c] { fireAndForget(c->addAccount()); }, [c] { return c->busy(); }, "POST", api("/hidden-accounts")};
+    } else if (write == QLatin1String("ready-fax batches")) {
+        auto *c = new ReadyFaxesState(owner);
+        c->select(QVariantMap{{QStringLiteral("agentAid"), 3}});
+        s = {[c] { fireAndForget(c->issue()); }, [c] { return c->writes()->busy(); }, "POST",
+             api("/remitt-faxs/issue")};
+    } else if (write == QLatin1String("new backup")) {
+        auto *c = new BackupController(owner);
+        s = {[c] { fireAndForget(c->createBackup()); }, [c] { return c->working(); }, "POST", api("/backups")};
+    } else if (write == QLatin1String("restore from history")) {
+        auto *c = new BackupController(owner);
+        m_app->run(c->search());
+        s = {[c] {
+                 if (!c->historyRows().isEmpty())
+                     c->selectRow(c->historyRows().first());
+                 fireAndForget(c->restoreFromHistory());
+             },
+             [c] { return c->working(); }, "POST", api("/backups/restore")};
+    } else if (write == QLatin1String("close period")) {
+        auto *c = new NewFiscalYearController(owner);
+        m_app->run(c->load());
+        s = {[c] { fireAndForget(c->closePeriod()); }, [c] { return c->busy(); }, "POST", api("/periods/close")};
+    } else if (write == QLatin1String("open period")) {
+        auto *c = new NewFiscalYearController(owner);
+        m_app->run(c->load());
+        s = {[c] { fireAndForget(c->openPeriod()); }, [c] { return c->busy(); }, "POST", api("/periods/open")};
+    } else if (write == QLatin1String("carry forward")) {
+        auto *c = new NewFiscalYearController(owner);
+        m_app->run(c->load());
+        s = {[c] { fireAndForget(c->shiftBalances()); }, [c] { return c->busy(); }, "POST",
+             api("/periods/shift-balances")};
+    }
+    return s;
+}
+
+void TstWritePath::loseNext(const Subject &s, Loss loss)
+{
+    FakeServer &server = m_app->server;
+    switch (loss) {
+    case Loss::neverAnswered:
+        server.setRoute(s.method, s.path, FakeReply::json(QJsonObject{}));
+        m_hold = std::make_unique<FakeHold>(server.hold(s.method, s.path));
+        break;
+    case Loss::dropped:
+        server.setRoute(s.method, s.path, FakeReply::dropConnection());
+        break;
+    case Loss::badGateway:
+        server.setRoute(s.method, s.path, FakeReply::raw("<html>Bad Gateway</html>", 502, "text/html"));
+        break;
+    case Loss::gatewayTimeout:
+        server.setRoute(s.method, s.path, FakeReply::raw("<html>Gateway Timeout</html>", 504, "text/html"));
+        break;
+    case Loss::serverError:
+        server.setRoute(s.method, s.path, FakeReply::json(QJsonObject{{"message", "Broken"}}, 500));
+        break;
+    case Loss::conflict:
+        server.setRoute(s.method, s.path, FakeReply::json(QJsonObject{{"message", "Taken"}}, 409));
+        break;
+    }
+}
+
+void TstWritePath::lostAnswerAsksBeforeSendingAgain_data()
+{
+    QTest::addColumn<int>("loss");
+    QTest::addColumn<bool>("unknown");
+    QTest::newRow("never answered") << int(Loss::neverAnswered) << true;
+    QTest::newRow("dropped after the body") << int(Loss::dropped) << true;
+    QTest::newRow("502 from a gateway") << int(Loss::badGateway) << true;
+    QTest::newRow("504 from a gateway") << int(Loss::gatewayTimeout) << true;
+    QTest::newRow("500: refused, sent again freely") << int(Loss::serverError) << false;
+    QTest::newRow("409: refused, sent again freely") << int(Loss::conflict) << false;
+}
+
+void TstWritePath::lostAnswerAsksBeforeSendingAgain()
+{
+    QFETCH(int, loss);
+    QFETCH(bool, unknown);
+    const QString path = api("/things");
+    auto *writes = new WritePath(m_owner.get());
+    int lookedUp = 0;
+    const auto press = [writes, &lookedUp, path] {
+        WritePath::Write write;
+        write.send = [path] { return ExchangeScope::system()->post(path, QVariantMap{{QStringLiteral("name"), QStringLiteral("A")}}); };
+        write.lookUp = [&lookedUp] {
+            ++lookedUp;
+            return WritePath::shownAfter([]() -> QCoro::Task<void> { co_return; }());
+        };
+        write.fallback = QStringLiteral("Failed");
+        return writes->run(std::move(write));
+    };
+    const Subject s{{}, {}, "POST", path};
+    loseNext(s, Loss(loss));
+    Answerer answerer;
+    const WritePath::Outcome first = m_app->run(press());
+    QVERIFY(first.sent);
+    QVERIFY(!first.ok());
+    QCOMPARE(writes->inDoubt(), unknown);
+    QCOMPARE(first.failure, unknown ? AppLocalizations::of().postUnanswered()
+                                    : QString::fromLatin1(Loss(loss) == Loss::conflict ? "Taken" : "Broken"));
+    QVERIFY(m_app->requestBarrier());
+    const int sent = m_app->server.count("POST", path);
+    QCOMPARE(sent, 1);
+    m_app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 1}}));
+    m_hold.reset();
+
+    const WritePath::Outcome second = m_app->run(press());
+    QVERIFY(m_app->requestBarrier());
+    if (!unknown) {
+        QVERIFY(second.ok());
+        QCOMPARE(answerer.doubtAsked, 0);
+        QCOMPARE(m_app->server.count("POST", path), sent + 1);
+        return;
+    }
+    // Asked, looked up: nothing sent, the doubt settled.
+    QVERIFY(!second.sent);
+    QCOMPARE(answerer.doubtAsked, 1);
+    QCOMPARE(lookedUp, 1);
+    QCOMPARE(m_app->server.count("POST", path), sent);
+    QVERIFY(!writes->inDoubt());
+    const WritePath::Outcome third = m_app->run(press());
+    QVERIFY(third.ok());
+    QCOMPARE(answerer.doubtAsked, 1);
+    QCOMPARE(m_app->server.count("POST", path), sent + 1);
+}
+
+void TstWritePath::sendAgainSendsOnceMore()
+{
+    const QString path = api("/things");
+    auto *writes = new WritePath(m_owner.get());
+    const auto press = [writes, path] {
+        WritePath::Write write;
+        write.send = [path] { return ExchangeScope::system()->post(path, QVariantMap()); };
+        return writes->run(std::move(write));
+    };
+    loseNext({{}, {}, "POST", path}, Loss::dropped);
+    Answerer answerer(true);
+    QVERIFY(!m_app->run(press()).ok());
+    QVERIFY(writes->inDoubt());
+    m_app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 1}}));
+    // A press while the first still runs does nothing.
+    FakeHold hold = m_app->server.hold("POST", path);
+    QCoro::Task<WritePath::Outcome> again = press();
+    QTRY_COMPARE(hold.caught(), 1);
+    QVERIFY(writes->busy());
+    QVERIFY(!m_app->run(press()).sent);
+    hold.release();
+    QVERIFY(m_app->run(std::move(again)).ok());
+    QCOMPARE(answerer.doubtAsked, 1);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("POST", path), 2);
+}
+
+void TstWritePath::everyWriteWaitsForTheUser_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<int>("loss");
+    for (const char *write : {"customer banks", "bank accounts", "identities", "cheque books", "linked accounts",
+                              "customer groups", "places", "operational currencies", "confidential accounts",
+                              "ready-fax batches", "new backup", "restore from history", "close period",
+                              "open period", "carry forward"}) {
+        QTest::addRow("%s, never answered", write) << QString::fromLatin1(write) << int(Loss::neverAnswered);
+        QTest::addRow("%s, dropped after the body", write) << QString::fromLatin1(write) << int(Loss::dropped);
+    }
+}
+
+void TstWritePath::everyWriteWaitsForTheUser()
+{
+    QFETCH(QString, write);
+    QFETCH(int, loss);
+    const Subject s = subject(write);
+    QVERIFY(s.press);
+    FakeServer &server = m_app->server;
+    Answerer answerer;
+    loseNext(s, Loss(loss));
+    s.press();
+    QTRY_VERIFY(server.count(s.method, s.path) >= 1);
+    QTRY_VERIFY(!s.busy());
+    QVERIFY(m_app->requestBarrier());
+    const int sent = server.count(s.method, s.path);
+    QCOMPARE(sent, 1);
+
+    // Pressed again: asked first; looked up, nothing is sent.
+    server.setRoute(s.method, s.path, FakeReply::json(QJsonObject{{"id", 77}}));
+    m_hold.reset();
+    s.press();
+    QTRY_COMPARE(answerer.doubtAsked, 1);
+    QTRY_VERIFY(!s.busy());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count(s.method, s.path), sent);
+
+    // Looked: the next press sends, once.
+    s.press();
+    QTRY_COMPARE(server.count(s.method, s.path), sent + 1);
+    QTRY_VERIFY(!s.busy());
+    QCOMPARE(answerer.doubtAsked, 1);
+}
+
+QTEST_MAIN(TstWritePath)
+#include "tst_write_path.moc"
