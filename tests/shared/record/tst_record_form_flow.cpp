@@ -17,13 +17,18 @@
 #include "presentation/pages/accounts/common/account_users_picker_sheet.h"
 #include "presentation/pages/accounts/create_cash_safe/create_cash_safe_page.h"
 #include "presentation/pages/accounts/common/account_users_multi_select.h"
+#include "presentation/pages/system/branch_settings/branch_settings_controller.h"
 #include "presentation/pages/system/branch_settings/branch_settings_page.h"
+#include "presentation/pages/system/company_profile/company_profile_controller.h"
 #include "presentation/pages/system/company_profile/company_profile_page.h"
+#include "presentation/pages/system/create_currency/create_currency_controller.h"
 #include "presentation/pages/system/create_currency/create_currency_page.h"
 #include "presentation/pages/system/system_routes.h"
+#include "presentation/pages/system/user_form/user_form_controller.h"
 #include "presentation/pages/system/user_form/user_form_page.h"
 #include "presentation/shared/record/record_form_controller.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/system_picker_box.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
@@ -144,7 +149,17 @@ void addForms(Rows rows)
 
 RecordFormController *controllerOf(QWidget *page)
 {
-    return page ? page->findChild<RecordFormController *>() : nullptr;
+    if (auto *user = qobject_cast<UserFormPage *>(page))
+        return user->controller();
+    if (auto *branch = qobject_cast<BranchSettingsPage *>(page))
+        return branch->controller();
+    if (auto *profile = qobject_cast<CompanyProfilePage *>(page))
+        return profile->controller();
+    if (auto *currency = qobject_cast<CreateCurrencyPage *>(page))
+        return currency->controller();
+    if (auto *account = qobject_cast<AccountEditorPage *>(page))
+        return account->editorController();
+    return nullptr;
 }
 
 // The form's button of the action while it is on screen.
