@@ -18,6 +18,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
@@ -88,6 +89,7 @@ private slots:
     void onlyUsersOutsideTheBranchAreAssigned();
     void failedLookupsLeaveTheBranchEditable();
     void serverLineWithoutANumberIsDroppedHere();
+    void serverAmountsAreReadAsTheServerWritesThem();
 
 private:
     BranchSettingsPage *open();
@@ -374,6 +376,7 @@ void TstBranchSettings::addingALineNetsDebitAndCredit_data()
     QTest::newRow("equal") << "100" << "100" << 0.0 << false;
     QTest::newRow("more credit") << "50" << "80" << 30.0 << true;
     QTest::newRow("thousands comma") << "1,000" << "50" << 950.0 << false;
+    QTest::newRow("persian digits") << "۱۰۰۰" << "200" << 800.0 << false;
 }
 
 void TstBranchSettings::addingALineNetsDebitAndCredit()
@@ -529,6 +532,26 @@ void TstBranchSettings::serverLineWithoutANumberIsDroppedHere()
     for (const RecordedRequest &request : m_app->server.requests())
         QVERIFY(request.method != "DELETE");
     QCOMPARE(m_app->server.count("GET", kBalances), 1);
+}
+
+void TstBranchSettings::serverAmountsAreReadAsTheServerWritesThem()
+{
+    m_app->server.setRoute("GET", kBalances,
+                           FakeReply::json(balances({QJsonObject{{"id", 21}, {"currencyId", 1}, {"amount", "1,000"}},
+                                                     QJsonObject{{"id", 22}, {"currencyId", 3}, {"amount", 2500},
+                                                                 {"isCreditor", true}}})));
+    BranchSettingsPage *page = open();
+    QVERIFY(page);
+    QTRY_COMPARE(page->balanceLines()->topLevelItemCount(), 2);
+    // Written the one way every figure is: grouped, no forced decimals.
+    QCOMPARE(page->balanceLines()->topLevelItem(0)->text(1), ltrIsolate(QStringLiteral("1,000")));
+    QCOMPARE(page->balanceLines()->topLevelItem(1)->text(1), ltrIsolate(QStringLiteral("2,500")));
+    QTest::mouseClick(page->confirmBalanceButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", kBalancesPost), 1);
+    const QJsonObject body = m_app->server.requests("POST", kBalancesPost).last().json().toObject();
+    QCOMPARE(body.value("balances").toArray(),
+             (QJsonArray{QJsonObject{{"currencyId", 1}, {"amount", 1000}, {"isCreditor", false}},
+                         QJsonObject{{"currencyId", 3}, {"amount", 2500}, {"isCreditor", true}}}));
 }
 
 QTEST_MAIN(TstBranchSettings)

@@ -7,6 +7,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 #include "presentation/pages/system/opening_balances/opening_balances_page.h"
 #include "presentation/pages/system/system_routes.h"
@@ -70,6 +71,7 @@ private slots:
     void documentAtTheTopLevel();
     void addNetsDebitAndCredit_data();
     void addNetsDebitAndCredit();
+    void unreadableAmountIsRefused();
     void deleteNeedsARowWithAnId();
     void bareBalancesObjectHasNoRows();
     void lockedDocumentDimsTheForm();
@@ -120,6 +122,7 @@ void TstOpeningBalances::init()
 
 void TstOpeningBalances::cleanup()
 {
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     sheet_test::closeAll();
     Router::instance().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -211,10 +214,14 @@ void TstOpeningBalances::addNetsDebitAndCredit_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<double>("amount");
     QTest::addColumn<bool>("creditor");
-    QTest::newRow("debit less credit") << true << "2,000" << "500" << "Opening balance saved successfully" << 1500.0 << false;
-    QTest::newRow("credit") << true << "0" << "200" << "Opening balance saved successfully" << 200.0 << true;
-    QTest::newRow("equal") << true << "300" << "300" << "Enter a debit or credit amount" << 0.0 << false;
-    QTest::newRow("no currency") << false << "300" << "0" << "This field is required" << 0.0 << false;
+    QTest::addColumn<QString>("locale");
+    const QString saved = QStringLiteral("Opening balance saved successfully");
+    QTest::newRow("debit less credit") << true << "2,000" << "500" << saved << 1500.0 << false << "en_US";
+    QTest::newRow("credit") << true << "0" << "200" << saved << 200.0 << true << "en_US";
+    QTest::newRow("persian digits") << true << "\u06F1\u06F0\u06F0\u06F0" << "200" << saved << 800.0 << false << "en_US";
+    QTest::newRow("turkish decimal comma") << true << "1,5" << "0" << saved << 1.5 << false << "tr_TR";
+    QTest::newRow("equal") << true << "300" << "300" << "Enter a debit or credit amount" << 0.0 << false << "en_US";
+    QTest::newRow("no currency") << false << "300" << "0" << "This field is required" << 0.0 << false << "en_US";
 }
 
 void TstOpeningBalances::addNetsDebitAndCredit()
@@ -225,6 +232,8 @@ void TstOpeningBalances::addNetsDebitAndCredit()
     QFETCH(QString, message);
     QFETCH(double, amount);
     QFETCH(bool, creditor);
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
     OpeningBalancesPage *page = open();
     QVERIFY(page);
     choose(page);
@@ -248,6 +257,27 @@ void TstOpeningBalances::addNetsDebitAndCredit()
     QTRY_VERIFY(m_app->server.count("GET", kDocument) > loads);
     QCOMPARE(page->debitField()->lineEdit()->text(), QStringLiteral("0"));
     QVERIFY(!page->controller()->newCurrencyId());
+}
+
+void TstOpeningBalances::unreadableAmountIsRefused()
+{
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    choose(page);
+    QVERIFY(sheet_test::choose(page->currencyField(), QStringLiteral("USD")));
+    // The box takes only what reads as an amount.
+    page->debitField()->lineEdit()->clear();
+    QTest::keyClicks(page->debitField()->lineEdit(), QStringLiteral("12a"));
+    QCOMPARE(page->debitField()->lineEdit()->text(), QStringLiteral("12"));
+    // Text that came another way is refused, never read as 0.
+    page->controller()->debtorField()->setText(QStringLiteral("12a"));
+    page->creditField()->lineEdit()->clear();
+    QTest::keyClicks(page->creditField()->lineEdit(), QStringLiteral("200"));
+    QTest::mouseClick(page->addButton()->button(), Qt::LeftButton);
+    const AppLocalizations &loc = AppLocalizations::of();
+    QTRY_VERIFY2(snacks().contains(loc.numberUnreadable(loc.sysBrDebtorBalance())), qPrintable(snacks().join('|')));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("POST", kDocument), 0);
 }
 
 void TstOpeningBalances::deleteNeedsARowWithAnId()

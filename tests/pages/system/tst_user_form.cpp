@@ -155,7 +155,7 @@ UserFormPage *TstUserForm::open(const QVariantMap &arguments)
     if (!Router::instance().offAllNamed(SystemRoutes::userForm, arguments))
         return nullptr;
     auto *page = qobject_cast<UserFormPage *>(Router::instance().currentPage());
-    if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading() && !page->controller()->loadingVoucher(); }))
+    if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading() && !page->controller()->loadingRecord(); }))
         return nullptr;
     return page;
 }
@@ -171,7 +171,7 @@ void TstUserForm::fillNewUser(UserFormPage *page)
 void TstUserForm::press(UserFormPage *page)
 {
     QTest::mouseClick(page->saveButton()->button(), Qt::LeftButton);
-    QTRY_VERIFY(!page->controller()->saving() && !page->controller()->loadingVoucher());
+    QTRY_VERIFY(!page->controller()->saving() && !page->controller()->loadingRecord());
 }
 
 QStringList TstUserForm::snacks() const

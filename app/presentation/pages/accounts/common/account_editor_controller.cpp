@@ -1,6 +1,5 @@
 #include "presentation/pages/accounts/common/account_editor_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
@@ -14,11 +13,19 @@
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
-#include <QDebug>
+
+namespace {
+// The paths follow the kind's own (recordPath, listPath, byAccountPath).
+RecordFormKind accountKind(const QString &screenName)
+{
+    RecordFormKind kind;
+    kind.logName = screenName;
+    return kind;
+}
+} // namespace
 
 AccountEditorController::AccountEditorController(QString screenName, qint64 accountId, QObject *parent)
-    : PageController(parent)
-    , m_screenName(std::move(screenName))
+    : RecordFormController(accountKind(screenName), parent)
     , m_accountId(accountId)
     , m_name(new TextController(this))
     , m_desc(new TextController(this))
@@ -26,17 +33,9 @@ AccountEditorController::AccountEditorController(QString screenName, qint64 acco
 {
 }
 
-void AccountEditorController::onInit()
-{
-    fireAndForget(load());
-}
-
 void AccountEditorController::onClose()
 {
-    for (TextController *field : {m_name.data(), m_desc.data(), m_mobile.data()}) {
-        if (field)
-            field->deleteLater();
-    }
+    RecordFormController::onClose();
 }
 
 QString AccountEditorController::cardTitle() const
@@ -49,12 +48,6 @@ void AccountEditorController::setActiveSms(bool on)
     if (m_activeSms == on)
         return;
     m_activeSms = on;
-    emit changed();
-}
-
-void AccountEditorController::setError(const QString &error)
-{
-    m_error = error;
     emit changed();
 }
 
@@ -77,49 +70,37 @@ QString AccountEditorController::nameOf(const QVariantMap &record) const
     return systemStr(record.value(QStringLiteral("name")));
 }
 
-QCoro::Task<void> AccountEditorController::load()
+std::optional<QString> AccountEditorController::startPath() const
 {
-    QPointer<AccountEditorController> self(this);
-    m_loading = true;
-    m_loadFailed = false;
-    m_error.clear();
-    emit changed();
-    if (!editsRecord()) {
-        m_loading = false;
-        emit changed();
-        co_return;
-    }
-    QCoro::Task<void> lookups = loadLookups();
-    co_await std::move(lookups);
-    if (!self)
-        co_return;
-    if (m_accountId > 0) {
-        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-        const QString path = byAccountPath(m_accountId);
-        QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
-        const ApiResult<QVariant> result = co_await std::move(request);
-        if (!self)
-            co_return;
-        if (result.isFailure()) {
-            // Shown with a retry instead of the form: a save now would make a second account.
-            m_error = result.error().messageOr(QStringLiteral("Error"));
-            m_loadFailed = true;
-            qDebug().noquote() << m_screenName + QStringLiteral(" bootstrap failed: ") + m_error;
-        } else {
-            apply(repository->asMap(result.value()));
-        }
-    } else {
-        resetNew();
-    }
-    m_loading = false;
-    emit changed();
+    if (!editsRecord() || m_accountId <= 0)
+        return std::nullopt;
+    return byAccountPath(m_accountId);
 }
 
-void AccountEditorController::apply(const QVariantMap &record)
+std::optional<qint64> AccountEditorController::recordId(const QVariantMap &record) const
+{
+    // An id below 1 is no saved record.
+    const std::optional<qint64> id = systemInt(record.value(QStringLiteral("id")));
+    return id && *id >= 1 ? id : std::nullopt;
+}
+
+std::optional<qint64> AccountEditorController::savedIdOf(const QVariant &answer) const
+{
+    if (answer.typeId() == QMetaType::QVariantMap)
+        return recordId(ExchangeScope::system()->asMap(answer));
+    return answeredId(answer);
+}
+
+QCoro::Task<void> AccountEditorController::load()
+{
+    QCoro::Task<void> retrying = retry();
+    co_await std::move(retrying);
+}
+
+void AccountEditorController::applyRecord(const QVariantMap &record)
 {
     static const QStringList aidKeys{QStringLiteral("aid"), QStringLiteral("accountId")};
     static const QStringList smsKeys{QStringLiteral("activeSms"), QStringLiteral("activesms")};
-    m_recordId = systemInt(record.value(QStringLiteral("id")));
     m_accountAid = systemInt(systemFirstPresent(record, aidKeys)).value_or(defaultAccountAid());
     m_accountNo = systemStr(record.value(QStringLiteral("accountNo")));
     m_isActive = AccountBoxesScope::accountActive(record.value(QStringLiteral("accountStatus")));
@@ -133,95 +114,98 @@ void AccountEditorController::apply(const QVariantMap &record)
     bump();
 }
 
-void AccountEditorController::resetNew()
+void AccountEditorController::clearFields()
 {
-    // A running save or delete answers for the record on screen.
-    if (m_saving || m_deleting)
-        return;
-    m_recordId.reset();
     m_accountAid = 0;
     m_accountNo.clear();
     m_isActive = true;
     m_createdAt.clear();
     m_createdBy.clear();
-    for (TextController *field : {m_name.data(), m_desc.data(), m_mobile.data()})
-        field->clear();
+    for (TextController *field : {m_name.data(), m_desc.data(), m_mobile.data()}) {
+        if (field)
+            field->clear();
+    }
     m_activeSms = false;
-    m_error.clear();
     resetMore();
     bump();
 }
 
-QCoro::Task<void> AccountEditorController::save()
+QVariantMap AccountEditorController::body() const
 {
-    if (m_saving || m_loading || m_loadFailed || !editsRecord())
-        co_return;
-    const AppLocalizations &loc = AppLocalizations::of();
-    if (m_name->text().trimmed().isEmpty()) {
-        setError(loc.requiredField());
-        co_return;
-    }
+    return isNew() ? buildBody() : updateBody();
+}
+
+QString AccountEditorController::savePath(std::optional<qint64> id) const
+{
+    return id ? recordPath() : listPath();
+}
+
+QString AccountEditorController::deletePath(qint64) const
+{
+    return recordPath();
+}
+
+std::optional<QString> AccountEditorController::saveRefusal() const
+{
+    // Nothing to save: says nothing.
+    if (!editsRecord() || RecordFormController::loading())
+        return QString();
+    return RecordFormController::saveRefusal();
+}
+
+std::optional<QString> AccountEditorController::validate() const
+{
+    if (m_name->text().trimmed().isEmpty())
+        return AppLocalizations::of().requiredField();
     const QString problem = checkMore();
-    if (!problem.isEmpty()) {
-        setError(problem);
-        co_return;
-    }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    QPointer<AccountEditorController> self(this);
-    m_error.clear();
-    const bool creating = isNew();
-    const QVariantMap body = creating ? buildBody() : updateBody();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request =
-        creating ? repository->post(listPath(), body) : repository->put(recordPath(), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
-    const AccountEditorTexts said = texts();
-    if (result.isFailure()) {
-        setError(result.error().messageOr(creating ? said.createFailed : said.updateFailed));
-        co_return;
-    }
-    const QVariantMap answer = repository->asMap(result.value());
-    if (creating || (showsUpdateAnswer() && !answer.isEmpty()))
-        apply(answer);
-    Utils::showSnackBar(creating ? said.created : said.updated, SnackBarType::success);
+    if (!problem.isEmpty())
+        return problem;
+    return std::nullopt;
+}
+
+void AccountEditorController::applySaveAnswer(const QVariant &answer, bool created)
+{
+    const QVariantMap record = ExchangeScope::system()->asMap(answer);
+    if (created || (showsUpdateAnswer() && !record.isEmpty()))
+        applyRecord(record);
+}
+
+QCoro::Task<bool> AccountEditorController::confirmDelete()
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), texts().deleteConfirm);
+    const bool yes = co_await std::move(asked);
+    co_return yes;
+}
+
+QString AccountEditorController::savedMessage(bool created) const
+{
+    return created ? texts().created : texts().updated;
+}
+
+QString AccountEditorController::saveFailedMessage(bool created) const
+{
+    return created ? texts().createFailed : texts().updateFailed;
+}
+
+QString AccountEditorController::deletedMessage() const
+{
+    return texts().deleted;
+}
+
+QString AccountEditorController::deleteFailedMessage() const
+{
+    return texts().deleteFailed;
 }
 
 QCoro::Task<void> AccountEditorController::deleteRecord()
 {
-    const AppLocalizations &loc = AppLocalizations::of();
     if (isNew()) {
         Utils::showSnackBar(texts().saveFirst, SnackBarType::error);
         co_return;
     }
-    if (m_deleting)
-        co_return;
-    QPointer<AccountEditorController> self(this);
-    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), texts().deleteConfirm);
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed || isNew())
-        co_return;
-    auto lease = BusyLease::take(this, m_deleting, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QString path = recordPath();
-    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    lease->release();
-    const AccountEditorTexts said = texts();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(said.deleteFailed), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(said.deleted, SnackBarType::success);
-    resetNew();
+    QCoro::Task<void> deleting = RecordFormController::deleteRecord();
+    co_await std::move(deleting);
 }
 
 QCoro::Task<void> AccountEditorController::toggleActive()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/page_controller.h"
+#include "presentation/shared/record/record_form_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -28,29 +28,26 @@ struct AccountEditorTexts
 };
 
 // What the account editors share (the customer, exchange company, fund box,
-// cash box and other accounts editors): one server record with its own key
-// and its ledger account ("aid", else "accountId"); a first load by the
-// account, create, update and delete by the record, activation by the
-// account, and the summary, name, description, mobile and SMS fields. A kind
-// adds its paths, permission key, statement ledger, lookups, fields and body.
-class AccountEditorController : public PageController
+// cash box and other accounts editors), on the record form: one server record
+// with its own key and its ledger account ("aid", else "accountId"); a first
+// load by the account, create, update and delete by the record, activation by
+// the account, and the summary, name, description, mobile and SMS fields. A
+// kind adds its paths, permission key, statement ledger, lookups, fields and body.
+class AccountEditorController : public RecordFormController
 {
     Q_OBJECT
 public:
     AccountEditorController(QString screenName, qint64 accountId, QObject *parent = nullptr);
 
-    void onInit() override;
     void onClose() override;
 
     qint64 accountId() const { return m_accountId; }
-    bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
-    bool deleting() const { return m_deleting; }
-    QString error() const { return m_error; }
-    // The existing account's record could not be read: nothing may be saved until it is.
-    bool loadFailed() const { return m_loadFailed; }
+    // The form's start, or a Retry after its record did not load.
+    bool loading() const { return awaitingRecord(); }
+    // Why the record did not load, else the form's error line.
+    QString error() const { return loadFailed() ? loadError() : errorText(); }
     int formVersion() const { return m_formVersion; }
-    std::optional<qint64> recordId() const { return m_recordId; }
+    std::optional<qint64> recordId() const { return id(); }
     qint64 accountAid() const { return m_accountAid; }
     QString accountNo() const { return m_accountNo; }
     bool isActive() const { return m_isActive; }
@@ -61,8 +58,8 @@ public:
     TextController *descCtrl() const { return m_desc; }
     TextController *mobileCtrl() const { return m_mobile; }
 
-    // Not saved yet: no record id, or one below 1 (a kind may key its records otherwise).
-    virtual bool isNew() const { return !m_recordId || *m_recordId < 1; }
+    // Not saved yet: no record id (a kind may key its records otherwise).
+    virtual bool isNew() const { return !id(); }
     bool hasSavedAccount() const { return m_accountAid > 0; }
     // The summary card's title: the account number, else the account id.
     QString cardTitle() const;
@@ -78,9 +75,9 @@ public:
 
     void setActiveSms(bool on);
 
+    // The lookups and the record again (Retry).
     QCoro::Task<void> load();
-    void resetNew();
-    QCoro::Task<void> save();
+    void resetNew() { newRecord(); }
     QCoro::Task<void> deleteRecord();
     QCoro::Task<void> toggleActive();
     virtual void openBalance() const;
@@ -90,8 +87,6 @@ public:
     virtual QVariantMap buildBody() const = 0;
 
 protected:
-    // The lookups the form offers, awaited before the record is read.
-    virtual QCoro::Task<void> loadLookups() = 0;
     // The name field's text from a record ("name" unless a kind reads more).
     virtual QString nameOf(const QVariantMap &record) const;
     // A kind's own fields, from a record and back to empty.
@@ -109,21 +104,32 @@ protected:
     virtual bool editsRecord() const { return true; }
     virtual AccountEditorTexts texts() const;
 
-    void setError(const QString &error);
+    // The record form's hooks.
+    std::optional<QString> startPath() const override;
+    void startNew() override { clearFields(); }
+    std::optional<qint64> savedIdOf(const QVariant &answer) const override;
+    std::optional<qint64> recordId(const QVariantMap &record) const override;
+    void applyRecord(const QVariantMap &record) override;
+    void clearFields() override;
+    QVariantMap body() const override;
+    QString savePath(std::optional<qint64> id) const override;
+    QString deletePath(qint64 id) const override;
+    bool createsOnSave() const override { return isNew(); }
+    std::optional<QString> saveRefusal() const override;
+    std::optional<QString> validate() const override;
+    void applySaveAnswer(const QVariant &answer, bool created) override;
+    QCoro::Task<bool> confirmDelete() override;
+    QString savedMessage(bool created) const override;
+    QString saveFailedMessage(bool created) const override;
+    QString deletedMessage() const override;
+    QString deleteFailedMessage() const override;
+
+    void setError(const QString &error) { setErrorText(error); }
     void bump();
 
 private:
-    void apply(const QVariantMap &record);
-
-    QString m_screenName;
     qint64 m_accountId;
-    bool m_loading = true;
-    bool m_saving = false;
-    bool m_deleting = false;
-    bool m_loadFailed = false;
-    QString m_error;
     int m_formVersion = 0;
-    std::optional<qint64> m_recordId;
     qint64 m_accountAid = 0;
     QString m_accountNo;
     bool m_isActive = true;

@@ -93,6 +93,13 @@ bool CustomerEditorController::isCustomerEditor() const
     return m_route.entityType == 321 || (m_route.ledgerId == 32 && m_route.subsidiaryId == 1) || m_route.accountId == 0;
 }
 
+std::optional<qint64> CustomerEditorController::recordId(const QVariantMap &record) const
+{
+    if (const std::optional<qint64> id = AccountEditorController::recordId(record))
+        return id;
+    return systemInt(record.value(QStringLiteral("number")));
+}
+
 bool CustomerEditorController::isNew() const
 {
     return !m_customerKey || m_customerKey->trimmed().isEmpty();
@@ -199,6 +206,9 @@ AccountEditorTexts CustomerEditorController::texts() const
 
 QCoro::Task<void> CustomerEditorController::loadLookups()
 {
+    // Another account kind shows only its balance and statement.
+    if (!isCustomerEditor())
+        co_return;
     QPointer<CustomerEditorController> self(this);
     // The three lookups run together.
     QCoro::Task<QList<DebtorsLookupItem>> groups = DebtorsScope::loadGroups();

@@ -101,6 +101,9 @@ public:
 
 protected:
     QCoro::Task<void> loadLookups() override;
+    using AccountEditorController::recordId;
+    // A customer's record is known by its id, else its number.
+    std::optional<qint64> recordId(const QVariantMap &record) const override;
     QString nameOf(const QVariantMap &record) const override;
     void applyMore(const QVariantMap &record) override;
     void resetMore() override;

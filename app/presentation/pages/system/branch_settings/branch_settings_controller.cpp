@@ -8,8 +8,8 @@
 #include "presentation/pages/system/common/system_feature_controller.h"
 #include "presentation/pages/system/common/system_write_gate.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/money/money_text.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -23,16 +23,13 @@ const QString kBranchShowBase = QStringLiteral("balanceImageShowBase");
 const QString kBranchLocal = QStringLiteral("local-");
 const QString kBranchZero = QStringLiteral("0");
 
-VoucherFormKind branchKind()
+RecordFormKind branchKind()
 {
     // Every read of the form is of the current branch; a save goes to the
     // branch's own path (savePath).
-    VoucherFormKind kind = VoucherFormKind::of(0, BranchSettingsController::kResource, QStringLiteral("/branches"),
+    RecordFormKind kind = RecordFormKind::of(BranchSettingsController::kResource, QStringLiteral("/branches"),
                                                [](qint64) { return kBranchCurrent; },
                                                QStringLiteral("Branch settings"));
-    kind.routeKeys = {};
-    kind.marksReadOnly = false;
-    kind.offersOpenNew = false;
     kind.reloadsAfterSave = true;
     return kind;
 }
@@ -63,7 +60,7 @@ QVariant branchOptional(const std::optional<qint64> &id)
 } // namespace
 
 BranchSettingsController::BranchSettingsController(QObject *parent)
-    : VoucherFormController(branchKind(), std::nullopt, parent)
+    : RecordFormController(branchKind(), parent)
     , m_debitText(new TextController(kBranchZero, this))
     , m_creditText(new TextController(kBranchZero, this))
 {
@@ -334,7 +331,7 @@ QVariantMap BranchSettingsController::body() const
 
 QString BranchSettingsController::savePath(std::optional<qint64> id) const
 {
-    return id ? ApiEndpoints::branchById(*id) : kind().collection;
+    return id ? ApiEndpoints::branchById(*id) : recordKind().collection;
 }
 
 std::optional<QString> BranchSettingsController::saveRefusal() const
@@ -342,7 +339,7 @@ std::optional<QString> BranchSettingsController::saveRefusal() const
     // No branch loaded: nothing to change, and nothing to say.
     if (!id())
         return QString();
-    return VoucherFormController::saveRefusal();
+    return RecordFormController::saveRefusal();
 }
 
 std::optional<QString> BranchSettingsController::validate() const
@@ -382,7 +379,7 @@ QCoro::Task<void> BranchSettingsController::readBranch(bool withIndicator)
         m_reloading = true;
         notify();
     }
-    QCoro::Task<void> reading = loadVoucherNumber(id().value_or(0));
+    QCoro::Task<void> reading = loadRecord(id().value_or(0));
     co_await std::move(reading);
     if (!self)
         co_return;
@@ -494,6 +491,11 @@ QString BranchSettingsController::balanceKey(const QVariantMap &row)
            + systemTextForm(row.value(QStringLiteral("isCreditor")));
 }
 
+QVariant BranchSettingsController::lineAmount(const QVariantMap &row)
+{
+    return systemNum(row.value(QStringLiteral("amount")));
+}
+
 std::optional<QVariantMap> BranchSettingsController::selectedBalance() const
 {
     if (!m_selectedBalanceKey)
@@ -528,10 +530,23 @@ void BranchSettingsController::addOpeningBalanceLocal()
         showError(loc.requiredField());
         return;
     }
-    // Amounts as every money field reads them: group separators dropped.
-    const double debit = remReadDouble(m_debitText->text().trimmed());
-    const double credit = remReadDouble(m_creditText->text().trimmed());
-    const double difference = debit - credit;
+    // Amounts as every money field reads them; unreadable text is refused,
+    // never read as 0 (the other side alone would become the balance).
+    const auto typed = [](const TextController *field) -> std::optional<double> {
+        const QString text = field->text().trimmed();
+        return text.isEmpty() ? std::optional<double>(0.0) : readTypedNumber(text);
+    };
+    const std::optional<double> debit = typed(m_debitText);
+    if (!debit) {
+        showError(loc.numberUnreadable(loc.sysBrDebtorBalance()));
+        return;
+    }
+    const std::optional<double> credit = typed(m_creditText);
+    if (!credit) {
+        showError(loc.numberUnreadable(loc.sysBrCreditorBalance()));
+        return;
+    }
+    const double difference = *debit - *credit;
     if (difference == 0) {
         showError(loc.sysBrObZeroAmount());
         return;
@@ -616,8 +631,8 @@ QCoro::Task<void> BranchSettingsController::confirmOpeningBalance()
     QPointer<BranchSettingsController> self(this);
     QVariantList balances;
     for (const QVariantMap &row : std::as_const(m_openingBalances)) {
-        const QVariant amount = branchParsedNumber(systemTextForm(row.value(QStringLiteral("amount"))).trimmed())
-                                    .value_or(QVariant(qlonglong(0)));
+        const QVariant read = lineAmount(row);
+        const QVariant amount = read.isValid() ? read : QVariant(qlonglong(0));
         const QVariant absolute = amount.typeId() == QMetaType::Double ? QVariant(std::abs(amount.toDouble()))
                                                                        : QVariant(qAbs(amount.toLongLong()));
         balances << QVariantMap{{QStringLiteral("currencyId"), row.value(QStringLiteral("currencyId"))},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/shared/voucher/voucher_form_controller.h"
+#include "presentation/shared/record/record_form_controller.h"
 
 #include <QList>
 #include <QMap>
@@ -15,9 +15,9 @@ class TextController;
 // The settings of the branch the server reports as current: its details,
 // location, currency, time zone and calendar, the settings by tab, its
 // ledger account and that account's initial balance per currency, and the
-// users assigned to it. Loading and saving the branch are the voucher form's
+// users assigned to it. Loading and saving the branch are the record form's
 // (the form always shows the one branch); the rest is its own.
-class BranchSettingsController : public VoucherFormController
+class BranchSettingsController : public RecordFormController
 {
     Q_OBJECT
 public:
@@ -72,7 +72,7 @@ public:
     bool reloading() const { return m_reloading; }
     // The page shows its loading body.
     bool showsLoading() const { return loading() || m_reloading; }
-    // Save: the page's write gate, then the voucher form's save.
+    // Save: the page's write gate, then the record form's save.
     QCoro::Task<bool> saveBranch();
     // A status change runs.
     bool statusBusy() const { return m_statusBusy; }
@@ -94,6 +94,9 @@ public:
     void selectBalance(const QVariantMap &row);
     bool isBalanceSelected(const QVariantMap &row) const;
     static QString balanceKey(const QVariantMap &row);
+    // A balance line's amount as the server's figures read ("," removed,
+    // then a number); invalid when it does not read.
+    static QVariant lineAmount(const QVariantMap &row);
     QString currencySymbol(std::optional<qint64> currencyId) const;
 
     // User assignment.

@@ -8,10 +8,12 @@
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
 #include "presentation/pages/system/common/page_frame/system_page_frame.h"
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
@@ -87,7 +89,7 @@ BranchSettingsPage::BranchSettingsPage(BranchSettingsController *controller, QWi
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     if (controller)
         controller->lookups()->showIn(m_shell->errorBanner());
-    m_stack = new SystemStateStack(m_shell);
+    m_stack = new SystemStateStack(m_shell, systemRetry(controller));
 
     m_scaffold = systemContentFrame(this, loc.sysBranchSettings(), m_stack, m_shell, systemReload(controller));
 
@@ -381,8 +383,10 @@ QWidget *BranchSettingsPage::buildBalances()
     amount.textDirection = Qt::LeftToRight;
     m_debit = new SystemTextField(loc.sysBrDebtorBalance(), c ? c->debitText() : nullptr, amount);
     m_debit->setObjectName(QStringLiteral("branchDebit"));
+    m_debit->lineEdit()->setValidator(new AmountValidator(m_debit->lineEdit()));
     m_credit = new SystemTextField(loc.sysBrCreditorBalance(), c ? c->creditText() : nullptr, amount);
     m_credit->setObjectName(QStringLiteral("branchCredit"));
+    m_credit->lineEdit()->setValidator(new AmountValidator(m_credit->lineEdit()));
 
     m_addLine = OpsFormShell::outlinedButton(loc.sysBrObAdd(), QStringLiteral("add"), QStringLiteral("branchBalanceAdd"),
                                              AppColors::primaryBlue);
@@ -477,7 +481,7 @@ void BranchSettingsPage::render()
     BranchSettingsController *c = m_controller;
     if (!c)
         return;
-    m_stack->showState(c->showsLoading());
+    m_stack->showState(c->showsLoading(), c->loadFailed(), c->loadError());
     m_code->setText(c->branchId() ? QLocale().toString(*c->branchId()) : QStringLiteral("\u2014"));
     for (auto it = m_switchTiles.cbegin(); it != m_switchTiles.cend(); ++it)
         it.value()->setValue(c->getBool(it.key()));
@@ -538,13 +542,13 @@ void BranchSettingsPage::renderBalances()
     QFont bold = m_lines->font();
     bold.setBold(true);
     for (const QVariantMap &row : c->openingBalances()) {
-        const QVariant parsed = systemNum(QVariant(systemTextForm(row.value(QStringLiteral("amount"))).trimmed()));
+        const QVariant parsed = BranchSettingsController::lineAmount(row);
         const double amount = parsed.isValid() ? parsed.toDouble() : 0.0;
         auto *item = new QTreeWidgetItem(m_lines);
         item->setData(0, kBranchKeyRole, BranchSettingsController::balanceKey(row));
         item->setText(0, ltrIsolate(c->currencySymbol(systemInt(row.value(QStringLiteral("currencyId"))))));
         item->setFont(0, bold);
-        item->setText(1, ltrIsolate(QLocale().toString(amount, 'f', 2)));
+        item->setText(1, ltrIsolate(dcMoney(amount)));
         QRgb tone = kBranchSlate;
         if (amount != 0) {
             const bool creditor = systemBool(row.value(QStringLiteral("isCreditor")));

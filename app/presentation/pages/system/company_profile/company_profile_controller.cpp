@@ -22,13 +22,10 @@ const QString kCpLogoPath = QStringLiteral("/company/logo");
 // The profile is one record: it stands under this id so a save changes it.
 constexpr qint64 kCpProfileId = 1;
 
-VoucherFormKind cpProfileKind()
+RecordFormKind cpProfileKind()
 {
-    VoucherFormKind kind = VoucherFormKind::of(0, CompanyProfileController::kResource, kCpProfilePath,
+    RecordFormKind kind = RecordFormKind::of(CompanyProfileController::kResource, kCpProfilePath,
                                                [](qint64) { return kCpProfilePath; }, QStringLiteral("Company profile"));
-    kind.routeKeys = {};
-    kind.marksReadOnly = false;
-    kind.offersOpenNew = false;
     kind.reloadsAfterSave = true;
     return kind;
 }
@@ -46,7 +43,7 @@ bool cpWriteAllowed()
 } // namespace
 
 CompanyProfileController::CompanyProfileController(QObject *parent)
-    : VoucherFormController(cpProfileKind(), std::nullopt, parent)
+    : RecordFormController(cpProfileKind(), parent)
 {
     for (qsizetype i = 0; i < fieldKeys().size(); ++i)
         m_fields << new TextController(this);
@@ -102,7 +99,7 @@ void CompanyProfileController::clearFields()
 
 QCoro::Task<void> CompanyProfileController::reload()
 {
-    QCoro::Task<void> loading = loadVoucherNumber(kCpProfileId);
+    QCoro::Task<void> loading = loadRecord(kCpProfileId);
     co_await std::move(loading);
 }
 
@@ -119,7 +116,7 @@ std::optional<QString> CompanyProfileController::saveRefusal() const
     // The gate tells "Forbidden" itself: an empty refusal says nothing more.
     if (!cpWriteAllowed())
         return QString();
-    return VoucherFormController::saveRefusal();
+    return RecordFormController::saveRefusal();
 }
 
 std::optional<QString> CompanyProfileController::validate() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/shared/voucher/voucher_form_controller.h"
+#include "presentation/shared/record/record_form_controller.h"
 
 #include <QList>
 #include <QString>
@@ -12,8 +12,8 @@ class TextController;
 
 // The firm's own profile: names, texts, numbers, contacts, the Telegram bot
 // and the logo. One record at one path: load, save and the reload after it
-// are the voucher form's; the logo has calls of its own.
-class CompanyProfileController : public VoucherFormController
+// are the record form's; the logo has calls of its own.
+class CompanyProfileController : public RecordFormController
 {
     Q_OBJECT
 public:

@@ -103,7 +103,7 @@ CompanyProfilePage::CompanyProfilePage(CompanyProfileController *controller, QWi
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     if (controller) {
         controller->lookups()->showIn(m_shell->errorBanner());
-        m_focus.emplace(m_shell->toolbar(), controller->shownVoucher());
+        m_focus.emplace(m_shell->toolbar(), controller->shownRecord());
     }
     m_stack = new SystemStateStack(m_shell, systemRetry(controller));
 
@@ -229,8 +229,7 @@ void CompanyProfilePage::render()
     CompanyProfileController *c = m_controller;
     if (!c)
         return;
-    const bool failed = !c->loaded() && !c->loadError().isEmpty();
-    m_stack->showState(c->loading() || (!c->loaded() && c->loadingVoucher()), failed, c->loadError());
+    m_stack->showState(c->awaitingRecord() || (!c->loaded() && c->loadingRecord()), c->loadFailed(), c->loadError());
     m_error->setText(c->errorText());
     m_error->setVisible(!c->errorText().isEmpty());
     renderLogo();
@@ -241,7 +240,7 @@ void CompanyProfilePage::render()
         m_fields.first()->lineEdit()->setFocus(Qt::OtherFocusReason);
     }
     if (m_focus)
-        m_focus->follow(c->shownVoucher(), c->loading() || c->busy());
+        m_focus->follow(c->shownRecord(), c->loading() || c->busy());
 }
 
 void CompanyProfilePage::renderLogo()

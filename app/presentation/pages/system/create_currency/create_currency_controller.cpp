@@ -18,15 +18,12 @@
 #include <QPointer>
 
 namespace {
-VoucherFormKind catalogueKind()
+RecordFormKind catalogueKind()
 {
-    VoucherFormKind kind = VoucherFormKind::of(0, QStringLiteral("currencies"), QStringLiteral("/allcurrencies"),
+    RecordFormKind kind = RecordFormKind::of(QStringLiteral("currencies"), QStringLiteral("/allcurrencies"),
                                                [](qint64 id) { return ApiEndpoints::allCurrencyById(id); },
                                                QStringLiteral("Currency catalogue editor"));
     // The row comes whole with the route, never by a number.
-    kind.routeKeys = {};
-    kind.marksReadOnly = false;
-    kind.offersOpenNew = false;
     return kind;
 }
 
@@ -37,7 +34,7 @@ void showFailure(const QString &text)
 } // namespace
 
 CreateCurrencyController::CreateCurrencyController(QObject *parent)
-    : VoucherFormController(catalogueKind(), std::nullopt, parent)
+    : RecordFormController(catalogueKind(), parent)
     , m_name(new TextController(this))
     , m_symbol(new TextController(this))
 {
@@ -50,7 +47,7 @@ void CreateCurrencyController::onInit()
         m_startRow = row.toMap();
         m_openedForEdit = systemInt(m_startRow->value(QStringLiteral("id"))).has_value();
     }
-    VoucherFormController::onInit();
+    RecordFormController::onInit();
 }
 
 void CreateCurrencyController::setCurrencyType(int type)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/shared/voucher/voucher_form_controller.h"
+#include "presentation/shared/record/record_form_controller.h"
 
 #include <QList>
 #include <QString>
@@ -12,9 +12,9 @@ class TextController;
 
 // The editor of one currency of the global catalogue: its name, symbol, type
 // and flag. Opened with {"currency": catalogue row} it changes that row,
-// without arguments it adds one. Load, save and New are the voucher form's;
+// without arguments it adds one. Load, save and New are the record form's;
 // the flag list is its lookup and the flag upload the step after a save.
-class CreateCurrencyController : public VoucherFormController
+class CreateCurrencyController : public RecordFormController
 {
     Q_OBJECT
 public:
@@ -46,7 +46,7 @@ public:
     // A picked file: refused unless it ends in ".png" and holds at most 512 KiB.
     bool acceptFlagFile(const QString &path);
     // The form back to a new currency.
-    void resetForm() { newVoucher(); }
+    void resetForm() { newRecord(); }
     // The flag list again.
     QCoro::Task<void> reload();
 

@@ -37,7 +37,7 @@ CreateCurrencyPage::CreateCurrencyPage(CreateCurrencyController *controller, QWi
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     m_stack = new SystemStateStack(m_shell);
     if (controller)
-        m_focus.emplace(m_shell->toolbar(), controller->shownVoucher());
+        m_focus.emplace(m_shell->toolbar(), controller->shownRecord());
 
     // The title is fixed when the page is built.
     const QString title = controller && controller->openedForEdit() ? loc.sysOcEditCurrency() : loc.sysOcAddNewCurrency();
@@ -192,5 +192,5 @@ void CreateCurrencyPage::render()
         m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
     }
     if (m_focus)
-        m_focus->follow(c->shownVoucher(), c->loading() || c->busy());
+        m_focus->follow(c->shownRecord(), c->loading() || c->busy());
 }

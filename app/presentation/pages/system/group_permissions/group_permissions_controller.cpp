@@ -68,13 +68,14 @@ QCoro::Task<void> GroupPermissionsController::load()
     QPointer<GroupPermissionsController> self(this);
     setLoading(true);
     clearError();
+    m_loadError.clear();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/users/groups"));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     if (result.isFailure()) {
-        showError(result.error());
+        m_loadError = errorText(result.error());
     } else {
         m_groups = systemNormalizeMapList(result.value());
         if (!m_groups.isEmpty() && !m_selectedGroup)
@@ -103,7 +104,12 @@ QCoro::Task<void> GroupPermissionsController::selectGroup(qint64 id)
     if (!self || !m_answers.isLatest(ticket))
         co_return;
     if (result.isFailure()) {
-        showError(result.error());
+        // With no group's permissions on screen yet the page shows why, with
+        // Retry; otherwise the shown group stays and the message passes.
+        if (!m_catalogueGroup)
+            m_loadError = errorText(result.error());
+        else
+            showError(result.error());
         // The choice goes back to the group whose catalogue is on screen.
         m_selectedGroup = m_catalogueGroup;
         emit changed();
@@ -120,6 +126,7 @@ QCoro::Task<void> GroupPermissionsController::selectGroup(qint64 id)
         row.insert(kChecked, granted);
     }));
     m_catalogueGroup = id;
+    m_loadError.clear();
     m_changed = false;
     emit changed();
 }

@@ -86,7 +86,7 @@ GroupPermissionsPage::GroupPermissionsPage(GroupPermissionsController *controlle
         m_save->bindBusy(c.data(), &PageController::changed, [c] { return c && c->busy(); });
 
     m_shell = new OpsFormShell({group, catalogue, note}, OpsFormShell::actionRow({m_save}));
-    m_stack = new SystemStateStack(m_shell);
+    m_stack = new SystemStateStack(m_shell, systemRetry(controller));
     m_scaffold = systemContentFrame(this, loc.sysGroupPermissions(), m_stack, m_shell, systemReload(controller));
 
     if (m_controller)
@@ -105,7 +105,9 @@ void GroupPermissionsPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    m_stack->showState(c->loading());
+    m_stack->showState(c->loading(), c->loadFailed(), c->loadError());
+    // Nothing is written before the chosen group's permissions are on screen.
+    m_save->setEnabled(c->permissionsShown());
     QVariantList ids;
     for (const qint64 id : c->groupIds())
         ids << QVariant(id);

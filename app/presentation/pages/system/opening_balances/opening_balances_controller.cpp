@@ -12,6 +12,7 @@
 #include "presentation/shared/system_labels.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 #include "share_sheet_plugin.h"
 #include "utils/safe_files.h"
@@ -176,11 +177,11 @@ double OpeningBalancesController::balanceAmount(const QVariantMap &row)
     return obNumberOf(row.value(QStringLiteral("amount"))).value_or(0.0);
 }
 
-double OpeningBalancesController::readAmount(const QString &text)
+std::optional<double> OpeningBalancesController::readAmount(const QString &text)
 {
-    bool ok = false;
-    const double value = QString(text.trimmed()).remove(QLatin1Char(',')).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    return readTypedNumber(text);
 }
 
 QCoro::Task<void> OpeningBalancesController::load()
@@ -356,7 +357,19 @@ QCoro::Task<void> OpeningBalancesController::addBalance()
         showError(loc.requiredField());
         co_return;
     }
-    const double net = readAmount(m_debtorField->text()) - readAmount(m_creditorField->text());
+    // Unreadable text is refused, never read as 0: the other side alone
+    // would be saved as the whole balance.
+    const std::optional<double> debit = readAmount(m_debtorField->text());
+    if (!debit) {
+        showError(loc.numberUnreadable(loc.sysBrDebtorBalance()));
+        co_return;
+    }
+    const std::optional<double> credit = readAmount(m_creditorField->text());
+    if (!credit) {
+        showError(loc.numberUnreadable(loc.sysBrCreditorBalance()));
+        co_return;
+    }
+    const double net = *debit - *credit;
     if (net == 0) {
         showError(loc.sysBrObZeroAmount());
         co_return;

@@ -88,8 +88,9 @@ public:
     static double balanceAmount(const QVariantMap &row);
     // A cell of "totals" or "amounts": the value under the id's text, as a number.
     static std::optional<double> amountFor(const QVariant &map, qint64 currencyId);
-    // A typed amount: trimmed, every "," removed; 0 when it does not read.
-    static double readAmount(const QString &text);
+    // A typed amount as every amount box reads it (the language's digits and
+    // marks); an empty box is 0; none when it does not read.
+    static std::optional<double> readAmount(const QString &text);
 
 private:
     QCoro::Task<void> loadAccounts();

@@ -13,6 +13,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/ltr_isolate.h"
@@ -286,8 +287,10 @@ QWidget *OpeningBalancesPage::buildAccount()
     amount.textDirection = Qt::LeftToRight;
     m_debit = new SystemTextField(loc.sysBrDebtorBalance(), c ? c->debtorField() : nullptr, amount);
     m_debit->setObjectName(QStringLiteral("openingBalancesDebit"));
+    m_debit->lineEdit()->setValidator(new AmountValidator(m_debit->lineEdit()));
     m_credit = new SystemTextField(loc.sysBrCreditorBalance(), c ? c->creditorField() : nullptr, amount);
     m_credit->setObjectName(QStringLiteral("openingBalancesCredit"));
+    m_credit->lineEdit()->setValidator(new AmountValidator(m_credit->lineEdit()));
     m_add = new CustomButton(ButtonType::greenOutline, loc.sysBrObAdd(), [c] {
         if (c && !c->busy())
             fireAndForget(c->addBalance());

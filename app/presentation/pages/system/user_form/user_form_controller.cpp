@@ -21,16 +21,11 @@
 #include <QPointer>
 
 namespace {
-VoucherFormKind userKind()
+RecordFormKind userKind()
 {
-    VoucherFormKind kind = VoucherFormKind::of(0, UserFormController::kResource, QStringLiteral("/users"),
+    RecordFormKind kind = RecordFormKind::of(UserFormController::kResource, QStringLiteral("/users"),
                                                [](qint64 id) { return ApiEndpoints::userFull(id); },
                                                QStringLiteral("User form"));
-    // The user comes from the route's "userId" (a number or a numeric text),
-    // read in onInit.
-    kind.routeKeys = {};
-    kind.marksReadOnly = false;
-    kind.offersOpenNew = false;
     // A saved user is shown as the server now holds it.
     kind.reloadsAfterSave = true;
     return kind;
@@ -53,7 +48,7 @@ QVariant idOrNull(std::optional<qint64> id)
 } // namespace
 
 UserFormController::UserFormController(QObject *parent)
-    : VoucherFormController(userKind(), std::nullopt, parent)
+    : RecordFormController(userKind(), parent)
     , m_fullName(new TextController(this))
     , m_jobTitle(new TextController(this))
     , m_loginName(new TextController(this))
@@ -66,9 +61,14 @@ UserFormController::UserFormController(QObject *parent)
 
 void UserFormController::onInit()
 {
+    // The user comes from the route's "userId" (a number or a numeric text).
     m_routeUserId = systemInt(Router::instance().arguments().value(QStringLiteral("userId")));
-    initialNumber = m_routeUserId;
-    VoucherFormController::onInit();
+    RecordFormController::onInit();
+}
+
+RecordStart UserFormController::startTarget() const
+{
+    return {m_routeUserId, {}};
 }
 
 const QRegularExpression &UserFormController::loginnameRe()
@@ -188,20 +188,20 @@ QCoro::Task<void> UserFormController::reload()
         co_return;
     // Back to the user the route named: an id a save gave in between goes.
     if (m_routeUserId && *m_routeUserId > 0) {
-        QCoro::Task<void> reading = loadVoucherNumber(*m_routeUserId);
+        QCoro::Task<void> reading = loadRecord(*m_routeUserId);
         co_await std::move(reading);
     } else {
-        newVoucher();
+        newRecord();
     }
 }
 
 QCoro::Task<void> UserFormController::cancel()
 {
     if (const std::optional<qint64> user = id()) {
-        QCoro::Task<void> reading = loadVoucherNumber(*user);
+        QCoro::Task<void> reading = loadRecord(*user);
         co_await std::move(reading);
     } else {
-        newVoucher();
+        newRecord();
     }
 }
 
@@ -289,7 +289,7 @@ QString UserFormController::savePath(std::optional<qint64> user) const
 
 std::optional<QString> UserFormController::saveRefusal() const
 {
-    if (std::optional<QString> refusal = VoucherFormController::saveRefusal())
+    if (std::optional<QString> refusal = RecordFormController::saveRefusal())
         return refusal;
     // A refusal here has shown "Forbidden" already: nothing more to say.
     if (!systemWriteAllowed(kResource, isNew() ? QStringLiteral("create") : QStringLiteral("update"), kResource))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/shared/voucher/voucher_form_controller.h"
+#include "presentation/shared/record/record_form_controller.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,10 +14,10 @@ class TextController;
 
 // One staff user, new or existing: identity and sign-in, language, own
 // account and cash box, group and default currency, four switches and the
-// photo. Load, save and New are the voucher form's; the five lists are its
+// photo. Load, save and New are the record form's; the five lists are its
 // lookups. The password is never read from the server, is emptied with every
 // record shown and is sent only when typed.
-class UserFormController : public VoucherFormController
+class UserFormController : public RecordFormController
 {
     Q_OBJECT
 public:
@@ -74,7 +74,7 @@ public:
     bool photoBusy() const { return m_photoBusy; }
 
     // The form back to a new user (the lists and "Show" stay).
-    void newUser() { newVoucher(); }
+    void newUser() { newRecord(); }
     // Drops unsaved edits: the user's record again, or a blank form.
     QCoro::Task<void> cancel();
     // The lists again, then the user the route was opened for (or a blank form).
@@ -101,6 +101,7 @@ public:
 
 protected:
     QCoro::Task<void> loadLookups() override;
+    RecordStart startTarget() const override;
     std::optional<qint64> recordId(const QVariantMap &record) const override;
     void applyRecord(const QVariantMap &record) override;
     void clearFields() override;

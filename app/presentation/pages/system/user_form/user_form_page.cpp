@@ -69,9 +69,9 @@ UserFormPage::UserFormPage(UserFormController *controller, QWidget *parent)
     m_error = systemErrorLine(QStringLiteral("userFormError"));
     m_shell = new OpsFormShell({columns, m_error}, buildActions());
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
-    m_stack = new SystemStateStack(m_shell);
+    m_stack = new SystemStateStack(m_shell, systemRetry(controller));
     if (controller)
-        m_focus.emplace(m_shell->toolbar(), controller->shownVoucher());
+        m_focus.emplace(m_shell->toolbar(), controller->shownRecord());
 
     m_scaffold = systemContentFrame(this, loc.sysUsFormTitle(), m_stack, m_shell, systemReload(controller));
 
@@ -336,7 +336,9 @@ void UserFormPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    m_stack->showState(c->loading());
+    // A user that did not load gives way to the error and Retry: a blank
+    // form in its place would save as a new user.
+    m_stack->showState(c->awaitingRecord(), c->loadFailed(), c->loadError());
 
     m_password->lineEdit()->setEchoMode(c->showPassword() ? QLineEdit::Normal : QLineEdit::Password);
     m_showPassword->setValue(c->showPassword());
@@ -385,5 +387,5 @@ void UserFormPage::render()
         m_fullName->lineEdit()->setFocus(Qt::OtherFocusReason);
     }
     if (m_focus)
-        m_focus->follow(c->shownVoucher(), c->loading() || c->busy());
+        m_focus->follow(c->shownRecord(), c->loading() || c->busy());
 }

@@ -52,13 +52,19 @@ QCoro::Task<void> UserPermissionsController::load()
         m_userId = *id;
     setLoading(true);
     clearError();
+    m_loadError.clear();
     const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(ApiEndpoints::userPermissions(m_userId));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     if (result.isFailure()) {
-        showError(result.error());
+        // Ticks that did not come from the server are no user's rights: a
+        // save of them would write an empty set over the real ones.
+        m_shown = false;
+        m_changed = false;
+        m_catalogue->setCategories({});
+        m_loadError = errorText(result.error());
     } else {
         const QVariant answer = result.value();
         // A bare list of rows names neither the user nor the group.
@@ -72,6 +78,7 @@ QCoro::Task<void> UserPermissionsController::load()
             row.insert(QStringLiteral("checked"), systemBool(row.value(QStringLiteral("effective"))));
         }));
         m_changed = false;
+        m_shown = true;
     }
     setLoading(false);
 }
@@ -84,18 +91,24 @@ void UserPermissionsController::markChanged()
 
 void UserPermissionsController::toggle(qint64 permissionId, bool ticked)
 {
+    if (!m_shown)
+        return;
     m_catalogue->setChecked(permissionId, ticked);
     markChanged();
 }
 
 void UserPermissionsController::grantAll()
 {
+    if (!m_shown)
+        return;
     m_catalogue->setAllChecked(true);
     markChanged();
 }
 
 void UserPermissionsController::revokeAll()
 {
+    if (!m_shown)
+        return;
     m_catalogue->setAllChecked(false);
     markChanged();
 }
@@ -148,7 +161,7 @@ QCoro::Task<void> UserPermissionsController::put(QVariantMap body)
 
 QCoro::Task<void> UserPermissionsController::save()
 {
-    if (!m_changed || busy())
+    if (!m_shown || !m_changed || busy())
         co_return;
     if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
         co_return;
@@ -158,6 +171,8 @@ QCoro::Task<void> UserPermissionsController::save()
 
 QCoro::Task<void> UserPermissionsController::resetToGroup()
 {
+    if (!m_shown)
+        co_return;
     if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
         co_return;
     QPointer<UserPermissionsController> self(this);

@@ -29,6 +29,11 @@ public:
     QString userFullName() const { return m_userFullName; }
     QString userGroupName() const { return m_userGroupName; }
     bool isChanged() const { return m_changed; }
+    // The user's permissions are on screen: only then may anything be written.
+    bool permissionsShown() const { return m_shown; }
+    // The last load failed: the page shows why, with Retry.
+    bool loadFailed() const { return !m_loadError.isEmpty(); }
+    const QString &loadError() const { return m_loadError; }
     PermissionCatalogueModel *catalogue() const { return m_catalogue; }
     QString searchText() const;
     void setSearchText(const QString &text);
@@ -59,5 +64,7 @@ private:
     QString m_userFullName;
     QString m_userGroupName;
     bool m_changed = false;
+    bool m_shown = false;
+    QString m_loadError;
     PermissionCatalogueModel *m_catalogue;
 };

@@ -98,7 +98,7 @@ UserPermissionsPage::UserPermissionsPage(UserPermissionsController *controller, 
 
     m_shell = new OpsFormShell({who, catalogue, note}, buildActions());
     m_shell->setSidePanel(overrides);
-    m_stack = new SystemStateStack(m_shell);
+    m_stack = new SystemStateStack(m_shell, systemRetry(controller));
     m_scaffold = systemContentFrame(this, loc.sysUserPermissions(), m_stack, m_shell, systemReload(controller));
 
     if (m_controller)
@@ -153,7 +153,7 @@ void UserPermissionsPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    m_stack->showState(c->loading());
+    m_stack->showState(c->loading(), c->loadFailed(), c->loadError());
     m_userName->setText(loc.sysUsUserName() + QStringLiteral(": ") + orDash(c->userFullName()));
     m_userGroup->setText(loc.sysUsUserGroup() + QStringLiteral(": ") + orDash(c->userGroupName()));
     if (m_searchText->text() != c->searchText())
