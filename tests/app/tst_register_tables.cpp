@@ -19,6 +19,7 @@
 #include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/journal/journal_routes.h"
+#include "presentation/pages/net_worth/net_worth_routes.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/profit_loss/profit_loss_routes.h"
 #include "presentation/pages/remittances/remittances_routes.h"
@@ -30,6 +31,8 @@
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/record_table_model.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/utils.h"
@@ -90,6 +93,23 @@ QVariant routeArguments(const QString &route)
     if (route == StatementRoutes::accountStatement)
         return QVariantMap{{QStringLiteral("accountId"), 3101}, {QStringLiteral("accountName"), QStringLiteral("Ali Rezaei")}};
     return {};
+}
+
+// The pages whose own bars hold switches (a report's options), beside the registers.
+const QStringList &switchRoutes()
+{
+    static const QStringList routes{ReportsRoutes::trialBalance, JournalRoutes::pendingVouchers,
+                                    NetWorthRoutes::netWorthPage, BanksRoutes::bankCashBalances,
+                                    ReportsRoutes::balanceSheet, ReportsRoutes::incomeExpense};
+    return routes;
+}
+
+void useLanguage(const QString &language)
+{
+    const bool persian = language == QStringLiteral("fa");
+    LocalizationScope::instance()->setLocale(language);
+    QGuiApplication::setLayoutDirection(persian ? Qt::RightToLeft : Qt::LeftToRight);
+    QLocale::setDefault(QLocale(persian ? QStringLiteral("fa_IR") : QStringLiteral("en_US")));
 }
 
 // A cell that is a figure: a number, maybe signed, maybe with its currency.
@@ -306,7 +326,6 @@ private slots:
         QTRY_VERIFY(header->count() > 0);
         QCoreApplication::processEvents();
         QVERIFY2(table->width() >= window.width() - 48, qPrintable(QString::number(table->width())));
-        QVERIFY(area->textColumn() >= 0);
         verifyFitsTheWindow(area, window);
         if (QTest::currentTestFailed())
             return;
@@ -327,6 +346,123 @@ private slots:
                 // A figure is whole in its column.
                 QVERIFY2(header->sectionSize(c) >= table->fontMetrics().horizontalAdvance(model->cellText(first, c)) + 12,
                          qPrintable(heading + ": " + model->cellText(first, c)));
+            }
+        }
+    }
+
+    // What a narrow window may cut is a description or a name; a figure, a
+    // date, a number, a type or a reason is read whole, in both directions.
+    void typesDatesNumbersAndMoneyStayWhole_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("language");
+        const QStringList routes = registerRoutes();
+        for (int i = 0; i < routes.size(); ++i) {
+            if (!inTestShard(i))
+                continue;
+            for (const char *language : {"en", "fa"})
+                QTest::addRow("%s %s", qPrintable(routes.at(i)), language) << routes.at(i) << QString::fromLatin1(language);
+        }
+    }
+    void typesDatesNumbersAndMoneyStayWhole()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, language);
+        useLanguage(language);
+        m_root.resize(1024, 640);
+        RecordListArea *area = openTable(route);
+        QVERIFY(area);
+        if (auto *expand = Router::instance().currentPage()->findChild<QPushButton *>(QStringLiteral("balanceSheetExpandAll")))
+            QTest::mouseClick(expand, Qt::LeftButton);
+        QTreeView *table = area->table();
+        QTRY_VERIFY(table->header()->count() > 0);
+        QCoreApplication::processEvents();
+        RecordTableModel *model = area->tableModel();
+        const QFontMetrics metrics(table->font());
+        QStringList cut;
+        for (QModelIndex row = table->indexAt(QPoint(table->viewport()->width() / 2, 1)); row.isValid();
+             row = table->indexBelow(row)) {
+            if (table->visualRect(row).top() >= table->viewport()->height())
+                break;
+            if (model->isGroupRow(row))
+                continue;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (table->header()->isSectionHidden(c) || model->isYieldingColumn(c))
+                    continue;
+                const QString text = row.siblingAtColumn(c).data().toString();
+                if (metrics.horizontalAdvance(text) + 12 > table->header()->sectionSize(c))
+                    cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+    }
+
+    // A Persian register on a small screen still shows ten records: the
+    // filters, totals and toolbar stay compact.
+    void persianSmallScreenShowsTenRecords_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("payment orders") << OrdersRoutes::paymentOrders;
+        QTest::newRow("document review") << JournalRoutes::documentReview;
+    }
+    void persianSmallScreenShowsTenRecords()
+    {
+        QFETCH(QString, route);
+        useLanguage(QStringLiteral("fa"));
+        serveLongLists(m_app->server);
+        m_root.resize(1024, 640);
+        RecordListArea *area = openTable(route);
+        QVERIFY(area);
+        QCoreApplication::processEvents();
+        const int shown = table_test::recordsInView(area);
+        QVERIFY2(shown >= 10, qPrintable(QStringLiteral("%1 in %2 px").arg(shown).arg(area->table()->viewport()->height())));
+    }
+
+    // Every switch stands right beside its words, whatever width its bar
+    // gives it, and no nearer to another option's words.
+    void everySwitchBesideItsLabel_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QSize>("window");
+        QStringList routes = switchRoutes();
+        for (int i = 0; i < routes.size(); ++i) {
+            if (!inTestShard(i))
+                continue;
+            for (const QSize window : {QSize(1280, 800), QSize(1920, 1080)})
+                QTest::addRow("%s at %dx%d", qPrintable(routes.at(i)), window.width(), window.height())
+                    << routes.at(i) << window;
+        }
+    }
+    void everySwitchBesideItsLabel()
+    {
+        QFETCH(QString, route);
+        QFETCH(QSize, window);
+        m_root.resize(window);
+        QVERIFY(Router::instance().toNamed(route, routeArguments(route)));
+        QWidget *page = Router::instance().currentPage();
+        QVERIFY(page);
+        QList<SystemSwitchTile *> tiles;
+        QTRY_VERIFY((tiles = visibleTiles(page)).size() > 0);
+        QCoreApplication::processEvents();
+        for (SystemSwitchTile *tile : tiles) {
+            const QRect toggle(tile->toggle()->mapTo(&m_root, QPoint(0, 0)), tile->toggle()->size());
+            const QRect label(tile->titleLabel()->mapTo(&m_root, QPoint(0, 0)), tile->titleLabel()->size());
+            const int gap = qMax(label.left() - toggle.right(), toggle.left() - label.right());
+            QVERIFY2(gap >= 0 && gap <= 16, qPrintable(tile->titleLabel()->text() + QStringLiteral(": %1 px").arg(gap)));
+            QVERIFY2(qAbs(toggle.center().y() - label.center().y()) <= 4, qPrintable(tile->titleLabel()->text()));
+            // The words read whole beside it.
+            QVERIFY2(tile->titleLabel()->width() >= tile->titleLabel()->sizeHint().width(),
+                     qPrintable(tile->titleLabel()->text()));
+            // No other switch closer to these words.
+            for (SystemSwitchTile *other : tiles) {
+                if (other == tile)
+                    continue;
+                const QRect near(other->toggle()->mapTo(&m_root, QPoint(0, 0)), other->toggle()->size());
+                if (qAbs(near.center().y() - label.center().y()) > 8)
+                    continue;
+                const int otherGap = qMax(label.left() - near.right(), near.left() - label.right());
+                QVERIFY2(otherGap > gap + 8, qPrintable(tile->titleLabel()->text() + QStringLiteral(" near ")
+                                                        + other->titleLabel()->text()));
             }
         }
     }
@@ -454,6 +590,16 @@ private slots:
     }
 
 private:
+    static QList<SystemSwitchTile *> visibleTiles(QWidget *page)
+    {
+        QList<SystemSwitchTile *> shown;
+        for (SystemSwitchTile *tile : page->findChildren<SystemSwitchTile *>()) {
+            if (tile->isVisible())
+                shown << tile;
+        }
+        return shown;
+    }
+
     // No blank beside the columns and no wider than the window: nothing holds
     // the window wider, no column goes past its edge, no scroll bar.
     void verifyFitsTheWindow(RecordListArea *area, const QSize &window)

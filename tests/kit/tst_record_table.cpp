@@ -2,6 +2,7 @@
 // cards' parts, groups as parent rows, sorting, taps, right to left, colours),
 // cards below the width; card heights without reading every card.
 
+#include "presentation/theme/app_colors.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -70,6 +71,46 @@ private:
     int m_longAmountAt = -1; // a row far down with a longer amount than the first rows'
     bool m_totalLine = false;
     bool m_markup = false; // row 1 carries server text that looks like markup
+    int m_selected = -1;
+
+    // A report's row: an account and its figures, nothing else.
+    static RecordCard reportCard(int row)
+    {
+        RecordCard card;
+        card.title = QStringLiteral("Account %1 Trading").arg(QChar(u'A' + row % 26));
+        card.lines << RecordCardLine{QStringLiteral("Debit"), QStringLiteral("1,250.50"), true}
+                   << RecordCardLine{QStringLiteral("Credit"), QStringLiteral("99.00"), true}
+                   << RecordCardLine{QStringLiteral("Balance"), QStringLiteral("1,151.50"), true};
+        return card;
+    }
+
+    // A register's row: the record's number and name, its type and date,
+    // money, a reason in a colour of its own and a long description.
+    static RecordCard describedCard(int row)
+    {
+        RecordCard card;
+        card.title = QStringLiteral("#%1 \u00B7 Laila Ahmadi").arg(1000 + row);
+        card.subtitle = QStringLiteral("Transfer \u00B7 2026-12-%1 09:30").arg(10 + row % 9);
+        card.amount = QStringLiteral("12,500.50 USD");
+        card.lines << RecordCardLine{QStringLiteral("Reason"), QStringLiteral("This document cannot be opened here"),
+                                     false, CardTone::negative}
+                   << RecordCardLine{QStringLiteral("Description"),
+                                     QStringLiteral("Rent for the shop in the old bazaar, paid through the branch")};
+        return card;
+    }
+
+    void openCards(int count, QSize size, std::function<RecordCard(int)> format)
+    {
+        m_rows = new ServerListModel;
+        m_cards = new RecordCardsModel(m_rows, std::move(format));
+        m_area = new RecordListArea(m_rows, m_cards, QStringLiteral("No items found"));
+        m_area->setColumnHeadings(QStringLiteral("Record"), QStringLiteral("Details"));
+        m_area->resize(size);
+        m_area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+        m_rows->showRows(numbered(count));
+        QCoreApplication::processEvents();
+    }
 
     RecordCard flatCard(int row)
     {
@@ -145,6 +186,7 @@ private slots:
         m_formatted = 0;
         m_totalLine = false;
         m_markup = false;
+        m_selected = -1;
     }
 
     // A cell's tool tip shows the server's text as characters: no image is
@@ -635,6 +677,102 @@ private slots:
         // Still the theme's colour, darker at most.
         QVERIFY(qAbs(text.hslHue() - RecordCardDelegate::toneColor(tone).hslHue()) <= 2);
         QVERIFY(text.lightness() <= RecordCardDelegate::toneColor(tone).lightness());
+    }
+
+    // Spare width goes to the description; a report without one shares it
+    // out, so its figures stand near their account. On a narrow window the
+    // description gives way and the name with its number, the type with its
+    // date, the money and the reason stay whole.
+    void columnsGiveWayByKind_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<int>("width");
+        QTest::newRow("report at 1280") << true << 1280;
+        QTest::newRow("report at 1920") << true << 1920;
+        QTest::newRow("register at 1920") << false << 1920;
+        QTest::newRow("register at 1280") << false << 1280;
+        QTest::newRow("register at 1000") << false << 1000;
+    }
+    void columnsGiveWayByKind()
+    {
+        QFETCH(bool, report);
+        QFETCH(int, width);
+        openCards(20, QSize(width, 700), report ? &reportCard : &describedCard);
+        QVERIFY(m_area->isShowingTable());
+        QTreeView *table = m_area->table();
+        QHeaderView *header = table->header();
+        RecordTableModel *model = m_area->tableModel();
+        QCOMPARE(header->length(), table->viewport()->width());
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        const QFontMetrics metrics(table->font());
+        const auto whole = [&](int c) {
+            for (int r = 0; r < 20; ++r) {
+                if (metrics.horizontalAdvance(model->cellText(r, c)) + 12 > header->sectionSize(c))
+                    return false;
+            }
+            return true;
+        };
+        if (report) {
+            QCOMPARE(m_area->textColumn(), -1);
+            // The account is not given the window: its figures are a share away.
+            const int debit = columnOf(QStringLiteral("Debit"));
+            const int spare = table->viewport()->width() - metrics.horizontalAdvance(model->cellText(0, 0)) - 3 * 100;
+            QVERIFY2(header->sectionSize(0) < metrics.horizontalAdvance(model->cellText(0, 0)) + spare / 2,
+                     qPrintable(QString::number(header->sectionSize(0))));
+            QVERIFY(header->sectionPosition(debit) + header->sectionSize(debit) < table->viewport()->width() / 2 + 120);
+            for (int c = 0; c < model->columnCount(); ++c)
+                QVERIFY(whole(c));
+            return;
+        }
+        const int description = columnOf(QStringLiteral("Description"));
+        QVERIFY(model->isYieldingColumn(description));
+        QCOMPARE(m_area->textColumn(), description);
+        for (const QString &kept : {QStringLiteral("Record"), QStringLiteral("Details"), QStringLiteral("Amount"),
+                                    QStringLiteral("Reason")}) {
+            QVERIFY2(!model->isYieldingColumn(columnOf(kept)), qPrintable(kept));
+            QVERIFY2(whole(columnOf(kept)), qPrintable(kept));
+        }
+        QCOMPARE(whole(description), width >= 1280);
+    }
+
+    // A card's frame moves to its new look over a fixed short time, from
+    // the look it had, rather than at once.
+    void selectedCardFrameFades()
+    {
+        openCards(5, QSize(600, 700), [this](int row) {
+            RecordCard card;
+            card.title = QStringLiteral("#%1").arg(row);
+            card.selected = row == m_selected;
+            return card;
+        });
+        QVERIFY(!m_area->isShowingTable());
+        auto *delegate = qobject_cast<RecordCardDelegate *>(m_area->view()->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(RecordCardDelegate::frameFadeMs, 160);
+        m_area->view()->viewport()->repaint();
+        const QColor plain = delegate->shownFrame(1).color();
+        QVERIFY(plain.isValid());
+        QVERIFY(!delegate->isFrameFading(1));
+
+        m_selected = 1;
+        m_cards->reformat();
+        m_area->view()->viewport()->repaint();
+        QVERIFY(delegate->isFrameFading(1));
+        QVERIFY(!delegate->isFrameFading(0));
+        QVERIFY(delegate->shownFrame(1).color() != AppColors::color(AppColors::primaryBlue));
+        QTRY_VERIFY(!delegate->isFrameFading(1));
+        m_area->view()->viewport()->repaint();
+        QCOMPARE(delegate->shownFrame(1).color(), AppColors::color(AppColors::primaryBlue));
+        QCOMPARE(delegate->shownFrame(1).widthF(), 2.0);
+
+        // Back to plain the same way.
+        m_selected = -1;
+        m_cards->reformat();
+        m_area->view()->viewport()->repaint();
+        QVERIFY(delegate->isFrameFading(1));
+        QTRY_VERIFY(!delegate->isFrameFading(1));
+        m_area->view()->viewport()->repaint();
+        QCOMPARE(delegate->shownFrame(1).color(), plain);
     }
 
     void cardsLayOutWithoutReadingEveryCard()

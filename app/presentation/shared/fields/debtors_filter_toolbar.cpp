@@ -33,7 +33,8 @@ DebtorsFilterToolbar::DebtorsFilterToolbar(const QString &summary, SheetBody she
 
     m_box = new QPushButton(this);
     m_box->setObjectName(QStringLiteral("debtorsFilterBox"));
-    m_box->setMinimumHeight(48);
+    // One line, as high as a field: the records keep the height.
+    m_box->setMinimumHeight(36);
     m_box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_box->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1;"
                                         " border-radius: 12px; text-align: left; }")
@@ -44,8 +45,8 @@ DebtorsFilterToolbar::DebtorsFilterToolbar(const QString &summary, SheetBody she
     auto *tune = new PlainLabel(m_box);
     tune->setPixmap(AppIcons::icon(QStringLiteral("tune"), AppColors::slate700).pixmap(QSize(20, 20), devicePixelRatioF()));
     inner->addWidget(tune);
-    auto *texts = new QVBoxLayout();
-    texts->setSpacing(0);
+    auto *texts = new QHBoxLayout();
+    texts->setSpacing(8);
     auto *title = new PlainLabel(AppLocalizations::of().dcFilters(), m_box);
     QFont bold = title->font();
     bold.setBold(true);
@@ -57,7 +58,7 @@ DebtorsFilterToolbar::DebtorsFilterToolbar(const QString &summary, SheetBody she
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     alignToReadingSide(title);
     alignToReadingSide(m_summary);
-    texts->addWidget(m_summary);
+    texts->addWidget(m_summary, 1);
     inner->addLayout(texts, 1);
     auto *expand = new PlainLabel(m_box);
     expand->setPixmap(AppIcons::icon(QStringLiteral("expand_more"), AppColors::slate700).pixmap(QSize(16, 16), devicePixelRatioF()));

@@ -3,8 +3,10 @@
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/plain_label.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 
 SystemSwitchTile::SystemSwitchTile(const QString &title, bool value, std::function<void(bool)> onChanged,
                                    QWidget *parent)
@@ -13,16 +15,20 @@ SystemSwitchTile::SystemSwitchTile(const QString &title, bool value, std::functi
     setObjectName(QStringLiteral("systemSwitchTile"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new PlainLabel(title, this);
-    label->setProperty("kitText", QStringLiteral("body"));
-    // One line on a desktop window: the tile also stands beside Save in a form's toolbar.
-    label->setWordWrap(false);
-    row->addWidget(label, 1);
+    row->setSpacing(8);
     m_switch = new ToggleSwitch(this);
     m_switch->setChecked(value);
     m_switch->setAccessibleName(title);
-    label->setBuddy(m_switch);
     row->addWidget(m_switch);
+    m_label = new PlainLabel(title, this);
+    m_label->setProperty("kitText", QStringLiteral("body"));
+    // One line on a desktop window: the tile also stands beside Save in a form's toolbar.
+    m_label->setWordWrap(false);
+    m_label->setBuddy(m_switch);
+    m_label->setCursor(Qt::PointingHandCursor);
+    m_label->installEventFilter(this);
+    row->addWidget(m_label);
+    row->addStretch(1);
     connect(m_switch, &ToggleSwitch::toggled, this, [this, cb = std::move(onChanged)](bool on) {
         if (cb && !m_quiet)
             cb(on);
@@ -36,4 +42,15 @@ void SystemSwitchTile::setValue(bool value)
     m_quiet = true;
     m_switch->setChecked(value);
     m_quiet = false;
+}
+
+bool SystemSwitchTile::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_label && event->type() == QEvent::MouseButtonRelease && m_switch->isEnabled()
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && m_label->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        m_switch->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

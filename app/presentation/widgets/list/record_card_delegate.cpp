@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QToolTip>
+#include <QVariantAnimation>
 
 namespace {
 constexpr int kOuterX = 12;
@@ -166,6 +167,71 @@ RecordCardDelegate::RecordCardDelegate(RecordCardsModel *model, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_model(model)
 {
+    // Rows that come or go are other cards: their frames start where they stand.
+    const auto forget = [this] {
+        for (const FrameFade &frame : std::as_const(m_frames)) {
+            if (frame.fade)
+                frame.fade->deleteLater();
+        }
+        m_frames.clear();
+    };
+    connect(model, &QAbstractItemModel::modelReset, this, forget);
+    connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+}
+
+QPen RecordCardDelegate::frameFor(int row, const QPen &target, QWidget *view) const
+{
+    auto found = m_frames.find(row);
+    if (found == m_frames.end()) {
+        m_frames.insert(row, FrameFade{target, target, nullptr, target});
+        return target;
+    }
+    FrameFade &frame = *found;
+    if (frame.target != target) {
+        // From what is on screen now, even halfway through another change.
+        frame.from = frame.shown;
+        frame.target = target;
+        if (frame.fade)
+            frame.fade->deleteLater();
+        auto *fade = new QVariantAnimation(const_cast<RecordCardDelegate *>(this));
+        fade->setDuration(frameFadeMs);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        const QPointer<QWidget> repaint(view);
+        connect(fade, &QVariantAnimation::valueChanged, this, [repaint] {
+            if (repaint)
+                repaint->update();
+        });
+        connect(fade, &QVariantAnimation::finished, fade, &QObject::deleteLater);
+        frame.fade = fade;
+        fade->start();
+    }
+    if (!frame.fade || frame.fade->state() != QAbstractAnimation::Running) {
+        frame.shown = frame.target;
+        return frame.shown;
+    }
+    const double t = frame.fade->currentValue().toDouble();
+    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    const QColor a = frame.from.color();
+    const QColor b = frame.target.color();
+    QPen pen = frame.target;
+    pen.setColor(QColor::fromRgbF(float(mix(a.redF(), b.redF())), float(mix(a.greenF(), b.greenF())),
+                                  float(mix(a.blueF(), b.blueF())), float(mix(a.alphaF(), b.alphaF()))));
+    pen.setWidthF(mix(frame.from.widthF(), frame.target.widthF()));
+    frame.shown = pen;
+    return pen;
+}
+
+QPen RecordCardDelegate::shownFrame(int row) const
+{
+    return m_frames.value(row).shown;
+}
+
+bool RecordCardDelegate::isFrameFading(int row) const
+{
+    const auto found = m_frames.constFind(row);
+    return found != m_frames.constEnd() && found->fade && found->fade->state() == QAbstractAnimation::Running;
 }
 
 QColor RecordCardDelegate::toneColor(CardTone tone)
@@ -302,14 +368,17 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->fillPath(path, card.background.isValid() ? readableBackground(card.background)
                               : hover                     ? AppColors::withOpacity(AppColors::lightBlue, 0.05)
                                                           : QColor(Qt::white));
+    QPen frame(AppColors::color(AppColors::paleGrey), 1);
     if (card.frameTone)
-        painter->setPen(QPen(toneColor(*card.frameTone), 2));
+        frame = QPen(toneColor(*card.frameTone), 2);
     else if (card.selected)
-        painter->setPen(QPen(AppColors::color(AppColors::primaryBlue), 2));
+        frame = QPen(AppColors::color(AppColors::primaryBlue), 2);
     else if (focused)
-        painter->setPen(QPen(AppColors::color(AppColors::lightBlue), 1.5));
-    else
-        painter->setPen(QPen(AppColors::color(AppColors::paleGrey), 1));
+        frame = QPen(AppColors::color(AppColors::lightBlue), 1.5);
+    QWidget *view = option.widget ? const_cast<QWidget *>(option.widget) : nullptr;
+    if (auto *items = qobject_cast<QAbstractItemView *>(view))
+        view = items->viewport();
+    painter->setPen(frameFor(index.row(), frame, view));
     painter->drawPath(path);
 
     const int left = l.card.left() + kPad;

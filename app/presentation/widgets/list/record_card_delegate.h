@@ -4,8 +4,11 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPen>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
+class QVariantAnimation;
 class RecordCardsModel;
 
 // Draws record cards and group headers: the title with the amount at its end,
@@ -20,11 +23,15 @@ class RecordCardsModel;
 // optional leading icon, the title over the subtitle, the amount and an end
 // icon, with a thin divider under it. A press on an enabled remove icon is
 // reported as endIconTriggered.
+//
+// A card's frame (selected, a tone of its own such as a cancelled record's,
+// the keyboard's focus) changes over frameFadeMs rather than at once.
 class RecordCardDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     enum class Look { card, row };
+    static constexpr int frameFadeMs = 160;
 
     explicit RecordCardDelegate(RecordCardsModel *model, QObject *parent = nullptr);
 
@@ -53,6 +60,11 @@ public:
     // that follows is not taken for a tap on the card.
     bool takeButtonPress();
 
+    // The frame last drawn around the card of row, and whether it is still
+    // on its way to the card's own.
+    QPen shownFrame(int row) const;
+    bool isFrameFading(int row) const;
+
 signals:
     void buttonTriggered(int row, const QString &id);
     void endIconTriggered(int row);
@@ -63,7 +75,19 @@ private:
     QSize rowSizeHint(const RecordCard &card, const QStyleOptionViewItem &option) const;
     void paintRow(QPainter *painter, const RecordCard &card, const QStyleOptionViewItem &option) const;
 
+    // The frame to draw for card now: its own, or on the way to it.
+    QPen frameFor(int row, const QPen &target, QWidget *view) const;
+
+    struct FrameFade
+    {
+        QPen target;
+        QPen from;
+        QPointer<QVariantAnimation> fade;
+        QPen shown;
+    };
+
     RecordCardsModel *m_model;
+    mutable QHash<int, FrameFade> m_frames; // by row
     Look m_look = Look::card;
     bool m_buttonPressed = false;
     mutable QFont m_heightFont;

@@ -530,17 +530,19 @@ void RecordListArea::fitColumns(int first, int last)
         }
         fit.words = m_tableModel->isWordsColumn(column);
         fit.figures = m_tableModel->isFigureColumn(column);
+        fit.yields = m_tableModel->isYieldingColumn(column);
         fit.letters = fit.words;
         bool digits = false;
-        for (int row = 0; !fit.figures && !fit.words && row < qMin(kTableFitRows, m_cards->rowCount()); ++row) {
+        for (int row = 0; !fit.figures && !fit.yields && row < qMin(kTableFitRows, m_cards->rowCount()); ++row) {
             const QString cell = m_tableModel->cellText(row, column);
             fit.letters = fit.letters || std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isLetter(); });
             digits = digits || std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isDigit(); });
         }
-        // Labelled figures ("Net amount: -1,050 \u00B7 Net counter: ...") are
-        // read whole: wider than a column of notes, and the last to give up width.
-        fit.labelledFigures = fit.letters && !fit.words && digits;
-        if (fit.labelledFigures)
+        // Words with figures ("#12 \u00B7 Laila Ahmadi", "Transfer \u00B7
+        // 2026-12-10", "Net amount: -1,050 \u00B7 Net counter: ...") are read
+        // whole: wider than a column of notes, and never cut.
+        fit.whole = fit.letters && digits;
+        if (fit.whole)
             fit.wanted = qMin(2 * kTableColumnMax, qMax(fit.wanted, fit.cells + 10));
         m_table->header()->resizeSection(column, fit.wanted);
     }
@@ -555,7 +557,7 @@ void RecordListArea::widenForCell(int column, int textWidth)
         return;
     ColumnFit &fit = m_fits[column];
     const int cells = textWidth + 2 * kTableCellInset + 2;
-    if (fit.letters || fit.userSized || cells <= fit.cells)
+    if ((fit.letters && !fit.whole) || fit.userSized || cells <= fit.cells)
         return;
     fit.cells = cells;
     fit.wanted = qMax(fit.wanted, textWidth + 24);
@@ -574,11 +576,11 @@ void RecordListArea::widenForCell(int column, int textWidth)
 
 void RecordListArea::chooseTextColumn()
 {
-    // The column of the longest words in the first rows.
+    // The column of the longest descriptions in the first rows.
     int chosen = -1;
     int widest = 0;
     for (int column = 0; column < m_fits.size(); ++column) {
-        if (m_fits.at(column).words && m_fits.at(column).cells > widest) {
+        if (m_fits.at(column).yields && m_fits.at(column).cells > widest) {
             widest = m_fits.at(column).cells;
             chosen = column;
         }
@@ -602,12 +604,14 @@ void RecordListArea::layOutColumns()
         total += widths[column];
     }
     int excess = total - m_table->viewport()->width();
-    // Narrower than the columns want: first the words give up width down to
-    // their heading's (elided, whole in the tool tip), then headings wider
-    // than their cells wrap at their words, then every text with letters goes
-    // down to a short name and last to a few letters, the headings elided. A
-    // figure, a date or a time is never cut, so past that the table scrolls.
-    // Each step caps the widest columns first, so short texts stay whole.
+    // Narrower than the columns want: first the descriptions give up width
+    // down to their heading's (elided, whole in the tool tip), then headings
+    // wider than their cells wrap at their words, then the descriptions go
+    // down to a short name, then the other words (the record's name, a type)
+    // too, and last every text of words alone to a few letters, the headings
+    // elided. A figure, a date, a number or words with figures are never cut,
+    // so past that the table scrolls. Each step caps the widest columns
+    // first, so short texts stay whole.
     const auto giveUp = [&](const std::function<int(const ColumnFit &)> &floorOf) {
         if (excess <= 0)
             return;
@@ -646,17 +650,30 @@ void RecordListArea::layOutColumns()
             widths[column] = capped;
         }
     };
+    const auto mayCut = [](const ColumnFit &fit) { return fit.letters && !fit.whole && !fit.figures; };
     giveUp([](const ColumnFit &fit) {
-        return fit.words ? qMin(fit.wanted, qMax(kTableWordsMin, fit.heading)) : fit.wanted;
+        return fit.yields ? qMin(fit.wanted, qMax(kTableWordsMin, fit.heading)) : fit.wanted;
     });
-    giveUp([](const ColumnFit &fit) { return fit.words ? fit.wanted : qMax(fit.cells, fit.word); });
-    giveUp([](const ColumnFit &fit) {
-        return fit.letters && !fit.labelledFigures ? qMax(kTableColumnMin, fit.word) : fit.wanted;
-    });
-    giveUp([](const ColumnFit &fit) { return fit.letters ? kTableNarrowWords : qMax(fit.cells, kTableNarrowMin); });
-    // Wider than the columns want: the column of words takes the rest.
-    if (excess < 0 && m_textColumn >= 0 && m_textColumn < count && !header->isSectionHidden(m_textColumn))
+    giveUp([](const ColumnFit &fit) { return fit.yields ? fit.wanted : qMax(fit.cells, fit.word); });
+    giveUp([](const ColumnFit &fit) { return fit.yields ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
+    giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
+    giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? kTableNarrowWords : qMax(fit.cells, kTableNarrowMin); });
+    // Wider than the columns want: the description takes the rest; without
+    // one every column takes a share, so figures stay near their account.
+    if (excess < 0 && m_textColumn >= 0 && m_textColumn < count && !header->isSectionHidden(m_textColumn)) {
         widths[m_textColumn] -= excess;
+    } else if (excess < 0) {
+        QList<int> sharing;
+        for (int column = 0; column < count; ++column) {
+            if (!header->isSectionHidden(column) && !m_fits.at(column).userSized)
+                sharing << column;
+        }
+        if (sharing.isEmpty() && count > 0)
+            sharing << count - 1;
+        const int spare = -excess;
+        for (int i = 0; i < sharing.size(); ++i)
+            widths[sharing.at(i)] += spare / int(sharing.size()) + (i < spare % int(sharing.size()) ? 1 : 0);
+    }
     const QScopedValueRollback<bool> stretching(m_stretching, true);
     for (int column = 0; column < count; ++column) {
         if (!header->isSectionHidden(column) && header->sectionSize(column) != widths.at(column))

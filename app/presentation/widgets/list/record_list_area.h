@@ -29,8 +29,12 @@ class RecordTableModel;
 // instead (RecordTableModel): resizable, sortable columns, groups as parent
 // rows; Enter or a double click on a record is its tap, a click on a group
 // row its tap, the context-menu key lists its buttons. Each column fits its
-// texts; the widest column of words (a name, a description) also takes what
-// the others leave of the width, so the table fills it.
+// texts; the widest column that may give way (a description, a note) also
+// takes what the others leave of the width, so the table fills it; a table
+// without one (a report: an account and its figures) spreads that width over
+// every column rather than setting the figures apart from their account. On
+// a narrow window descriptions and names give way; figures, dates, numbers,
+// types and reasons stay whole.
 //
 // A sheet's list is the same area with the row look: compact rows read from
 // the server rows through a row formatter, the activity indicator whenever a
@@ -76,7 +80,8 @@ public:
     // The table of a wide window; null for a sheet's list.
     QTreeView *table() const { return m_table; }
     RecordTableModel *tableModel() const { return m_tableModel; }
-    // The table's column that takes the width left over; -1 for none.
+    // The table's column that takes the width left over; -1 when it is
+    // spread over every column.
     int textColumn() const { return m_textColumn; }
     QLabel *errorLabel() const { return m_error; }
     QLabel *emptyLabel() const { return m_empty; }
@@ -132,8 +137,9 @@ private:
         int word = 0; // the heading's longest word
         bool words = false;
         bool figures = false;
-        bool letters = false; // a text that may be elided: names, notes, addresses
-        bool labelledFigures = false; // letters and figures: a summary, a total line
+        bool letters = false; // a text with letters: names, notes, addresses
+        bool yields = false;  // a description or a name beside the record: gives way first
+        bool whole = false;   // words with figures (a name with its number, a type with its date, a total line): never cut
         int groupTitle = 0; // the first column's group rows (a day and its count): read whole
         bool userSized = false;
     };

@@ -537,6 +537,8 @@ void RecordTableModel::classify(const Column &column) const
     bool figure = false;
     bool other = false;
     bool words = false;
+    bool toned = false;
+    bool digits = false;
     const int rows = m_cards ? qMin(kTableClassifyRows, m_cards->rowCount()) : 0;
     for (int row = 0; row < rows; ++row) {
         const RecordCard &card = m_cards->card(row);
@@ -547,6 +549,9 @@ void RecordTableModel::classify(const Column &column) const
             figure = true;
         else
             other = true;
+        const CardTone cellTone = tone(card, column);
+        toned = toned || (cellTone != CardTone::neutral && cellTone != CardTone::muted);
+        digits = digits || std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isDigit(); });
         if (!readsLeftToRight(card, column)
             && std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isLetter(); }))
             words = true;
@@ -554,6 +559,8 @@ void RecordTableModel::classify(const Column &column) const
     const bool figures = column.part == Part::amount || (figure && !other);
     column.figures = figures ? 1 : 0;
     column.words = !figures && words && column.part != Part::chips ? 1 : 0;
+    column.toned = toned ? 1 : 0;
+    column.digits = digits ? 1 : 0;
 }
 
 bool RecordTableModel::isFigureColumn(int column) const
@@ -563,6 +570,15 @@ bool RecordTableModel::isFigureColumn(int column) const
         return false;
     classify(*c);
     return c->figures > 0;
+}
+
+bool RecordTableModel::isYieldingColumn(int column) const
+{
+    const Column *c = columnAt(column);
+    if (!c || (c->part != Part::line && c->part != Part::subtitle))
+        return false;
+    classify(*c);
+    return c->words > 0 && c->toned == 0 && (c->part == Part::line || c->digits == 0);
 }
 
 bool RecordTableModel::isWordsColumn(int column) const

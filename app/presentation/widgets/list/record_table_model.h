@@ -69,6 +69,12 @@ public:
     // A column of words (a name, a description) rather than figures, codes,
     // dates or a status: one of them takes the width the others leave.
     bool isWordsColumn(int column) const;
+    // A column of words beside the record (a description, a note, a bank's
+    // name, a subtitle of names alone) in the plain colour: the first to give
+    // way on a narrow window and the one that takes a wide window's spare
+    // width. The record's title (its name), a subtitle with a date or a
+    // number, its status and a line in a colour of its own (a reason) never are.
+    bool isYieldingColumn(int column) const;
 
     // Row backgrounds, and a tone's text colour: the theme's colour, darkened
     // where needed so it reads at 4.5:1 on every one of those backgrounds.
@@ -88,6 +94,8 @@ private:
         // What the first rows hold: figures, words (-1: not read yet).
         mutable qint8 figures = -1;
         mutable qint8 words = -1;
+        mutable qint8 toned = -1; // a cell in a colour of its own
+        mutable qint8 digits = -1; // a cell with a digit (a date, a number)
     };
     struct Top
     {

@@ -155,12 +155,17 @@ DocumentReviewPage::DocumentReviewPage(DocumentReviewController *controller, QWi
     flow->setContentsMargins(0, 0, 0, 0);
     m_totals->hide();
 
+    // The dates, the reviewed chips and the filter bar share one line: the
+    // records keep the height.
     auto *head = new QWidget;
     auto *headColumn = new QVBoxLayout(head);
     headColumn->setContentsMargins(0, 0, 0, 0);
-    headColumn->setSpacing(8);
-    headColumn->addWidget(buildQuickFilters());
-    headColumn->addWidget(m_toolbar);
+    headColumn->setSpacing(6);
+    auto *filterRow = new QHBoxLayout();
+    filterRow->setSpacing(12);
+    filterRow->addWidget(buildQuickFilters(), 0, Qt::AlignBottom);
+    filterRow->addWidget(m_toolbar, 1, Qt::AlignBottom);
+    headColumn->addLayout(filterRow);
     headColumn->addWidget(m_totals);
 
     RegisterFrame::Parts parts;
@@ -249,10 +254,10 @@ void DocumentReviewPage::renderTotals()
     // Debit and credit keep their tones, darkened as far as the pale card needs.
     const QColor ground = AppColors::color(AppColors::paleBlue);
     for (const DocumentReviewTotal &total : totals) {
-        // Symbol, debit and credit read left to right in every language.
+        // Each figure beside its word, so the chip reads without its colours;
+        // the pairs follow the page's direction, the figures read left to right.
         auto *card = new QWidget(m_totals);
         card->setObjectName(QStringLiteral("documentReviewTotal"));
-        card->setLayoutDirection(Qt::LeftToRight);
         card->setAttribute(Qt::WA_StyledBackground);
         card->setStyleSheet(QStringLiteral("#documentReviewTotal { background: %1; border-radius: 10px; }")
                                 .arg(AppColors::css(AppColors::paleBlue)));
@@ -263,17 +268,22 @@ void DocumentReviewPage::renderTotals()
         QFont bold = symbol->font();
         bold.setBold(true);
         symbol->setFont(bold);
-        auto *debit = new PlainLabel(drMoney(total.debit), card);
-        debit->setObjectName(QStringLiteral("documentReviewTotalDebit"));
-        debit->setStyleSheet(QStringLiteral("color: %1;")
-                                 .arg(ThemeContrast::readableOn(AppColors::color(AppColors::red), ground).name()));
-        auto *credit = new PlainLabel(drMoney(total.credit), card);
-        credit->setObjectName(QStringLiteral("documentReviewTotalCredit"));
-        credit->setStyleSheet(QStringLiteral("color: %1;")
-                                 .arg(ThemeContrast::readableOn(AppColors::color(AppColors::green), ground).name()));
         row->addWidget(symbol);
-        row->addWidget(debit);
-        row->addWidget(credit);
+        const auto pair = [card, row, ground](const QString &word, double value, const QString &name, QRgb tone) {
+            auto *label = new PlainLabel(word, card);
+            label->setObjectName(name + QStringLiteral("Label"));
+            auto *figure = new PlainLabel(ltrIsolate(drMoney(value)), card);
+            figure->setObjectName(name);
+            figure->setStyleSheet(
+                QStringLiteral("color: %1;").arg(ThemeContrast::readableOn(AppColors::color(tone), ground).name()));
+            auto *both = new QHBoxLayout();
+            both->setSpacing(4);
+            both->addWidget(label);
+            both->addWidget(figure);
+            row->addLayout(both);
+        };
+        pair(t.dcDebit(), total.debit, QStringLiteral("documentReviewTotalDebit"), AppColors::red);
+        pair(t.dcCredit(), total.credit, QStringLiteral("documentReviewTotalCredit"), AppColors::green);
         m_totals->layout()->addWidget(card);
     }
     m_totals->setVisible(!totals.isEmpty());
@@ -357,9 +367,9 @@ QWidget *DocumentReviewPage::buildQuickFilters()
     QPointer<Controller> c(m_controller);
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("documentReviewQuickFilters"));
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(12, 8, 12, 0);
-    column->setSpacing(6);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
     // Picking a date only keeps it; Show or a reviewed chip searches.
     m_from = new SystemDateField(t.dcFromDate(), c ? c->fromDate() : QString(), [c](const QString &date) {
         if (c)
@@ -369,9 +379,12 @@ QWidget *DocumentReviewPage::buildQuickFilters()
         if (c)
             c->setToDate(date);
     });
-    column->addWidget(new OpsFieldPair(m_from, m_to));
+    for (SystemDateField *date : {m_from, m_to}) {
+        date->setMinimumWidth(150);
+        row->addWidget(date, 0, Qt::AlignBottom);
+    }
     auto *chips = new QHBoxLayout();
-    chips->setSpacing(8);
+    chips->setSpacing(6);
     const QList<QPair<int, QString>> choices{{2, t.ccAll()}, {1, t.drReviewedShort()}, {0, t.stNotReviewed()}};
     for (const auto &[value, label] : choices) {
         QPushButton *chip = drChoiceChip(label, QStringLiteral("documentReviewReviewed%1").arg(value));
@@ -384,8 +397,8 @@ QWidget *DocumentReviewPage::buildQuickFilters()
         chips->addWidget(chip);
         m_reviewedChips << chip;
     }
-    chips->addStretch(1);
-    column->addLayout(chips);
+    row->addLayout(chips);
+    row->setAlignment(chips, Qt::AlignBottom);
     return box;
 }
 

@@ -22,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QListView>
+#include <QTreeView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -81,17 +82,19 @@ DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *paren
     m_quickBar = buildQuickBar();
     column->addWidget(m_quickBar);
 
+    // The search is a field with its button beside it, as on any desktop list.
     m_searchPanel = new QWidget;
-    auto *search = new QVBoxLayout(m_searchPanel);
+    auto *search = new QHBoxLayout(m_searchPanel);
     search->setContentsMargins(12, 4, 12, 4);
+    search->setSpacing(8);
     m_searchField = new CustomTextField(m_controller ? m_controller->searchController() : nullptr, loc.search(),
                                         AppIcons::icon(QStringLiteral("search"), AppColors::mutedGrey));
-    search->addWidget(m_searchField);
+    search->addWidget(m_searchField, 1);
     m_searchButton = new CustomButton(ButtonType::greenOutline, loc.search(), [this] {
         if (m_controller && !m_controller->isLoading())
             fireAndForget(m_controller->fetchDeals(true));
     });
-    search->addWidget(m_searchButton, 0, Qt::AlignHCenter);
+    search->addWidget(m_searchButton, 0, Qt::AlignVCenter);
     m_searchPanel->setVisible(false);
     column->addWidget(m_searchPanel);
 
@@ -114,8 +117,8 @@ DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *paren
         m_cards->setParent(this);
         m_listArea = new RecordListArea(m_controller->dealsModel(), m_cards, loc.emptyList());
         m_listArea->setColumnHeadings(AppLocalizations::of().homeTradeSection(), AppLocalizations::of().homeDate());
-        // The deals' buttons are the desk's actions: cards at any width.
-        m_listArea->setTableAllowed(false);
+        // From the table's width the deals are rows; their buttons are in
+        // the row's menu (the context-menu key or a right click).
         m_listArea->setEmptyAction(loc.retry());
         connect(m_listArea, &RecordListArea::emptyActionTriggered, this, [this] {
             if (m_controller)
@@ -196,7 +199,6 @@ void DealAlertPage::render()
     }
     const bool ready = m_controller->searchReady();
     m_searchPanel->setVisible(ready);
-    m_searchButton->setFixedWidth(qMax(120, width() / 2));
     if (ready && !m_searchFocused) {
         // The search is the page's one field: it takes the keyboard once it shows.
         m_searchFocused = true;
@@ -232,10 +234,12 @@ void DealAlertPage::fillView()
     if (!m_controller || !m_listArea || m_controller->isLoading() || m_controller->deals().isEmpty()
         || !m_listArea->isVisible())
         return;
-    // The scroll range as the cards now stand, not as the last delayed layout left it.
-    m_listArea->view()->doItemsLayout();
+    // The scroll range as the deals now stand, not as the last delayed layout left it.
+    QAbstractItemView *shown = m_listArea->isShowingTable() ? static_cast<QAbstractItemView *>(m_listArea->table())
+                                                            : m_listArea->view();
+    shown->doItemsLayout();
     // The controller asks only when a page is not on its way and the end is not reached.
-    if (m_listArea->view()->verticalScrollBar()->maximum() == 0)
+    if (shown->verticalScrollBar()->maximum() == 0)
         m_controller->controllerListener();
 }
 

@@ -182,7 +182,8 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc, co
         // A zero says nothing, in the language's digits too.
         if (!_hasValue(value) || value.trimmed() == QLocale().toString(0))
             return;
-        card.lines.append(RecordCardLine{label + u':', value.trimmed(), leftToRight, tone});
+        // The table's heading is the label without its colon.
+        card.lines.append(RecordCardLine{label + u':', value.trimmed(), leftToRight, tone, label});
     };
     kv(loc.dealTitle(), itemDealText(deal.generalNumber), true);
     kv(loc.customerName(), itemDealText(deal.customerName));
@@ -211,11 +212,11 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc, co
     card.lines.append(RecordCardLine{loc.currencyAmount() + u':',
                                      amountLine(itemDealText(deal.currencySymbol),
                                                 itemDealMoney(deal.currencyAmount, digits.currency)),
-                                     true, CardTone::info});
+                                     true, CardTone::info, loc.currencyAmount()});
     card.lines.append(RecordCardLine{loc.againstCurrencyAmount() + u':',
                                      amountLine(itemDealText(deal.againstCurrencySymbol),
                                                 itemDealMoney(deal.againstCurrencyAmount, digits.against)),
-                                     true, CardTone::info});
+                                     true, CardTone::info, loc.againstCurrencyAmount()});
     card.buttons.append(RecordCardButton{QStringLiteral("share"), {}, QStringLiteral("share"), true, CardTone::info,
                                          loc.plShare()});
     if (canRefresh(deal))
