@@ -4,6 +4,7 @@
 // until the user has looked it up or confirmed to send again.
 
 #include "core/container/get_it.h"
+#include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
 #include "core/network/api_service.h"
 #include "core/network/http_client.h"

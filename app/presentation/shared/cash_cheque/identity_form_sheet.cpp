@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/identity_form_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_text_field.h"

@@ -68,9 +68,9 @@ private:
     bool finishWrite(const ApiResult<QVariant> &result, const QString &success);
 
     bool m_loading = true;
-    WritePath *m_writes;
     QString m_error;
     ServerListModel *m_list;
+    WritePath *m_writes;
     QList<DebtorsLookupItem> m_bankAccounts;
     QList<DebtorsLookupItem> m_localBanks;
 };

@@ -258,12 +258,12 @@ QCoro::Task<void> NewFiscalYearController::shiftBalances()
     if (!self || !confirmed)
         co_return;
     const QVariantMap body{{QStringLiteral("fromPeriodId"), *fromId}, {QStringLiteral("toPeriodId"), *toId}};
-    const qint64 target = *toId;
+    const qint64 into = *toId;
     QCoro::Task<std::optional<QVariant>> step = runStep(
-        Step::shift, kNfyPeriods + QStringLiteral("/shift-balances"), body, loc.sysFiscalJobShifting(), [this, target] {
-            return lookUpPeriods([target](const QList<QVariantMap> &periods) {
+        Step::shift, kNfyPeriods + QStringLiteral("/shift-balances"), body, loc.sysFiscalJobShifting(), [this, into] {
+            return lookUpPeriods([into](const QList<QVariantMap> &periods) {
                 for (const QVariantMap &period : periods) {
-                    if (systemInt(period.value(QStringLiteral("id"))) == target)
+                    if (systemInt(period.value(QStringLiteral("id"))) == into)
                         return systemBool(period.value(QStringLiteral("balanceShifted")));
                 }
                 return false;
