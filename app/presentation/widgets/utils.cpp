@@ -92,15 +92,14 @@ QCoro::Task<void> Utils::shareContent(const QString &text)
     }
 }
 
-QCoro::Task<bool> Utils::shareFile(const QString &path, bool offerOpen)
+QCoro::Task<bool> Utils::shareFile(const QString &path)
 {
     try {
         ShareSheetPlugin *sheet = AppPlugins::get<ShareSheetPlugin>();
         if (!sheet)
             co_return false;
         const QStringList paths{path};
-        const QString noText;
-        const ShareSheetPlugin::ShareStatus status = co_await sheet->shareFiles(paths, noText, noText, offerOpen);
+        const ShareSheetPlugin::ShareStatus status = co_await sheet->shareFiles(paths);
         // A sheet the user closed still took the file.
         co_return status != ShareSheetPlugin::ShareStatus::Unavailable;
     } catch (const std::exception &) {

@@ -29,8 +29,7 @@ public:
     static QCoro::Task<void> shareContent(const QString &text);
 
     // Hands a file to the share sheet; false when no share sheet took it.
-    // offerOpen false: the sheet never hands the file to the desktop to open.
-    static QCoro::Task<bool> shareFile(const QString &path, bool offerOpen = true);
+    static QCoro::Task<bool> shareFile(const QString &path);
 
     // Says whether an export's download saved its file, in the texts of t,
     // then shares the file.

@@ -691,7 +691,7 @@ QCoro::Task<bool> PanelWebViewController::askToSave(QString name, QString origin
     // One question at a time: frames cannot stack them; a file offered
     // meanwhile is not saved.
     if (m_askingToSave) {
-        Utils::showSnackBar(t.panelSaveFileBusy(), SnackBarType::info);
+        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
         co_return false;
     }
     m_askingToSave = true;

@@ -14,6 +14,7 @@
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
+#include "share_sheet_plugin.h"
 #include "utils/safe_files.h"
 
 #include <QFileInfo>
@@ -146,8 +147,18 @@ QCoro::Task<void> BackupController::shareDownloaded(QString name, QByteArray byt
         showError(QString());
         co_return;
     }
-    QCoro::Task<bool> sharing = Utils::shareFile(path, openable);
-    co_await std::move(sharing);
+    ShareSheetPlugin *sheet = AppPlugins::get<ShareSheetPlugin>();
+    if (!sheet)
+        co_return;
+    // A kind the page does not list goes to the sheet without its Open.
+    const QStringList paths{path};
+    const QString noText;
+    try {
+        QCoro::Task<ShareSheetPlugin::ShareStatus> sharing = sheet->shareFiles(paths, noText, noText, openable);
+        co_await std::move(sharing);
+    } catch (const std::exception &) {
+        // Sharing is best effort.
+    }
 }
 
 bool BackupController::isDumpKind(const QString &name)
