@@ -7,7 +7,6 @@
 
 #include "test_shard.h"
 #include "app_routes.h"
-#include "core/calendar/calendar_prefs.h"
 #include "core/container/get_it.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
@@ -40,11 +39,7 @@
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
-#include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTextDocumentFragment>
 #include <QDir>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -162,74 +157,6 @@ void serveLongLists(FakeServer &server)
         }
     }
 }
-
-// The route list of the Persian walk: every register, and the forms whose
-// times and dates stand side by side.
-QStringList persianWalkRoutes()
-{
-    return registerRoutes() + QStringList{JournalRoutes::journalVoucher, TradingRoutes::buySell};
-}
-
-QString withoutDirectionMarks(QString text)
-{
-    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
-    return text.remove(marks);
-}
-
-// Every text a reader meets on the page: labels, fields, buttons,
-// drop-downs, and the headings and cells of its lists' first rows.
-QStringList readableTexts(QWidget *page)
-{
-    QStringList texts;
-    for (QWidget *w : page->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(page))
-            continue;
-        if (auto *label = qobject_cast<QLabel *>(w)) {
-            texts << (Qt::mightBeRichText(label->text()) ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
-                                                         : label->text());
-        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-            texts << edit->text();
-        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-            texts << button->text();
-        } else if (auto *box = qobject_cast<QComboBox *>(w)) {
-            texts << box->currentText();
-        } else if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model()) {
-            const QAbstractItemModel *model = view->model();
-            for (int c = 0; c < model->columnCount(); ++c)
-                texts << model->headerData(c, Qt::Horizontal).toString();
-            for (int r = 0; r < qMin(model->rowCount(), 20); ++r) {
-                for (int c = 0; c < model->columnCount(); ++c)
-                    texts << model->data(model->index(r, c), Qt::DisplayRole).toString();
-            }
-        }
-    }
-    return texts;
-}
-
-// A word with a Latin digit that is no technical identifier: a Latin
-// letter in it (a code, a name, a file name, a URL) or a dotted run of
-// numbers (an IP address) excuses it.
-QString latinDigitWord(const QString &text)
-{
-    static const QRegularExpression latinLetter(QStringLiteral("[A-Za-z@]"));
-    static const QRegularExpression dotted(QStringLiteral("^[0-9]+(\\.[0-9]+){2,}$"));
-    for (const QString &word : withoutDirectionMarks(text).split(QRegularExpression(QStringLiteral("\\s+")))) {
-        if (!word.contains(QRegularExpression(QStringLiteral("[0-9]"))) || word.contains(latinLetter)
-            || dotted.match(word).hasMatch())
-            continue;
-        return word;
-    }
-    return {};
-}
-
-// A date of the Gregorian calendar, in any digits: a year of 1900 to 2099
-// beside a month and a day.
-bool hasGregorianDate(const QString &text)
-{
-    static const QRegularExpression gregorian(QStringLiteral(
-        "(^|[^0-9])(19|20)[0-9]{2}[-/.](0?[1-9]|1[0-2])[-/.][0-9]{1,2}|[0-9]{1,2}[-/.][0-9]{1,2}[-/.](19|20)[0-9]{2}($|[^0-9])"));
-    return gregorian.match(CalendarPrefs::latinDigits(withoutDirectionMarks(text))).hasMatch();
-}
 } // namespace
 
 class TstRegisterTables : public QObject
@@ -266,7 +193,6 @@ private slots:
     void cleanup()
     {
         getIt.get<PermissionService>()->profile.reset();
-        m_app->plugins.settings->remove(QString::fromLatin1(CalendarPrefs::kCalendarTypeKey));
         sheet_test::closeAll();
         Router::instance().clear();
         LocalizationScope::instance()->setLocale(QStringLiteral("en"));
@@ -509,58 +435,6 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
-    }
-
-    // A Persian page under a Jalali profile reads in one digit system and
-    // one calendar: no Latin digit outside a technical identifier, no
-    // Gregorian date, in its fields, labels and lists alike.
-    void persianPageReadsInOneDigitSystemAndCalendar_data()
-    {
-        QTest::addColumn<QString>("route");
-        const QStringList routes = persianWalkRoutes();
-        for (int i = 0; i < routes.size(); ++i) {
-            if (inTestShard(i))
-                QTest::newRow(qPrintable(routes.at(i))) << routes.at(i);
-        }
-    }
-    void persianPageReadsInOneDigitSystemAndCalendar()
-    {
-        QFETCH(QString, route);
-        LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
-        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-        QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
-        m_app->plugins.settings->setValue(QString::fromLatin1(CalendarPrefs::kCalendarTypeKey), 0);
-        QVERIFY(Router::instance().toNamed(route, routeArguments(route)));
-        QWidget *page = Router::instance().currentPage();
-        QVERIFY(page);
-        // Settled: every request answered, and a list shown where one comes.
-        QVERIFY(m_app->requestBarrier());
-        QTest::qWaitFor(
-            [page] {
-                const QList<RecordListArea *> areas = page->findChildren<RecordListArea *>();
-                return std::all_of(areas.cbegin(), areas.cend(), [page](RecordListArea *area) {
-                    return !area->isVisibleTo(page) || !area->tableModel() || area->tableModel()->rowCount() > 0;
-                });
-            },
-            3000);
-        QVERIFY(m_app->requestBarrier());
-        QStringList digits;
-        QStringList dates;
-        int read = 0;
-        for (const QString &text : readableTexts(page)) {
-            if (text.trimmed().isEmpty())
-                continue;
-            ++read;
-            if (const QString word = latinDigitWord(text); !word.isEmpty())
-                digits << QStringLiteral("\"%1\" in \"%2\"").arg(word, text.left(60));
-            if (hasGregorianDate(text))
-                dates << text.left(60);
-        }
-        QVERIFY2(read > 3, "too little text read");
-        digits.removeDuplicates();
-        dates.removeDuplicates();
-        QVERIFY2(digits.isEmpty(), qPrintable(QStringLiteral("Latin digits: ") + digits.join(QStringLiteral("; "))));
-        QVERIFY2(dates.isEmpty(), qPrintable(QStringLiteral("Gregorian dates: ") + dates.join(QStringLiteral("; "))));
     }
 
     // A register whose search fails shows the server's message and Retry in

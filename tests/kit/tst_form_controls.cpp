@@ -13,8 +13,10 @@
 #include "presentation/widgets/page/system_tile.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
+#include "screen_reader.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QtTest>
 
 namespace {
@@ -200,6 +202,45 @@ private slots:
     }
 
     // The drop-down shows it drops down: a chevron at its trailing end, in both directions.
+    // A screen reader on Linux speaks a drop-down's value from the selected
+    // item under it: the text shown, after the arrows, a load or new items.
+    void dropdownSpeaksItsChosenValue_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("as opened") << QString() << QStringLiteral("Known deposit");
+        QTest::newRow("arrow down") << QStringLiteral("down") << QStringLiteral("Cash deposit");
+        QTest::newRow("arrow up") << QStringLiteral("up") << QStringLiteral("Unknown deposit");
+        QTest::newRow("a load") << QStringLiteral("load") << QStringLiteral("Cash deposit");
+        QTest::newRow("a load of nothing chosen") << QStringLiteral("clear") << QString();
+        QTest::newRow("new items") << QStringLiteral("items") << QStringLiteral("Cheque deposit");
+    }
+    void dropdownSpeaksItsChosenValue()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, shown);
+        const QStringList names{QStringLiteral("Unknown deposit"), QStringLiteral("Known deposit"),
+                                QStringLiteral("Cash deposit"), QStringLiteral("Cheque deposit")};
+        SystemDropdown dropdown(QStringLiteral("Deposit type"), 1, {0, 1, 2}, {},
+                                [names](const QVariant &v) { return names.value(v.toInt()); });
+        dropdown.show();
+        QComboBox *box = dropdown.comboBox();
+        if (step == QLatin1String("down"))
+            QTest::keyClick(box, Qt::Key_Down);
+        else if (step == QLatin1String("up"))
+            QTest::keyClick(box, Qt::Key_Up);
+        else if (step == QLatin1String("load"))
+            dropdown.setValue(2);
+        else if (step == QLatin1String("clear"))
+            dropdown.setValue(QVariant());
+        else if (step == QLatin1String("items"))
+            dropdown.setItems({1, 3}, 3);
+        QCOMPARE(box->currentText(), shown);
+        QCOMPARE(screen_reader::spokenName(box), QStringLiteral("Deposit type"));
+        QCOMPARE(screen_reader::spokenValue(box), shown);
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), shown);
+    }
+
     void dropdownDrawsItsChevron_data()
     {
         QTest::addColumn<Qt::LayoutDirection>("direction");
