@@ -22,7 +22,7 @@ class PermissionTable
 {
 public:
     // The keys of the menus, the hubs and the voucher types, and the write
-    // keys of the administration pages, which no menu names.
+    // keys of the administration pages and the orders, which no menu names.
     static const QSet<QString> &knownKeys()
     {
         static const QSet<QString> keys = [] {
@@ -31,7 +31,8 @@ public:
                               QStringLiteral("hiddenAccounts"), QStringLiteral("currencies"),
                               QStringLiteral("norvaltRateCenter"), QStringLiteral("tradingViewRates"),
                               QStringLiteral("fiscalYear"),     QStringLiteral("accountEntryDocument"),
-                              QStringLiteral("countriesAndCities")};
+                              QStringLiteral("countriesAndCities"), QStringLiteral("paymentOrders"),
+                              QStringLiteral("receiveOrders")};
             for (const HomeMenuSection &section : HomeMenuCatalog::allSections()) {
                 for (const HomeMenuItem &item : section.items) {
                     if (item.permissionKey)
@@ -85,6 +86,9 @@ public:
         const std::shared_ptr<State> state = m_state;
         PermissionGate::setLevelLookup([state](const QString &resource, const QString &action) {
             state->asked.insert(resource + QLatin1Char('/') + action);
+            // A gate built before its form knows its key (rebuilt once it does).
+            if (resource.isEmpty())
+                return state->otherwise;
             if (!knownKeys().contains(resource)) {
                 if (!state->unknown.contains(resource)) {
                     state->unknown << resource;

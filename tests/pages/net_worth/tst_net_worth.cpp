@@ -811,7 +811,9 @@ void TstNetWorth::everyChipAndKey()
     } else {
         page()->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(page()->window()));
-        page()->tabBar()->setFocus();
+        // A key of the page reaches it from any control inside.
+        page()->performancePrintButton()->setFocus();
+        QTRY_VERIFY(page()->performancePrintButton()->hasFocus());
         QTest::keySequence(page()->window(), QKeySequence(control));
     }
     if (effect == QLatin1String("share")) {

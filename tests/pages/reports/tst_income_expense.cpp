@@ -477,6 +477,9 @@ void TstIncomeExpense::everyChipAndKey()
     } else {
         h.page()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(h.page()));
+        // The page's keys reach it from inside it: the cursor in its list.
+        list->view()->setFocus();
+        QTRY_VERIFY(list->view()->hasFocus());
         QTest::keySequence(h.page(), QKeySequence(key));
     }
     if (!route.isEmpty()) {

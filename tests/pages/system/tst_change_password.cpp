@@ -490,7 +490,8 @@ void TstChangePassword::everyKeyAndControl()
         press(page);
     } else {
         page->newField()->lineEdit()->setFocus();
-        QTest::keySequence(page->window(), QKeySequence(control));
+        QTRY_VERIFY(page->newField()->lineEdit()->hasFocus());
+        QTest::keySequence(page->newField()->lineEdit(), QKeySequence(control));
     }
     if (sends) {
         QTRY_VERIFY(m_closed);

@@ -35,6 +35,7 @@
 #include "core/network/http_client.h"
 #include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
+#include "l10n/app_localizations.h"
 #include "print_page_checks.h"
 #include "rendered_contrast.h"
 #include "screen_reader.h"
@@ -633,18 +634,29 @@ void TstVoucherFlow::unansweredCreateAsksFirst()
 // the next Save sends it without a question.
 void TstVoucherFlow::refusedCreateWasNotSent()
 {
+    QSignalSpy snacks(SnackBarHost::instance(), &SnackBarHost::shown);
     QWidget *page = openFilled(false);
     QVERIFY(page);
-    auto *shell = page->findChild<OpsFormShell *>();
-    QVERIFY(shell);
-    SystemErrorBanner *banner = shell->errorBanner();
+    // What the form says: its shown texts and its snack bars.
+    const auto says = [&snacks, page](const QString &text) {
+        for (const QList<QVariant> &call : snacks) {
+            if (call.first().toString() == text)
+                return true;
+        }
+        for (QLabel *label : page->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text() == text)
+                return true;
+        }
+        return false;
+    };
+    const AppLocalizations &loc = AppLocalizations::of();
     m_refuse->on = true;
     QVERIFY(press(page, Action::save));
-    QTRY_VERIFY_WITH_TIMEOUT(!banner->message().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(says(loc.netNoConnection()), 10000);
     QVERIFY(settle());
     QCOMPARE(creates(), 0);
-    const AppLocalizations &loc = AppLocalizations::of();
-    QCOMPARE(banner->message(), loc.netNoConnection());
+    QVERIFY2(!says(loc.voucherCreateUnanswered()) && !says(loc.postUnanswered()),
+             "a create that never left is called unanswered");
     QVERIFY(!unansweredCreateDialog());
 
     m_refuse->on = false;

@@ -272,6 +272,12 @@ bool FrameShortcuts::trigger(QWidget *form, Action action)
 
 void FrameShortcuts::install(QWidget *form)
 {
+    // Once per form: a second set of the same keys in one window makes each
+    // key ambiguous, and then none of them fires.
+    static const char *const kInstalled = "frameShortcutsInstalled";
+    if (!form || form->property(kInstalled).toBool())
+        return;
+    form->setProperty(kInstalled, true);
     new KeysOverFields(form);
     for (Action action : {Action::newVoucher, Action::search, Action::previous, Action::next, Action::edit,
                           Action::save, Action::print, Action::remove}) {
