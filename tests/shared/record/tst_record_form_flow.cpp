@@ -31,6 +31,7 @@
 #include "presentation/widgets/fields/system_picker_box.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/system_error_body.h"
