@@ -240,8 +240,11 @@ private slots:
         QVERIFY(page);
         RecordListArea *area = page->listArea();
         QTRY_VERIFY(area->isShowingTable());
-        QTRY_VERIFY(table_test::recordsInView(area) >= 15);
         RecordTableModel *model = area->tableModel();
+        QTRY_COMPARE(model->rowCount(), int(page->controller()->deals().size()));
+        // One line a deal, not a card.
+        const QFontMetrics metrics(area->table()->font());
+        QVERIFY(area->table()->visualRect(model->index(0, 0)).height() < 2 * metrics.height());
         QStringList headings;
         for (int c = 0; c < model->columnCount(); ++c)
             headings << model->headerData(c, Qt::Horizontal).toString();
