@@ -95,7 +95,7 @@ const QStringList &switchRoutes()
 {
     static const QStringList routes{ReportsRoutes::trialBalance, JournalRoutes::pendingVouchers,
                                     NetWorthRoutes::netWorthPage, BanksRoutes::bankCashBalances,
-                                    ReportsRoutes::balanceSheet, ReportsRoutes::incomeExpense};
+                                    ReportsRoutes::balanceSheet};
     return routes;
 }
 
@@ -316,6 +316,11 @@ private slots:
                 if (table->header()->isSectionHidden(c) || model->isYieldingColumn(c))
                     continue;
                 const QString text = row.siblingAtColumn(c).data().toString();
+                // A figure, a date, a number, or the record's status.
+                const bool figures = std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isDigit(); });
+                if (!figures && !model->isFigureColumn(c)
+                    && model->headerData(c, Qt::Horizontal).toString() != AppLocalizations::of().bkStatus())
+                    continue;
                 if (metrics.horizontalAdvance(text) + 12 > table->header()->sectionSize(c))
                     cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
             }

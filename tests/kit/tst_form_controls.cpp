@@ -490,6 +490,17 @@ private slots:
         tile.show();
         QTest::mouseClick(tile.toggle(), Qt::LeftButton);
         QCOMPARE(toggles, QList<bool>{true});
+        // However wide a bar makes it, the switch stays beside its words, and
+        // the words flip it as a check box's do.
+        tile.resize(900, tile.sizeHint().height());
+        QCoreApplication::processEvents();
+        QVERIFY(tile.titleLabel()->geometry().left() - tile.toggle()->geometry().right() <= 12);
+        QVERIFY(tile.titleLabel()->geometry().left() > tile.toggle()->geometry().right());
+        QTest::mouseClick(tile.titleLabel(), Qt::LeftButton);
+        QCOMPARE(toggles, (QList<bool>{true, false}));
+        tile.toggle()->setEnabled(false);
+        QTest::mouseClick(tile.titleLabel(), Qt::LeftButton);
+        QCOMPARE(toggles.size(), 2);
 
         auto *child = new QLabel(QStringLiteral("inside"));
         SystemAccordion accordion(QStringLiteral("More"), QStringLiteral("Optional"), {child});

@@ -117,7 +117,8 @@ private:
         ++m_formatted;
         RecordCard card;
         card.title = QStringLiteral("#%1").arg(row + 1);
-        card.subtitle = QStringLiteral("Customer %1").arg(row);
+        // A name: a subtitle of words alone gives way and takes the spare width.
+        card.subtitle = QStringLiteral("Customer %1").arg(QChar(u'A' + row % 26));
         card.amount = row == m_longAmountAt ? QStringLiteral("123,456,789,012.25 USD") : kAmounts.value(row % kAmounts.size());
         card.amountTone = row % 2 ? CardTone::negative : CardTone::positive;
         card.chips << RecordCardChip{row % 3 ? QStringLiteral("Open") : QStringLiteral("Paid"), CardTone::info, {}, {}, false};
@@ -245,7 +246,7 @@ private slots:
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
         QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Customer"));
         QCOMPARE(model->cellText(0, 0), QStringLiteral("#1"));
-        QCOMPARE(model->cellText(0, 1), QStringLiteral("Customer 0"));
+        QCOMPARE(model->cellText(0, 1), QStringLiteral("Customer A"));
         const int amount = columnOf(QStringLiteral("Amount"));
         QCOMPARE(amount, 2);
         QCOMPARE(model->cellText(3, amount), QStringLiteral("12,000.00 USD"));
@@ -581,14 +582,14 @@ private slots:
         const QRect subtitle = table->visualRect(m_area->tableModel()->indexOfSource(0, 1));
         QVERIFY(title.left() > subtitle.left());
         QVERIFY(title.right() >= table->viewport()->width() - 2);
-        // A Latin name in a right-to-left page keeps its order ("Customer 0",
-        // not "0 Customer"); the text it sorts and is read by stays plain.
+        // A Latin name in a right-to-left page keeps its order ("Customer A",
+        // not "A Customer"); the text it sorts and is read by stays plain.
         QGuiApplication::setLayoutDirection(Qt::RightToLeft);
         const QModelIndex name = m_area->tableModel()->indexOfSource(0, 1);
-        QCOMPARE(name.data().toString(), ltrIsolate(QStringLiteral("Customer 0")));
-        QCOMPARE(m_area->tableModel()->cellText(0, 1), QStringLiteral("Customer 0"));
+        QCOMPARE(name.data().toString(), ltrIsolate(QStringLiteral("Customer A")));
+        QCOMPARE(m_area->tableModel()->cellText(0, 1), QStringLiteral("Customer A"));
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        QCOMPARE(name.data().toString(), QStringLiteral("Customer 0"));
+        QCOMPARE(name.data().toString(), QStringLiteral("Customer A"));
     }
 
     // A Persian page reads in one digit system: numbers, dates and times in
@@ -651,7 +652,7 @@ private slots:
         const QString name = model->indexOfSource(1, 1).data().toString();
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         QCOMPARE(title, QStringLiteral("#\u06F2"));
-        QCOMPARE(name, QStringLiteral("Customer 1"));
+        QCOMPARE(name, QStringLiteral("Customer B"));
         // What it sorts and is read by stays as the card holds it.
         QCOMPARE(model->cellText(1, 0), QStringLiteral("#2"));
     }

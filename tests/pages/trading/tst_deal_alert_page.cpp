@@ -6,7 +6,9 @@
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/custom_text_field.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
 
+#include "record_table_helpers.h"
 #include "trade_page_harness.h"
 
 #include <QAbstractItemView>
@@ -100,6 +102,8 @@ private slots:
     void init()
     {
         h.reset();
+        // The deals' cards, below the table's width.
+        h.root.resize(RecordListArea::tableFromWidth - 20, 900);
         h.app->server.setRoute("POST", api(u"/sale-buys/search/daily-transactions"_s), FakeReply::json(deskRows(3)));
     }
     void cleanupTestCase() { h.tearDown(); }
@@ -215,7 +219,7 @@ private slots:
 
     void tallWindowAsksUntilTheListFills()
     {
-        h.root.resize(1000, 1600);
+        h.root.resize(RecordListArea::tableFromWidth - 20, 1600);
         h.app->server.setRoute("POST", kDaily, FakeReply::json(deskRows(5)));
         DealAlertPage *page = openDesk();
         QVERIFY(page);
@@ -223,7 +227,43 @@ private slots:
         QTRY_VERIFY(pageRequests() >= 2);
         QScrollBar *bar = page->listArea()->view()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0 || page->controller()->hasReachedEnd());
-        h.root.resize(1000, 900);
+        h.root.resize(RecordListArea::tableFromWidth - 20, 900);
+    }
+
+    // On a desktop window the deals are rows of a table: many to a screen,
+    // each value under its heading; the search is a field with its button.
+    void deskIsATableOnADesktopWindow()
+    {
+        h.root.resize(1280, 800);
+        h.app->server.setRoute("POST", kDaily, FakeReply::json(deskRows(30)));
+        DealAlertPage *page = openDesk();
+        QVERIFY(page);
+        RecordListArea *area = page->listArea();
+        QTRY_VERIFY(area->isShowingTable());
+        RecordTableModel *model = area->tableModel();
+        QTRY_COMPARE(model->rowCount(), int(page->controller()->deals().size()));
+        // One line a deal, not a card.
+        const QFontMetrics metrics(area->table()->font());
+        QVERIFY(area->table()->visualRect(model->index(0, 0)).height() < 2 * metrics.height());
+        QStringList headings;
+        for (int c = 0; c < model->columnCount(); ++c)
+            headings << model->headerData(c, Qt::Horizontal).toString();
+        for (const QString &heading : {loc().customerName(), loc().currencyAmount(), loc().againstCurrencyAmount()})
+            QVERIFY2(headings.contains(heading), qPrintable(headings.join(u'|')));
+        // A heading is a label, not a card's "label:".
+        for (const QString &heading : std::as_const(headings))
+            QVERIFY2(!heading.endsWith(u':'), qPrintable(heading));
+        // The deal's buttons are the row's menu.
+        QCOMPARE(area->table()->contextMenuPolicy(), Qt::DefaultContextMenu);
+
+        QTRY_VERIFY(page->searchPanel()->isVisible());
+        QWidget *button = page->searchButton()->button();
+        const QRect field(page->searchField()->mapTo(&h.root, QPoint(0, 0)), page->searchField()->size());
+        const QRect pressed(button->mapTo(&h.root, QPoint(0, 0)), button->size());
+        QVERIFY2(pressed.width() < 240, qPrintable(QString::number(pressed.width())));
+        QVERIFY(pressed.left() - field.right() <= 16 && pressed.left() > field.right());
+        QVERIFY(field.width() > h.root.width() / 2);
+        h.root.resize(RecordListArea::tableFromWidth - 20, 900);
     }
 
     void dealsOpenTheFormOfTheirType_data()

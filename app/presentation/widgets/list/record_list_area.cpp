@@ -650,7 +650,8 @@ void RecordListArea::layOutColumns()
             widths[column] = capped;
         }
     };
-    const auto mayCut = [](const ColumnFit &fit) { return fit.letters && !fit.whole && !fit.figures; };
+    // Only words may be cut: a status, a code or an address reads whole.
+    const auto mayCut = [](const ColumnFit &fit) { return fit.words && !fit.whole && !fit.figures; };
     giveUp([](const ColumnFit &fit) {
         return fit.yields ? qMin(fit.wanted, qMax(kTableWordsMin, fit.heading)) : fit.wanted;
     });
