@@ -5,10 +5,10 @@
 
 #include <QPointer>
 
-VoucherFrameBarParams voucherFrameParams(VoucherFormController *form)
+BanksVoucherChromeBarParams voucherFrameParams(VoucherFormController *form)
 {
     const QPointer<VoucherFormController> guard = form;
-    VoucherFrameBarParams params;
+    BanksVoucherChromeBarParams params;
     params.numberController = form->numberController();
     params.onLoad = [guard] {
         if (guard)

@@ -6,7 +6,7 @@
 #include "presentation/pages/customers/partner_commission/commission_lines_list.h"
 #include "presentation/pages/customers/partner_commission/partner_commission_controller.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/cash_cheque/cc_account_tools.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
@@ -27,9 +27,9 @@
 #include <QVBoxLayout>
 
 namespace {
-VoucherFrameBarParams commissionFrameParams(PartnerCommissionController *c)
+BanksVoucherChromeBarParams commissionFrameParams(PartnerCommissionController *c)
 {
-    VoucherFrameBarParams params = voucherFrameParams(c);
+    BanksVoucherChromeBarParams params = voucherFrameParams(c);
     params.sanadId = c->genSanad();
     params.permissionKey = PartnerCommissionController::kResource;
     return params;
@@ -41,10 +41,7 @@ PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *contro
     , m_controller(controller)
     // The frame's header stands in the form's toolbar.
     , m_frame(controller, PartnerCommissionController::kResource, QStringLiteral("commission"),
-              commissionFrameParams(controller), {{}, [c = QPointer(controller)] {
-                  if (c)
-                      fireAndForget(c->printVoucher());
-              }, {}})
+              commissionFrameParams(controller))
 {
     setObjectName(QStringLiteral("partnerCommissionPage"));
     const AppLocalizations &loc = AppLocalizations::of();
@@ -59,8 +56,15 @@ PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *contro
     entry->addWidget(new OpsFormColumns({buildVoucherColumn(), buildLinesColumn()}));
 
     m_content = VoucherPageFrame::column({m_entry, m_frame.errorLine()});
+    m_print = OpsFormShell::outlinedButton(loc.plPrint(), QStringLiteral("print"), QStringLiteral("commissionPrint"),
+                                           AppColors::primaryBlue);
+    connect(m_print, &QPushButton::clicked, this, [c] {
+        if (c)
+            fireAndForget(c->printVoucher());
+    });
+    OpsFormShell *shell = m_frame.build(this, loc.homePartnerCommission(), m_content, {m_print});
     // The account's balance beside the form on a wide window, below it on a narrow one.
-    m_frame.build(this, loc.homePartnerCommission(), m_content, {}, m_rail);
+    shell->setSidePanel(m_rail);
 
     connect(controller, &PageController::changed, this, &PartnerCommissionPage::render);
     render();
@@ -152,5 +156,6 @@ void PartnerCommissionPage::render()
     m_payments->setLines(c->payments(), c->currencies());
     m_receives->setLines(c->receives(), c->currencies());
 
+    m_print->setVisible(c->isEdit() && !c->saving());
     m_frame.render(*c, commissionFrameParams(c));
 }

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class DebtorsNumberField;
-class QGridLayout;
 class JournalVoucherController;
 class LookupSelect;
 class QPushButton;
@@ -12,9 +11,8 @@ class SystemTextField;
 class TfLockButton;
 
 // The form of one row: the account with its lock and its statement, the
-// debit, the credit, the row's description and Add row (Update row while a
-// stored row is being edited); on one line from kOneLineWidth. A row stored,
-// the focus goes to the next row's account.
+// debit and the credit side by side, the row's description, and Add row
+// (Update row while a stored row is being edited).
 class JournalLineForm : public QWidget
 {
     Q_OBJECT
@@ -31,15 +29,7 @@ public:
     SystemTextField *descriptionField() const { return m_description; }
     QPushButton *addButton() const { return m_add; }
 
-    static constexpr int kOneLineWidth = 760;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void place(bool oneLine);
-    void store();
-
     QPointer<JournalVoucherController> m_controller;
     LookupSelect *m_account;
     TfLockButton *m_lock;
@@ -48,8 +38,5 @@ private:
     DebtorsNumberField *m_credit;
     SystemTextField *m_description;
     QPushButton *m_add;
-    QWidget *m_accountGroup;
-    QGridLayout *m_grid;
-    bool m_oneLine = false;
     bool m_editing = false;
 };

@@ -4,9 +4,8 @@
 
 class QLabel;
 
-// The voucher's totals on one line tinted green while they balance, red
-// while they do not: total debit, total credit and the balance. Read, not
-// visited: no Tab stop.
+// The voucher's totals in a box tinted green while they balance, red while
+// they do not: total debit, total credit and the balance.
 class JournalTotals : public QFrame
 {
     Q_OBJECT

@@ -7,10 +7,10 @@
 
 #include <QPointer>
 
-VoucherFrameBarParams tradeFrameParams(TradeVoucherFormController *form)
+BanksVoucherChromeBarParams tradeFrameParams(TradeVoucherFormController *form)
 {
     const QPointer<TradeVoucherFormController> guard(form);
-    VoucherFrameBarParams bar = voucherFrameParams(form);
+    BanksVoucherChromeBarParams bar = voucherFrameParams(form);
     bar.sanadId = form->genSanad();
     bar.attachmentCount = form->attachmentCount();
     bar.permissionKey = form->kind().resource;

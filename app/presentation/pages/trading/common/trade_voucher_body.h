@@ -6,7 +6,7 @@
 
 class AppLocalizations;
 class BanksAccountBalanceRail;
-class VoucherFrameBar;
+class BanksVoucherChromeBar;
 class BuySellFormController;
 class LookupSelect;
 class OpsChoiceBar;
@@ -43,7 +43,7 @@ public:
                      QWidget *parent = nullptr);
 
     OpsFormShell *shell() const { return m_shell; }
-    VoucherFrameBar *chromeBar() const { return m_bar; }
+    BanksVoucherChromeBar *chromeBar() const { return m_bar; }
     QLabel *dualLegNotice() const { return m_legNotice; }
     QWidget *tradeBlocks() const { return m_blocks; }
     LookupSelect *accountSelect() const { return m_account; }
@@ -82,7 +82,7 @@ private:
     Params m_params;
     QString m_accountTitle;
     OpsFormShell *m_shell;
-    VoucherFrameBar *m_bar = nullptr;
+    BanksVoucherChromeBar *m_bar = nullptr;
     QLabel *m_legNotice = nullptr;
     QWidget *m_blocks = nullptr;
     LookupSelect *m_account = nullptr;

@@ -9,11 +9,11 @@
 class AllocationTile;
 class AllocationTotalsRow;
 class AppLocalizations;
-class VoucherFrameBar;
-class VoucherPageFrame;
-class VoucherSaveBar;
+class BanksVoucherChromeBar;
+class CcFormActions;
 class DebtorsNumberField;
 class LookupSelect;
+class OpsFormShell;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -32,9 +32,9 @@ class TransferPayForUsFormBody : public QWidget
     Q_OBJECT
 public:
     TransferPayForUsFormBody(const AppLocalizations &loc, TransferPayForUsController *controller,
-                             VoucherPageFrame *frame, QWidget *parent = nullptr);
+                             QWidget *parent = nullptr);
 
-    VoucherFrameBar *chromeBar() const;
+    BanksVoucherChromeBar *chromeBar() const { return m_bar; }
     QLabel *lockedLine() const { return m_lockedLine; }
     QLabel *statusChip() const { return m_status; }
     QPushButton *assignableButton() const { return m_assignable; }
@@ -55,10 +55,8 @@ public:
     QLabel *emptyRowsLine() const { return m_emptyRows; }
     QPushButton *addRowButton() const { return m_addRow; }
     AllocationTotalsRow *totalsRow() const { return m_totals; }
-    QLabel *errorLine() const;
-    VoucherSaveBar *actions() const;
-    // Both parties' balances, for the frame's side panel.
-    QList<QWidget *> sideParts() const;
+    QLabel *errorLine() const { return m_error; }
+    CcFormActions *actions() const { return m_actions; }
 
 private:
     void render();
@@ -69,7 +67,7 @@ private:
 
     const AppLocalizations &m_loc;
     QPointer<TransferPayForUsController> m_controller;
-    VoucherPageFrame *m_frame;
+    BanksVoucherChromeBar *m_bar;
     QLabel *m_lockedLine;
     QLabel *m_status;
     QPushButton *m_assignable;
@@ -94,5 +92,7 @@ private:
     QLabel *m_emptyRows;
     QPushButton *m_addRow;
     AllocationTotalsRow *m_totals;
-
+    QLabel *m_error;
+    CcFormActions *m_actions;
+    OpsFormShell *m_shell;
 };

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "presentation/shared/voucher/voucher_page_frame.h"
-
 #include <QPointer>
 #include <QWidget>
 
+class QStackedWidget;
 class SystemPageScaffold;
 class TransferPayForUsController;
 class TransferPayForUsFormBody;
@@ -18,7 +17,7 @@ public:
     explicit TransferPayForUsPage(TransferPayForUsController *controller, QWidget *parent = nullptr);
 
     TransferPayForUsController *controller() const { return m_controller; }
-    SystemPageScaffold *scaffold() const { return m_frame.scaffold(); }
+    SystemPageScaffold *scaffold() const { return m_scaffold; }
     bool showsLoading() const;
     // None while loading.
     TransferPayForUsFormBody *body() const { return m_body; }
@@ -27,6 +26,8 @@ private:
     void render();
 
     QPointer<TransferPayForUsController> m_controller;
-    VoucherPageFrame m_frame;
+    SystemPageScaffold *m_scaffold;
+    QStackedWidget *m_stack;
+    QWidget *m_loading;
     TransferPayForUsFormBody *m_body = nullptr;
 };
