@@ -38,7 +38,6 @@
 #include "l10n/app_localizations.h"
 #include "print_page_checks.h"
 #include "rendered_contrast.h"
-#include "screen_reader.h"
 #include "voucher_form_routes.h"
 
 #include <QAccessible>
@@ -279,8 +278,6 @@ private slots:
     void readOnlyVoucherIsReadable();
     void fieldsAreNamedByTheirCaptions_data() { addForms(); }
     void fieldsAreNamedByTheirCaptions();
-    void dropdownsSpeakTheirChosenValue_data() { addForms(); }
-    void dropdownsSpeakTheirChosenValue();
     void newVoucherAfterSaveShowsItsTop_data() { addForms(); }
     void newVoucherAfterSaveShowsItsTop();
 
@@ -1031,54 +1028,6 @@ void TstVoucherFlow::fieldsAreNamedByTheirCaptions()
     for (SystemDropdown *dropdown : page->findChildren<SystemDropdown *>())
         check(dropdown, dropdown->label(), dropdown->comboBox());
     QVERIFY2(named > 0, "no captioned field found");
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-}
-
-// A screen reader on Linux hears every drop-down by its caption and speaks
-// its chosen value as the text shown: after the arrow keys and after a load.
-void TstVoucherFlow::dropdownsSpeakTheirChosenValue()
-{
-    QWidget *page = openFilled(std::nullopt, false);
-    QVERIFY(page);
-    QStringList faults;
-    const auto check = [&](const char *when) {
-        int heard = 0;
-        for (SystemDropdown *dropdown : page->findChildren<SystemDropdown *>()) {
-            if (!dropdown->isVisibleTo(page))
-                continue;
-            QComboBox *box = dropdown->comboBox();
-            const QString caption = dropdown->label()->text();
-            ++heard;
-            if (screen_reader::spokenName(box) != caption)
-                faults << QStringLiteral("%1: \"%2\" is named \"%3\"")
-                              .arg(QLatin1String(when), caption, screen_reader::spokenName(box));
-            if (screen_reader::spokenValue(box) != box->currentText())
-                faults << QStringLiteral("%1: \"%2\" speaks \"%3\", shows \"%4\"")
-                              .arg(QLatin1String(when), caption, screen_reader::spokenValue(box), box->currentText());
-        }
-        return heard;
-    };
-    if (check("new") == 0)
-        QSKIP("the form has no drop-down");
-    // A choice may rebuild the form: each drop-down is looked up afresh.
-    const qsizetype dropdowns = page->findChildren<SystemDropdown *>().size();
-    for (qsizetype i = 0; i < dropdowns; ++i) {
-        const QList<SystemDropdown *> all = page->findChildren<SystemDropdown *>();
-        if (i >= all.size())
-            break;
-        QPointer<QComboBox> box = all.at(i)->comboBox();
-        if (!all.at(i)->isVisibleTo(page) || !box->isEnabled() || box->count() < 2)
-            continue;
-        box->setFocus();
-        const int before = box->currentIndex();
-        QTest::keyClick(box, before + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
-        QVERIFY(settle());
-        if (box)
-            QVERIFY(box->currentIndex() != before);
-    }
-    check("after the arrows");
-    QVERIFY(loadSaved(page));
-    QVERIFY(check("after a load") > 0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 

@@ -28,11 +28,12 @@ NwMiniStat::NwMiniStat(const QString &label, const QColor &color, QWidget *paren
     m_label = new PlainLabel(label, this);
     m_label->setObjectName(QStringLiteral("nwMiniStatLabel"));
     m_label->setWordWrap(true);
-    // The tone darkened as far as it takes to read on its own tint over the page.
+    // The tone darkened as far as it takes to read on its own tint over the
+    // page, with room for the tint's rounding when drawn.
     const QColor ground = ThemeContrast::over(AppColors::withOpacity(color.rgba(), 0.08),
                                               AppColors::color(AppColors::pageBackground));
     m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 700;")
-                               .arg(ThemeContrast::readableOn(color, ground).name()));
+                               .arg(ThemeContrast::readableOn(color, ground, 4.6).name()));
     column->addWidget(m_label);
     m_amount = new PlainLabel(this);
     m_amount->setObjectName(QStringLiteral("nwMiniStatAmount"));
