@@ -13,6 +13,7 @@
 #include "presentation/pages/system/branch_settings/branch_settings_page.h"
 #include "presentation/pages/system/system_routes.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"

@@ -13,6 +13,7 @@
 #include "presentation/pages/system/company_profile/company_profile_page.h"
 #include "presentation/pages/system/system_routes.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/system_error_body.h"

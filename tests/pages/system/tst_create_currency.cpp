@@ -12,6 +12,7 @@
 #include "presentation/pages/system/create_currency/create_currency_page.h"
 #include "presentation/pages/system/system_routes.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
