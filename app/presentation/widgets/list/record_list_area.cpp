@@ -659,6 +659,9 @@ void RecordListArea::layOutColumns()
     giveUp([](const ColumnFit &fit) { return fit.yields ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
     giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
     giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? kTableNarrowWords : qMax(fit.cells, kTableNarrowMin); });
+    // Still too wide: any other text with letters, rather than a table that scrolls.
+    giveUp([](const ColumnFit &fit) { return fit.letters && !fit.whole && !fit.figures ? kTableNarrowWords : fit.wanted; });
+    giveUp([](const ColumnFit &fit) { return fit.letters && !fit.figures ? kTableNarrowWords : fit.wanted; });
     // Wider than the columns want: the description takes the rest; without
     // one every column takes a share, so figures stay near their account.
     if (excess < 0 && m_textColumn >= 0 && m_textColumn < count && !header->isSectionHidden(m_textColumn)) {
