@@ -12,6 +12,7 @@
 #include "presentation/pages/profit_loss/economic_trades_profit/economic_trades_profit_controller.h"
 #include "presentation/pages/profit_loss/forex_transactions_summary/forex_transactions_summary_controller.h"
 #include "presentation/pages/profit_loss/overall_profit_loss/overall_profit_loss_controller.h"
+#include "presentation/pages/profit_loss/partners_profit_loss/partners_document_sheet.h"
 #include "presentation/pages/profit_loss/partners_profit_loss/partners_profit_loss_controller.h"
 #include "presentation/pages/reports/account_balance_changes/account_balance_changes_controller.h"
 #include "presentation/pages/reports/balance_sheet/balance_sheet_controller.h"
