@@ -7,6 +7,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
+#include "keyboard_driver.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/branch_settings/branch_assign_sheet.h"
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
@@ -169,7 +170,7 @@ QStringList TstBranchSettings::snacks() const
 void TstBranchSettings::type(SystemTextField *field, const QString &text)
 {
     field->lineEdit()->clear();
-    QTest::keyClicks(field->lineEdit(), text);
+    keyboard_test::typeKeys(field->lineEdit(), text);
 }
 
 // Presses Save and returns the body the server got.

@@ -7,6 +7,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
+#include "keyboard_driver.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 #include "presentation/pages/system/opening_balances/opening_balances_page.h"
@@ -240,9 +241,9 @@ void TstOpeningBalances::addNetsDebitAndCredit()
     if (withCurrency)
         QVERIFY(sheet_test::choose(page->currencyField(), QStringLiteral("USD")));
     page->debitField()->lineEdit()->clear();
-    QTest::keyClicks(page->debitField()->lineEdit(), debit);
+    keyboard_test::typeKeys(page->debitField()->lineEdit(), debit);
     page->creditField()->lineEdit()->clear();
-    QTest::keyClicks(page->creditField()->lineEdit(), credit);
+    keyboard_test::typeKeys(page->creditField()->lineEdit(), credit);
     const int loads = m_app->server.count("GET", kDocument);
     QTest::mouseClick(page->addButton()->button(), Qt::LeftButton);
     QTRY_VERIFY2(snacks().contains(message), qPrintable(snacks().join('|')));

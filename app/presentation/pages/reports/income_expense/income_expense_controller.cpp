@@ -159,6 +159,85 @@ void IncomeExpenseController::showFailure()
     showEntries();
 }
 
+void IncomeExpenseController::showEntries()
+{
+    QList<ReportEntry> entries;
+    if (m_tabIndex == detailsTab) {
+        for (int r = 0; r < m_details.size(); ++r)
+            entries.append({ReportEntry::Kind::record, -1, r});
+    } else {
+        for (int g = 0; g < m_summaries.size(); ++g) {
+            entries.append({ReportEntry::Kind::header, g});
+            for (int i = 0; i < m_summaries.at(g).items.size(); ++i)
+                entries.append({ReportEntry::Kind::record, g, i});
+            entries.append({ReportEntry::Kind::total, g});
+        }
+    }
+    m_entries->replace(std::move(entries));
+}
+
+void IncomeExpenseController::clearSelection()
+{
+    m_selectedAccountId.reset();
+    m_selectedKey.reset();
+    emit changed();
+}
+
+void IncomeExpenseController::selectAccount(qint64 accountId, const QString &key)
+{
+    if (m_selectedKey == key) {
+        clearSelection();
+        return;
+    }
+    m_selectedAccountId = accountId;
+    m_selectedKey = key;
+    emit changed();
+}
+
+int IncomeExpenseController::rowCount() const
+{
+    if (m_tabIndex == detailsTab)
+        return int(m_details.size());
+    int count = 0;
+    for (const IncomeExpenseGroup &group : m_summaries)
+        count += int(group.items.size());
+    return count;
+}
+
+double IncomeExpenseController::groupTotal(const IncomeExpenseGroup &group, const QString &key)
+{
+    double sum = 0;
+    for (const QVariantMap &item : group.items)
+        sum += ReportValues::number(item.value(key));
+    return sum;
+}
+
+double IncomeExpenseController::total(const QString &key) const
+{
+    double sum = 0;
+    for (const IncomeExpenseGroup &group : m_summaries)
+        sum += groupTotal(group, key);
+    return sum;
+}
+
+double IncomeExpenseController::detailsTotal(const QString &key) const
+{
+    double sum = 0;
+    for (const QVariantMap &row : m_details)
+        sum += ReportValues::number(row.value(key));
+    return sum;
+}
+
+QPair<QDate, QDate> IncomeExpenseController::monthFrom(const QString &fromDate, int delta, const QDate &today)
+{
+    QDate reference = QDate::fromString(fromDate, QStringLiteral("yyyy-MM-dd"));
+    if (!reference.isValid())
+        reference = today;
+    const QDate start = QDate(reference.year(), reference.month(), 1).addMonths(delta);
+    return {start, start.addMonths(1).addDays(-1)};
+}
+
+
 QCoro::Task<void> IncomeExpenseController::shiftMonth(int delta)
 {
     const auto [first, last] = monthFrom(fromDate(), delta, RegisterController::today());
