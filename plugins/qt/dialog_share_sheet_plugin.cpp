@@ -50,25 +50,28 @@ DialogShareSheetPlugin::shareFiles(const QStringList &paths, const QString &text
     layout->addWidget(list);
 
     auto *buttons = new QDialogButtonBox(dialog);
-    auto *open = buttons->addButton(QObject::tr("Open"), QDialogButtonBox::ActionRole);
+    // A file the desktop must not open gets no Open at all: a hidden button
+    // comes back whenever the box lays itself out again.
+    QPushButton *open = !paths.isEmpty() && offerOpen
+                            ? buttons->addButton(QObject::tr("Open"), QDialogButtonBox::ActionRole)
+                            : nullptr;
     auto *reveal = buttons->addButton(QObject::tr("Show in folder"), QDialogButtonBox::ActionRole);
     auto *copy = buttons->addButton(paths.isEmpty() ? QObject::tr("Copy") : QObject::tr("Copy path"),
                                     QDialogButtonBox::ActionRole);
     // A text share offers only the copy.
-    open->setVisible(!paths.isEmpty() && offerOpen);
     reveal->setVisible(!paths.isEmpty());
     list->setVisible(!paths.isEmpty());
     buttons->addButton(QDialogButtonBox::Close);
     layout->addWidget(buttons);
 
     bool used = false;
-    QObject::connect(open, &QPushButton::clicked, dialog, [&, list] {
-        if (!offerOpen)
-            return;
-        used = true;
-        QDesktopServices::openUrl(QUrl::fromLocalFile(currentPath(list)));
-        dialog->accept();
-    });
+    if (open) {
+        QObject::connect(open, &QPushButton::clicked, dialog, [&, list] {
+            used = true;
+            QDesktopServices::openUrl(QUrl::fromLocalFile(currentPath(list)));
+            dialog->accept();
+        });
+    }
     QObject::connect(reveal, &QPushButton::clicked, dialog, [&, list] {
         used = true;
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(currentPath(list)).absolutePath()));

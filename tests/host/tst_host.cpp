@@ -65,7 +65,10 @@ void TestHost::shareSheetShowsTextAsPlainText()
     const QString text = QStringLiteral("<h1>Total</h1><img src=\"https://x.example/p.png\">");
     bool done = false;
     auto share = [&]() -> QCoro::Task<void> {
-        co_await sheet.shareFiles({}, text, QString());
+        const QStringList none;
+        const QString subject;
+        auto task = sheet.shareFiles(none, text, subject, true);
+        co_await std::move(task);
         done = true;
     };
     share();
@@ -100,7 +103,10 @@ void TestHost::shareSheetOpensOnlyWhenOffered()
     DialogShareSheetPlugin sheet;
     bool done = false;
     auto share = [&]() -> QCoro::Task<void> {
-        co_await sheet.shareFiles({QStringLiteral("/tmp/backup_desktop")}, QString(), QString(), offerOpen);
+        const QStringList paths{QStringLiteral("/tmp/backup_desktop")};
+        const QString none;
+        auto task = sheet.shareFiles(paths, none, none, offerOpen);
+        co_await std::move(task);
         done = true;
     };
     share();

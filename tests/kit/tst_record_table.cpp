@@ -212,7 +212,7 @@ private slots:
             QVERIFY2(tip.contains(QLatin1String("&lt;")), qPrintable(tip));
         }
         // Plain text stays as it is.
-        QCOMPARE(model->data(model->indexOfSource(0, 1), Qt::ToolTipRole).toString(), QStringLiteral("Customer 0"));
+        QCOMPARE(model->data(model->indexOfSource(0, 1), Qt::ToolTipRole).toString(), QStringLiteral("Customer A"));
     }
 
     void tableFromTheWidthCardsBelowIt()

@@ -212,7 +212,7 @@ void TstDailyTransactionsController::saveThenReopenRestoresEveryFilter()
     QCOMPARE(again->userId(), 8);
     QCOMPARE(again->groupId(), 4);
     QCOMPARE(again->receiveType(), 6);
-    QCOMPARE(again->minAgainstText()->text(), QString("1,000"));
+    QCOMPARE(again->minAgainstText()->text(), QString("1000"));
     QCOMPARE(again->maxAgainstText()->text(), QString("5000"));
     QCOMPARE(again->remarkText()->text(), QString("cash desk"));
     QVERIFY(again->hideRemittanceRelated());

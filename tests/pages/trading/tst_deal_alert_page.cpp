@@ -1,3 +1,4 @@
+#include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/deal_alert/deal_alert_page.h"
 #include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
@@ -382,9 +383,14 @@ private slots:
     {
         DealsData deal;
         deal.dravProfit = 0.0;
-        const QString before = QDateTime::currentDateTime().toString(u"yyyy/MM/dd - HH:mm"_s);
+        // The date in the user's calendar (the profile's Jalali here).
+        const auto shown = [] {
+            const QDateTime now = QDateTime::currentDateTime();
+            return CalendarPrefs::formatDate(now) + u" - "_s + now.toString(u"HH:mm"_s);
+        };
+        const QString before = shown();
         const RecordCard card = ItemDeal::card(deal, loc());
-        const QString after = QDateTime::currentDateTime().toString(u"yyyy/MM/dd - HH:mm"_s);
+        const QString after = shown();
         QVERIFY(card.subtitle == before || card.subtitle == after);
         QCOMPARE(card.amount, u"0"_s);
         QCOMPARE(card.amountTone, CardTone::positive);
@@ -420,7 +426,7 @@ private slots:
                                    u"Exchange rate 60,000.00000000"_s,
                                    u"Board rate 58,000.00000000"_s,
                                    u"Profit 200,000.00"_s,
-                                   u"2024/05/01 - 10:20"_s};
+                                   CalendarPrefs::formatDate(*deal.dateTime) + u" - 10:20"_s};
         QCOMPARE(ItemDeal::buildDealShareText(deal, loc()), expected.join(u'\n') + u'\n');
     }
 };

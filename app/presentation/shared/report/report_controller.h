@@ -27,7 +27,8 @@ public:
 
     // The currencies before the first load.
     bool starting() const { return m_starting; }
-    bool loading() const { return m_loading; }
+    // A load runs, or the start-up that leads to the first one.
+    bool loading() const { return m_loading || m_starting; }
     // The server's message of the failed load; empty while none failed.
     QString error() const { return m_error; }
     // The failure as the page shows it, above Retry: the report's name and the

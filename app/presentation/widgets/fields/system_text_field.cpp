@@ -1,6 +1,5 @@
 #include "presentation/widgets/fields/system_text_field.h"
 
-#include "core/calendar/calendar_prefs.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -104,11 +103,14 @@ void SystemTextField::showNumber()
     if (!m_controller)
         return;
     const QString plain = m_controller->text();
-    // Every number in the language's digits; only an amount that cannot be
-    // edited is grouped, a voucher number keeps its form.
+    // Only amounts: a voucher number stays as typed.
+    if (!m_line->property("kitAmount").toBool()) {
+        if (m_line->text() != plain)
+            m_line->setText(plain);
+        return;
+    }
     const bool editable = m_line->isEnabled() && !m_line->isReadOnly();
-    const QString shown = m_line->property("kitAmount").toBool() && !editable ? amountTextOfTyped(plain)
-                                                                               : CalendarPrefs::localeDigits(plain);
+    const QString shown = editable ? plain : amountTextOfTyped(plain);
     if (m_line->text() != shown)
         m_line->setText(shown);
 }
@@ -141,20 +143,8 @@ QWidget *SystemTextField::editor() const
     return m_line ? static_cast<QWidget *>(m_line) : static_cast<QWidget *>(m_multi);
 }
 
-void SystemTextField::fromEditor(const QString &typed)
+void SystemTextField::fromEditor(const QString &text)
 {
-    QString text = typed;
-    if (m_line && m_keyboard == KeyboardType::number) {
-        // Latin digits are taken and shown in the language's digits; the
-        // controller keeps plain digits.
-        text = CalendarPrefs::latinDigits(typed);
-        const QString shown = CalendarPrefs::localeDigits(text);
-        if (m_line->text() != shown) {
-            const int at = m_line->cursorPosition();
-            m_line->setText(shown);
-            m_line->setCursorPosition(at);
-        }
-    }
     if (m_controller)
         m_controller->setText(text);
     if (m_options.onChanged)
