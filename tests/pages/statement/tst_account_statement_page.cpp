@@ -8,9 +8,12 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/statement/account_statement/account_statement_controller.h"
 #include "presentation/pages/statement/account_statement/account_statement_page.h"
+#include "presentation/pages/accounts/accounts_routes.h"
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/pages/debtors/debtors_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/banks/banks_associated_page.h"
 #include "presentation/shared/fields/debtors_action_bar.h"
 #include "presentation/shared/fields/debtors_action_chip.h"
 #include "presentation/shared/fields/debtors_filter_toolbar.h"
@@ -68,9 +71,11 @@ private slots:
         m_root.resize(800, 900);
         m_root.show();
         Utils::installSnackBarHost(&m_root);
-        // The cheque registers the statement opens, as bare pages.
+        // The pages the statement opens, as bare pages.
         QList<RouteEntry> routes = StatementRoutes::entries();
-        for (const QString &name : {CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued})
+        for (const QString &name : {CashChequeRoutes::checksReceived, CashChequeRoutes::checksIssued,
+                                    DebtorsRoutes::accountBalance, AccountsRoutes::createLiquidity,
+                                    AccountsRoutes::accountDetails})
             routes << RouteEntry{name, [] { return new QWidget; }};
         Router::instance().setRoutes(routes);
         Router::instance().attach(&m_root);
@@ -128,9 +133,9 @@ private:
             return nullptr;
         return page;
     }
-    AccountStatementPage *openLocked()
+    AccountStatementPage *openLocked(qint64 account = 7)
     {
-        AccountStatementPage *page = open(StatementRoutes::accountStatement, QVariantMap{{"accountId", 7}});
+        AccountStatementPage *page = open(StatementRoutes::accountStatement, QVariantMap{{"accountId", account}});
         if (!page || !QTest::qWaitFor([page] { return page->cards()->rowCount() == 5; }))
             return nullptr;
         return page;
@@ -422,23 +427,49 @@ void TstAccountStatementPage::wideWindowShowsATable()
 void TstAccountStatementPage::everyActionSendsOrOpens_data()
 {
     QTest::addColumn<QString>("control"); // a chip's name, or a key sequence
-    QTest::addColumn<QString>("path");    // the write sent, or the route opened
+    QTest::addColumn<qint64>("account");  // the statement's account
+    QTest::addColumn<QString>("path");    // the write sent, the route opened, or the list the sheet reads
     QTest::addColumn<QJsonObject>("body"); // fields the write's body carries
-    QTest::newRow("Mark OK") << "statementMarkOk" << "/trans/ok" << QJsonObject{{"audited", false}};
-    QTest::newRow("Mark approved") << "statementMarkApproved" << "/trans/ok" << QJsonObject{{"audited", true}};
-    QTest::newRow("Clear OK") << "statementClearOk" << "/trans/not-ok" << QJsonObject{{"ids", QJsonArray{1}}};
-    QTest::newRow("Cheques received") << "statementChecksReceived" << CashChequeRoutes::checksReceived << QJsonObject{};
-    QTest::newRow("Cheques issued") << "statementChecksIssued" << CashChequeRoutes::checksIssued << QJsonObject{};
-    QTest::newRow("Ctrl+E") << "Ctrl+E" << "/exports/transactions" << QJsonObject{};
+    QTest::addColumn<QVariantMap>("arguments"); // the opened route's arguments
+    const QVariantMap seven{{"accountId", 7}};
+    const QVariantMap cash{{"accountId", 7}, {"accountName", "Cash"}};
+    QTest::newRow("Mark OK") << "statementMarkOk" << qint64(7) << "/trans/ok" << QJsonObject{{"audited", false}}
+                             << QVariantMap();
+    QTest::newRow("Mark approved") << "statementMarkApproved" << qint64(7) << "/trans/ok"
+                                   << QJsonObject{{"audited", true}} << QVariantMap();
+    QTest::newRow("Clear OK") << "statementClearOk" << qint64(7) << "/trans/not-ok" << QJsonObject{{"ids", QJsonArray{1}}}
+                              << QVariantMap();
+    QTest::newRow("Cheques received") << "statementChecksReceived" << qint64(7) << CashChequeRoutes::checksReceived
+                                      << QJsonObject{} << seven;
+    QTest::newRow("Cheques issued") << "statementChecksIssued" << qint64(7) << CashChequeRoutes::checksIssued
+                                    << QJsonObject{} << seven;
+    QTest::newRow("Balance") << "statementBalance" << qint64(7) << DebtorsRoutes::accountBalance << QJsonObject{}
+                             << cash;
+    // Ledger 21 without a subsidiary reads as subsidiary 1: a cash account's editor.
+    QTest::newRow("Details, cash") << "statementDetails" << qint64(7) << AccountsRoutes::createLiquidity
+                                   << QJsonObject{} << cash;
+    // No ledger: a customer's editor, ledger 32 and subsidiary 1.
+    QTest::newRow("Details, customer")
+        << "statementDetails" << qint64(8) << AccountsRoutes::accountDetails << QJsonObject{}
+        << QVariantMap{{"accountId", 8}, {"accountName", "Karim"}, {"ledgerId", 32}, {"subsidiaryId", 1}, {"entityType", 321}};
+    QTest::newRow("Banks") << "statementBanks" << qint64(7) << "/customer-banks" << QJsonObject{} << QVariantMap();
+    QTest::newRow("Ctrl+E") << "Ctrl+E" << qint64(7) << "/exports/transactions" << QJsonObject{} << QVariantMap();
 }
 
 // Each chip and key of the statement, pressed once, by what it sends or opens.
 void TstAccountStatementPage::everyActionSendsOrOpens()
 {
     QFETCH(QString, control);
+    QFETCH(qint64, account);
     QFETCH(QString, path);
     QFETCH(QJsonObject, body);
-    AccountStatementPage *page = openLocked();
+    QFETCH(QVariantMap, arguments);
+    m_app->server.setRoute("GET", api("/customer-banks"),
+                           FakeReply::json(QJsonArray{
+                               QJsonObject{{"id", 4}, {"aid", 7}, {"bname", "Saderat"}, {"bnumber", "N-4"}},
+                               QJsonObject{{"id", 5}, {"aid", 9}, {"bname", "Melli"}, {"bnumber", "N-5"}},
+                               QJsonObject{{"id", 6}, {"aid", 7}, {"bname", "Pasargad"}, {"bnumber", "N-6"}}}));
+    AccountStatementPage *page = openLocked(account);
     QVERIFY(page);
     m_app->server.setRoute("PATCH", api(path), FakeReply::json(QJsonObject{}));
     m_app->server.setRoute("POST", api("/exports/transactions"), FakeReply::raw("x", 200, "application/octet-stream"));
@@ -466,16 +497,33 @@ void TstAccountStatementPage::everyActionSendsOrOpens()
         QCOMPARE(m_app->server.requests("POST", api(path)).first().query.queryItemValue("format"), QStringLiteral("0"));
         return;
     }
-    if (path.startsWith(QLatin1String("/trans/")))
+    const bool marks = path.startsWith(QLatin1String("/trans/"));
+    if (marks)
         page->controller()->startSelection(0);
-    DebtorsActionBar *bar = path.startsWith(QLatin1String("/trans/")) ? page->selectionBar() : page->shortcutsBar();
-    QAbstractButton *button = chipButton(bar, control);
+    QAbstractButton *button = chipButton(marks ? page->selectionBar() : page->shortcutsBar(), control);
     QVERIFY(button);
     QTRY_VERIFY(button->isVisible());
+    const int banksAsked = m_app->server.count("GET", api("/customer-banks"));
     QTest::mouseClick(button, Qt::LeftButton);
-    if (!path.startsWith(QLatin1String("/trans/"))) {
+    if (control == QLatin1String("statementBanks")) {
+        // The account's own saved banks, in a sheet over the statement.
+        BanksAssociatedPage *sheet = sheet_test::waitFor<BanksAssociatedPage>();
+        QVERIFY(sheet);
+        QTRY_VERIFY(!sheet->controller()->loading());
+        QCOMPARE(m_app->server.count("GET", api(path)), banksAsked + 1);
+        RecordCardsModel *cards = sheet->listArea()->cards();
+        QStringList titles;
+        for (int row = 0; row < cards->rowCount(); ++row)
+            titles << cards->card(row).title;
+        QCOMPARE(titles, (QStringList{"Saderat", "Pasargad"}));
+        QCOMPARE(Router::instance().currentPage(), page);
+        return;
+    }
+    if (!marks) {
         QTRY_COMPARE(Router::instance().currentRoute(), path);
-        QCOMPARE(Router::instance().arguments().value("accountId").toLongLong(), 7);
+        const QVariantMap opened = Router::instance().arguments();
+        for (auto it = arguments.cbegin(); it != arguments.cend(); ++it)
+            QCOMPARE(opened.value(it.key()).toString(), it.value().toString());
         return;
     }
     QTRY_COMPARE(m_app->server.count("PATCH", api(path)), 1);
