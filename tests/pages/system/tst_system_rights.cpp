@@ -39,7 +39,7 @@ namespace {
 enum class Effect {
     write, // sends the write named by `what` ("METHOD path pattern")
     route, // opens the route `what`
-    sheet, // opens a sheet or dialog
+    sheet, // opens a sheet whose button `sheetSave` sends the write `what`
     shows, // shows the widget named `what`
     none,  // nothing to do on the fixtures' data (the state it sets is already set)
 };
@@ -58,6 +58,8 @@ struct OwnRight
     QString what;
     // Sets up what the control acts on (a selection, a filled form).
     std::function<void(QWidget *page)> prepare = {};
+    // The save button of the sheet the control opens.
+    QString sheetSave = {};
 };
 
 template<typename Page, typename Act>
@@ -83,7 +85,7 @@ const QList<OwnRight> &ownRights()
          "operationalCurrenciesDelete", {}, Effect::write, "DELETE /currencies/3$",
          onController<OperationalCurrenciesPage>([](Oc *c) { c->selectOperational(3); })},
         {"currencies card edit", SystemRoutes::operationalCurrencies, "currencies", "update", "operationalItems",
-         OperationalCurrenciesPage::editButton, Effect::sheet, {}},
+         OperationalCurrenciesPage::editButton, Effect::sheet, "PUT /currencies/1$", {}, "operationalCurrencyEditSave"},
         {"opening balances lock", SystemRoutes::openingBalances, "accountEntryDocument", "lock",
          "openingBalancesLock", {}, Effect::write, "PATCH /trans/opening-balances/lock$"},
         {"opening balances delete document", SystemRoutes::openingBalances, "accountEntryDocument", "delete",
@@ -109,7 +111,7 @@ const QList<OwnRight> &ownRights()
              c->symbolText()->setText(QStringLiteral("USDIRR"));
          })},
         {"trading view card save", SystemRoutes::tradingView, "tradingViewRates", "update", "tradingViewRows",
-         RateFeedPage::editButton, Effect::sheet, {}},
+         RateFeedPage::editButton, Effect::sheet, "POST /exchange/rates/tradingview/update$", {}, "tradingViewEditSave"},
         {"trading view card delete", SystemRoutes::tradingView, "tradingViewRates", "delete", "tradingViewRows",
          RateFeedPage::deleteButton, Effect::write, "POST /exchange/rates/tradingview/delete$"},
         {"confidential card users", SystemRoutes::confidentialAccounts, "hiddenAccounts", "update",
@@ -332,19 +334,26 @@ void TstSystemRights::eachRightHoldsItsOwnControl()
         }
         return;
     }
+    if (own.effect == Effect::sheet) {
+        QTRY_COMPARE(openDialogs().size(), 1);
+        auto *save = openDialogs().first()->findChild<QAbstractButton *>(own.sheetSave);
+        QVERIFY2(save, qPrintable(own.sheetSave));
+        QVERIFY(writesOf(window.app().server).isEmpty());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(settle());
+    }
     switch (own.effect) {
-    case Effect::write: {
+    case Effect::write:
+    case Effect::sheet: {
+        const QStringList sent = writesOf(window.app().server);
         const QRegularExpression expected(own.what);
         QVERIFY2(expected.isValid(), qPrintable(own.what));
-        QVERIFY2(writes.size() == 1 && expected.match(writes.first()).hasMatch(),
-                 qPrintable(QStringLiteral("sent: %1").arg(writes.join(QStringLiteral(", ")))));
+        QVERIFY2(sent.size() == 1 && expected.match(sent.first()).hasMatch(),
+                 qPrintable(QStringLiteral("sent: %1").arg(sent.join(QStringLiteral(", ")))));
         break;
     }
     case Effect::route:
         QTRY_COMPARE(Router::instance().currentRoute(), own.what);
-        break;
-    case Effect::sheet:
-        QTRY_VERIFY(!openDialogs().isEmpty());
         break;
     case Effect::shows: {
         auto *shownWidget = m_page->findChild<QWidget *>(own.what);
