@@ -28,6 +28,7 @@
 #include "permission_table.h"
 
 #include <QAbstractButton>
+#include <QJsonObject>
 #include <QListView>
 #include <QRegularExpression>
 #include <QtTest>
@@ -41,7 +42,6 @@ enum class Effect {
     route, // opens the route `what`
     sheet, // opens a sheet whose button `sheetSave` sends the write `what`
     shows, // shows the widget named `what`
-    none,  // nothing to do on the fixtures' data (the state it sets is already set)
 };
 
 struct OwnRight
@@ -60,6 +60,8 @@ struct OwnRight
     std::function<void(QWidget *page)> prepare = {};
     // The save button of the sheet the control opens.
     QString sheetSave = {};
+    // Answers of its own, set before the page opens.
+    std::function<void(FakeServer &)> serve = {};
 };
 
 template<typename Page, typename Act>
@@ -88,12 +90,25 @@ const QList<OwnRight> &ownRights()
          OperationalCurrenciesPage::editButton, Effect::sheet, "PUT /currencies/1$", {}, "operationalCurrencyEditSave"},
         {"opening balances lock", SystemRoutes::openingBalances, "accountEntryDocument", "lock",
          "openingBalancesLock", {}, Effect::write, "PATCH /trans/opening-balances/lock$"},
+        {"opening balances unlock", SystemRoutes::openingBalances, "accountEntryDocument", "lock",
+         "openingBalancesLock", {}, Effect::write, "PATCH /trans/opening-balances/unlock$", {}, {},
+         [](FakeServer &server) {
+             server.setRoute("GET", api("/trans/opening-balances"),
+                             FakeReply::json(QJsonObject{{"document", QJsonObject{{"locked", true}, {"genSanad", "1"}}}}));
+         }},
         {"opening balances delete document", SystemRoutes::openingBalances, "accountEntryDocument", "delete",
          "openingBalancesDeleteDocument", {}, Effect::write, "DELETE /trans/opening-balances$"},
         {"branch save", SystemRoutes::branchSettings, "branchSettings", "update", "branchSave", {}, Effect::write,
          "PUT /branches/1$"},
         {"branch activate", SystemRoutes::branchSettings, "branchSettings", "update", "branchActivate", {},
-         Effect::none, {}},
+         Effect::write, "PATCH /branches/1/account-status$", {}, {},
+         [](FakeServer &server) {
+             // The branch's ledger account, inactive.
+             const QJsonObject branch{{"id", 1}, {"aid", 91}, {"name", "Central branch"}, {"code", "01"},
+                                      {"account", QJsonObject{{"number", "1101"}, {"active", false}}}};
+             server.setRoute("GET", api("/branches/current"), FakeReply::json(branch));
+             server.setRoute("GET", api("/branches/1/full"), FakeReply::json(branch));
+         }},
         {"branch deactivate", SystemRoutes::branchSettings, "branchSettings", "update", "branchDeactivate", {},
          Effect::write, "PATCH /branches/1/account-status$"},
         {"users new user", SystemRoutes::branchUsers, "branchUsers", "create", "branchUsersNewUser", {},
@@ -292,6 +307,8 @@ void TstSystemRights::eachRightHoldsItsOwnControl()
     const PermissionTable rights = level == 0 ? PermissionTable::only(own.resource, own.action)
                                               : PermissionTable::allBut(own.resource, own.action, level);
     rights.install();
+    if (own.serve)
+        own.serve(window.app().server);
     QVERIFY(open(own.route));
     if (own.prepare) {
         own.prepare(m_page);
@@ -361,8 +378,6 @@ void TstSystemRights::eachRightHoldsItsOwnControl()
         QTRY_VERIFY(shownWidget->isVisible());
         break;
     }
-    case Effect::none:
-        break;
     }
 }
 
