@@ -1,7 +1,8 @@
 // The account statement page with real widgets against the fake server: the
 // account prompt and the filter panel, the empty texts, the search field,
 // selecting lines by holding them or by Ctrl+click, the marking bar, the
-// export menu and the day headers.
+// export menu, the day headers, and each chip and key pressed once by what it
+// sends or opens.
 
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
