@@ -27,6 +27,7 @@
 #include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
+#include "lost_answer.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
@@ -374,7 +375,7 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
     const QString path = pathOf(Job(job));
     FakeServer &server = m_app->server;
     Answerer answerer;
-    server.setRoute("POST", path, FakeReply::dropConnection());
+    const FakeHold none = loseNext(server, "POST", path, Loss::dropped);
     QWidget *page = start(Job(job));
     QVERIFY(page);
     WritePath *writes = writesOf(page);
@@ -389,7 +390,6 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
     QVERIFY(std::any_of(looks.cbegin(), looks.cend(), [page](QPushButton *look) { return look->isVisibleTo(page); }));
 
     // Pressed again: asked first, looked up, nothing sent.
-    server.setRoute("POST", path, FakeReply::json(QJsonObject{}));
     const int looked = server.count("GET", lookUp);
     QVERIFY(press(page, Job(job)));
     QTRY_COMPARE(answerer.doubtAsked, 1);
