@@ -18,8 +18,11 @@
 #include "presentation/pages/system/backup/backup_controller.h"
 #include "presentation/pages/system/confidential_accounts/confidential_accounts_controller.h"
 #include "presentation/pages/system/countries_cities/countries_cities_controller.h"
+#include "presentation/pages/system/financial_periods/financial_periods_controller.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
+#include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
+#include "presentation/pages/system/rate_center/rate_center_controller.h"
 #include "presentation/shared/banks/banks_associated_controller.h"
 #include "presentation/shared/cash_cheque/identity_form_controller.h"
 #include "presentation/shared/customers/customer_banks_controller.h"
@@ -30,6 +33,7 @@
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
+#include "lost_answer.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
@@ -47,9 +51,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-// How the first answer goes missing.
-enum class Loss { neverAnswered, dropped, badGateway, gatewayTimeout, serverError, conflict };
-
 // Answers every question as it opens: a write's own question yes, the
 // unknown outcome's question with "Look it up" (or "Send again"), counted.
 class Answerer : public QObject
@@ -92,8 +93,15 @@ struct Subject
 };
 
 const QJsonArray kPeriods{QJsonObject{{"id", 1}, {"name", "2025"}, {"status", 1}},
-                          QJsonObject{{"id", 2}, {"name", "2026"}, {"status", 0}}};
+                          QJsonObject{{"id", 2}, {"name", "2026"}, {"status", 0},
+                                      {"openDate", "2026-01-01"}, {"closeDate", "2026-12-30"}}};
 const QJsonArray kHistory{QJsonObject{{"filename", "a.dump"}, {"baseName", "a.dump"}, {"usable", true}}};
+// Every write's path, answered as done unless a loss comes first.
+const char *const kWrites[] = {"/things", "/customer-banks", "/pay-receiv-identities", "/cheque-books",
+                               "/linked-accounts", "/discounts", "/counteries", "/currencies", "/hidden-accounts",
+                               "/remitt-faxs/issue", "/backups", "/backups/restore", "/periods/close",
+                               "/periods/open", "/periods/shift-balances", "/trans/opening-balances",
+                               "/exchange/rates/refresh"};
 } // namespace
 
 class TstWritePath : public QObject
@@ -113,7 +121,6 @@ private slots:
 
 private:
     Subject subject(const QString &write);
-    void loseNext(const Subject &s, Loss loss);
 
     std::unique_ptr<TestApp> m_app;
     std::unique_ptr<QSignalSpy> m_snacks;
@@ -146,6 +153,9 @@ void TstWritePath::init()
     FakeServer &server = m_app->server;
     server.setRoute("GET", api("/periods"), FakeReply::json(kPeriods));
     server.setRoute("GET", api("/backups/history"), FakeReply::json(kHistory));
+    for (const char *write : kWrites)
+        server.setRoute("POST", api(write), FakeReply::json(QJsonObject{{"id", 77}}));
+    // Before it the routes above: a prefix route answers whatever it matches.
     server.setRoute("*", api("/*"), FakeReply::json(QJsonArray{}));
 }
 
@@ -241,34 +251,23 @@ Subject TstWritePath::subject(const QString &write)
         m_app->run(c->load());
         s = {[c] { fireAndForget(c->shiftBalances()); }, [c] { return c->busy(); }, "POST",
              api("/periods/shift-balances")};
+    } else if (write == QLatin1String("opening balances")) {
+        auto *c = new OpeningBalancesController(owner);
+        m_app->run(c->selectAccount(57));
+        c->setNewCurrencyId(5);
+        c->debtorField()->setText(QStringLiteral("10"));
+        s = {[c] { fireAndForget(c->addBalance()); }, [c] { return c->busy(); }, "POST",
+             api("/trans/opening-balances")};
+    } else if (write == QLatin1String("financial periods")) {
+        auto *c = new FinancialPeriodsController(owner);
+        m_app->run(c->load());
+        s = {[c] { fireAndForget(c->save()); }, [c] { return c->busy(); }, "PUT", api("/periods/2")};
+    } else if (write == QLatin1String("rates fetched now")) {
+        auto *c = new RateCenterController(owner);
+        s = {[c] { fireAndForget(c->getRatesNow()); }, [c] { return c->busy(); }, "POST",
+             api("/exchange/rates/refresh")};
     }
     return s;
-}
-
-void TstWritePath::loseNext(const Subject &s, Loss loss)
-{
-    FakeServer &server = m_app->server;
-    switch (loss) {
-    case Loss::neverAnswered:
-        server.setRoute(s.method, s.path, FakeReply::json(QJsonObject{}));
-        m_hold = std::make_unique<FakeHold>(server.hold(s.method, s.path));
-        break;
-    case Loss::dropped:
-        server.setRoute(s.method, s.path, FakeReply::dropConnection());
-        break;
-    case Loss::badGateway:
-        server.setRoute(s.method, s.path, FakeReply::raw("<html>Bad Gateway</html>", 502, "text/html"));
-        break;
-    case Loss::gatewayTimeout:
-        server.setRoute(s.method, s.path, FakeReply::raw("<html>Gateway Timeout</html>", 504, "text/html"));
-        break;
-    case Loss::serverError:
-        server.setRoute(s.method, s.path, FakeReply::json(QJsonObject{{"message", "Broken"}}, 500));
-        break;
-    case Loss::conflict:
-        server.setRoute(s.method, s.path, FakeReply::json(QJsonObject{{"message", "Taken"}}, 409));
-        break;
-    }
 }
 
 void TstWritePath::lostAnswerAsksBeforeSendingAgain_data()
@@ -285,16 +284,17 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain_data()
 
 void TstWritePath::lostAnswerAsksBeforeSendingAgain()
 {
-    // Open fault: a lost answer does not reach the doubt question here yet.
-    QSKIP("the doubt step after a lost answer is not reached through this table yet");
     QFETCH(int, loss);
     QFETCH(bool, unknown);
     const QString path = api("/things");
     auto *writes = new WritePath(m_owner.get());
     int lookedUp = 0;
-    const auto press = [writes, &lookedUp, path] {
+    const auto press = [writes, &lookedUp] {
         WritePath::Write write;
-        write.send = [path] { return ExchangeScope::system()->post(path, QVariantMap{{QStringLiteral("name"), QStringLiteral("A")}}); };
+        write.send = [] {
+            return ExchangeScope::system()->post(QStringLiteral("/things"),
+                                                 QVariantMap{{QStringLiteral("name"), QStringLiteral("A")}});
+        };
         write.lookUp = [&lookedUp] {
             ++lookedUp;
             return WritePath::shownAfter([]() -> QCoro::Task<void> { co_return; }());
@@ -302,8 +302,7 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain()
         write.fallback = QStringLiteral("Failed");
         return writes->run(std::move(write));
     };
-    const Subject s{{}, {}, "POST", path};
-    loseNext(s, Loss(loss));
+    m_hold = std::make_unique<FakeHold>(loseNext(m_app->server, "POST", path, Loss(loss)));
     Answerer answerer;
     const WritePath::Outcome first = m_app->run(press());
     QVERIFY(first.sent);
@@ -339,16 +338,14 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain()
 
 void TstWritePath::sendAgainSendsOnceMore()
 {
-    // Open fault: a lost answer does not reach the doubt question here yet.
-    QSKIP("the doubt step after a lost answer is not reached through this table yet");
     const QString path = api("/things");
     auto *writes = new WritePath(m_owner.get());
-    const auto press = [writes, path] {
+    const auto press = [writes] {
         WritePath::Write write;
-        write.send = [path] { return ExchangeScope::system()->post(path, QVariantMap()); };
+        write.send = [] { return ExchangeScope::system()->post(QStringLiteral("/things"), QVariantMap()); };
         return writes->run(std::move(write));
     };
-    loseNext({{}, {}, "POST", path}, Loss::dropped);
+    const FakeHold none = loseNext(m_app->server, "POST", path, Loss::dropped);
     Answerer answerer(true);
     QVERIFY(!m_app->run(press()).ok());
     QVERIFY(writes->inDoubt());
@@ -373,23 +370,25 @@ void TstWritePath::everyWriteWaitsForTheUser_data()
     for (const char *write : {"customer banks", "bank accounts", "identities", "cheque books", "linked accounts",
                               "customer groups", "places", "operational currencies", "confidential accounts",
                               "ready-fax batches", "new backup", "restore from history", "close period",
-                              "open period", "carry forward"}) {
+                              "open period", "carry forward", "opening balances", "financial periods",
+                              "rates fetched now"}) {
         QTest::addRow("%s, never answered", write) << QString::fromLatin1(write) << int(Loss::neverAnswered);
-        QTest::addRow("%s, dropped after the body", write) << QString::fromLatin1(write) << int(Loss::dropped);
+        // A PUT does the same when repeated: the network stack may send it
+        // again on a new connection, so a drop is no doubt for it.
+        if (QByteArrayView(write) != "financial periods")
+            QTest::addRow("%s, dropped after the body", write) << QString::fromLatin1(write) << int(Loss::dropped);
     }
 }
 
 void TstWritePath::everyWriteWaitsForTheUser()
 {
-    // Open fault: a lost answer does not reach the doubt question here yet.
-    QSKIP("the doubt step after a lost answer is not reached through this table yet");
     QFETCH(QString, write);
     QFETCH(int, loss);
     const Subject s = subject(write);
     QVERIFY(s.press);
     FakeServer &server = m_app->server;
     Answerer answerer;
-    loseNext(s, Loss(loss));
+    m_hold = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, Loss(loss)));
     s.press();
     QTRY_VERIFY(server.count(s.method, s.path) >= 1);
     QTRY_VERIFY(!s.busy());

@@ -5,6 +5,7 @@
 #include "core/network/http_client.h"
 #include "dialog_answer.h"
 #include "domain/usecase/auth/auth_usecases.h"
+#include "l10n/app_localizations.h"
 #include "presentation/pages/shell/panel_webview/panel_navigation_log.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
@@ -658,7 +659,7 @@ void TestPanelWebView::framesGetOneSaveQuestionAtATime()
     QCOMPARE(finished.first().value(1).toBool(), false);
     QCOMPARE(questions().size(), 1);
     QTRY_VERIFY(!snacks.isEmpty());
-    QCOMPARE(snacks.last().first().toString(), QStringLiteral("Download failed"));
+    QCOMPARE(snacks.last().first().toString(), AppLocalizations::of().panelDownloadFailed());
     questions().first()->confirmButton()->click();
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, kWait);
     QCOMPARE(finished.last().value(1).toBool(), true);

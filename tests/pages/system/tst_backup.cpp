@@ -371,7 +371,7 @@ void TstBackup::failedNewBackupWithEmptyHistoryShowsTheErrorBody()
     QTest::mouseClick(page->createButton()->button(), Qt::LeftButton);
     QTRY_VERIFY(page->showsErrorBody());
     QCOMPARE(page->errorBody()->messageLabel()->text(), QStringLiteral("Disk full"));
-    QVERIFY(snacks().contains(QStringLiteral("Disk full")));
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Disk full")));
     // Retry loads again and clears the error.
     m_app->server.setRoute("GET", kHistory, FakeReply::json(kRows));
     QTest::mouseClick(page->errorBody()->retryButton(), Qt::LeftButton);

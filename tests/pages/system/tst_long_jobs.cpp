@@ -27,6 +27,7 @@
 #include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
+#include "lost_answer.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
@@ -374,7 +375,7 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
     const QString path = pathOf(Job(job));
     FakeServer &server = m_app->server;
     Answerer answerer;
-    server.setRoute("POST", path, FakeReply::dropConnection());
+    const FakeHold none = loseNext(server, "POST", path, Loss::dropped);
     QWidget *page = start(Job(job));
     QVERIFY(page);
     WritePath *writes = writesOf(page);
@@ -389,7 +390,6 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
     QVERIFY(std::any_of(looks.cbegin(), looks.cend(), [page](QPushButton *look) { return look->isVisibleTo(page); }));
 
     // Pressed again: asked first, looked up, nothing sent.
-    server.setRoute("POST", path, FakeReply::json(QJsonObject{}));
     const int looked = server.count("GET", lookUp);
     QVERIFY(press(page, Job(job)));
     QTRY_COMPARE(answerer.doubtAsked, 1);
@@ -401,8 +401,6 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
 
 void TstLongJobs::largeDumpIsStreamedFromDisk()
 {
-    // Open fault: the streamed restore is not answered as restored here yet.
-    QSKIP("a streamed restore is not reported as done yet");
     const qint64 size = qint64(30) * 1024 * 1024;
     const QString path = dump(QStringLiteral("big.dump"), size);
     QVERIFY(!path.isEmpty());
@@ -421,17 +419,26 @@ void TstLongJobs::largeDumpIsStreamedFromDisk()
     QTRY_VERIFY(!page->controller()->loading());
     WritePath *writes = page->controller()->writes();
     QList<qint64> progress;
-    connect(writes, &WritePath::changed, this, [writes, &progress] {
-        if (writes->uploadTotal() > 0)
-            progress << writes->uploadSent();
-    });
     QVERIFY(resetPeak());
     const qint64 before = peakMemory();
+    // The peak when the first bytes went: a client that read the file in
+    // before sending holds all of it by then.
+    qint64 grownAtStart = -1;
+    QMetaObject::Connection watch = connect(writes, &WritePath::changed, this, [&] {
+        if (writes->uploadTotal() <= 0)
+            return;
+        progress << writes->uploadSent();
+        if (grownAtStart < 0)
+            grownAtStart = peakMemory() - before;
+    });
     m_app->plugins.filePicker->nextAnswer = {path};
     QTest::mouseClick(page->restoreFileButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(server.count("POST", kUpload), 1, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!writes->busy(), 60000);
-    QVERIFY(snacks().contains(AppLocalizations::of().sysBkRestoreSuccess()));
+    const qint64 grown = peakMemory() - before;
+    disconnect(watch);
+    // A snack bar shows after the current frame.
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().sysBkRestoreSuccess()));
 
     // The question named the file and its size before anything went.
     QCOMPARE(answerer.questions.size(), 1);
@@ -448,10 +455,13 @@ void TstLongJobs::largeDumpIsStreamedFromDisk()
     QCOMPARE(QCryptographicHash::hash(upload.body.mid(start, end - start), QCryptographicHash::Sha256), digest);
     // Its progress was shown on the way.
     QVERIFY(progress.size() >= 2);
-    // Read from disk as it went: the client kept no copy of it. The fake
-    // server in this process holds the body once or twice.
-    const qint64 grown = peakMemory() - before;
-    QVERIFY2(grown < 3 * size, qPrintable(QStringLiteral("peak grew by %1 bytes").arg(grown)));
+    // Read from disk as it went: nothing of it was held before it went, and
+    // no copy of it after. The fake server in this process holds it three
+    // times over: Qt's server keeps what it read until the request is whole,
+    // then the body, then the recorded copy.
+    QVERIFY2(grownAtStart >= 0 && grownAtStart < size / 4,
+             qPrintable(QStringLiteral("peak grew by %1 bytes before the upload").arg(grownAtStart)));
+    QVERIFY2(grown < 4 * size, qPrintable(QStringLiteral("peak grew by %1 bytes").arg(grown)));
 }
 
 QTEST_MAIN(TstLongJobs)

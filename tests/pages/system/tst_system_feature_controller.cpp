@@ -54,16 +54,9 @@ public:
     {
         if (!systemWriteAllowed(QStringLiteral("branchUsers"), QStringLiteral("update"), QStringLiteral("branchUsers")))
             co_return;
-        auto lease = takeBusy();
-        if (!lease)
-            co_return;
-        QPointer<ProbeController> self(this);
-        QCoro::Task<ApiResult<QVariant>> request = getIt.get<SystemRepository>()->put(kWritePath, QVariantMap{});
-        const ApiResult<QVariant> result = co_await std::move(request);
-        if (!self)
-            co_return;
-        if (result.isFailure())
-            showError(result.error());
+        QCoro::Task<std::optional<QVariant>> request =
+            runWrite([] { return getIt.get<SystemRepository>()->put(kWritePath, QVariantMap{}); });
+        co_await std::move(request);
     }
 };
 } // namespace

@@ -39,7 +39,6 @@
 namespace {
 const QString kCouldNotLoad = QStringLiteral("Could not load panel");
 const QString kSessionMissing = QStringLiteral("Session missing \u2014 please sign in again");
-const QString kDownloadFailed = QStringLiteral("Download failed");
 const QString kSessionEnded = QStringLiteral("norvaltSessionEnded");
 const QString kBlobDownload = QStringLiteral("norvaltBlobDownload");
 
@@ -441,12 +440,12 @@ QVariant PanelWebViewController::handleBlobDownload(const QVariantList &args, co
         return v.isValid() && !v.isNull() ? v.toString() : QString();
     };
     if (payload.value(QStringLiteral("tooLarge")).toBool()) {
-        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        Utils::showSnackBar(AppLocalizations::of().panelDownloadFailed(), SnackBarType::error);
         emit downloadFinished(QString(), false);
         return true;
     }
     const auto failed = [this] {
-        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        Utils::showSnackBar(AppLocalizations::of().panelDownloadFailed(), SnackBarType::error);
         emit downloadFinished(QString(), false);
         return true;
     };
@@ -642,12 +641,12 @@ bool PanelWebViewController::writeAndAnnounce(const QString &name, const QByteAr
 {
     const QString folder = _downloadDir();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        Utils::showSnackBar(AppLocalizations::of().panelDownloadFailed(), SnackBarType::error);
         return false;
     }
     const QString path = SafeFiles::writeNew(folder, name, bytes);
     if (path.isEmpty()) {
-        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        Utils::showSnackBar(AppLocalizations::of().panelDownloadFailed(), SnackBarType::error);
         return false;
     }
     Utils::showSnackBar(QStringLiteral("Saved: ") + path, SnackBarType::info);
@@ -691,7 +690,7 @@ QCoro::Task<bool> PanelWebViewController::askToSave(QString name, QString origin
     // One question at a time: frames cannot stack them; a file offered
     // meanwhile is not saved.
     if (m_askingToSave) {
-        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        Utils::showSnackBar(AppLocalizations::of().panelDownloadFailed(), SnackBarType::error);
         co_return false;
     }
     m_askingToSave = true;
@@ -781,7 +780,7 @@ QCoro::Task<void> PanelWebViewController::handleDownload(QUrl url, QString sugge
     if (!self)
         co_return;
     if (!outcome.ok()) {
-        Utils::showSnackBar(kDownloadFailed, SnackBarType::error);
+        Utils::showSnackBar(AppLocalizations::of().panelDownloadFailed(), SnackBarType::error);
         emit downloadFinished(QString(), false);
         co_return;
     }

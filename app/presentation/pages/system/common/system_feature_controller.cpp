@@ -75,11 +75,6 @@ void SystemFeatureController::clearError()
     emit changed();
 }
 
-std::optional<BusyLease> SystemFeatureController::takeBusy()
-{
-    return m_writes->lease();
-}
-
 QCoro::Task<std::optional<QVariant>> SystemFeatureController::runWrite(WritePath::Send send, QString fallback,
                                                                        PostInDoubt::LookUp lookUp)
 {

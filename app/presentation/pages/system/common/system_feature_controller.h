@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/async/busy_lease.h"
 #include "core/navigation/page_controller.h"
 #include "core/network/error_response.h"
 #include "presentation/shared/write/write_path.h"
@@ -49,8 +48,6 @@ public:
 protected:
     void setLoading(bool on);
     void clearError();
-    // The write path's busy flag, for a form save not yet on the record-form base.
-    std::optional<BusyLease> takeBusy();
     // Sends a write of the page on its write path: the answer, or none when
     // nothing was sent or it failed (the failure shown, fallback when the
     // server gives no message). Unanswered, it is looked up with lookUp,

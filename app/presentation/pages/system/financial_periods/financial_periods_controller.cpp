@@ -102,24 +102,17 @@ QCoro::Task<void> FinancialPeriodsController::save()
         showError(loc.requiredField());
         co_return;
     }
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
     QPointer<FinancialPeriodsController> self(this);
     const QVariantMap body{{QStringLiteral("name"), name},
                            {QStringLiteral("openDate"), open},
                            {QStringLiteral("closeDate"), close}};
-    QCoro::Task<ApiResult<QVariant>> request =
-        ExchangeScope::system()->put(ApiEndpoints::periodById(*m_selectedPeriodId), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const QString path = ApiEndpoints::periodById(*m_selectedPeriodId);
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([path, body] { return ExchangeScope::system()->put(path, body); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(loc.sysFpUpdateSuccess(), SnackBarType::success);
     // The reload lands after the busy flag dropped.
-    lease->release();
     fireAndForget(load());
 }

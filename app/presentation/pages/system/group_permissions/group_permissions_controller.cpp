@@ -183,19 +183,13 @@ QCoro::Task<void> GroupPermissionsController::save()
     // Another group may have been chosen while the question stood.
     if (m_selectedGroup != group || m_catalogueGroup != group)
         co_return;
-    std::optional<BusyLease> lease = takeBusy();
-    if (!lease)
-        co_return;
     const QVariantMap body = writeBody();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->put(ApiEndpoints::groupPermissions(group), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const QString path = ApiEndpoints::groupPermissions(group);
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([path, body] { return ExchangeScope::system()->put(path, body); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysUsPermissionsSaved(), SnackBarType::success);
     QCoro::Task<void> reading = selectGroup(group);
     co_await std::move(reading);

@@ -124,21 +124,13 @@ QCoro::Task<std::optional<QVariant>> NewFiscalYearController::runStep(Step step,
 {
     if (busy())
         co_return std::nullopt;
-    QPointer<NewFiscalYearController> self(this);
     m_step = step;
     WritePath::Write write;
     write.send = [path, body] { return ExchangeScope::system()->runJob(path, body, std::nullopt, LongJob()); };
     write.lookUp = std::move(lookUp);
     write.running = std::move(running);
-    QCoro::Task<WritePath::Outcome> sending = writes()->run(std::move(write));
-    const WritePath::Outcome done = co_await std::move(sending);
-    if (!self || !done.sent)
-        co_return std::nullopt;
-    if (!done.ok()) {
-        showError(done.failure);
-        co_return std::nullopt;
-    }
-    co_return done.value;
+    QCoro::Task<std::optional<QVariant>> sending = runWrite(std::move(write));
+    co_return co_await std::move(sending);
 }
 
 void NewFiscalYearController::propose()

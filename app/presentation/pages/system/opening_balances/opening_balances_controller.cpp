@@ -1,5 +1,6 @@
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 
+#include "core/async/busy_lease.h"
 #include "core/container/app_plugins.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
@@ -346,6 +347,17 @@ QCoro::Task<void> OpeningBalancesController::reloadAfterLineChange()
     co_await std::move(document);
 }
 
+WritePath::Write OpeningBalancesController::lineWrite(WritePath::Send send)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    // The account's lines and the summary read again: the user sees whether it went.
+    write.lookUp = [this] { return WritePath::shownAfter(reloadAfterLineChange()); };
+    write.fallback = AppLocalizations::of().sysBrObError();
+    write.fallbackOnly = true;
+    return write;
+}
+
 QCoro::Task<void> OpeningBalancesController::addBalance()
 {
     const AppLocalizations &loc = AppLocalizations::of();
@@ -374,9 +386,6 @@ QCoro::Task<void> OpeningBalancesController::addBalance()
         showError(loc.sysBrObZeroAmount());
         co_return;
     }
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
     QPointer<OpeningBalancesController> self(this);
     const QVariantMap line{{QStringLiteral("currencyId"), *m_newCurrencyId},
                            {QStringLiteral("amount"), std::abs(net)},
@@ -384,15 +393,11 @@ QCoro::Task<void> OpeningBalancesController::addBalance()
     const QVariantMap body{{QStringLiteral("aId"), *m_selectedAid},
                            {QStringLiteral("brid"), ExchangeScope::brid()},
                            {QStringLiteral("balances"), QVariantList{line}}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kObDocument, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite(lineWrite([body] { return ExchangeScope::system()->post(kObDocument, body); }));
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    lease->release();
-    if (result.isFailure()) {
-        showError(loc.sysBrObError());
-        co_return;
-    }
     Utils::showSnackBar(loc.sysBrObSuccess(), SnackBarType::success);
     m_newCurrencyId.reset();
     m_debtorField->setText(QStringLiteral("0"));
@@ -415,20 +420,13 @@ QCoro::Task<void> OpeningBalancesController::deleteBalanceRow()
     }
     if (!systemWriteAllowed(kResource, QStringLiteral("delete"), std::nullopt))
         co_return;
-    auto lease = takeBusy();
-    if (!lease)
-        co_return;
     QPointer<OpeningBalancesController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request =
-        ExchangeScope::system()->delete_(ApiEndpoints::openingBalanceByAid(*id));
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const QString path = ApiEndpoints::openingBalanceByAid(*id);
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite(lineWrite([path] { return ExchangeScope::system()->delete_(path); }));
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    lease->release();
-    if (result.isFailure()) {
-        showError(loc.sysBrObError());
-        co_return;
-    }
     Utils::showSnackBar(loc.sysAedBalanceDeleteSuccess(), SnackBarType::success);
     QCoro::Task<void> reloading = reloadAfterLineChange();
     co_await std::move(reloading);
@@ -496,7 +494,10 @@ QCoro::Task<void> OpeningBalancesController::deleteDocument()
 
 QCoro::Task<void> OpeningBalancesController::exportFile()
 {
-    auto lease = takeBusy();
+    if (busy())
+        co_return;
+    // A read, not a write: not on the write path, but the page is busy all the same.
+    auto lease = BusyLease::take(this, m_exporting, [this] { emit changed(); });
     if (!lease)
         co_return;
     QPointer<OpeningBalancesController> self(this);

@@ -77,6 +77,9 @@ public:
     QCoro::Task<void> unlock();
     QCoro::Task<void> deleteDocument();
     QCoro::Task<void> exportFile();
+    // A line is written or the export downloads: the form's buttons and the
+    // export ignore presses.
+    bool busy() const { return SystemFeatureController::busy() || m_exporting; }
     // To the customer list, where accounts are made.
     void openNewAccount();
     // The path the last export was written to.
@@ -99,6 +102,8 @@ private:
     QCoro::Task<void> setLock(bool on);
     // After a line was added or removed: the account's balances, then the summary.
     QCoro::Task<void> reloadAfterLineChange();
+    // A write of one line on the write path; unanswered, the lines are read again.
+    WritePath::Write lineWrite(WritePath::Send send);
 
     bool m_locked = false;
     QString m_documentNo;
@@ -117,4 +122,5 @@ private:
     TextController *m_debtorField;
     TextController *m_creditorField;
     QString m_lastExportPath;
+    bool m_exporting = false;
 };

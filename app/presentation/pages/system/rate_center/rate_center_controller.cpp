@@ -158,7 +158,6 @@ QCoro::Task<void> RateCenterController::create()
     m_finalCurrencyId.reset();
     emit changed();
     Utils::showSnackBar(AppLocalizations::of().sysRcMappingAdded(), SnackBarType::success);
-    written->lease->release();
     fireAndForget(load());
 }
 
@@ -200,7 +199,6 @@ QCoro::Task<void> RateCenterController::updateItem(QVariantMap row)
         setRows(rows);
         emit changed();
     }
-    written->lease->release();
     // A row that vanished meanwhile: the list is read again.
     if (!replaced)
         fireAndForget(load());

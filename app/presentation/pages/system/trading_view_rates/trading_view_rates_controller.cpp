@@ -157,7 +157,6 @@ QCoro::Task<void> TradingViewRatesController::create()
     m_symbolText->clear();
     emit changed();
     Utils::showSnackBar(AppLocalizations::of().sysTvAdded(), SnackBarType::success);
-    written->lease->release();
     fireAndForget(load());
 }
 
@@ -181,7 +180,6 @@ QCoro::Task<void> TradingViewRatesController::updateItem(QVariantMap row)
     if (!written)
         co_return;
     Utils::showSnackBar(AppLocalizations::of().sysTvRowSaved(), SnackBarType::success);
-    written->lease->release();
     fireAndForget(load());
 }
 

@@ -142,18 +142,12 @@ QVariantMap UserPermissionsController::writeBody() const
 QCoro::Task<void> UserPermissionsController::put(QVariantMap body)
 {
     QPointer<UserPermissionsController> self(this);
-    std::optional<BusyLease> lease = takeBusy();
-    if (!lease)
+    const QString path = ApiEndpoints::userPermissions(m_userId);
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([path, body] { return ExchangeScope::system()->put(path, body); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->put(ApiEndpoints::userPermissions(m_userId), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysUsPermissionsSaved(), SnackBarType::success);
     QCoro::Task<void> reading = load();
     co_await std::move(reading);

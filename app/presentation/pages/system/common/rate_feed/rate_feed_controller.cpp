@@ -86,11 +86,9 @@ QCoro::Task<std::optional<RateFeedController::Written>> RateFeedController::post
     if (!self)
         co_return std::nullopt;
     setWorking(false);
-    // The caller's follow-up keeps the page busy: taken as the write hands it back.
-    std::optional<BusyLease> lease = answer ? takeBusy() : std::nullopt;
-    if (!lease)
+    if (!answer)
         co_return std::nullopt;
-    co_return Written{std::make_unique<BusyLease>(std::move(*lease)), repository->asMap(*answer)};
+    co_return Written{repository->asMap(*answer)};
 }
 
 QCoro::Task<void> RateFeedController::removeMapping(QString path, QVariantMap body)
@@ -126,23 +124,25 @@ QCoro::Task<std::optional<RateFeedController::Written>> RateFeedController::fetc
         co_return std::nullopt;
     QPointer<RateFeedController> self(this);
     setWorking(true);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    QCoro::Task<std::optional<QVariant>> request =
-        runWrite([repository, path] { return repository->post(path, QVariantMap()); });
+    QCoro::Task<std::optional<QVariant>> request = runWrite([this, path] { return fetchThenLoad(path); });
     const std::optional<QVariant> sent = co_await std::move(request);
     if (!self)
         co_return std::nullopt;
-    // The reload that follows keeps the page busy.
-    std::optional<BusyLease> lease = sent ? takeBusy() : std::nullopt;
-    if (!lease) {
-        setWorking(false);
+    setWorking(false);
+    if (!sent)
         co_return std::nullopt;
-    }
-    const QVariantMap answer = repository->asMap(*sent);
+    co_return Written{ExchangeScope::system()->asMap(*sent)};
+}
+
+QCoro::Task<ApiResult<QVariant>> RateFeedController::fetchThenLoad(QString path)
+{
+    QPointer<RateFeedController> self(this);
+    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(path, QVariantMap());
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (!self || result.isFailure())
+        co_return result;
+    // The list is read again before the write path lets the next press through.
     QCoro::Task<void> loading = load();
     co_await std::move(loading);
-    if (!self)
-        co_return std::nullopt;
-    setWorking(false);
-    co_return Written{std::make_unique<BusyLease>(std::move(*lease)), answer};
+    co_return result;
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "core/async/busy_lease.h"
 #include "core/async/latest_answer.h"
 #include "presentation/pages/system/common/system_feature_controller.h"
 
 #include <QList>
 #include <QVariantMap>
 
-#include <memory>
 #include <optional>
 
 class ServerListModel;
@@ -54,14 +52,12 @@ protected:
     // the controller went meanwhile or a later load started.
     QCoro::Task<bool> loadCurrencies(LatestAnswer::Ticket ticket);
 
-    // What a write leaves its caller: the busy flag, still held, and the
-    // server's answer as a record.
+    // What a write leaves its caller: the server's answer as a record.
     struct Written
     {
-        std::unique_ptr<BusyLease> lease;
         QVariantMap answer;
     };
-    // One write of a mapping: the busy lease, working while the post runs, a
+    // One write of a mapping on the write path, working while the post runs, a
     // failure shown. None when busy, failed or the controller went meanwhile.
     QCoro::Task<std::optional<Written>> postMapping(QString path, QVariantMap body);
     // The page's gate for "delete", the user's confirmation, then the post;
@@ -73,6 +69,9 @@ protected:
     QCoro::Task<std::optional<Written>> fetchNow(QString path);
 
 private:
+    // The feed fetched, then on success the list read again: one write.
+    QCoro::Task<ApiResult<QVariant>> fetchThenLoad(QString path);
+
     const QString m_resource;
     QList<QVariantMap> m_rows;
     QList<QVariantMap> m_currencies;
