@@ -1,6 +1,7 @@
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "keyboard_driver.h"
 #include "kovra_app_controller.h"
+#include "l10n/app_localizations.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -122,8 +123,26 @@ private slots:
         if (value.isValid()) {
             QCOMPARE(*read, value.toDouble());
             QCOMPARE(typedNumberValue(typed).toDouble(), value.toDouble());
-            QCOMPARE(remReadDouble(typed), value.toDouble());
         }
+        // The voucher forms' reader: blank is 0, anything else as above, and a
+        // refusal the caller can tell from 0.
+        const QVariant voucherRead = remReadNumber(typed);
+        const std::optional<double> voucherDouble = remReadDouble(typed);
+        if (typed.isEmpty()) {
+            QCOMPARE(voucherRead, QVariant(qlonglong(0)));
+            QCOMPARE(voucherDouble, std::optional<double>(0.0));
+        } else {
+            QCOMPARE(voucherRead.isValid(), value.isValid());
+            QCOMPARE(voucherDouble.has_value(), value.isValid());
+            if (value.isValid()) {
+                QCOMPARE(voucherRead.toDouble(), value.toDouble());
+                QCOMPARE(*voucherDouble, value.toDouble());
+            }
+        }
+        const std::optional<QString> refusal = unreadableNumberRefusal(QStringLiteral("Amount"), typed);
+        QCOMPARE(refusal.has_value(), !typed.isEmpty() && !value.isValid());
+        if (refusal)
+            QCOMPARE(*refusal, AppLocalizations::of().numberUnreadable(QStringLiteral("Amount")));
         // The amount box lets a readable text stand and never takes a refused
         // one as finished input.
         AmountValidator validator(nullptr, true);
