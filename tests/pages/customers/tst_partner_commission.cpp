@@ -273,31 +273,36 @@ void TstPartnerCommission::typedAmountReadsInEveryLanguage_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown"); // in the language's digits and marks
     QTest::addColumn<QVariant>("sent"); // invalid: refused, nothing sent
     QTest::addColumn<QString>("refusal");
     const QString unreadable = AppLocalizations::of().numberUnreadable(AppLocalizations::of().homeAmount());
     const QString required = QStringLiteral("Amount and currency are required");
-    QTest::newRow("grouped, English") << "en_US" << "1,250.5" << QVariant(1250.5) << QString();
-    QTest::newRow("Persian digits and marks") << "fa_IR" << "۱٬۲۵۰٫۵" << QVariant(1250.5) << QString();
-    QTest::newRow("Arabic-Indic digits") << "ar_EG" << "١٢٥٠٫٥" << QVariant(1250.5) << QString();
-    QTest::newRow("grouped, Turkish") << "tr_TR" << "1.250,5" << QVariant(1250.5) << QString();
-    QTest::newRow("decimal comma, Turkish") << "tr_TR" << "1,5" << QVariant(1.5) << QString();
+    QTest::newRow("grouped, English") << "en_US" << "1,250.5" << "1,250.5" << QVariant(1250.5) << QString();
+    QTest::newRow("Persian keys, English") << "en_US" << "۱۲۵۰٫۵" << "1250.5" << QVariant(1250.5) << QString();
+    QTest::newRow("Persian digits and marks") << "fa_IR" << "۱٬۲۵۰٫۵" << "۱٬۲۵۰٫۵" << QVariant(1250.5) << QString();
+    QTest::newRow("Latin keys, Persian") << "fa_IR" << "1250.5" << "۱۲۵۰٫۵" << QVariant(1250.5) << QString();
+    QTest::newRow("Arabic-Indic digits") << "ar" << "١٢٥٠٫٥" << "١٢٥٠٫٥" << QVariant(1250.5) << QString();
+    QTest::newRow("grouped, Turkish") << "tr_TR" << "1.250,5" << "1.250,5" << QVariant(1250.5) << QString();
+    QTest::newRow("decimal comma, Turkish") << "tr_TR" << "1,5" << "1,5" << QVariant(1.5) << QString();
     // The box lets "1,5" stand while typing; it never reads as 15 or 1.
-    QTest::newRow("decimal comma, English") << "en_US" << "1,5" << QVariant() << unreadable;
-    QTest::newRow("decimal comma, Persian") << "fa_IR" << "۱,۵" << QVariant() << unreadable;
+    QTest::newRow("decimal comma, English") << "en_US" << "1,5" << "1,5" << QVariant() << unreadable;
+    QTest::newRow("decimal comma, Persian") << "fa_IR" << "۱,۵" << "۱٬۵" << QVariant() << unreadable;
     // The box takes no letter: what stands is 12.
-    QTest::newRow("letter") << "en_US" << "12a" << QVariant(12) << QString();
-    QTest::newRow("only a point") << "en_US" << "." << QVariant() << unreadable;
-    QTest::newRow("empty") << "en_US" << "" << QVariant() << required;
-    QTest::newRow("zero") << "en_US" << "0" << QVariant() << required;
+    QTest::newRow("letter") << "en_US" << "12a" << "12" << QVariant(12) << QString();
+    QTest::newRow("only a point") << "en_US" << "." << "." << QVariant() << unreadable;
+    QTest::newRow("empty") << "en_US" << "" << "" << QVariant() << required;
+    QTest::newRow("zero") << "en_US" << "0" << "0" << QVariant() << required;
 }
 
-// Typed key by key in each language: the line keeps the typed amount and the
-// save sends it; a text that does not read is refused with the field's message.
+// Typed key by key in each language: the box shows the language's digits, the
+// line keeps the typed amount and the save sends it; a text that does not read
+// is refused with the field's message.
 void TstPartnerCommission::typedAmountReadsInEveryLanguage()
 {
     QFETCH(QString, locale);
     QFETCH(QString, keys);
+    QFETCH(QString, shown);
     QFETCH(QVariant, sent);
     QFETCH(QString, refusal);
     QLocale::setDefault(QLocale(locale));
@@ -308,12 +313,13 @@ void TstPartnerCommission::typedAmountReadsInEveryLanguage()
     QVERIFY(page);
     CommissionLineForm *form = page->lineForm();
     keyboard_test::typeKeys(form->amountField()->lineEdit(), keys);
+    QCOMPARE(form->amountField()->lineEdit()->text(), shown);
     QTest::mouseClick(form->addButton(), Qt::LeftButton);
     if (!sent.isValid()) {
         QTRY_VERIFY2(snacks().contains(refusal), qPrintable(snacks().join('|')));
         QVERIFY(page->controller()->payments().isEmpty());
         // The typed text stays to be mended.
-        QVERIFY(!page->controller()->amountField()->text().isEmpty() || keys.isEmpty());
+        QCOMPARE(form->amountField()->lineEdit()->text(), shown);
         pressSave(page);
         QTRY_VERIFY(snacks().contains(AppLocalizations::of().pcMinOneLine()));
         QVERIFY(h.app->requestBarrier());
