@@ -14,12 +14,8 @@ QString formatNumber(const QVariant &value, int decimals)
     if (systemIsNumber(value)) {
         number = value.toDouble();
     } else if (value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        QString text = value.toString();
-        text.remove(QLatin1Char(','));
-        number = text.trimmed().toDouble(&ok);
-        if (!ok)
-            number = 0;
+        const QVariant read = systemNum(value);
+        number = read.isValid() ? read.toDouble() : 0;
     } else {
         return {};
     }

@@ -1,9 +1,11 @@
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "keyboard_driver.h"
 #include "kovra_app_controller.h"
+#include "l10n/app_localizations.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/typed_number.h"
 
 #include <QLineEdit>
@@ -122,8 +124,26 @@ private slots:
         if (value.isValid()) {
             QCOMPARE(*read, value.toDouble());
             QCOMPARE(typedNumberValue(typed).toDouble(), value.toDouble());
-            QCOMPARE(remReadDouble(typed), value.toDouble());
         }
+        // The voucher forms' reader: blank is 0, anything else as above, and a
+        // refusal the caller can tell from 0.
+        const QVariant voucherRead = remReadNumber(typed);
+        const std::optional<double> voucherDouble = remReadDouble(typed);
+        if (typed.isEmpty()) {
+            QCOMPARE(voucherRead, QVariant(qlonglong(0)));
+            QCOMPARE(voucherDouble, std::optional<double>(0.0));
+        } else {
+            QCOMPARE(voucherRead.isValid(), value.isValid());
+            QCOMPARE(voucherDouble.has_value(), value.isValid());
+            if (value.isValid()) {
+                QCOMPARE(voucherRead.toDouble(), value.toDouble());
+                QCOMPARE(*voucherDouble, value.toDouble());
+            }
+        }
+        const std::optional<QString> refusal = unreadableNumberRefusal(QStringLiteral("Amount"), typed);
+        QCOMPARE(refusal.has_value(), !typed.isEmpty() && !value.isValid());
+        if (refusal)
+            QCOMPARE(*refusal, AppLocalizations::of().numberUnreadable(QStringLiteral("Amount")));
         // The amount box lets a readable text stand and never takes a refused
         // one as finished input.
         AmountValidator validator(nullptr, true);
@@ -163,18 +183,69 @@ private slots:
         QCOMPARE(int(validator.validate(typed, pos)), state);
     }
 
-    // Typed on a Persian keyboard, the amount field keeps what was typed and
-    // reads as the same number as Latin digits.
-    void amountFieldTakesPersianKeys()
+    // An amount box shows the language's digits and marks, whichever keyboard
+    // typed them, and hands its controller Latin digits that the reader reads
+    // as the same number.
+    void amountFieldShowsTheLanguagesDigits_data()
     {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QVariant>("value"); // invalid: unreadable
+        QTest::newRow("Persian keys, English") << "en_US" << "۱۲۳۴٫۵" << "1234.5" << "1234.5" << QVariant(1234.5);
+        QTest::newRow("Latin keys, Persian") << "fa_IR" << "1,250.5" << "۱٬۲۵۰٫۵" << "1,250.5" << QVariant(1250.5);
+        QTest::newRow("Persian keys, Persian") << "fa_IR" << "۱٬۲۵۰٫۵" << "۱٬۲۵۰٫۵" << "1,250.5" << QVariant(1250.5);
+        QTest::newRow("mixed keys, Persian") << "fa_IR" << "1۲5٫0" << "۱۲۵٫۰" << "125.0" << QVariant(125.0);
+        QTest::newRow("Arabic-Indic keys, Arabic") << "ar" << "١٢٥٠٫٥" << "١٢٥٠٫٥" << "1250.5" << QVariant(1250.5);
+        QTest::newRow("Latin keys, Arabic") << "ar" << "1250.5" << "١٢٥٠٫٥" << "1250.5" << QVariant(1250.5);
+        QTest::newRow("Turkish marks") << "tr_TR" << "1.250,5" << "1.250,5" << "1.250,5" << QVariant(1250.5);
+        QTest::newRow("Persian keys, Turkish") << "tr_TR" << "۱٬۲۵۰٫۵" << "1٬250.5" << "1٬250.5" << QVariant(1250.5);
+        QTest::newRow("letter refused, Persian") << "fa_IR" << "1x2" << "۱۲" << "12" << QVariant(12);
+        QTest::newRow("half a group, Persian") << "fa_IR" << "1,5" << "۱٬۵" << "1,5" << QVariant();
+    }
+
+    void amountFieldShowsTheLanguagesDigits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, held);
+        QFETCH(QVariant, value);
+        QLocale::setDefault(QLocale(locale));
         TextController text;
         DebtorsNumberField field(QStringLiteral("Amount"), &text, {});
-        keyboard_test::typeKeys(field.lineEdit(), QStringLiteral("۱۲۳۴٫۵"));
-        QCOMPARE(text.text(), QStringLiteral("۱۲۳۴٫۵"));
-        QCOMPARE(readTypedNumber(text.text()), std::optional<double>(1234.5));
-        text.clear();
-        keyboard_test::typeKeys(field.lineEdit(), QStringLiteral("1x2"));
-        QCOMPARE(text.text(), QStringLiteral("12"));
+        field.show();
+        field.lineEdit()->setFocus();
+        keyboard_test::typeKeys(field.lineEdit(), keys);
+        QCOMPARE(field.lineEdit()->text(), shown);
+        QCOMPARE(text.text(), held);
+        // Typing went on at the end each time.
+        QCOMPARE(field.lineEdit()->cursorPosition(), int(shown.size()));
+        QCOMPARE(readTypedNumber(held).has_value(), value.isValid());
+        QCOMPARE(readTypedNumber(shown).has_value(), value.isValid());
+        if (value.isValid()) {
+            QCOMPARE(*readTypedNumber(held), value.toDouble());
+            QCOMPARE(*readTypedNumber(shown), value.toDouble());
+        }
+    }
+
+    // A figure the controller writes (from a record) shows in the language's
+    // digits; a disabled amount reads grouped as before.
+    void amountFieldShowsTheControllersFigure()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
+        TextController text;
+        DebtorsNumberField field(QStringLiteral("Amount"), &text, {});
+        text.setText(QStringLiteral("1250.5"));
+        QCOMPARE(field.lineEdit()->text(), QStringLiteral("۱۲۵۰٫۵"));
+        // Typing on after it keeps the controller in Latin digits.
+        field.lineEdit()->setFocus();
+        field.lineEdit()->end(false);
+        keyboard_test::typeKeys(field.lineEdit(), QStringLiteral("۲"));
+        QCOMPARE(text.text(), QStringLiteral("1250.52"));
+        field.lineEdit()->setEnabled(false);
+        QCOMPARE(field.lineEdit()->text(), amountTextOfTyped(QStringLiteral("1250.52")));
     }
 };
 

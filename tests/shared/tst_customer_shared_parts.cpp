@@ -84,7 +84,8 @@ private slots:
 
     void railSendsTheNetBalance_data();
     void railSendsTheNetBalance();
-    void railRefusesEqualSides();
+    void railRefusesWithoutANet_data();
+    void railRefusesWithoutANet();
     void railRowWithoutIdSelectsButIsNotDeleted();
     void railDeletesTheChosenRowAfterAsking();
     void railShowsDashForNoBalances_data();
@@ -210,15 +211,30 @@ void TstCustomerSharedParts::railSendsTheNetBalance()
     QCOMPARE(rail->controller()->debtorAmount()->text(), QStringLiteral("0"));
 }
 
-void TstCustomerSharedParts::railRefusesEqualSides()
+void TstCustomerSharedParts::railRefusesWithoutANet_data()
 {
+    const AppLocalizations &loc = AppLocalizations::of();
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("equal sides") << "4" << "4" << QStringLiteral("Enter a debit or credit amount");
+    // Never read as 0: the other side alone would go as the whole balance.
+    QTest::newRow("unreadable debit") << "1,5" << "3" << loc.numberUnreadable(loc.dcDebitBalance());
+    QTest::newRow("unreadable credit") << "5" << "1,5" << loc.numberUnreadable(loc.dcCreditBalance());
+}
+
+void TstCustomerSharedParts::railRefusesWithoutANet()
+{
+    QFETCH(QString, debit);
+    QFETCH(QString, credit);
+    QFETCH(QString, message);
     CustomerOpeningBalanceRail *rail = newRail(57, true);
     QTRY_COMPARE(rail->controller()->currencies().size(), 2);
     QVERIFY(sheet_test::choose(rail->currencySelect(), QStringLiteral("USD")));
-    enterAmount(rail->debitField(), rail->controller()->debtorAmount(), QStringLiteral("4"));
-    enterAmount(rail->creditField(), rail->controller()->creditorAmount(), QStringLiteral("4"));
+    enterAmount(rail->debitField(), rail->controller()->debtorAmount(), debit);
+    enterAmount(rail->creditField(), rail->controller()->creditorAmount(), credit);
     QTest::mouseClick(rail->addButton()->button(), Qt::LeftButton);
-    QTRY_VERIFY(snacks().contains(QStringLiteral("Enter a debit or credit amount")));
+    QTRY_VERIFY2(snacks().contains(message), qPrintable(snacks().join('|')));
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("POST", kBalances), 0);
 }

@@ -1,8 +1,10 @@
 #include "core/calendar/calendar_prefs.h"
+#include "l10n/app_localizations.h"
 #include "presentation/shared/remittances/remittance_line_form.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <QDate>
+#include <QHash>
 #include <QTest>
 
 using Tab = RemittSettleTab;
@@ -173,6 +175,44 @@ private slots:
         // The typed values stay for the user to complete.
         QCOMPARE(form.amount->text(), typed);
         QCOMPARE(form.payee->text(), QStringLiteral(" Ali "));
+    }
+
+    // A number typed on the tab that does not read is named, so the line is
+    // refused rather than added with 0; the other tabs' fields are not asked.
+    void unreadableNumberOfTheTab_data()
+    {
+        const AppLocalizations &t = AppLocalizations::of();
+        QTest::addColumn<bool>("payMode");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("field"); // amount, expense, branch, cheque
+        QTest::addColumn<QString>("refusal"); // empty: none
+        QTest::newRow("amount, cash") << false << int(Tab::cash) << "amount" << t.numberUnreadable(t.homeAmount());
+        QTest::newRow("expense, paying bank") << true << int(Tab::bank) << "expense" << t.numberUnreadable(t.bkExpense());
+        QTest::newRow("branch, receiving bank") << false << int(Tab::bank) << "branch"
+                                                << t.numberUnreadable(t.remBankBranchCode());
+        QTest::newRow("cheque number, paying") << true << int(Tab::cheque) << "cheque" << t.numberUnreadable(t.remChequeNo());
+        QTest::newRow("fee, pay transfer") << true << int(Tab::payTransfer) << "expense"
+                                           << t.numberUnreadable(t.remCommission());
+        QTest::newRow("expense not on the cash tab") << false << int(Tab::cash) << "expense" << QString();
+        QTest::newRow("branch is text on a received cheque") << false << int(Tab::cheque) << "branch" << QString();
+    }
+
+    void unreadableNumberOfTheTab()
+    {
+        QFETCH(bool, payMode);
+        QFETCH(int, tab);
+        QFETCH(QString, field);
+        QFETCH(QString, refusal);
+        RemittLineForm form(payMode);
+        fillEverything(form);
+        QCOMPARE(form.unreadableNumber(Tab(tab)), std::nullopt);
+        const QHash<QString, TextController *> fields{{QStringLiteral("amount"), form.amount},
+                                                     {QStringLiteral("expense"), form.expense},
+                                                     {QStringLiteral("branch"), form.bankBranchCode},
+                                                     {QStringLiteral("cheque"), form.chequeNumber}};
+        fields.value(field)->setText(QStringLiteral("1,5"));
+        const std::optional<QString> refused = form.unreadableNumber(Tab(tab));
+        QCOMPARE(refused.value_or(QString()), refusal);
     }
 
     void paymentRequestNeedsOnlyAmountAndCurrency()

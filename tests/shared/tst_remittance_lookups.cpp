@@ -181,7 +181,8 @@ void TstRemittanceLookups::typedNumbers_data()
     QTest::newRow("grouped") << QStringLiteral(" 1,234 ") << QVariant(qlonglong(1234));
     QTest::newRow("decimal") << QStringLiteral("12.5") << QVariant(12.5);
     QTest::newRow("empty") << QString() << QVariant(qlonglong(0));
-    QTest::newRow("letters") << QStringLiteral("abc") << QVariant(qlonglong(0));
+    QTest::newRow("blank") << QStringLiteral("  ") << QVariant(qlonglong(0));
+    QTest::newRow("letters refused") << QStringLiteral("abc") << QVariant();
 }
 
 void TstRemittanceLookups::typedNumbers()

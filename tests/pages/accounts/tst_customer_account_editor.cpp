@@ -315,10 +315,14 @@ void TstCustomerAccountEditor::amountLimitReadsAsTyped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("keyed"); // typed on the keyboard, else pasted past the validator
     QTest::addColumn<QJsonValue>("sent"); // undefined: refused, nothing sent
-    QTest::newRow("grouped") << QStringLiteral("5,000") << true << QJsonValue(5000);
-    QTest::newRow("Persian digits") << QStringLiteral("۵٬۰۰۰٫۵") << true << QJsonValue(5000.5);
-    QTest::newRow("letters") << QStringLiteral("abc") << false << QJsonValue(QJsonValue::Undefined);
-    QTest::newRow("half a group") << QStringLiteral("5,00") << true << QJsonValue(QJsonValue::Undefined);
+    QTest::addColumn<QString>("held"); // the field hands on Latin digits
+    QTest::newRow("grouped") << QStringLiteral("5,000") << true << QJsonValue(5000) << QStringLiteral("5,000");
+    QTest::newRow("Persian digits") << QStringLiteral("۵٬۰۰۰٫۵") << true << QJsonValue(5000.5)
+                                    << QStringLiteral("5,000.5");
+    QTest::newRow("letters") << QStringLiteral("abc") << false << QJsonValue(QJsonValue::Undefined)
+                             << QStringLiteral("abc");
+    QTest::newRow("half a group") << QStringLiteral("5,00") << true << QJsonValue(QJsonValue::Undefined)
+                                  << QStringLiteral("5,00");
 }
 
 void TstCustomerAccountEditor::amountLimitReadsAsTyped()
@@ -326,6 +330,7 @@ void TstCustomerAccountEditor::amountLimitReadsAsTyped()
     QFETCH(QString, typed);
     QFETCH(bool, keyed);
     QFETCH(QJsonValue, sent);
+    QFETCH(QString, held);
     m_app->server.setRoute("POST", editorApi(QStringLiteral("/customers")),
                            FakeReply::json(QJsonObject{{"id", 9}, {"aid", 88}, {"fullname", "Sara"}}));
     CustomerEditorPage *page = open(AccountsRoutes::createCustomer);
@@ -336,7 +341,7 @@ void TstCustomerAccountEditor::amountLimitReadsAsTyped()
         keyboard_test::typeKeys(page->payLimitField()->lineEdit(), typed);
     else
         page->controller()->text(CustomerEditorController::payLimit)->setText(typed);
-    QCOMPARE(page->controller()->text(CustomerEditorController::payLimit)->text(), typed);
+    QCOMPARE(page->controller()->text(CustomerEditorController::payLimit)->text(), held);
     page->controller()->text(CustomerEditorController::fullname)->setText(QStringLiteral("Sara"));
     pressSave(page);
     if (sent.isUndefined()) {

@@ -14,6 +14,7 @@
 #include "bank_form_fixture.h"
 
 #include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
 
 using namespace bank_test;
 
@@ -165,10 +166,12 @@ void TstBankDeposit::createBody_data()
     QTest::addColumn<QString>("branch");
     QTest::addColumn<QJsonValue>("creditAid");
     QTest::addColumn<int>("isKnow");
-    QTest::addColumn<QJsonValue>("bankBranch");
+    QTest::addColumn<QJsonValue>("bankBranch"); // undefined: refused, nothing sent
     QTest::newRow("known") << QString() << "12" << QJsonValue(1001) << 1 << QJsonValue(12);
     QTest::newRow("unknown without credit") << "Unknown deposit" << "12" << QJsonValue() << 0 << QJsonValue(12);
-    QTest::newRow("branch not a number") << "Card deposit" << "12a" << QJsonValue(1001) << 4 << QJsonValue(0);
+    // Never sent as 0.
+    QTest::newRow("branch not a number") << "Card deposit" << "12a" << QJsonValue(1001) << 4
+                                         << QJsonValue(QJsonValue::Undefined);
 }
 
 void TstBankDeposit::createBody()
@@ -190,6 +193,13 @@ void TstBankDeposit::createBody()
     QTest::keyClicks(m_page->amountField()->lineEdit(), QStringLiteral("1,250.5"));
     m_controller->remarkController()->setText(QStringLiteral(" note "));
     pressSave(m_page);
+    if (bankBranch.isUndefined()) {
+        const AppLocalizations &loc = AppLocalizations::of();
+        QTRY_COMPARE(m_page->errorLabel()->text(), loc.numberUnreadable(loc.remBankBranchCode()));
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(m_app->server.count("POST", api(kCollection)), 0);
+        return;
+    }
     QTRY_COMPARE(m_app->server.count("POST", api(kCollection)), 1);
     QJsonObject expected = jsonOf(R"({"period":1,"brid":3,"account":31,"bankAid":31,"cry":3,
         "bankVoucher":"TX-1","bankBranchName":"","amount":1250.5,"expense":0,"revenue":0,

@@ -435,24 +435,28 @@ void TstCashVoucher::createBodies()
 void TstCashVoucher::amountOfAnyDigitsSendsTheSameBody_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("Latin") << QStringLiteral("1234.5");
-    QTest::newRow("Latin grouped") << QStringLiteral("1,234.5");
-    QTest::newRow("Persian") << QStringLiteral("۱۲۳۴٫۵");
-    QTest::newRow("Persian grouped") << QStringLiteral("۱٬۲۳۴٫۵");
-    QTest::newRow("Arabic-Indic") << QStringLiteral("١٢٣٤٫٥");
+    QTest::addColumn<QString>("plain"); // what the field shows and hands the controller
+    QTest::newRow("Latin") << QStringLiteral("1234.5") << QStringLiteral("1234.5");
+    QTest::newRow("Latin grouped") << QStringLiteral("1,234.5") << QStringLiteral("1,234.5");
+    QTest::newRow("Persian") << QStringLiteral("۱۲۳۴٫۵") << QStringLiteral("1234.5");
+    QTest::newRow("Persian grouped") << QStringLiteral("۱٬۲۳۴٫۵") << QStringLiteral("1,234.5");
+    QTest::newRow("Arabic-Indic") << QStringLiteral("١٢٣٤٫٥") << QStringLiteral("1234.5");
 }
 
 // Typed on a Persian or Arabic keyboard, an amount goes out as the same body.
 void TstCashVoucher::amountOfAnyDigitsSendsTheSameBody()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, plain);
     m_app->server.setRoute("POST", api(QStringLiteral("/receive-cashes")), jsonText("5"));
     QVERIFY(open(Direction::receive));
     m_controller->setAccountAid(1001);
     m_controller->setCashAid(501);
     m_controller->setDate(QStringLiteral("2024-02-29"));
     keyboard_test::typeKeys(m_page->amountField()->lineEdit(), typed);
-    QCOMPARE(m_controller->amountController()->text(), typed);
+    // An English page shows Latin digits, whichever keyboard typed them.
+    QCOMPARE(m_page->amountField()->lineEdit()->text(), plain);
+    QCOMPARE(m_controller->amountController()->text(), plain);
     keyboard_test::typeKeys(m_page->revenueField()->lineEdit(), QStringLiteral("۱۲"));
     auto *save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
     QTest::mouseClick(save->button(), Qt::LeftButton);

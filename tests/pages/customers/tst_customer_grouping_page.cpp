@@ -205,11 +205,19 @@ void TstCustomerGroupingPage::percentageReadsByTheLocale_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("sent"); // invalid: refused, nothing sent
-    QTest::newRow("decimal comma, Turkish") << QStringLiteral("tr_TR") << QStringLiteral("1,5") << QVariant(1.5);
-    QTest::newRow("decimal comma, English") << QStringLiteral("en_US") << QStringLiteral("1,5") << QVariant();
-    QTest::newRow("decimal comma, Persian") << QStringLiteral("fa_IR") << QStringLiteral("1,5") << QVariant();
-    QTest::newRow("Persian digits") << QStringLiteral("fa_IR") << QStringLiteral("۱٫۵") << QVariant(1.5);
-    QTest::newRow("negative") << QStringLiteral("en_US") << QStringLiteral("-2.5") << QVariant(-2.5);
+    QTest::addColumn<QString>("shown"); // in the language's digits and marks
+    QTest::newRow("decimal comma, Turkish") << QStringLiteral("tr_TR") << QStringLiteral("1,5") << QVariant(1.5)
+                                            << QStringLiteral("1,5");
+    QTest::newRow("decimal comma, English") << QStringLiteral("en_US") << QStringLiteral("1,5") << QVariant()
+                                            << QStringLiteral("1,5");
+    QTest::newRow("decimal comma, Persian") << QStringLiteral("fa_IR") << QStringLiteral("1,5") << QVariant()
+                                            << QStringLiteral("۱٬۵");
+    QTest::newRow("Persian digits") << QStringLiteral("fa_IR") << QStringLiteral("۱٫۵") << QVariant(1.5)
+                                    << QStringLiteral("۱٫۵");
+    QTest::newRow("Latin keys, Persian") << QStringLiteral("fa_IR") << QStringLiteral("2.5") << QVariant(2.5)
+                                         << QStringLiteral("۲٫۵");
+    QTest::newRow("negative") << QStringLiteral("en_US") << QStringLiteral("-2.5") << QVariant(-2.5)
+                              << QStringLiteral("-2.5");
 }
 
 void TstCustomerGroupingPage::percentageReadsByTheLocale()
@@ -217,6 +225,7 @@ void TstCustomerGroupingPage::percentageReadsByTheLocale()
     QFETCH(QString, locale);
     QFETCH(QString, typed);
     QFETCH(QVariant, sent);
+    QFETCH(QString, shown);
     QLocale::setDefault(QLocale(locale));
     const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); });
     CustomerGroupingPage *page = open({group(4, "Gold")}, CustomersRoutes::customerGroupingCreate);
@@ -226,7 +235,7 @@ void TstCustomerGroupingPage::percentageReadsByTheLocale()
     h.app->server.setRoute("POST", kGroups, FakeReply::json(QJsonObject{{"id", 9}}));
     QTest::keyClicks(sheet->nameField()->lineEdit(), QStringLiteral("Silver"));
     keyboard_test::typeKeys(sheet->percentageField()->lineEdit(), typed);
-    QCOMPARE(sheet->percentageField()->lineEdit()->text(), typed);
+    QCOMPARE(sheet->percentageField()->lineEdit()->text(), shown);
     QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
     const AppLocalizations &t = AppLocalizations::of();
     if (!sent.isValid()) {

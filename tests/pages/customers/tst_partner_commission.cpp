@@ -4,6 +4,7 @@
 // without an id or whose reload fails), printing one at a time, the latest of
 // two loads and the voucher kept across a forced sign-out.
 
+#include "keyboard_driver.h"
 #include "voucher_page_harness.h"
 
 #include "domain/repository/system_repository.h"
@@ -68,6 +69,8 @@ private slots:
     void addLineStoresTheTypedAmount();
     void addLineRefusesWithoutAmountOrCurrency_data();
     void addLineRefusesWithoutAmountOrCurrency();
+    void typedAmountReadsInEveryLanguage_data();
+    void typedAmountReadsInEveryLanguage();
     void linesGoPaymentsFirst();
     void saveSendsThePeriod_data();
     void saveSendsThePeriod();
@@ -246,7 +249,6 @@ void TstPartnerCommission::addLineRefusesWithoutAmountOrCurrency_data()
     QTest::addColumn<bool>("currency");
     QTest::newRow("zero") << "0" << true;
     QTest::newRow("empty") << "" << true;
-    QTest::newRow("only a point") << "." << true;
     QTest::newRow("no currency") << "5" << false;
 }
 
@@ -265,6 +267,71 @@ void TstPartnerCommission::addLineRefusesWithoutAmountOrCurrency()
     QVERIFY(c->payments().isEmpty());
     QCOMPARE(page->lineForm()->amountField()->lineEdit()->text(), amount);
     QCOMPARE(page->lineForm()->remarkField()->lineEdit()->text(), QStringLiteral("kept"));
+}
+
+void TstPartnerCommission::typedAmountReadsInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown"); // in the language's digits and marks
+    QTest::addColumn<QVariant>("sent"); // invalid: refused, nothing sent
+    QTest::addColumn<QString>("refusal");
+    const QString unreadable = AppLocalizations::of().numberUnreadable(AppLocalizations::of().homeAmount());
+    const QString required = QStringLiteral("Amount and currency are required");
+    QTest::newRow("grouped, English") << "en_US" << "1,250.5" << "1,250.5" << QVariant(1250.5) << QString();
+    QTest::newRow("Persian keys, English") << "en_US" << "۱۲۵۰٫۵" << "1250.5" << QVariant(1250.5) << QString();
+    QTest::newRow("Persian digits and marks") << "fa_IR" << "۱٬۲۵۰٫۵" << "۱٬۲۵۰٫۵" << QVariant(1250.5) << QString();
+    QTest::newRow("Latin keys, Persian") << "fa_IR" << "1250.5" << "۱۲۵۰٫۵" << QVariant(1250.5) << QString();
+    QTest::newRow("Arabic-Indic digits") << "ar" << "١٢٥٠٫٥" << "١٢٥٠٫٥" << QVariant(1250.5) << QString();
+    QTest::newRow("grouped, Turkish") << "tr_TR" << "1.250,5" << "1.250,5" << QVariant(1250.5) << QString();
+    QTest::newRow("decimal comma, Turkish") << "tr_TR" << "1,5" << "1,5" << QVariant(1.5) << QString();
+    // The box lets "1,5" stand while typing; it never reads as 15 or 1.
+    QTest::newRow("decimal comma, English") << "en_US" << "1,5" << "1,5" << QVariant() << unreadable;
+    QTest::newRow("decimal comma, Persian") << "fa_IR" << "۱,۵" << "۱٬۵" << QVariant() << unreadable;
+    // The box takes no letter: what stands is 12.
+    QTest::newRow("letter") << "en_US" << "12a" << "12" << QVariant(12) << QString();
+    QTest::newRow("only a point") << "en_US" << "." << "." << QVariant() << unreadable;
+    QTest::newRow("empty") << "en_US" << "" << "" << QVariant() << required;
+    QTest::newRow("zero") << "en_US" << "0" << "0" << QVariant() << required;
+}
+
+// Typed key by key in each language: the box shows the language's digits, the
+// line keeps the typed amount and the save sends it; a text that does not read
+// is refused with the field's message.
+void TstPartnerCommission::typedAmountReadsInEveryLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QVariant, sent);
+    QFETCH(QString, refusal);
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); });
+    FakeServer &server = h.app->server;
+    server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"id", 31}}));
+    PartnerCommissionPage *page = open({{"prefill", QVariantMap{{"aid", 44}}}});
+    QVERIFY(page);
+    CommissionLineForm *form = page->lineForm();
+    keyboard_test::typeKeys(form->amountField()->lineEdit(), keys);
+    QCOMPARE(form->amountField()->lineEdit()->text(), shown);
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+    if (!sent.isValid()) {
+        QTRY_VERIFY2(snacks().contains(refusal), qPrintable(snacks().join('|')));
+        QVERIFY(page->controller()->payments().isEmpty());
+        // The typed text stays to be mended.
+        QCOMPARE(form->amountField()->lineEdit()->text(), shown);
+        pressSave(page);
+        QTRY_VERIFY(snacks().contains(AppLocalizations::of().pcMinOneLine()));
+        QVERIFY(h.app->requestBarrier());
+        QCOMPARE(server.count("POST", kCollection), 0);
+        return;
+    }
+    QTRY_COMPARE(page->controller()->payments().size(), 1);
+    pressSave(page);
+    QTRY_COMPARE(server.count("POST", kCollection), 1);
+    const QJsonArray lines = server.requests("POST", kCollection).last().json().toObject().value("lines").toArray();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.at(0).toObject().value("amount"), QJsonValue(sent.toDouble()));
 }
 
 void TstPartnerCommission::linesGoPaymentsFirst()

@@ -23,6 +23,7 @@
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
+#include "keyboard_driver.h"
 #include "trade_page_harness.h"
 
 #include <QGraphicsOpacityEffect>
@@ -76,6 +77,8 @@ private slots:
 
     void loadingUntilBothListsArrive();
     void makeSaveEditPrintDeleteAndLoad();
+    void typedFiguresAreReadOrRefused_data();
+    void typedFiguresAreReadOrRefused();
     void loadedVoucherIsInertUntilEdit();
     void lockedVoucherOffersNoEditNorDelete();
     void intermediarySwitchDropsTwoSettlements();
@@ -193,6 +196,64 @@ void TstDoubleBuySellFormPage::makeSaveEditPrintDeleteAndLoad()
     QTRY_COMPARE(c->id(), std::optional<qint64>(57));
     QCOMPARE(body->amountField()->lineEdit()->text(), QStringLiteral("1,000"));
     QVERIFY(!body->formBlocks()->isEnabled());
+}
+
+void TstDoubleBuySellFormPage::typedFiguresAreReadOrRefused_data()
+{
+    QTest::addColumn<QString>("field"); // amount, saleFee, receiverRate
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QVariant>("sent"); // invalid: refused, nothing sent
+    QTest::newRow("Persian amount") << "amount" << "۱٬۰۰۰" << QVariant(1000);
+    QTest::newRow("Arabic-Indic fee") << "saleFee" << "١٢٫٥" << QVariant(12.5);
+    QTest::newRow("unreadable amount") << "amount" << "1,5" << QVariant();
+    QTest::newRow("unreadable fee") << "saleFee" << "1,5" << QVariant();
+    QTest::newRow("unreadable receiver rate") << "receiverRate" << "3,1" << QVariant();
+}
+
+// Each figure is typed key by key: a readable one goes as its number, an
+// unreadable one stops the save with its own field's message.
+void TstDoubleBuySellFormPage::typedFiguresAreReadOrRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QVariant, sent);
+    FakeServer &s = h.app->server;
+    s.setRoute("POST", api("/sale-buy-duals"), FakeReply::json(QJsonObject{{"id", 57}}));
+    DoubleBuySellFormPage *page = open();
+    QVERIFY(page);
+    DoubleBuySellFormBody *body = page->body();
+    DoubleBuySellFormController *c = page->controller();
+    QVERIFY(TradePageHarness::choose(body->saleLeg().account, QStringLiteral("Karim")));
+    QVERIFY(TradePageHarness::choose(body->buyLeg().account, QStringLiteral("Lale")));
+    QTRY_COMPARE(c->buyAccount(), std::optional<qint64>(32));
+    TradePageHarness::type(body->amountField(), QStringLiteral("1000"));
+    TradePageHarness::type(body->saleLeg().rate, QStringLiteral("3.2"));
+    TradePageHarness::type(body->buyLeg().rate, QStringLiteral("3.1"));
+    CommissionReceiver *first = body->receivers().first();
+    first->accordion()->setExpanded(true);
+    const QHash<QString, SystemTextField *> fields{
+        {QStringLiteral("amount"), body->amountField()},
+        {QStringLiteral("saleFee"), body->saleLeg().fee},
+        {QStringLiteral("receiverRate"), first->rateField()}};
+    SystemTextField *typedInto = fields.value(field);
+    typedInto->lineEdit()->clear();
+    typedInto->lineEdit()->setFocus();
+    keyboard_test::typeKeys(typedInto->lineEdit(), keys);
+    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    const AppLocalizations &t = AppLocalizations::of();
+    if (!sent.isValid()) {
+        const QHash<QString, QString> labels{
+            {QStringLiteral("amount"), t.homeAmount()},
+            {QStringLiteral("saleFee"), t.trDualSaleLeg() + QStringLiteral(": ") + t.trFee()},
+            {QStringLiteral("receiverRate"), t.trCommissionReceiver() + QStringLiteral(" 1: ") + t.homeRate()}};
+        QTRY_COMPARE(c->errorText(), t.numberUnreadable(labels.value(field)));
+        QVERIFY(h.app->requestBarrier());
+        QCOMPARE(s.count("POST", api("/sale-buy-duals")), 0);
+        return;
+    }
+    QTRY_COMPARE(s.count("POST", api("/sale-buy-duals")), 1);
+    const QJsonObject sale = s.requests("POST", api("/sale-buy-duals")).first().json().toObject().value("saleVoucher").toObject();
+    QCOMPARE(sale.value(field == u"amount" ? "amount" : "charge").toDouble(), sent.toDouble());
 }
 
 void TstDoubleBuySellFormPage::loadedVoucherIsInertUntilEdit()

@@ -98,7 +98,7 @@ QString CustomerOpeningBalanceRailController::rowKey(const QVariantMap &row)
     return QStringLiteral("cry:") + QString::number(systemInt(row.value(QStringLiteral("currencyId"))).value_or(0));
 }
 
-double CustomerOpeningBalanceRailController::readAmount(const QString &text)
+std::optional<double> CustomerOpeningBalanceRailController::readAmount(const QString &text)
 {
     return remReadDouble(text);
 }
@@ -135,8 +135,20 @@ QCoro::Task<void> CustomerOpeningBalanceRailController::add()
         Utils::showSnackBar(loc.requiredField(), SnackBarType::error);
         co_return;
     }
+    // Unreadable text is refused, never read as 0: the other side alone
+    // would be saved as the whole balance.
+    const std::optional<double> debit = readAmount(m_debtorAmount->text());
+    if (!debit) {
+        Utils::showSnackBar(loc.numberUnreadable(loc.dcDebitBalance()), SnackBarType::error);
+        co_return;
+    }
+    const std::optional<double> credit = readAmount(m_creditorAmount->text());
+    if (!credit) {
+        Utils::showSnackBar(loc.numberUnreadable(loc.dcCreditBalance()), SnackBarType::error);
+        co_return;
+    }
     // Debit minus credit: what the account owes the firm.
-    const double net = readAmount(m_debtorAmount->text()) - readAmount(m_creditorAmount->text());
+    const double net = *debit - *credit;
     if (net == 0) {
         Utils::showSnackBar(loc.sysBrObZeroAmount(), SnackBarType::error);
         co_return;

@@ -46,7 +46,7 @@ public:
     // "id:<id>" for a row with an id, else "cry:<currency>".
     static QString rowKey(const QVariantMap &row);
     // A typed amount with its group separators removed; 0 when unreadable.
-    static double readAmount(const QString &text);
+    static std::optional<double> readAmount(const QString &text);
     // The row's currency label (its id when unknown), and its amount with its side.
     QString rowTitle(const QVariantMap &row) const;
     QString rowAmount(const QVariantMap &row) const;

@@ -1,9 +1,8 @@
 #include "presentation/shared/money/money_text.h"
 
+#include "l10n/app_localizations.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/typed_number.h"
-
-#include <QtNumeric>
 
 #include <algorithm>
 
@@ -26,18 +25,32 @@ QString dcRate(double rate)
 
 QVariant remReadNumber(const QString &text)
 {
-    const QString clean = typedNumberText(text).value_or(QString());
-    bool ok = false;
-    const qlonglong whole = clean.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double decimal = clean.toDouble(&ok);
-    if (ok && qIsFinite(decimal))
-        return decimal;
-    return qlonglong(0);
+    if (text.trimmed().isEmpty())
+        return qlonglong(0);
+    return typedNumberValue(text);
 }
 
-double remReadDouble(const QString &text)
+std::optional<double> remReadDouble(const QString &text)
 {
-    return remReadNumber(text).toDouble();
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    return readTypedNumber(text);
+}
+
+std::optional<QString> unreadableNumberRefusal(const QString &label, const QString &typed)
+{
+    if (!typed.trimmed().isEmpty() && !readTypedNumber(typed))
+        return AppLocalizations::of().numberUnreadable(label);
+    return std::nullopt;
+}
+
+std::optional<QString> unreadableNumberRefusal(const QList<TypedNumberField> &fields)
+{
+    for (const TypedNumberField &field : fields) {
+        if (!field.text)
+            continue;
+        if (std::optional<QString> refusal = unreadableNumberRefusal(field.label, field.text->text()))
+            return refusal;
+    }
+    return std::nullopt;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "presentation/widgets/fields/text_controller.h"
+
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -22,6 +26,21 @@ QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo = std
 QString dcRate(double rate);
 
 // A typed amount (typedNumberText: any digits, separators): an integer when
-// whole, else a decimal; 0 when unreadable.
+// whole, else a decimal; 0 when blank; an invalid QVariant when unreadable,
+// which the caller refuses (numberUnreadable) rather than send.
 QVariant remReadNumber(const QString &text);
-double remReadDouble(const QString &text);
+// The same as a double: 0 when blank, none when unreadable.
+std::optional<double> remReadDouble(const QString &text);
+
+// A typed number field and the label its refusal names.
+struct TypedNumberField
+{
+    QString label;
+    QPointer<TextController> text;
+};
+
+// numberUnreadable for the first field whose text is neither blank nor a
+// number; none when every field reads. Whether a blank one is allowed is the
+// form's own check.
+std::optional<QString> unreadableNumberRefusal(const QList<TypedNumberField> &fields);
+std::optional<QString> unreadableNumberRefusal(const QString &label, const QString &typed);

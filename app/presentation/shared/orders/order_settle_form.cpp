@@ -77,7 +77,7 @@ void OrderSettleForm::applyIdentity(const QVariantMap &identity)
 
 double OrderSettleForm::rateValue() const
 {
-    return remReadNumber(m_rate->text()).toDouble();
+    return remReadDouble(m_rate->text()).value_or(0.0);
 }
 
 std::optional<qint64> OrderSettleForm::settleCry() const
@@ -93,7 +93,7 @@ double OrderSettleForm::settleTarget() const
     const double rate = rateValue();
     if (m_convert && rate > 0)
         target = m_sign == 1 ? target / rate : target * rate;
-    const double fees = remReadNumber(m_commission->text()).toDouble() + remReadNumber(m_vat->text()).toDouble();
+    const double fees = remReadDouble(m_commission->text()).value_or(0.0) + remReadDouble(m_vat->text()).value_or(0.0);
     return m_order.isPay ? target - fees : target + fees;
 }
 
@@ -153,6 +153,12 @@ QCoro::Task<bool> OrderSettleForm::submit()
     const AppLocalizations &t = AppLocalizations::of();
     if (m_detail->value.lineCount() == 0) {
         Utils::showSnackBar(t.remReceipts(), SnackBarType::error);
+        co_return false;
+    }
+    const std::optional<QString> unreadable = unreadableNumberRefusal(
+        {{t.ordSettleCommission(), m_commission}, {t.ordVat(), m_vat}, {t.ordRate(), m_rate}});
+    if (unreadable) {
+        Utils::showSnackBar(*unreadable, SnackBarType::error);
         co_return false;
     }
     auto lease = BusyLease::take(this, m_submitting, [this] { emit changed(); });

@@ -360,14 +360,7 @@ std::optional<qint64> RecordFormController::answeredId(const QVariant &answer)
 
 std::optional<QString> RecordFormController::unreadableNumber() const
 {
-    for (const NumberField &field : numberFields()) {
-        if (!field.text)
-            continue;
-        const QString typed = field.text->text();
-        if (!typed.trimmed().isEmpty() && !readTypedNumber(typed))
-            return AppLocalizations::of().numberUnreadable(field.label);
-    }
-    return std::nullopt;
+    return unreadableNumberRefusal(numberFields());
 }
 
 QCoro::Task<bool> RecordFormController::save()

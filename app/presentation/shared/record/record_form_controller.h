@@ -4,6 +4,7 @@
 #include "core/async/latest_answer.h"
 #include "core/network/api_result.h"
 #include "core/navigation/page_controller.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -174,11 +175,7 @@ protected:
     // Why the record may not be saved: none when it may.
     virtual std::optional<QString> saveRefusal() const;
     // A typed number field of the form and its label.
-    struct NumberField
-    {
-        QString label;
-        QPointer<TextController> text;
-    };
+    using NumberField = TypedNumberField;
     // The form's typed number fields: a text in one that does not read as a
     // number stops the save with that field's message, before validate (an
     // empty field is validate's business). Never read as 0 or a shorter number.

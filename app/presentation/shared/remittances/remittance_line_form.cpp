@@ -2,6 +2,8 @@
 
 #include "core/calendar/calendar_prefs.h"
 #include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
 
@@ -96,6 +98,21 @@ bool RemittLineForm::addRemittance(RemittSettlementDetail &working, const QStrin
                                    {QStringLiteral("remitDate"), remitDate},
                                    {QStringLiteral("time"), time}});
     return true;
+}
+
+std::optional<QString> RemittLineForm::unreadableNumber(RemittSettleTab tab) const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QList<TypedNumberField> fields;
+    if (tab != RemittSettleTab::remittance)
+        fields.append({t.homeAmount(), amount});
+    if (tab == RemittSettleTab::bank)
+        fields.append(payMode ? TypedNumberField{t.bkExpense(), expense} : TypedNumberField{t.remBankBranchCode(), bankBranchCode});
+    else if (tab == RemittSettleTab::cheque && payMode)
+        fields.append({t.remChequeNo(), chequeNumber});
+    else if (tab == RemittSettleTab::payTransfer)
+        fields.append({t.remCommission(), expense});
+    return unreadableNumberRefusal(fields);
 }
 
 bool RemittLineForm::addLine(RemittSettleTab tab, RemittSettlementDetail &working, const QString &time)

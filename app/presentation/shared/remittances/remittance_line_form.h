@@ -57,6 +57,8 @@ public:
     // Builds the line of tab and appends it to its list in working; false,
     // with nothing changed, when a requirement is missing. time is "HH:mm:ss".
     bool addLine(RemittSettleTab tab, RemittSettlementDetail &working, const QString &time);
+    // The refusal of a number typed on tab that does not read; none when all read.
+    std::optional<QString> unreadableNumber(RemittSettleTab tab) const;
     // After an add: every input empty, nothing chosen but the currency, dates today.
     void resetForm();
 

@@ -8,6 +8,7 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/utils.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -84,6 +85,11 @@ const RemittSettlementDetail::Lines &RemittSettlementEditor::linesOf(RemittSettl
 
 bool RemittSettlementEditor::addLine(RemittSettleTab tab)
 {
+    // Unreadable text is refused, never taken as 0.
+    if (const std::optional<QString> unreadable = form->unreadableNumber(tab)) {
+        Utils::showSnackBar(*unreadable, SnackBarType::error);
+        return false;
+    }
     if (!form->addLine(tab, working, tradeNowApiTime()))
         return false;
     emit changed();

@@ -4,11 +4,85 @@
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/text_controller.h"
 
+#include "presentation/widgets/fields/amount_validator.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+namespace {
+// The language's single-character mark, when it writes an Arabic-script one
+// ("٫", "٬"); none where it writes "." and "," (or a mark of its own).
+std::optional<QChar> arabicScriptMark(const QString &mark)
+{
+    if (mark.size() == 1 && (mark.front() == QChar(0x066B) || mark.front() == QChar(0x066C)))
+        return mark.front();
+    return std::nullopt;
+}
+
+int digitOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= 0x06F0 && u <= 0x06F9)
+        return u - 0x06F0;
+    if (u >= 0x0660 && u <= 0x0669)
+        return u - 0x0660;
+    return -1;
+}
+
+// What an amount box hands its controller: the typed text with every digit in
+// Latin, the Arabic decimal separator as "." and the Arabic thousands marks as
+// "," (unless the language writes a decimal comma, where they stay). One
+// character for one, so the reader reads both alike and a controller never
+// sees a mix of digit systems.
+QString amountPlainText(const QString &shown)
+{
+    const bool commaIsPoint = QLocale().decimalPoint() == QStringLiteral(",");
+    QString plain = shown;
+    for (QChar &c : plain) {
+        if (const int digit = digitOf(c); digit >= 0)
+            c = QChar(u'0' + digit);
+        else if (c == QChar(0x066B))
+            c = QLatin1Char('.');
+        else if (!commaIsPoint && (c == QChar(0x066C) || c == QChar(0x060C)))
+            c = QLatin1Char(',');
+    }
+    return plain;
+}
+
+// What an amount box shows for its controller's text: the digits in the
+// language's digits, "." and "," as its marks where it writes Arabic-script
+// ones. One character for one, so the cursor keeps its place.
+QString amountShownText(const QString &plain)
+{
+    const QLocale locale;
+    const QString zero = locale.zeroDigit();
+    const std::optional<QChar> point = arabicScriptMark(locale.decimalPoint());
+    const std::optional<QChar> group = arabicScriptMark(locale.groupSeparator());
+    const bool oneCharDigits = zero.size() == 1 && digitOf(zero.front()) == 0;
+    QString shown = plain;
+    for (QChar &c : shown) {
+        if (const int digit = digitOf(c); digit >= 0 && oneCharDigits)
+            c = QChar(zero.front().unicode() + digit);
+        else if (point && c == QLatin1Char('.'))
+            c = *point;
+        else if (group && c == QLatin1Char(','))
+            c = *group;
+    }
+    return shown;
+}
+
+// A line that takes an amount.
+bool isAmount(const QLineEdit *line)
+{
+    return line && qobject_cast<const AmountValidator *>(line->validator());
+}
+} // namespace
 
 SystemTextField::SystemTextField(const QString &label, TextController *controller, Options options,
                                  QWidget *parent)
@@ -86,7 +160,7 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
 
     if (m_controller) {
         connect(m_controller, &TextController::textChanged, this, [this](const QString &text) {
-            if (m_line && m_keyboard == KeyboardType::number)
+            if (m_line && (m_keyboard == KeyboardType::number || isAmount(m_line)))
                 showNumber();
             else if (m_line && m_line->text() != text)
                 m_line->setText(text);
@@ -104,15 +178,23 @@ void SystemTextField::showNumber()
         return;
     const QString plain = m_controller->text();
     // Only amounts: a voucher number stays as typed.
-    if (!m_line->property("kitAmount").toBool()) {
+    if (!isAmount(m_line) && !m_line->property("kitAmount").toBool()) {
         if (m_line->text() != plain)
             m_line->setText(plain);
         return;
     }
     const bool editable = m_line->isEnabled() && !m_line->isReadOnly();
-    const QString shown = editable ? plain : amountTextOfTyped(plain);
-    if (m_line->text() != shown)
-        m_line->setText(shown);
+    const bool grouped = !editable && m_line->property("kitAmount").toBool();
+    const QString shown = grouped ? amountTextOfTyped(plain) : amountShownText(plain);
+    if (m_line->text() == shown)
+        return;
+    // A typed key re-shown in the language's digits: one character for one,
+    // so typing goes on where it was.
+    const bool retyped = !grouped && m_line->text().size() == shown.size();
+    const int cursor = m_line->cursorPosition();
+    m_line->setText(shown);
+    if (retyped)
+        m_line->setCursorPosition(cursor);
 }
 
 bool SystemTextField::eventFilter(QObject *watched, QEvent *event)
@@ -145,8 +227,14 @@ QWidget *SystemTextField::editor() const
 
 void SystemTextField::fromEditor(const QString &text)
 {
+    // An amount's controller holds Latin digits whatever the keyboard typed.
+    const bool amount = isAmount(m_line);
+    const QString plain = amount ? amountPlainText(text) : text;
     if (m_controller)
-        m_controller->setText(text);
+        m_controller->setText(plain);
+    // Shown again even when the controller's text stayed the same.
+    if (amount)
+        showNumber();
     if (m_options.onChanged)
-        m_options.onChanged(text);
+        m_options.onChanged(plain);
 }

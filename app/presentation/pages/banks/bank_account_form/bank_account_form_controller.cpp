@@ -209,14 +209,8 @@ std::optional<QString> BankAccountFormController::validate() const
         return AppLocalizations::of().requiredField();
     // A number typed but unreadable stops the save rather than going as 0.
     const AppLocalizations &loc = AppLocalizations::of();
-    const QList<std::pair<const TextController *, QString>> numbers{
-        {m_branchCode, loc.bkBranchCode()}, {m_feeFrom, loc.bkFeeFrom()}, {m_feeTo, loc.bkFeeTo()}};
-    for (const auto &[field, label] : numbers) {
-        const QString typed = field->text().trimmed();
-        if (!typed.isEmpty() && !readTypedNumber(typed))
-            return loc.numberUnreadable(label);
-    }
-    return std::nullopt;
+    return unreadableNumberRefusal(
+        {{loc.bkBranchCode(), m_branchCode}, {loc.bkFeeFrom(), m_feeFrom}, {loc.bkFeeTo(), m_feeTo}});
 }
 
 QVariant BankAccountFormController::plainNumber(const QString &text)

@@ -107,6 +107,13 @@ void BankDepositFormController::clearOwnFields()
     }
 }
 
+QList<VoucherFormController::NumberField> BankDepositFormController::numberFields() const
+{
+    QList<NumberField> fields = BankVoucherFormController::numberFields();
+    fields.append({AppLocalizations::of().remBankBranchCode(), m_bankBranch});
+    return fields;
+}
+
 QVariantMap BankDepositFormController::ownPayload() const
 {
     QVariantMap body{

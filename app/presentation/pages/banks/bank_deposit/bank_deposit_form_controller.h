@@ -37,6 +37,7 @@ protected:
     void clearOwnFields() override;
     QVariantMap ownPayload() const override;
     std::optional<QString> validate() const override;
+    QList<NumberField> numberFields() const override;
     QCoro::Task<bool> confirmBeforeSend() override;
     QList<TextController *> ownTexts() const override;
     QVariantMap ownDraftValues() const override;

@@ -15,9 +15,11 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/utils.h"
 
 #include <QPointer>
 
@@ -354,6 +356,11 @@ QCoro::Task<void> ChecksReceivedController::runTile(QVariantMap row, Tile tile, 
         const std::optional<QString> percent = co_await DepreciationDialog::ask(context);
         if (!self || !percent)
             co_return;
+        // Unreadable text is refused, never sent as 0.
+        if (const std::optional<QString> unreadable = unreadableNumberRefusal(loc.ccPercentage(), *percent)) {
+            Utils::showSnackBar(*unreadable, SnackBarType::error);
+            co_return;
+        }
         path = receivedPath("change-status/depreciated");
         body.insert(QStringLiteral("depreciationPercent"), ccReadAmount(*percent));
         break;

@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/customers/customer_grouping/customer_grouping_controller.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/widgets/fields/amount_validator.h"
+#include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
@@ -23,12 +23,11 @@ CustomerGroupEditorSheet::CustomerGroupEditorSheet(CustomerGroupingController *c
     nameOptions.onSubmitted = [this] { m_percentage->lineEdit()->setFocus(); };
     m_name = new SystemTextField(t.cgGroupName(), controller->nameField(), nameOptions);
     m_name->setObjectName(QStringLiteral("groupName"));
-    SystemTextField::Options percentageOptions;
-    percentageOptions.keyboardType = SystemTextField::KeyboardType::number;
-    percentageOptions.textDirection = Qt::LeftToRight;
-    m_percentage = new SystemTextField(t.cgPercentage(), controller->percentageField(), percentageOptions);
+    auto *percentage = new DebtorsNumberField(t.cgPercentage(), controller->percentageField(), {});
+    // The percentage may be negative.
+    percentage->acceptLeadingMinus();
+    m_percentage = percentage;
     m_percentage->setObjectName(QStringLiteral("groupPercentage"));
-    m_percentage->lineEdit()->setValidator(new AmountValidator(m_percentage->lineEdit(), true));
     m_active = new SystemSwitchTile(t.cgActive(), controller->isActive(), [this](bool on) {
         if (m_controller)
             m_controller->setIsActive(on);

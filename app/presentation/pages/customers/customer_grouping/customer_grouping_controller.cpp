@@ -2,6 +2,7 @@
 
 #include "core/async/busy_lease.h"
 #include "core/error_hooks.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "core/network/api_result.h"
@@ -142,7 +143,7 @@ void CustomerGroupingController::prepareEdit(const QVariantMap &group)
     m_editingId = systemInt(group.value(QStringLiteral("id")));
     m_nameField->setText(systemStr(group.value(QStringLiteral("name"))));
     const double percentage = percentageOf(group);
-    m_percentageField->setText(percentage == 0 ? QString() : QString::number(percentage));
+    m_percentageField->setText(percentage == 0 ? QString() : plainNumber(percentage));
     m_isActive = activeOf(group);
     emit changed();
 }
@@ -205,7 +206,8 @@ QCoro::Task<void> CustomerGroupingController::deleteGroup(const AppLocalizations
     if (id <= 0)
         co_return;
     QPointer<CustomerGroupingController> self(this);
-    const bool confirmed = co_await CustomersScope::confirmDelete(t);
+    QCoro::Task<bool> asking = CustomersScope::confirmDelete(t);
+    const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed)
         co_return;
     const QString path = ApiEndpoints::discountById(id);

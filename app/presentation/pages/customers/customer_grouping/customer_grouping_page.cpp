@@ -6,6 +6,7 @@
 #include "presentation/pages/customers/common/customer_page_parts.h"
 #include "presentation/pages/customers/customer_grouping/customer_group_editor_sheet.h"
 #include "presentation/pages/customers/customer_grouping/customer_grouping_controller.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/kit_context.h"
@@ -121,7 +122,7 @@ RecordCard CustomerGroupingPage::cardFor(const QVariantMap &group)
                                      active ? CardTone::positive : CardTone::muted});
     const double percentage = CustomerGroupingController::percentageOf(group);
     if (percentage != 0)
-        card.lines.append(RecordCardLine{t.cgPercentage(), QString::number(percentage) + QLatin1Char('%'), true,
+        card.lines.append(RecordCardLine{t.cgPercentage(), dcRate(percentage) + QLatin1Char('%'), true,
                                          CardTone::neutral});
     // Behind its permission: hidden at level 2, inert at 1.
     const int level = PermissionGate::levelOf(CustomerGroupingController::resourceKey(), QStringLiteral("delete"));

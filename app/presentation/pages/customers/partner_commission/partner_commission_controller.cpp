@@ -213,9 +213,17 @@ void PartnerCommissionController::clearLineForm()
 
 void PartnerCommissionController::addLine()
 {
-    const double amount = readTypedNumber(m_amount->text()).value_or(0.0);
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QString typed = m_amount->text();
+    const std::optional<double> read = readTypedNumber(typed);
+    // Unreadable text is refused as such, never taken as 0 or a shorter number.
+    if (!read && !typed.trimmed().isEmpty()) {
+        Utils::showSnackBar(loc.numberUnreadable(loc.homeAmount()), SnackBarType::error);
+        return;
+    }
+    const double amount = read.value_or(0.0);
     if (!(amount > 0) || !m_lineCurrency) {
-        Utils::showSnackBar(AppLocalizations::of().pcLineRequired(), SnackBarType::error);
+        Utils::showSnackBar(loc.pcLineRequired(), SnackBarType::error);
         return;
     }
     const bool paid = m_lineType == 0;

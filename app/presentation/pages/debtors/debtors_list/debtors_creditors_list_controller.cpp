@@ -15,6 +15,7 @@
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 
 #include <QPointer>
@@ -123,8 +124,8 @@ void DebtorsCreditorsListController::onFailed()
 
 void DebtorsCreditorsListController::applyClientFilters()
 {
-    const QVariant typed = systemNum(m_minBalance->text().trimmed());
-    const double minimum = typed.isValid() ? typed.toDouble() : 0.0;
+    // Typed in any digits; until it reads there is no minimum.
+    const double minimum = readTypedNumber(m_minBalance->text()).value_or(0.0);
     const auto passes = [this, minimum](const DebtorsCurrencyBalance &balance) {
         if (m_side == 0 && balance.balanceType != QLatin1String("debtor"))
             return false;

@@ -32,12 +32,7 @@ QString orderRailSymbol(const QVariantMap &row)
 
 std::optional<double> orderNumberOf(const QVariant &value)
 {
-    if (systemIsNumber(value))
-        return value.toDouble();
-    const QString text = systemStr(value).remove(QLatin1Char(','));
-    if (text.isEmpty())
-        return std::nullopt;
-    const QVariant number = systemNum(text);
+    const QVariant number = systemNum(value);
     return number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt;
 }
 

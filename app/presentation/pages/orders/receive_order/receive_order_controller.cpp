@@ -108,6 +108,13 @@ QCoro::Task<void> ReceiveOrderController::deleteBusinessCard()
     setBusinessCard(std::nullopt);
 }
 
+QList<VoucherFormController::NumberField> ReceiveOrderController::numberFields() const
+{
+    QList<NumberField> fields = OrderFormController::numberFields();
+    fields.append({AppLocalizations::of().ordVat(), vatCtrl});
+    return fields;
+}
+
 QVariantMap ReceiveOrderController::body() const
 {
     QVariantMap body = sharedBody();

@@ -31,6 +31,7 @@ protected:
     QCoro::Task<void> completeRecord() override;
     void clearSideFields() override;
     QVariantMap body() const override;
+    QList<NumberField> numberFields() const override;
 
 private:
     QCoro::Task<void> loadBusinessCard();

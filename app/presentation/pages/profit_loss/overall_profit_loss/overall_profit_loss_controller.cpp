@@ -222,13 +222,8 @@ QStringList OverallProfitLossController::printColumns(const AppLocalizations &lo
 
 std::optional<double> OverallProfitLossController::printedAmount(const QVariant &value)
 {
-    if (systemIsNumber(value))
-        return value.toDouble();
-    QString text = value.toString().trimmed();
-    text.remove(QLatin1Char(','));
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    return ok ? std::optional<double>(number) : std::nullopt;
+    const QVariant number = systemNum(value);
+    return number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt;
 }
 
 QList<QStringList> OverallProfitLossController::printRows(const AppLocalizations &loc) const

@@ -3,6 +3,7 @@
 #include "core/json/system_map.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "l10n/app_localizations.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 RemittPayForm::RemittPayForm(QList<DebtorsLookupItem> currencies, QList<DebtorsLookupItem> accounts,
@@ -50,6 +51,12 @@ void RemittPayForm::applyIdentity(const QVariantMap &row)
     m_identityId = systemInt(row.value(QStringLiteral("id")));
     m_identityName = systemPick(row, {QStringLiteral("fullName"), QStringLiteral("name"), QStringLiteral("fname")});
     emit changed();
+}
+
+std::optional<QString> RemittPayForm::unreadableNumber() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    return unreadableNumberRefusal({{t.homeRate(), m_rate}, {t.remCommission(), m_commission}, {t.remVat(), m_vat}});
 }
 
 QVariantMap RemittPayForm::body() const

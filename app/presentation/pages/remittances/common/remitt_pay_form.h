@@ -42,6 +42,10 @@ public:
     // A picked identity: its id when readable, its name ("—" without one).
     void applyIdentity(const QVariantMap &row);
 
+    // The refusal of a typed number that does not read; none when all read.
+
+    std::optional<QString> unreadableNumber() const;
+
     QVariantMap body() const;
 
 signals:

@@ -178,6 +178,10 @@ void RemittPaySheet::pay()
         Utils::showSnackBar(AppLocalizations::of().remSettlementRequired(), SnackBarType::error);
         return;
     }
+    if (const std::optional<QString> unreadable = m_form->unreadableNumber()) {
+        Utils::showSnackBar(*unreadable, SnackBarType::error);
+        return;
+    }
     if (!m_submit) {
         accept();
         return;

@@ -113,6 +113,15 @@ QList<qint64> RemittApplyRatesForm::rowIds(const QList<QVariantMap> &rows)
     return out;
 }
 
+std::optional<QString> RemittApplyRatesForm::unreadableNumber() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QList<TypedNumberField> fields{{t.remBuyRate(), m_buyRate}};
+    for (const RateLine &line : m_lines)
+        fields.append({t.remRateForCurrency(line.currency.label), line.rate});
+    return unreadableNumberRefusal(fields);
+}
+
 QVariantMap RemittApplyRatesForm::body(qint64 agentAid, const QList<qint64> &ids, bool receive) const
 {
     QVariantMap body;
@@ -173,7 +182,14 @@ RemittApplyRatesSheet::RemittApplyRatesSheet(const AppLocalizations &t, RemittAp
             t.remSign(), line.sign, QVariantList{0, 1}, [form, i](const QVariant &v) { form->setSign(i, v.toInt()); },
             [](const QVariant &v) { return ratesSignLabel(AppLocalizations::of(), v.toInt()); }));
     }
-    m_apply = new CustomButton(ButtonType::greenFill, t.remApplyRates(), [this] { accept(); });
+    m_apply = new CustomButton(ButtonType::greenFill, t.remApplyRates(), [this] {
+        // Refused here, so nothing typed is lost.
+        if (const std::optional<QString> unreadable = m_form ? m_form->unreadableNumber() : std::nullopt) {
+            Utils::showSnackBar(*unreadable, SnackBarType::error);
+            return;
+        }
+        accept();
+    });
     m_apply->setObjectName(QStringLiteral("remittApplyRatesButton"));
     column->addWidget(m_apply);
     column->addStretch(1);

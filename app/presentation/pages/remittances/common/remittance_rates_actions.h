@@ -46,6 +46,8 @@ public:
     void setSign(int line, int sign);
 
     // The PUT body for the agent and the ids of the listed rows.
+    // The refusal of a typed rate that does not read; none when all read.
+    std::optional<QString> unreadableNumber() const;
     QVariantMap body(qint64 agentAid, const QList<qint64> &ids, bool receive) const;
 
     // The currencies of the rows, each once, in the order they first appear.

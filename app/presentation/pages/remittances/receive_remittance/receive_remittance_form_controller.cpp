@@ -104,10 +104,10 @@ void ReceiveRemittanceFormController::applyDefaultRates()
 
 void ReceiveRemittanceFormController::_recomputeTotal()
 {
-    const double amount = remReadDouble(m_amount->text());
-    const double rate = remReadDouble(m_rate->text());
+    const double amount = remReadDouble(m_amount->text()).value_or(0.0);
+    const double rate = remReadDouble(m_rate->text()).value_or(0.0);
     const double base = rate == 0 ? amount : amountToBase(m_sign, amount, rate);
-    m_total = base + remReadDouble(m_charge->text()) + remReadDouble(m_commission->text());
+    m_total = base + remReadDouble(m_charge->text()).value_or(0.0) + remReadDouble(m_commission->text()).value_or(0.0);
     emit changed();
 }
 
@@ -180,6 +180,14 @@ void ReceiveRemittanceFormController::resetOwnFields()
     for (TextController *field :
          {m_remitId, m_remitterPhone, m_remitterAddress, m_postCode, m_remitterPostCode, m_moreInfo, m_reasons})
         field->clear();
+}
+
+QList<VoucherFormController::NumberField> ReceiveRemittanceFormController::numberFields() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QList<NumberField> fields = RemittVoucherController::numberFields();
+    fields << QList<NumberField>{{t.remRemitId(), m_remitId}};
+    return fields;
 }
 
 std::optional<QString> ReceiveRemittanceFormController::validateOwnFields(const AppLocalizations &t) const

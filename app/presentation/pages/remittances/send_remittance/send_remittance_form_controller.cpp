@@ -99,10 +99,10 @@ void SendRemittanceFormController::applyDefaultRates()
 
 void SendRemittanceFormController::_recomputeTotal()
 {
-    const double amount = remReadDouble(m_amount->text());
-    const double rate = remReadDouble(m_rate->text());
-    const double charge = remReadDouble(m_charge->text());
-    const double commission = remReadDouble(m_commission->text());
+    const double amount = remReadDouble(m_amount->text()).value_or(0.0);
+    const double rate = remReadDouble(m_rate->text()).value_or(0.0);
+    const double charge = remReadDouble(m_charge->text()).value_or(0.0);
+    const double commission = remReadDouble(m_commission->text()).value_or(0.0);
     const double base = rate == 0 ? amount : amountToBase(m_sign, amount, rate);
     m_total = base + charge + commission;
     m_target = base + charge - commission;
@@ -146,6 +146,14 @@ void SendRemittanceFormController::resetOwnFields()
     m_settlement->value.clear();
     m_settlement->refresh();
     m_target = 0;
+}
+
+QList<VoucherFormController::NumberField> SendRemittanceFormController::numberFields() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QList<NumberField> fields = RemittVoucherController::numberFields();
+    fields << QList<NumberField>{{t.remFaxNo(), m_faxSecondId}, {t.remSecondId(), m_secondId}, {t.remReferenceId(), m_referenceId}};
+    return fields;
 }
 
 std::optional<QString> SendRemittanceFormController::validateOwnFields(const AppLocalizations &t) const

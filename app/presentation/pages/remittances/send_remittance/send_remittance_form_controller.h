@@ -69,6 +69,7 @@ protected:
     void applyOwnFields(const QVariantMap &record, const QVariantMap &moneyBlock) override;
     void resetOwnFields() override;
     std::optional<QString> validateOwnFields(const AppLocalizations &t) const override;
+    QList<NumberField> numberFields() const override;
     void _recomputeTotal() override;
     QVariantMap draftChoices() const override;
     void restoreDraftChoices(const QVariantMap &values) override;

@@ -158,24 +158,9 @@ QList<QVariantMap> BalanceSheetController::accountsOf(const QVariantMap &group) 
 
 double BalanceSheetController::serverBaseTotal(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return 0.0;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        break;
-    }
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString text = value.toString().trimmed().remove(QLatin1Char(','));
-    if (text.isEmpty() || !number.match(text).hasMatch())
-        return 0.0;
-    return text.toDouble();
+    // "," removed, then a number; none or unreadable is 0.
+    const QVariant number = systemNum(value);
+    return number.isValid() ? number.toDouble() : 0.0;
 }
 
 std::optional<qint64> BalanceSheetController::currencyIdOf(const QVariant &value)

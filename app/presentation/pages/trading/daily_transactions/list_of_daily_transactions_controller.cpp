@@ -397,15 +397,8 @@ QList<DtGroup> ListOfDailyTransactionsController::groupFacts(const QList<DtTrade
 
 QVariant ListOfDailyTransactionsController::amountOf(const QString &typed)
 {
-    const QString text = typedNumberText(typed).value_or(QString());
-    if (text.isEmpty())
-        return QVariant::fromValue(nullptr);
-    bool ok = false;
-    const qlonglong whole = text.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double decimal = text.toDouble(&ok);
-    return ok ? QVariant(decimal) : QVariant::fromValue(nullptr);
+    const QVariant number = typedNumberValue(typed);
+    return number.isValid() ? number : QVariant::fromValue(nullptr);
 }
 
 QVariantMap ListOfDailyTransactionsController::searchBody() const

@@ -204,14 +204,9 @@ std::optional<double> DealAlertPageController::_parse(const std::optional<QStrin
 {
     if (!text)
         return std::nullopt;
-    const QString rest = text->trimmed().remove(u',');
-    if (rest.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = rest.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    // "," removed, then a number.
+    const QVariant number = systemNum(*text);
+    return number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt;
 }
 
 void DealAlertPageController::_applyDefaultRateProfit(DealsData &deal) const

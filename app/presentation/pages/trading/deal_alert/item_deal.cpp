@@ -37,6 +37,13 @@ QString itemDealJoin(const QString &label, const QString &value, const QString &
     return line;
 }
 
+// A deal's figure as the server writes it: "," removed, then a number.
+std::optional<double> itemDealFigure(const QString &text)
+{
+    const QVariant number = systemNum(text);
+    return number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt;
+}
+
 // A figure as the card shows it: the language's digits, the currency's
 // fraction digits where known, else the figure's own. Blank when the deal
 // has none.
@@ -44,18 +51,14 @@ QString itemDealMoney(const std::optional<QString> &text, std::optional<qint64> 
 {
     if (!text || text->trimmed().isEmpty())
         return {};
-    bool ok = false;
-    const double value = QString(*text).remove(u',').trimmed().toDouble(&ok);
-    return dcMoney(ok ? value : 0.0, roundTo);
+    return dcMoney(itemDealFigure(*text).value_or(0.0), roundTo);
 }
 
 QString itemDealCardRate(const std::optional<QString> &text)
 {
     if (!text || text->trimmed().isEmpty())
         return {};
-    bool ok = false;
-    const double value = QString(*text).remove(u',').trimmed().toDouble(&ok);
-    return dcRate(ok ? value : 0.0);
+    return dcRate(itemDealFigure(*text).value_or(0.0));
 }
 } // namespace
 
@@ -101,9 +104,8 @@ bool ItemDeal::_hasBoardRate(const QString &text)
 {
     if (!_hasValue(text))
         return false;
-    bool ok = false;
-    const double value = QString(text).remove(u',').trimmed().toDouble(&ok);
-    return !ok || std::abs(value - 1.0) >= 1e-9;
+    const std::optional<double> value = itemDealFigure(text);
+    return !value || std::abs(*value - 1.0) >= 1e-9;
 }
 
 QString ItemDeal::boardRateText(const DealsData &deal)
@@ -143,12 +145,8 @@ QString ItemDeal::buildDealShareText(const DealsData &deal, const AppLocalizatio
         lines << itemDealJoin(loc.chargeLabel(), charge);
     // The share text keeps any known board rate, 1 included.
     std::optional<double> board = deal.dravRate1;
-    if (!board && deal.baseRate) {
-        bool ok = false;
-        const double read = QString(*deal.baseRate).remove(u',').trimmed().toDouble(&ok);
-        if (ok)
-            board = read;
-    }
+    if (!board && deal.baseRate)
+        board = itemDealFigure(*deal.baseRate);
     if (board)
         lines << itemDealJoin(loc.dravRate1(), formatNumber(*board, 8));
     if (deal.dravProfit)

@@ -441,6 +441,24 @@ std::optional<QString> DoubleBuySellFormController::validate() const
     return std::nullopt;
 }
 
+QList<VoucherFormController::NumberField> DoubleBuySellFormController::numberFields() const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    // Each leg has its own fee and expense: the leg names which one failed.
+    const auto inLeg = [](const QString &leg, const QString &field) { return leg + QStringLiteral(": ") + field; };
+    QList<NumberField> fields{{loc.homeAmount(), amountCtrl},
+                              {loc.trSaleRate(), saleRateCtrl},
+                              {inLeg(loc.trDualSaleLeg(), loc.trFee()), saleChargeCtrl},
+                              {inLeg(loc.trDualSaleLeg(), loc.trExpense()), saleDiscountCtrl},
+                              {loc.trBuyRate(), buyRateCtrl},
+                              {inLeg(loc.trDualBuyLeg(), loc.trFee()), buyChargeCtrl},
+                              {inLeg(loc.trDualBuyLeg(), loc.trExpense()), buyDiscountCtrl}};
+    for (int n = 1; n <= intermediaries; ++n)
+        fields.append({inLeg(loc.trCommissionReceiver() + QStringLiteral(" ") + QString::number(n), loc.homeRate()),
+                       beneficiaryRateCtrl(n)});
+    return fields;
+}
+
 QVariantMap DoubleBuySellFormController::body() const
 {
     // Type codes follow the lines; the details on screen keep them.

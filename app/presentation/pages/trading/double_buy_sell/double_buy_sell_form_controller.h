@@ -91,6 +91,7 @@ protected:
     void startNew() override;
     void applyRecord(const QVariantMap &record) override;
     void clearFields() override;
+    QList<NumberField> numberFields() const override;
     QVariantMap body() const override;
     QVariantMap draftValues() const override;
     void restoreDraftValues(const QVariantMap &values) override;
