@@ -3,6 +3,7 @@
 #include "core/async/busy_lease.h"
 #include "core/container/app_plugins.h"
 #include "core/error_hooks.h"
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "core/network/api_endpoints.h"
@@ -169,7 +170,7 @@ QString OpeningBalancesController::balanceKey(const QVariantMap &row)
         return QStringLiteral("id:") + QString::number(*id);
     const std::optional<qint64> currency = systemInt(row.value(QStringLiteral("currencyId")));
     return QStringLiteral("cry:") + (currency ? QString::number(*currency) : QString()) + QStringLiteral("|amt:")
-           + QString::number(balanceAmount(row)) + QStringLiteral("|cr:")
+           + plainNumber(balanceAmount(row)) + QStringLiteral("|cr:")
            + (systemBool(row.value(QStringLiteral("isCreditor"))) ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
