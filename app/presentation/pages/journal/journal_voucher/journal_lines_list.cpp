@@ -5,6 +5,7 @@
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -112,7 +112,7 @@ TransferPayForUsFormBody::TransferPayForUsFormBody(const AppLocalizations &loc, 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    for (QWidget *part : {m_lockedLine, helpers, m_orderBlock, static_cast<QWidget *>(allocationHeader), m_rowsBox,
+    for (QWidget *part : QList<QWidget *>{m_lockedLine, helpers, m_orderBlock, allocationHeader, m_rowsBox,
                           static_cast<QWidget *>(m_emptyRows), static_cast<QWidget *>(m_addRow),
                           static_cast<QWidget *>(m_totals), static_cast<QWidget *>(frame->errorLine())})
         column->addWidget(part);

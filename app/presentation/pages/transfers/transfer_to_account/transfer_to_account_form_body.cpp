@@ -70,7 +70,7 @@ TransferToAccountFormBody::TransferToAccountFormBody(const AppLocalizations &loc
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    for (QWidget *part : {m_lockedLine, static_cast<QWidget *>(m_modeBar),
+    for (QWidget *part : QList<QWidget *>{m_lockedLine, m_modeBar,
                           static_cast<QWidget *>(new OpsFieldPair(m_date, m_time)),
                           static_cast<QWidget *>(new OpsFieldPair(m_pending, m_hidden)),
                           static_cast<QWidget *>(m_setStack), static_cast<QWidget *>(frame->errorLine())})
