@@ -362,7 +362,8 @@ void TstJournalVoucher::removeLineKeepsTheEditedRow()
     table->setCurrentIndex(table->model()->index(0, 0));
     QTest::keyClick(table, Qt::Key_Delete);
     QTRY_COMPARE(c->lines().size(), 1);
-    QVERIFY(!sheet_test::isOpen<SystemConfirm>());
+    for (const RecordedRequest &request : h.app->server.requests())
+        QVERIFY(request.method != "DELETE");
     // The form still designates the row it was editing, now the first.
     QCOMPARE(c->editIndex(), std::optional<int>(0));
     QCOMPARE(c->lineAid(), std::optional<qint64>(45));
