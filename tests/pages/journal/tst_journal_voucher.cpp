@@ -5,6 +5,7 @@
 
 #include "voucher_page_harness.h"
 
+#include "kovra_app_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "presentation/pages/journal/journal_routes.h"
@@ -72,6 +73,8 @@ private slots:
     void laterLoadWins();
     void rowRules_data();
     void rowRules();
+    void typedAmountsRead_data();
+    void typedAmountsRead();
     void rowIsStoredAndEdited();
     void removeLineKeepsTheEditedRow();
     void rowButtonsNameTheirRow_data();
@@ -107,6 +110,13 @@ private:
         return h.open<JournalVoucherPage>(JournalRoutes::journalVoucher, arguments);
     }
     QStringList snacks() const { return h.snacks(); }
+    // The window made the active one, so the focus a page sets is the
+    // application's focus widget (offscreen, showing alone does not do it).
+    bool activate()
+    {
+        h.root.activateWindow();
+        return QTest::qWaitForWindowActive(&h.root);
+    }
     static CustomButton *saveButton(JournalVoucherPage *page) { return VoucherPageHarness::saveButton(page); }
     // Presses Save, which must take the press.
     void pressSave(JournalVoucherPage *page);
@@ -285,7 +295,9 @@ void TstJournalVoucher::rowRules_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no account") << "" << "5" << "" << "Account and an amount are required";
     QTest::newRow("0 and 0") << "Cash" << "0" << "0" << "Account and an amount are required";
-    QTest::newRow("unreadable debit counts 0") << "Cash" << "1.2.3" << "" << "Account and an amount are required";
+    QTest::newRow("unreadable debit refused") << "Cash" << "1.2.3" << "" << "Debit is not a number.";
+    QTest::newRow("unreadable credit beside a debit") << "Cash" << "5" << "1,5" << "Credit is not a number.";
+    QTest::newRow("unreadable credit alone") << "Cash" << "" << "12a" << "Credit is not a number.";
     QTest::newRow("5 and 5") << "Cash" << "5" << "5" << "A row can have either a debit or a credit, not both";
 }
 
@@ -309,6 +321,38 @@ void TstJournalVoucher::rowRules()
     QCOMPARE(c->debitController()->text(), debit);
 }
 
+void TstJournalVoucher::typedAmountsRead_data()
+{
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+    QTest::addColumn<double>("storedDebit");
+    QTest::addColumn<double>("storedCredit");
+    QTest::newRow("grouped") << "12,500.25" << "" << 12500.25 << 0.0;
+    QTest::newRow("persian digits and marks") << "\u06F1\u066C\u06F5\u06F0\u06F0\u066B\u06F5" << "" << 1500.5 << 0.0;
+    QTest::newRow("arabic-indic credit") << "" << "\u0667\u066B\u0662\u0665" << 0.0 << 7.25;
+    QTest::newRow("spaces around") << " 12 " << "" << 12.0 << 0.0;
+    QTest::newRow("zero debit beside a credit") << "0" << "3" << 0.0 << 3.0;
+}
+
+void TstJournalVoucher::typedAmountsRead()
+{
+    QFETCH(QString, debit);
+    QFETCH(QString, credit);
+    QFETCH(double, storedDebit);
+    QFETCH(double, storedCredit);
+    JournalVoucherPage *page = open();
+    QVERIFY(page);
+    JournalVoucherController *c = page->controller();
+    QVERIFY(sheet_test::choose(page->lineForm()->accountSelect(), QStringLiteral("Cash")));
+    c->debitController()->setText(debit);
+    c->creditController()->setText(credit);
+    QTest::mouseClick(page->lineForm()->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(c->lines().size(), 1);
+    QCOMPARE(c->lines().first().debit, storedDebit);
+    QCOMPARE(c->lines().first().credit, storedCredit);
+    QVERIFY(snacks().isEmpty());
+}
+
 void TstJournalVoucher::rowIsStoredAndEdited()
 {
     JournalVoucherPage *page = open();
@@ -327,6 +371,9 @@ void TstJournalVoucher::rowIsStoredAndEdited()
     QTreeView *table = page->linesList()->area()->table();
     QTRY_VERIFY(page->linesList()->area()->isShowingTable());
     const QRect first = table->visualRect(table->model()->index(0, 0));
+    // A real double click: a click, then the second press as a double click.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, first.center());
+    QVERIFY(!c->editIndex());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, first.center());
     QTRY_COMPARE(c->editIndex(), std::optional<int>(0));
     QCOMPARE(page->lineForm()->debitField()->lineEdit()->text(), QStringLiteral("1500.5"));
@@ -390,8 +437,14 @@ void TstJournalVoucher::rowButtonsNameTheirRow()
     QFETCH(QString, edit);
     QFETCH(QString, remove);
     QFETCH(QString, editAfterRemoval);
+    // The language and its digits, as a switch of language sets both.
+    const QLocale before;
     LocalizationScope::instance()->setLocale(language);
-    const auto restore = qScopeGuard([] { LocalizationScope::instance()->setLocale(QStringLiteral("en")); });
+    QLocale::setDefault(QLocale(KovraAppController::formattingLocaleFor(language)));
+    const auto restore = qScopeGuard([before] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        QLocale::setDefault(before);
+    });
     JournalVoucherPage *page = open({{"number", 12}});
     QVERIFY(page);
     const QList<RecordCardButton> buttons = page->linesList()->card(1).buttons;
@@ -418,6 +471,7 @@ void TstJournalVoucher::addRowLeavesTheFocusInTheNextAccount()
     QFETCH(bool, withAccount);
     JournalVoucherPage *page = open();
     QVERIFY(page);
+    QVERIFY(activate());
     JournalLineForm *form = page->lineForm();
     if (withAccount)
         QVERIFY(sheet_test::choose(form->accountSelect(), QStringLiteral("Cash")));
@@ -443,6 +497,7 @@ void TstJournalVoucher::shortcutsFromTheNumberBox()
     QFETCH(QString, outcome);
     JournalVoucherPage *page = open({{"number", 12}});
     QVERIFY(page);
+    QVERIFY(activate());
     JournalVoucherController *c = page->controller();
     QVERIFY(c->readOnly());
     // After the load the focus sits in the number box.
