@@ -504,13 +504,19 @@ void TstVoucherFrameFit::journalTotalsInView()
     for (int row = 1; row < rows; ++row)
         lines.append(QJsonObject{{"aid", 45}, {"debit", 0}, {"credit", 100}, {"description", "office"}});
     const qint64 number = 900 + rows;
-    window.app().server.setRoute("GET", api(QStringLiteral("/journals/%1").arg(number)),
-                                 FakeReply::json(QJsonObject{{"id", number}, {"subject", "Rent"}, {"cry", 3},
-                                                             {"journalTrans", lines}}));
+    // Served ahead of the fixtures, which hold journals of their own.
+    const QJsonObject voucher{{"id", number}, {"subject", "Rent"}, {"cry", 3}, {"journalTrans", lines}};
+    const QString path = api(QStringLiteral("/journals/%1").arg(number));
+    const QString error = window.reset([voucher, path](const RecordedRequest &request) -> std::optional<FakeReply> {
+        if (request.method == "GET" && request.path == path)
+            return FakeReply::json(voucher);
+        return std::nullopt;
+    });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     LocalizationScope::instance()->setLocale(language);
     qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
     window.root().resize(size);
-    QVERIFY(Router::instance().offAllNamed(JournalRoutes::journalVoucher, {{"number", number}}));
+    QVERIFY(Router::instance().offAllNamed(JournalRoutes::journalVoucher, QVariantMap{{"number", number}}));
     auto *page = qobject_cast<JournalVoucherPage *>(Router::instance().currentPage());
     QVERIFY(page);
     QTRY_COMPARE(page->controller()->lines().size(), rows);
