@@ -7,7 +7,8 @@
 // figure in them is cut: every label of the side panel shows its whole text,
 // and every balance line draws its figures at their full width. Every form
 // shows its amount, the amount's currency and its rate without a scroll, and
-// keeps a readable width on a wide screen.
+// keeps a readable width on a wide screen. The journal voucher keeps its
+// totals in view under its rows.
 
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
@@ -16,13 +17,18 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/customers/customers_routes.h"
 #include "presentation/pages/journal/journal_routes.h"
+#include "presentation/pages/journal/journal_voucher/journal_lines_list.h"
+#include "presentation/pages/journal/journal_voucher/journal_totals.h"
+#include "presentation/pages/journal/journal_voucher/journal_voucher_controller.h"
+#include "presentation/pages/journal/journal_voucher/journal_voucher_page.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/ops_form_shell.h"
@@ -32,6 +38,10 @@
 #include "voucher_form_routes.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -174,6 +184,8 @@ private slots:
     void noFigureInTheRailElided();
     void moneyOnTheFirstScreen_data();
     void moneyOnTheFirstScreen();
+    void journalTotalsInView_data();
+    void journalTotalsInView();
 
 private:
     // Opens the route in the language at the size; the side panel once an account is chosen.
@@ -242,7 +254,7 @@ void TstVoucherFrameFit::toolbarIsOneRow()
         // Loaded as a clerk loads one: its number, then Load.
         QAbstractButton *load = nullptr;
         QLineEdit *number = nullptr;
-        if (auto *bar = page->findChild<BanksVoucherChromeBar *>()) {
+        if (auto *bar = page->findChild<VoucherFrameBar *>()) {
             load = bar->loadButton();
             number = bar->numberField()->lineEdit();
         } else if (auto *chrome = page->findChild<RmFormChrome *>()) {
@@ -462,6 +474,71 @@ void TstVoucherFrameFit::moneyOnTheFirstScreen()
     QTRY_VERIFY2(sections->width() <= OpsFormShell::kMaxSectionsWidth, qPrintable(QString::number(sections->width())));
     if (shell->sidePanel())
         QTRY_COMPARE(shell->sidePanelBeside(), size.width() >= OpsFormShell::kSidePanelBesideWidth);
+}
+
+void TstVoucherFrameFit::journalTotalsInView_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    for (const int rows : {3, 15}) {
+        for (const char *language : {"en", "fa"}) {
+            for (const QSize size : {QSize(1280, 800), QSize(1024, 640)}) {
+                QTest::addRow("%d rows %s %dx%d", rows, language, size.width(), size.height())
+                    << rows << QString::fromLatin1(language) << size;
+            }
+        }
+    }
+}
+
+// The journal voucher's totals stand right under its rows and on the first
+// screen, however many rows it holds; the ledger reads from the other side
+// in Persian.
+void TstVoucherFrameFit::journalTotalsInView()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    // The first row debits what the others credit, 100 each.
+    QJsonArray lines{QJsonObject{{"aid", 44}, {"debit", 100.0 * (rows - 1)}, {"credit", 0}, {"description", "rent"}}};
+    for (int row = 1; row < rows; ++row)
+        lines.append(QJsonObject{{"aid", 45}, {"debit", 0}, {"credit", 100}, {"description", "office"}});
+    const qint64 number = 900 + rows;
+    // Served ahead of the fixtures, which hold journals of their own.
+    const QJsonObject voucher{{"id", number}, {"subject", "Rent"}, {"cry", 3}, {"journalTrans", lines}};
+    const QString path = api(QStringLiteral("/journals/%1").arg(number));
+    const QString error = window.reset([voucher, path](const RecordedRequest &request) -> std::optional<FakeReply> {
+        if (request.method == "GET" && request.path == path)
+            return FakeReply::json(voucher);
+        return std::nullopt;
+    });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    LocalizationScope::instance()->setLocale(language);
+    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    window.root().resize(size);
+    QVERIFY(Router::instance().offAllNamed(JournalRoutes::journalVoucher, QVariantMap{{"number", number}}));
+    auto *page = qobject_cast<JournalVoucherPage *>(Router::instance().currentPage());
+    QVERIFY(page);
+    QTRY_COMPARE(page->controller()->lines().size(), rows);
+    QVERIFY(window.app().requestBarrier());
+    auto *shell = page->findChild<OpsFormShell *>();
+    QVERIFY(shell);
+
+    JournalLinesList *ledger = page->linesList();
+    QTRY_VERIFY(ledger->area()->isShowingTable());
+    QWidget *totals = page->totals();
+    QTRY_VERIFY2(offFirstScreen(shell, totals).isEmpty(), qPrintable(offFirstScreen(shell, totals)));
+    // Right under the rows, nothing between them.
+    const QRect table = boxIn(ledger, shell);
+    QVERIFY2(boxIn(totals, shell).top() - table.bottom() <= 16,
+             qPrintable(QStringLiteral("rows end at %1, totals start at %2").arg(table.bottom()).arg(boxIn(totals, shell).top())));
+    QVERIFY(offFirstScreen(shell, ledger).isEmpty());
+    // The row number stands first in the reading direction.
+    QHeaderView *header = ledger->area()->table()->header();
+    const bool rowNumberFirst = language == QLatin1String("fa")
+                                    ? header->sectionViewportPosition(0) > header->sectionViewportPosition(1)
+                                    : header->sectionViewportPosition(0) < header->sectionViewportPosition(1);
+    QVERIFY(rowNumberFirst);
 }
 
 QTEST_MAIN(TstVoucherFrameFit)

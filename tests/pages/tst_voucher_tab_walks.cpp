@@ -16,7 +16,7 @@
 #include "presentation/pages/remittances/remittances_routes.h"
 #include "presentation/pages/system/system_routes.h"
 #include "presentation/pages/trading/trading_routes.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/pages/transfers/transfers_routes.h"
 #include "api_path.h"
@@ -192,7 +192,7 @@ void TstVoucherTabWalks::anotherVoucherStartsAtTheFirstField()
     QAbstractButton *newButton = nullptr;
     QAbstractButton *loadButton = nullptr;
     QWidget *number = nullptr;
-    if (auto *bar = page->findChild<BanksVoucherChromeBar *>()) {
+    if (auto *bar = page->findChild<VoucherFrameBar *>()) {
         newButton = bar->newButton();
         loadButton = bar->loadButton();
         number = bar->numberField()->lineEdit();

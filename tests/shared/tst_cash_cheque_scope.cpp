@@ -21,7 +21,7 @@
 #include "lookup_pairs.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/cash_cheque/cc_account_tools.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/cash_cheque/identity_form_controller.h"
 #include "presentation/shared/cash_cheque/identity_picker_controller.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
@@ -558,7 +558,7 @@ void TstCashChequeScope::formActions()
     getIt.get<PermissionService>()->permissions = QVariantMap{{"receiveCash", levels}};
     int saves = 0;
     int deletes = 0;
-    CcFormActions actions(AppLocalizations::of(), QStringLiteral("receiveCash"), saving, isEdit, [&saves] { ++saves; },
+    VoucherSaveBar actions(AppLocalizations::of(), QStringLiteral("receiveCash"), saving, isEdit, [&saves] { ++saves; },
                           [&deletes] { ++deletes; }, canDelete);
     actions.show();
     QCOMPARE(bool(actions.findChild<ActivityIndicator *>(QStringLiteral("ccSaving"))), saving);

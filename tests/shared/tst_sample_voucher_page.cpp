@@ -9,7 +9,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/document_registrant_chip.h"
 #include "presentation/shared/voucher/voucher_attachments_sheet.h"
 #include "presentation/shared/voucher/voucher_search_sheet.h"
@@ -116,7 +116,7 @@ public:
         , m_controller(controller)
     {
         auto *column = new QVBoxLayout(this);
-        bar = new BanksVoucherChromeBar(barParams(), this);
+        bar = new VoucherFrameBar(barParams(), this);
         column->addWidget(bar);
         m_accountSlot = new QVBoxLayout;
         column->addLayout(m_accountSlot);
@@ -130,15 +130,15 @@ public:
         render();
     }
 
-    BanksVoucherChromeBar *bar;
+    VoucherFrameBar *bar;
     SystemSearchSelect *account = nullptr;
     BanksAccountBalanceRail *rail;
     CustomButton *save;
 
 private:
-    BanksVoucherChromeBarParams barParams()
+    VoucherFrameBarParams barParams()
     {
-        BanksVoucherChromeBarParams p;
+        VoucherFrameBarParams p;
         p.numberController = &m_controller->number;
         p.onLoad = [this] { fireAndForget(m_controller->load()); };
         p.onNew = [this] { m_controller->reset(); };
@@ -252,7 +252,7 @@ void TstSampleVoucherPage::voucherPageWorksAgainstTheServer()
     auto *page = new SampleVoucherPage(&controller, &m_root);
     m_root.layout()->addWidget(page);
     page->show();
-    BanksVoucherChromeBar *bar = page->bar;
+    VoucherFrameBar *bar = page->bar;
     QSignalSpy snacks(SnackBarHost::instance(), &SnackBarHost::shown);
 
     // Load by number.

@@ -1,7 +1,7 @@
 #include "core/container/get_it.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/document_registrant_chip.h"
 #include "presentation/shared/voucher/document_registrant_controller.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
@@ -86,7 +86,7 @@ void TstVoucherChromeBar::navigationAnswersGiveTheId()
     QFETCH(QByteArray, answer);
     QFETCH(QString, expected);
     h.app->server.setRoute("POST", api(QStringLiteral("/vouchers/navigate/next")), jsonText(answer));
-    BanksVoucherChromeBar *bar = h.makeBar();
+    VoucherFrameBar *bar = h.makeBar();
 
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api(QStringLiteral("/vouchers/navigate/next"))), 1);
@@ -125,11 +125,11 @@ void TstVoucherChromeBar::navigationStartsFrom()
     const QString path = api(next ? QStringLiteral("/vouchers/navigate/next")
                                   : QStringLiteral("/vouchers/navigate/previous"));
     h.app->server.setRoute("POST", path, FakeReply::json(37));
-    BanksVoucherChromeBarParams params;
+    VoucherFrameBarParams params;
     params.regType = 74;
     if (currentId.isValid())
         params.currentId = currentId.toLongLong();
-    BanksVoucherChromeBar *bar = h.makeBar(params);
+    VoucherFrameBar *bar = h.makeBar(params);
     h.number.setText(typed);
 
     QTest::mouseClick(next ? bar->nextButton() : bar->previousButton(), Qt::LeftButton);
@@ -146,7 +146,7 @@ void TstVoucherChromeBar::navigationFailureShowsTheServerMessage()
 {
     const QString path = api(QStringLiteral("/vouchers/navigate/previous"));
     h.app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"message", "Period is closed"}}, 400));
-    BanksVoucherChromeBar *bar = h.makeBar();
+    VoucherFrameBar *bar = h.makeBar();
     h.number.setText(QStringLiteral("8"));
 
     QTest::mouseClick(bar->previousButton(), Qt::LeftButton);
@@ -160,7 +160,7 @@ void TstVoucherChromeBar::secondNextWhileRunningIsIgnored()
     const QString path = api(QStringLiteral("/vouchers/navigate/next"));
     h.app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 51}}));
     FakeHold slow = h.app->server.hold("POST", path);
-    BanksVoucherChromeBar *bar = h.makeBar();
+    VoucherFrameBar *bar = h.makeBar();
 
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(slow.caught(), 1);
@@ -195,7 +195,7 @@ void TstVoucherChromeBar::loadNeedsANumber()
 {
     QFETCH(QString, typed);
     QFETCH(bool, loads);
-    BanksVoucherChromeBar *bar = h.makeBar();
+    VoucherFrameBar *bar = h.makeBar();
     QTest::keyClicks(bar->numberField()->lineEdit(), typed);
     QCOMPARE(h.number.text(), typed);
 
@@ -212,7 +212,7 @@ void TstVoucherChromeBar::loadNeedsANumber()
 
 void TstVoucherChromeBar::newClearsTheNumber()
 {
-    BanksVoucherChromeBar *bar = h.makeBar();
+    VoucherFrameBar *bar = h.makeBar();
     h.number.setText(QStringLiteral("12"));
     QTest::mouseClick(bar->newButton(), Qt::LeftButton);
     QCOMPARE(h.number.text(), QString());
@@ -221,7 +221,7 @@ void TstVoucherChromeBar::newClearsTheNumber()
 
 void TstVoucherChromeBar::frameFollowsItsParameters()
 {
-    BanksVoucherChromeBar *bar = h.makeBar();
+    VoucherFrameBar *bar = h.makeBar();
     QVERIFY(bar->loadButton()->isVisible());
     QVERIFY(!bar->loadingIndicator()->isVisible());
     QVERIFY(!bar->readOnlyHint()->isVisible());
@@ -230,7 +230,7 @@ void TstVoucherChromeBar::frameFollowsItsParameters()
     QVERIFY(!bar->attachmentsBadge()->isVisible());
 
     int unlocks = 0;
-    BanksVoucherChromeBarParams params = bar->params();
+    VoucherFrameBarParams params = bar->params();
     params.loading = true;
     params.readOnly = true;
     params.attachmentCount = 3;
@@ -291,11 +291,11 @@ void TstVoucherChromeBar::attachmentsButtonFollowsPermission()
         return level;
     });
     h.app->server.setRoute("GET", api(QStringLiteral("/cdn/list")), FakeReply::json(QJsonArray{}));
-    BanksVoucherChromeBarParams params;
+    VoucherFrameBarParams params;
     params.currentId = 4;
     if (!key.isEmpty())
         params.permissionKey = key;
-    BanksVoucherChromeBar *bar = h.makeBar(params);
+    VoucherFrameBar *bar = h.makeBar(params);
 
     QCOMPARE(bar->attachmentsButton()->isVisible(), shown);
     QCOMPARE(asked.contains(QStringLiteral("sell/Attachments")), !key.isEmpty());
@@ -313,7 +313,7 @@ void TstVoucherChromeBar::attachmentsButtonFollowsPermission()
 
 void TstVoucherChromeBar::attachmentsNeedAVoucher()
 {
-    BanksVoucherChromeBar *bar = h.makeBar();
+    VoucherFrameBar *bar = h.makeBar();
     h.number.setText(QStringLiteral("0"));
     QTest::mouseClick(bar->attachmentsButton(), Qt::LeftButton);
     QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().bkSelectDocumentFirst()});
@@ -327,10 +327,10 @@ void TstVoucherChromeBar::registrantAskedOncePerDocument()
     const QString path16 = api(QStringLiteral("/document-creators/6/16"));
     h.app->server.setRoute("GET", path15, FakeReply::json(QJsonObject{{"userName", "  Sara Karimi  "}}));
     h.app->server.setRoute("GET", path16, FakeReply::json(QJsonArray{QJsonObject{{"user_name", "Omid"}}}));
-    BanksVoucherChromeBarParams params;
+    VoucherFrameBarParams params;
     params.regType = 6;
     params.currentId = 15;
-    BanksVoucherChromeBar *bar = h.makeBar(params);
+    VoucherFrameBar *bar = h.makeBar(params);
     DocumentRegistrantChip *chip = bar->registrantChip();
 
     QTRY_COMPARE(chip->registrant().value_or(QString()), QStringLiteral("Sara Karimi"));

@@ -38,7 +38,7 @@
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_form_body.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_page.h"
 #include "presentation/pages/transfers/transfers_routes.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/custom_button.h"

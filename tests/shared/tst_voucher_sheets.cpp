@@ -1,7 +1,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/cheque_picker_sheet.h"
 #include "presentation/shared/voucher/voucher_attachments_sheet.h"
 #include "presentation/shared/voucher/voucher_search_controller.h"
@@ -36,9 +36,9 @@ QJsonArray rowsOf(const char *json)
     return QJsonDocument::fromJson(json).array();
 }
 
-BanksVoucherChromeBarParams withType(int regType)
+VoucherFrameBarParams withType(int regType)
 {
-    BanksVoucherChromeBarParams params;
+    VoucherFrameBarParams params;
     params.regType = regType;
     return params;
 }
@@ -205,7 +205,7 @@ void TstVoucherSheets::searchRowsAndChoice()
         {"reg_id": 15, "datetime": "2024-06-02T08:00:00", "description": "Rent"},
         {"amount": 3}
     ])")}}));
-    BanksVoucherChromeBar *bar = h.makeBar(withType(9));
+    VoucherFrameBar *bar = h.makeBar(withType(9));
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<VoucherSearchSheet>();
     QVERIFY(sheet);
@@ -253,7 +253,7 @@ void TstVoucherSheets::searchFailureShowsItsText()
 void TstVoucherSheets::searchChoiceWithoutUsableId()
 {
     h.app->server.setRoute("GET", api(QStringLiteral("/vouchers/find")), FakeReply::json(rowsOf(R"([{"id": 0}])")));
-    BanksVoucherChromeBar *bar = h.makeBar(withType(9));
+    VoucherFrameBar *bar = h.makeBar(withType(9));
     h.number.setText(QStringLiteral("4"));
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<VoucherSearchSheet>();
@@ -284,12 +284,12 @@ void TstVoucherSheets::attachmentsListAndKeys()
         {"id": 7, "name": "  ", "remark": "Receipt"},
         {"name": "", "remark": ""}
     ])")}}));
-    BanksVoucherChromeBarParams params;
+    VoucherFrameBarParams params;
     params.regType = 17;
     params.currentId = 20;
     if (sanadId.isValid())
         params.sanadId = sanadId.toLongLong();
-    BanksVoucherChromeBar *bar = h.makeBar(params);
+    VoucherFrameBar *bar = h.makeBar(params);
 
     QTest::mouseClick(bar->attachmentsButton(), Qt::LeftButton);
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();

@@ -3,7 +3,7 @@
 // A voucher frame over the real HTTP stack and the fake server, with the
 // form's side (number field, load, new, attachment changes) counted.
 
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
@@ -25,7 +25,7 @@ struct VoucherBarHarness
     int news = 0;
     int changes = 0;
     std::unique_ptr<QSignalSpy> snackSpy;
-    QPointer<BanksVoucherChromeBar> bar;
+    QPointer<VoucherFrameBar> bar;
 
     void start()
     {
@@ -55,7 +55,7 @@ struct VoucherBarHarness
     }
 
     // A frame of the given parameters (type 6 when none), with the form's side counted.
-    BanksVoucherChromeBar *makeBar(BanksVoucherChromeBarParams params = {})
+    VoucherFrameBar *makeBar(VoucherFrameBarParams params = {})
     {
         params.numberController = &number;
         params.onLoad = [this] { ++loads; };
@@ -63,7 +63,7 @@ struct VoucherBarHarness
         params.onAttachmentsChanged = [this] { ++changes; };
         if (params.regType == 0)
             params.regType = 6;
-        bar = new BanksVoucherChromeBar(params, &root);
+        bar = new VoucherFrameBar(params, &root);
         root.layout()->addWidget(bar);
         bar->show();
         return bar;

@@ -10,8 +10,8 @@
 #include "core/session/logout_navigation.h"
 #include "event_barrier.h"
 #include "page_harness.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
 
@@ -103,7 +103,7 @@ struct VoucherPageHarness : PageHarness
     // answer (from firstPath) is held, loads `second` and waits until
     // secondLoaded() holds, then lets the first answer go and waits until
     // the client has taken it in. False when a step did not happen.
-    [[nodiscard]] bool loadOverAHeldLoad(BanksVoucherChromeBar *bar, const QString &firstPath, const QString &first,
+    [[nodiscard]] bool loadOverAHeldLoad(VoucherFrameBar *bar, const QString &firstPath, const QString &first,
                                          const QString &second, const std::function<bool()> &secondLoaded)
     {
         FakeHold hold = app->server.hold("GET", firstPath);

@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QTextStream>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 
@@ -43,10 +44,27 @@ QList<QSize> parseSizes(const QString &text)
 }
 
 // "/ops/buy_sell" -> "ops_buy_sell"
+// "/ops/journal_voucher?number=12": the route and its arguments.
+std::pair<QString, QVariantMap> routeAndArguments(const QString &route)
+{
+    const qsizetype mark = route.indexOf(u'?');
+    if (mark < 0)
+        return {route, {}};
+    QVariantMap arguments;
+    for (const QString &pair : route.mid(mark + 1).split(u'&', Qt::SkipEmptyParts)) {
+        const QString key = pair.section(u'=', 0, 0);
+        const QString value = pair.section(u'=', 1);
+        bool number = false;
+        const qint64 asNumber = value.toLongLong(&number);
+        arguments.insert(key, number ? QVariant(asNumber) : QVariant(value));
+    }
+    return {route.left(mark), arguments};
+}
+
 QString fileStem(const QString &route)
 {
     QString stem = route;
-    stem.replace(u'/', u'_');
+    stem.replace(u'/', u'_').replace(u'?', u'_').replace(u'=', u'_').replace(u'&', u'_');
     while (stem.startsWith(u'_'))
         stem.remove(0, 1);
     return stem.isEmpty() ? QStringLiteral("root") : stem;
@@ -122,7 +140,8 @@ int main(int argc, char *argv[])
         QTimer::singleShot(20000, &started, &QEventLoop::quit);
         started.exec();
         for (const QString &route : routes) {
-            if (route != routes.first() && !Router::instance().offAllNamed(route)) {
+            const auto [name, arguments] = routeAndArguments(route);
+            if (route != routes.first() && !Router::instance().offAllNamed(name, arguments)) {
                 err << "screens: cannot open " << route << Qt::endl;
                 ++failures;
                 continue;

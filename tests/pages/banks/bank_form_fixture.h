@@ -7,8 +7,8 @@
 #include "../cash_cheque/cc_form_fixture.h"
 
 #include "presentation/pages/banks/common/bank_voucher_page.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"

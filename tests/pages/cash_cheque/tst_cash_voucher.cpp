@@ -9,9 +9,9 @@
 #include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
 #include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/voucher_search_sheet.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/cash_cheque/identity_picker_sheet.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
@@ -562,7 +562,7 @@ void TstCashVoucher::saveKeepsTheFormOnItsVoucher()
     QVERIFY(open(Direction::receive));
     m_controller->setOpenNewAfterSave(false);
     fillValid();
-    BanksVoucherChromeBar *bar = m_page->bar();
+    VoucherFrameBar *bar = m_page->bar();
     FakeHold saving = server.hold("POST", api(QStringLiteral("/receive-cashes")));
     QTest::mouseClick(m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"))->button(),
                       Qt::LeftButton);
@@ -600,7 +600,7 @@ void TstCashVoucher::saveAnswerGoesToTheVoucherItSaved()
     QVERIFY(open(Direction::receive));
     m_controller->setOpenNewAfterSave(false);
     fillValid();
-    BanksVoucherChromeBar *bar = m_page->bar();
+    VoucherFrameBar *bar = m_page->bar();
     // A load on its way, then Save of the typed voucher.
     FakeHold loading = server.hold("GET", api(QStringLiteral("/receive-cashes/40")));
     FakeHold saving = server.hold("POST", api(QStringLiteral("/receive-cashes")));

@@ -8,7 +8,7 @@
 #include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
 #include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -147,7 +147,7 @@ void TstCashVoucherLayout::loadedToolbarIsOneRow()
     QTRY_VERIFY(toolbar->height() > 0);
     QTRY_VERIFY2(toolbar->height() <= 56, qPrintable(QString::number(toolbar->height())));
     // Every action still there and reachable from the keyboard.
-    BanksVoucherChromeBar *bar = m_page->bar();
+    VoucherFrameBar *bar = m_page->bar();
     const QList<QWidget *> actions{bar->newButton(),  bar->searchButton(), bar->previousButton(),
                                    bar->nextButton(), bar->editButton(),   m_page->openNewSwitch()};
     for (QWidget *action : actions) {

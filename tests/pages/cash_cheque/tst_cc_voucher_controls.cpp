@@ -9,8 +9,8 @@
 #include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_page.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -50,7 +50,7 @@ CcVoucherPage *currentForm()
 CustomButton *formButton(const char *name)
 {
     CcVoucherPage *page = currentForm();
-    CcFormActions *actions = page ? page->formActions() : nullptr;
+    VoucherSaveBar *actions = page ? page->formActions() : nullptr;
     return actions ? actions->findChild<CustomButton *>(QLatin1String(name)) : nullptr;
 }
 } // namespace

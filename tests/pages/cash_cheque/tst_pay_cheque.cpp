@@ -3,8 +3,8 @@
 
 #include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_controller.h"
 #include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_page.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/record_list_area.h"

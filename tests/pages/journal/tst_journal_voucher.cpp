@@ -5,7 +5,9 @@
 
 #include "voucher_page_harness.h"
 
+#include "kovra_app_controller.h"
 #include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/journal/journal_voucher/journal_line_form.h"
 #include "presentation/pages/journal/journal_voucher/journal_lines_list.h"
@@ -21,7 +23,8 @@
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
-#include "presentation/widgets/list/model_rows_column.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 
@@ -30,6 +33,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QTreeView>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -68,8 +73,16 @@ private slots:
     void laterLoadWins();
     void rowRules_data();
     void rowRules();
+    void typedAmountsRead_data();
+    void typedAmountsRead();
     void rowIsStoredAndEdited();
     void removeLineKeepsTheEditedRow();
+    void rowButtonsNameTheirRow_data();
+    void rowButtonsNameTheirRow();
+    void addRowLeavesTheFocusInTheNextAccount_data();
+    void addRowLeavesTheFocusInTheNextAccount();
+    void shortcutsFromTheNumberBox_data();
+    void shortcutsFromTheNumberBox();
     void totals_data();
     void totals();
     void saveChecks_data();
@@ -97,6 +110,13 @@ private:
         return h.open<JournalVoucherPage>(JournalRoutes::journalVoucher, arguments);
     }
     QStringList snacks() const { return h.snacks(); }
+    // The window made the active one, so the focus a page sets is the
+    // application's focus widget (offscreen, showing alone does not do it).
+    bool activate()
+    {
+        h.root.activateWindow();
+        return QTest::qWaitForWindowActive(&h.root);
+    }
     static CustomButton *saveButton(JournalVoucherPage *page) { return VoucherPageHarness::saveButton(page); }
     // Presses Save, which must take the press.
     void pressSave(JournalVoucherPage *page);
@@ -105,6 +125,8 @@ private:
                 const QString &description = {});
     // A new voucher with the subject and a balanced pair of rows of 10.
     JournalVoucherPage *filledNewVoucher();
+    // The ledger's cells of a row as the table shows them.
+    static QStringList ledgerRow(JournalVoucherPage *page, int row);
 
     VoucherPageHarness h;
 };
@@ -140,6 +162,15 @@ bool TstJournalVoucher::addRow(JournalVoucherPage *page, const QString &account,
     QTest::keyClicks(form->descriptionField()->lineEdit(), description);
     QTest::mouseClick(form->addButton(), Qt::LeftButton);
     return QTest::qWaitFor([page, before] { return page->controller()->lines().size() == before + 1; });
+}
+
+QStringList TstJournalVoucher::ledgerRow(JournalVoucherPage *page, int row)
+{
+    QStringList out;
+    RecordTableModel *model = page->linesList()->area()->tableModel();
+    for (int column = 0; column < model->columnCount(); ++column)
+        out << plain(model->cellText(row, column));
+    return out;
 }
 
 JournalVoucherPage *TstJournalVoucher::filledNewVoucher()
@@ -264,7 +295,9 @@ void TstJournalVoucher::rowRules_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no account") << "" << "5" << "" << "Account and an amount are required";
     QTest::newRow("0 and 0") << "Cash" << "0" << "0" << "Account and an amount are required";
-    QTest::newRow("unreadable debit counts 0") << "Cash" << "1.2.3" << "" << "Account and an amount are required";
+    QTest::newRow("unreadable debit refused") << "Cash" << "1.2.3" << "" << "Debit is not a number.";
+    QTest::newRow("unreadable credit beside a debit") << "Cash" << "5" << "1,5" << "Credit is not a number.";
+    QTest::newRow("unreadable credit alone") << "Cash" << "" << "12a" << "Credit is not a number.";
     QTest::newRow("5 and 5") << "Cash" << "5" << "5" << "A row can have either a debit or a credit, not both";
 }
 
@@ -288,6 +321,38 @@ void TstJournalVoucher::rowRules()
     QCOMPARE(c->debitController()->text(), debit);
 }
 
+void TstJournalVoucher::typedAmountsRead_data()
+{
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+    QTest::addColumn<double>("storedDebit");
+    QTest::addColumn<double>("storedCredit");
+    QTest::newRow("grouped") << "12,500.25" << "" << 12500.25 << 0.0;
+    QTest::newRow("persian digits and marks") << "\u06F1\u066C\u06F5\u06F0\u06F0\u066B\u06F5" << "" << 1500.5 << 0.0;
+    QTest::newRow("arabic-indic credit") << "" << "\u0667\u066B\u0662\u0665" << 0.0 << 7.25;
+    QTest::newRow("spaces around") << " 12 " << "" << 12.0 << 0.0;
+    QTest::newRow("zero debit beside a credit") << "0" << "3" << 0.0 << 3.0;
+}
+
+void TstJournalVoucher::typedAmountsRead()
+{
+    QFETCH(QString, debit);
+    QFETCH(QString, credit);
+    QFETCH(double, storedDebit);
+    QFETCH(double, storedCredit);
+    JournalVoucherPage *page = open();
+    QVERIFY(page);
+    JournalVoucherController *c = page->controller();
+    QVERIFY(sheet_test::choose(page->lineForm()->accountSelect(), QStringLiteral("Cash")));
+    c->debitController()->setText(debit);
+    c->creditController()->setText(credit);
+    QTest::mouseClick(page->lineForm()->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(c->lines().size(), 1);
+    QCOMPARE(c->lines().first().debit, storedDebit);
+    QCOMPARE(c->lines().first().credit, storedCredit);
+    QVERIFY(snacks().isEmpty());
+}
+
 void TstJournalVoucher::rowIsStoredAndEdited()
 {
     JournalVoucherPage *page = open();
@@ -300,11 +365,16 @@ void TstJournalVoucher::rowIsStoredAndEdited()
     QVERIFY(!c->lineAid());
     QCOMPARE(page->lineForm()->debitField()->lineEdit()->text(), QString());
     QVERIFY(!page->linesList()->emptyLabel()->isVisible());
-    QWidget *card = page->linesList()->rows()->rowWidget(0);
-    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("jvLineTitle"))->text(), QStringLiteral("1. Cash"));
-    QCOMPARE(plain(card->findChild<QLabel *>(QStringLiteral("jvLineAmount"))->text()), QStringLiteral("Debit: 1,500.5"));
+    QCOMPARE(ledgerRow(page, 0), (QStringList{"1", "Cash", "1,500.5", "", "office"}));
 
-    QTest::mouseClick(card->findChild<QToolButton *>(QStringLiteral("jvLineEdit")), Qt::LeftButton);
+    // A double click on the row opens it in the row form.
+    QTreeView *table = page->linesList()->area()->table();
+    QTRY_VERIFY(page->linesList()->area()->isShowingTable());
+    const QRect first = table->visualRect(table->model()->index(0, 0));
+    // A real double click: a click, then the second press as a double click.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, first.center());
+    QVERIFY(!c->editIndex());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, first.center());
     QTRY_COMPARE(c->editIndex(), std::optional<int>(0));
     QCOMPARE(page->lineForm()->debitField()->lineEdit()->text(), QStringLiteral("1500.5"));
     QCOMPARE(page->lineForm()->creditField()->lineEdit()->text(), QString());
@@ -321,7 +391,7 @@ void TstJournalVoucher::rowIsStoredAndEdited()
     QCOMPARE(c->lines().size(), 1);
     QCOMPARE(c->lines().first().debit, 0.0);
     QCOMPARE(page->lineForm()->addButton()->text(), QStringLiteral("Add row"));
-    QCOMPARE(plain(card->findChild<QLabel *>(QStringLiteral("jvLineAmount"))->text()), QStringLiteral("Credit: 7"));
+    QCOMPARE(ledgerRow(page, 0), (QStringList{"1", "Cash", "", "7", "office"}));
 }
 
 void TstJournalVoucher::removeLineKeepsTheEditedRow()
@@ -332,9 +402,15 @@ void TstJournalVoucher::removeLineKeepsTheEditedRow()
     QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
     QTRY_VERIFY(!c->readOnly());
     c->editLine(1);
-    QWidget *first = page->linesList()->rows()->rowWidget(0);
-    QTest::mouseClick(first->findChild<QToolButton *>(QStringLiteral("jvLineRemove")), Qt::LeftButton);
+    // Delete on the first row removes that row, not the voucher.
+    QTreeView *table = page->linesList()->area()->table();
+    QTRY_VERIFY(page->linesList()->area()->isShowingTable());
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 0));
+    QTest::keyClick(table, Qt::Key_Delete);
     QTRY_COMPARE(c->lines().size(), 1);
+    for (const RecordedRequest &request : h.app->server.requests())
+        QVERIFY(request.method != "DELETE");
     // The form still designates the row it was editing, now the first.
     QCOMPARE(c->editIndex(), std::optional<int>(0));
     QCOMPARE(c->lineAid(), std::optional<qint64>(45));
@@ -343,6 +419,98 @@ void TstJournalVoucher::removeLineKeepsTheEditedRow()
     c->editLine(-1);
     QCOMPARE(c->lines().size(), 1);
     QCOMPARE(c->editIndex(), std::optional<int>(0));
+}
+
+void TstJournalVoucher::rowButtonsNameTheirRow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("remove");
+    QTest::addColumn<QString>("editAfterRemoval");
+    QTest::newRow("en") << "en" << "Edit row 2" << "Delete row 2" << "Edit row 1";
+    QTest::newRow("fa") << "fa" << "ویرایش ردیف ۲" << "حذف ردیف ۲" << "ویرایش ردیف ۱";
+}
+
+void TstJournalVoucher::rowButtonsNameTheirRow()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, edit);
+    QFETCH(QString, remove);
+    QFETCH(QString, editAfterRemoval);
+    // The language and its digits, as a switch of language sets both.
+    const QLocale before;
+    LocalizationScope::instance()->setLocale(language);
+    QLocale::setDefault(QLocale(KovraAppController::formattingLocaleFor(language)));
+    const auto restore = qScopeGuard([before] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        QLocale::setDefault(before);
+    });
+    JournalVoucherPage *page = open({{"number", 12}});
+    QVERIFY(page);
+    const QList<RecordCardButton> buttons = page->linesList()->card(1).buttons;
+    QCOMPARE(buttons.size(), 2);
+    QCOMPARE(buttons.at(0).tooltip, edit);
+    QCOMPARE(buttons.at(1).tooltip, remove);
+    // The first row gone, the second is the first, and says so.
+    QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->controller()->readOnly());
+    page->controller()->removeLine(0);
+    QTRY_COMPARE(page->linesList()->count(), 1);
+    QCOMPARE(page->linesList()->card(0).buttons.at(0).tooltip, editAfterRemoval);
+}
+
+void TstJournalVoucher::addRowLeavesTheFocusInTheNextAccount_data()
+{
+    QTest::addColumn<bool>("withAccount");
+    QTest::newRow("row stored: the next row's account") << true;
+    QTest::newRow("row refused: on Add row still") << false;
+}
+
+void TstJournalVoucher::addRowLeavesTheFocusInTheNextAccount()
+{
+    QFETCH(bool, withAccount);
+    JournalVoucherPage *page = open();
+    QVERIFY(page);
+    QVERIFY(activate());
+    JournalLineForm *form = page->lineForm();
+    if (withAccount)
+        QVERIFY(sheet_test::choose(form->accountSelect(), QStringLiteral("Cash")));
+    QTest::keyClicks(form->debitField()->lineEdit(), QStringLiteral("10"));
+    form->addButton()->setFocus();
+    QTest::keyClick(form->addButton(), Qt::Key_Space);
+    QCOMPARE(page->controller()->lines().size(), withAccount ? 1 : 0);
+    QWidget *expected = withAccount ? form->accountSelect()->box() : static_cast<QWidget *>(form->addButton());
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+}
+
+void TstJournalVoucher::shortcutsFromTheNumberBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("Ctrl+E unlocks") << int(Qt::Key_E) << "editable";
+    QTest::newRow("Ctrl+N starts a new voucher") << int(Qt::Key_N) << "new";
+}
+
+void TstJournalVoucher::shortcutsFromTheNumberBox()
+{
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+    JournalVoucherPage *page = open({{"number", 12}});
+    QVERIFY(page);
+    QVERIFY(activate());
+    JournalVoucherController *c = page->controller();
+    QVERIFY(c->readOnly());
+    // After the load the focus sits in the number box.
+    QLineEdit *number = page->bar()->numberField()->lineEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), number);
+    QTest::keyClick(number, Qt::Key(key), Qt::ControlModifier);
+    if (outcome == QLatin1String("editable")) {
+        QTRY_VERIFY(!c->readOnly());
+        QCOMPARE(c->id(), std::optional<qint64>(12));
+    } else {
+        QTRY_VERIFY(!c->id());
+        QVERIFY(c->lines().isEmpty());
+    }
 }
 
 void TstJournalVoucher::totals_data()
@@ -693,10 +861,12 @@ void TstJournalVoucher::pageStates()
     auto *gate = qobject_cast<PermissionGate *>(saveButton(page)->parentWidget());
     QVERIFY(gate);
     QCOMPARE(gate->level(), saveGate == QLatin1String("create") ? 1 : 0);
-    // Every card's buttons take a press only while the form does.
-    QWidget *card = page->linesList()->rows()->rowWidget(0);
-    if (card)
-        QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("jvLineRemove"))->isEnabled(), usable);
+    // The row form shows, and every row's buttons take a press, only while the form does.
+    QCOMPARE(page->lineForm()->isVisible(), usable);
+    if (page->linesList()->count() > 0) {
+        for (const RecordCardButton &button : page->linesList()->card(0).buttons)
+            QCOMPARE(button.enabled, usable);
+    }
 }
 
 void TstJournalVoucher::gates()

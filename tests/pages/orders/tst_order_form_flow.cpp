@@ -8,8 +8,8 @@
 #include "l10n/app_localizations.h"
 #include "order_page_harness.h"
 #include "presentation/pages/orders/orders_routes.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/widgets/custom_button.h"
@@ -182,7 +182,7 @@ void TstOrderFormFlow::printRunsOneAtATime()
     s.setRoute("GET", print, FakeReply::raw("<html>order</html>", 200, "text/html"));
     OrderFormPage *page = h.open(side.route, QVariantMap{{"number", 12}});
     QVERIFY(page);
-    QPushButton *button = page->body()->printButton()->button();
+    QPushButton *button = page->body()->printButton();
     {
         FakeHold held = s.hold("GET", print);
         QTest::mouseClick(button, Qt::LeftButton);

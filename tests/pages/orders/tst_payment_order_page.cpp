@@ -8,9 +8,9 @@
 #include "presentation/pages/orders/common/order_scans.h"
 #include "presentation/pages/orders/orders_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/page/system_accordion.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
@@ -414,7 +414,7 @@ void TstPaymentOrderPage::printSharesTheServerPage()
 
     OrderFormPage *page = h.open(OrdersRoutes::paymentOrder, QVariantMap{{"number", 12}});
     QVERIFY(page);
-    QTest::mouseClick(page->body()->printButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(page->body()->printButton(), Qt::LeftButton);
     QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     QCOMPARE(h.app->server.count("GET", api("/pay-requests/12/print")), 1);
     const QString shared = h.app->plugins.shareSheet->calls.first().paths.first();

@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/shared/voucher/document_registrant_chip.h"

@@ -6,7 +6,7 @@
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
@@ -62,7 +62,7 @@ void TstRemittanceVoucherToolbar::frameToolbarHoldsTheActions()
     QTRY_VERIFY(chrome->editButton()->isVisible());
     QCOMPARE(toolbar->y(), 0);
     QVERIFY(toolbar->isAncestorOf(chrome));
-    QVERIFY(toolbar->isAncestorOf(m_page->findChild<CcFormActions *>()));
+    QVERIFY(toolbar->isAncestorOf(m_page->findChild<VoucherSaveBar *>()));
     QVERIFY(toolbar->isAncestorOf(m_page->findChild<SystemSwitchTile *>(QStringLiteral("openNewSwitch"))));
     // Nothing fixed below the scrolled form.
     QCOMPARE(frame->scrollArea()->geometry().bottom(), frame->rect().bottom());

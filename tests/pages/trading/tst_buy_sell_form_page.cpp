@@ -10,7 +10,7 @@
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/pages/trading/trading_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
@@ -182,7 +182,7 @@ void TstBuySellFormPage::unansweredCreateWaitsForTheUser()
     QTRY_COMPARE(held.caught(), 1);
     // The frame waits for the save.
     QVERIFY(c->busy());
-    BanksVoucherChromeBar *bar = body->chromeBar();
+    VoucherFrameBar *bar = body->chromeBar();
     QVERIFY(!bar->newButton()->isEnabled());
     QVERIFY(!bar->previousButton()->isEnabled());
     QTest::mouseClick(bar->newButton(), Qt::LeftButton);

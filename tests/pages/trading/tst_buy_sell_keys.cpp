@@ -8,7 +8,7 @@
 #include "presentation/pages/trading/common/trade_sender_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/pages/trading/trading_routes.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/toggle_switch.h"

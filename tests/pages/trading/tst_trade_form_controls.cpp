@@ -15,7 +15,7 @@
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 #include "presentation/pages/trading/double_buy_sell/dual_kpi_strip.h"
 #include "presentation/pages/trading/trading_routes.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_rate_sign_bar.h"
@@ -113,7 +113,7 @@ TradeFormState stateOf(QWidget *page)
     return {c->id(), c->busy(), c->createInDoubt(), c->amountCtrl->text(), c->errorText()};
 }
 
-BanksVoucherChromeBar *barOf(QWidget *page)
+VoucherFrameBar *barOf(QWidget *page)
 {
     if (auto *trade = qobject_cast<TradeFormPage *>(page))
         return trade->body()->chromeBar();
@@ -453,7 +453,7 @@ void TstTradeFormControls::saveAnswerGoesToTheVoucherItSaved()
     QWidget *page = openFilled(route);
     QVERIFY(page);
     const QString typed = stateOf(page).amount;
-    BanksVoucherChromeBar *bar = barOf(page);
+    VoucherFrameBar *bar = barOf(page);
 
     // A load on its way, then Save of the typed voucher.
     FakeHold loading = server.hold("GET", loaded.load);
@@ -508,7 +508,7 @@ void TstTradeFormControls::unansweredCreateWaitsForTheUser()
     QWidget *page = openFilled(route);
     QVERIFY(page);
     const QString typed = stateOf(page).amount;
-    BanksVoucherChromeBar *bar = barOf(page);
+    VoucherFrameBar *bar = barOf(page);
 
     FakeHold held = server.hold("POST", create);
     QTest::mouseClick(saveOf(page), Qt::LeftButton);

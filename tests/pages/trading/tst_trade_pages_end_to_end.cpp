@@ -7,7 +7,7 @@
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/pages/trading/trading_routes.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"

@@ -8,7 +8,7 @@
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/pages/trading/trading_routes.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
@@ -98,7 +98,7 @@ void TstVoucherFrame::toolbarIsCompactAndOnTop()
     QTRY_VERIFY(body->actions()->printButton());
     QCOMPARE(toolbar->y(), 0);
     // Every action of the frame and the form in that one row, none in what scrolls.
-    BanksVoucherChromeBar *bar = body->chromeBar();
+    VoucherFrameBar *bar = body->chromeBar();
     const QList<QWidget *> actions{bar->newButton(), bar->searchButton(), bar->previousButton(), bar->nextButton(),
                                    bar->attachmentsButton(), bar->editButton(),
                                    body->actions()->saveButton() ? body->actions()->saveButton()->button() : nullptr,

@@ -18,8 +18,8 @@
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/pages/shell/shell_routes.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_dropdown.h"
@@ -112,7 +112,7 @@ bool dimmed(QAbstractButton *button)
 // The voucher number box of the frame and its Load button.
 QLineEdit *numberBox(QWidget *page)
 {
-    if (auto *bar = page->findChild<BanksVoucherChromeBar *>())
+    if (auto *bar = page->findChild<VoucherFrameBar *>())
         return bar->numberField()->lineEdit();
     if (auto *chrome = page->findChild<RmFormChrome *>())
         return chrome->numberField()->lineEdit();
@@ -121,7 +121,7 @@ QLineEdit *numberBox(QWidget *page)
 
 QAbstractButton *loadButton(QWidget *page)
 {
-    if (auto *bar = page->findChild<BanksVoucherChromeBar *>())
+    if (auto *bar = page->findChild<VoucherFrameBar *>())
         return bar->loadButton();
     if (auto *chrome = page->findChild<RmFormChrome *>())
         return chrome->searchButton();
@@ -157,7 +157,7 @@ Probe probe(QWidget *page, const VoucherFormRoute &form)
     out = probeField(page, form);
     // A form whose fields stay open on a read-only voucher says so in its
     // frame, and refuses the save until Edit.
-    const auto *bar = page->findChild<BanksVoucherChromeBar *>();
+    const auto *bar = page->findChild<VoucherFrameBar *>();
     if (bar && bar->readOnlyHint()->isVisibleTo(page))
         out.editable = false;
     return out;

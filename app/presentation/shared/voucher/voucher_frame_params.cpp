@@ -5,10 +5,10 @@
 
 #include <QPointer>
 
-BanksVoucherChromeBarParams voucherFrameParams(VoucherFormController *form)
+VoucherFrameBarParams voucherFrameParams(VoucherFormController *form)
 {
     const QPointer<VoucherFormController> guard = form;
-    BanksVoucherChromeBarParams params;
+    VoucherFrameBarParams params;
     params.numberController = form->numberController();
     params.onLoad = [guard] {
         if (guard)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "presentation/shared/voucher/banks_voucher_chrome_bar_controller.h"
+#include "presentation/shared/voucher/voucher_frame_bar_controller.h"
 
 class VoucherFormController;
 
 // What the voucher frame shows of a form's flow (number box, Load, New, the
 // busy state, the voucher on screen, Edit while the voucher may be unlocked).
 // The form adds what is its own (the document number, attachments).
-BanksVoucherChromeBarParams voucherFrameParams(VoucherFormController *form);
+VoucherFrameBarParams voucherFrameParams(VoucherFormController *form);

@@ -2,40 +2,54 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/voucher/form_lookups.h"
 #include "presentation/shared/voucher/voucher_form_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 VoucherPageFrame::VoucherPageFrame(VoucherFormController *form, const QString &resource, const QString &prefix,
-                                   const BanksVoucherChromeBarParams &params)
+                                   const VoucherFrameBarParams &params, VoucherPageFrameOptions options)
     : m_form(form)
-    , m_bar(new BanksVoucherChromeBar(params))
+    , m_bar(new VoucherFrameBar(params))
     , m_error(redLine(prefix + QStringLiteral("ErrorLine")))
 {
     const AppLocalizations &loc = AppLocalizations::of();
     const QPointer<VoucherFormController> c = form;
     m_error->hide();
-    m_openNew = new SystemSwitchTile(loc.trOpenNewAfterSave(), form->openNewAfterSave(), [c](bool on) {
+    const QString openNewLabel = options.openNewLabel.isEmpty() ? loc.trOpenNewAfterSave() : options.openNewLabel;
+    m_openNew = new SystemSwitchTile(openNewLabel, form->openNewAfterSave(), [c](bool on) {
         if (c)
             c->setOpenNewAfterSave(on);
     });
     m_openNew->setObjectName(prefix + QStringLiteral("OpenNewSwitch"));
-    m_actions = new CcFormActions(
+    // Shown with the page; hidden for good where a create has no such choice.
+    if (!form->kind().offersOpenNew)
+        m_openNew->hide();
+    if (options.onPrint) {
+        const QString printLabel = options.printLabel.isEmpty() ? loc.plPrint() : options.printLabel;
+        m_print = OpsFormShell::outlinedButton(printLabel, QStringLiteral("print"), prefix + QStringLiteral("Print"),
+                                               AppColors::primaryBlue);
+        FrameShortcuts::tag(m_print, FrameShortcuts::Action::print, printLabel);
+        OpsFormShell::iconOnlyWhenNarrow(m_print);
+        QObject::connect(m_print, &QPushButton::clicked, m_print, std::move(options.onPrint));
+    }
+    m_actions = new VoucherSaveBar(
         loc, resource, form->saving(), form->isEdit(),
         [c] {
             if (c)
@@ -49,23 +63,46 @@ VoucherPageFrame::VoucherPageFrame(VoucherFormController *form, const QString &r
 }
 
 OpsFormShell *VoucherPageFrame::build(QWidget *page, const QString &title, QWidget *content,
-                                      const QList<QWidget *> &tools)
+                                      const QList<QWidget *> &tools, QWidget *sidePanel,
+                                      const QList<QWidget *> &titleActions)
+{
+    buildLoading(page, title, titleActions);
+    return setContent(content, tools, sidePanel);
+}
+
+void VoucherPageFrame::buildLoading(QWidget *page, const QString &title, const QList<QWidget *> &titleActions)
 {
     m_stack = new QStackedWidget;
     m_stack->addWidget(new SystemLoadingBody);
-    QList<QWidget *> toolbar{m_openNew};
-    toolbar << tools << m_actions;
-    auto *shell = new OpsFormShell(m_bar, {content}, OpsFormShell::actionRow(toolbar));
-    shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
-    m_form->lookups()->showIn(shell->errorBanner());
-    m_stack->addWidget(shell);
-
-    auto *scaffold = new SystemPageScaffold(title, m_stack, {}, {}, page);
+    m_scaffold = new SystemPageScaffold(title, m_stack, titleActions, {}, page);
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold);
-    keepTabOrderFromLayout(content);
+    outer->addWidget(m_scaffold);
+}
+
+OpsFormShell *VoucherPageFrame::setContent(QWidget *content, const QList<QWidget *> &tools,
+                                           const QList<QWidget *> &sideParts)
+{
+    OpsFormShell *shell = setContent(content, tools);
+    shell->setSidePanel(sideParts);
     return shell;
+}
+
+OpsFormShell *VoucherPageFrame::setContent(QWidget *content, const QList<QWidget *> &tools, QWidget *sidePanel)
+{
+    QList<QWidget *> toolbar{m_openNew};
+    toolbar << tools;
+    if (m_print)
+        toolbar << m_print;
+    toolbar << m_actions;
+    m_shell = new OpsFormShell(m_bar, {content}, OpsFormShell::actionRow(toolbar));
+    m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
+    m_form->lookups()->showIn(m_shell->errorBanner());
+    if (sidePanel)
+        m_shell->setSidePanel(sidePanel);
+    m_stack->addWidget(m_shell);
+    keepTabOrderFromLayout(content);
+    return m_shell;
 }
 
 bool VoucherPageFrame::showsLoading() const
@@ -73,15 +110,18 @@ bool VoucherPageFrame::showsLoading() const
     return m_stack->currentIndex() == 0;
 }
 
-void VoucherPageFrame::render(const VoucherFormController &form, const BanksVoucherChromeBarParams &params)
+void VoucherPageFrame::render(const VoucherFormController &form, const VoucherFrameBarParams &params,
+                              bool canDelete)
 {
-    m_stack->setCurrentIndex(form.loading() ? 0 : 1);
+    m_stack->setCurrentIndex(form.loading() || !m_shell ? 0 : 1);
     m_bar->setParams(params);
     m_error->setText(form.errorText());
     m_error->setVisible(!form.errorText().isEmpty());
     m_openNew->setValue(form.openNewAfterSave());
-    m_actions->setState(form, true);
-    if (!m_focused && !form.loading()) {
+    if (m_print)
+        m_print->setVisible(form.isEdit() && !form.saving());
+    m_actions->setState(form, canDelete);
+    if (!m_focused && !form.loading() && m_shell) {
         m_focused = true;
         m_bar->numberField()->lineEdit()->setFocus(Qt::OtherFocusReason);
     }

@@ -3,6 +3,8 @@
 #include "presentation/widgets/page/permission_gate.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -43,6 +45,53 @@ FrameShortcuts::Action forDirection(FrameShortcuts::Action action, Qt::LayoutDir
         return A::previous;
     return action;
 }
+
+// The form's keys reach it from a text field too: a field that would take
+// the key for its own editing (Ctrl+E to the line's end) lets it through to
+// the form while the form has a button for it. Delete stays the field's.
+class KeysOverFields : public QObject
+{
+public:
+    explicit KeysOverFields(QWidget *form)
+        : QObject(form)
+        , m_form(form)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget != QApplication::focusWidget() || !m_form->isAncestorOf(widget))
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        using A = FrameShortcuts::Action;
+        for (A action : {A::newVoucher, A::search, A::previous, A::next, A::edit, A::save, A::print}) {
+            if (FrameShortcuts::keyOf(action) != pressed)
+                continue;
+            const A meant = forDirection(action, m_form->layoutDirection());
+            if (!FrameShortcuts::buttonOf(m_form, meant))
+                return false;
+            // Taken here: the window's shortcut does not fire as well, and the
+            // press that follows goes to the form rather than the field.
+            if (type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            FrameShortcuts::trigger(m_form, meant);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_form;
+};
 
 constexpr int kHintPixels = 10;
 constexpr int kHintHeight = 12;
@@ -229,6 +278,7 @@ void FrameShortcuts::install(QWidget *form)
     if (!form || form->property(kInstalled).toBool())
         return;
     form->setProperty(kInstalled, true);
+    new KeysOverFields(form);
     for (Action action : {Action::newVoucher, Action::search, Action::previous, Action::next, Action::edit,
                           Action::save, Action::print, Action::remove}) {
         auto *shortcut = new QShortcut(keyOf(action), form);

@@ -5,8 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/common/bank_voucher_form_controller.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
@@ -14,36 +14,21 @@
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-BanksVoucherChromeBarParams bankFrameParams(BankVoucherFormController *c)
+VoucherFrameBarParams bankFrameParams(BankVoucherFormController *c)
 {
-    BanksVoucherChromeBarParams params = voucherFrameParams(c);
+    VoucherFrameBarParams params = voucherFrameParams(c);
     params.sanadId = c->bankKind().showsDocument ? c->sanad() : std::nullopt;
     return params;
-}
-
-// Sets a switch without telling its handler.
-void bankSetSwitch(SystemSwitchTile *tile, bool on)
-{
-    if (tile->toggle()->isChecked() == on)
-        return;
-    const QSignalBlocker block(tile->toggle());
-    tile->toggle()->setChecked(on);
-    tile->toggle()->update();
 }
 } // namespace
 
@@ -51,19 +36,17 @@ BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *paren
                                  BanksAccountBalanceRailOptions railOptions)
     : QWidget(parent)
     , m_form(form)
+    , m_frame(form, form->kind().resource, QStringLiteral("bank"), bankFrameParams(form),
+              {AppLocalizations::of().bkOpenNewAfterSave(), {}, {}})
 {
     const AppLocalizations &loc = AppLocalizations::of();
     const QPointer<BankVoucherFormController> c = form;
 
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
     m_content = new QWidget;
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
 
-    // The frame's header stands in the form's toolbar (finish()).
-    m_bar = new BanksVoucherChromeBar(bankFrameParams(form));
     // Beside the form on a wide window, below it on a narrow one (finish()).
     m_side = new QWidget;
     m_side->setObjectName(QStringLiteral("bankSidePanel"));
@@ -98,14 +81,6 @@ BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *paren
     m_remark = newText(loc.homeRemark(), form->remarkController(), false, false, QStringLiteral("bankRemarkField"));
     m_remarkSecret = newText(loc.bkSecretRemark(), form->remarkSecretController(), false, false,
                              QStringLiteral("bankSecretRemarkField"));
-    m_openNew = new SystemSwitchTile(loc.bkOpenNewAfterSave(), true, [c](bool on) {
-        if (c)
-            c->setOpenNewAfterSave(on);
-    });
-    m_openNew->setObjectName(QStringLiteral("bankOpenNewSwitch"));
-    // Shown with the page; hidden for good where a create has no such choice.
-    if (!form->kind().offersOpenNew)
-        m_openNew->hide();
 }
 
 void BankVoucherPage::addAboveEntry(QWidget *part)
@@ -142,37 +117,9 @@ QVBoxLayout *BankVoucherPage::addEntryBlock(const QString &title)
 
 void BankVoucherPage::finish(const QString &title, const QList<QWidget *> &titleActions)
 {
-    m_error = new PlainLabel(m_content);
-    m_error->setObjectName(QStringLiteral("bankErrorLine"));
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    m_error->hide();
-    m_column->addWidget(m_error);
+    m_column->addWidget(m_frame.errorLine());
     m_column->addStretch(1);
-
-    const QPointer<BankVoucherFormController> c = m_form;
-    m_actions = new CcFormActions(
-        AppLocalizations::of(), m_form->kind().resource, m_form->saving(), m_form->isEdit(),
-        [c] {
-            if (c)
-                fireAndForget(c->save());
-        },
-        [c] {
-            if (c)
-                fireAndForget(c->deleteRecord());
-        },
-        true);
-    QWidget *actions = OpsFormShell::actionRow({m_openNew, m_actions});
-    auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
-    shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
-    m_form->lookups()->showIn(shell->errorBanner());
-    shell->setSidePanel(m_side);
-    m_stack->addWidget(shell);
-
-    m_scaffold = new SystemPageScaffold(title, m_stack, titleActions, {}, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
+    m_frame.build(this, title, m_content, {}, m_side, titleActions);
 
     connect(m_form, &PageController::changed, this, &BankVoucherPage::render);
     render();
@@ -180,7 +127,7 @@ void BankVoucherPage::finish(const QString &title, const QList<QWidget *> &title
 
 bool BankVoucherPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_frame.showsLoading();
 }
 
 SystemSearchSelect *BankVoucherPage::bankSelect() const
@@ -235,8 +182,6 @@ void BankVoucherPage::render()
     BankVoucherFormController *c = m_form;
     if (!c)
         return;
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
-    m_bar->setParams(bankFrameParams(c));
     const std::optional<qint64> railAid = c->railAid();
     m_rail->setAccount(railAid && *railAid > 0 ? railAid : std::nullopt, c->railName(), 0);
 
@@ -247,14 +192,5 @@ void BankVoucherPage::render()
     m_currencySelect->setLookup(c->currencies(), c->cry());
     m_date->setValue(c->date());
     renderOwn();
-    bankSetSwitch(m_openNew, c->openNewAfterSave());
-
-    m_error->setText(c->errorText());
-    m_error->setVisible(!c->errorText().isEmpty());
-    m_actions->setState(*c, true);
-
-    if (!m_focused && !c->loading()) {
-        m_focused = true;
-        m_bar->numberField()->lineEdit()->setFocus(Qt::OtherFocusReason);
-    }
+    m_frame.render(*c, bankFrameParams(c));
 }

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/voucher/voucher_page_frame.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class BankVoucherFormController;
-class BanksVoucherChromeBar;
-class CcFormActions;
+class VoucherFrameBar;
+class VoucherSaveBar;
 class DebtorsNumberField;
 class LookupSelect;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 class SystemDateField;
 class SystemPageScaffold;
@@ -30,9 +30,9 @@ class BankVoucherPage : public QWidget
 {
     Q_OBJECT
 public:
-    SystemPageScaffold *scaffold() const { return m_scaffold; }
+    SystemPageScaffold *scaffold() const { return m_frame.scaffold(); }
     bool showsLoadingBody() const;
-    BanksVoucherChromeBar *bar() const { return m_bar; }
+    VoucherFrameBar *bar() const { return m_frame.bar(); }
     BanksAccountBalanceRail *rail() const { return m_rail; }
     QWidget *entryBlock() const { return m_entry; }
     SystemSearchSelect *bankSelect() const;
@@ -40,9 +40,9 @@ public:
     QPushButton *chequeButton() const { return m_cheque; }
     SystemTextField *amountField() const;
     SystemDateField *dateField() const { return m_date; }
-    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
-    QLabel *errorLabel() const { return m_error; }
-    CcFormActions *formActions() const { return m_actions; }
+    SystemSwitchTile *openNewSwitch() const { return m_frame.openNewSwitch(); }
+    QLabel *errorLabel() const { return m_frame.errorLine(); }
+    VoucherSaveBar *formActions() const { return m_frame.actions(); }
 
 protected:
     BankVoucherPage(BankVoucherFormController *form, QWidget *parent,
@@ -54,8 +54,8 @@ protected:
     void addToSidePanel(QWidget *part);
     // The entry block under its section header; its column for the form's rows.
     QVBoxLayout *addEntryBlock(const QString &title);
-    // The save bar, the shell and the scaffold with the title bar's actions;
-    // then the first render.
+    // The frame around the content with the title bar's actions; then the
+    // first render.
     void finish(const QString &title, const QList<QWidget *> &titleActions = {});
     // Common fields a form does without: kept, hidden, with the page.
     void leaveOut(const QList<QWidget *> &fields);
@@ -85,16 +85,10 @@ private:
     void render();
 
     QPointer<BankVoucherFormController> m_form;
-    SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack;
+    VoucherPageFrame m_frame;
     QWidget *m_content;
     QWidget *m_side;
     QVBoxLayout *m_column;
-    BanksVoucherChromeBar *m_bar;
     BanksAccountBalanceRail *m_rail;
     QWidget *m_entry = nullptr;
-    SystemSwitchTile *m_openNew;
-    QLabel *m_error = nullptr;
-    CcFormActions *m_actions = nullptr;
-    bool m_focused = false;
 };

@@ -7,9 +7,7 @@
 #include "presentation/pages/cash_cheque/common/cc_voucher_form_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_view.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/cash_cheque/cc_account_tools.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -17,8 +15,6 @@
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/fields/system_date_field.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -30,28 +26,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 CcVoucherPage::CcVoucherPage(CcVoucherFormController *form, bool statusLine,
                              const BanksAccountBalanceRailOptions &railOptions, QWidget *parent)
     : QWidget(parent)
     , m_form(form)
+    , m_frame(form, form->kind().resource, QStringLiteral("cc"), ccFrameParams(form),
+              {AppLocalizations::of().bkOpenNewAfterSave(), {}, {}})
 {
     const AppLocalizations &loc = AppLocalizations::of();
     const QPointer<CcVoucherFormController> c = form;
-
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(new SystemLoadingBody);
 
     m_content = new QWidget;
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
 
-    // The frame's header stands in the form's toolbar (finish()).
-    m_bar = new BanksVoucherChromeBar(ccFrameParams(form));
     if (statusLine) {
         m_status = new PlainLabel(m_content);
         m_status->setObjectName(QStringLiteral("ccPassStatusLine"));
@@ -86,10 +77,6 @@ CcVoucherPage::CcVoucherPage(CcVoucherFormController *form, bool statusLine,
         if (c)
             fireAndForget(c->pickIdentity());
     });
-    m_openNew = newSwitch(loc.bkOpenNewAfterSave(), true, QStringLiteral("ccOpenNewSwitch"), [c](bool on) {
-        if (c)
-            c->setOpenNewAfterSave(on);
-    });
 }
 
 QVBoxLayout *CcVoucherPage::addEntryBlock()
@@ -105,23 +92,10 @@ QVBoxLayout *CcVoucherPage::addEntryBlock()
 
 void CcVoucherPage::finish(const QString &title)
 {
-    // The save error closes the form; the switch and the actions sit in the toolbar.
-    m_error = ccRedLine(QStringLiteral("ccErrorLine"), false, m_content);
-    m_column->addWidget(m_error);
-    m_actions = ccFormActions(m_form);
-    QWidget *actions = OpsFormShell::actionRow({m_openNew, m_actions});
-
-    auto *shell = new OpsFormShell(m_bar, {m_content}, actions);
-    shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
+    // The save error closes the form.
+    m_column->addWidget(m_frame.errorLine());
+    OpsFormShell *shell = m_frame.build(this, title, m_content, {}, m_rail);
     m_lookupBanner = shell->errorBanner();
-    m_form->lookups()->showIn(m_lookupBanner);
-    shell->setSidePanel(m_rail);
-    m_stack->addWidget(shell);
-
-    m_scaffold = new SystemPageScaffold(title, m_stack, {}, {}, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scaffold);
 
     connect(m_form, &PageController::changed, this, &CcVoucherPage::render);
     render();
@@ -160,7 +134,7 @@ SystemSwitchTile *CcVoucherPage::newSwitch(const QString &label, bool on, const 
 
 bool CcVoucherPage::showsLoadingBody() const
 {
-    return m_stack->currentIndex() == 0;
+    return m_frame.showsLoading();
 }
 
 QWidget *CcVoucherPage::accountTools() const
@@ -183,9 +157,9 @@ SystemSearchSelect *CcVoucherPage::currencySelect() const
     return m_currencySelect;
 }
 
-CcFormActions *CcVoucherPage::formActions() const
+VoucherSaveBar *CcVoucherPage::formActions() const
 {
-    return m_actions;
+    return m_frame.actions();
 }
 
 void CcVoucherPage::renderStatus(const QString &label)
@@ -217,9 +191,6 @@ void CcVoucherPage::render()
     CcVoucherFormController *c = m_form;
     if (!c)
         return;
-    m_stack->setCurrentIndex(c->loading() ? 0 : 1);
-    m_bar->setParams(ccFrameParams(c));
-
     m_locked->setVisible(c->locked());
     const Account own = account();
     const std::optional<qint64> aid = own.aid;
@@ -246,14 +217,5 @@ void CcVoucherPage::render()
     ccSetSwitch(m_owner, c->isOwner() == 1);
     m_identity->setVisible(c->isOwner() == 0);
     m_identity->setText(c->identityButtonText());
-    ccSetSwitch(m_openNew, c->openNewAfterSave());
-
-    m_error->setText(c->errorText());
-    m_error->setVisible(!c->errorText().isEmpty());
-    m_actions->setState(*c, c->canEdit());
-
-    if (!m_focused && !c->loading()) {
-        m_focused = true;
-        m_bar->numberField()->lineEdit()->setFocus(Qt::OtherFocusReason);
-    }
+    m_frame.render(*c, ccFrameParams(c), c->canEdit());
 }

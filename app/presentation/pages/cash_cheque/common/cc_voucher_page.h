@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/shared/voucher/voucher_page_frame.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,14 +9,13 @@
 #include <optional>
 
 class BanksAccountBalanceRail;
-class BanksVoucherChromeBar;
+class VoucherFrameBar;
 class CcAccountTools;
-class CcFormActions;
+class VoucherSaveBar;
 class CcNetAmountBanner;
 class CcVoucherFormController;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 class LookupSelect;
 class SystemDateField;
@@ -33,9 +34,9 @@ class CcVoucherPage : public QWidget
 {
     Q_OBJECT
 public:
-    SystemPageScaffold *scaffold() const { return m_scaffold; }
+    SystemPageScaffold *scaffold() const { return m_frame.scaffold(); }
     bool showsLoadingBody() const;
-    BanksVoucherChromeBar *bar() const { return m_bar; }
+    VoucherFrameBar *bar() const { return m_frame.bar(); }
     // The cheque's state; none in the cash forms.
     QLabel *statusLine() const { return m_status; }
     QLabel *lockedLabel() const { return m_locked; }
@@ -51,11 +52,11 @@ public:
     QPushButton *identityButton() const { return m_identity; }
     // None in the forms without one.
     SystemSwitchTile *doneSwitch() const { return m_done; }
-    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
-    QLabel *errorLabel() const { return m_error; }
+    SystemSwitchTile *openNewSwitch() const { return m_frame.openNewSwitch(); }
+    QLabel *errorLabel() const { return m_frame.errorLine(); }
     // Says when the form's lookups failed to load, with Retry.
     SystemErrorBanner *lookupBanner() const { return m_lookupBanner; }
-    CcFormActions *formActions() const;
+    VoucherSaveBar *formActions() const;
 
 protected:
     CcVoucherPage(CcVoucherFormController *form, bool statusLine, const BanksAccountBalanceRailOptions &railOptions,
@@ -69,7 +70,7 @@ protected:
     QWidget *accountRow();
     // The groups in two columns on a wide window (OpsFormColumns), one below.
     static void addColumns(QVBoxLayout *entry, const QList<QWidget *> &groups);
-    // The save bar, the shell and the scaffold; then the first render.
+    // The frame around the content; then the first render.
     void finish(const QString &title);
 
     void buildDoneSwitch(std::function<void(bool)> onToggle);
@@ -101,26 +102,20 @@ protected:
     CcNetAmountBanner *m_banner;
     SystemSwitchTile *m_owner;
     QPushButton *m_identity;
-    SystemSwitchTile *m_openNew;
 
 private:
     void render();
 
     QPointer<CcVoucherFormController> m_form;
-    SystemPageScaffold *m_scaffold = nullptr;
-    QStackedWidget *m_stack;
+    VoucherPageFrame m_frame;
     QWidget *m_content;
     QVBoxLayout *m_column;
-    BanksVoucherChromeBar *m_bar;
     QLabel *m_status = nullptr;
     QLabel *m_locked;
     BanksAccountBalanceRail *m_rail;
     CcAccountTools *m_tools;
     QWidget *m_entry = nullptr;
     SystemSwitchTile *m_done = nullptr;
-    QLabel *m_error = nullptr;
     SystemErrorBanner *m_lookupBanner = nullptr;
-    CcFormActions *m_actions = nullptr;
-    bool m_focused = false;
     QString m_toolsKey;
 };

@@ -3,7 +3,6 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_form_controller.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/shared/voucher/voucher_frame_params.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -11,27 +10,11 @@
 
 #include <QPointer>
 
-BanksVoucherChromeBarParams ccFrameParams(CcVoucherFormController *c)
+VoucherFrameBarParams ccFrameParams(CcVoucherFormController *c)
 {
-    BanksVoucherChromeBarParams params = voucherFrameParams(c);
+    VoucherFrameBarParams params = voucherFrameParams(c);
     params.sanadId = c->sanad();
     return params;
-}
-
-CcFormActions *ccFormActions(CcVoucherFormController *c)
-{
-    const QPointer<CcVoucherFormController> guard = c;
-    return new CcFormActions(
-        AppLocalizations::of(), c->kind().resource, c->saving(), c->isEdit(),
-        [guard] {
-            if (guard)
-                fireAndForget(guard->save());
-        },
-        [guard] {
-            if (guard)
-                fireAndForget(guard->deleteRecord());
-        },
-        c->canEdit());
 }
 
 QString ccSlotKey(std::optional<qint64> value, qsizetype items)

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "presentation/shared/voucher/banks_voucher_chrome_bar_controller.h"
+#include "presentation/shared/voucher/voucher_frame_bar_controller.h"
 
 #include <QString>
 
 #include <optional>
 
-class CcFormActions;
 class CcVoucherFormController;
 class SystemSwitchTile;
 
@@ -14,9 +13,7 @@ class SystemSwitchTile;
 
 // The frame's parameters: load, new, the voucher on screen and edit-unlock
 // while the voucher may be unlocked.
-BanksVoucherChromeBarParams ccFrameParams(CcVoucherFormController *controller);
-// Save and delete, behind the form's permission resource.
-CcFormActions *ccFormActions(CcVoucherFormController *controller);
+VoucherFrameBarParams ccFrameParams(CcVoucherFormController *controller);
 // What a select shows: its value and how many items it offers.
 QString ccSlotKey(std::optional<qint64> value, qsizetype items);
 // Sets a switch without telling its handler.

@@ -2,6 +2,6 @@
 
 // Short prefixes met in the cash and cheques area:
 //   cc / Cc  cash and cheques: text keys and the area's own parts
-//            (CcFormActions, CcLocationItem, CcNetAmountBanner)
+//            (VoucherSaveBar, CcLocationItem, CcNetAmountBanner)
 //   dc       debtors and creditors: money formatting and the date and
 //            filter texts shared with those reports (dcMoney, dcFromDate)

@@ -6,7 +6,7 @@
 #include "presentation/pages/customers/partner_commission/commission_lines_list.h"
 #include "presentation/pages/customers/partner_commission/partner_commission_controller.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/cash_cheque/cc_account_tools.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
@@ -27,9 +27,9 @@
 #include <QVBoxLayout>
 
 namespace {
-BanksVoucherChromeBarParams commissionFrameParams(PartnerCommissionController *c)
+VoucherFrameBarParams commissionFrameParams(PartnerCommissionController *c)
 {
-    BanksVoucherChromeBarParams params = voucherFrameParams(c);
+    VoucherFrameBarParams params = voucherFrameParams(c);
     params.sanadId = c->genSanad();
     params.permissionKey = PartnerCommissionController::kResource;
     return params;
@@ -41,7 +41,10 @@ PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *contro
     , m_controller(controller)
     // The frame's header stands in the form's toolbar.
     , m_frame(controller, PartnerCommissionController::kResource, QStringLiteral("commission"),
-              commissionFrameParams(controller))
+              commissionFrameParams(controller), {{}, [c = QPointer(controller)] {
+                  if (c)
+                      fireAndForget(c->printVoucher());
+              }, {}})
 {
     setObjectName(QStringLiteral("partnerCommissionPage"));
     const AppLocalizations &loc = AppLocalizations::of();
@@ -56,15 +59,8 @@ PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *contro
     entry->addWidget(new OpsFormColumns({buildVoucherColumn(), buildLinesColumn()}));
 
     m_content = VoucherPageFrame::column({m_entry, m_frame.errorLine()});
-    m_print = OpsFormShell::outlinedButton(loc.plPrint(), QStringLiteral("print"), QStringLiteral("commissionPrint"),
-                                           AppColors::primaryBlue);
-    connect(m_print, &QPushButton::clicked, this, [c] {
-        if (c)
-            fireAndForget(c->printVoucher());
-    });
-    OpsFormShell *shell = m_frame.build(this, loc.homePartnerCommission(), m_content, {m_print});
     // The account's balance beside the form on a wide window, below it on a narrow one.
-    shell->setSidePanel(m_rail);
+    m_frame.build(this, loc.homePartnerCommission(), m_content, {}, m_rail);
 
     connect(controller, &PageController::changed, this, &PartnerCommissionPage::render);
     render();
@@ -156,6 +152,5 @@ void PartnerCommissionPage::render()
     m_payments->setLines(c->payments(), c->currencies());
     m_receives->setLines(c->receives(), c->currencies());
 
-    m_print->setVisible(c->isEdit() && !c->saving());
     m_frame.render(*c, commissionFrameParams(c));
 }

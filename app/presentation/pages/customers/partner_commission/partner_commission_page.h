@@ -6,9 +6,9 @@
 #include <QWidget>
 
 class BanksAccountBalanceRail;
-class BanksVoucherChromeBar;
+class VoucherFrameBar;
 class CcAccountTools;
-class CcFormActions;
+class VoucherSaveBar;
 class CommissionLineForm;
 class CommissionLinesList;
 class LookupSelect;
@@ -32,7 +32,7 @@ public:
 
     PartnerCommissionController *controller() const { return m_controller; }
     bool showsLoadingBody() const;
-    BanksVoucherChromeBar *bar() const { return m_frame.bar(); }
+    VoucherFrameBar *bar() const { return m_frame.bar(); }
     QWidget *entryBlock() const { return m_entry; }
     LookupSelect *accountSelect() const { return m_account; }
     TfLockButton *lockButton() const { return m_lock; }
@@ -45,8 +45,8 @@ public:
     CommissionLinesList *receivesList() const { return m_receives; }
     QLabel *errorLabel() const { return m_frame.errorLine(); }
     SystemSwitchTile *openNewSwitch() const { return m_frame.openNewSwitch(); }
-    QPushButton *printButton() const { return m_print; }
-    CcFormActions *formActions() const { return m_frame.actions(); }
+    QPushButton *printButton() const { return m_frame.printButton(); }
+    VoucherSaveBar *formActions() const { return m_frame.actions(); }
 
 private:
     QWidget *buildVoucherColumn();
@@ -67,5 +67,4 @@ private:
     CommissionLineForm *m_lineForm = nullptr;
     CommissionLinesList *m_payments = nullptr;
     CommissionLinesList *m_receives = nullptr;
-    QPushButton *m_print;
 };

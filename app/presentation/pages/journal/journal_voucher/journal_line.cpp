@@ -1,8 +1,7 @@
 #include "presentation/pages/journal/journal_voucher/journal_line.h"
 
+#include "core/json/plain_number.h"
 #include "core/json/system_map.h"
-
-#include <QLocale>
 
 namespace {
 double amountOf(const QVariant &value)
@@ -35,5 +34,5 @@ QString jvNumText(double value)
     if (value == 0)
         return {};
     // The field reads Latin digits and a point, whatever the language.
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+    return plainNumber(value);
 }

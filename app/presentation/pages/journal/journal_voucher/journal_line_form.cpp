@@ -8,23 +8,20 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/button_text.h"
-#include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 JournalLineForm::JournalLineForm(JournalVoucherController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
 {
+    setObjectName(QStringLiteral("jvLineForm"));
     const AppLocalizations &loc = AppLocalizations::of();
     const QPointer<JournalVoucherController> c = controller;
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
 
     m_account = new LookupSelect(loc.homeAccount() + QStringLiteral(" *"), [c](std::optional<qint64> id) {
         if (c)
@@ -33,45 +30,94 @@ JournalLineForm::JournalLineForm(JournalVoucherController *controller, QWidget *
     m_account->setObjectName(QStringLiteral("jvLineAccount"));
     m_lock = new TfLockButton(loc, controller->lockAccount());
     m_lock->setObjectName(QStringLiteral("jvLineAccountLock"));
-    auto *accountRow = new QHBoxLayout;
-    accountRow->setContentsMargins(0, 0, 0, 0);
-    accountRow->addWidget(m_account, 1);
-    accountRow->addWidget(m_lock, 0, Qt::AlignBottom);
-    column->addLayout(accountRow);
-
-    m_statement = OpsFormShell::textButton(QStringLiteral("receipt_long"), loc.trAccountStatement(),
-                                           QStringLiteral("jvLineStatement"));
+    m_statement = new QPushButton(AppIcons::icon(QStringLiteral("receipt_long"), AppColors::primaryBlue), QString());
+    m_statement->setObjectName(QStringLiteral("jvLineStatement"));
+    m_statement->setProperty("kitButton", QStringLiteral("text"));
+    m_statement->setToolTip(loc.trAccountStatement());
+    m_statement->setAccessibleName(loc.trAccountStatement());
     connect(m_statement, &QPushButton::clicked, this, [c] {
         if (c)
             c->openLineAccountStatement();
     });
-    auto *statementRow = new QHBoxLayout;
-    statementRow->setContentsMargins(0, 0, 0, 0);
-    statementRow->addWidget(m_statement);
-    statementRow->addStretch(1);
-    column->addLayout(statementRow);
+    m_accountGroup = new QWidget;
+    auto *accountRow = new QHBoxLayout(m_accountGroup);
+    accountRow->setContentsMargins(0, 0, 0, 0);
+    accountRow->setSpacing(4);
+    accountRow->addWidget(m_account, 1);
+    accountRow->addWidget(m_lock, 0, Qt::AlignBottom);
+    accountRow->addWidget(m_statement, 0, Qt::AlignBottom);
 
     m_debit = new DebtorsNumberField(loc.debitLabel(), controller->debitController(), {});
     m_debit->setObjectName(QStringLiteral("jvLineDebit"));
     m_credit = new DebtorsNumberField(loc.creditLabel(), controller->creditController(), {});
     m_credit->setObjectName(QStringLiteral("jvLineCredit"));
-    column->addWidget(new OpsFieldPair(m_debit, m_credit));
-
     m_description = new SystemTextField(loc.homeDescription(), controller->lineDescController());
     m_description->setObjectName(QStringLiteral("jvLineDescription"));
-    column->addWidget(m_description);
 
     m_add = OpsFormShell::outlinedButton(loc.jvAddRow(), QStringLiteral("add"), QStringLiteral("jvAddRow"),
                                          AppColors::primaryBlue);
-    connect(m_add, &QPushButton::clicked, this, [c] {
-        if (c)
-            c->addOrUpdateLine();
-    });
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addWidget(m_add);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    connect(m_add, &QPushButton::clicked, this, &JournalLineForm::store);
+
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(8);
+    m_grid->setVerticalSpacing(8);
+    place(false);
+}
+
+void JournalLineForm::place(bool oneLine)
+{
+    m_oneLine = oneLine;
+    for (QWidget *w : {m_accountGroup, static_cast<QWidget *>(m_debit), static_cast<QWidget *>(m_credit),
+                       static_cast<QWidget *>(m_description), static_cast<QWidget *>(m_add)})
+        m_grid->removeWidget(w);
+    for (int column = 0; column < 6; ++column)
+        m_grid->setColumnStretch(column, 0);
+    if (oneLine) {
+        // A ledger's entry line: account, debit, credit, description, Add row.
+        m_grid->addWidget(m_accountGroup, 0, 0);
+        m_grid->addWidget(m_debit, 0, 1);
+        m_grid->addWidget(m_credit, 0, 2);
+        m_grid->addWidget(m_description, 0, 3);
+        m_grid->addWidget(m_add, 0, 4, Qt::AlignBottom);
+        m_grid->setColumnStretch(0, 3);
+        m_grid->setColumnStretch(1, 2);
+        m_grid->setColumnStretch(2, 2);
+        m_grid->setColumnStretch(3, 3);
+    } else {
+        m_grid->addWidget(m_accountGroup, 0, 0, 1, 2);
+        m_grid->addWidget(m_debit, 1, 0);
+        m_grid->addWidget(m_credit, 1, 1);
+        m_grid->addWidget(m_description, 2, 0, 1, 2);
+        m_grid->addWidget(m_add, 3, 0, Qt::AlignLeading);
+        m_grid->setColumnStretch(0, 1);
+        m_grid->setColumnStretch(1, 1);
+    }
+}
+
+void JournalLineForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool oneLine = width() >= kOneLineWidth;
+    if (oneLine != m_oneLine)
+        place(oneLine);
+}
+
+void JournalLineForm::store()
+{
+    JournalVoucherController *c = m_controller;
+    if (!c)
+        return;
+    const QList<JournalLine> before = c->lines();
+    const bool wasEditing = c->editIndex().has_value();
+    c->addOrUpdateLine();
+    if (!m_controller || (c->lines() == before && !(wasEditing && !c->editIndex())))
+        return;
+    // Stored: the next row starts at its account (its debit while the account is locked).
+    QWidget *next = m_account->box();
+    if (!next->isEnabled() || !next->isVisible())
+        next = m_debit->lineEdit();
+    next->setFocus(Qt::TabFocusReason);
 }
 
 void JournalLineForm::render()

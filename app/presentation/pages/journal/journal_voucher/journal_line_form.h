@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class DebtorsNumberField;
+class QGridLayout;
 class JournalVoucherController;
 class LookupSelect;
 class QPushButton;
@@ -11,8 +12,9 @@ class SystemTextField;
 class TfLockButton;
 
 // The form of one row: the account with its lock and its statement, the
-// debit and the credit side by side, the row's description, and Add row
-// (Update row while a stored row is being edited).
+// debit, the credit, the row's description and Add row (Update row while a
+// stored row is being edited); on one line from kOneLineWidth. A row stored,
+// the focus goes to the next row's account.
 class JournalLineForm : public QWidget
 {
     Q_OBJECT
@@ -29,7 +31,15 @@ public:
     SystemTextField *descriptionField() const { return m_description; }
     QPushButton *addButton() const { return m_add; }
 
+    static constexpr int kOneLineWidth = 760;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void place(bool oneLine);
+    void store();
+
     QPointer<JournalVoucherController> m_controller;
     LookupSelect *m_account;
     TfLockButton *m_lock;
@@ -38,5 +48,8 @@ private:
     DebtorsNumberField *m_credit;
     SystemTextField *m_description;
     QPushButton *m_add;
+    QWidget *m_accountGroup;
+    QGridLayout *m_grid;
+    bool m_oneLine = false;
     bool m_editing = false;
 };

@@ -2,18 +2,23 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/theme/app_colors.h"
 #include "presentation/widgets/amount_text.h"
-#include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/list/model_rows_column.h"
-#include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QToolButton>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+namespace {
+const QString kEdit = QStringLiteral("edit");
+const QString kRemove = QStringLiteral("remove");
+} // namespace
 
 JournalLinesList::JournalLinesList(AccountLabel accountLabel, std::function<void(int)> onEdit,
                                    std::function<void(int)> onRemove, QWidget *parent)
@@ -23,101 +28,136 @@ JournalLinesList::JournalLinesList(AccountLabel accountLabel, std::function<void
     , m_onRemove(std::move(onRemove))
     , m_model(new RowListModel<JournalLine>(this))
 {
+    const AppLocalizations &loc = AppLocalizations::of();
+    m_cards = new RecordCardsModel(m_model, [this](int row) { return format(row); }, this);
+    m_area = new RecordListArea(nullptr, m_cards, loc.jvNoLines(), this);
+    m_area->setObjectName(QStringLiteral("jvLedger"));
+    m_area->setColumnHeadings(loc.dcRow(), loc.homeAccount());
+    m_area->emptyLabel()->setObjectName(QStringLiteral("jvNoLines"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    m_empty = new PlainLabel(AppLocalizations::of().jvNoLines(), this);
-    m_empty->setObjectName(QStringLiteral("jvNoLines"));
-    m_empty->setWordWrap(true);
-    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
-    column->addWidget(m_empty);
-    m_rows = new ModelRowsColumn(
-        m_model, [this](const QModelIndex &index) { return makeRow(index); },
-        [this](QWidget *row, const QModelIndex &index) { fillRow(row, index); }, this);
-    m_rows->setSpacing(6);
-    column->addWidget(m_rows);
-    setLines({}, false);
+    column->addWidget(m_area);
+
+    connect(m_area, &RecordListArea::rowTapped, this, [this](int row) { act(row, kEdit); });
+    connect(m_area, &RecordListArea::rowButton, this, &JournalLinesList::act);
+    connect(m_area, &QStackedWidget::currentChanged, this, &JournalLinesList::fitHeight);
+    m_area->installEventFilter(this);
+    if (QTreeView *table = m_area->table())
+        table->installEventFilter(this);
+    fitHeight();
+}
+
+QLabel *JournalLinesList::emptyLabel() const
+{
+    return m_area->emptyLabel();
+}
+
+RecordCard JournalLinesList::card(int row) const
+{
+    return m_cards->card(row);
 }
 
 void JournalLinesList::setLines(const QList<JournalLine> &lines, bool accountsChanged)
 {
+    const bool renumber = lines.size() != m_model->rowCount();
     m_model->setRows(lines);
-    if (accountsChanged) {
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            fillRow(m_rows->rowWidget(row), m_model->index(row));
-    }
-    m_empty->setVisible(lines.isEmpty());
+    // The row numbers in the buttons' names follow a removal.
+    if (accountsChanged || renumber)
+        m_cards->reformat();
+    fitHeight();
 }
 
-QWidget *JournalLinesList::makeRow(const QModelIndex &index)
+void JournalLinesList::setEditable(bool editable)
+{
+    if (editable == m_editable)
+        return;
+    m_editable = editable;
+    m_cards->reformat();
+}
+
+void JournalLinesList::setMaxRowsHeight(int height)
+{
+    if (height == m_maxHeight)
+        return;
+    m_maxHeight = height;
+    fitHeight();
+}
+
+RecordCard JournalLinesList::format(int row) const
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("jvLineCard"));
-    card->setStyleSheet(QStringLiteral("#jvLineCard { border: 1px solid %1; border-radius: 8px; background: white; }")
-                            .arg(AppColors::css(AppColors::outlineVariant)));
-    auto *title = new PlainLabel(card);
-    title->setObjectName(QStringLiteral("jvLineTitle"));
-    title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(AppColors::css(AppColors::darkText)));
-    auto *amount = new PlainLabel(card);
-    amount->setObjectName(QStringLiteral("jvLineAmount"));
-    amount->setWordWrap(true);
-    auto *description = new PlainLabel(card);
-    description->setObjectName(QStringLiteral("jvLineDescription"));
-    description->setWordWrap(true);
-    description->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
-
-    auto *edit = new QToolButton(card);
-    edit->setObjectName(QStringLiteral("jvLineEdit"));
-    edit->setIcon(AppIcons::icon(QStringLiteral("edit"), AppColors::primaryBlue));
-    edit->setToolTip(loc.jvUpdateRow());
-    edit->setAutoRaise(true);
-    connect(edit, &QToolButton::clicked, this, [this, card] {
-        const int at = m_rows->rowOf(card);
-        if (at >= 0 && m_onEdit)
-            m_onEdit(at);
-    });
-    auto *remove = new QToolButton(card);
-    remove->setObjectName(QStringLiteral("jvLineRemove"));
-    remove->setIcon(AppIcons::icon(QStringLiteral("delete"), AppColors::red));
-    remove->setToolTip(loc.sysDelete());
-    remove->setAutoRaise(true);
-    connect(remove, &QToolButton::clicked, this, [this, card] {
-        const int at = m_rows->rowOf(card);
-        if (at >= 0 && m_onRemove)
-            m_onRemove(at);
-    });
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(title);
-    texts->addWidget(amount);
-    texts->addWidget(description);
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(10, 6, 6, 6);
-    row->addLayout(texts, 1);
-    row->addWidget(edit, 0, Qt::AlignTop);
-    row->addWidget(remove, 0, Qt::AlignTop);
-    fillRow(card, index);
+    const JournalLine line = m_model->rowAt(row);
+    RecordCard card;
+    card.title = wholeNumberText(row + 1);
+    card.titleLeftToRight = true;
+    card.subtitle = m_accountLabel ? m_accountLabel(line.aid) : QString::number(line.aid);
+    // Both sides on every row, the empty one blank: the columns keep their order.
+    card.lines = {
+        {loc.debitLabel(), line.debit > 0 ? dcMoney(line.debit) : QString(), true, CardTone::negative},
+        {loc.creditLabel(), line.credit > 0 ? dcMoney(line.credit) : QString(), true, CardTone::positive},
+        {loc.homeDescription(), line.description},
+    };
+    card.buttons = {
+        {kEdit, {}, QStringLiteral("edit"), m_editable, CardTone::info, loc.jvEditRowNumber(row + 1)},
+        {kRemove, {}, QStringLiteral("delete"), m_editable, CardTone::negative, loc.jvDeleteRowNumber(row + 1)},
+    };
+    card.tappable = m_editable;
     return card;
 }
 
-void JournalLinesList::fillRow(QWidget *row, const QModelIndex &index) const
+void JournalLinesList::act(int row, const QString &id)
 {
-    if (!row)
+    if (!m_editable || row < 0 || row >= m_model->rowCount())
         return;
-    const AppLocalizations &loc = AppLocalizations::of();
-    const JournalLine line = m_model->rowAt(index.row());
-    row->findChild<QLabel *>(QStringLiteral("jvLineTitle"))
-        ->setText(wholeNumberText(index.row() + 1) + QStringLiteral(". ")
-                  + (m_accountLabel ? m_accountLabel(line.aid) : QString::number(line.aid)));
-    const bool debit = line.debit > 0;
-    auto *amount = row->findChild<QLabel *>(QStringLiteral("jvLineAmount"));
-    amount->setText((debit ? loc.debitLabel() : loc.creditLabel()) + QStringLiteral(": ")
-                    + ltrIsolate(dcMoney(debit ? line.debit : line.credit)));
-    amount->setStyleSheet(QStringLiteral("color: %1;").arg((debit ? dcDebitColor : dcCreditColor).name()));
-    auto *description = row->findChild<QLabel *>(QStringLiteral("jvLineDescription"));
-    description->setText(line.description);
-    description->setVisible(!line.description.isEmpty());
+    if (id == kEdit && m_onEdit)
+        m_onEdit(row);
+    else if (id == kRemove && m_onRemove)
+        m_onRemove(row);
+}
+
+bool JournalLinesList::eventFilter(QObject *watched, QEvent *event)
+{
+    QTreeView *table = m_area->table();
+    if (table && watched == table
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        // Delete on a row removes the row, not the voucher.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int row = m_area->tableModel()->sourceRow(table->currentIndex());
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && m_editable && row >= 0) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            act(row, kRemove);
+            return true;
+        }
+    }
+    if (watched == m_area && event->type() == QEvent::Resize)
+        fitHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void JournalLinesList::fitHeight()
+{
+    int wanted = 0;
+    const int rows = m_model->rowCount();
+    if (m_area->isShowingTable()) {
+        QTreeView *table = m_area->table();
+        wanted = table->header()->sizeHint().height() + 2 * table->frameWidth();
+        for (int row = 0; row < rows; ++row)
+            wanted += table->sizeHintForRow(row);
+        if (table->horizontalScrollBar()->isVisible())
+            wanted += table->horizontalScrollBar()->height();
+    } else if (m_area->isShowingCards()) {
+        QListView *view = m_area->view();
+        wanted = 2 * view->frameWidth();
+        for (int row = 0; row < rows; ++row)
+            wanted += view->sizeHintForRow(row) + 2 * view->spacing();
+    } else if (QWidget *current = m_area->currentWidget()) {
+        wanted = current->sizeHint().height();
+    }
+    const int limit = m_maxHeight > 0 ? qMax(kMinRowsHeight, m_maxHeight) : wanted;
+    const int height = qMin(wanted, limit);
+    if (m_area->minimumHeight() != height || m_area->maximumHeight() != height)
+        m_area->setFixedHeight(height);
 }

@@ -7,12 +7,17 @@
 
 #include <functional>
 
-class ModelRowsColumn;
 class QLabel;
+class RecordCardsModel;
+class RecordListArea;
+struct RecordCard;
 
-// The voucher's stored rows, one bordered card each: its number and account,
-// its debit or credit, its own description, and the edit and delete buttons.
-// With no rows, a line saying so.
+// The voucher's stored rows as a ledger: from RecordListArea::tableFromWidth
+// a table of the row number, account, debit, credit and description, cards on
+// a narrower window. A row opens in the row form by Enter, a double click or
+// its Edit button; Delete or its Delete button removes it, while the voucher
+// may change. The rows take the height they need up to a limit, then scroll
+// within it. With no rows, a line saying so.
 class JournalLinesList : public QWidget
 {
     Q_OBJECT
@@ -22,21 +27,35 @@ public:
     JournalLinesList(AccountLabel accountLabel, std::function<void(int)> onEdit, std::function<void(int)> onRemove,
                      QWidget *parent = nullptr);
 
-    // accountsChanged: the account labels changed, so every card reads them again.
+    // accountsChanged: the account labels changed, so every row reads them again.
     void setLines(const QList<JournalLine> &lines, bool accountsChanged);
+    // Whether the rows take an edit or a removal.
+    void setEditable(bool editable);
+    // The most height the rows take before they scroll within.
+    void setMaxRowsHeight(int height);
 
-    QLabel *emptyLabel() const { return m_empty; }
-    ModelRowsColumn *rows() const { return m_rows; }
+    RecordListArea *area() const { return m_area; }
+    QLabel *emptyLabel() const;
     int count() const { return m_model->rowCount(); }
+    // The row's card as the ledger shows it (its buttons name the row).
+    RecordCard card(int row) const;
+    // The least height of the rows, whatever the limit: about three rows.
+    static constexpr int kMinRowsHeight = 120;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *makeRow(const QModelIndex &index);
-    void fillRow(QWidget *row, const QModelIndex &index) const;
+    RecordCard format(int row) const;
+    void act(int row, const QString &id);
+    void fitHeight();
 
     AccountLabel m_accountLabel;
     std::function<void(int)> m_onEdit;
     std::function<void(int)> m_onRemove;
     RowListModel<JournalLine> *m_model;
-    QLabel *m_empty;
-    ModelRowsColumn *m_rows;
+    RecordCardsModel *m_cards;
+    RecordListArea *m_area;
+    bool m_editable = true;
+    int m_maxHeight = 0;
 };

@@ -6,8 +6,7 @@
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QGridLayout>
-#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <cmath>
@@ -23,25 +22,21 @@ JournalTotals::JournalTotals(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("jvTotals"));
+    setFocusPolicy(Qt::NoFocus);
     const AppLocalizations &loc = AppLocalizations::of();
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 10, 12, 10);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
+    // One line under the rows, each figure beside its caption; the line
+    // follows the reading direction.
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(8);
     const auto caption = [this](const QString &text) {
         auto *label = new PlainLabel(text, this);
-        label->setWordWrap(true);
         label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
         return label;
     };
     const auto value = [this](const QString &name) {
         auto *label = new PlainLabel(this);
         label->setObjectName(name);
-        label->setWordWrap(true);
-        // At the far end of the row in either direction: the figures read left
-        // to right, so their own direction must not pull them to the caption.
-        label->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
-                            | (QGuiApplication::isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return label;
     };
@@ -50,17 +45,15 @@ JournalTotals::JournalTotals(QWidget *parent)
     m_balance = value(QStringLiteral("jvBalance"));
     m_debit->setStyleSheet(colored(dcDebitColor));
     m_credit->setStyleSheet(colored(dcCreditColor));
-    grid->addWidget(caption(loc.jvTotalDebit()), 0, 0);
-    grid->addWidget(m_debit, 0, 1);
-    grid->addWidget(caption(loc.jvTotalCredit()), 1, 0);
-    grid->addWidget(m_credit, 1, 1);
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::outlineVariant)));
-    grid->addWidget(divider, 2, 0, 1, 2);
-    grid->addWidget(caption(loc.ftsBalanceSection()), 3, 0);
-    grid->addWidget(m_balance, 3, 1);
-    grid->setColumnStretch(1, 1);
+    const QList<std::pair<QString, QLabel *>> pairs{
+        {loc.jvTotalDebit(), m_debit}, {loc.jvTotalCredit(), m_credit}, {loc.ftsBalanceSection(), m_balance}};
+    for (const auto &[text, figure] : pairs) {
+        if (figure != m_debit)
+            row->addSpacing(16);
+        row->addWidget(caption(text));
+        row->addWidget(figure);
+    }
+    row->addStretch(1);
     setTotals(0, 0, true);
 }
 

@@ -4,8 +4,9 @@
 
 class QLabel;
 
-// The voucher's totals in a box tinted green while they balance, red while
-// they do not: total debit, total credit and the balance.
+// The voucher's totals on one line tinted green while they balance, red
+// while they do not: total debit, total credit and the balance. Read, not
+// visited: no Tab stop.
 class JournalTotals : public QFrame
 {
     Q_OBJECT

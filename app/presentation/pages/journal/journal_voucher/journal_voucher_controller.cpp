@@ -9,6 +9,7 @@
 #include "presentation/shared/drafts/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/shared/money/money_text.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/trades/trades_shared.h"
@@ -52,10 +53,16 @@ QList<JournalLine> linesOf(const QVariant &value)
     return out;
 }
 
-// An amount of the row form: empty or unreadable text counts as 0.
-double typedAmount(const TextController *field)
+// An amount of the row form: empty text is 0; none when the text does not
+// read as a number, so it is refused rather than taken as 0.
+std::optional<double> typedAmount(const TextController *field)
 {
-    return field ? readTypedNumber(field->text().trimmed()).value_or(0.0) : 0.0;
+    const QString text = field ? field->text().trimmed() : QString();
+    if (text.isEmpty())
+        return 0.0;
+    if (!typedNumberText(text))
+        return std::nullopt;
+    return remReadDouble(text);
 }
 } // namespace
 
@@ -282,8 +289,15 @@ void JournalVoucherController::copyToNew()
 void JournalVoucherController::addOrUpdateLine()
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    const double debit = typedAmount(m_debit);
-    const double credit = typedAmount(m_credit);
+    const std::optional<double> typedDebit = typedAmount(m_debit);
+    const std::optional<double> typedCredit = typedAmount(m_credit);
+    if (!typedDebit || !typedCredit) {
+        const QString field = !typedDebit ? loc.debitLabel() : loc.creditLabel();
+        Utils::showSnackBar(loc.numberUnreadable(field), SnackBarType::error);
+        return;
+    }
+    const double debit = *typedDebit;
+    const double credit = *typedCredit;
     if (!m_lineAid || (debit == 0 && credit == 0)) {
         Utils::showSnackBar(loc.jvRowRequired(), SnackBarType::error);
         return;

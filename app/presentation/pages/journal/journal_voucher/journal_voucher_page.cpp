@@ -9,8 +9,8 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/voucher/voucher_frame_params.h"
 #include "presentation/shared/voucher/voucher_page_frame.h"
 #include "presentation/theme/app_colors.h"
@@ -27,13 +27,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-BanksVoucherChromeBarParams journalFrameParams(JournalVoucherController *c)
+VoucherFrameBarParams journalFrameParams(JournalVoucherController *c)
 {
     const QPointer<JournalVoucherController> guard = c;
-    BanksVoucherChromeBarParams params = voucherFrameParams(c);
+    VoucherFrameBarParams params = voucherFrameParams(c);
     params.sanadId = c->genSanad();
     params.attachmentCount = c->attachmentCount();
     params.permissionKey = JournalVoucherController::kResource;
@@ -49,7 +50,11 @@ BanksVoucherChromeBarParams journalFrameParams(JournalVoucherController *c)
 JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
-    , m_frame(controller, JournalVoucherController::kResource, QStringLiteral("jv"), journalFrameParams(controller))
+    , m_frame(controller, JournalVoucherController::kResource, QStringLiteral("jv"), journalFrameParams(controller),
+              {{}, [c = QPointer(controller)] {
+                  if (c)
+                      fireAndForget(c->printVoucher());
+              }, {}})
 {
     setObjectName(QStringLiteral("journalVoucherPage"));
     const AppLocalizations &loc = AppLocalizations::of();
@@ -61,21 +66,17 @@ JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWi
 
     // Solid disabled colours while blocked rather than a faded block, so
     // every text stays readable.
+    // The header's fields in two columns on a wide window, the ledger under
+    // them at the full width: its rows, the totals right under the rows.
     m_form = new QWidget;
     m_form->setObjectName(QStringLiteral("jvFormBlock"));
     auto *form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 8);
-    form->addWidget(new OpsFormColumns({buildHeaderSection(), buildRowsSection()}));
+    form->setSpacing(12);
+    form->addWidget(buildHeaderSection());
+    form->addWidget(buildRowsSection());
 
     QWidget *content = VoucherPageFrame::column({m_locked, m_form, m_frame.errorLine()});
-    m_print = OpsFormShell::outlinedButton(loc.plPrint(), QStringLiteral("print"), QStringLiteral("jvPrint"),
-                                           AppColors::primaryBlue);
-    FrameShortcuts::tag(m_print, FrameShortcuts::Action::print, loc.plPrint());
-    OpsFormShell::iconOnlyWhenNarrow(m_print);
-    connect(m_print, &QPushButton::clicked, this, [c] {
-        if (c)
-            fireAndForget(c->printVoucher());
-    });
     m_copy = OpsFormShell::outlinedButton(loc.jvCopy(), QStringLiteral("content_copy"), QStringLiteral("jvCopy"),
                                           AppColors::primaryBlue);
     OpsFormShell::iconOnlyWhenNarrow(m_copy);
@@ -83,7 +84,11 @@ JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWi
         if (c)
             c->copyToNew();
     });
-    m_frame.build(this, loc.homeJournalVoucher(), content, {m_print, m_copy});
+    OpsFormShell *shell = m_frame.build(this, loc.homeJournalVoucher(), content, {m_copy});
+    // The rows give way to the totals: both stay on the screen.
+    m_scroll = shell->scrollArea();
+    m_scroll->viewport()->installEventFilter(this);
+    m_lines->installEventFilter(this);
 
     connect(controller, &PageController::changed, this, &JournalVoucherPage::render);
     render();
@@ -135,8 +140,19 @@ QWidget *JournalVoucherPage::buildHeaderSection()
             c->setTime(time);
     });
     m_time->setObjectName(QStringLiteral("jvTime"));
-    return VoucherPageFrame::column({new SystemSectionHeader(loc.homeSubject()), m_subject, currencyRow, m_description, m_singleDesc,
-                    m_hidden, new OpsFieldPair(m_date, m_time)});
+    auto *switches = new QWidget;
+    auto *switchRow = new QHBoxLayout(switches);
+    switchRow->setContentsMargins(0, 0, 0, 0);
+    switchRow->addWidget(m_singleDesc, 1);
+    switchRow->addWidget(m_hidden, 1);
+    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new SystemSectionHeader(loc.homeSubject()));
+    column->addWidget(new OpsFormColumns({VoucherPageFrame::column({m_subject, currencyRow, switches}),
+                                          VoucherPageFrame::column({new OpsFieldPair(m_date, m_time), m_description})}));
+    return header;
 }
 
 QWidget *JournalVoucherPage::buildRowsSection()
@@ -157,7 +173,35 @@ QWidget *JournalVoucherPage::buildRowsSection()
     m_lines->setObjectName(QStringLiteral("jvLines"));
     m_lineForm = new JournalLineForm(controller);
     m_totals = new JournalTotals;
-    return VoucherPageFrame::column({new SystemSectionHeader(loc.jvLines()), m_lines, m_lineForm, m_totals});
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    for (QWidget *part : {static_cast<QWidget *>(new SystemSectionHeader(loc.jvLines())),
+                          static_cast<QWidget *>(m_lineForm), static_cast<QWidget *>(m_lines),
+                          static_cast<QWidget *>(m_totals)})
+        column->addWidget(part);
+    return rows;
+}
+
+bool JournalVoucherPage::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((m_scroll && watched == m_scroll->viewport() && type == QEvent::Resize) || (watched == m_lines && type == QEvent::Move))
+        fitLedger();
+    return QWidget::eventFilter(watched, event);
+}
+
+void JournalVoucherPage::fitLedger()
+{
+    QWidget *content = m_scroll ? m_scroll->widget() : nullptr;
+    if (!content || !m_lines->isVisible())
+        return;
+    // What is left of the screen under the rows' top, less the totals and
+    // the form's bottom margin.
+    const int top = m_lines->mapTo(content, QPoint(0, 0)).y();
+    const int room = m_scroll->viewport()->height() - top - m_totals->sizeHint().height() - 8 - 24;
+    m_lines->setMaxRowsHeight(room);
 }
 
 bool JournalVoucherPage::showsLoadingBody() const
@@ -183,11 +227,13 @@ void JournalVoucherPage::render()
     const bool accountsChanged = c->accounts().size() != m_accountCount;
     m_accountCount = int(c->accounts().size());
     m_lines->setLines(c->lines(), accountsChanged);
+    m_lines->setEditable(!c->blocked());
+    // The row form only while the voucher may change.
+    m_lineForm->setVisible(!c->blocked());
     m_lineForm->render();
     m_totals->setTotals(c->totalDebit(), c->totalCredit(), c->isBalanceZero());
 
     const bool offered = c->isEdit() && !c->saving();
-    m_print->setVisible(offered);
     m_copy->setVisible(offered);
     m_frame.render(*c, journalFrameParams(c));
     // A locked voucher shows Delete without taking a press.

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class BanksVoucherChromeBar;
-class CcFormActions;
+class VoucherFrameBar;
+class VoucherSaveBar;
 class JournalLineForm;
 class JournalLinesList;
 class JournalTotals;
@@ -14,6 +14,7 @@ class JournalVoucherController;
 class LookupSelect;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class SystemDateField;
 class SystemSwitchTile;
 class SystemTextField;
@@ -21,8 +22,9 @@ class TfLockButton;
 class TfTimeField;
 
 // The journal voucher: the voucher frame, the lock line, the header fields,
-// the rows with the row form and the totals, the error line, and in the
-// toolbar the open-new switch, print, copy, save and delete.
+// the row form (while the voucher may change), the rows as a ledger with the
+// totals in view under them, the error line, and in the toolbar the open-new
+// switch, copy, print, save and delete.
 class JournalVoucherPage : public QWidget
 {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
 
     JournalVoucherController *controller() const { return m_controller; }
     bool showsLoadingBody() const;
-    BanksVoucherChromeBar *bar() const { return m_frame.bar(); }
+    VoucherFrameBar *bar() const { return m_frame.bar(); }
     QLabel *lockedLabel() const { return m_locked; }
     QWidget *formBlock() const { return m_form; }
     SystemTextField *subjectField() const { return m_subject; }
@@ -47,12 +49,17 @@ public:
     JournalTotals *totals() const { return m_totals; }
     QLabel *errorLabel() const { return m_frame.errorLine(); }
     SystemSwitchTile *openNewSwitch() const { return m_frame.openNewSwitch(); }
-    QPushButton *printButton() const { return m_print; }
+    QPushButton *printButton() const { return m_frame.printButton(); }
     QPushButton *copyButton() const { return m_copy; }
-    CcFormActions *formActions() const { return m_frame.actions(); }
+    VoucherSaveBar *formActions() const { return m_frame.actions(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildHeaderSection();
+    // The rows' height: what the screen leaves above the totals.
+    void fitLedger();
     QWidget *buildRowsSection();
     void render();
 
@@ -71,7 +78,7 @@ private:
     JournalLinesList *m_lines = nullptr;
     JournalLineForm *m_lineForm = nullptr;
     JournalTotals *m_totals = nullptr;
-    QPushButton *m_print;
     QPushButton *m_copy;
+    QPointer<QScrollArea> m_scroll;
     int m_accountCount = -1;
 };

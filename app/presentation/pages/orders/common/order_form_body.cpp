@@ -7,8 +7,8 @@
 #include "presentation/pages/orders/payment_order/payment_order_controller.h"
 #include "presentation/pages/orders/receive_order/receive_order_controller.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_page_frame.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
@@ -56,16 +56,14 @@ QString orderRequired(const QString &label)
 }
 } // namespace
 
-OrderFormBody::OrderFormBody(OrderFormController *controller, QWidget *parent)
+OrderFormBody::OrderFormBody(OrderFormController *controller, VoucherPageFrame *frame, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_payment(qobject_cast<PaymentOrderController *>(controller))
     , m_receive(qobject_cast<ReceiveOrderController *>(controller))
+    , m_frame(frame)
 {
     setObjectName(QStringLiteral("orderFormBody"));
-    BanksVoucherChromeBarParams first;
-    first.numberController = controller->numberController();
-    m_bar = new BanksVoucherChromeBar(std::move(first));
 
     m_status = new PlainLabel;
     m_status->setObjectName(QStringLiteral("orderStatusLine"));
@@ -79,22 +77,47 @@ OrderFormBody::OrderFormBody(OrderFormController *controller, QWidget *parent)
     m_blocks = new OpsFormColumns(sections);
     m_blocks->setObjectName(QStringLiteral("orderFormBlock"));
 
-    m_error = new PlainLabel;
-    m_error->setObjectName(QStringLiteral("orderError"));
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-
-    m_shell = new OpsFormShell(m_bar, {m_status, m_blocks, m_error}, actionsRow(), this);
-    // The account's balance beside the form on a wide window, below it on a narrow one.
-    m_shell->setSidePanel(m_rail);
-    controller->lookups()->showIn(m_shell->errorBanner());
+    buildSettle();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_shell);
+    column->setSpacing(12);
+    column->addWidget(m_status);
+    column->addWidget(m_blocks);
+    column->addWidget(frame->errorLine());
+    column->addStretch(1);
 
     connect(controller, &PageController::changed, this, &OrderFormBody::render);
     render();
-    keepTabOrderFromLayout(m_blocks);
+}
+
+OpsFormShell *OrderFormBody::shell() const
+{
+    return m_frame->shell();
+}
+
+VoucherFrameBar *OrderFormBody::chromeBar() const
+{
+    return m_frame->bar();
+}
+
+QLabel *OrderFormBody::errorLine() const
+{
+    return m_frame->errorLine();
+}
+
+SystemSwitchTile *OrderFormBody::openNewSwitch() const
+{
+    return m_frame->openNewSwitch();
+}
+
+QPushButton *OrderFormBody::printButton() const
+{
+    return m_frame->printButton();
+}
+
+VoucherSaveBar *OrderFormBody::formActions() const
+{
+    return m_frame->actions();
 }
 
 QWidget *OrderFormBody::accountSection()
@@ -293,17 +316,11 @@ QWidget *OrderFormBody::scansSection()
     return m_scans;
 }
 
-QWidget *OrderFormBody::actionsRow()
+void OrderFormBody::buildSettle()
 {
     const AppLocalizations &t = AppLocalizations::of();
     OrderFormController *c = m_controller;
     const QPointer<OrderFormController> guard(c);
-    m_openNew = new SystemSwitchTile(t.trOpenNewAfterSave(), c->openNewAfterSave(), [guard](bool on) {
-        if (guard)
-            guard->setOpenNewAfterSave(on);
-    });
-    m_openNew->setObjectName(QStringLiteral("orderOpenNew"));
-
     // Settle and its undo share one gate; the order's state picks the button.
     auto *settleHolder = new QWidget;
     auto *settleRow = new QHBoxLayout(settleHolder);
@@ -327,29 +344,6 @@ QWidget *OrderFormBody::actionsRow()
     settleArea->setContentsMargins(0, 0, 0, 0);
     settleArea->addWidget(m_settleGate);
 
-    m_print = new CustomButton(ButtonType::greenOutline, t.ordPrint(), [guard] {
-        if (guard)
-            fireAndForget(guard->printVoucher());
-    });
-    m_print->button()->setIcon(AppIcons::icon(QStringLiteral("print"), AppColors::primaryBlue));
-    m_print->setObjectName(QStringLiteral("orderPrint"));
-    OpsFormShell::fitToToolbar(m_print);
-    FrameShortcuts::tag(m_print->button(), FrameShortcuts::Action::print, t.ordPrint());
-    // Settle stands beside it: on a small window Print shows its icon alone.
-    OpsFormShell::iconOnlyWhenNarrow(m_print->button());
-
-    m_actions = new CcFormActions(
-        t, c->resource(), c->saving(), c->isEdit(),
-        [guard] {
-            if (guard)
-                fireAndForget(guard->save());
-        },
-        [guard] {
-            if (guard)
-                fireAndForget(guard->deleteRecord());
-        },
-        true);
-    return OpsFormShell::actionRow({m_openNew, m_settleArea, m_print, m_actions});
 }
 
 CustomButton *OrderFormBody::settleButton() const
@@ -367,12 +361,6 @@ CustomButton *OrderFormBody::settleButton() const
 void OrderFormBody::render()
 {
     OrderFormController *c = m_controller;
-
-    BanksVoucherChromeBarParams bar = voucherFrameParams(c);
-    bar.sanadId = c->refGenSanad();
-    bar.attachmentCount = 0;
-    bar.permissionKey = c->resource();
-    m_bar->setParams(std::move(bar));
 
     m_status->setVisible(c->isSettled());
     // Inert while read-only; the disabled fields keep their text readable.
@@ -408,15 +396,9 @@ void OrderFormBody::render()
         m_card->setState(m_receive->businessCardId().has_value(), !c->readOnly());
     }
 
-    m_error->setText(c->errorText());
-    m_error->setVisible(!c->errorText().isEmpty());
-
-    m_openNew->setValue(c->openNewAfterSave());
     const bool editing = c->isEdit() && !c->saving();
     m_settleArea->setVisible(editing);
     const QList<CustomButton *> settleButtons = m_settleGate->findChildren<CustomButton *>();
     for (CustomButton *button : settleButtons)
         button->setVisible((button->objectName() == QLatin1String("orderUnsettle")) == c->isSettled());
-    m_print->setVisible(editing);
-    m_actions->setState(*c, true);
 }

@@ -5,8 +5,10 @@
 #include <QWidget>
 
 class BanksAccountBalanceRail;
-class BanksVoucherChromeBar;
-class CcFormActions;
+class VoucherFrameBar;
+class VoucherPageFrame;
+class VoucherSaveBar;
+class QPushButton;
 class CustomButton;
 class DebtorsNumberField;
 class LookupSelect;
@@ -25,9 +27,9 @@ class SystemSwitchTile;
 class SystemTextField;
 class TfTimeField;
 
-// The form of a payment or receive order: the voucher frame, the status
-// line, the account, beneficiary, amount, description and refer blocks, the
-// scans of a loaded order, and the actions in the toolbar. A receive order
+// The form of a payment or receive order in its page's voucher frame: the
+// status line, the account, beneficiary, amount, description and refer
+// blocks, the scans of a loaded order, and Settle in the toolbar. A receive order
 // has VAT and a business card instead of the payment method, payable flag,
 // beneficiary's city and address and bank details. Its parts are made once
 // and follow the controller.
@@ -35,10 +37,10 @@ class OrderFormBody : public QWidget
 {
     Q_OBJECT
 public:
-    explicit OrderFormBody(OrderFormController *controller, QWidget *parent = nullptr);
+    OrderFormBody(OrderFormController *controller, VoucherPageFrame *frame, QWidget *parent = nullptr);
 
-    OpsFormShell *shell() const { return m_shell; }
-    BanksVoucherChromeBar *chromeBar() const { return m_bar; }
+    OpsFormShell *shell() const;
+    VoucherFrameBar *chromeBar() const;
     QLabel *statusLine() const { return m_status; }
     QWidget *formBlock() const { return m_blocks; }
     LookupSelect *accountSelect() const { return m_account; }
@@ -63,13 +65,15 @@ public:
     QList<QCheckBox *> referBoxes() const { return m_referBoxes; }
     QWidget *scansBlock() const { return m_scans; }
     OrderScanSlot *scanSlot(int slot) const { return slot == 1 ? m_slot1 : m_slot2; }
-    QLabel *errorLine() const { return m_error; }
-    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
+    QLabel *errorLine() const;
+    SystemSwitchTile *openNewSwitch() const;
     // None while a save runs or before the order has an id.
     CustomButton *settleButton() const;
     PermissionGate *settleGate() const { return m_settleGate; }
-    CustomButton *printButton() const { return m_print; }
-    CcFormActions *formActions() const { return m_actions; }
+    QPushButton *printButton() const;
+    VoucherSaveBar *formActions() const;
+    // Settle or its undo, for the frame's toolbar.
+    QWidget *settleArea() const { return m_settleArea; }
 
 private:
     QWidget *accountSection();
@@ -80,15 +84,14 @@ private:
     QWidget *businessCardSection();
     OrderScanSlot *newSlot(const QString &title, const QString &name, std::function<void()> onUpload,
                            std::function<void()> onView, std::function<void()> onDelete);
-    QWidget *actionsRow();
+    void buildSettle();
     void render();
 
     OrderFormController *m_controller;
     // The same controller as one side or the other.
     PaymentOrderController *m_payment = nullptr;
     ReceiveOrderController *m_receive = nullptr;
-    OpsFormShell *m_shell = nullptr;
-    BanksVoucherChromeBar *m_bar = nullptr;
+    VoucherPageFrame *m_frame;
     QLabel *m_status = nullptr;
     QWidget *m_blocks = nullptr;
     LookupSelect *m_account = nullptr;
@@ -112,11 +115,7 @@ private:
     QWidget *m_scans = nullptr;
     OrderScanSlot *m_slot1 = nullptr;
     OrderScanSlot *m_slot2 = nullptr;
-    QLabel *m_error = nullptr;
-    SystemSwitchTile *m_openNew = nullptr;
     CustomButton *m_settle = nullptr;
     QWidget *m_settleArea = nullptr;
     PermissionGate *m_settleGate = nullptr;
-    CustomButton *m_print = nullptr;
-    CcFormActions *m_actions = nullptr;
 };

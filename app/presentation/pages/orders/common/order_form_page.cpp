@@ -2,28 +2,38 @@
 
 #include "presentation/pages/orders/common/order_form_body.h"
 #include "presentation/pages/orders/common/order_form_controller.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
+#include "core/error_hooks.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/banks/banks_account_balance_rail.h"
+#include "presentation/shared/voucher/voucher_frame_params.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 
-#include <QLineEdit>
-#include <QStackedWidget>
-#include <QVBoxLayout>
+#include <QLabel>
+
+namespace {
+VoucherFrameBarParams orderFrameParams(OrderFormController *c)
+{
+    VoucherFrameBarParams params = voucherFrameParams(c);
+    params.sanadId = c->refGenSanad();
+    params.attachmentCount = 0;
+    params.permissionKey = c->resource();
+    return params;
+}
+} // namespace
 
 OrderFormPage::OrderFormPage(const QString &title, OrderFormController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_frame(controller, controller->resource(), QStringLiteral("order"), orderFrameParams(controller),
+              {AppLocalizations::of().trOpenNewAfterSave(), [c = QPointer(controller)] {
+                   if (c)
+                       fireAndForget(c->printVoucher());
+               }, AppLocalizations::of().ordPrint()})
 {
-    m_stack = new QStackedWidget;
-    m_loading = new SystemLoadingBody(m_stack);
-    m_stack->addWidget(m_loading);
-    m_scaffold = new SystemPageScaffold(title, m_stack, {}, {}, this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
-    if (m_controller)
-        connect(m_controller, &PageController::changed, this, &OrderFormPage::render);
+    m_frame.openNewSwitch()->setObjectName(QStringLiteral("orderOpenNew"));
+    m_frame.errorLine()->setObjectName(QStringLiteral("orderError"));
+    m_frame.buildLoading(this, title);
+    connect(controller, &PageController::changed, this, &OrderFormPage::render);
     render();
 }
 
@@ -34,22 +44,18 @@ OrderFormController *OrderFormPage::controller() const
 
 bool OrderFormPage::showsLoading() const
 {
-    return m_stack->currentWidget() == m_loading;
+    return m_frame.showsLoading();
 }
 
 void OrderFormPage::render()
 {
-    if (!m_controller || m_controller->loading()) {
-        m_stack->setCurrentWidget(m_loading);
+    OrderFormController *c = m_controller;
+    if (!c)
         return;
+    if (!c->loading() && !m_body) {
+        m_body = new OrderFormBody(c, &m_frame);
+        // The account's balance beside the form on a wide window, below it on a narrow one.
+        m_frame.setContent(m_body, {m_body->settleArea()}, m_body->balanceRail());
     }
-    if (m_body) {
-        m_stack->setCurrentWidget(m_body);
-        return;
-    }
-    m_body = new OrderFormBody(m_controller, m_stack);
-    m_stack->addWidget(m_body);
-    m_stack->setCurrentWidget(m_body);
-    // The form opens on its first field, the order number.
-    m_body->chromeBar()->numberField()->lineEdit()->setFocus();
+    m_frame.render(*c, orderFrameParams(c));
 }

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "presentation/shared/voucher/voucher_page_frame.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class OrderFormBody;
 class OrderFormController;
-class QStackedWidget;
 class SystemPageScaffold;
 
-// An order page: its title over the loading body while the controller
-// starts, then the order form.
+// An order page: the voucher page frame, over the loading body while the
+// controller starts, then the order form.
 class OrderFormPage : public QWidget
 {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
     OrderFormPage(const QString &title, OrderFormController *controller, QWidget *parent = nullptr);
 
     OrderFormController *controller() const;
-    SystemPageScaffold *scaffold() const { return m_scaffold; }
+    SystemPageScaffold *scaffold() const { return m_frame.scaffold(); }
     bool showsLoading() const;
     // None while loading.
     OrderFormBody *body() const { return m_body; }
@@ -26,8 +27,6 @@ private:
     void render();
 
     QPointer<OrderFormController> m_controller;
-    SystemPageScaffold *m_scaffold;
-    QStackedWidget *m_stack;
-    QWidget *m_loading;
+    VoucherPageFrame m_frame;
     OrderFormBody *m_body = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "presentation/pages/remittances/common/rm_form_fields.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/ltr_isolate.h"
@@ -29,10 +29,10 @@ SystemTextField *rmTextField(const QString &label, TextController *controller, R
     return field;
 }
 
-CcFormActions *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
+VoucherSaveBar *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
                              std::function<void()> onSave, std::function<void()> onDelete)
 {
-    auto *actions = new CcFormActions(t, permissionKey, saving, isEdit, std::move(onSave), std::move(onDelete), true);
+    auto *actions = new VoucherSaveBar(t, permissionKey, saving, isEdit, std::move(onSave), std::move(onDelete), true);
     actions->setObjectName(QStringLiteral("rmFormActions"));
     return actions;
 }

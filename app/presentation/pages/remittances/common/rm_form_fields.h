@@ -5,7 +5,7 @@
 #include <functional>
 
 class AppLocalizations;
-class CcFormActions;
+class VoucherSaveBar;
 class QWidget;
 class SystemTextField;
 class TextController;
@@ -24,7 +24,7 @@ SystemTextField *rmTextField(const QString &label, TextController *controller, R
 
 // The action bar: Save (and Delete for a saved voucher) behind the user's
 // permission for the key; an indicator instead while saving.
-CcFormActions *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
+VoucherSaveBar *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
                              std::function<void()> onSave, std::function<void()> onDelete);
 
 // "Identity: #12", the number left to right.

@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
 #include "presentation/pages/remittances/common/rm_voucher_controller.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -114,7 +114,7 @@ QLabel *rmAddIdentityLine(const RmVoucherFrame &frame)
 }
 
 OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c, SystemSwitchTile *openNew,
-                                   QLabel **error, CcFormActions **actions)
+                                   QLabel **error, VoucherSaveBar **actions)
 {
     // The blocks in their order; the money block heads the second column.
     QList<QWidget *> blocks{frame.formColumn->parentWidget(), frame.moneyColumn->parentWidget()};
@@ -219,7 +219,7 @@ void rmShowVoucherDates(SystemDateField *date, SystemDateField *valueDate, Remit
     valueDate->setValue(c->valueDate());
 }
 
-void rmShowVoucherFooter(QWidget *form, SystemSwitchTile *openNew, QLabel *error, CcFormActions *actions,
+void rmShowVoucherFooter(QWidget *form, SystemSwitchTile *openNew, QLabel *error, VoucherSaveBar *actions,
                          RemittVoucherController *c)
 {
     openNew->setValue(c->openNewAfterSave());

@@ -6,7 +6,7 @@
 #include <QString>
 
 class AppLocalizations;
-class CcFormActions;
+class VoucherSaveBar;
 class QLabel;
 class OpsFormShell;
 class QVBoxLayout;
@@ -48,7 +48,7 @@ QLabel *rmAddIdentityLine(const RmVoucherFrame &frame);
 // shell with the chrome, the switch and the actions (behind the form's
 // permission key) in its toolbar. Tab follows the shell's layout.
 OpsFormShell *rmFinishVoucherFrame(const RmVoucherFrame &frame, RemittVoucherController *c, SystemSwitchTile *openNew,
-                                   QLabel **error, CcFormActions **actions);
+                                   QLabel **error, VoucherSaveBar **actions);
 
 // The header bar's state and actions; the caller adds its banners.
 RmFormChromeParams rmVoucherChromeParams(RemittVoucherController *c);
@@ -57,5 +57,5 @@ RmVoucherSectionParams rmVoucherSectionParams(RemittVoucherController *c, const 
 void rmShowIdentityLine(QLabel *line, RemittVoucherController *c, const AppLocalizations &t);
 void rmShowVoucherDates(SystemDateField *date, SystemDateField *valueDate, RemittVoucherController *c);
 // Open-new switch, the read-only dimming of the form, the error line and the actions.
-void rmShowVoucherFooter(QWidget *form, SystemSwitchTile *openNew, QLabel *error, CcFormActions *actions,
+void rmShowVoucherFooter(QWidget *form, SystemSwitchTile *openNew, QLabel *error, VoucherSaveBar *actions,
                          RemittVoucherController *c);

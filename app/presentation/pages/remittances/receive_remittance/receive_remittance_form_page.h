@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class CcFormActions;
+class VoucherSaveBar;
 class LookupSelect;
 class QLabel;
 class QScrollArea;
@@ -27,7 +27,7 @@ public:
     QWidget *form() const { return m_form; }
     RmVoucherSection *voucherSection() const { return m_voucher; }
     LookupSelect *agentSelect() const { return m_agent; }
-    CcFormActions *actions() const { return m_actions; }
+    VoucherSaveBar *actions() const { return m_actions; }
     QLabel *errorLine() const { return m_error; }
 
 private:
@@ -48,5 +48,5 @@ private:
     RmVoucherSection *m_voucher = nullptr;
     SystemSwitchTile *m_openNew = nullptr;
     QLabel *m_error = nullptr;
-    CcFormActions *m_actions = nullptr;
+    VoucherSaveBar *m_actions = nullptr;
 };

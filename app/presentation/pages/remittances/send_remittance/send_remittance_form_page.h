@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class CcFormActions;
+class VoucherSaveBar;
 class LookupSelect;
 class QLabel;
 class QScrollArea;
@@ -29,7 +29,7 @@ public:
     RmVoucherSection *voucherSection() const { return m_voucher; }
     LookupSelect *agentSelect() const { return m_agent; }
     LookupSelect *customerSelect() const { return m_customer; }
-    CcFormActions *actions() const { return m_actions; }
+    VoucherSaveBar *actions() const { return m_actions; }
     RemittSettlementsSection *settlementSection() const { return m_settlement; }
     QLabel *errorLine() const { return m_error; }
 
@@ -53,5 +53,5 @@ private:
     RemittSettlementsSection *m_settlement = nullptr;
     SystemSwitchTile *m_openNew = nullptr;
     QLabel *m_error = nullptr;
-    CcFormActions *m_actions = nullptr;
+    VoucherSaveBar *m_actions = nullptr;
 };

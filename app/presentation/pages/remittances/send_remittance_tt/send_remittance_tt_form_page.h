@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class CcFormActions;
+class VoucherSaveBar;
 class LookupSelect;
 class QLabel;
 class QToolButton;
@@ -37,7 +37,7 @@ public:
     LookupSelect *customerSelect() const { return m_customer; }
     LookupSelect *agentSelect() const { return m_agent; }
     RemittSettlementsSection *settlementSection() const { return m_settlement; }
-    CcFormActions *actions() const { return m_actions; }
+    VoucherSaveBar *actions() const { return m_actions; }
     QLabel *errorLine() const { return m_error; }
 
 private:
@@ -72,5 +72,5 @@ private:
     LookupSelect *m_agentBuyChargeCry = nullptr;
     SystemSwitchTile *m_openNew = nullptr;
     QLabel *m_error = nullptr;
-    CcFormActions *m_actions = nullptr;
+    VoucherSaveBar *m_actions = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_text_field.h"

@@ -7,10 +7,10 @@
 
 #include <QPointer>
 
-BanksVoucherChromeBarParams tradeFrameParams(TradeVoucherFormController *form)
+VoucherFrameBarParams tradeFrameParams(TradeVoucherFormController *form)
 {
     const QPointer<TradeVoucherFormController> guard(form);
-    BanksVoucherChromeBarParams bar = voucherFrameParams(form);
+    VoucherFrameBarParams bar = voucherFrameParams(form);
     bar.sanadId = form->genSanad();
     bar.attachmentCount = form->attachmentCount();
     bar.permissionKey = form->kind().resource;

@@ -15,7 +15,7 @@
 #include "presentation/pages/trading/common/trade_sender_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_pickers.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
@@ -61,9 +61,9 @@ TradeVoucherBody::TradeVoucherBody(const AppLocalizations &loc, BuySellFormContr
     , m_accountTitle(m_params.accountTitle.value_or(loc.homeCustomer()))
 {
     setObjectName(QStringLiteral("tradeVoucherBody"));
-    BanksVoucherChromeBarParams first;
+    VoucherFrameBarParams first;
     first.numberController = controller->numberController();
-    m_bar = new BanksVoucherChromeBar(std::move(first));
+    m_bar = new VoucherFrameBar(std::move(first));
     m_legNotice = tradeRedText(QStringLiteral("tradeDualLegNotice"), 13);
     m_legNotice->setText(loc.trLockedDualLeg());
 

@@ -6,7 +6,7 @@
 
 class AppLocalizations;
 class BanksAccountBalanceRail;
-class BanksVoucherChromeBar;
+class VoucherFrameBar;
 class BuySellFormController;
 class LookupSelect;
 class OpsChoiceBar;
@@ -43,7 +43,7 @@ public:
                      QWidget *parent = nullptr);
 
     OpsFormShell *shell() const { return m_shell; }
-    BanksVoucherChromeBar *chromeBar() const { return m_bar; }
+    VoucherFrameBar *chromeBar() const { return m_bar; }
     QLabel *dualLegNotice() const { return m_legNotice; }
     QWidget *tradeBlocks() const { return m_blocks; }
     LookupSelect *accountSelect() const { return m_account; }
@@ -82,7 +82,7 @@ private:
     Params m_params;
     QString m_accountTitle;
     OpsFormShell *m_shell;
-    BanksVoucherChromeBar *m_bar = nullptr;
+    VoucherFrameBar *m_bar = nullptr;
     QLabel *m_legNotice = nullptr;
     QWidget *m_blocks = nullptr;
     LookupSelect *m_account = nullptr;

@@ -11,7 +11,7 @@
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
 #include "presentation/pages/trading/double_buy_sell/dual_kpi_strip.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
@@ -67,9 +67,9 @@ DoubleBuySellFormBody::DoubleBuySellFormBody(const AppLocalizations &loc, Double
     , m_controller(controller)
 {
     setObjectName(QStringLiteral("doubleBuySellFormBody"));
-    BanksVoucherChromeBarParams first;
+    VoucherFrameBarParams first;
     first.numberController = controller->numberController();
-    m_bar = new BanksVoucherChromeBar(std::move(first));
+    m_bar = new VoucherFrameBar(std::move(first));
     m_lockedLine = dualRedLine(QStringLiteral("dualLockedLine"), 12);
     m_lockedLine->setText(loc.ccLockedVoucher());
 

@@ -5,7 +5,7 @@
 
 class AppLocalizations;
 class BanksAccountBalanceRail;
-class BanksVoucherChromeBar;
+class VoucherFrameBar;
 class CommissionReceiver;
 class DebtorsNumberField;
 class DoubleBuySellFormController;
@@ -51,7 +51,7 @@ public:
                           QWidget *parent = nullptr);
 
     OpsFormShell *shell() const { return m_shell; }
-    BanksVoucherChromeBar *chromeBar() const { return m_bar; }
+    VoucherFrameBar *chromeBar() const { return m_bar; }
     QLabel *lockedLine() const { return m_lockedLine; }
     // The part that a shown or locked voucher dims and makes inert.
     QWidget *formBlocks() const { return m_blocks; }
@@ -80,7 +80,7 @@ private:
     const AppLocalizations &m_loc;
     DoubleBuySellFormController *m_controller;
     OpsFormShell *m_shell = nullptr;
-    BanksVoucherChromeBar *m_bar = nullptr;
+    VoucherFrameBar *m_bar = nullptr;
     QLabel *m_lockedLine = nullptr;
     QWidget *m_blocks = nullptr;
     FlagController *m_lock = nullptr;

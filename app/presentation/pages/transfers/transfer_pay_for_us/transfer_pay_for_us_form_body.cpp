@@ -9,8 +9,8 @@
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_controller.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_party_block.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
@@ -26,7 +26,7 @@
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/page/ops_form_columns.h"
-#include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/shared/voucher/voucher_page_frame.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/utils.h"
@@ -62,14 +62,14 @@ QPushButton *orderTextButton(const QString &icon, const QString &text, const QSt
 } // namespace
 
 TransferPayForUsFormBody::TransferPayForUsFormBody(const AppLocalizations &loc, TransferPayForUsController *controller,
-                                                   QWidget *parent)
+                                                   VoucherPageFrame *frame, QWidget *parent)
     : QWidget(parent)
     , m_loc(loc)
     , m_controller(controller)
+    , m_frame(frame)
 {
     setObjectName(QStringLiteral("transferPayForUsFormBody"));
     const QPointer<OrderController> guard(controller);
-    m_bar = new BanksVoucherChromeBar(transferFrameParams(controller));
     m_lockedLine = orderLine(QStringLiteral("payForUsLockedLine"), AppColors::red);
     m_lockedLine->setText(loc.ccLockedVoucher());
 
@@ -109,25 +109,38 @@ TransferPayForUsFormBody::TransferPayForUsFormBody(const AppLocalizations &loc, 
     m_addRow = orderTextButton(QStringLiteral("add"), loc.tfAddRow(), QStringLiteral("payForUsAddRow"));
     connect(m_addRow, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
     m_totals = new AllocationTotalsRow(loc);
-    m_error = orderLine(QStringLiteral("payForUsError"), AppColors::red);
-
-    m_actions = transferFormActions(controller);
-
-    m_shell = new OpsFormShell(m_bar,
-                               {m_lockedLine, helpers, m_orderBlock, allocationHeader, m_rowsBox, m_emptyRows, m_addRow,
-                                m_totals, m_error},
-                               m_actions, this);
-    // Both parties' balances beside the form on a wide window, below it on a narrow one.
-    m_shell->setSidePanel({m_payer->rail(), m_recipient->rail()});
-    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_shell);
+    column->setSpacing(12);
+    for (QWidget *part : QList<QWidget *>{m_lockedLine, helpers, m_orderBlock, allocationHeader, m_rowsBox,
+                          static_cast<QWidget *>(m_emptyRows), static_cast<QWidget *>(m_addRow),
+                          static_cast<QWidget *>(m_totals), static_cast<QWidget *>(frame->errorLine())})
+        column->addWidget(part);
+    column->addStretch(1);
 
     connect(controller, &OrderController::changed, this, &TransferPayForUsFormBody::render);
     connect(controller->amount, &TextController::textChanged, this, &TransferPayForUsFormBody::renderTotals);
     render();
-    keepTabOrderFromLayout(this);
+}
+
+VoucherFrameBar *TransferPayForUsFormBody::chromeBar() const
+{
+    return m_frame->bar();
+}
+
+QLabel *TransferPayForUsFormBody::errorLine() const
+{
+    return m_frame->errorLine();
+}
+
+VoucherSaveBar *TransferPayForUsFormBody::actions() const
+{
+    return m_frame->actions();
+}
+
+QList<QWidget *> TransferPayForUsFormBody::sideParts() const
+{
+    return {m_payer->rail(), m_recipient->rail()};
 }
 
 QWidget *TransferPayForUsFormBody::buildOrderBlock()
@@ -231,8 +244,6 @@ void TransferPayForUsFormBody::render()
     OrderController *c = m_controller;
     if (!c)
         return;
-    m_bar->setParams(transferFrameParams(c));
-
     const bool frozen = c->frozen();
     m_lockedLine->setVisible(c->locked());
     m_status->setVisible(c->status().has_value());
@@ -257,9 +268,6 @@ void TransferPayForUsFormBody::render()
     m_emptyRows->setVisible(c->rows().isEmpty());
     m_addRow->setVisible(!frozen);
     renderTotals();
-    m_error->setText(c->errorText());
-    m_error->setVisible(!c->errorText().isEmpty());
-    setTransferActionsState(m_actions, c);
 }
 
 void TransferPayForUsFormBody::renderRows(bool enabled)

@@ -9,11 +9,11 @@
 class AllocationTile;
 class AllocationTotalsRow;
 class AppLocalizations;
-class BanksVoucherChromeBar;
-class CcFormActions;
+class VoucherFrameBar;
+class VoucherPageFrame;
+class VoucherSaveBar;
 class DebtorsNumberField;
 class LookupSelect;
-class OpsFormShell;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -32,9 +32,9 @@ class TransferPayForUsFormBody : public QWidget
     Q_OBJECT
 public:
     TransferPayForUsFormBody(const AppLocalizations &loc, TransferPayForUsController *controller,
-                             QWidget *parent = nullptr);
+                             VoucherPageFrame *frame, QWidget *parent = nullptr);
 
-    BanksVoucherChromeBar *chromeBar() const { return m_bar; }
+    VoucherFrameBar *chromeBar() const;
     QLabel *lockedLine() const { return m_lockedLine; }
     QLabel *statusChip() const { return m_status; }
     QPushButton *assignableButton() const { return m_assignable; }
@@ -55,8 +55,10 @@ public:
     QLabel *emptyRowsLine() const { return m_emptyRows; }
     QPushButton *addRowButton() const { return m_addRow; }
     AllocationTotalsRow *totalsRow() const { return m_totals; }
-    QLabel *errorLine() const { return m_error; }
-    CcFormActions *actions() const { return m_actions; }
+    QLabel *errorLine() const;
+    VoucherSaveBar *actions() const;
+    // Both parties' balances, for the frame's side panel.
+    QList<QWidget *> sideParts() const;
 
 private:
     void render();
@@ -67,7 +69,7 @@ private:
 
     const AppLocalizations &m_loc;
     QPointer<TransferPayForUsController> m_controller;
-    BanksVoucherChromeBar *m_bar;
+    VoucherPageFrame *m_frame;
     QLabel *m_lockedLine;
     QLabel *m_status;
     QPushButton *m_assignable;
@@ -92,7 +94,5 @@ private:
     QLabel *m_emptyRows;
     QPushButton *m_addRow;
     AllocationTotalsRow *m_totals;
-    QLabel *m_error;
-    CcFormActions *m_actions;
-    OpsFormShell *m_shell;
+
 };

@@ -3,48 +3,39 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_controller.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_form_body.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/pages/transfers/common/transfer_voucher_view.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 
-#include <QLineEdit>
-#include <QStackedWidget>
-#include <QVBoxLayout>
+#include <QLabel>
 
 TransferPayForUsPage::TransferPayForUsPage(TransferPayForUsController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_frame(controller, controller->kind().resource, QStringLiteral("payForUs"), transferFrameParams(controller),
+              {AppLocalizations::of().bkOpenNewAfterSave(), {}, {}})
 {
     setObjectName(QStringLiteral("transferPayForUsPage"));
-    m_stack = new QStackedWidget;
-    m_loading = new SystemLoadingBody(m_stack);
-    m_stack->addWidget(m_loading);
-    m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeTransferPayForUs(), m_stack, {}, {}, this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
-    if (m_controller)
-        connect(m_controller, &PageController::changed, this, &TransferPayForUsPage::render);
+    m_frame.errorLine()->setObjectName(QStringLiteral("payForUsError"));
+    // Its create has no such choice.
+    m_frame.openNewSwitch()->hide();
+    m_frame.buildLoading(this, AppLocalizations::of().homeTransferPayForUs());
+    connect(controller, &PageController::changed, this, &TransferPayForUsPage::render);
     render();
 }
 
 bool TransferPayForUsPage::showsLoading() const
 {
-    return m_stack->currentWidget() == m_loading;
+    return m_frame.showsLoading();
 }
 
 void TransferPayForUsPage::render()
 {
-    if (!m_controller || m_controller->loading()) {
-        m_stack->setCurrentWidget(m_loading);
+    TransferPayForUsController *c = m_controller;
+    if (!c)
         return;
+    if (!c->loading() && !m_body) {
+        m_body = new TransferPayForUsFormBody(AppLocalizations::of(), c, &m_frame);
+        m_frame.setContent(m_body, {}, m_body->sideParts());
     }
-    if (m_body)
-        return;
-    m_body = new TransferPayForUsFormBody(AppLocalizations::of(), m_controller, m_stack);
-    m_stack->addWidget(m_body);
-    m_stack->setCurrentWidget(m_body);
-    // The form opens on its first field, the voucher number.
-    m_body->chromeBar()->numberField()->lineEdit()->setFocus();
+    m_frame.render(*c, transferFrameParams(c), c->canEdit());
 }

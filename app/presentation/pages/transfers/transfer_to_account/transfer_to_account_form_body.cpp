@@ -5,16 +5,14 @@
 #include "presentation/pages/transfers/common/transfer_voucher_view.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_field_set.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_page_frame.h"
 #include "presentation/shared/transfers/tf_time_field.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
-#include "presentation/widgets/fields/tab_order_chain.h"
-#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/utils.h"
 
@@ -33,14 +31,15 @@ QLabel *redLine(const QString &objectName)
 } // namespace
 
 TransferToAccountFormBody::TransferToAccountFormBody(const AppLocalizations &loc,
-                                                     TransferToAccountController *controller, QWidget *parent)
+                                                     TransferToAccountController *controller, VoucherPageFrame *frame,
+                                                     QWidget *parent)
     : QWidget(parent)
     , m_loc(loc)
     , m_controller(controller)
+    , m_frame(frame)
 {
     setObjectName(QStringLiteral("transferToAccountFormBody"));
     const QPointer<TransferToAccountController> guard(controller);
-    m_bar = new BanksVoucherChromeBar(transferFrameParams(controller));
     m_lockedLine = redLine(QStringLiteral("transferLockedLine"));
     m_lockedLine->setText(loc.ccLockedVoucher());
 
@@ -68,32 +67,46 @@ TransferToAccountFormBody::TransferToAccountFormBody(const AppLocalizations &loc
         m_sets[mode] = new TransferFieldSet(loc, controller, mode);
         m_setStack->addWidget(m_sets[mode]);
     }
-    m_error = redLine(QStringLiteral("transferError"));
-
-    m_openNew = new SystemSwitchTile(loc.bkOpenNewAfterSave(), controller->openNewAfterSave(), [guard](bool value) {
-        if (guard)
-            guard->setOpenNewAfterSave(value);
-    });
-    m_openNew->setObjectName(QStringLiteral("transferOpenNew"));
-    m_actions = transferFormActions(controller);
-
-    m_shell = new OpsFormShell(m_bar,
-                               {m_lockedLine, m_modeBar, new OpsFieldPair(m_date, m_time),
-                                new OpsFieldPair(m_pending, m_hidden), m_setStack, m_error},
-                               OpsFormShell::actionRow({m_openNew, m_actions}), this);
-    // The parties' balances beside the form on a wide window, below it on a narrow one.
-    QList<QWidget *> rails;
-    for (TransferFieldSet *set : m_sets)
-        rails << set->rails();
-    m_shell->setSidePanel(rails);
-    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_shell);
+    column->setSpacing(12);
+    for (QWidget *part : QList<QWidget *>{m_lockedLine, m_modeBar,
+                          static_cast<QWidget *>(new OpsFieldPair(m_date, m_time)),
+                          static_cast<QWidget *>(new OpsFieldPair(m_pending, m_hidden)),
+                          static_cast<QWidget *>(m_setStack), static_cast<QWidget *>(frame->errorLine())})
+        column->addWidget(part);
+    column->addStretch(1);
 
     connect(controller, &TransferToAccountController::changed, this, &TransferToAccountFormBody::render);
     render();
-    keepTabOrderFromLayout(this);
+}
+
+VoucherFrameBar *TransferToAccountFormBody::chromeBar() const
+{
+    return m_frame->bar();
+}
+
+SystemSwitchTile *TransferToAccountFormBody::openNewSwitch() const
+{
+    return m_frame->openNewSwitch();
+}
+
+QLabel *TransferToAccountFormBody::errorLine() const
+{
+    return m_frame->errorLine();
+}
+
+VoucherSaveBar *TransferToAccountFormBody::actions() const
+{
+    return m_frame->actions();
+}
+
+QList<QWidget *> TransferToAccountFormBody::sideParts() const
+{
+    QList<QWidget *> rails;
+    for (TransferFieldSet *set : m_sets)
+        rails << set->rails();
+    return rails;
 }
 
 TransferFieldSet *TransferToAccountFormBody::currentFieldSet() const
@@ -127,8 +140,6 @@ void TransferToAccountFormBody::render()
     TransferToAccountController *c = m_controller;
     if (!c)
         return;
-    m_bar->setParams(transferFrameParams(c));
-
     const bool frozen = c->frozen();
     m_lockedLine->setVisible(c->locked());
     m_modeBar->setSelected(c->mode());
@@ -151,9 +162,4 @@ void TransferToAccountFormBody::render()
     }
     set->render();
     set->setEnabled(!frozen);
-
-    m_error->setText(c->errorText());
-    m_error->setVisible(!c->errorText().isEmpty());
-    m_openNew->setValue(c->openNewAfterSave());
-    setTransferActionsState(m_actions, c);
 }

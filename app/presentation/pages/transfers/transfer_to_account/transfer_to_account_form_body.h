@@ -7,10 +7,10 @@
 #include <array>
 
 class AppLocalizations;
-class BanksVoucherChromeBar;
-class CcFormActions;
+class VoucherFrameBar;
+class VoucherPageFrame;
+class VoucherSaveBar;
 class OpsChoiceBar;
-class OpsFormShell;
 class QLabel;
 class QStackedWidget;
 class SystemDateField;
@@ -19,16 +19,16 @@ class TfTimeField;
 class TransferFieldSet;
 class TransferToAccountController;
 
-// The transfer-to-account form: the voucher frame, the mode chips, date,
-// time and flags, the current mode's fields, the error line, and the save bar.
+// The transfer-to-account form in its page's voucher frame: the mode chips,
+// date, time and flags, the current mode's fields and the frame's error line.
 class TransferToAccountFormBody : public QWidget
 {
     Q_OBJECT
 public:
     TransferToAccountFormBody(const AppLocalizations &loc, TransferToAccountController *controller,
-                              QWidget *parent = nullptr);
+                              VoucherPageFrame *frame, QWidget *parent = nullptr);
 
-    BanksVoucherChromeBar *chromeBar() const { return m_bar; }
+    VoucherFrameBar *chromeBar() const;
     OpsChoiceBar *modeBar() const { return m_modeBar; }
     TransferFieldSet *fieldSet(int mode) const { return m_sets.at(mode); }
     TransferFieldSet *currentFieldSet() const;
@@ -36,10 +36,12 @@ public:
     TfTimeField *timeField() const { return m_time; }
     SystemSwitchTile *pendingSwitch() const { return m_pending; }
     SystemSwitchTile *hiddenSwitch() const { return m_hidden; }
-    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
+    SystemSwitchTile *openNewSwitch() const;
     QLabel *lockedLine() const { return m_lockedLine; }
-    QLabel *errorLine() const { return m_error; }
-    CcFormActions *actions() const { return m_actions; }
+    QLabel *errorLine() const;
+    VoucherSaveBar *actions() const;
+    // The parties' balances of every mode, for the frame's side panel.
+    QList<QWidget *> sideParts() const;
 
 private:
     void render();
@@ -47,7 +49,7 @@ private:
 
     const AppLocalizations &m_loc;
     QPointer<TransferToAccountController> m_controller;
-    BanksVoucherChromeBar *m_bar;
+    VoucherPageFrame *m_frame;
     QLabel *m_lockedLine;
     OpsChoiceBar *m_modeBar;
     SystemDateField *m_date;
@@ -56,8 +58,4 @@ private:
     SystemSwitchTile *m_hidden;
     QStackedWidget *m_setStack;
     std::array<TransferFieldSet *, 3> m_sets{};
-    QLabel *m_error;
-    SystemSwitchTile *m_openNew;
-    CcFormActions *m_actions;
-    OpsFormShell *m_shell;
 };

@@ -3,48 +3,38 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_form_body.h"
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/widgets/fields/system_text_field.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/pages/transfers/common/transfer_voucher_view.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 
-#include <QLineEdit>
-#include <QStackedWidget>
-#include <QVBoxLayout>
+#include <QLabel>
 
 TransferToAccountPage::TransferToAccountPage(TransferToAccountController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_frame(controller, controller->kind().resource, QStringLiteral("transfer"), transferFrameParams(controller),
+              {AppLocalizations::of().bkOpenNewAfterSave(), {}, {}})
 {
     setObjectName(QStringLiteral("transferToAccountPage"));
-    m_stack = new QStackedWidget;
-    m_loading = new SystemLoadingBody(m_stack);
-    m_stack->addWidget(m_loading);
-    m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeTransferToAccount(), m_stack, {}, {}, this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
-    if (m_controller)
-        connect(m_controller, &PageController::changed, this, &TransferToAccountPage::render);
+    m_frame.openNewSwitch()->setObjectName(QStringLiteral("transferOpenNew"));
+    m_frame.errorLine()->setObjectName(QStringLiteral("transferError"));
+    m_frame.buildLoading(this, AppLocalizations::of().homeTransferToAccount());
+    connect(controller, &PageController::changed, this, &TransferToAccountPage::render);
     render();
 }
 
 bool TransferToAccountPage::showsLoading() const
 {
-    return m_stack->currentWidget() == m_loading;
+    return m_frame.showsLoading();
 }
 
 void TransferToAccountPage::render()
 {
-    if (!m_controller || m_controller->loading()) {
-        m_stack->setCurrentWidget(m_loading);
+    TransferToAccountController *c = m_controller;
+    if (!c)
         return;
+    if (!c->loading() && !m_body) {
+        m_body = new TransferToAccountFormBody(AppLocalizations::of(), c, &m_frame);
+        m_frame.setContent(m_body, {}, m_body->sideParts());
     }
-    if (m_body)
-        return;
-    m_body = new TransferToAccountFormBody(AppLocalizations::of(), m_controller, m_stack);
-    m_stack->addWidget(m_body);
-    m_stack->setCurrentWidget(m_body);
-    // The form opens on its first field, the voucher number.
-    m_body->chromeBar()->numberField()->lineEdit()->setFocus();
+    m_frame.render(*c, transferFrameParams(c), c->canEdit());
 }

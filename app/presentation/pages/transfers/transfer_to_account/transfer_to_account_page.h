@@ -1,9 +1,10 @@
 #pragma once
 
+#include "presentation/shared/voucher/voucher_page_frame.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class QStackedWidget;
 class SystemPageScaffold;
 class TransferToAccountController;
 class TransferToAccountFormBody;
@@ -17,7 +18,7 @@ public:
     explicit TransferToAccountPage(TransferToAccountController *controller, QWidget *parent = nullptr);
 
     TransferToAccountController *controller() const { return m_controller; }
-    SystemPageScaffold *scaffold() const { return m_scaffold; }
+    SystemPageScaffold *scaffold() const { return m_frame.scaffold(); }
     bool showsLoading() const;
     // None while loading.
     TransferToAccountFormBody *body() const { return m_body; }
@@ -26,8 +27,6 @@ private:
     void render();
 
     QPointer<TransferToAccountController> m_controller;
-    SystemPageScaffold *m_scaffold;
-    QStackedWidget *m_stack;
-    QWidget *m_loading;
+    VoucherPageFrame m_frame;
     TransferToAccountFormBody *m_body = nullptr;
 };

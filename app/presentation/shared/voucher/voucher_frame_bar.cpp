@@ -1,4 +1,4 @@
-#include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
@@ -40,18 +40,18 @@ QToolButton *iconButton(const QString &glyph, const QString &tooltip, const char
 }
 } // namespace
 
-BanksVoucherChromeBar::BanksVoucherChromeBar(Params params, QWidget *parent)
-    : BanksVoucherChromeBar(new BanksVoucherChromeBarController(std::move(params)), parent)
+VoucherFrameBar::VoucherFrameBar(Params params, QWidget *parent)
+    : VoucherFrameBar(new VoucherFrameBarController(std::move(params)), parent)
 {
     m_controller->setParent(this);
 }
 
-BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *controller, QWidget *parent)
+VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_follower(this, controller->params().shown)
 {
-    setObjectName(QStringLiteral("banksVoucherChromeBar"));
+    setObjectName(QStringLiteral("voucherFrameBar"));
     const AppLocalizations &l = AppLocalizations::of();
     // One compact row: the number with Load, the frame's actions, then what the
     // form shows (read-only, the number on screen, the registrant); it wraps
@@ -135,7 +135,7 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     OpsFormShell::iconOnlyWhenNarrow(m_edit);
     flow->addWidget(m_chip);
 
-    BanksVoucherChromeBarController *c = m_controller;
+    VoucherFrameBarController *c = m_controller;
     connect(m_load, &QPushButton::clicked, c, [c] {
         dropFocus();
         c->loadAction();
@@ -160,7 +160,7 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
         if (c->params().onEditUnlock)
             c->params().onEditUnlock();
     });
-    connect(c, &BanksVoucherChromeBarController::changed, this, [this] {
+    connect(c, &VoucherFrameBarController::changed, this, [this] {
         if (m_controller->params().permissionKey != m_builtKey)
             buildAttachments();
         render();
@@ -170,7 +170,7 @@ BanksVoucherChromeBar::BanksVoucherChromeBar(BanksVoucherChromeBarController *co
     render();
 }
 
-void BanksVoucherChromeBar::buildAttachments()
+void VoucherFrameBar::buildAttachments()
 {
     // The gate owns the button it wraps.
     if (m_gate)
@@ -190,7 +190,7 @@ void BanksVoucherChromeBar::buildAttachments()
                                .arg(AppColors::css(AppColors::red)));
     m_badge->setMinimumSize(16, 16);
     m_attachments->installEventFilter(this);
-    BanksVoucherChromeBarController *c = m_controller;
+    VoucherFrameBarController *c = m_controller;
     connect(m_attachments, &QToolButton::clicked, c, [c] {
         dropFocus();
         fireAndForget(c->attachmentsAction());
@@ -205,7 +205,7 @@ void BanksVoucherChromeBar::buildAttachments()
     }
 }
 
-void BanksVoucherChromeBar::render()
+void VoucherFrameBar::render()
 {
     const Params &params = m_controller->params();
     m_load->setVisible(!params.loading);
@@ -231,7 +231,7 @@ void BanksVoucherChromeBar::render()
     }
 }
 
-bool BanksVoucherChromeBar::eventFilter(QObject *watched, QEvent *event)
+bool VoucherFrameBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_attachments && event->type() == QEvent::Resize)
         placeBadge();
@@ -239,13 +239,13 @@ bool BanksVoucherChromeBar::eventFilter(QObject *watched, QEvent *event)
 }
 
 // The badge sits on the clip's top end corner.
-void BanksVoucherChromeBar::placeBadge()
+void VoucherFrameBar::placeBadge()
 {
     const int x = layoutDirection() == Qt::RightToLeft ? 0 : qMax(0, m_attachments->width() - m_badge->width());
     m_badge->move(x, 0);
 }
 
-void BanksVoucherChromeBar::dropFocus()
+void VoucherFrameBar::dropFocus()
 {
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();

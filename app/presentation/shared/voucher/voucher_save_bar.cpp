@@ -1,4 +1,4 @@
-#include "presentation/shared/voucher/cc_form_actions.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/voucher/voucher_form_controller.h"
@@ -13,7 +13,7 @@
 
 #include <QHBoxLayout>
 
-CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resource, bool saving, bool isEdit,
+VoucherSaveBar::VoucherSaveBar(const AppLocalizations &loc, const QString &resource, bool saving, bool isEdit,
                              std::function<void()> onSave, std::function<void()> onDelete, bool canDelete,
                              QWidget *parent)
     : QWidget(parent)
@@ -25,7 +25,7 @@ CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resourc
     , m_isEdit(isEdit)
     , m_canDelete(canDelete)
 {
-    setObjectName(QStringLiteral("ccFormActions"));
+    setObjectName(QStringLiteral("voucherSaveBar"));
     // One row in the form's toolbar.
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -33,12 +33,12 @@ CcFormActions::CcFormActions(const AppLocalizations &loc, const QString &resourc
     build();
 }
 
-void CcFormActions::setState(const VoucherFormController &form, bool canDelete)
+void VoucherSaveBar::setState(const VoucherFormController &form, bool canDelete)
 {
     setState(form.saving(), form.isEdit(), canDelete, voucherSaveOffered(form));
 }
 
-void CcFormActions::setState(bool saving, bool isEdit, bool canDelete, bool saveOffered)
+void VoucherSaveBar::setState(bool saving, bool isEdit, bool canDelete, bool saveOffered)
 {
     if (saving == m_saving && isEdit == m_isEdit && canDelete == m_canDelete) {
         // Only Save's offer changed: the same button, enabled or not, so the
@@ -65,7 +65,7 @@ void CcFormActions::setState(bool saving, bool isEdit, bool canDelete, bool save
     build();
 }
 
-void CcFormActions::build()
+void VoucherSaveBar::build()
 {
     // The one row made in the constructor.
     auto *row = static_cast<QBoxLayout *>(layout());

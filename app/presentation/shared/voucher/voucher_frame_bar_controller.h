@@ -11,7 +11,7 @@ class TextController;
 
 // What a voucher form hands its frame at every rebuild. The form owns the
 // number field's controller and every flag.
-struct BanksVoucherChromeBarParams
+struct VoucherFrameBarParams
 {
     TextController *numberController = nullptr;
     std::function<void()> onLoad;
@@ -35,13 +35,13 @@ struct BanksVoucherChromeBarParams
 // The voucher frame's actions: load by number, new, search, previous/next and
 // attachments, with the registrant of the voucher on screen. It holds no
 // voucher data; the form passes fresh parameters whenever it rebuilds.
-class BanksVoucherChromeBarController : public QObject
+class VoucherFrameBarController : public QObject
 {
     Q_OBJECT
 public:
-    using Params = BanksVoucherChromeBarParams;
+    using Params = VoucherFrameBarParams;
 
-    explicit BanksVoucherChromeBarController(Params params, QObject *parent = nullptr);
+    explicit VoucherFrameBarController(Params params, QObject *parent = nullptr);
 
     void setParams(Params params);
     const Params &params() const { return m_params; }

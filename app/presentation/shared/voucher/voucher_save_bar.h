@@ -13,11 +13,11 @@ class VoucherFormController;
 // delete, shown only when editing a deletable voucher, needs "delete".
 // While saving only a spinner stands in their place; Save stays shown but
 // takes no press where the voucher offers none (read-only until Edit).
-class CcFormActions : public QWidget
+class VoucherSaveBar : public QWidget
 {
     Q_OBJECT
 public:
-    CcFormActions(const AppLocalizations &loc, const QString &resource, bool saving, bool isEdit,
+    VoucherSaveBar(const AppLocalizations &loc, const QString &resource, bool saving, bool isEdit,
                   std::function<void()> onSave, std::function<void()> onDelete, bool canDelete,
                   QWidget *parent = nullptr);
 

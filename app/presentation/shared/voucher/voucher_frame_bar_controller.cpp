@@ -1,4 +1,4 @@
-#include "presentation/shared/voucher/banks_voucher_chrome_bar_controller.h"
+#include "presentation/shared/voucher/voucher_frame_bar_controller.h"
 
 #include "core/async/busy_lease.h"
 #include "core/json/system_map.h"
@@ -10,7 +10,7 @@
 
 #include <QPointer>
 
-BanksVoucherChromeBarController::BanksVoucherChromeBarController(Params params, QObject *parent)
+VoucherFrameBarController::VoucherFrameBarController(Params params, QObject *parent)
     : QObject(parent)
     , m_params(std::move(params))
     , m_registrant(new DocumentRegistrantController(this))
@@ -18,21 +18,21 @@ BanksVoucherChromeBarController::BanksVoucherChromeBarController(Params params, 
     m_registrant->setDocument(m_params.regType, m_params.currentId);
 }
 
-void BanksVoucherChromeBarController::setParams(Params params)
+void VoucherFrameBarController::setParams(Params params)
 {
     m_params = std::move(params);
     m_registrant->setDocument(m_params.regType, m_params.currentId);
     emit changed();
 }
 
-std::optional<qint64> BanksVoucherChromeBarController::typedNumber() const
+std::optional<qint64> VoucherFrameBarController::typedNumber() const
 {
     if (!m_params.numberController)
         return std::nullopt;
     return systemInt(m_params.numberController->text().trimmed());
 }
 
-void BanksVoucherChromeBarController::loadAction()
+void VoucherFrameBarController::loadAction()
 {
     if (m_params.busy)
         return;
@@ -45,7 +45,7 @@ void BanksVoucherChromeBarController::loadAction()
         m_params.onLoad();
 }
 
-void BanksVoucherChromeBarController::newAction()
+void VoucherFrameBarController::newAction()
 {
     if (m_params.busy)
         return;
@@ -55,9 +55,9 @@ void BanksVoucherChromeBarController::newAction()
         m_params.onNew();
 }
 
-QCoro::Task<void> BanksVoucherChromeBarController::searchAction()
+QCoro::Task<void> VoucherFrameBarController::searchAction()
 {
-    QPointer<BanksVoucherChromeBarController> self(this);
+    QPointer<VoucherFrameBarController> self(this);
     if (m_params.busy)
         co_return;
     const int regType = m_params.regType;
@@ -75,9 +75,9 @@ QCoro::Task<void> BanksVoucherChromeBarController::searchAction()
         m_params.onLoad();
 }
 
-QCoro::Task<void> BanksVoucherChromeBarController::stepAction(bool next)
+QCoro::Task<void> VoucherFrameBarController::stepAction(bool next)
 {
-    QPointer<BanksVoucherChromeBarController> self(this);
+    QPointer<VoucherFrameBarController> self(this);
     if (m_params.busy)
         co_return;
     // One step at a time: a second press would load whichever answer came last.
@@ -106,7 +106,7 @@ QCoro::Task<void> BanksVoucherChromeBarController::stepAction(bool next)
         Utils::showSnackBar(*result.error, SnackBarType::info);
 }
 
-QCoro::Task<void> BanksVoucherChromeBarController::attachmentsAction()
+QCoro::Task<void> VoucherFrameBarController::attachmentsAction()
 {
     const std::optional<qint64> id = m_params.currentId ? m_params.currentId : typedNumber();
     if (!id || *id <= 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/shared/voucher/banks_voucher_chrome_bar_controller.h"
+#include "presentation/shared/voucher/voucher_frame_bar_controller.h"
 #include "presentation/shared/voucher/voucher_focus_follower.h"
 
 #include <QWidget>
@@ -20,21 +20,21 @@ class TextController;
 // Previous, Next, Attachments and Edit, the read-only hint, the number on
 // screen and the registrant chip. It shows its controller's state and hands
 // it every press.
-class BanksVoucherChromeBar : public QWidget
+class VoucherFrameBar : public QWidget
 {
     Q_OBJECT
 public:
-    using Params = BanksVoucherChromeBarParams;
+    using Params = VoucherFrameBarParams;
 
     // Makes a controller of its own.
-    explicit BanksVoucherChromeBar(Params params, QWidget *parent = nullptr);
+    explicit VoucherFrameBar(Params params, QWidget *parent = nullptr);
     // Shows a controller that a form owns.
-    explicit BanksVoucherChromeBar(BanksVoucherChromeBarController *controller, QWidget *parent = nullptr);
+    explicit VoucherFrameBar(VoucherFrameBarController *controller, QWidget *parent = nullptr);
 
     // The form rebuilt. The number field's controller stays the form's own.
     void setParams(Params params) { m_controller->setParams(std::move(params)); }
     const Params &params() const { return m_controller->params(); }
-    BanksVoucherChromeBarController *controller() const { return m_controller; }
+    VoucherFrameBarController *controller() const { return m_controller; }
 
     SystemTextField *numberField() const { return m_number; }
     QPushButton *loadButton() const { return m_load; }
@@ -60,7 +60,7 @@ private:
     void buildAttachments();
     static void dropFocus();
 
-    BanksVoucherChromeBarController *m_controller;
+    VoucherFrameBarController *m_controller;
     std::optional<QString> m_builtKey;
     SystemTextField *m_number;
     QPushButton *m_load;
