@@ -181,8 +181,10 @@ void TstDailyTransactionsPage::groupsHeadersAndTotals()
     QCOMPARE(usd.amountTone, CardTone::positive);
     const RecordCard totals = page->cardAt(5);
     QCOMPARE(totals.title, AppLocalizations::of().dtGrandTotal());
-    QCOMPARE(totals.chips.size(), 3);
-    QCOMPARE(totals.chips.first().text, figuresLine({{AppLocalizations::of().dtNetAmount(), QStringLiteral("67")}}));
+    QCOMPARE(totals.amount, QStringLiteral("67"));
+    QCOMPARE(totals.lines.size(), 2);
+    QCOMPARE(totals.lines.first().label, AppLocalizations::of().dtNetAgainst());
+    QCOMPARE(totals.lines.last().label, AppLocalizations::of().dtNetBase());
     QCOMPARE(page->frame()->countLabel()->text(), AppLocalizations::of().dtCount() + ": 3");
     // Regrouping asks nothing of the server.
     QTest::mouseClick(page->basisButton("againstCry"), Qt::LeftButton);
@@ -201,7 +203,7 @@ void TstDailyTransactionsPage::subtotalsOffHidesGroupFigures()
     QVERIFY(header.amount.isEmpty());
     QVERIFY(header.subtitle.isEmpty());
     QCOMPARE(kinds(page).last(), Kind::totals);
-    QCOMPARE(page->cardAt(page->entries()->rowCount() - 1).chips.size(), 3);
+    QCOMPARE(page->cardAt(page->entries()->rowCount() - 1).lines.size(), 2);
 }
 
 void TstDailyTransactionsPage::collapsedGroupOpensAfterSearch()
