@@ -2,6 +2,7 @@
 // the fake server: groups and their headers, cards, the details sheet, the
 // display switches and the exports.
 
+#include "core/calendar/calendar_prefs.h"
 #include "app_routes.h"
 #include "core/container/get_it.h"
 #include "core/navigation/router.h"
@@ -230,7 +231,7 @@ void TstDailyTransactionsPage::cardReadsTheRow()
     const AppLocalizations &t = AppLocalizations::of();
     const RecordCard card = page->cardAt(3); // #11
     QCOMPARE(card.title, "#11 \u00B7 " + t.homeBuy());
-    QCOMPARE(card.subtitle, QString("2024-05-01 09:30 \u00B7 Karim"));
+    QCOMPARE(card.subtitle, CalendarPrefs::displayApiDate(QStringLiteral("2024-05-01")) + QStringLiteral(" 09:30 \u00B7 Karim"));
     QCOMPARE(card.amount, QString("100 USD"));
     QCOMPARE(card.amountTone, CardTone::positive);
     QStringList labels;
