@@ -142,6 +142,7 @@ const QHash<QString, const char *> &openFindings()
         {QStringLiteral("/ops/send_remittance_tt"), numberFields},
         {QStringLiteral("/accounts/create_customer"), numberFields},
         {QStringLiteral("/accounts/create_exchange"), numberFields},
+        {QStringLiteral("/accounts/create_other_account"), numberFields},
         {QStringLiteral("/accounts/create_other_accounts"), numberFields},
         {QStringLiteral("/accounts/create_employees"), numberFields},
         {QStringLiteral("/debtors/account_details"), numberFields},
