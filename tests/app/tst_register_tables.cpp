@@ -52,6 +52,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 // Digits of any script but ASCII.
 bool hasOtherDigits(const QString &text)
@@ -105,6 +107,27 @@ void useLanguage(const QString &language)
     LocalizationScope::instance()->setLocale(language);
     QGuiApplication::setLayoutDirection(persian ? Qt::RightToLeft : Qt::LeftToRight);
     QLocale::setDefault(QLocale(persian ? QStringLiteral("fa_IR") : QStringLiteral("en_US")));
+}
+
+// A column that reads whole on a small screen, by its route and heading.
+struct NamedColumn
+{
+    QString route;
+    std::function<QString(const AppLocalizations &)> heading;
+};
+
+// The user's name, the order's beneficiary, a profit division's date and
+// description.
+const QList<NamedColumn> &namedColumns()
+{
+    using T = const AppLocalizations &;
+    static const QList<NamedColumn> columns{
+        {SystemRoutes::branchUsers, [](T t) { return t.sysUserName(); }},
+        {OrdersRoutes::paymentOrders, [](T t) { return t.homeBeneficiary(); }},
+        {ProfitLossRoutes::partnersPl, [](T t) { return t.homeDate(); }},
+        {ProfitLossRoutes::partnersPl, [](T t) { return t.plDescriptionLabel(); }},
+    };
+    return columns;
 }
 
 // A cell that is a figure: a number, maybe signed, maybe with its currency.
@@ -256,10 +279,6 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const int shown = table_test::recordsInView(area);
-        // Open fault: the daily sold profit's table is squeezed under its
-        // summary since the report base moved; it is to be given its height back.
-        if (route == ProfitLossRoutes::dailySoldProfit && window.height() < 1000)
-            QEXPECT_FAIL("", "daily sold profit: the table is squeezed under the summary", Continue);
         QVERIFY2(shown >= records, qPrintable(QStringLiteral("%1 in %2 px").arg(shown).arg(table->viewport()->height())));
 
         RecordTableModel *model = area->tableModel();
@@ -308,33 +327,50 @@ private slots:
         QTRY_VERIFY(table->header()->count() > 0);
         QCoreApplication::processEvents();
         RecordTableModel *model = area->tableModel();
-        const QFontMetrics metrics(table->font());
-        QStringList cut;
-        for (QModelIndex row = table->indexAt(QPoint(table->viewport()->width() / 2, 1)); row.isValid();
-             row = table->indexBelow(row)) {
-            if (table->visualRect(row).top() >= table->viewport()->height())
-                break;
-            if (model->isGroupRow(row))
-                continue;
-            for (int c = 0; c < model->columnCount(); ++c) {
-                if (table->header()->isSectionHidden(c) || model->isYieldingColumn(c))
-                    continue;
-                const QString text = row.siblingAtColumn(c).data().toString();
-                // A figure, a date, a number, or the record's status.
-                const bool figures = std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isDigit(); });
-                if (!figures && !model->isFigureColumn(c)
-                    && model->headerData(c, Qt::Horizontal).toString() != AppLocalizations::of().bkStatus())
-                    continue;
-                if (metrics.horizontalAdvance(text) + 12 > table->header()->sectionSize(c))
-                    cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
-            }
+        // A figure, a date, a number, or the record's status.
+        const QStringList cut = cutCells(area, [model](int column, const QString &text) {
+            if (model->isYieldingColumn(column))
+                return false;
+            const bool figures = std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isDigit(); });
+            return figures || model->isFigureColumn(column)
+                || model->headerData(column, Qt::Horizontal).toString() == AppLocalizations::of().bkStatus();
+        });
+        // The statement carries more columns that read whole than 1024 px
+        // hold: its status (chips of several parts) gives way last.
+        if (route == StatementRoutes::accountStatement)
+            QEXPECT_FAIL("", "status of the account statement is cut at 1024 px", Continue);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+    }
+
+    // Some names read whole on a small screen too: the user's name, the
+    // order's beneficiary, a profit division's date and description.
+    void namesStayWhole_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("language");
+        const AppLocalizations &t = AppLocalizations::of();
+        for (int i = 0; i < namedColumns().size(); ++i) {
+            for (const char *language : {"en", "fa"})
+                QTest::addRow("%s %s %s", qPrintable(namedColumns().at(i).route),
+                              qPrintable(namedColumns().at(i).heading(t)), language)
+                    << i << QString::fromLatin1(language);
         }
-        // Two registers carry more columns that read whole than 1024 px hold:
-        // their status (chips of several parts) gives way last, not yet kept whole.
-        for (const QString &wide : {TradingRoutes::dailyTransactions, StatementRoutes::accountStatement}) {
-            if (route == wide)
-                QEXPECT_FAIL("", "status of a crowded register is cut at 1024 px", Continue);
-        }
+    }
+    void namesStayWhole()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, language);
+        const NamedColumn &named = namedColumns().at(index);
+        useLanguage(language);
+        m_root.resize(1024, 640);
+        RecordListArea *area = openTable(named.route);
+        QVERIFY(area);
+        QTRY_VERIFY(area->table()->header()->count() > 0);
+        QCoreApplication::processEvents();
+        const QString heading = named.heading(AppLocalizations::of());
+        const int column = columnHeaded(area->tableModel(), heading);
+        QVERIFY2(column >= 0, qPrintable(heading));
+        const QStringList cut = cutCells(area, [column](int c, const QString &) { return c == column; });
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
@@ -487,6 +523,42 @@ private:
                 shown << tile;
         }
         return shown;
+    }
+
+    // The cells in view that a column checked by checks() draws narrower
+    // than their text, as "heading: text".
+    static QStringList cutCells(RecordListArea *area, const std::function<bool(int, const QString &)> &checks)
+    {
+        QTreeView *table = area->table();
+        RecordTableModel *model = area->tableModel();
+        const QFontMetrics metrics(table->font());
+        QStringList cut;
+        for (QModelIndex row = table->indexAt(QPoint(table->viewport()->width() / 2, 1)); row.isValid();
+             row = table->indexBelow(row)) {
+            if (table->visualRect(row).top() >= table->viewport()->height())
+                break;
+            if (model->isGroupRow(row))
+                continue;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (table->header()->isSectionHidden(c))
+                    continue;
+                const QString text = row.siblingAtColumn(c).data().toString();
+                if (text.isEmpty() || !checks(c, text))
+                    continue;
+                if (metrics.horizontalAdvance(text) + 12 > table->header()->sectionSize(c))
+                    cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
+            }
+        }
+        return cut;
+    }
+
+    static int columnHeaded(RecordTableModel *model, const QString &heading)
+    {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString() == heading)
+                return c;
+        }
+        return -1;
     }
 
     // No blank beside the columns and no wider than the window: nothing holds

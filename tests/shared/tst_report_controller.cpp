@@ -180,6 +180,14 @@ const Report &reportOf(const QString &route)
     Q_UNREACHABLE();
 }
 
+// A report whose load asks a second path gets an empty answer there, so that
+// only the first request's answer decides the outcome.
+void serveLastEmpty(FakeServer &server, const Report &report)
+{
+    if (report.last != report.first)
+        server.setRoute("GET", api(report.last), FakeReply::json(QJsonObject{}));
+}
+
 QJsonObject failure(const char *message)
 {
     return QJsonObject{{"message", message}};
@@ -261,11 +269,8 @@ void TstReportController::laterAnswerWins()
 {
     QFETCH(int, index);
     const Report &report = reports().at(index);
-    // Open fault: the daily sold profit asks two paths and the table's
-    // fixture answers one of them only.
-    if (report.route == ProfitLossRoutes::dailySoldProfit)
-        QSKIP("daily sold profit: its second request is not served by this table yet");
     FakeServer &server = h.app->server;
+    serveLastEmpty(server, report);
     server.setRoute("GET", api(report.first), FakeReply::json(failure("asked first"), 500));
     const QPointer<ReportController> c = open(report);
     QVERIFY(c);
@@ -298,12 +303,9 @@ void TstReportController::failedLoadNamesTheReport()
 {
     QFETCH(int, index);
     const Report &report = reports().at(index);
-    // Open fault: the daily sold profit asks two paths and the table's
-    // fixture answers one of them only.
-    if (report.route == ProfitLossRoutes::dailySoldProfit)
-        QSKIP("daily sold profit: its second request is not served by this table yet");
     const AppLocalizations &t = AppLocalizations::of();
     FakeServer &server = h.app->server;
+    serveLastEmpty(server, report);
     server.setRoute("GET", api(report.first), FakeReply::json(failure("server says no"), 500));
     const QPointer<ReportController> c = open(report);
     QVERIFY(c);

@@ -2,6 +2,7 @@
 // routes against the fake server: the search body, totals, cards, the cash
 // box, selection, settle and undo, opening a form, exports and failures.
 
+#include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
 #include "order_page_harness.h"
 #include "presentation/pages/orders/common/order_cash_box_rail.h"
@@ -277,7 +278,7 @@ void TstOrderRegisters::totalsCardsAndCashBox()
     QCOMPARE(cards->rowCount(), 4);
     const RecordCard pending = cards->card(0);
     QCOMPARE(pending.title, QStringLiteral("#12 \u00B7 Ali"));
-    QCOMPARE(pending.subtitle, QStringLiteral("2024-03-05 10:20 \u00B7 Karim \u00B7 Sara"));
+    QCOMPARE(pending.subtitle, CalendarPrefs::displayApiDate(QStringLiteral("2024-03-05")) + QStringLiteral(" 10:20 \u00B7 Karim \u00B7 Sara"));
     QCOMPARE(pending.amount, QStringLiteral("100 USD"));
     QCOMPARE(pending.chips.first().text, AppLocalizations::of().ordPending());
     QCOMPARE(pending.lines.first().label, AppLocalizations::of().ordPaidAmount());

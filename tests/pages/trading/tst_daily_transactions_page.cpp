@@ -2,6 +2,7 @@
 // the fake server: groups and their headers, cards, the details sheet, the
 // display switches and the exports.
 
+#include "core/calendar/calendar_prefs.h"
 #include "app_routes.h"
 #include "core/container/get_it.h"
 #include "core/navigation/router.h"
@@ -181,8 +182,10 @@ void TstDailyTransactionsPage::groupsHeadersAndTotals()
     QCOMPARE(usd.amountTone, CardTone::positive);
     const RecordCard totals = page->cardAt(5);
     QCOMPARE(totals.title, AppLocalizations::of().dtGrandTotal());
-    QCOMPARE(totals.chips.size(), 3);
-    QCOMPARE(totals.chips.first().text, figuresLine({{AppLocalizations::of().dtNetAmount(), QStringLiteral("67")}}));
+    QCOMPARE(totals.amount, QStringLiteral("67"));
+    QCOMPARE(totals.lines.size(), 2);
+    QCOMPARE(totals.lines.first().label, AppLocalizations::of().dtNetAgainst());
+    QCOMPARE(totals.lines.last().label, AppLocalizations::of().dtNetBase());
     QCOMPARE(page->frame()->countLabel()->text(), AppLocalizations::of().dtCount() + ": 3");
     // Regrouping asks nothing of the server.
     QTest::mouseClick(page->basisButton("againstCry"), Qt::LeftButton);
@@ -201,7 +204,7 @@ void TstDailyTransactionsPage::subtotalsOffHidesGroupFigures()
     QVERIFY(header.amount.isEmpty());
     QVERIFY(header.subtitle.isEmpty());
     QCOMPARE(kinds(page).last(), Kind::totals);
-    QCOMPARE(page->cardAt(page->entries()->rowCount() - 1).chips.size(), 3);
+    QCOMPARE(page->cardAt(page->entries()->rowCount() - 1).lines.size(), 2);
 }
 
 void TstDailyTransactionsPage::collapsedGroupOpensAfterSearch()
@@ -228,7 +231,7 @@ void TstDailyTransactionsPage::cardReadsTheRow()
     const AppLocalizations &t = AppLocalizations::of();
     const RecordCard card = page->cardAt(3); // #11
     QCOMPARE(card.title, "#11 \u00B7 " + t.homeBuy());
-    QCOMPARE(card.subtitle, QString("2024-05-01 09:30 \u00B7 Karim"));
+    QCOMPARE(card.subtitle, CalendarPrefs::displayApiDate(QStringLiteral("2024-05-01")) + QStringLiteral(" 09:30 \u00B7 Karim"));
     QCOMPARE(card.amount, QString("100 USD"));
     QCOMPARE(card.amountTone, CardTone::positive);
     QStringList labels;

@@ -172,6 +172,19 @@ void PlNetProfitChart::setSeries(const QList<double> &values, const QStringList 
     m_labels->setVisible(!kept.isEmpty());
 }
 
+void PlNetProfitChart::setBoxHeight(int height)
+{
+    if (height == m_painter->minimumHeight())
+        return;
+    m_painter->setFixedHeight(height);
+    m_dash->setFixedHeight(height);
+}
+
+int PlNetProfitChart::shownBoxHeight() const
+{
+    return m_painter->minimumHeight();
+}
+
 QStringList PlNetProfitChart::shownLabels() const
 {
     QStringList texts;

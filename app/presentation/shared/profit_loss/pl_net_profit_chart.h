@@ -46,17 +46,22 @@ private:
     QList<double> m_values;
 };
 
-// A small line chart of the net profit: a box 140 px high, with the kept
-// labels under it; "—" alone for fewer than two values.
+// A small line chart of the net profit: a box 140 px high (less where its
+// page is short), with the kept labels under it; "—" alone for fewer than
+// two values.
 class PlNetProfitChart : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int boxHeight = 140;
+    static constexpr int compactBoxHeight = 56;
 
     PlNetProfitChart(const QList<double> &values, const QStringList &labels, QWidget *parent = nullptr);
 
     void setSeries(const QList<double> &values, const QStringList &labels);
+    // The box's height (the line's and the dash's), boxHeight at first.
+    void setBoxHeight(int height);
+    int shownBoxHeight() const;
 
     PlPolylinePainter *painter() const { return m_painter; }
     QLabel *dash() const { return m_dash; }

@@ -211,7 +211,11 @@ QCoro::Task<bool> RegisterController::openVoucherType(int typeCode, qint64 id)
 
 QString RegisterController::shortDateTime(const QVariant &value, int length)
 {
-    return systemStr(value).left(length).replace(QLatin1Char('T'), QLatin1Char(' '));
+    const QString shown = systemStr(value).left(length).replace(QLatin1Char('T'), QLatin1Char(' '));
+    const std::optional<QDateTime> day = CalendarPrefs::parseApiDate(shown.left(10));
+    if (!day)
+        return shown;
+    return CalendarPrefs::formatDate(day->date()) + CalendarPrefs::localeDigits(shown.mid(10));
 }
 
 double RegisterController::numberOf(const QVariant &value)

@@ -72,7 +72,8 @@ public:
     // false for an unknown type, an id below 1 or a route that did not open.
     QCoro::Task<bool> openVoucherType(int typeCode, qint64 id);
 
-    // The first 16 (or n) characters of a server date-time, "T" made a blank.
+    // The first 16 (or n) characters of a server date-time, "T" made a blank,
+    // its date in the user's calendar.
     static QString shortDateTime(const QVariant &value, int length = 16);
     // A number, or a numeric text with "," separators; 0 when unreadable.
     static double numberOf(const QVariant &value);

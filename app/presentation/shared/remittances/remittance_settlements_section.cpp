@@ -6,6 +6,7 @@
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/keyboard_conventions.h"
 #include "presentation/widgets/page/flow_layout.h"
@@ -83,7 +84,7 @@ void RemittSettlementsSection::refresh()
     m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + dcMoney(detail.settledTotal()));
     if (m_target)
         m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + dcMoney(*m_target));
-    m_countChip->setText(QString::number(detail.lineCount()));
+    m_countChip->setText(wholeNumberText(detail.lineCount()));
 }
 
 QStringList RemittSettlementsSection::chipTexts() const

@@ -23,6 +23,9 @@ struct RecordCardLine
     // would open a column per currency. Empty: the label, the value.
     QString column = {};
     QString cell = {};
+    // A table column that reads whole however narrow the window (a date, a
+    // description that names the record): the others give way first.
+    bool whole = false;
 };
 
 // A small pill under the title: a status, a currency with its amount.
@@ -81,6 +84,9 @@ struct RecordCard
     bool endIconEnabled = true;
     QColor amountColor;                // invalid: the dark text colour
     bool titleBold = false;
+    // The title is a name the table keeps whole (a user's), the other
+    // columns giving way first.
+    bool titleWhole = false;
     bool amountBold = false;
     bool subtitleLeftToRight = false;
 };

@@ -530,7 +530,8 @@ void RecordListArea::fitColumns(int first, int last)
         }
         fit.words = m_tableModel->isWordsColumn(column);
         fit.figures = m_tableModel->isFigureColumn(column);
-        fit.yields = m_tableModel->isYieldingColumn(column);
+        fit.kept = m_tableModel->isKeptWholeColumn(column);
+        fit.yields = !fit.kept && m_tableModel->isYieldingColumn(column);
         fit.letters = fit.words;
         bool digits = false;
         for (int row = 0; !fit.figures && !fit.yields && row < qMin(kTableFitRows, m_cards->rowCount()); ++row) {
@@ -612,6 +613,7 @@ void RecordListArea::layOutColumns()
     // elided. A figure, a date, a number or words with figures are never cut,
     // so past that the table scrolls. Each step caps the widest columns
     // first, so short texts stay whole.
+    bool lastResort = false;
     const auto giveUp = [&](const std::function<int(const ColumnFit &)> &floorOf) {
         if (excess <= 0)
             return;
@@ -622,6 +624,8 @@ void RecordListArea::layOutColumns()
             const ColumnFit &fit = m_fits.at(column);
             const bool keep = header->isSectionHidden(column) || fit.userSized;
             floors[column] = keep ? widths.at(column) : qMin(widths.at(column), qMax(floorOf(fit), fit.groupTitle));
+            if (fit.kept && !keep && !lastResort)
+                floors[column] = qMin(widths.at(column), qMax(floors.at(column), fit.cells));
             all += widths.at(column) - floors.at(column);
             top = qMax(top, widths.at(column));
         }
@@ -661,6 +665,9 @@ void RecordListArea::layOutColumns()
     giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? kTableNarrowWords : qMax(fit.cells, kTableNarrowMin); });
     // Still too wide: any other text with letters, rather than a table that scrolls.
     giveUp([](const ColumnFit &fit) { return fit.letters && !fit.whole && !fit.figures ? kTableNarrowWords : fit.wanted; });
+    giveUp([](const ColumnFit &fit) { return fit.letters && !fit.figures && !fit.kept ? kTableNarrowWords : fit.wanted; });
+    // Last, the columns kept whole too, rather than a table that scrolls.
+    lastResort = true;
     giveUp([](const ColumnFit &fit) { return fit.letters && !fit.figures ? kTableNarrowWords : fit.wanted; });
     // Wider than the columns want: the description takes the rest; without
     // one every column takes a share, so figures stay near their account.

@@ -142,6 +142,7 @@ private:
         bool whole = false;   // words with figures (a name with its number, a type with its date, a total line): never cut
         int groupTitle = 0; // the first column's group rows (a day and its count): read whole
         bool userSized = false;
+        bool kept = false; // asked to read whole by its records: down to its cells only as a last resort
     };
     void tapTableRow(const QModelIndex &index, bool groupRows, bool records);
     QWidget *records() const;

@@ -581,6 +581,20 @@ bool RecordTableModel::isYieldingColumn(int column) const
     return c->words > 0 && c->toned == 0 && (c->part == Part::line || c->digits == 0);
 }
 
+bool RecordTableModel::isKeptWholeColumn(int column) const
+{
+    const Column *c = columnAt(column);
+    if (!c || !m_cards || (c->part != Part::title && c->part != Part::line))
+        return false;
+    const int rows = qMin(kTableClassifyRows, m_cards->rowCount());
+    for (int row = 0; row < rows; ++row) {
+        const RecordCard &card = m_cards->card(row);
+        if (c->part == Part::title ? card.titleWhole : (lineFor(card, c->key) && lineFor(card, c->key)->whole))
+            return true;
+    }
+    return false;
+}
+
 bool RecordTableModel::isWordsColumn(int column) const
 {
     const Column *c = columnAt(column);

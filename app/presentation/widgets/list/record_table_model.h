@@ -75,6 +75,9 @@ public:
     // width. The record's title (its name), a subtitle with a date or a
     // number, its status and a line in a colour of its own (a reason) never are.
     bool isYieldingColumn(int column) const;
+    // A column the records ask to keep whole (RecordCard::titleWhole,
+    // RecordCardLine::whole): it gives way only when nothing else can.
+    bool isKeptWholeColumn(int column) const;
 
     // Row backgrounds, and a tone's text colour: the theme's colour, darkened
     // where needed so it reads at 4.5:1 on every one of those backgrounds.

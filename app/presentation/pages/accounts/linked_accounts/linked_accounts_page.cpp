@@ -104,18 +104,18 @@ RecordCard LinkedAccountsPage::cardFor(const QVariantMap &group)
     const std::optional<qint64> id = systemInt(group.value(QStringLiteral("id")));
     RecordCard card;
     card.title = systemStr(group.value(QStringLiteral("name")));
-    card.subtitle = labelledNumber(loc.sysCount(), members.size()) + QStringLiteral(" · #")
-                    + (id ? QString::number(*id) : QString());
+    card.subtitle = labelledNumber(loc.sysCount(), members.size()) + itemSeparator() + QStringLiteral("#")
+                    + (id ? wholeNumberText(*id) : QString());
     for (int i = 0; i < members.size() && i < kMembersShown; ++i) {
         const QVariantMap &member = members.at(i);
         RecordCardLine line;
-        line.label = systemStr(member.value(QStringLiteral("accountNumber")));
+        line.label = figureInLocaleDigits(systemStr(member.value(QStringLiteral("accountNumber"))));
         line.value = systemStr(member.value(QStringLiteral("detailName")));
         card.lines.append(line);
     }
     if (members.size() > kMembersShown) {
         RecordCardLine more;
-        more.label = QStringLiteral("+") + QString::number(members.size() - kMembersShown);
+        more.label = QStringLiteral("+") + wholeNumberText(members.size() - kMembersShown);
         card.lines.append(more);
     }
     card.buttons.append(RecordCardButton{kDeleteGroupButton, loc.sysDelete(), QStringLiteral("delete"), true,

@@ -171,8 +171,7 @@ RecordCard CustomerSubsidiaryPage::cardAt(int row) const
     const qint64 key = CustomerSubsidiaryController::cardKey(subsidiary, row);
     card.title = systemStr(subsidiary.value(QStringLiteral("name")));
     card.subtitle = labelledNumber(t.cgCode(), key) + itemSeparator()
-        + t.sysCount() + QStringLiteral(": ")
-        + QString::number(systemInt(subsidiary.value(QStringLiteral("detailCount"))).value_or(0));
+        + labelledNumber(t.sysCount(), systemInt(subsidiary.value(QStringLiteral("detailCount"))).value_or(0));
     card.tappable = true;
     const bool open = c->isExpanded(key);
     RecordCardChip chevron;

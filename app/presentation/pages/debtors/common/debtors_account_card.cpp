@@ -1,5 +1,6 @@
 #include "presentation/pages/debtors/common/debtors_account_card.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/widgets/amount_text.h"
@@ -55,7 +56,7 @@ RecordCard debtorsAccountCard(const DebtorsAccountRow &row, const QList<DebtorsL
         card.lines.append(line);
     }
     if (row.lastActivity && !row.lastActivity->isEmpty())
-        card.lines.append(RecordCardLine{t.dcLastActivity(), *row.lastActivity, true});
+        card.lines.append(RecordCardLine{t.dcLastActivity(), CalendarPrefs::displayApiDate(*row.lastActivity), true});
     card.selected = look.selected;
     card.tappable = true;
     card.buttons = look.buttons;

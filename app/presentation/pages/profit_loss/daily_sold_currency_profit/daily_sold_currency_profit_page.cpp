@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +38,10 @@ QColor dailySoldCurrencyColor(double profit)
 {
     return profit < 0 ? dcCreditColor : profit > 0 ? dcDebitColor : AppColors::color(AppColors::mutedGrey);
 }
+
+// Below this page height the chart keeps a low box, so the table under it
+// still shows a screen full of days.
+constexpr int kFullChartPageHeight = 900;
 
 QString dailySoldDate(const QVariantMap &row)
 {
@@ -114,6 +119,13 @@ DailySoldCurrencyProfitPage::DailySoldCurrencyProfitPage(DailySoldCurrencyProfit
     if (c)
         connect(c, &PageController::changed, this, &DailySoldCurrencyProfitPage::render);
     render();
+}
+
+void DailySoldCurrencyProfitPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_chart->setBoxHeight(height() >= kFullChartPageHeight ? PlNetProfitChart::boxHeight
+                                                           : PlNetProfitChart::compactBoxHeight);
 }
 
 DebtorsActionChip *DailySoldCurrencyProfitPage::action(const QString &id) const

@@ -42,6 +42,9 @@ public:
     RecordCard summaryCard(const QVariantMap &row) const;
     RecordCard currencyCard(const QVariantMap &row) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void render();
     QWidget *buildFilters();

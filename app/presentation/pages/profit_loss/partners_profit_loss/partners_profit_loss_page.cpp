@@ -69,7 +69,7 @@ RecordCard PartnersProfitLossPage::cardAt(int row) const
         card.amountTone = plBusinessTone(profit);
         const QString description = systemStr(document.value(QStringLiteral("description")));
         if (!description.isEmpty())
-            card.lines.append(RecordCardLine{t.plDescriptionLabel(), description});
+            card.lines.append(RecordCardLine{t.plDescriptionLabel(), description, false, CardTone::neutral, {}, {}, true});
         card.lines.append(RecordCardLine{t.plIncome(), plMoney(plNumberOf(document, QStringLiteral("income"))), true,
                                          CardTone::positive});
         card.lines.append(RecordCardLine{t.plExpenses(), plMoney(plNumberOf(document, QStringLiteral("expense"))),

@@ -184,6 +184,7 @@ QWidget *BranchUsersPage::buildList()
         RecordCard card;
         card.title = systemPick(row, {QStringLiteral("fullName"), QStringLiteral("name")});
         card.titleBold = true;
+        card.titleWhole = true;
         const bool enabled = systemBool(row.value(QStringLiteral("enabled")));
         card.chips << RecordCardChip{enabled ? l.sysYes() : l.sysNo(),
                                      enabled ? CardTone::positive : CardTone::negative};

@@ -8,6 +8,7 @@
 #include "presentation/pages/system/common/permission_catalogue_view.h"
 #include "presentation/pages/system/user_permissions/user_permissions_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -165,7 +166,7 @@ void UserPermissionsPage::render()
 
     const QList<UserPermissionsController::Override> overrides = c->overrides();
     if (m_overridesTitle)
-        m_overridesTitle->setText(loc.sysUsExtraOrRevoked() + QStringLiteral(" (") + QString::number(overrides.size())
+        m_overridesTitle->setText(loc.sysUsExtraOrRevoked() + QStringLiteral(" (") + wholeNumberText(overrides.size())
                                   + QLatin1Char(')'));
     m_overrides->clear();
     for (const UserPermissionsController::Override &change : overrides) {

@@ -169,14 +169,13 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
         card.kind = RecordCard::Kind::card;
         card.title = t.dtGrandTotal();
         card.tappable = false;
-        const QList<QPair<QString, double>> figures{
-            {t.dtNetAmount(), nets.amount}, {t.dtNetAgainst(), nets.against}, {t.dtNetBase(), nets.base}};
-        for (const auto &[label, value] : figures) {
-            RecordCardChip chip;
-            chip.text = figuresLine({{label, dcMoney(value)}});
-            chip.tone = dtToneOf(value);
-            card.chips.append(chip);
-        }
+        // As a group's header: the net amount as the card's figure, the other
+        // nets in the table's columns of what they sum.
+        card.amount = dcMoney(nets.amount);
+        card.amountTone = dtToneOf(nets.amount);
+        card.lines.append(RecordCardLine{t.dtNetAgainst(), dcMoney(nets.against), true, dtToneOf(nets.against),
+                                         t.dtAgainstAmount(), {}});
+        card.lines.append(RecordCardLine{t.dtNetBase(), dcMoney(nets.base), true, dtToneOf(nets.base), {}, {}});
         return card;
     }
     if (entry.group < 0 || entry.group >= c->grouped().size())
