@@ -1,4 +1,4 @@
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "keyboard_driver.h"
 #include "kovra_app_controller.h"
 #include "presentation/shared/money/money_text.h"
@@ -122,7 +122,7 @@ private slots:
         if (value.isValid()) {
             QCOMPARE(*read, value.toDouble());
             QCOMPARE(typedNumberValue(typed).toDouble(), value.toDouble());
-            QCOMPARE(remReadDouble(typed), value.toDouble());
+            QCOMPARE(readAmountValue(typed), value.toDouble());
         }
         // The amount box lets a readable text stand and never takes a refused
         // one as finished input.
@@ -168,7 +168,7 @@ private slots:
     void amountFieldTakesPersianKeys()
     {
         TextController text;
-        DebtorsNumberField field(QStringLiteral("Amount"), &text, {});
+        AmountField field(QStringLiteral("Amount"), &text, {});
         keyboard_test::typeKeys(field.lineEdit(), QStringLiteral("۱۲۳۴٫۵"));
         QCOMPARE(text.text(), QStringLiteral("۱۲۳۴٫۵"));
         QCOMPARE(readTypedNumber(text.text()), std::optional<double>(1234.5));

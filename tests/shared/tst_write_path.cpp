@@ -23,7 +23,7 @@
 #include "presentation/shared/banks/banks_associated_controller.h"
 #include "presentation/shared/cash_cheque/identity_form_controller.h"
 #include "presentation/shared/customers/customer_banks_controller.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/ready_faxes_sheet.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -294,7 +294,7 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain()
     int lookedUp = 0;
     const auto press = [writes, &lookedUp, path] {
         WritePath::Write write;
-        write.send = [path] { return ExchangeScope::system()->post(path, QVariantMap{{QStringLiteral("name"), QStringLiteral("A")}}); };
+        write.send = [path] { return ServerConnection::system()->post(path, QVariantMap{{QStringLiteral("name"), QStringLiteral("A")}}); };
         write.lookUp = [&lookedUp] {
             ++lookedUp;
             return WritePath::shownAfter([]() -> QCoro::Task<void> { co_return; }());
@@ -345,7 +345,7 @@ void TstWritePath::sendAgainSendsOnceMore()
     auto *writes = new WritePath(m_owner.get());
     const auto press = [writes, path] {
         WritePath::Write write;
-        write.send = [path] { return ExchangeScope::system()->post(path, QVariantMap()); };
+        write.send = [path] { return ServerConnection::system()->post(path, QVariantMap()); };
         return writes->run(std::move(write));
     };
     loseNext({{}, {}, "POST", path}, Loss::dropped);

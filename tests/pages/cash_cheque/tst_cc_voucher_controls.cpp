@@ -5,13 +5,13 @@
 
 #include "app_routes.h"
 #include "core/navigation/controller_registry.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
 #include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_page.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/voucher/cc_form_actions.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "cc_form_fixture.h"
@@ -242,7 +242,7 @@ void TstCcVoucherControls::payCashShowsItsNetAmount()
     QFETCH(QString, shown);
     auto *page = qobject_cast<CashVoucherPage *>(open(route));
     QVERIFY(page);
-    const auto type = [](DebtorsNumberField *field, const QString &text) {
+    const auto type = [](AmountField *field, const QString &text) {
         field->lineEdit()->setFocus();
         QTest::keyClicks(field->lineEdit(), text);
     };

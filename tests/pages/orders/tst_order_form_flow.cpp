@@ -7,11 +7,11 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "order_page_harness.h"
-#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/route_names/orders_route_names.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/voucher/cc_form_actions.h"
-#include "presentation/shared/fields/debtors_number_field.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/fields/amount_field.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
@@ -226,7 +226,7 @@ void TstOrderFormFlow::forcedSignOutKeepsTheTypedOrder()
     s.setRoute("GET", api("/default-rates"), FakeReply::json(QJsonObject{}, 401));
     s.setRoute("POST", api("/auth/refresh"), FakeReply::json(QJsonObject{}, 401));
     s.setRoute("POST", api("/auth/logout"), FakeReply::json(QJsonObject{}));
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> failing = repository->get(QStringLiteral("/default-rates"));
     QVERIFY(TestApp::run(std::move(failing)).isFailure());
     QTRY_VERIFY(Router::instance().history().isEmpty());

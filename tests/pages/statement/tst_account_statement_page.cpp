@@ -11,10 +11,10 @@
 #include "presentation/pages/cash_cheque/cash_cheque_routes.h"
 #include "presentation/pages/statement/statement_routes.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/filter_toolbar.h"
+#include "presentation/shared/fields/show_button.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -142,9 +142,9 @@ private:
             out << call.first().toString();
         return out;
     }
-    QAbstractButton *chipButton(DebtorsActionBar *bar, const QString &name) const
+    QAbstractButton *chipButton(PageActionBar *bar, const QString &name) const
     {
-        for (DebtorsActionChip *chip : bar->chips()) {
+        for (ActionChip *chip : bar->chips()) {
             if (chip->objectName() == name)
                 return chip->button();
         }
@@ -176,7 +176,7 @@ void TstAccountStatementPage::panelChoiceWaitsForShow()
     const AppLocalizations &t = AppLocalizations::of();
     AccountStatementPage *page = open(StatementRoutes::statementPage);
     QVERIFY(page);
-    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    FilterToolbar *toolbar = page->frame()->toolbar();
     QVERIFY(toolbar);
     // Show without an account warns and sends nothing.
     QTest::mouseClick(toolbar->showButton()->button(), Qt::LeftButton);
@@ -394,7 +394,7 @@ void TstAccountStatementPage::chequeShortcutsFollowTheirKey()
     });
     AccountStatementPage *page = openLocked();
     QVERIFY(page);
-    for (DebtorsActionChip *chip : page->shortcutsBar()->chips()) {
+    for (ActionChip *chip : page->shortcutsBar()->chips()) {
         const bool cheques = chip->objectName().startsWith(QStringLiteral("statementChecks"));
         QCOMPARE(chip->isVisible(), !cheques || level < 2);
         QCOMPARE(chip->gate() ? chip->gate()->level() : 0, cheques ? level : 0);
@@ -468,7 +468,7 @@ void TstAccountStatementPage::everyActionSendsOrOpens()
     }
     if (path.startsWith(QLatin1String("/trans/")))
         page->controller()->startSelection(0);
-    DebtorsActionBar *bar = path.startsWith(QLatin1String("/trans/")) ? page->selectionBar() : page->shortcutsBar();
+    PageActionBar *bar = path.startsWith(QLatin1String("/trans/")) ? page->selectionBar() : page->shortcutsBar();
     QAbstractButton *button = chipButton(bar, control);
     QVERIFY(button);
     QTRY_VERIFY(button->isVisible());

@@ -14,9 +14,9 @@
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 #include "presentation/pages/trading/double_buy_sell/dual_kpi_strip.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_rate_sign_bar.h"
 #include "presentation/widgets/page/system_accordion.h"
@@ -79,7 +79,7 @@ bool fillTrade(TradeFormPage *page)
     TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("100"));
     TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("4"));
     // The cash variant books the against amount at a base rate of its own.
-    DebtorsNumberField *baseRate = body->referenceFields()->baseRateField();
+    AmountField *baseRate = body->referenceFields()->baseRateField();
     if (baseRate->isEnabled() && baseRate->lineEdit()->text().isEmpty())
         TradePageHarness::type(baseRate, QStringLiteral("1"));
     return true;

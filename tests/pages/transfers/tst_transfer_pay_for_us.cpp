@@ -11,11 +11,11 @@
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_form_body.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_page.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_party_block.h"
-#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/voucher/voucher_search_sheet.h"
 #include "presentation/shared/voucher/cc_form_actions.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/assignable_customer_sheet.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
@@ -426,7 +426,7 @@ void TstTransferPayForUs::createBodyWhole()
     QVERIFY(sheet_test::choose(body()->payerBlock()->select(), QStringLiteral("Ali")));
     QVERIFY(sheet_test::choose(body()->recipientBlock()->select(), QStringLiteral("Sara")));
     // The creditor's fee and cost, then the debtor's.
-    const QList<DebtorsNumberField *> fees = body()->feeFields();
+    const QList<AmountField *> fees = body()->feeFields();
     QCOMPARE(fees.size(), 4);
     const QStringList typedFees{QStringLiteral("12"), QStringLiteral("3.5"), QStringLiteral("7"), QStringLiteral("2.25")};
     for (int i = 0; i < fees.size(); ++i)

@@ -10,11 +10,11 @@
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_form_body.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_page.h"
-#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/voucher/cc_form_actions.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/transfer_picker_sheet.h"
 #include "presentation/widgets/custom_button.h"
@@ -658,7 +658,7 @@ void TstTransferToAccount::partnersLabelsAndTotals()
     QVERIFY(fields->banners().at(0)->isVisible());
     for (LookupSelect *select : fields->feeSelects())
         QVERIFY(select->isVisibleTo(fields));
-    for (DebtorsNumberField *field : fields->feeFields())
+    for (AmountField *field : fields->feeFields())
         QVERIFY(field->isEnabled());
 
     // Account request: plain labels, fees inert, no selects, no banners.
@@ -669,7 +669,7 @@ void TstTransferToAccount::partnersLabelsAndTotals()
     QVERIFY(!fields->banners().at(0)->isVisibleTo(fields));
     for (LookupSelect *select : fields->feeSelects())
         QVERIFY(!select->isVisibleTo(fields));
-    for (DebtorsNumberField *field : fields->feeFields())
+    for (AmountField *field : fields->feeFields())
         QVERIFY(!field->isEnabled());
 }
 

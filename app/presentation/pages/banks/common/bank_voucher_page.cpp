@@ -7,7 +7,7 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/voucher/cc_form_actions.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -86,10 +86,10 @@ BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *paren
     m_cheque->setObjectName(QStringLiteral("bankChequeButton"));
     m_cheque->setProperty("kitButton", QStringLiteral("text"));
     m_cheque->setIcon(AppIcons::icon(QStringLiteral("receipt_long"), AppColors::primaryBlue));
-    m_amount = new DebtorsNumberField(loc.homeAmount(), form->amountController(), {});
+    m_amount = new AmountField(loc.homeAmount(), form->amountController(), {});
     m_amount->setObjectName(QStringLiteral("bankAmountField"));
-    m_expense = new DebtorsNumberField(loc.bkExpense(), form->expenseController(), {});
-    m_revenue = new DebtorsNumberField(loc.bkRevenue(), form->revenueController(), {});
+    m_expense = new AmountField(loc.bkExpense(), form->expenseController(), {});
+    m_revenue = new AmountField(loc.bkRevenue(), form->revenueController(), {});
     m_date = new SystemDateField(loc.homeDate(), QString(), [c](const QString &date) {
         if (c)
             c->setDate(date);

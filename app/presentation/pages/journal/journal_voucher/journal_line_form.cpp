@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/journal/journal_voucher/journal_voucher_controller.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/theme/app_colors.h"
@@ -51,9 +51,9 @@ JournalLineForm::JournalLineForm(JournalVoucherController *controller, QWidget *
     statementRow->addStretch(1);
     column->addLayout(statementRow);
 
-    m_debit = new DebtorsNumberField(loc.debitLabel(), controller->debitController(), {});
+    m_debit = new AmountField(loc.debitLabel(), controller->debitController(), {});
     m_debit->setObjectName(QStringLiteral("jvLineDebit"));
-    m_credit = new DebtorsNumberField(loc.creditLabel(), controller->creditController(), {});
+    m_credit = new AmountField(loc.creditLabel(), controller->creditController(), {});
     m_credit->setObjectName(QStringLiteral("jvLineCredit"));
     column->addWidget(new OpsFieldPair(m_debit, m_credit));
 

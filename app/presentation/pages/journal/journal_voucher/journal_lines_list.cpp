@@ -115,7 +115,7 @@ void JournalLinesList::fillRow(QWidget *row, const QModelIndex &index) const
     const bool debit = line.debit > 0;
     auto *amount = row->findChild<QLabel *>(QStringLiteral("jvLineAmount"));
     amount->setText((debit ? loc.debitLabel() : loc.creditLabel()) + QStringLiteral(": ")
-                    + ltrIsolate(dcMoney(debit ? line.debit : line.credit)));
+                    + ltrIsolate(moneyText(debit ? line.debit : line.credit)));
     amount->setStyleSheet(QStringLiteral("color: %1;").arg((debit ? dcDebitColor : dcCreditColor).name()));
     auto *description = row->findChild<QLabel *>(QStringLiteral("jvLineDescription"));
     description->setText(line.description);

@@ -9,7 +9,7 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/voucher/banks_voucher_chrome_bar.h"
 #include "presentation/shared/voucher/cc_form_actions.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
@@ -154,9 +154,9 @@ QWidget *OrderFormBody::amountSection()
             guard->setCurrencyId(id);
     });
     m_currency->setObjectName(QStringLiteral("orderCurrency"));
-    m_amount = new DebtorsNumberField(orderRequired(t.homeAmount()), c->amountCtrl, {});
+    m_amount = new AmountField(orderRequired(t.homeAmount()), c->amountCtrl, {});
     m_amount->setObjectName(QStringLiteral("orderAmount"));
-    m_commission = new DebtorsNumberField(t.ordCommission(), c->commissionCtrl, {});
+    m_commission = new AmountField(t.ordCommission(), c->commissionCtrl, {});
     m_commission->setObjectName(QStringLiteral("orderCommission"));
     m_valueDate = new SystemDateField(t.ordValueDate(), c->valueDate(), [guard](const QString &date) {
         if (guard)
@@ -164,7 +164,7 @@ QWidget *OrderFormBody::amountSection()
     });
     m_valueDate->setObjectName(QStringLiteral("orderValueDate"));
     if (m_receive) {
-        m_vat = new DebtorsNumberField(t.ordVat(), m_receive->vatCtrl, {});
+        m_vat = new AmountField(t.ordVat(), m_receive->vatCtrl, {});
         m_vat->setObjectName(QStringLiteral("orderVat"));
         return new OpsFormSection(t.homeAmount(), {m_currency, m_amount, m_commission, m_vat, m_valueDate});
     }
@@ -215,7 +215,7 @@ QWidget *OrderFormBody::descriptionSection()
     m_time->setObjectName(QStringLiteral("orderTime"));
     // Branch users are known once the form is shown; one check row each.
     QList<QWidget *> rows;
-    for (const DebtorsLookupItem &user : c->users()) {
+    for (const LookupItem &user : c->users()) {
         auto *box = new QCheckBox(user.label);
         box->setProperty("userId", user.id);
         const qint64 userId = user.id;

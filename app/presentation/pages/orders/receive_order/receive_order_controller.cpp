@@ -111,7 +111,7 @@ QCoro::Task<void> ReceiveOrderController::deleteBusinessCard()
 QVariantMap ReceiveOrderController::body() const
 {
     QVariantMap body = sharedBody();
-    body.insert(QStringLiteral("vat"), remReadNumber(vatCtrl->text()));
+    body.insert(QStringLiteral("vat"), readAmount(vatCtrl->text()));
     body.insert(QStringLiteral("businessCardFileId"),
                 m_businessCardFileId ? QVariant(*m_businessCardFileId) : QVariant::fromValue(nullptr));
     return body;

@@ -46,7 +46,7 @@ QString itemDealMoney(const std::optional<QString> &text, std::optional<qint64> 
         return {};
     bool ok = false;
     const double value = QString(*text).remove(u',').trimmed().toDouble(&ok);
-    return dcMoney(ok ? value : 0.0, roundTo);
+    return moneyText(ok ? value : 0.0, roundTo);
 }
 
 QString itemDealCardRate(const std::optional<QString> &text)
@@ -55,7 +55,7 @@ QString itemDealCardRate(const std::optional<QString> &text)
         return {};
     bool ok = false;
     const double value = QString(*text).remove(u',').trimmed().toDouble(&ok);
-    return dcRate(ok ? value : 0.0);
+    return rateText(ok ? value : 0.0);
 }
 } // namespace
 
@@ -109,7 +109,7 @@ bool ItemDeal::_hasBoardRate(const QString &text)
 QString ItemDeal::boardRateText(const DealsData &deal)
 {
     if (deal.dravRate1)
-        return dcRate(*deal.dravRate1);
+        return rateText(*deal.dravRate1);
     return itemDealCardRate(deal.baseRate);
 }
 
@@ -170,7 +170,7 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc, co
     card.subtitle = getCurrentFormattedDateTime(deal.dateTime);
     if (deal.dravProfit) {
         const bool gain = *deal.dravProfit >= 0;
-        card.amount = dcMoney(*deal.dravProfit, 2);
+        card.amount = moneyText(*deal.dravProfit, 2);
         card.amountTone = gain ? CardTone::positive : CardTone::negative;
         RecordCardChip chip;
         chip.text = gain ? loc.profit() : loc.loss();
@@ -200,7 +200,7 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc, co
     const QString boardRaw = deal.dravRate1 ? systemTextForm(QVariant(*deal.dravRate1)) : itemDealText(deal.baseRate);
     if (_hasBoardRate(boardRaw)) {
         kv(loc.dravRate1(), boardRateText(deal), true);
-        kv(loc.dravRate2(), deal.dravRate2 ? dcRate(*deal.dravRate2) : QString(), true);
+        kv(loc.dravRate2(), deal.dravRate2 ? rateText(*deal.dravRate2) : QString(), true);
     }
     kv(loc.dtBaseAmount(), itemDealMoney(deal.baseAmount), true);
     if (!itemDealText(deal.description).trimmed().isEmpty())
