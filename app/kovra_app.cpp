@@ -4,7 +4,7 @@
 #include "core/navigation/router.h"
 #include "core/session/logout_navigation.h"
 #include "kovra_app_controller.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/font_preloader.h"

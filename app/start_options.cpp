@@ -1,6 +1,6 @@
 #include "start_options.h"
 
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "routes/app_pages.h"
 
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 
 #include "core/navigation/binding.h"
 #include "core/navigation/router.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "presentation/pages/shell/panel_webview/panel_webview_binding.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "qt/loadable_web_view_plugin.h"
 #include "qt/qt_web_view_plugin.h"
 

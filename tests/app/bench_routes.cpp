@@ -14,6 +14,10 @@
 //
 //   bench_routes [walks]        default 2
 //   bench_routes --list         prints the routes it walks
+//
+// NORVALT_BENCH_ROWS=N[,M] fills the fixtures' lists up to N rows and the lists
+// of accounts and customers up to M (default 40,300), as a firm's data sizes
+// them; 0 serves the fixtures as they are.
 
 #include <QtTest/QtTest>
 
@@ -23,7 +27,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "live_objects.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 #include "resident_memory.h"
@@ -60,6 +64,8 @@ int runServer(int argc, char *argv[])
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     QCoreApplication app(argc, argv);
     FakeServer server;
+    const QStringList rows = qEnvironmentVariable("NORVALT_BENCH_ROWS", QStringLiteral("40,300")).split(u',');
+    server.setFixtureRows(rows.value(0).toInt(), rows.value(1).toInt());
     QString error;
     const QString fixtures = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (!server.loadFixtures(fixtures, &error)) {
@@ -386,7 +392,10 @@ int main(int argc, char *argv[])
     settle(100);
 
     const QStringList routes = builtRoutes();
-    std::printf("%lld routes built; the feature pages' module %s before the walk\n", qlonglong(routes.size()),
+    std::printf("%lld routes built on the %s platform, lists of %s rows; the feature pages' module %s before"
+                " the walk\n",
+                qlonglong(routes.size()), qPrintable(QGuiApplication::platformName()),
+                qPrintable(qEnvironmentVariable("NORVALT_BENCH_ROWS", QStringLiteral("40,300"))),
                 LoadableRoutes::featurePages().isLoaded() ? "was loaded already" : "not loaded yet");
     std::vector<long> objectsAfter;
     std::vector<long> rssAfter;

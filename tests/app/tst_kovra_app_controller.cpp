@@ -3,7 +3,7 @@
 #include "fake_plugins.h"
 #include "kovra_app_controller.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -5,15 +5,15 @@
 #include "app_routes.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
-#include "presentation/pages/banks/banks_routes.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
-#include "presentation/pages/customers/customers_routes.h"
-#include "presentation/pages/journal/journal_routes.h"
-#include "presentation/pages/orders/orders_routes.h"
-#include "presentation/pages/remittances/remittances_routes.h"
-#include "presentation/pages/trading/trading_routes.h"
-#include "presentation/pages/transfers/transfers_routes.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/route_names/banks_route_names.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
+#include "presentation/route_names/customers_route_names.h"
+#include "presentation/route_names/journal_route_names.h"
+#include "presentation/route_names/orders_route_names.h"
+#include "presentation/route_names/remittances_route_names.h"
+#include "presentation/route_names/trading_route_names.h"
+#include "presentation/route_names/transfers_route_names.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/ops_form_shell.h"
@@ -44,10 +44,10 @@ bool listsCurrency(QWidget *page)
 
 QCoro::Task<void> loadLookup(QString path)
 {
-    const std::function<DebtorsLookupItem(const QVariantMap &)> toItem = [](const QVariantMap &) {
-        return DebtorsLookupItem{1, QStringLiteral("x"), std::nullopt, false, std::nullopt};
+    const std::function<LookupItem(const QVariantMap &)> toItem = [](const QVariantMap &) {
+        return LookupItem{1, QStringLiteral("x"), std::nullopt, false, std::nullopt};
     };
-    QCoro::Task<QList<DebtorsLookupItem>> loading = systemLoadLookups(path, toItem);
+    QCoro::Task<QList<LookupItem>> loading = systemLoadLookups(path, toItem);
     co_await std::move(loading);
 }
 } // namespace

@@ -3,7 +3,7 @@
 // back to the system. Every built route of the route table, read at run time.
 #include "dev_fixtures_window.h"
 #include "live_objects.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "routes/app_pages.h"
 
 #include <QAbstractEventDispatcher>

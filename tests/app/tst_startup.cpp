@@ -10,8 +10,8 @@
 #include "presentation/pages/shell/splash/splash_page_controller.h"
 #include "l10n/localization_scope.h"
 #include "main.h"
-#include "presentation/pages/shell/shell_routes.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/shell_route_names.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/theme/app_theme.h"
 #include "task_wait.h"
 

@@ -1,6 +1,6 @@
 // Every text and icon colour the kit draws meets the contrast a reader needs
 // on its ground: 4.5:1 for text, 3:1 for large text and icons.
-#include "presentation/pages/net_worth/net_worth_page/nw_mini_stat.h"
+#include "presentation/pages/net_worth/net_worth_page/net_worth_mini_stat.h"
 #include "presentation/pages/statement/account_statement/account_statement_controller.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
@@ -267,7 +267,7 @@ void TestThemeContrast::tintedFiguresAreReadable()
     auto *column = new QVBoxLayout(&page);
     QList<QLabel *> labels;
     if (widget == QLatin1String("netWorthCard")) {
-        auto *card = new NwMiniStat(QStringLiteral("Customers"), tone, &page);
+        auto *card = new NetWorthMiniStat(QStringLiteral("Customers"), tone, &page);
         card->set(QStringLiteral("1,250"), QStringLiteral("3"));
         column->addWidget(card);
         labels << card->labelText();

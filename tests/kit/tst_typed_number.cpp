@@ -1,4 +1,4 @@
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "keyboard_driver.h"
 #include "kovra_app_controller.h"
 #include "l10n/app_localizations.h"

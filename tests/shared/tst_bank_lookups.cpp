@@ -46,7 +46,7 @@ private:
 };
 
 using Rows = QList<BankAccountRow>;
-using Items = QList<DebtorsLookupItem>;
+using Items = QList<LookupItem>;
 } // namespace
 
 Q_DECLARE_METATYPE(FakeReply)

@@ -22,10 +22,10 @@ FakeReply body(const char *json, int status = 200)
     return FakeReply::raw(json, status, "application/json");
 }
 
-DebtorsLookupItem currency(qint64 id, const char *label, OptInt roundTo = {}, bool ignore = false,
+LookupItem currency(qint64 id, const char *label, OptInt roundTo = {}, bool ignore = false,
                            OptInt flagId = {})
 {
-    return DebtorsLookupItem{id, QString::fromUtf8(label), roundTo, ignore, flagId};
+    return LookupItem{id, QString::fromUtf8(label), roundTo, ignore, flagId};
 }
 
 const char *kCurrencyRows = R"([
@@ -39,7 +39,7 @@ const char *kCurrencyRows = R"([
     {"id":4,"symbol":"EUR","roundTo":"two","roundToIgnore":1,"flagId":"7"}
 ])";
 
-const QList<DebtorsLookupItem> kExpected{
+const QList<LookupItem> kExpected{
     currency(1, "USD", 2, false, 3),
     currency(2, "Afghani", 0, false, 12),
     currency(15, "Toman", std::nullopt, true),
@@ -129,7 +129,7 @@ void TestCurrencyLookups::money()
     QFETCH(OptInt, roundTo);
     QFETCH(QString, expected);
     QLocale::setDefault(QLocale(locale));
-    QCOMPARE(dcMoney(value, roundTo), expected);
+    QCOMPARE(moneyText(value, roundTo), expected);
 }
 
 void TestCurrencyLookups::roundToOf_data()
@@ -157,7 +157,7 @@ void TestCurrencyLookups::roundToOf()
     QFETCH(OptInt, currencyId);
     QFETCH(OptInt, apiRoundTo);
     QFETCH(int, expected);
-    const QList<DebtorsLookupItem> currencies{
+    const QList<LookupItem> currencies{
         currency(1, "USD", 2), currency(2, "AFN", 0), currency(15, "IRT", 0, true),
         currency(4, "EUR"),    currency(9, "KWD", 3), currency(11, "BTC", 20),
     };
@@ -220,7 +220,7 @@ void TestCurrencyLookups::aFailedLoadIsNotRemembered()
     QCOMPARE(app->server.count("GET", kCurrencies), 2);
 
     app->server.setRoute("GET", kCurrencies, body(R"([{"id":8,"symbol":"GBP"}])"));
-    QCOMPARE(TestApp::run(Lookups::loadCurrencies()), (QList<DebtorsLookupItem>{currency(8, "GBP")}));
+    QCOMPARE(TestApp::run(Lookups::loadCurrencies()), (QList<LookupItem>{currency(8, "GBP")}));
 }
 
 void TestCurrencyLookups::lookupsAndSymbols()
@@ -228,11 +228,11 @@ void TestCurrencyLookups::lookupsAndSymbols()
     QCOMPARE(DebtorsScope::findLookup(kExpected, 15), std::optional(kExpected.at(2)));
     QCOMPARE(DebtorsScope::findLookup(kExpected, 99), std::nullopt);
     // A none id finds nothing, even an item with id 0.
-    const QList<DebtorsLookupItem> withZero{currency(0, "ZERO")};
+    const QList<LookupItem> withZero{currency(0, "ZERO")};
     QCOMPARE(DebtorsScope::findLookup(withZero, std::nullopt), std::nullopt);
     QCOMPARE(DebtorsScope::findLookup(withZero, 0), std::optional(withZero.first()));
     // The first of equal ids.
-    const QList<DebtorsLookupItem> twice{currency(5, "A"), currency(5, "B")};
+    const QList<LookupItem> twice{currency(5, "A"), currency(5, "B")};
     QCOMPARE(DebtorsScope::findLookup(twice, 5)->label, QStringLiteral("A"));
 
     QCOMPARE(DebtorsScope::currencySymbol(kExpected, 2), QStringLiteral("Afghani"));

@@ -1,10 +1,10 @@
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/debtors/debtors_filter_card.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/filter_toolbar.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/show_button.h"
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
@@ -73,7 +73,7 @@ void TestDebtorsListParts::cleanup()
 void TestDebtorsListParts::showButtonFollowsLoading()
 {
     int presses = 0;
-    auto *button = new DebtorsShowButton([&] { ++presses; }, true);
+    auto *button = new ShowButton([&] { ++presses; }, true);
     window->layout()->addWidget(button);
     QVERIFY(!button->button()->isEnabled());
     QVERIFY(button->spinner()->isVisibleTo(button));
@@ -93,8 +93,8 @@ void TestDebtorsListParts::toolbarSheetRunsTheSearch()
     int searches = 0;
     bool sheetOpenAtSearch = true;
     int built = 0;
-    DebtorsFilterToolbar *toolbar = nullptr;
-    toolbar = new DebtorsFilterToolbar(
+    FilterToolbar *toolbar = nullptr;
+    toolbar = new FilterToolbar(
         QStringLiteral("USD, 2024-01-01 \u2013 2024-02-01"),
         [&] {
             ++built;
@@ -130,7 +130,7 @@ void TestDebtorsListParts::toolbarSheetRunsTheSearch()
 void TestDebtorsListParts::toolbarLoadingDisablesBothButtons()
 {
     int searches = 0;
-    auto *toolbar = new DebtorsFilterToolbar(QString(), [] { return new QWidget; }, [&] { ++searches; }, true);
+    auto *toolbar = new FilterToolbar(QString(), [] { return new QWidget; }, [&] { ++searches; }, true);
     window->layout()->addWidget(toolbar);
     QVERIFY(!toolbar->showButton()->button()->isEnabled());
     BottomSheet *sheet = toolbar->openSheet();
@@ -159,7 +159,7 @@ void TestDebtorsListParts::sheetHeightIsClamped()
 {
     QFETCH(double, factor);
     QFETCH(double, expected);
-    auto *toolbar = new DebtorsFilterToolbar(QString(), {}, {}, false, factor);
+    auto *toolbar = new FilterToolbar(QString(), {}, {}, false, factor);
     window->layout()->addWidget(toolbar);
     QCOMPARE(toolbar->sheetHeightFactor(), expected);
     BottomSheet *sheet = toolbar->openSheet();
@@ -187,10 +187,10 @@ void TestDebtorsListParts::chipColours()
     QFETCH(bool, danger);
     QFETCH(bool, success);
     QFETCH(QColor, expected);
-    DebtorsActionChip::Options options;
+    ActionChip::Options options;
     options.danger = danger;
     options.success = success;
-    DebtorsActionChip chip(QStringLiteral("Delete"), QIcon(), {}, options);
+    ActionChip chip(QStringLiteral("Delete"), QIcon(), {}, options);
     QCOMPARE(chip.color(), expected);
     QCOMPARE(chip.button()->toolTip(), QStringLiteral("Delete"));
 }
@@ -226,11 +226,11 @@ void TestDebtorsListParts::chipPermissionGate()
     levels.insert(QStringLiteral("customers.delete"), level);
     levels.insert(QStringLiteral("customers."), level);
     int tapped = 0;
-    DebtorsActionChip::Options options;
+    ActionChip::Options options;
     options.resource = resource;
     options.action = action;
     options.compact = compact;
-    auto *chip = new DebtorsActionChip(QStringLiteral("Delete"), QIcon(), [&] { ++tapped; }, options);
+    auto *chip = new ActionChip(QStringLiteral("Delete"), QIcon(), [&] { ++tapped; }, options);
     window->layout()->addWidget(chip);
     QCoreApplication::processEvents();
 
@@ -248,11 +248,11 @@ void TestDebtorsListParts::actionBarNamesEveryActionAndWraps()
     int taps = 0;
     QList<QWidget *> chips;
     for (int i = 0; i < 12; ++i)
-        chips << new DebtorsActionChip(QStringLiteral("Action %1").arg(i), QIcon(), [&taps] { ++taps; });
-    DebtorsActionChip::Options compact;
+        chips << new ActionChip(QStringLiteral("Action %1").arg(i), QIcon(), [&taps] { ++taps; });
+    ActionChip::Options compact;
     compact.compact = true;
-    chips << new DebtorsActionChip(QStringLiteral("View document"), QIcon(), [&taps] { taps += 100; }, compact);
-    auto *bar = new DebtorsActionBar(chips, QStringLiteral("Tools"));
+    chips << new ActionChip(QStringLiteral("View document"), QIcon(), [&taps] { taps += 100; }, compact);
+    auto *bar = new PageActionBar(chips, QStringLiteral("Tools"));
     window->layout()->addWidget(bar);
     static_cast<QVBoxLayout *>(window->layout())->addStretch(1);
     window->activateWindow();
@@ -266,7 +266,7 @@ void TestDebtorsListParts::actionBarNamesEveryActionAndWraps()
     // Every action shows its whole text, the compact one too, inside the bar:
     // thirteen do not fit in one line of 600 px, so they wrap.
     QSet<int> lines;
-    for (DebtorsActionChip *chip : bar->chips()) {
+    for (ActionChip *chip : bar->chips()) {
         auto *button = qobject_cast<QToolButton *>(chip->button());
         QVERIFY(button);
         QVERIFY(chip->isVisible());
@@ -292,7 +292,7 @@ void TestDebtorsListParts::actionBarNamesEveryActionAndWraps()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(taps, 101);
 
-    auto *untitled = new DebtorsActionBar({new QPushButton(QStringLiteral("x"))});
+    auto *untitled = new PageActionBar({new QPushButton(QStringLiteral("x"))});
     window->layout()->addWidget(untitled);
     QVERIFY(!untitled->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle")));
 }
@@ -314,14 +314,14 @@ void TestDebtorsListParts::actionBarKeepsTheGates()
     QFETCH(int, taps);
     levels.insert(QStringLiteral("customers.delete"), level);
     int tapped = 0;
-    DebtorsActionChip::Options gated;
+    ActionChip::Options gated;
     gated.resource = QStringLiteral("customers");
     gated.action = QStringLiteral("delete");
     gated.danger = true;
     gated.compact = true;
-    auto *chip = new DebtorsActionChip(QStringLiteral("Delete"), QIcon(), [&tapped] { ++tapped; }, gated);
-    auto *open = new DebtorsActionChip(QStringLiteral("Open"), QIcon(), {});
-    auto *bar = new DebtorsActionBar({chip, open});
+    auto *chip = new ActionChip(QStringLiteral("Delete"), QIcon(), [&tapped] { ++tapped; }, gated);
+    auto *open = new ActionChip(QStringLiteral("Open"), QIcon(), {});
+    auto *bar = new PageActionBar({chip, open});
     window->layout()->addWidget(bar);
     QCoreApplication::processEvents();
 
@@ -370,7 +370,7 @@ void TestDebtorsListParts::numberFieldFilters()
     QFETCH(QString, expected);
     TextController controller;
     QStringList changes;
-    auto *field = new DebtorsNumberField(QStringLiteral("Amount"), &controller,
+    auto *field = new AmountField(QStringLiteral("Amount"), &controller,
                                          [&](const QString &text) { changes << text; }, true);
     window->layout()->addWidget(field);
     QCOMPARE(field->lineEdit()->layoutDirection(), Qt::LeftToRight);
@@ -386,7 +386,7 @@ void TestDebtorsListParts::numberFieldFilters()
 
     TextController other;
     int otherChanges = 0;
-    auto *disabled = new DebtorsNumberField(QStringLiteral("Amount"), &other,
+    auto *disabled = new AmountField(QStringLiteral("Amount"), &other,
                                             [&](const QString &) { ++otherChanges; }, false);
     window->layout()->addWidget(disabled);
     QVERIFY(!disabled->lineEdit()->isEnabled());

@@ -6,6 +6,7 @@
 #include "data/data_source/system/system_remote_data_source_impl.h"
 #include "data/repository/system_repository_impl.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 
 #include "fake_plugins.h"
 #include "fake_server.h"
@@ -53,7 +54,7 @@ QVariant J(const char *json)
 
 using Items = QList<QPair<qint64, QString>>;
 
-Items pairs(const QList<DebtorsLookupItem> &items)
+Items pairs(const QList<LookupItem> &items)
 {
     Items out;
     for (const auto &i : items) {
@@ -123,9 +124,9 @@ void TestExchangeScope::useRealStack(FakeServer &server)
 
 void TestExchangeScope::bridFollowsTheSession()
 {
-    QCOMPARE(ExchangeScope::brid(), 1); // no session store at all
+    QCOMPARE(ServerConnection::brid(), 1); // no session store at all
     const auto session = makeSession();
-    QCOMPARE(ExchangeScope::brid(), 1);
+    QCOMPARE(ServerConnection::brid(), 1);
 
     SessionUser user;
     user.userid = 8;
@@ -133,15 +134,15 @@ void TestExchangeScope::bridFollowsTheSession()
     user.brid = 3;
     task_wait::waitFor(session->saveSession(QStringLiteral("access"), QStringLiteral("https://x.test/api/v1"),
                                         QStringLiteral("refresh"), user));
-    QCOMPARE(ExchangeScope::brid(), 3);
+    QCOMPARE(ServerConnection::brid(), 3);
 
     user.brid = 5;
     session->user = user;
-    QCOMPARE(ExchangeScope::brid(), 5);
+    QCOMPARE(ServerConnection::brid(), 5);
 
     task_wait::waitFor(session->clear());
-    QCOMPARE(ExchangeScope::brid(), 1);
-    QCOMPARE(ExchangeScope::system(), std::static_pointer_cast<SystemRepository>(m_repo));
+    QCOMPARE(ServerConnection::brid(), 1);
+    QCOMPARE(ServerConnection::system(), std::static_pointer_cast<SystemRepository>(m_repo));
 }
 
 void TestExchangeScope::loaders_data()

@@ -4,7 +4,7 @@
 #include "core/permissions/permission_service.h"
 #include "dialog_answer.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/rates/rates_routes.h"
+#include "presentation/route_names/rates_route_names.h"
 #include "presentation/shared/customers/cust_card.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/report/report_kit.h"

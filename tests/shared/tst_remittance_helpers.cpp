@@ -22,7 +22,7 @@ FakeReply jsonReply(const char *json, int status = 200)
 }
 
 using Items = QList<QPair<qint64, QString>>;
-Items pairs(const QList<DebtorsLookupItem> &items)
+Items pairs(const QList<LookupItem> &items)
 {
     Items out;
     for (const auto &i : items)
@@ -123,7 +123,7 @@ private slots:
 
     void lookupsAndLabels()
     {
-        const QList<DebtorsLookupItem> items{{.id = 1, .label = "USD"}, {.id = 2, .label = "EUR"}};
+        const QList<LookupItem> items{{.id = 1, .label = "USD"}, {.id = 2, .label = "EUR"}};
         QCOMPARE(RemittScope::findLookup(items, 2)->label, QStringLiteral("EUR"));
         QVERIFY(!RemittScope::findLookup(items, std::nullopt));
         QVERIFY(!RemittScope::findLookup(items, 5));

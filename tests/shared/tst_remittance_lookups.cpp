@@ -10,10 +10,10 @@
 #include <QtTest>
 
 namespace {
-QStringList labels(const QList<DebtorsLookupItem> &items)
+QStringList labels(const QList<LookupItem> &items)
 {
     QStringList out;
-    for (const DebtorsLookupItem &item : items)
+    for (const LookupItem &item : items)
         out << QString::number(item.id) + QLatin1Char('=') + item.label;
     return out;
 }
@@ -79,7 +79,7 @@ void TstRemittanceLookups::customersFallBackToTheCustomerList()
     server.setRoute("GET", api(QStringLiteral("/ac-tables")), tables);
     server.setRoute("GET", api(QStringLiteral("/customers")),
                     FakeReply::json(QJsonArray{QJsonObject{{"aid", 9}, {"name", "Nima"}}}));
-    const QList<DebtorsLookupItem> items = TestApp::run(RemittScope::loadCustomers());
+    const QList<LookupItem> items = TestApp::run(RemittScope::loadCustomers());
     QCOMPARE(server.count("GET", api(QStringLiteral("/customers"))), asksCustomers ? 1 : 0);
     QCOMPARE(labels(items), asksCustomers ? QStringList{"9=Nima"} : QStringList{"4=Dara"});
     if (asksCustomers) {
@@ -189,7 +189,7 @@ void TstRemittanceLookups::typedNumbers()
 {
     QFETCH(QString, text);
     QFETCH(QVariant, number);
-    QCOMPARE(remReadNumber(text), number);
+    QCOMPARE(readAmount(text), number);
     QCOMPARE(remRateText(72), QStringLiteral("72.0"));
     QCOMPARE(remRateText(71.25), QStringLiteral("71.25"));
 }

@@ -7,15 +7,15 @@
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "lookup_pairs.h"
-#include "presentation/pages/banks/banks_routes.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
-#include "presentation/pages/customers/customers_routes.h"
-#include "presentation/pages/journal/journal_routes.h"
-#include "presentation/pages/orders/orders_routes.h"
-#include "presentation/pages/rates/rates_routes.h"
-#include "presentation/pages/remittances/remittances_routes.h"
-#include "presentation/pages/trading/trading_routes.h"
-#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/route_names/banks_route_names.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
+#include "presentation/route_names/customers_route_names.h"
+#include "presentation/route_names/journal_route_names.h"
+#include "presentation/route_names/orders_route_names.h"
+#include "presentation/route_names/rates_route_names.h"
+#include "presentation/route_names/remittances_route_names.h"
+#include "presentation/route_names/trading_route_names.h"
+#include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/pl_card.h"
 #include "presentation/shared/profit_loss/pl_kv_line.h"
@@ -207,7 +207,7 @@ void TstReportKit::currencies()
 
 void TstReportKit::currencySymbolAndLookup()
 {
-    const QList<DebtorsLookupItem> items{{1, "USD", {}, false, {}}, {2, "EUR", {}, false, {}}, {2, "second", {}, false, {}}};
+    const QList<LookupItem> items{{1, "USD", {}, false, {}}, {2, "EUR", {}, false, {}}, {2, "second", {}, false, {}}};
     QCOMPARE(ReportKit::currencySymbol(items, 2), QStringLiteral("EUR"));
     QCOMPARE(ReportKit::currencySymbol(items, 0), QStringLiteral("—"));
     QCOMPARE(ReportKit::currencySymbol(items, 12), QStringLiteral("12"));
@@ -517,8 +517,8 @@ void TstReportKit::moneyAndColours()
     QCOMPARE(plAmountColor(0.0), AppColors::color(AppColors::mutedGrey));
     QCOMPARE(plAmountColor(std::nullopt), AppColors::color(AppColors::mutedGrey));
     QCOMPARE(plMoney(std::nullopt), QStringLiteral("0"));
-    QCOMPARE(plMoney(-1250.5), dcMoney(1250.5));
-    QCOMPARE(plMoney(7.0), dcMoney(7.0));
+    QCOMPARE(plMoney(-1250.5), moneyText(1250.5));
+    QCOMPARE(plMoney(7.0), moneyText(7.0));
 }
 
 void TstReportKit::plCtrlBuildsOnce()

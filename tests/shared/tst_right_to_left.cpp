@@ -1,7 +1,7 @@
 // A Persian page reads right to left: a register's filter summary and a
 // voucher's number fields stand on the right, a Latin name keeps its order
 // (in selects and in a register's cards).
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
@@ -126,7 +126,7 @@ void TstRightToLeft::registerSummaryStandsRight()
 {
     QWidget page;
     auto *column = new QVBoxLayout(&page);
-    auto *toolbar = new DebtorsFilterToolbar(QStringLiteral("USD · 1403/01/01 – 1403/01/31"), {}, {}, false);
+    auto *toolbar = new FilterToolbar(QStringLiteral("USD · 1403/01/01 – 1403/01/31"), {}, {}, false);
     column->addWidget(toolbar);
     page.resize(800, 200);
     page.show();

@@ -13,7 +13,7 @@
 #include "presentation/shared/voucher/document_registrant_chip.h"
 #include "presentation/shared/voucher/voucher_attachments_sheet.h"
 #include "presentation/shared/voucher/voucher_search_sheet.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
@@ -60,7 +60,7 @@ public:
             co_return;
         loading = true;
         emit changed();
-        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+        const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
         const QString path = ApiEndpoints::receiveCashById(*id);
         const ApiResult<QVariant> result = co_await repository->get(path);
         if (!self)
@@ -91,9 +91,9 @@ public:
         auto lease = BusyLease::take(this, saving, [this] { emit changed(); });
         if (!lease)
             co_return;
-        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+        const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
         const QString path = QStringLiteral("/receive-cashes");
-        const QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()},
+        const QVariantMap body{{QStringLiteral("brid"), ServerConnection::brid()},
                                {QStringLiteral("creditAid"), accountId}};
         const ApiResult<QVariant> result = co_await repository->post(path, body);
         if (!self || result.isFailure())

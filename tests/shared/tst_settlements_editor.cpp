@@ -25,8 +25,8 @@ FakeReply jsonReply(const char *json)
     return FakeReply::raw(json, 200, "application/json");
 }
 
-const QList<DebtorsLookupItem> kCurrencies{{1, "USD"}, {2, "EUR"}};
-const QList<DebtorsLookupItem> kAccounts{{50, "Ali"}, {51, "Reza"}};
+const QList<LookupItem> kCurrencies{{1, "USD"}, {2, "EUR"}};
+const QList<LookupItem> kAccounts{{50, "Ali"}, {51, "Reza"}};
 
 // The visible field of the current page of the sheet with that object name.
 template<typename T>

@@ -121,7 +121,7 @@ void TstTradesScope::currencyRows()
     const QList<TradeCurrency> got = TestApp::run(TradesScope::loadCurrencies());
     const QList<TradeCurrency> expected{{2, "Dollar", 1, 4}, {3, "EUR", 0, std::nullopt}};
     QCOMPARE(got, expected);
-    QCOMPARE(got.first().item(), (DebtorsLookupItem{2, "Dollar"}));
+    QCOMPARE(got.first().item(), (LookupItem{2, "Dollar"}));
     QCOMPARE(TradesScope::findCurrency(got, 3)->label, QStringLiteral("EUR"));
     QCOMPARE(TradesScope::findCurrency({{0, "Z"}}, std::nullopt), std::nullopt);
 
@@ -146,20 +146,20 @@ void TstTradesScope::ensureAccountOption_data()
     QTest::addColumn<std::optional<qint64>>("aid");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("requests");
-    QTest::addColumn<std::optional<DebtorsLookupItem>>("option");
+    QTest::addColumn<std::optional<LookupItem>>("option");
     const QByteArray none;
-    QTest::newRow("no account") << std::optional<qint64>(0) << none << 0 << std::optional<DebtorsLookupItem>();
+    QTest::newRow("no account") << std::optional<qint64>(0) << none << 0 << std::optional<LookupItem>();
     QTest::newRow("among the options") << std::optional<qint64>(11) << none << 0
-                                       << std::optional<DebtorsLookupItem>({11, "Known"});
+                                       << std::optional<LookupItem>({11, "Known"});
     QTest::newRow("fetched by name") << std::optional<qint64>(77) << QByteArray(R"({"name":" Box 7 "})") << 1
-                                     << std::optional<DebtorsLookupItem>({77, "Box 7"});
+                                     << std::optional<LookupItem>({77, "Box 7"});
     QTest::newRow("detail name") << std::optional<qint64>(77) << QByteArray(R"({"detail_name":"Side"})") << 1
-                                 << std::optional<DebtorsLookupItem>({77, "Side"});
+                                 << std::optional<LookupItem>({77, "Side"});
     QTest::newRow("empty name wins") << std::optional<qint64>(77)
                                      << QByteArray(R"({"name":"","detailName":"Side"})") << 1
-                                     << std::optional<DebtorsLookupItem>({77, "77"});
+                                     << std::optional<LookupItem>({77, "77"});
     QTest::newRow("failure") << std::optional<qint64>(77) << QByteArray("!") << 1
-                             << std::optional<DebtorsLookupItem>();
+                             << std::optional<LookupItem>();
 }
 
 void TstTradesScope::ensureAccountOption()
@@ -167,11 +167,11 @@ void TstTradesScope::ensureAccountOption()
     QFETCH(std::optional<qint64>, aid);
     QFETCH(QByteArray, reply);
     QFETCH(int, requests);
-    QFETCH(std::optional<DebtorsLookupItem>, option);
+    QFETCH(std::optional<LookupItem>, option);
     const int status = reply == "!" ? 500 : 200;
     m_app->server.setRoute("GET", api("/ac-tables/77"),
                            FakeReply::raw(status == 500 ? QByteArray("{}") : reply, status, "application/json"));
-    const QList<DebtorsLookupItem> options{{11, "Known"}};
+    const QList<LookupItem> options{{11, "Known"}};
     QCOMPARE(TestApp::run(TradesScope::ensureAccountOption(aid, options)), option);
     QCOMPARE(m_app->server.requests().size(), requests);
 }

@@ -9,26 +9,26 @@
 #include "core/session/logout_navigation.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
 #include "presentation/pages/cash_cheque/common/cash_voucher_controller.h"
 #include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_page.h"
-#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/route_names/remittances_route_names.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"
 #include "presentation/pages/shell/login/login_page.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_body.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_controller.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_form_body.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_page.h"
@@ -399,7 +399,7 @@ void TstVoucherDraft::choicesComeBackWithTheTexts()
     s.setRoute("GET", api("/default-rates"), FakeReply::json(QJsonObject{}, 401));
     s.setRoute("POST", kRefresh, FakeReply::json(QJsonObject{}, 401));
     s.setRoute("POST", kLogout, FakeReply::json(QJsonObject{}));
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> failing = repository->get(QStringLiteral("/default-rates"));
     QVERIFY(TestApp::run(std::move(failing)).isFailure());
     QTRY_COMPARE(Router::instance().currentRoute(), ShellRoutes::login);

@@ -26,7 +26,7 @@
 #include "presentation/shared/banks/banks_associated_controller.h"
 #include "presentation/shared/cash_cheque/identity_form_controller.h"
 #include "presentation/shared/customers/customer_banks_controller.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/ready_faxes_sheet.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/fields/text_controller.h"

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 FakeReply FakeReply::json(const QJsonValue &value, int status)
 {
     FakeReply r;
@@ -152,6 +154,37 @@ void FakeServer::enqueue(const QByteArray &method, const QString &path, const Fa
     m_queue.push_back({method, path, reply});
 }
 
+namespace {
+// Fills the answer's lists of records (the answer itself or its fields, not
+// the lists inside one record) up to their size: copies of its rows in turn,
+// each copy's numeric "id" moved past the originals'.
+QJsonValue filledLists(const QJsonValue &value, const QString &path, int rows, int lookupRows, bool top = true)
+{
+    if (value.isObject() && top) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = filledLists(it.value(), path, rows, lookupRows, false);
+        return object;
+    }
+    if (!value.isArray())
+        return value;
+    QJsonArray list = value.toArray();
+    if (list.isEmpty() || !list.first().isObject())
+        return list;
+    const bool lookup = path.contains(QLatin1String("account")) || path.contains(QLatin1String("customer"))
+                        || path.contains(QLatin1String("debtor"));
+    const int target = lookup ? std::max(rows, lookupRows) : rows;
+    const qsizetype originals = list.size();
+    for (qsizetype i = originals; i < target; ++i) {
+        QJsonObject copy = list.at(i % originals).toObject();
+        if (copy.value(QStringLiteral("id")).isDouble())
+            copy.insert(QStringLiteral("id"), copy.value(QStringLiteral("id")).toInt() + 100000 * int(i / originals));
+        list.append(copy);
+    }
+    return list;
+}
+} // namespace
+
 bool FakeServer::loadFixtures(const QString &fileOrDir, QString *error)
 {
     const QFileInfo info(fileOrDir);
@@ -192,7 +225,10 @@ bool FakeServer::loadFixtures(const QString &fileOrDir, QString *error)
             reply.body = bodyFile.readAll();
             reply.contentType = "application/octet-stream";
         } else {
-            reply = FakeReply::json(o.value(QStringLiteral("body")), reply.status).after(reply.delayMs);
+            QJsonValue body = o.value(QStringLiteral("body"));
+            if (m_fixtureRows > 0 && o.value(QStringLiteral("method")).toString(QStringLiteral("GET")) != QLatin1String("DELETE"))
+                body = filledLists(body, o.value(QStringLiteral("path")).toString(), m_fixtureRows, m_lookupRows);
+            reply = FakeReply::json(body, reply.status).after(reply.delayMs);
         }
         if (o.contains(QStringLiteral("contentType")))
             reply.contentType = o.value(QStringLiteral("contentType")).toString().toUtf8();

@@ -106,6 +106,14 @@ public:
     // {"routes":[{"method":"GET","path":"/x","status":200,"body":{...}}]}
     // "bodyFile" (relative to the fixture) serves a file's bytes instead.
     bool loadFixtures(const QString &fileOrDir, QString *error = nullptr);
+    // Fixtures as a firm's data sizes them: every list of records loaded
+    // after this is filled up to `rows` with copies (their "id" moved past
+    // the originals'), lists of accounts and customers up to `lookupRows`.
+    void setFixtureRows(int rows, int lookupRows)
+    {
+        m_fixtureRows = rows;
+        m_lookupRows = lookupRows;
+    }
     // As a firm's server: a GET of one record (a path whose last part is a
     // number) that only a prefix route ("/api/v1/*") would answer gets 404
     // and a message, not the prefix route's list or empty object. The dev
@@ -154,4 +162,6 @@ private:
     QList<RecordedRequest> m_requests;
     std::vector<std::weak_ptr<FakeHold::State>> m_holds;
     bool m_unknownRecordsMissing = false;
+    int m_fixtureRows = 0;
+    int m_lookupRows = 0;
 };

@@ -10,7 +10,7 @@ using LookupPairs = QList<QPair<qint64, QString>>;
 
 // The ids and labels of lookup items; an item that carries currency details
 // adds a marker row, as only the currency loader may fill them.
-inline LookupPairs lookupPairs(const QList<DebtorsLookupItem> &items)
+inline LookupPairs lookupPairs(const QList<LookupItem> &items)
 {
     LookupPairs out;
     for (const auto &i : items) {

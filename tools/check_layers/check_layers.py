@@ -25,6 +25,7 @@ LAYERS = [
     ('data', ['data/', 'domain/']),
     ('services', ['utils/']),
     ('kit', ['presentation/widgets/', 'presentation/theme/', 'presentation/resource/']),
+    ('route names', ['presentation/route_names/']),
     ('shared', ['presentation/shared/']),
     ('features', ['presentation/pages/']),
     ('top', ['di/', 'routes/', '']),  # '' : main.cpp, kovra_app* at the root
@@ -33,8 +34,6 @@ LAYERS = [
 RANK = {name: i for i, (name, _) in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 PAGES = 'presentation/pages/'
-# An area's route names, which other areas and the shared helpers lead to.
-ROUTES = re.compile(r'^presentation/pages/([a-z0-9_]+)/\1_routes\.h$')
 
 
 def layer_of(path):
@@ -96,10 +95,6 @@ def check(app_dir, modules_dir=None):
             else:
                 continue  # Qt, plug-in interfaces, generated moc files
             theirs = layer_of(resolved)
-            # Any area's <area>_routes.h holds names only: shared and above may
-            # include it; nothing else of another area.
-            if ROUTES.match(resolved) and RANK[own] >= RANK['shared']:
-                continue
             if RANK[theirs] > RANK[own]:
                 faults.append(f'{path} ({own}) includes {resolved} ({theirs}), a higher layer')
             a, b = area_of(path), area_of(resolved)

@@ -7,7 +7,7 @@
 #include "fake_plugins.h"
 #include "main.h"
 #include "main_window.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "start_options.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 //   Remitt / Rm  remittances
 //   Pl / pl      profit and loss (PlCard, PlKvLine)
 //   Tf / tf      transfers (TfTimeField, TfLockButton)
-//   dc           debtors and creditors (dcMoney, dcRate: money/)
-//   rem          remittances (remReadNumber, remReadDouble: money/)
+//   dc           debtors and creditors (dcDebitColor, dcRoundToOf: debtors/)
+//   rem          remittances (text keys such as remAgent)
 //   cu / cust    customers and their banks
 //   bk           banks and the voucher frame
 // New names are written in whole words.

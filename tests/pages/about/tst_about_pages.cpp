@@ -7,7 +7,7 @@
 #include "presentation/pages/about/about_delete_account/about_delete_account_page.h"
 #include "presentation/pages/about/about_privacy/about_privacy_page.h"
 #include "presentation/pages/about/about_terms/about_terms_page.h"
-#include "presentation/pages/about/about_routes.h"
+#include "presentation/route_names/about_route_names.h"
 #include "presentation/pages/about/common/about_blocks.h"
 #include "presentation/pages/about/common/about_contact_info.h"
 #include "presentation/pages/about/common/about_links.h"

@@ -8,14 +8,14 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
-#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/route_names/accounts_route_names.h"
 #include "presentation/pages/accounts/common/account_editor_actions.h"
 #include "presentation/pages/accounts/common/account_office_card.h"
 #include "presentation/pages/accounts/common/account_users_multi_select.h"
 #include "presentation/pages/accounts/common/account_users_picker_sheet.h"
 #include "presentation/pages/accounts/create_cash_safe/create_cash_safe_page.h"
 #include "presentation/pages/accounts/create_other_account/create_other_account_page.h"
-#include "presentation/pages/statement/statement_routes.h"
+#include "presentation/route_names/statement_route_names.h"
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
@@ -538,7 +538,7 @@ void TstAccountBoxEditors::employeesSeeTheirSubsidiaries()
     QVERIFY(page);
     QCOMPARE(page->title(), QStringLiteral("Employees & Staff"));
     QStringList offered;
-    for (const DebtorsLookupItem &item : page->controller()->subsidiaries())
+    for (const LookupItem &item : page->controller()->subsidiaries())
         offered << item.label;
     QCOMPARE(offered, (QStringList{"Marketing Staff", "کارمندان"}));
     QCOMPARE(page->controller()->allSubsidiaries().size(), 4);

@@ -7,7 +7,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
-#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/route_names/accounts_route_names.h"
 #include "presentation/pages/accounts/common/account_users_multi_select.h"
 #include "presentation/pages/accounts/common/account_users_picker_sheet.h"
 #include "presentation/pages/accounts/linked_accounts/linked_accounts_page.h"

@@ -11,7 +11,7 @@
 #include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
 #include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet.h"
 #include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet_state.h"
-#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -103,7 +103,7 @@ private:
     void fillRequired();
     QJsonObject lastBody(const QByteArray &method, const QString &path) const;
     QStringList snacks() const;
-    LocalBankSelectionSheet *openSheet(QList<DebtorsLookupItem> countries, std::optional<qint64> selected);
+    LocalBankSelectionSheet *openSheet(QList<LookupItem> countries, std::optional<qint64> selected);
     std::shared_ptr<std::optional<std::optional<qint64>>> m_picked;
 
     std::unique_ptr<TestApp> m_app;
@@ -487,12 +487,12 @@ void TstBankAccountForm::sheetPickChoosesTheBank()
     QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
 }
 
-LocalBankSelectionSheet *TstBankAccountForm::openSheet(QList<DebtorsLookupItem> countries,
+LocalBankSelectionSheet *TstBankAccountForm::openSheet(QList<LookupItem> countries,
                                                        std::optional<qint64> selected)
 {
     m_picked = std::make_shared<std::optional<std::optional<qint64>>>();
     auto picked = m_picked;
-    fireAndForget([](QList<DebtorsLookupItem> list, std::optional<qint64> chosen, QWidget *parent,
+    fireAndForget([](QList<LookupItem> list, std::optional<qint64> chosen, QWidget *parent,
                      std::shared_ptr<std::optional<std::optional<qint64>>> out) -> QCoro::Task<void> {
         QCoro::Task<std::optional<qint64>> sheet = LocalBankSelectionSheet::pick(std::move(list), chosen, parent);
         *out = co_await std::move(sheet);
@@ -512,9 +512,9 @@ void TstBankAccountForm::sheetRefusesWithoutCountryOrName()
 {
     QFETCH(bool, countries);
     QFETCH(QString, name);
-    QList<DebtorsLookupItem> items;
+    QList<LookupItem> items;
     if (countries)
-        items << DebtorsLookupItem{7, QStringLiteral("Iran"), std::nullopt, false, std::nullopt};
+        items << LookupItem{7, QStringLiteral("Iran"), std::nullopt, false, std::nullopt};
     LocalBankSelectionSheet *sheet = openSheet(items, std::nullopt);
     QVERIFY(sheet);
     QCOMPARE(sheet->countrySelect()->value().isValid(), countries);
@@ -528,8 +528,8 @@ void TstBankAccountForm::sheetRefusesWithoutCountryOrName()
 void TstBankAccountForm::sheetOpensOnTheFirstCountry()
 {
     LocalBankSelectionSheet *sheet =
-        openSheet({DebtorsLookupItem{8, QStringLiteral("Turkey"), std::nullopt, false, std::nullopt},
-                   DebtorsLookupItem{7, QStringLiteral("Iran"), std::nullopt, false, std::nullopt}},
+        openSheet({LookupItem{8, QStringLiteral("Turkey"), std::nullopt, false, std::nullopt},
+                   LookupItem{7, QStringLiteral("Iran"), std::nullopt, false, std::nullopt}},
                   5);
     QVERIFY(sheet);
     QCOMPARE(sheet->state()->country(), std::optional<qint64>(8));
@@ -543,8 +543,8 @@ void TstBankAccountForm::sheetRenameKeepsTheBanksData()
                            FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"name", "Alpha"}, {"enName", "Alpha Bank"},
                                                                   {"description", "d"}, {"counteryId", 7}}}));
     LocalBankSelectionSheet *sheet =
-        openSheet({DebtorsLookupItem{8, QStringLiteral("Turkey"), std::nullopt, false, std::nullopt},
-                   DebtorsLookupItem{7, QStringLiteral("Iran"), std::nullopt, false, std::nullopt}},
+        openSheet({LookupItem{8, QStringLiteral("Turkey"), std::nullopt, false, std::nullopt},
+                   LookupItem{7, QStringLiteral("Iran"), std::nullopt, false, std::nullopt}},
                   std::nullopt);
     QVERIFY(sheet);
     RecordListArea *list = sheet->listArea();
@@ -566,7 +566,7 @@ void TstBankAccountForm::sheetRenameKeepsTheBanksData()
 void TstBankAccountForm::sheetAddsAndListsTheBank()
 {
     LocalBankSelectionSheet *sheet =
-        openSheet({DebtorsLookupItem{7, QStringLiteral("Iran"), std::nullopt, false, std::nullopt}}, std::nullopt);
+        openSheet({LookupItem{7, QStringLiteral("Iran"), std::nullopt, false, std::nullopt}}, std::nullopt);
     QVERIFY(sheet);
     QTRY_COMPARE(sheet->listArea()->cards()->rowCount(), 2);
     m_app->server.setRoute("GET", kLocalBanks,

@@ -8,9 +8,9 @@
 #include "presentation/pages/banks/bank_cash_balances/bank_cash_balance_group.h"
 #include "presentation/pages/banks/bank_cash_balances/bank_cash_balances_controller.h"
 #include "presentation/pages/banks/bank_cash_balances/bank_cash_balances_page.h"
-#include "presentation/pages/banks/banks_routes.h"
-#include "presentation/pages/statement/statement_routes.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/route_names/banks_route_names.h"
+#include "presentation/route_names/statement_route_names.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -178,7 +178,7 @@ void TstBankCashBalances::asksForTheBranchLedger()
     QVERIFY(openReport());
     QCOMPARE(m_app->server.count("GET", kReport), 1);
     const QUrlQuery query = m_app->server.requests("GET", kReport).first().query;
-    QCOMPARE(query.queryItemValue("branchId"), QString::number(ExchangeScope::brid()));
+    QCOMPARE(query.queryItemValue("branchId"), QString::number(ServerConnection::brid()));
     QCOMPARE(query.queryItemValue("periodId"), QStringLiteral("1"));
     QCOMPARE(query.queryItemValue("ledgerId"), QStringLiteral("21"));
     QCOMPARE(query.queryItemValue("subsidiaryIds", QUrl::FullyDecoded), QStringLiteral("1,2,3,4"));

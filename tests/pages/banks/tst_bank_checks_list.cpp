@@ -8,9 +8,9 @@
 #include "presentation/pages/banks/bank_checks_list/bank_checks_list_controller.h"
 #include "presentation/pages/banks/bank_checks_list/bank_checks_list_page.h"
 #include "presentation/pages/banks/bank_checks_list/cheque_book_sheet.h"
-#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/shared/fields/lookup_select.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -195,7 +195,7 @@ void TstBankChecksList::listFallsBackToTheBranchSearch()
     QCOMPARE(m_app->server.count("POST", kSearch), searched ? 1 : 0);
     if (searched) {
         const QJsonObject body = m_app->server.requests("POST", kSearch).last().json().toObject();
-        QCOMPARE(body, (QJsonObject{{"brid", ExchangeScope::brid()}, {"bankAid", QJsonValue::Null}}));
+        QCOMPARE(body, (QJsonObject{{"brid", ServerConnection::brid()}, {"bankAid", QJsonValue::Null}}));
         QVERIFY(body.contains("bankAid"));
     }
     QCOMPARE(list->errorLabel()->isVisible(), error);
@@ -253,7 +253,7 @@ void TstBankChecksList::createSendsTheBook()
     QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
     QTRY_COMPARE(m_app->server.count("POST", kBooks), 1);
     const QJsonObject body = m_app->server.requests("POST", kBooks).last().json().toObject();
-    QCOMPARE(body.value("brid").toInt(), ExchangeScope::brid());
+    QCOMPARE(body.value("brid").toInt(), ServerConnection::brid());
     QCOMPARE(body.value("bankAid").toInt(), 54);
     QCOMPARE(body.value("startFrom").toInt(), 1001);
     QCOMPARE(body.value("pageCount").toInt(), 25);

@@ -7,10 +7,10 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_confirmations/bank_confirmations_page.h"
 #include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_page.h"
-#include "presentation/pages/banks/banks_routes.h"
-#include "presentation/pages/transfers/transfers_routes.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/route_names/banks_route_names.h"
+#include "presentation/route_names/transfers_route_names.h"
+#include "presentation/shared/fields/filter_toolbar.h"
+#include "presentation/shared/fields/show_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -91,8 +91,8 @@ private:
     {
         const int before = f.h.app->server.count("POST", api(path));
         // The sheet's Show while the sheet is open, else the bar's.
-        DebtorsFilterToolbar *bar = page->filterToolbar();
-        DebtorsShowButton *show = bar->sheet() && bar->sheetShowButton() ? bar->sheetShowButton() : bar->showButton();
+        FilterToolbar *bar = page->filterToolbar();
+        ShowButton *show = bar->sheet() && bar->sheetShowButton() ? bar->sheetShowButton() : bar->showButton();
         QTest::mouseClick(show->button(), Qt::LeftButton);
         return QTest::qWaitFor([this, path, before] { return f.h.app->server.count("POST", api(path)) == before + 1; });
     }

@@ -10,7 +10,7 @@
 #include "presentation/pages/banks/bank_inter/bank_inter_form_page.h"
 #include "presentation/pages/banks/bank_pay/bank_pay_form_controller.h"
 #include "presentation/pages/banks/bank_pay/bank_pay_form_page.h"
-#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "app_routes.h"
 #include "bank_form_fixture.h"

@@ -6,12 +6,12 @@
 #include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_page.h"
-#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/pages/banks/common/bank_registers.h"
-#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/filter_toolbar.h"
+#include "presentation/shared/fields/show_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -132,7 +132,7 @@ void TstBankTransferRequests::customerAccountItem()
     QFETCH(QVariantMap, record);
     QFETCH(qint64, id);
     QFETCH(QString, label);
-    const DebtorsLookupItem item = BankRegisters::customerAccountItem(record);
+    const LookupItem item = BankRegisters::customerAccountItem(record);
     QCOMPARE(item.id, id);
     QCOMPARE(item.label, label);
 }
@@ -257,7 +257,7 @@ void TstBankTransferRequests::firstSearchAndPickers()
     const QList<RecordedRequest> customers = f.h.app->server.requests("GET", api("/customers"));
     QCOMPARE(customers.size(), 1);
     QCOMPARE(customers.first().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("400"));
-    const QList<DebtorsLookupItem> &accounts = page->controller()->accounts();
+    const QList<LookupItem> &accounts = page->controller()->accounts();
     QCOMPARE(accounts.size(), 2);
     QCOMPARE(accounts.at(1).id, 502);
     QCOMPARE(accounts.at(1).label, QStringLiteral("Sara (C2)"));

@@ -5,7 +5,7 @@
 #include "presentation/pages/cash_cheque/common/cc_net_amount.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_form_controller.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -13,7 +13,7 @@
 #include "presentation/shared/voucher/voucher_search_sheet.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/cash_cheque/identity_picker_sheet.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"

@@ -5,7 +5,7 @@
 
 #include "app_routes.h"
 #include "core/navigation/controller_registry.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
 #include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
 #include "presentation/pages/cash_cheque/common/cc_net_amount_banner.h"
 #include "presentation/pages/cash_cheque/common/cc_voucher_page.h"
@@ -242,7 +242,7 @@ void TstCcVoucherControls::payCashShowsItsNetAmount()
     QFETCH(QString, shown);
     auto *page = qobject_cast<CashVoucherPage *>(open(route));
     QVERIFY(page);
-    const auto type = [](DebtorsNumberField *field, const QString &text) {
+    const auto type = [](AmountField *field, const QString &text) {
         field->lineEdit()->setFocus();
         QTest::keyClicks(field->lineEdit(), text);
     };

@@ -211,7 +211,7 @@ void TstCheckbookStatus::newerSearchWins()
 void TstCheckbookStatus::bankAccountLabels()
 {
     QVERIFY(open());
-    const QList<DebtorsLookupItem> &items = m_controller->bankAccounts();
+    const QList<LookupItem> &items = m_controller->bankAccounts();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items.at(0).id, 54);
     QCOMPARE(items.at(0).label, QStringLiteral("Kabul Bank (0042)"));

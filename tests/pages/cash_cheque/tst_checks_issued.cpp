@@ -10,8 +10,8 @@
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/shared/register/register_frame.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/filter_toolbar.h"
+#include "presentation/shared/fields/show_button.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -667,7 +667,7 @@ void TstChecksIssued::filtersPressedInTheSheetReachTheSearch()
     QFETCH(QJsonValue, sent);
     const AppLocalizations &t = AppLocalizations::of();
     QVERIFY(openPage());
-    DebtorsFilterToolbar *toolbar = m_page->filterToolbar();
+    FilterToolbar *toolbar = m_page->filterToolbar();
     QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
     QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
     QWidget *sheet = toolbar->sheet();

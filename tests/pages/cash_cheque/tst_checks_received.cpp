@@ -10,7 +10,7 @@
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_history_sheet.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "l10n/app_localizations.h"
 #include "checks_register_fixture.h"
 #include "dialog_answer.h"

@@ -10,7 +10,7 @@
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
 #include "presentation/shared/fields/lookup_select.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/system_error_body.h"
@@ -301,7 +301,7 @@ void TstChecksReceivedPage::filterSheetButtons()
     QTRY_VERIFY(sheet->isVisible());
     QTest::keyClicks(sheet->fields()->findChild<SystemTextField *>(QStringLiteral("ccFilterNumber"))->lineEdit(),
                      QStringLiteral("778"));
-    QTest::keyClicks(sheet->fields()->findChild<DebtorsNumberField *>(QStringLiteral("ccFilterMinAmount"))->lineEdit(),
+    QTest::keyClicks(sheet->fields()->findChild<AmountField *>(QStringLiteral("ccFilterMinAmount"))->lineEdit(),
                      QStringLiteral("12.5"));
     // The switch writes the controller at once; the same switch stays, focused.
     SystemSwitchTile *pending = m_page->onlyPendingSwitch();

@@ -7,7 +7,7 @@
 #include "presentation/pages/customers/customer_grouping/customer_group_editor_sheet.h"
 #include "presentation/pages/customers/customer_grouping/customer_grouping_controller.h"
 #include "presentation/pages/customers/customer_grouping/customer_grouping_page.h"
-#include "presentation/pages/customers/customers_routes.h"
+#include "presentation/route_names/customers_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"

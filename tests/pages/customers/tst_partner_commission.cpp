@@ -9,14 +9,14 @@
 
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/customers/customers_routes.h"
+#include "presentation/route_names/customers_route_names.h"
 #include "presentation/pages/customers/partner_commission/commission_line_form.h"
 #include "presentation/pages/customers/partner_commission/commission_lines_list.h"
 #include "presentation/pages/customers/partner_commission/partner_commission_controller.h"
 #include "presentation/pages/customers/partner_commission/partner_commission_page.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -592,7 +592,7 @@ void TstPartnerCommission::forcedSignOutKeepsTheTypedVoucher()
     server.setRoute("GET", commissionApi(QStringLiteral("/default-rates")), FakeReply::json(QJsonObject{}, 401));
     server.setRoute("POST", commissionApi(QStringLiteral("/auth/refresh")), FakeReply::json(QJsonObject{}, 401));
     server.setRoute("POST", commissionApi(QStringLiteral("/auth/logout")), FakeReply::json(QJsonObject{}));
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> failing = repository->get(QStringLiteral("/default-rates"));
     QVERIFY(TestApp::run(std::move(failing)).isFailure());
     QTRY_VERIFY(Router::instance().history().isEmpty());

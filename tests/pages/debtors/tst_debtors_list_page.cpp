@@ -7,9 +7,9 @@
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/pages/debtors/debtors_list/debtors_creditors_list_controller.h"
 #include "presentation/pages/debtors/debtors_list/debtors_list_page.h"
-#include "presentation/pages/debtors/debtors_routes.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/route_names/debtors_route_names.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/toggle_switch.h"
@@ -101,7 +101,7 @@ private:
     BottomSheet *openFilters(DebtorsListPage *page) { return page->frame()->toolbar()->openSheet(); }
     void pressShowIn(BottomSheet *)
     {
-        DebtorsFilterToolbar *bar = qobject_cast<DebtorsListPage *>(Router::instance().currentPage())->frame()->toolbar();
+        FilterToolbar *bar = qobject_cast<DebtorsListPage *>(Router::instance().currentPage())->frame()->toolbar();
         QTest::mouseClick(bar->sheetShowButton()->button(), Qt::LeftButton);
     }
 

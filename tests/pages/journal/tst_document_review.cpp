@@ -10,11 +10,11 @@
 #include "presentation/pages/journal/document_review/document_review_model.h"
 #include "presentation/pages/journal/document_review/document_review_page.h"
 #include "presentation/pages/journal/journal_routes.h"
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/fields/debtors_show_button.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/filter_toolbar.h"
+#include "presentation/shared/fields/show_button.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -90,7 +90,7 @@ private:
     DocumentReviewPage *open();
     void serveRows(const QJsonArray &rows) { h.app->server.setRoute("POST", searchPath, FakeReply::json(rows)); }
     bool pressShow(DocumentReviewPage *page);
-    bool press(DebtorsActionChip *chip);
+    bool press(ActionChip *chip);
     int rowOf(DocumentReviewPage *page, int group, int lineIndex = -1) { return page->entries()->rowOf(group, lineIndex); }
     QJsonObject lastBody(const QString &path) const
     {
@@ -164,7 +164,7 @@ bool TstDocumentReview::pressShow(DocumentReviewPage *page)
         && QTest::qWaitFor([page] { return !page->controller()->searching(); }) && h.app->requestBarrier();
 }
 
-bool TstDocumentReview::press(DebtorsActionChip *chip)
+bool TstDocumentReview::press(ActionChip *chip)
 {
     if (!chip || !chip->isVisible())
         return false;
@@ -199,7 +199,7 @@ void TstDocumentReview::searchBody()
     DocumentReviewController *c = page->controller();
     // The first search: the five days up to today, nothing else.
     QCOMPARE(lastBody(searchPath),
-             (QJsonObject{{"branchId", ExchangeScope::brid()}, {"fromDate", "2024-05-05"}, {"toDate", "2024-05-10"}}));
+             (QJsonObject{{"branchId", ServerConnection::brid()}, {"fromDate", "2024-05-05"}, {"toDate", "2024-05-10"}}));
     c->descCtrl()->setText(description);
     c->minCtrl()->setText(minAmount);
     const int before = h.app->server.count("POST", searchPath);
@@ -211,7 +211,7 @@ void TstDocumentReview::searchBody()
     } else {
         QVERIFY(pressShow(page));
     }
-    QJsonObject body{{"branchId", ExchangeScope::brid()}, {"fromDate", "2024-05-05"}, {"toDate", "2024-05-10"}};
+    QJsonObject body{{"branchId", ServerConnection::brid()}, {"fromDate", "2024-05-05"}, {"toDate", "2024-05-10"}};
     for (auto it = expected.begin(); it != expected.end(); ++it)
         body.insert(it.key(), it.value());
     const QJsonObject sent = lastBody(searchPath);

@@ -9,8 +9,8 @@
 #include "presentation/pages/journal/journal_routes.h"
 #include "presentation/pages/journal/pending_vouchers/pending_vouchers_controller.h"
 #include "presentation/pages/journal/pending_vouchers/pending_vouchers_page.h"
-#include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/register/register_details_sheet.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -306,7 +306,7 @@ void TstPendingVouchers::apply()
     QVERIFY(!c->selectedKind());
     QTRY_COMPARE(h.app->server.count("POST", loadPath), loads + 1);
     QCOMPARE(h.app->server.requests("POST", loadPath).last().json().toObject(),
-             (QJsonObject{{"brid", ExchangeScope::brid()}}));
+             (QJsonObject{{"brid", ServerConnection::brid()}}));
 }
 
 void TstPendingVouchers::failedApplyKeepsTheSelection()

@@ -11,13 +11,13 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/net_worth/net_worth_page/net_worth_controller.h"
 #include "presentation/pages/net_worth/net_worth_page/net_worth_page.h"
-#include "presentation/pages/net_worth/net_worth_page/nw_footer_total.h"
-#include "presentation/pages/net_worth/net_worth_routes.h"
-#include "presentation/pages/statement/statement_routes.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/pages/net_worth/net_worth_page/net_worth_footer_total.h"
+#include "presentation/route_names/net_worth_route_names.h"
+#include "presentation/route_names/statement_route_names.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/shared/customers/customers_scope.h"
-#include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -123,7 +123,7 @@ private:
     NetWorthController *controller() const { return page() ? page()->controller() : nullptr; }
     void setDashboardLevel(int level, int dailyTradesLevel = 0);
     void chooseTab(int id);
-    QStringList names(const QList<NwAccountRow> &rows) const;
+    QStringList names(const QList<NetWorthAccountRow> &rows) const;
     QStringList snacks() const;
 
     std::unique_ptr<TestApp> m_app;
@@ -240,10 +240,10 @@ void TstNetWorth::chooseTab(int id)
     QCOMPARE(controller()->tab(), id);
 }
 
-QStringList TstNetWorth::names(const QList<NwAccountRow> &rows) const
+QStringList TstNetWorth::names(const QList<NetWorthAccountRow> &rows) const
 {
     QStringList out;
-    for (const NwAccountRow &row : rows)
+    for (const NetWorthAccountRow &row : rows)
         out << row.name;
     return out;
 }
@@ -273,7 +273,7 @@ void TstNetWorth::loadAsksForThePeriodThenTheThreeReports()
         return QUrlQuery();
     };
     const QUrlQuery customers = queryOf("32");
-    QCOMPARE(customers.queryItemValue("branchId"), QString::number(ExchangeScope::brid()));
+    QCOMPARE(customers.queryItemValue("branchId"), QString::number(ServerConnection::brid()));
     QCOMPARE(customers.queryItemValue("periodId"), QStringLiteral("9"));
     QCOMPARE(customers.queryItemValue("subsidiaryIds"), QStringLiteral("1"));
     QVERIFY(!customers.hasQueryItem("groupBy"));
@@ -287,8 +287,8 @@ void TstNetWorth::loadAsksForThePeriodThenTheThreeReports()
     const QJsonObject body = perf.first().json().toObject();
     const QString today = CalendarPrefs::toApiDate(QDate::currentDate());
     QCOMPARE(body.keys().size(), 6);
-    QCOMPARE(body.value("branchId").toInt(), ExchangeScope::brid());
-    QCOMPARE(body.value("brid").toInt(), ExchangeScope::brid());
+    QCOMPARE(body.value("branchId").toInt(), ServerConnection::brid());
+    QCOMPARE(body.value("brid").toInt(), ServerConnection::brid());
     QCOMPARE(body.value("periodId").toInt(), 9);
     QCOMPARE(body.value("fromDate").toString(), today);
     QCOMPARE(body.value("toDate").toString(), today);
@@ -398,12 +398,12 @@ void TstNetWorth::hideZeroAndTheSearch()
     chooseTab(tab);
 
     QStringList shown;
-    for (const NwAccountRow &row : page()->accountRows()->rows())
+    for (const NetWorthAccountRow &row : page()->accountRows()->rows())
         shown << row.name;
     QCOMPARE(shown, rows);
     QCOMPARE(page()->accountBaseTotal()->isVisible(), !rows.isEmpty());
     QStringList labels;
-    for (const NwCurrencyTotal &line : controller()->currencyTotals())
+    for (const NetWorthCurrencyTotal &line : controller()->currencyTotals())
         labels << line.label;
     QCOMPARE(labels, currencyLabels);
 }
@@ -421,8 +421,8 @@ void TstNetWorth::totalsCountEveryRow()
     chooseTab(NetWorthController::totalsTab);
     QCOMPARE(page()->grandTotal()->amountText()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
              QStringLiteral("143"));
-    const QList<NwCurrencyTotal> totals = c->currencyTotals();
-    const auto usd = std::find_if(totals.cbegin(), totals.cend(), [](const NwCurrencyTotal &l) { return l.label == "USD"; });
+    const QList<NetWorthCurrencyTotal> totals = c->currencyTotals();
+    const auto usd = std::find_if(totals.cbegin(), totals.cend(), [](const NetWorthCurrencyTotal &l) { return l.label == "USD"; });
     QVERIFY(usd != totals.cend());
     QCOMPARE(usd->customers, 100.0);
     QCOMPARE(usd->banks, 0.0);
@@ -675,7 +675,7 @@ void TstNetWorth::exportPerformanceAsPdf()
     QVERIFY(!body.contains("fromDate"));
     QCOMPARE(body.value("toDate").toString(), controller()->perfDate());
     QCOMPARE(body.value("periodId").toInt(), 9);
-    QCOMPARE(body.value("brid").toInt(), ExchangeScope::brid());
+    QCOMPARE(body.value("brid").toInt(), ServerConnection::brid());
     // The export follows the switch as the report on screen does.
     QCOMPARE(body.value("ignoreOldBalance"), QJsonValue(ignoreOld));
     const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();
@@ -728,7 +728,7 @@ void TstNetWorth::exportBalances()
     QTRY_COMPARE(m_app->server.count("GET", path), 1);
     // The banks and cash boxes of the branch, whatever tab or day is shown.
     const QUrlQuery q = m_app->server.requests("GET", path).first().query;
-    QCOMPARE(q.queryItemValue("branchId").toInt(), ExchangeScope::brid());
+    QCOMPARE(q.queryItemValue("branchId").toInt(), ServerConnection::brid());
     QCOMPARE(q.queryItemValue("ledgerId"), QStringLiteral("21"));
     QCOMPARE(q.queryItemValue("subsidiaryIds", QUrl::FullyDecoded), QStringLiteral("1,2,3,4"));
     QCOMPARE(q.queryItemValue("groupBy"), QStringLiteral("subsidiary"));

@@ -226,7 +226,7 @@ void TstOrderFormFlow::forcedSignOutKeepsTheTypedOrder()
     s.setRoute("GET", api("/default-rates"), FakeReply::json(QJsonObject{}, 401));
     s.setRoute("POST", api("/auth/refresh"), FakeReply::json(QJsonObject{}, 401));
     s.setRoute("POST", api("/auth/logout"), FakeReply::json(QJsonObject{}));
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> failing = repository->get(QStringLiteral("/default-rates"));
     QVERIFY(TestApp::run(std::move(failing)).isFailure());
     QTRY_VERIFY(Router::instance().history().isEmpty());

@@ -9,11 +9,11 @@
 #include "presentation/pages/orders/common/order_list_body.h"
 #include "presentation/pages/orders/common/order_list_controller.h"
 #include "presentation/pages/orders/common/order_totals_rail.h"
-#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/route_names/orders_route_names.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/orders/order_settle_form.h"
 #include "presentation/shared/orders/order_settle_sheet.h"
 #include "presentation/shared/register/register_frame.h"
@@ -86,7 +86,7 @@ Span drawnSpan(const QString &text, const QFont &font, Qt::LayoutDirection direc
     return {box.left(), box.right()};
 }
 
-void click(DebtorsActionChip *chip)
+void click(ActionChip *chip)
 {
     QTest::mouseClick(chip->button(), Qt::LeftButton);
 }
@@ -339,8 +339,8 @@ void TstOrderRegisters::totalsKeepEachLabelBesideItsFigureRightToLeft()
     const QString text = chip->text();
     // The pairs as they read: the code, the amount, the pending balance.
     const QList<LabelledFigure> pairs{{QString(), QStringLiteral("USD")},
-                                      {t.homeAmount(), dcMoney(1300.5)},
-                                      {t.ordPendingBalance(), dcMoney(1220.5)}};
+                                      {t.homeAmount(), moneyText(1300.5)},
+                                      {t.ordPendingBalance(), moneyText(1220.5)}};
     QCOMPARE(text, figuresLine(pairs, Qt::RightToLeft, QStringLiteral("  ")));
     struct Drawn
     {
@@ -472,7 +472,7 @@ void TstOrderRegisters::exportsOneAtATime()
                                                   : "application/pdf"));
     OrderListBody *page = open(isPay ? OrdersRoutes::paymentOrders : OrdersRoutes::receiveOrders);
     QVERIFY(page);
-    DebtorsActionChip *chip = excel ? page->frame()->excelChip() : page->frame()->printChip();
+    ActionChip *chip = excel ? page->frame()->excelChip() : page->frame()->printChip();
     {
         FakeHold held = s.hold("POST", path);
         click(chip);
@@ -564,14 +564,14 @@ void TstOrderRegisters::actionsAreALabelledToolbarAboveTheList()
     h.root.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&h.root));
     const AppLocalizations &t = AppLocalizations::of();
-    DebtorsActionBar *bar = page->frame()->actionBar();
+    PageActionBar *bar = page->frame()->actionBar();
     QVERIFY(bar);
     // A toolbar over the list, no footer under it.
     QVERIFY(bar->mapTo(page, QPoint(0, 0)).y() < page->listArea()->mapTo(page, QPoint(0, 0)).y());
 
     struct Expected
     {
-        DebtorsActionChip *chip;
+        ActionChip *chip;
         QString text;
         int level;
     };

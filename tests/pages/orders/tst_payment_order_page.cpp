@@ -6,7 +6,7 @@
 #include "order_page_harness.h"
 #include "presentation/pages/orders/common/order_scan_slot.h"
 #include "presentation/pages/orders/common/order_scans.h"
-#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/route_names/orders_route_names.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/page/system_accordion.h"

@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "order_page_harness.h"
 #include "presentation/pages/orders/common/order_scan_slot.h"
-#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/route_names/orders_route_names.h"
 #include "presentation/pages/orders/receive_order/receive_order_controller.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"

@@ -6,7 +6,7 @@
 #include "presentation/pages/profit_loss/partners_profit_loss/partners_document_sheet.h"
 #include "presentation/pages/profit_loss/partners_profit_loss/partners_profit_loss_controller.h"
 #include "presentation/pages/profit_loss/partners_profit_loss/partners_profit_loss_page.h"
-#include "presentation/pages/profit_loss/profit_loss_routes.h"
+#include "presentation/route_names/profit_loss_route_names.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/record_cards_model.h"

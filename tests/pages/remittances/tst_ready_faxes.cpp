@@ -4,7 +4,7 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/ready_faxes/ready_faxes_page.h"
-#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/route_names/remittances_route_names.h"
 #include "presentation/pages/remittances/sent_remittances/sent_remittances_controller.h"
 #include "presentation/shared/remittances/ready_faxes_sheet.h"
 #include "presentation/shared/remittances/remittance_chrome.h"

@@ -273,7 +273,7 @@ void TstRemittanceFrame::voucherSectionShowsItsValues()
     params.againstBaseRate = &against;
     params.charge = &charge;
     params.commission = &commission;
-    params.currencies = {DebtorsLookupItem{1, QStringLiteral("USD")}, DebtorsLookupItem{2, QStringLiteral("EUR")}};
+    params.currencies = {LookupItem{1, QStringLiteral("USD")}, LookupItem{2, QStringLiteral("EUR")}};
     params.cry = 9; // not listed
     params.againstCry = 2;
     params.total = 1234.5678;

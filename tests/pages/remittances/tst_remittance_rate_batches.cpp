@@ -270,7 +270,7 @@ void TstRemittanceRateBatches::batchLines()
     QFETCH(QString, agent);
     QFETCH(QString, first);
     QFETCH(QString, last);
-    const QList<DebtorsLookupItem> agents{DebtorsLookupItem{5, QStringLiteral("Sarraf")}};
+    const QList<LookupItem> agents{LookupItem{5, QStringLiteral("Sarraf")}};
     QCOMPARE(RemittRatesBatchSheet::agentLabel(record, agents), agent);
     const auto [from, to] = RemittRatesBatchSheet::range(record);
     QCOMPARE(from ? QString::number(*from) : QString(), first);

@@ -12,7 +12,7 @@
 #include "presentation/pages/remittances/received_remittances/received_remittances_controller.h"
 #include "presentation/pages/remittances/received_remittances/received_remittances_page.h"
 #include "presentation/pages/remittances/receiving_remittances/receiving_remittances_page.h"
-#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/route_names/remittances_route_names.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"

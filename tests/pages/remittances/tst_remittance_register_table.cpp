@@ -6,7 +6,7 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/route_names/remittances_route_names.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/record_cards_model.h"

@@ -9,7 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_page.h"
-#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/route_names/remittances_route_names.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"

@@ -10,8 +10,8 @@
 #include "core/container/get_it.h"
 #include "core/permissions/permission_service.h"
 #include "permission_table.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/filter_toolbar.h"
+#include "presentation/shared/fields/show_button.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/widgets/list/record_list_area.h"
 
@@ -97,7 +97,7 @@ struct ReportsHarness : DebtorsHarness
     // Presses the frame's filter box; its sheet once shown, else none.
     static QWidget *openFilterSheet(ReportFrame *frame)
     {
-        DebtorsFilterToolbar *toolbar = frame->toolbar();
+        FilterToolbar *toolbar = frame->toolbar();
         QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
         if (!QTest::qWaitFor([toolbar] { return toolbar->sheet() && toolbar->sheet()->isVisible(); }))
             return nullptr;

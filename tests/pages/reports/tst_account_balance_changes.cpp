@@ -10,11 +10,11 @@
 #include "presentation/pages/reports/account_balance_changes/account_balance_changes_page.h"
 #include "presentation/pages/reports/common/report_entries_model.h"
 #include "presentation/pages/reports/common/report_toggle_chip.h"
-#include "presentation/pages/reports/reports_routes.h"
-#include "presentation/pages/statement/statement_routes.h"
-#include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/route_names/reports_route_names.h"
+#include "presentation/route_names/statement_route_names.h"
+#include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -121,7 +121,7 @@ void TstAccountBalanceChanges::firstLoadAsksWithTheDefaults()
     const QUrlQuery q = lastQuery();
     QCOMPARE(h.app->server.count("GET", kReport), 1);
     QCOMPARE(q.queryItems().size(), qsizetype(7));
-    QCOMPARE(q.queryItemValue("branchId"), QString::number(ExchangeScope::brid()));
+    QCOMPARE(q.queryItemValue("branchId"), QString::number(ServerConnection::brid()));
     QCOMPARE(q.queryItemValue("fromDate"), today);
     QCOMPARE(q.queryItemValue("toDate"), today);
     QCOMPARE(q.queryItemValue("withRealBalance"), QStringLiteral("true"));

@@ -10,10 +10,10 @@
 #include "l10n/localization_scope.h"
 #include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_controller.h"
 #include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_page.h"
-#include "presentation/pages/reports/reports_routes.h"
-#include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/route_names/reports_route_names.h"
+#include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
@@ -105,7 +105,7 @@ void TstDailyReceiptsPayments::defaultsAskForEveryType()
     QCOMPARE(sent.size(), qsizetype(1));
     const QUrlQuery q = sent.first().query;
     QCOMPARE(q.queryItemValue("date"), CalendarPrefs::toApiDate(RegisterController::today()));
-    QCOMPARE(q.queryItemValue("branchId"), QString::number(ExchangeScope::brid()));
+    QCOMPARE(q.queryItemValue("branchId"), QString::number(ServerConnection::brid()));
     QCOMPARE(q.queryItemValue("periodId"), QStringLiteral("9"));
     QCOMPARE(q.queryItemValue("receiveTypes", QUrl::FullyDecoded),
              QStringLiteral("receive_cash,receive_bank,receive_cheque"));

@@ -6,14 +6,14 @@
 
 #include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/rates/rates_routes.h"
+#include "presentation/route_names/rates_route_names.h"
 #include "presentation/pages/reports/income_expense/income_expense_controller.h"
 #include "presentation/pages/reports/income_expense/income_expense_page.h"
-#include "presentation/pages/reports/reports_routes.h"
-#include "presentation/pages/statement/statement_routes.h"
-#include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/route_names/reports_route_names.h"
+#include "presentation/route_names/statement_route_names.h"
+#include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -138,7 +138,7 @@ void TstIncomeExpense::summaryThenDetailsWithTheMonth()
     QVERIFY(h.waitIdle());
     const QDate today = RegisterController::today();
     const QUrlQuery q = h.app->server.requests("GET", kSummary).first().query;
-    QCOMPARE(q.queryItemValue("branchId"), QString::number(ExchangeScope::brid()));
+    QCOMPARE(q.queryItemValue("branchId"), QString::number(ServerConnection::brid()));
     QCOMPARE(q.queryItemValue("fromDate"), CalendarPrefs::toApiDate(QDate(today.year(), today.month(), 1)));
     QCOMPARE(q.queryItemValue("toDate"), CalendarPrefs::toApiDate(today));
     QCOMPARE(q.queryItemValue("reportType"), QStringLiteral("expense"));
@@ -298,7 +298,7 @@ void TstIncomeExpense::statementRights()
     getIt.get<PermissionService>()->permissions =
         QVariantMap{{"incomeExpenseReport", QVariantMap{{"statement", level}}}};
     QVERIFY(h.open());
-    DebtorsActionChip *chip = h.page()->chip(QStringLiteral("statement"));
+    ActionChip *chip = h.page()->chip(QStringLiteral("statement"));
     QTest::mouseClick(chip->button(), Qt::LeftButton);
     if (opens)
         QTRY_COMPARE(h.snacks(), QStringList{AppLocalizations::of().dcSelectAccount()});

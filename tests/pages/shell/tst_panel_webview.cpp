@@ -9,7 +9,7 @@
 #include "presentation/pages/shell/panel_webview/panel_navigation_log.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_controller.h"
 #include "presentation/pages/shell/panel_webview/panel_webview_page.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"

@@ -8,7 +8,7 @@
 #include "l10n/localization_scope.h"
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/pages/shell/login/login_page_controller.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/pages/shell/splash/colorize_text.h"
 #include "presentation/pages/shell/splash/splash_page.h"
 #include "presentation/pages/shell/splash/splash_page_controller.h"

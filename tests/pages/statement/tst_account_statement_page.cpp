@@ -148,9 +148,9 @@ private:
             out << call.first().toString();
         return out;
     }
-    QAbstractButton *chipButton(DebtorsActionBar *bar, const QString &name) const
+    QAbstractButton *chipButton(PageActionBar *bar, const QString &name) const
     {
-        for (DebtorsActionChip *chip : bar->chips()) {
+        for (ActionChip *chip : bar->chips()) {
             if (chip->objectName() == name)
                 return chip->button();
         }
@@ -182,7 +182,7 @@ void TstAccountStatementPage::panelChoiceWaitsForShow()
     const AppLocalizations &t = AppLocalizations::of();
     AccountStatementPage *page = open(StatementRoutes::statementPage);
     QVERIFY(page);
-    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    FilterToolbar *toolbar = page->frame()->toolbar();
     QVERIFY(toolbar);
     // Show without an account warns and sends nothing.
     QTest::mouseClick(toolbar->showButton()->button(), Qt::LeftButton);
@@ -400,7 +400,7 @@ void TstAccountStatementPage::chequeShortcutsFollowTheirKey()
     });
     AccountStatementPage *page = openLocked();
     QVERIFY(page);
-    for (DebtorsActionChip *chip : page->shortcutsBar()->chips()) {
+    for (ActionChip *chip : page->shortcutsBar()->chips()) {
         const bool cheques = chip->objectName().startsWith(QStringLiteral("statementChecks"));
         QCOMPARE(chip->isVisible(), !cheques || level < 2);
         QCOMPARE(chip->gate() ? chip->gate()->level() : 0, cheques ? level : 0);

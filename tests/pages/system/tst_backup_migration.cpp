@@ -10,7 +10,7 @@
 #include "fake_plugins.h"
 #include "presentation/pages/system/backup/backup_controller.h"
 #include "presentation/pages/system/backup/backup_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/sheets/system_confirm.h"

@@ -12,7 +12,7 @@
 #include "presentation/pages/system/branch_settings/branch_assign_sheet.h"
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
 #include "presentation/pages/system/branch_settings/branch_settings_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/system_search_select.h"

@@ -10,7 +10,7 @@
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/system/branch_users/branch_users_controller.h"
 #include "presentation/pages/system/branch_users/branch_users_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/list/record_cards_model.h"

@@ -11,7 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/change_password/change_password_controller.h"
 #include "presentation/pages/system/change_password/change_password_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"

@@ -11,7 +11,7 @@
 #include "fake_plugins.h"
 #include "presentation/pages/system/company_profile/company_profile_controller.h"
 #include "presentation/pages/system/company_profile/company_profile_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/system_text_field.h"

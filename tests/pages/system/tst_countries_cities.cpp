@@ -14,7 +14,7 @@
 #include "presentation/pages/system/countries_cities/countries_cities_page.h"
 #include "presentation/pages/system/countries_cities/place_add_sheet.h"
 #include "presentation/pages/system/countries_cities/place_rename_dialog.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/record_cards_model.h"

@@ -10,7 +10,7 @@
 #include "fake_plugins.h"
 #include "presentation/pages/system/create_currency/create_currency_controller.h"
 #include "presentation/pages/system/create_currency/create_currency_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/system_dropdown.h"

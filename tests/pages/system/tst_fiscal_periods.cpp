@@ -13,7 +13,7 @@
 #include "presentation/pages/system/financial_periods/financial_periods_page.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_text_field.h"

@@ -12,7 +12,7 @@
 #include "presentation/pages/system/common/permission_catalogue_view.h"
 #include "presentation/pages/system/group_permissions/group_permissions_controller.h"
 #include "presentation/pages/system/group_permissions/group_permissions_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"

@@ -16,7 +16,7 @@
 #include "presentation/pages/system/calendar_settings/calendar_settings_page.h"
 #include "presentation/pages/system/language_settings/language_settings_controller.h"
 #include "presentation/pages/system/language_settings/language_settings_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"

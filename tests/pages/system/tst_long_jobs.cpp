@@ -17,8 +17,8 @@
 #include "presentation/pages/system/backup/backup_page.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_page.h"
-#include "presentation/pages/system/system_routes.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/route_names/system_route_names.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/shared/write/write_status.h"
 #include "presentation/widgets/custom_button.h"
@@ -330,7 +330,7 @@ void TstLongJobs::jobWaitsPastTheOrdinaryTimeOut()
 
     // An ordinary request held as long gives up meanwhile.
     FakeHold probe = server.hold("GET", api("/probe"));
-    const ApiResult<QVariant> ordinary = m_app->run(ExchangeScope::system()->get(QStringLiteral("/probe")));
+    const ApiResult<QVariant> ordinary = m_app->run(ServerConnection::system()->get(QStringLiteral("/probe")));
     QVERIFY(ordinary.isFailure());
     QCOMPARE(probe.caught(), 1);
 

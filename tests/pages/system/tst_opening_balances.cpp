@@ -11,8 +11,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 #include "presentation/pages/system/opening_balances/opening_balances_page.h"
-#include "presentation/pages/system/system_routes.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/route_names/system_route_names.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -252,7 +252,7 @@ void TstOpeningBalances::addNetsDebitAndCredit()
         return;
     }
     QCOMPARE(m_app->server.requests("POST", kDocument).last().json().toObject(),
-             (QJsonObject{{"aId", 57}, {"brid", ExchangeScope::brid()},
+             (QJsonObject{{"aId", 57}, {"brid", ServerConnection::brid()},
                           {"balances", QJsonArray{QJsonObject{{"currencyId", 5}, {"amount", amount}, {"isCreditor", creditor}}}}}));
     // The account's balances, then the summary, come back.
     QTRY_VERIFY(m_app->server.count("GET", kDocument) > loads);

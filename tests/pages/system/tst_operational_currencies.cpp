@@ -12,7 +12,7 @@
 #include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_page.h"
 #include "presentation/pages/system/operational_currencies/operational_currency_edit_sheet.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/list/record_cards_model.h"

@@ -10,7 +10,7 @@
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/system/group_permissions/group_permissions_controller.h"
 #include "presentation/pages/system/group_permissions/group_permissions_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/pages/system/user_permissions/user_permissions_controller.h"
 #include "presentation/pages/system/user_permissions/user_permissions_page.h"
 #include "presentation/widgets/custom_button.h"

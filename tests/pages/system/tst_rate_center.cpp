@@ -10,7 +10,7 @@
 #include "presentation/pages/system/rate_center/rate_center_controller.h"
 #include "presentation/pages/system/rate_center/rate_center_edit_sheet.h"
 #include "presentation/pages/system/rate_center/rate_center_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"

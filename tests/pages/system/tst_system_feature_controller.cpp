@@ -10,7 +10,7 @@
 #include "presentation/pages/system/common/system_binding.h"
 #include "presentation/pages/system/common/system_feature_controller.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/button_type.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"

@@ -7,7 +7,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_edit_sheet.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_page.h"

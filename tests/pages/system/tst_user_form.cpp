@@ -9,7 +9,7 @@
 #include "core/permissions/permission_service.h"
 #include "fake_plugins.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/pages/system/user_form/user_form_controller.h"
 #include "presentation/pages/system/user_form/user_form_page.h"
 #include "presentation/pages/system/user_permissions/user_permissions_controller.h"

@@ -9,7 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/permission_catalogue_model.h"
 #include "presentation/pages/system/common/permission_catalogue_view.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/pages/system/user_permissions/user_permissions_controller.h"
 #include "presentation/pages/system/user_permissions/user_permissions_page.h"
 #include "presentation/widgets/custom_button.h"

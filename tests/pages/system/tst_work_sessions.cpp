@@ -8,7 +8,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/pages/system/work_sessions/work_sessions_controller.h"
 #include "presentation/pages/system/work_sessions/work_sessions_page.h"
 #include "presentation/widgets/fields/system_switch_tile.h"

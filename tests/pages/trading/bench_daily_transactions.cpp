@@ -10,7 +10,7 @@
 #include "core/navigation/router.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/record_table_model.h"

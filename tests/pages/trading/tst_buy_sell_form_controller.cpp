@@ -13,7 +13,7 @@
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_controller.h"
 #include "presentation/pages/trading/common/trade_calculators.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"

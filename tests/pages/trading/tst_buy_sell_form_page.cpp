@@ -8,7 +8,7 @@
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_reference_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"
@@ -146,7 +146,7 @@ void TstBuySellFormPage::negativePercentagesAreDiscounts()
     QVERIFY(against > 0);
 
     // A minus leads or goes nowhere.
-    DebtorsNumberField *commission = body->feeFields()->commissionPercentField();
+    AmountField *commission = body->feeFields()->commissionPercentField();
     TradePageHarness::type(commission, QStringLiteral("2-"));
     QCOMPARE(commission->lineEdit()->text(), QStringLiteral("2"));
     TradePageHarness::type(commission, QStringLiteral("-2"));

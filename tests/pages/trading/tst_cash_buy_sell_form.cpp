@@ -8,8 +8,8 @@
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_sender_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
-#include "presentation/pages/trading/trading_routes.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/route_names/trading_route_names.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "trade_page_harness.h"
@@ -170,7 +170,7 @@ void TstCashBuySellForm::loadedBoxMissingFromTheListJoinsIt()
     h.app->server.setRoute("GET", api("/ac-tables/58"), FakeReply::json(QJsonObject{{"name", "Old box"}}));
     CashBuySellFormController *c = start(9);
     QCOMPARE(h.app->server.count("GET", api("/ac-tables/58")), 1);
-    QCOMPARE(c->accounts().last(), (DebtorsLookupItem{58, "Old box"}));
+    QCOMPARE(c->accounts().last(), (LookupItem{58, "Old box"}));
     QCOMPARE(c->aid(), std::optional<qint64>(58));
 }
 

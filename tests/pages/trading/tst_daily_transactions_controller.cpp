@@ -6,7 +6,7 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -500,12 +500,12 @@ void TstDailyTransactionsController::usersAndGroupsLookups()
     Controller *c = start();
     QVERIFY(c);
     QCOMPARE(c->users().size(), 2);
-    QCOMPARE(c->users().at(0), (DebtorsLookupItem{5, "Sara"}));
-    QCOMPARE(c->users().at(1), (DebtorsLookupItem{6, "reza"}));
+    QCOMPARE(c->users().at(0), (LookupItem{5, "Sara"}));
+    QCOMPARE(c->users().at(1), (LookupItem{6, "reza"}));
     QCOMPARE(c->groups().size(), 2);
-    QCOMPARE(c->groups().at(0), (DebtorsLookupItem{7, "#7"}));
-    QCOMPARE(c->groups().at(1), (DebtorsLookupItem{8, "Gold"}));
-    QCOMPARE(c->currencies().at(0), (DebtorsLookupItem{2, "USD"}));
+    QCOMPARE(c->groups().at(0), (LookupItem{7, "#7"}));
+    QCOMPARE(c->groups().at(1), (LookupItem{8, "Gold"}));
+    QCOMPARE(c->currencies().at(0), (LookupItem{2, "USD"}));
     c->setCry(3);
     c->setHideRemittanceRelated(true);
     const AppLocalizations &t = AppLocalizations::of();

@@ -14,10 +14,10 @@
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_model.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
@@ -342,7 +342,7 @@ void TstDailyTransactionsPage::filtersPressedInTheSheetReachTheSearch()
                            FakeReply::json(QJsonArray{QJsonObject{{"id", 5}, {"fullName", "Sara"}}}));
     ListOfDailyTransactionsPage *page = open();
     QVERIFY(page);
-    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    FilterToolbar *toolbar = page->frame()->toolbar();
     QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
     QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
     QWidget *filters = toolbar->sheet();
@@ -398,7 +398,7 @@ void TstDailyTransactionsPage::otherFiltersPressedInTheSheetReachTheSearch()
     m_app->server.setRoute("GET", api("/discounts"), FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"name", "VIP"}}}));
     ListOfDailyTransactionsPage *page = open();
     QVERIFY(page);
-    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    FilterToolbar *toolbar = page->frame()->toolbar();
     QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
     QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
     QWidget *filters = toolbar->sheet();
@@ -430,7 +430,7 @@ void TstDailyTransactionsPage::displaySwitchesInTheSheetChangeTheCards()
     const AppLocalizations &t = AppLocalizations::of();
     ListOfDailyTransactionsPage *page = open();
     QVERIFY(page);
-    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    FilterToolbar *toolbar = page->frame()->toolbar();
     QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
     QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
     QWidget *filters = toolbar->sheet();
@@ -458,7 +458,7 @@ void TstDailyTransactionsPage::exportChipsIgnoreTapsWhileExporting()
     QVERIFY(page->controller()->exporting());
     QTest::mouseClick(page->frame()->excelChip()->button(), Qt::LeftButton);
     QTest::mouseClick(page->frame()->printChip()->button(), Qt::LeftButton);
-    auto *save = qobject_cast<DebtorsActionChip *>(page->saveChip());
+    auto *save = qobject_cast<ActionChip *>(page->saveChip());
     QVERIFY(save);
     QTest::mouseClick(save->button(), Qt::LeftButton);
     QTRY_VERIFY(snacks().contains(AppLocalizations::of().dtStateSaved()));
@@ -484,7 +484,7 @@ void TstDailyTransactionsPage::exportsReachTheShareSheet()
     m_app->server.setRoute("POST", api("/exports/daily-trades"), FakeReply::raw("PK", 200, "application/octet-stream"));
     ListOfDailyTransactionsPage *page = open();
     QVERIFY(page);
-    DebtorsActionChip *target = chip == 0 ? page->frame()->excelChip() : page->frame()->printChip();
+    ActionChip *target = chip == 0 ? page->frame()->excelChip() : page->frame()->printChip();
     QTest::mouseClick(target->button(), Qt::LeftButton);
     QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
     const QString file = QFileInfo(m_app->plugins.shareSheet->calls.first().paths.value(0)).fileName();

@@ -3,7 +3,7 @@
 #include "presentation/pages/trading/deal_alert/deal_alert_page.h"
 #include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
 #include "presentation/pages/trading/deal_alert/item_deal.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/custom_text_field.h"
 #include "presentation/widgets/list/record_list_area.h"

@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_binding.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"

@@ -9,7 +9,7 @@
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 #include "presentation/pages/trading/double_buy_sell/dual_kpi_strip.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/fields/debtors_number_field.h"

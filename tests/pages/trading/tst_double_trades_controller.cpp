@@ -6,7 +6,7 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/utils.h"

@@ -12,9 +12,9 @@
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_page.h"
-#include "presentation/pages/trading/trading_routes.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/route_names/trading_route_names.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/network_image_cache.h"
@@ -194,7 +194,7 @@ void TstDoubleTradesPage::tapSelectsOpensAndViewChipOpensIt()
     sheet->close();
     QTRY_VERIFY(!sheet_test::isOpen<RegisterDetailsSheet>());
     QCOMPARE(page->controller()->selectedId(), std::optional<qint64>(21));
-    auto *view = qobject_cast<DebtorsActionChip *>(page->viewChip());
+    auto *view = qobject_cast<ActionChip *>(page->viewChip());
     QVERIFY(view);
     QTest::mouseClick(view->button(), Qt::LeftButton);
     QTRY_COMPARE(Router::instance().currentRoute(), TradingRoutes::doubleBuySell);
@@ -271,7 +271,7 @@ void TstDoubleTradesPage::filtersPressedInTheSheetReachTheSearch()
     QFETCH(int, id);
     ListOfDoubleTradesPage *page = open();
     QVERIFY(page);
-    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    FilterToolbar *toolbar = page->frame()->toolbar();
     QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
     QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
     QWidget *filters = toolbar->sheet();
@@ -306,7 +306,7 @@ void TstDoubleTradesPage::dateFieldsPressedInTheSheetReachTheSearch()
     QFETCH(QString, key);
     ListOfDoubleTradesPage *page = open();
     QVERIFY(page);
-    DebtorsFilterToolbar *toolbar = page->frame()->toolbar();
+    FilterToolbar *toolbar = page->frame()->toolbar();
     QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
     QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
     QVERIFY(sheet_test::pickDate(sheet_test::captioned<SystemDateField>(toolbar->sheet(), label), picked));
@@ -331,7 +331,7 @@ void TstDoubleTradesPage::exportsReachTheShareSheet()
     m_app->server.setRoute("POST", api("/exports/dual-trades"), FakeReply::raw("%PDF", 200, "application/pdf"));
     ListOfDoubleTradesPage *page = open();
     QVERIFY(page);
-    DebtorsActionChip *target = chip == 0 ? page->frame()->excelChip() : page->frame()->printChip();
+    ActionChip *target = chip == 0 ? page->frame()->excelChip() : page->frame()->printChip();
     QTest::mouseClick(target->button(), Qt::LeftButton);
     QTRY_COMPARE(m_app->plugins.shareSheet->calls.size(), 1);
     QCOMPARE(m_app->server.count("POST", api("/exports/dual-trades")), 1);

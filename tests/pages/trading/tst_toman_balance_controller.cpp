@@ -3,8 +3,8 @@
 // summary text.
 
 #include "l10n/app_localizations.h"
-#include "presentation/pages/debtors/debtors_routes.h"
-#include "presentation/pages/statement/statement_routes.h"
+#include "presentation/route_names/debtors_route_names.h"
+#include "presentation/route_names/statement_route_names.h"
 #include "presentation/pages/trading/toman_balance/toman_balance_page_controller.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "toman_balance_harness.h"

@@ -79,7 +79,7 @@ bool fillTrade(TradeFormPage *page)
     TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("100"));
     TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("4"));
     // The cash variant books the against amount at a base rate of its own.
-    DebtorsNumberField *baseRate = body->referenceFields()->baseRateField();
+    AmountField *baseRate = body->referenceFields()->baseRateField();
     if (baseRate->isEnabled() && baseRate->lineEdit()->text().isEmpty())
         TradePageHarness::type(baseRate, QStringLiteral("1"));
     return true;

@@ -2,8 +2,8 @@
 
 #include "app_routes.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/accounts/accounts_routes.h"
-#include "presentation/pages/statement/statement_routes.h"
+#include "presentation/route_names/accounts_route_names.h"
+#include "presentation/route_names/statement_route_names.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"

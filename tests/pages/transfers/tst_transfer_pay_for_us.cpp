@@ -426,7 +426,7 @@ void TstTransferPayForUs::createBodyWhole()
     QVERIFY(sheet_test::choose(body()->payerBlock()->select(), QStringLiteral("Ali")));
     QVERIFY(sheet_test::choose(body()->recipientBlock()->select(), QStringLiteral("Sara")));
     // The creditor's fee and cost, then the debtor's.
-    const QList<DebtorsNumberField *> fees = body()->feeFields();
+    const QList<AmountField *> fees = body()->feeFields();
     QCOMPARE(fees.size(), 4);
     const QStringList typedFees{QStringLiteral("12"), QStringLiteral("3.5"), QStringLiteral("7"), QStringLiteral("2.25")};
     for (int i = 0; i < fees.size(); ++i)

@@ -14,7 +14,7 @@
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/transfer_picker_sheet.h"
 #include "presentation/widgets/custom_button.h"
@@ -658,7 +658,7 @@ void TstTransferToAccount::partnersLabelsAndTotals()
     QVERIFY(fields->banners().at(0)->isVisible());
     for (LookupSelect *select : fields->feeSelects())
         QVERIFY(select->isVisibleTo(fields));
-    for (DebtorsNumberField *field : fields->feeFields())
+    for (AmountField *field : fields->feeFields())
         QVERIFY(field->isEnabled());
 
     // Account request: plain labels, fees inert, no selects, no banners.
@@ -669,7 +669,7 @@ void TstTransferToAccount::partnersLabelsAndTotals()
     QVERIFY(!fields->banners().at(0)->isVisibleTo(fields));
     for (LookupSelect *select : fields->feeSelects())
         QVERIFY(!select->isVisibleTo(fields));
-    for (DebtorsNumberField *field : fields->feeFields())
+    for (AmountField *field : fields->feeFields())
         QVERIFY(!field->isEnabled());
 }
 

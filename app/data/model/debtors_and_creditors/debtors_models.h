@@ -7,7 +7,7 @@
 #include <optional>
 
 // The option of every picker and lookup list. Loaders never list an id of 0.
-struct DebtorsLookupItem
+struct LookupItem
 {
     qint64 id = 0;
     QString label;
@@ -17,7 +17,7 @@ struct DebtorsLookupItem
     bool roundToIgnore = false;
     std::optional<qint64> flagId = std::nullopt;
 
-    bool operator==(const DebtorsLookupItem &) const = default;
+    bool operator==(const LookupItem &) const = default;
 };
 
 // One currency of a debtors row.

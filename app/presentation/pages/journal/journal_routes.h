@@ -1,24 +1,11 @@
 #pragma once
 
 #include "core/navigation/route_entry.h"
+#include "presentation/route_names/journal_route_names.h"
 
 #include <QList>
-#include <QString>
-#include <QStringList>
 
-// The route names of journal vouchers and document review, each with its
-// page (entries() in journal_routes.cpp).
 namespace JournalRoutes {
-inline const QString journalVoucher = QStringLiteral("/ops/journal_voucher");
-inline const QString documentReview = QStringLiteral("/lists/document_review");
-inline const QString pendingVouchers = QStringLiteral("/lists/pending_vouchers");
-
-// By kind, each in the route table's order.
-inline QStringList voucherForms() { return {journalVoucher}; }
-inline QStringList registers() { return {documentReview, pendingVouchers}; }
-// All of them.
-inline QStringList names() { return voucherForms() + registers(); }
-
-// The entries of the route table: each built name with its page and binding.
+// The entries of the route table: each name with its page and binding.
 QList<RouteEntry> entries();
 } // namespace JournalRoutes

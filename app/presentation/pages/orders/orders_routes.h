@@ -1,27 +1,11 @@
 #pragma once
 
 #include "core/navigation/route_entry.h"
+#include "presentation/route_names/orders_route_names.h"
 
 #include <QList>
-#include <QString>
-#include <QStringList>
 
-// The route names of payment and receive orders, for every area that leads
-// here; the entries of the built pages are in orders_routes.cpp.
 namespace OrdersRoutes {
-inline const QString paymentOrder = QStringLiteral("/ops/payment_order");
-inline const QString receiveOrder = QStringLiteral("/ops/receive_order");
-inline const QString paymentOrders = QStringLiteral("/lists/payment_orders");
-inline const QString receiveOrders = QStringLiteral("/lists/receive_orders");
-
-// By kind, each in the route table's order.
-inline QStringList voucherForms() { return {paymentOrder, receiveOrder}; }
-inline QStringList registers() { return {paymentOrders, receiveOrders}; }
-// All of them.
-inline QStringList names() { return voucherForms() + registers(); }
-// The ones with pages of their own: all of them.
-inline QStringList built() { return names(); }
-
-// The entries of the route table: each built name with its page and binding.
+// The entries of the route table: each name with its page and binding.
 QList<RouteEntry> entries();
 } // namespace OrdersRoutes

@@ -1,19 +1,11 @@
 #pragma once
 
 #include "core/navigation/route_entry.h"
+#include "presentation/route_names/rates_route_names.h"
 
 #include <QList>
-#include <QString>
-#include <QStringList>
 
-// The route names of default rates, for every area that leads here; the entries (page and binding)
-// are in rates_routes.cpp.
 namespace RatesRoutes {
-inline const QString ratesPage = QStringLiteral("/rates_page");
-
-// In the route table's order.
-inline QStringList names() { return {ratesPage}; }
-
 // The entries of the route table: each name with its page and binding.
 QList<RouteEntry> entries();
 } // namespace RatesRoutes

@@ -1,31 +1,11 @@
 #pragma once
 
 #include "core/navigation/route_entry.h"
+#include "presentation/route_names/shell_route_names.h"
 
 #include <QList>
-#include <QString>
-#include <QStringList>
 
-// The route names of splash, sign-in, web panel, root tabs and the operation hubs, for every area
-// that leads here; the entries (page and binding) are in shell_routes.cpp.
 namespace ShellRoutes {
-inline const QString splash = QStringLiteral("/");
-inline const QString login = QStringLiteral("/login");
-inline const QString panelWebview = QStringLiteral("/panel_webview");
-inline const QString rootPage = QStringLiteral("/root_page");
-inline const QString homePage = QStringLiteral("/home_page");
-inline const QString profilePage = QStringLiteral("/profile_page");
-inline const QString cashChequeHub = QStringLiteral("/ops/cash_cheque");
-inline const QString bankOperationsHub = QStringLiteral("/ops/bank_operations");
-inline const QString receivePaymentOrdersHub = QStringLiteral("/ops/receive_payment_orders");
-
-// By kind, each in the route table's order.
-inline QStringList startPages() { return {splash, login, panelWebview, rootPage, homePage, profilePage}; }
-inline QStringList opsHubs() { return {cashChequeHub, bankOperationsHub, receivePaymentOrdersHub}; }
-// All of them.
-inline QStringList names() { return startPages() + opsHubs(); }
-
-// The entries of the route table built into the App: each name with its page
-// and binding (the web panel comes with its own module).
+// The entries of the route table: each name with its page and binding.
 QList<RouteEntry> entries();
 } // namespace ShellRoutes

@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/utils.h"
 #include "share_sheet_plugin.h"
@@ -59,7 +59,7 @@ BalanceRowData::Tone BalanceRowData::baseTone() const
 
 QString BalanceRowData::amountText() const
 {
-    return dcMoney(std::abs(amount), digits);
+    return moneyText(std::abs(amount), digits);
 }
 
 QString BalanceRowData::sideText(const AppLocalizations &l10n) const
@@ -71,7 +71,7 @@ QString BalanceRowData::sideText(const AppLocalizations &l10n) const
 
 QString BalanceRowData::baseText() const
 {
-    return baseAmount ? dcMoney(std::abs(*baseAmount), baseDigits) : QStringLiteral("\u2014");
+    return baseAmount ? moneyText(std::abs(*baseAmount), baseDigits) : QStringLiteral("\u2014");
 }
 
 BanksAccountBalanceRailController::BanksAccountBalanceRailController(QObject *parent)
@@ -125,14 +125,14 @@ QCoro::Task<void> BanksAccountBalanceRailController::load()
     const qint64 aId = *m_aId;
     setLoadingState(true, QString());
 
-    const QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+    const QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_currencies = currencies;
 
     // Held across the waits: the container may be reset meanwhile.
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const int brid = ExchangeScope::brid();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
+    const int brid = ServerConnection::brid();
     const QString branchPath = ApiEndpoints::branchFull(brid);
     const ApiResult<QVariant> branch = co_await repository->get(branchPath);
     if (!self || !m_loads.isLatest(ticket))

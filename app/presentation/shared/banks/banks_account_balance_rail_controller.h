@@ -74,7 +74,7 @@ public:
     bool sharing() const { return m_sharing; }
     QString error() const { return m_error; }
     const std::optional<DebtorsAccountBalance> &balance() const { return m_balance; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     bool hideZero() const { return m_hideZero; }
     bool showAmountInBase() const { return m_showAmountInBase; }
     bool balanceImageShowBase() const { return m_balanceImageShowBase; }
@@ -121,7 +121,7 @@ private:
     bool m_sharing = false;
     QString m_error;
     std::optional<DebtorsAccountBalance> m_balance;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     bool m_hideZero = true;
     bool m_showAmountInBase = true;
     bool m_balanceImageShowBase = true;

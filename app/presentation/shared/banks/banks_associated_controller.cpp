@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/customers/customer_banks_controller.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -51,8 +51,8 @@ QCoro::Task<void> BanksAssociatedController::loadAccounts()
 {
     QPointer<BanksAssociatedController> self(this);
     const QString path = QStringLiteral("/ac-tables");
-    QCoro::Task<QList<DebtorsLookupItem>> loading = systemLoadLookups(path, &accountItem);
-    QList<DebtorsLookupItem> items = co_await std::move(loading);
+    QCoro::Task<QList<LookupItem>> loading = systemLoadLookups(path, &accountItem);
+    QList<LookupItem> items = co_await std::move(loading);
     if (!self)
         co_return;
     m_accounts = std::move(items);
@@ -64,9 +64,9 @@ QCoro::Task<void> BanksAssociatedController::refreshBanks()
     co_await m_banks->load();
 }
 
-DebtorsLookupItem BanksAssociatedController::accountItem(const QVariantMap &row)
+LookupItem BanksAssociatedController::accountItem(const QVariantMap &row)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
     for (const char *key : {"detailName", "displayName", "name"}) {
         item.label = systemStr(row.value(QLatin1String(key)));
@@ -84,7 +84,7 @@ qint64 BanksAssociatedController::account() const
     return m_banks->aid();
 }
 
-std::optional<DebtorsLookupItem> BanksAssociatedController::selectedAccount() const
+std::optional<LookupItem> BanksAssociatedController::selectedAccount() const
 {
     return BanksScope::findLookup(m_accounts, account());
 }

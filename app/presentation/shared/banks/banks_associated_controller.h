@@ -34,8 +34,8 @@ public:
     CustomerBanksController *banks() const { return m_banks; }
     qint64 account() const;
     QString accountName() const { return m_accountName; }
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
-    std::optional<DebtorsLookupItem> selectedAccount() const;
+    const QList<LookupItem> &accounts() const { return m_accounts; }
+    std::optional<LookupItem> selectedAccount() const;
     // The shown banks, as rows.
     QList<CustomerBankRow> shownBanks() const;
     std::optional<qint64> selectedBankId() const { return m_selectedBank; }
@@ -61,7 +61,7 @@ public:
 
     // One row of "/ac-tables" as an account choice: the detail, display or
     // plain name, with "(detailId)" after it when there is one.
-    static DebtorsLookupItem accountItem(const QVariantMap &row);
+    static LookupItem accountItem(const QVariantMap &row);
 
 signals:
     // The page should close now; result() says with what.
@@ -76,7 +76,7 @@ private:
 
     CustomerBanksController *m_banks;
     QString m_accountName;
-    QList<DebtorsLookupItem> m_accounts;
+    QList<LookupItem> m_accounts;
     std::optional<qint64> m_selectedBank;
     int m_tab = listTab;
     bool m_loading = false;

@@ -10,7 +10,7 @@
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
@@ -42,34 +42,34 @@ QCoro::Task<QList<BankAccountRow>> BanksScope::loadBanks()
     co_return result.rows;
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> BanksScope::loadLocalBanks()
+QCoro::Task<QList<LookupItem>> BanksScope::loadLocalBanks()
 {
     return systemLoadLookups(QStringLiteral("/local-banks"), &BanksScope::localBankItem);
 }
 
-DebtorsLookupItem BanksScope::localBankItem(const QVariantMap &row)
+LookupItem BanksScope::localBankItem(const QVariantMap &row)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
     const QString name = systemStr(row.value(QStringLiteral("name")));
     item.label = name.isEmpty() ? systemStr(row.value(QStringLiteral("enName"))) : name;
     return item;
 }
 
-std::optional<DebtorsLookupItem> BanksScope::findLookup(const QList<DebtorsLookupItem> &items,
+std::optional<LookupItem> BanksScope::findLookup(const QList<LookupItem> &items,
                                                         std::optional<qint64> id)
 {
     return DebtorsScope::findLookup(items, id);
 }
 
-QList<DebtorsLookupItem> BanksScope::bankLookupItems(const QList<BankAccountRow> &rows)
+QList<LookupItem> BanksScope::bankLookupItems(const QList<BankAccountRow> &rows)
 {
-    QList<DebtorsLookupItem> items;
+    QList<LookupItem> items;
     items.reserve(rows.size());
     for (const BankAccountRow &row : rows) {
         if (row.aid == 0)
             continue;
-        DebtorsLookupItem item;
+        LookupItem item;
         item.id = row.aid;
         item.label = row.name.isEmpty()
                          ? row.accountNumber
@@ -91,7 +91,7 @@ std::optional<BankAccountRow> BanksScope::bankRowByAid(const QList<BankAccountRo
     return std::nullopt;
 }
 
-QString BanksScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId)
+QString BanksScope::currencySymbol(const QList<LookupItem> &currencies, qint64 currencyId)
 {
     return DebtorsScope::currencySymbol(currencies, currencyId);
 }

@@ -24,23 +24,23 @@ public:
     // The same rows; empty on failure.
     static QCoro::Task<QList<BankAccountRow>> loadBanks();
     // Bank institutions from "/local-banks"; empty on failure.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadLocalBanks();
+    static QCoro::Task<QList<LookupItem>> loadLocalBanks();
     // One row of "/local-banks" as an item: "name", else "enName".
-    static DebtorsLookupItem localBankItem(const QVariantMap &row);
+    static LookupItem localBankItem(const QVariantMap &row);
 
     // The first item with that id; none for a none id.
-    static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,
+    static std::optional<LookupItem> findLookup(const QList<LookupItem> &items,
                                                        std::optional<qint64> id);
     // Bank accounts as the choices of a bank picker, in their order: keyed by
     // the ledger account, "<name> (<number>)" or the number alone. Rows
     // without a ledger account are left out.
-    static QList<DebtorsLookupItem> bankLookupItems(const QList<BankAccountRow> &rows);
+    static QList<LookupItem> bankLookupItems(const QList<BankAccountRow> &rows);
     // The first row of that ledger account; none for a none id.
     static std::optional<BankAccountRow> bankRowByAid(const QList<BankAccountRow> &rows,
                                                       std::optional<qint64> aid);
 
     // The currency's label, else its id in digits: never empty.
-    static QString currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId);
+    static QString currencySymbol(const QList<LookupItem> &currencies, qint64 currencyId);
 
     // The one question every form asks before it sends a delete; true only
     // when the user confirms.

@@ -5,7 +5,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/cash_cheque/identity_form_sheet.h"
 #include "presentation/shared/cash_cheque/identity_picker_controller.h"
 #include "presentation/shared/cash_cheque/identity_picker_sheet.h"
@@ -72,7 +72,7 @@ QCoro::Task<std::optional<ChequeBookLeaf>> CashChequeChrome::pickBookLeaf(const 
                                                                           QWidget *parent)
 {
     QWidget *host = parent ? parent : kitContextWindow();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/cheque-books/search");
     const QVariantMap body{{QStringLiteral("bankAid"), QVariant()}};
     auto request = repository->postRows(path, body);

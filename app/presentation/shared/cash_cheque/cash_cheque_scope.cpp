@@ -3,8 +3,8 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 
 namespace {
 qint64 intOf(const QVariantMap &row, const QStringList &keys)
@@ -52,7 +52,7 @@ QString CashChequeScope::sheetIssuedLabel(const AppLocalizations &loc, std::opti
 
 QCoro::Task<QList<CcLocationItem>> CashChequeScope::loadLocations()
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/receive-cheques/locations");
     const ApiResult<QVariant> result = co_await repository->getRows(path);
     QList<CcLocationItem> items;

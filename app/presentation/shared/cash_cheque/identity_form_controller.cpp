@@ -3,7 +3,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <QPointer>
@@ -77,7 +77,7 @@ QCoro::Task<std::optional<QVariantMap>> IdentityFormController::save()
         {QStringLiteral("address"), m_address->text().trimmed()},
         {QStringLiteral("nationality"), m_nationality->text().trimmed()},
     };
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/pay-receiv-identities");
     WritePath::Write write;
     write.send = [repository, path, body] { return repository->post(path, body); };
@@ -110,7 +110,7 @@ QCoro::Task<PostInDoubt::Found> IdentityFormController::lookUp(QVariantMap body)
     const QString name = body.value(QStringLiteral("fullname")).toString();
     const QString code = body.value(QStringLiteral("idCode")).toString();
     const QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 80}, {QStringLiteral("q"), name}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/pay-receiv-identities"), query);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure())

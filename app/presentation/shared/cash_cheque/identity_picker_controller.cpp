@@ -2,7 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 IdentityPickerController::IdentityPickerController(QObject *parent)
@@ -18,7 +18,7 @@ QList<QVariantMap> IdentityPickerController::rowsOf(const QVariant &body)
     QList<QVariantMap> rows = systemNormalizeMapList(body);
     if (!rows.isEmpty())
         return rows;
-    const QVariantMap map = ExchangeScope::system()->asMap(body);
+    const QVariantMap map = ServerConnection::system()->asMap(body);
     for (const char *key : {"items", "rows"}) {
         const QString name = QString::fromLatin1(key);
         if (map.contains(name))
@@ -33,7 +33,7 @@ QCoro::Task<ListAnswer> IdentityPickerController::_find() const
     const QString q = m_search->text().trimmed();
     if (!q.isEmpty())
         query.insert(QStringLiteral("q"), q);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/pay-receiv-identities");
     ApiResult<QVariant> result = co_await repository->get(path, query);
     co_return ServerListModel::answerOf(std::move(result), &IdentityPickerController::rowsOf);

@@ -6,7 +6,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/customers/customers_scope.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -44,7 +44,7 @@ CustomerBanksController::CustomerBanksController(qint64 aid, QObject *parent)
 
 QCoro::Task<ListAnswer> CustomerBanksController::fetch() const
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/customer-banks");
     ApiResult<QVariant> result = co_await repository->getRows(path);
     co_return ServerListModel::answerOf(std::move(result), [](QVariant body) {
@@ -202,7 +202,7 @@ QCoro::Task<void> CustomerBanksController::remove(QVariantMap row)
 QCoro::Task<ApiResult<QVariant>> CustomerBanksController::sendForm() const
 {
     const QVariantMap body = formBody();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     if (m_editingId) {
         const QString path = ApiEndpoints::customerBankById(*m_editingId);
         co_return co_await repository->put(path, body);
@@ -213,7 +213,7 @@ QCoro::Task<ApiResult<QVariant>> CustomerBanksController::sendForm() const
 
 QCoro::Task<ApiResult<QVariant>> CustomerBanksController::sendDefault(qint64 id)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::customerBankById(id);
     const QVariantMap body{{QStringLiteral("selected"), true}};
     co_return co_await repository->put(path, body);
@@ -221,7 +221,7 @@ QCoro::Task<ApiResult<QVariant>> CustomerBanksController::sendDefault(qint64 id)
 
 QCoro::Task<ApiResult<QVariant>> CustomerBanksController::sendDelete(qint64 id)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::customerBankById(id);
     co_return co_await repository->delete_(path);
 }

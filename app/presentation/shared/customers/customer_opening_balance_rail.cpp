@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/shared/debtors/debtors_filter_card.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
@@ -109,9 +109,9 @@ CustomerOpeningBalanceRail::CustomerOpeningBalanceRail(qint64 aId, bool saved, s
     }, SystemSearchSelectOptions{true, true});
     m_currency->setObjectName(QStringLiteral("openingBalanceCurrency"));
     editor->addWidget(m_currency);
-    m_debit = new DebtorsNumberField(loc.dcDebitBalance(), c->debtorAmount(), {});
+    m_debit = new AmountField(loc.dcDebitBalance(), c->debtorAmount(), {});
     m_debit->setObjectName(QStringLiteral("openingBalanceDebit"));
-    m_credit = new DebtorsNumberField(loc.dcCreditBalance(), c->creditorAmount(), {});
+    m_credit = new AmountField(loc.dcCreditBalance(), c->creditorAmount(), {});
     m_credit->setObjectName(QStringLiteral("openingBalanceCredit"));
     editor->addWidget(m_debit);
     editor->addWidget(m_credit);

@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -48,7 +48,7 @@ void CustomerOpeningBalanceRailController::setSaved(bool saved)
 QCoro::Task<void> CustomerOpeningBalanceRailController::start()
 {
     QPointer<CustomerOpeningBalanceRailController> self(this);
-    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+    QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);
@@ -67,7 +67,7 @@ QCoro::Task<ListAnswer> CustomerOpeningBalanceRailController::fetch() const
     const qint64 aId = m_aId;
     if (!m_saved || aId < 1)
         co_return ListAnswer::success({});
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::openingBalanceByAid(aId);
     ApiResult<QVariant> result = co_await repository->get(path);
     co_return ServerListModel::answerOf(std::move(result), [](QVariant body) {
@@ -100,7 +100,7 @@ QString CustomerOpeningBalanceRailController::rowKey(const QVariantMap &row)
 
 std::optional<double> CustomerOpeningBalanceRailController::readAmount(const QString &text)
 {
-    return remReadDouble(text);
+    return readAmountValue(text);
 }
 
 bool CustomerOpeningBalanceRailController::rowIsCreditor(const QVariantMap &row)
@@ -121,7 +121,7 @@ QString CustomerOpeningBalanceRailController::rowAmount(const QVariantMap &row) 
     const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
     const double value = amount.isValid() ? std::abs(amount.toDouble()) : 0.0;
     const int digits = dcRoundToOf(m_currencies, currencyId, systemInt(row.value(QStringLiteral("roundTo"))));
-    return dcMoney(value, digits);
+    return moneyText(value, digits);
 }
 
 QCoro::Task<void> CustomerOpeningBalanceRailController::add()
@@ -161,9 +161,9 @@ QCoro::Task<void> CustomerOpeningBalanceRailController::add()
                               {QStringLiteral("amount"), std::abs(net)},
                               {QStringLiteral("isCreditor"), net < 0}};
     const QVariantMap body{{QStringLiteral("aId"), m_aId},
-                           {QStringLiteral("brid"), ExchangeScope::brid()},
+                           {QStringLiteral("brid"), ServerConnection::brid()},
                            {QStringLiteral("balances"), QVariantList{balance}}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/trans/opening-balances");
     const ApiResult<QVariant> result = co_await repository->post(path, body);
     if (!self)
@@ -214,7 +214,7 @@ QCoro::Task<void> CustomerOpeningBalanceRailController::removeSelected()
     auto lease = BusyLease::take(this, m_writing, [this] { emit changed(); });
     if (!lease)
         co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::openingBalanceByAid(id);
     const ApiResult<QVariant> result = co_await repository->delete_(path);
     if (!self)

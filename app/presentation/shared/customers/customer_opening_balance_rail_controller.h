@@ -27,7 +27,7 @@ public:
     void setSaved(bool saved);
 
     ServerListModel *rows() const { return m_rows; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     // A load, an add or a delete runs.
     bool busy() const { return m_writing || m_rows->loading(); }
     std::optional<QString> selectedKey() const { return m_selectedKey; }
@@ -61,7 +61,7 @@ private:
     qint64 m_aId;
     bool m_saved;
     ServerListModel *m_rows;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     bool m_writing = false;
     std::optional<QString> m_selectedKey;
     std::optional<qint64> m_chosenCurrencyId;

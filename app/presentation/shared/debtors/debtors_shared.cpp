@@ -6,12 +6,12 @@
 #include "core/navigation/router.h"
 #include "core/session/session_store.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/accounts/accounts_routes.h"
-#include "presentation/pages/banks/banks_routes.h"
-#include "presentation/pages/debtors/debtors_routes.h"
-#include "presentation/pages/statement/statement_routes.h"
-#include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/route_names/accounts_route_names.h"
+#include "presentation/route_names/banks_route_names.h"
+#include "presentation/route_names/debtors_route_names.h"
+#include "presentation/route_names/statement_route_names.h"
+#include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -63,12 +63,12 @@ QString tableLine(const QStringList &cells)
 }
 } // namespace
 
-int dcRoundToOf(const QList<DebtorsLookupItem> &currencies, std::optional<qint64> currencyId,
+int dcRoundToOf(const QList<LookupItem> &currencies, std::optional<qint64> currencyId,
                 std::optional<qint64> apiRoundTo)
 {
     if (apiRoundTo)
         return moneyDigits(*apiRoundTo);
-    const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(currencies, currencyId);
+    const std::optional<LookupItem> currency = DebtorsScope::findLookup(currencies, currencyId);
     if (!currency)
         return 2;
     if (currency->roundToIgnore)
@@ -78,14 +78,14 @@ int dcRoundToOf(const QList<DebtorsLookupItem> &currencies, std::optional<qint64
     return moneyDigits(*currency->roundTo);
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> DebtorsScope::loadGroups()
+QCoro::Task<QList<LookupItem>> DebtorsScope::loadGroups()
 {
     return systemLoadLookups(QStringLiteral("/discounts"), &DebtorsScope::groupFromRow);
 }
 
-DebtorsLookupItem DebtorsScope::groupFromRow(const QVariantMap &row)
+LookupItem DebtorsScope::groupFromRow(const QVariantMap &row)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
     const QString display = systemStr(row.value(QStringLiteral("displayName")));
     item.label = display.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : display;
@@ -95,7 +95,7 @@ DebtorsLookupItem DebtorsScope::groupFromRow(const QVariantMap &row)
 QCoro::Task<void> DebtorsScope::exportExcel(DebtorsAndCreditorsRequest request, bool summary)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    auto download = DownloadManager::downloadDebtorCreditorReport(std::move(request), ExchangeScope::brid(), summary);
+    auto download = DownloadManager::downloadDebtorCreditorReport(std::move(request), ServerConnection::brid(), summary);
     std::optional<QString> file = co_await std::move(download);
     auto share = Utils::shareExport(std::move(file), t);
     co_await std::move(share);
@@ -106,21 +106,21 @@ void DebtorsScope::warnSelect()
     Utils::showSnackBar(AppLocalizations::of().dcSelectAccount(), SnackBarType::error);
 }
 
-std::optional<DebtorsLookupItem> DebtorsScope::findLookup(const QList<DebtorsLookupItem> &items,
+std::optional<LookupItem> DebtorsScope::findLookup(const QList<LookupItem> &items,
                                                           std::optional<qint64> id)
 {
     if (!id)
         return std::nullopt;
     const auto it = std::find_if(items.cbegin(), items.cend(),
-                                 [&](const DebtorsLookupItem &item) { return item.id == *id; });
+                                 [&](const LookupItem &item) { return item.id == *id; });
     if (it == items.cend())
         return std::nullopt;
     return *it;
 }
 
-std::optional<qint64> DebtorsScope::flagIdOf(const QList<DebtorsLookupItem> &currencies, qint64 currencyId)
+std::optional<qint64> DebtorsScope::flagIdOf(const QList<LookupItem> &currencies, qint64 currencyId)
 {
-    const std::optional<DebtorsLookupItem> currency = findLookup(currencies, currencyId);
+    const std::optional<LookupItem> currency = findLookup(currencies, currencyId);
     return currency ? currency->flagId : std::nullopt;
 }
 
@@ -141,7 +141,7 @@ std::optional<QString> DebtorsScope::currencyFlagUrl(std::optional<qint64> flagI
     return origin + QStringLiteral("/flags/") + QString::number(*flagId) + QStringLiteral(".png");
 }
 
-QString DebtorsScope::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId)
+QString DebtorsScope::currencySymbol(const QList<LookupItem> &currencies, qint64 currencyId)
 {
     return lookupCurrencySymbol(currencies, currencyId, false);
 }

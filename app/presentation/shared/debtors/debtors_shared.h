@@ -21,7 +21,7 @@ inline const QColor dcCreditColor = QColor::fromRgba(AppColors::green);
 // The fraction digits to show for a currency's amounts. A digit count that came
 // with the record wins; otherwise 6 for a currency flagged roundToIgnore, its
 // roundTo, or 2 when the currency or its roundTo is unknown.
-int dcRoundToOf(const QList<DebtorsLookupItem> &currencies, std::optional<qint64> currencyId,
+int dcRoundToOf(const QList<LookupItem> &currencies, std::optional<qint64> currencyId,
                 std::optional<qint64> apiRoundTo = std::nullopt);
 
 // Currency lookups and account navigation shared by every area. Keeps nothing:
@@ -33,8 +33,8 @@ public:
 
     // The customer groups of "/discounts", asked anew on each call: label the
     // display name, else the name; empty on any failure, id 0 dropped.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadGroups();
-    static DebtorsLookupItem groupFromRow(const QVariantMap &row);
+    static QCoro::Task<QList<LookupItem>> loadGroups();
+    static LookupItem groupFromRow(const QVariantMap &row);
 
     // The server's spreadsheet of a debtors report (the summary's when
     // summary is set), for the current branch, handed to the share sheet;
@@ -44,14 +44,14 @@ public:
     static void warnSelect();
 
     // The first item with that id; none for a none id.
-    static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,
+    static std::optional<LookupItem> findLookup(const QList<LookupItem> &items,
                                                        std::optional<qint64> id);
-    static std::optional<qint64> flagIdOf(const QList<DebtorsLookupItem> &currencies, qint64 currencyId);
+    static std::optional<qint64> flagIdOf(const QList<LookupItem> &currencies, qint64 currencyId);
     // The tenant origin's "/flags/<id>.png"; none without a positive id or a
     // stored server address.
     static std::optional<QString> currencyFlagUrl(std::optional<qint64> flagId);
     // The currency's label, else its id in digits: never empty.
-    static QString currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 currencyId);
+    static QString currencySymbol(const QList<LookupItem> &currencies, qint64 currencyId);
 
     // The digits of the ledger id followed by those of the subsidiary id, read
     // as one number (32 and 1 give 321); 0 when that is not a whole number.

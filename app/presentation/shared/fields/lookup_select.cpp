@@ -16,7 +16,7 @@ LookupSelect::LookupSelect(const QString &label, OnChosen onChosen, SystemSearch
 {
 }
 
-LookupSelect::LookupSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> id,
+LookupSelect::LookupSelect(const QString &label, const QList<LookupItem> &items, std::optional<qint64> id,
                            OnChosen onChosen, SystemSearchSelectOptions options, QWidget *parent)
     : SystemSearchSelect(label, QVariant(), {}, {}, forward(std::move(onChosen)), options, parent)
     , m_labels(std::make_shared<QHash<qint64, QString>>())
@@ -25,12 +25,12 @@ LookupSelect::LookupSelect(const QString &label, const QList<DebtorsLookupItem> 
     setLookup(items, id);
 }
 
-void LookupSelect::setLookup(const QList<DebtorsLookupItem> &items, std::optional<qint64> id)
+void LookupSelect::setLookup(const QList<LookupItem> &items, std::optional<qint64> id)
 {
     QVariantList ids;
     ids.reserve(items.size());
     QHash<qint64, QString> labels;
-    for (const DebtorsLookupItem &item : items) {
+    for (const LookupItem &item : items) {
         ids << QVariant(item.id);
         labels.insert(item.id, item.label);
     }

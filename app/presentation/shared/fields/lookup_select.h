@@ -21,11 +21,11 @@ public:
 
     LookupSelect(const QString &label, OnChosen onChosen, SystemSearchSelectOptions options = {},
                  QWidget *parent = nullptr);
-    LookupSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> id,
+    LookupSelect(const QString &label, const QList<LookupItem> &items, std::optional<qint64> id,
                  OnChosen onChosen, SystemSearchSelectOptions options = {}, QWidget *parent = nullptr);
 
     // An id that is none of the rows shows nothing.
-    void setLookup(const QList<DebtorsLookupItem> &items, std::optional<qint64> id);
+    void setLookup(const QList<LookupItem> &items, std::optional<qint64> id);
     void setOnChosen(OnChosen onChosen);
 
 private:

@@ -1,7 +1,7 @@
 #include "presentation/shared/lookups/lookups.h"
 
 #include "core/json/system_map.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 
 namespace {
 qint64 intOf(const QVariantMap &row, const QStringList &keys)
@@ -10,14 +10,14 @@ qint64 intOf(const QVariantMap &row, const QStringList &keys)
 }
 } // namespace
 
-QCoro::Task<QList<DebtorsLookupItem>> Lookups::loadCurrencies()
+QCoro::Task<QList<LookupItem>> Lookups::loadCurrencies()
 {
     return systemLoadLookups(QStringLiteral("/currencies"), &Lookups::currencyFromRow);
 }
 
-DebtorsLookupItem Lookups::currencyFromRow(const QVariantMap &row)
+LookupItem Lookups::currencyFromRow(const QVariantMap &row)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
     const QString symbol = systemStr(row.value(QStringLiteral("symbol")));
     item.label = symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
@@ -49,7 +49,7 @@ QString Lookups::accountLabel(const QVariantMap &row)
     return code.isEmpty() ? name : name + QStringLiteral(" (") + code + QLatin1Char(')');
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> Lookups::loadAccounts()
+QCoro::Task<QList<LookupItem>> Lookups::loadAccounts()
 {
     static const QStringList idKeys{QStringLiteral("id"), QStringLiteral("aid")};
     static const QStringList ledgerKeys{QStringLiteral("lagerId"), QStringLiteral("ledgerId"),
@@ -62,38 +62,38 @@ QCoro::Task<QList<DebtorsLookupItem>> Lookups::loadAccounts()
     // The customers load starts after a wait: it reports where this one does.
     const LookupFailureSink failures = LookupFailureSink::current();
     // Named before the wait (a compiler fault with temporaries in co_await).
-    const std::function<DebtorsLookupItem(const QVariantMap &)> tableItem = [](const QVariantMap &row) {
+    const std::function<LookupItem(const QVariantMap &)> tableItem = [](const QVariantMap &row) {
         const qint64 id = intOf(row, idKeys);
         if (id != 0)
             accountMeta().insert(id, {intOf(row, ledgerKeys), intOf(row, subsidiaryKeys)});
-        return DebtorsLookupItem{id, accountLabel(row), std::nullopt, false, std::nullopt};
+        return LookupItem{id, accountLabel(row), std::nullopt, false, std::nullopt};
     };
-    const QList<DebtorsLookupItem> items = co_await systemLoadLookups(tablesPath, tableItem);
+    const QList<LookupItem> items = co_await systemLoadLookups(tablesPath, tableItem);
     if (!items.isEmpty())
         co_return items;
 
     const QString customersPath = QStringLiteral("/customers");
     const QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 300}};
     // Customers all sit in ledger 32, subsidiary 1.
-    const std::function<DebtorsLookupItem(const QVariantMap &)> customerItem = [](const QVariantMap &row) {
+    const std::function<LookupItem(const QVariantMap &)> customerItem = [](const QVariantMap &row) {
         const qint64 id = intOf(row, customerIdKeys);
         if (id != 0)
             accountMeta().insert(id, {32, 1});
-        return DebtorsLookupItem{id, accountLabel(row), std::nullopt, false, std::nullopt};
+        return LookupItem{id, accountLabel(row), std::nullopt, false, std::nullopt};
     };
-    QCoro::Task<QList<DebtorsLookupItem>> loading =
+    QCoro::Task<QList<LookupItem>> loading =
         failures.starting([&] { return systemLoadLookups(customersPath, customerItem, query); });
-    const QList<DebtorsLookupItem> customers = co_await std::move(loading);
+    const QList<LookupItem> customers = co_await std::move(loading);
     co_return customers;
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> Lookups::loadCashes()
+QCoro::Task<QList<LookupItem>> Lookups::loadCashes()
 {
     static const QStringList idKeys{QStringLiteral("aid"), QStringLiteral("id")};
     static const QStringList nameKeys{QStringLiteral("name"), QStringLiteral("detailName")};
     return systemLoadLookups(QStringLiteral("/cashes"), [](const QVariantMap &row) {
         const qint64 id = intOf(row, idKeys);
         const QString name = systemStr(systemFirstPresent(row, nameKeys));
-        return DebtorsLookupItem{id, name.isEmpty() ? QString::number(id) : name, std::nullopt, false, std::nullopt};
+        return LookupItem{id, name.isEmpty() ? QString::number(id) : name, std::nullopt, false, std::nullopt};
     });
 }

@@ -26,15 +26,15 @@ public:
 
     // "/currencies"; empty on any failure, items without a readable id
     // dropped, in the server's order.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();
+    static QCoro::Task<QList<LookupItem>> loadCurrencies();
     // One currency row as a lookup item (its id may be 0).
-    static DebtorsLookupItem currencyFromRow(const QVariantMap &row);
+    static LookupItem currencyFromRow(const QVariantMap &row);
 
     // "/ac-tables"; when that gives no usable row (or fails), the first 300
     // customers, all in ledger 32 and subsidiary 1. Empty when both fail.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadAccounts();
+    static QCoro::Task<QList<LookupItem>> loadAccounts();
     // "/cashes"; a box without a name is labelled with its id.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadCashes();
+    static QCoro::Task<QList<LookupItem>> loadCashes();
 
     // Account id to its ledger and subsidiary, as the last load left it.
     static QHash<qint64, AccountMeta> &accountMeta();

@@ -11,19 +11,19 @@ int moneyDigits(qint64 digits)
     return int(std::clamp<qint64>(digits, 0, kMoneyMaxDigits));
 }
 
-QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo)
+QString moneyText(std::optional<double> value, std::optional<qint64> roundTo)
 {
     if (!value)
         return QStringLiteral("0");
     return amountText(*value, roundTo ? moneyDigits(*roundTo) : kMoneyMaxDigits);
 }
 
-QString dcRate(double rate)
+QString rateText(double rate)
 {
     return amountText(rate, kMoneyMaxDigits);
 }
 
-QVariant remReadNumber(const QString &text)
+QVariant readAmount(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return qlonglong(0);

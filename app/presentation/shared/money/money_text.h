@@ -19,11 +19,11 @@ int moneyDigits(qint64 digits);
 // at most roundTo fraction digits (clamped to 0..8) and no trailing fraction
 // zeros. Without a roundTo the figure keeps its own digits (up to 8), so an
 // amount whose currency is not known here is never rounded. None gives "0".
-QString dcMoney(std::optional<double> value, std::optional<qint64> roundTo = std::nullopt);
+QString moneyText(std::optional<double> value, std::optional<qint64> roundTo = std::nullopt);
 
 // A rate as shown: grouped in the current formatting locale, its own digits
 // up to 8, no trailing fraction zeros.
-QString dcRate(double rate);
+QString rateText(double rate);
 
 // A typed amount (typedNumberText: any digits, separators): an integer when
 // whole, else a decimal; 0 when blank; an invalid QVariant when unreadable,

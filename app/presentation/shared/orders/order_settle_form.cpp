@@ -6,7 +6,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -110,8 +110,8 @@ QVariantMap OrderSettleForm::payload()
     const QVariant sign = m_convert ? m_sign : 0;
     const QVariant rateValue = m_convert && rate > 0 ? QVariant(rate) : QVariant::fromValue(nullptr);
     const QVariant against = m_convert ? orderNullable(m_againstCry) : QVariant::fromValue(nullptr);
-    const QVariant commission = remReadNumber(m_commission->text());
-    const QVariant vat = remReadNumber(m_vat->text());
+    const QVariant commission = readAmount(m_commission->text());
+    const QVariant vat = readAmount(m_vat->text());
     const QString note = m_note->text().trimmed();
     const qint64 identity = m_identityId.value_or(0);
     if (m_order.isPay) {
@@ -169,7 +169,7 @@ QCoro::Task<bool> OrderSettleForm::submit()
     if (!self || !send)
         co_return false;
     const QVariantMap body = payload();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString target = path();
     QCoro::Task<ApiResult<QVariant>> request = repository->post(target, body);
     const ApiResult<QVariant> result = co_await std::move(request);
@@ -186,7 +186,7 @@ QCoro::Task<bool> OrderSettleForm::submit()
 
 QCoro::Task<PostInDoubt::Found> OrderSettleForm::lookUpOrder()
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString target = m_order.isPay ? ApiEndpoints::payRequestById(m_order.orderId)
                                          : ApiEndpoints::receiveRequestById(m_order.orderId);
     QCoro::Task<ApiResult<QVariant>> request = repository->get(target);

@@ -22,8 +22,8 @@ struct OrderSettleTarget
     qint64 orderId = 0;
     std::optional<qint64> currencyId;
     double amount = 0.0;
-    QList<DebtorsLookupItem> currencies;
-    QList<DebtorsLookupItem> accounts;
+    QList<LookupItem> currencies;
+    QList<LookupItem> accounts;
 };
 
 // The working state of one settle sheet: date, fees, an optional currency

@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/orders/order_settle_form.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
@@ -57,9 +57,9 @@ OrderSettleSheet::OrderSettleSheet(OrderSettleForm *form, QWidget *parent)
 
     auto *fees = new QHBoxLayout;
     fees->setSpacing(10);
-    m_commission = new DebtorsNumberField(t.ordSettleCommission(), form->commission(), {});
+    m_commission = new AmountField(t.ordSettleCommission(), form->commission(), {});
     m_commission->setObjectName(QStringLiteral("orderSettleCommission"));
-    m_vat = new DebtorsNumberField(t.ordVat(), form->vat(), {});
+    m_vat = new AmountField(t.ordVat(), form->vat(), {});
     m_vat->setObjectName(QStringLiteral("orderSettleVat"));
     fees->addWidget(m_commission, 1);
     fees->addWidget(m_vat, 1);
@@ -84,7 +84,7 @@ OrderSettleSheet::OrderSettleSheet(OrderSettleForm *form, QWidget *parent)
     conversion->addWidget(m_againstCry);
     auto *rateRow = new QHBoxLayout;
     rateRow->setSpacing(10);
-    m_rate = new DebtorsNumberField(t.ordRate(), form->rate(), {});
+    m_rate = new AmountField(t.ordRate(), form->rate(), {});
     m_rate->setObjectName(QStringLiteral("orderSettleRate"));
     rateRow->addWidget(m_rate, 1);
     m_sign = new OpsChoiceBar({{QStringLiteral("\u00D7"), 0}, {QStringLiteral("\u00F7"), 1}}, form->sign(),

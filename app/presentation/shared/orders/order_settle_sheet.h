@@ -5,7 +5,7 @@
 #include <QPointer>
 
 class CustomButton;
-class DebtorsNumberField;
+class AmountField;
 class LookupSelect;
 class OpsChoiceBar;
 class OrderSettleForm;
@@ -27,12 +27,12 @@ public:
     OrderSettleForm *form() const { return m_form; }
     QPushButton *closeButton() const { return m_close; }
     SystemDateField *dateField() const { return m_date; }
-    DebtorsNumberField *commissionField() const { return m_commission; }
-    DebtorsNumberField *vatField() const { return m_vat; }
+    AmountField *commissionField() const { return m_commission; }
+    AmountField *vatField() const { return m_vat; }
     SystemSwitchTile *convertSwitch() const { return m_convert; }
     QWidget *conversionBlock() const { return m_conversion; }
     LookupSelect *againstCurrencySelect() const { return m_againstCry; }
-    DebtorsNumberField *rateField() const { return m_rate; }
+    AmountField *rateField() const { return m_rate; }
     OpsChoiceBar *signBar() const { return m_sign; }
     QPushButton *identityButton() const { return m_identity; }
     SystemTextField *noteField() const { return m_note; }
@@ -49,12 +49,12 @@ private:
     QPointer<OrderSettleForm> m_form;
     QPushButton *m_close;
     SystemDateField *m_date;
-    DebtorsNumberField *m_commission;
-    DebtorsNumberField *m_vat;
+    AmountField *m_commission;
+    AmountField *m_vat;
     SystemSwitchTile *m_convert;
     QWidget *m_conversion;
     LookupSelect *m_againstCry;
-    DebtorsNumberField *m_rate;
+    AmountField *m_rate;
     OpsChoiceBar *m_sign;
     QPushButton *m_identity;
     SystemTextField *m_note;

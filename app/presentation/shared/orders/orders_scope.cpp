@@ -5,7 +5,7 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/orders/order_settle_form.h"
 #include "presentation/shared/orders/order_settle_sheet.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -13,15 +13,15 @@
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "presentation/shared/system_labels.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/page/permission_gate.h"
 
 #include <QDate>
 #include <QPointer>
 
-DebtorsLookupItem OrdersScope::payStepItem(const QVariantMap &row)
+LookupItem OrdersScope::payStepItem(const QVariantMap &row)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
     const QString remark = systemStr(row.value(QStringLiteral("remark")));
     item.label = systemStr(row.value(QStringLiteral("name")));
@@ -30,21 +30,21 @@ DebtorsLookupItem OrdersScope::payStepItem(const QVariantMap &row)
     return item;
 }
 
-DebtorsLookupItem OrdersScope::userItem(const QVariantMap &row)
+LookupItem OrdersScope::userItem(const QVariantMap &row)
 {
     static const QStringList idKeys{QStringLiteral("id"), QStringLiteral("userid")};
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = systemInt(systemFirstPresent(row, idKeys)).value_or(0);
     item.label = systemUserLabel(row);
     return item;
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> OrdersScope::loadPaySteps()
+QCoro::Task<QList<LookupItem>> OrdersScope::loadPaySteps()
 {
     return systemLoadLookups(QStringLiteral("/pay-requests/steps/list"), &OrdersScope::payStepItem);
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> OrdersScope::loadUsers()
+QCoro::Task<QList<LookupItem>> OrdersScope::loadUsers()
 {
     return systemLoadLookups(QStringLiteral("/branches/users"), &OrdersScope::userItem);
 }
@@ -67,8 +67,8 @@ QString OrdersScope::orderStatusLabel(const AppLocalizations &t, qint64 payStatu
 }
 
 QCoro::Task<bool> OrdersScope::openOrderSettleSheet(bool isPay, qint64 orderId, std::optional<qint64> currencyId,
-                                                    double amount, QList<DebtorsLookupItem> currencies,
-                                                    QList<DebtorsLookupItem> accounts)
+                                                    double amount, QList<LookupItem> currencies,
+                                                    QList<LookupItem> accounts)
 {
     OrderSettleTarget order{isPay, orderId, currencyId, amount, std::move(currencies), std::move(accounts)};
     auto *form = new OrderSettleForm(std::move(order), CalendarPrefs::toApiDate(QDate::currentDate()));
@@ -90,7 +90,7 @@ QCoro::Task<bool> OrdersScope::undoOrderSettlement(qint64 orderId, bool isPay)
     const bool yes = co_await std::move(asked);
     if (!yes)
         co_return false;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = isPay ? ApiEndpoints::payRequestPay(orderId) : ApiEndpoints::receiveRequestReceive(orderId);
     QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
     const ApiResult<QVariant> result = co_await std::move(request);

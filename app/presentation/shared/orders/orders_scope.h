@@ -17,9 +17,9 @@ public:
     OrdersScope() = delete;
 
     // "/pay-requests/steps/list": "name", and " · remark" when there is one.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadPaySteps();
+    static QCoro::Task<QList<LookupItem>> loadPaySteps();
     // "/branches/users": id from "id" else "userid", the user's display name.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadUsers();
+    static QCoro::Task<QList<LookupItem>> loadUsers();
     // Settled: "payStatus" 2 or more, or "payGenSanad" 1 or more.
     static bool orderIsSettled(const QVariantMap &row);
     // "Pending" below 2, "Settled" from 2.
@@ -27,14 +27,14 @@ public:
     // Opens the settle sheet of one order (isPay: a payment order, else a
     // receive order); true when the settlement was posted, or may have been.
     static QCoro::Task<bool> openOrderSettleSheet(bool isPay, qint64 orderId, std::optional<qint64> currencyId,
-                                                  double amount, QList<DebtorsLookupItem> currencies,
-                                                  QList<DebtorsLookupItem> accounts);
+                                                  double amount, QList<LookupItem> currencies,
+                                                  QList<LookupItem> accounts);
     // Asks, then reverts the settlement; true when the server reverted it.
     static QCoro::Task<bool> undoOrderSettlement(qint64 orderId, bool isPay);
     // May the user open an order's form.
     static bool can(const QString &resource);
 
     // One row as an item (its id may be 0: the loaders drop those).
-    static DebtorsLookupItem payStepItem(const QVariantMap &row);
-    static DebtorsLookupItem userItem(const QVariantMap &row);
+    static LookupItem payStepItem(const QVariantMap &row);
+    static LookupItem userItem(const QVariantMap &row);
 };

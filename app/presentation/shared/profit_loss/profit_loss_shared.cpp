@@ -14,7 +14,7 @@ QString plMoney(std::optional<double> value)
 {
     if (!value)
         return QStringLiteral("0");
-    return dcMoney(std::fabs(*value));
+    return moneyText(std::fabs(*value));
 }
 
 QColor plAmountColor(std::optional<double> value)

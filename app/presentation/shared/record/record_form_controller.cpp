@@ -5,8 +5,8 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/typed_number.h"
@@ -160,7 +160,7 @@ QCoro::Task<void> RecordFormController::loadRecordAt(QString path, std::optional
     m_errorText.clear();
     m_lookups->setLoadError({});
     emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
     const ApiResult<QVariant> result = co_await std::move(request);
     // A newer load, or New, answers for this one.
@@ -293,7 +293,7 @@ QCoro::Task<bool> RecordFormController::mayCreate(BusyLease &lease)
 QCoro::Task<ApiResult<QVariant>> RecordFormController::sendChange(qint64 id, QVariantMap payload)
 {
     const QString path = savePath(id);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->put(path, payload);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->put(path, payload);
     ApiResult<QVariant> result = co_await std::move(request);
     co_return result;
 }
@@ -355,7 +355,7 @@ std::optional<qint64> RecordFormController::answeredId(const QVariant &answer)
         return bare;
     if (answer.typeId() == QMetaType::QString)
         return std::nullopt;
-    return systemInt(ExchangeScope::system()->asMap(answer).value(QStringLiteral("id")));
+    return systemInt(ServerConnection::system()->asMap(answer).value(QStringLiteral("id")));
 }
 
 std::optional<QString> RecordFormController::unreadableNumber() const
@@ -403,7 +403,7 @@ QCoro::Task<bool> RecordFormController::save()
     const bool openNew = newAfterSave(created);
     const QVariantMap payload = body();
     const QVariant stepInput = afterSaveInput();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request =
         created ? repository->post(savePath(std::nullopt), payload) : sendChange(m_id.value_or(0), payload);
     const ApiResult<QVariant> result = co_await std::move(request);
@@ -483,7 +483,7 @@ QCoro::Task<void> RecordFormController::deleteRecord()
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = deletePath(id);
     const VoucherLifeCycle::Ticket ticket = m_life.shown();
     QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);

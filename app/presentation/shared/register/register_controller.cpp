@@ -6,7 +6,7 @@
 #include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/widgets/utils.h"
@@ -106,7 +106,7 @@ void RegisterController::setDates(const QDate &from, const QDate &to)
 QCoro::Task<ListAnswer> RegisterController::fetch(LatestAnswer::Ticket ticket, QString path, QVariantMap body)
 {
     QPointer<RegisterController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString totals = totalsPath();
     if (!totals.isEmpty()) {
         ApiResult<QVariant> answer = co_await repository->getRows(totals);
@@ -170,7 +170,7 @@ QCoro::Task<void> RegisterController::reloadAccounts()
 {
     QPointer<RegisterController> self(this);
     auto load = Lookups::loadAccounts();
-    QList<DebtorsLookupItem> accounts = co_await std::move(load);
+    QList<LookupItem> accounts = co_await std::move(load);
     if (!self)
         co_return;
     m_accounts = std::move(accounts);

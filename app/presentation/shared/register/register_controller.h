@@ -44,8 +44,8 @@ public:
     // The totals of the last search, for registers with a totals path.
     const QList<QVariantMap> &totals() const { return m_totals; }
 
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
-    const QList<DebtorsLookupItem> &users() const { return m_users; }
+    const QList<LookupItem> &accounts() const { return m_accounts; }
+    const QList<LookupItem> &users() const { return m_users; }
 
     QString fromDate() const { return m_fromDate; }
     QString toDate() const { return m_toDate; }
@@ -108,8 +108,8 @@ protected:
         emit changed();
     }
 
-    QList<DebtorsLookupItem> m_accounts;
-    QList<DebtorsLookupItem> m_users;
+    QList<LookupItem> m_accounts;
+    QList<LookupItem> m_users;
     std::optional<qint64> m_aid;
     std::optional<qint64> m_userId;
     QString m_fromDate;

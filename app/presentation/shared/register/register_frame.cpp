@@ -4,8 +4,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/report/report_frame.h"
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
@@ -41,7 +41,7 @@ RegisterFrame::RegisterFrame(RegisterController *controller, Parts parts, QWidge
     top->setContentsMargins(12, 8, 12, 0);
     top->setSpacing(8);
     if (parts.filters) {
-        m_toolbar = new DebtorsFilterToolbar(QString(), std::move(parts.filters), runSearch, true, parts.sheetHeight,
+        m_toolbar = new FilterToolbar(QString(), std::move(parts.filters), runSearch, true, parts.sheetHeight,
                                              this);
         top->addWidget(m_toolbar);
     }
@@ -55,14 +55,14 @@ RegisterFrame::RegisterFrame(RegisterController *controller, Parts parts, QWidge
             if (c && !c->exporting())
                 fireAndForget(c->exportList(format));
         };
-        m_excel = new DebtorsActionChip(t.trExportExcel(), AppIcons::icon(QStringLiteral("grid_on")),
+        m_excel = new ActionChip(t.trExportExcel(), AppIcons::icon(QStringLiteral("grid_on")),
                                         [exportAs] { exportAs(0); });
         m_excel->setObjectName(QStringLiteral("tradeRegisterExcelChip"));
-        m_print = new DebtorsActionChip(t.print(), AppIcons::icon(QStringLiteral("print")), [exportAs] { exportAs(1); });
+        m_print = new ActionChip(t.print(), AppIcons::icon(QStringLiteral("print")), [exportAs] { exportAs(1); });
         m_print->setObjectName(QStringLiteral("tradeRegisterPrintChip"));
         QList<QWidget *> chips = parts.leadingChips;
         chips << m_excel << m_print << parts.trailingChips;
-        m_actionBar = new DebtorsActionBar(chips, t.dtCount() + QStringLiteral(": 0"), this);
+        m_actionBar = new PageActionBar(chips, t.dtCount() + QStringLiteral(": 0"), this);
         m_count = m_actionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
         // The actions sit in a toolbar above the list, as in any desktop register.
         column->addWidget(m_actionBar);
@@ -104,7 +104,7 @@ void RegisterFrame::render()
     ReportFrame::showListState(m_listArea, c->error(), c->searching(), !c->rows().isEmpty());
 }
 
-LookupSelect *registerSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+LookupSelect *registerSelect(const QString &label, const QList<LookupItem> &items, std::optional<qint64> value,
                              std::function<void(std::optional<qint64>)> onChosen)
 {
     return new LookupSelect(label, items, value, std::move(onChosen), {.enabled = true, .allowClear = true});

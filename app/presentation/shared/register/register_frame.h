@@ -1,7 +1,7 @@
 #pragma once
 
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/filter_toolbar.h"
+#include "presentation/shared/fields/show_button.h"
 #include "presentation/shared/fields/lookup_select.h"
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
@@ -13,8 +13,8 @@
 #include <functional>
 #include <optional>
 
-class DebtorsActionBar;
-class DebtorsActionChip;
+class PageActionBar;
+class ActionChip;
 class QLabel;
 class QStackedWidget;
 class RecordListArea;
@@ -34,7 +34,7 @@ public:
     {
         std::function<QString()> summary;
         // None: no filter toolbar.
-        DebtorsFilterToolbar::SheetBody filters;
+        FilterToolbar::SheetBody filters;
         // The filter sheet's height as a fraction of the window.
         double sheetHeight = 0.82;
         QWidget *display = nullptr;
@@ -50,10 +50,10 @@ public:
     RegisterFrame(RegisterController *controller, Parts parts, QWidget *parent = nullptr);
 
     // Null where the parts have none.
-    DebtorsFilterToolbar *toolbar() const { return m_toolbar; }
-    DebtorsActionBar *actionBar() const { return m_actionBar; }
-    DebtorsActionChip *excelChip() const { return m_excel; }
-    DebtorsActionChip *printChip() const { return m_print; }
+    FilterToolbar *toolbar() const { return m_toolbar; }
+    PageActionBar *actionBar() const { return m_actionBar; }
+    ActionChip *excelChip() const { return m_excel; }
+    ActionChip *printChip() const { return m_print; }
     QLabel *countLabel() const { return m_count; }
     bool showsStartLoading() const;
 
@@ -64,19 +64,19 @@ public:
 private:
     QPointer<RegisterController> m_controller;
     std::function<QString()> m_summary;
-    DebtorsFilterToolbar *m_toolbar = nullptr;
+    FilterToolbar *m_toolbar = nullptr;
     QStackedWidget *m_stack;
     SystemLoadingBody *m_loading;
     RecordListArea *m_listArea;
-    DebtorsActionBar *m_actionBar = nullptr;
-    DebtorsActionChip *m_excel = nullptr;
-    DebtorsActionChip *m_print = nullptr;
+    PageActionBar *m_actionBar = nullptr;
+    ActionChip *m_excel = nullptr;
+    ActionChip *m_print = nullptr;
     QLabel *m_count = nullptr;
 };
 
 // A clearable searchable select over lookup items, showing the item whose id
 // is value; a choice gives its id, clearing gives none.
-LookupSelect *registerSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+LookupSelect *registerSelect(const QString &label, const QList<LookupItem> &items, std::optional<qint64> value,
                              std::function<void(std::optional<qint64>)> onChosen);
 // The filter sheet's row of date presets: one chip per (name, label).
 QWidget *registerPresets(const QList<QPair<QString, QString>> &presets,

@@ -1,13 +1,13 @@
 #include "presentation/shared/register/voucher_types.h"
 
-#include "presentation/pages/banks/banks_routes.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
-#include "presentation/pages/customers/customers_routes.h"
-#include "presentation/pages/journal/journal_routes.h"
-#include "presentation/pages/orders/orders_routes.h"
-#include "presentation/pages/remittances/remittances_routes.h"
-#include "presentation/pages/trading/trading_routes.h"
-#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/route_names/banks_route_names.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
+#include "presentation/route_names/customers_route_names.h"
+#include "presentation/route_names/journal_route_names.h"
+#include "presentation/route_names/orders_route_names.h"
+#include "presentation/route_names/remittances_route_names.h"
+#include "presentation/route_names/trading_route_names.h"
+#include "presentation/route_names/transfers_route_names.h"
 
 const QList<VoucherType> &VoucherTypes::all()
 {

@@ -4,7 +4,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/page/system_error_banner.h"
@@ -23,7 +23,7 @@ namespace {
 QCoro::Task<ListAnswer> readyFaxesFetch()
 {
     const QString path = QStringLiteral("/remitt-faxs/ready");
-    ApiResult<QVariant> result = co_await ExchangeScope::system()->getRows(path);
+    ApiResult<QVariant> result = co_await ServerConnection::system()->getRows(path);
     co_return ServerListModel::answerOf(std::move(result),
                                         [](QVariant value) { return systemNormalizeMapList(std::move(value)); });
 }
@@ -88,7 +88,7 @@ QCoro::Task<void> ReadyFaxesState::issue()
     const QString path = QStringLiteral("/remitt-faxs/issue");
     const QVariantMap body{{QStringLiteral("agentAid"), agent}};
     WritePath::Write write;
-    write.send = [path, body] { return ExchangeScope::system()->post(path, body); };
+    write.send = [path, body] { return ServerConnection::system()->post(path, body); };
     write.fallback = t.homeCreateFailed();
     // The agents ready to fax read again: an issued batch has left the list.
     write.lookUp = [this] { return WritePath::shownAfter(reload()); };

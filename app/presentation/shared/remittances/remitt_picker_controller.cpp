@@ -2,7 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -58,7 +58,7 @@ QVariantMap RemittPickerController::identityQuery() const
 
 QVariantMap RemittPickerController::historyBody() const
 {
-    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
+    QVariantMap body{{QStringLiteral("brid"), ServerConnection::brid()}};
     const QString remitter = m_remitter->text().trimmed();
     if (!remitter.isEmpty())
         body.insert(QStringLiteral("remitter"), remitter);
@@ -76,7 +76,7 @@ QList<QVariantMap> RemittPickerController::identityRows(const QVariant &body)
     QList<QVariantMap> rows = systemNormalizeMapList(body);
     if (!rows.isEmpty())
         return rows;
-    const QVariantMap map = ExchangeScope::system()->asMap(body);
+    const QVariantMap map = ServerConnection::system()->asMap(body);
     const QVariant inner =
         systemFirstPresent(map, {QStringLiteral("items"), QStringLiteral("rows"), QStringLiteral("data")});
     return systemNormalizeMapList(inner.isValid() ? inner : body);
@@ -86,7 +86,7 @@ QCoro::Task<ListAnswer> RemittPickerController::_find() const
 {
     // Read before the wait: the controller may be gone when the answer comes.
     const Kind kind = m_kind;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = m_kind == Kind::history ? repository->postRows(m_path, historyBody())
                                                : m_kind == Kind::identity ? repository->get(m_path, identityQuery())
                                                                           : repository->getRows(m_path);

@@ -5,11 +5,11 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/voucher/voucher_attachments_controller.h"
 #include "presentation/shared/voucher/voucher_attachments_sheet.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remitt_picker_controller.h"
 #include "presentation/shared/remittances/remitt_picker_sheet.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -25,8 +25,8 @@
 
 QCoro::Task<std::optional<QVariantMap>> RemittChrome::pickChequeBook(const AppLocalizations &t)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
+    const QVariantMap body{{QStringLiteral("brid"), ServerConnection::brid()}};
     auto books = std::make_unique<ServerListModel>(
         [repository, body]() -> QCoro::Task<ListAnswer> {
             const QString path = QStringLiteral("/cheque-books/search");
@@ -152,7 +152,7 @@ QCoro::Task<void> RemittChrome::printDoc(const AppLocalizations &t, QString path
     co_await Utils::shareExport(co_await std::move(download), t);
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> RemittChrome::loadCountries()
+QCoro::Task<QList<LookupItem>> RemittChrome::loadCountries()
 {
     return systemLoadLookups(QStringLiteral("/counteries"), remPlaceItem);
 }

@@ -39,7 +39,7 @@ public:
     // Saves the voucher's printable page and hands it to the share sheet.
     static QCoro::Task<void> printDoc(const AppLocalizations &t, QString path);
 
-    static QCoro::Task<QList<DebtorsLookupItem>> loadCountries();
+    static QCoro::Task<QList<LookupItem>> loadCountries();
 
     // The agents with remittances ready to be faxed; the chosen agent's id,
     // or none when the sheet is closed otherwise.

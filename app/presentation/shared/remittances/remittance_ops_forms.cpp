@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/remittances/remittance_settlements_editor.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -23,10 +23,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QVariantList idsOf(const QList<DebtorsLookupItem> &items)
+QVariantList idsOf(const QList<LookupItem> &items)
 {
     QVariantList ids;
-    for (const DebtorsLookupItem &item : items)
+    for (const LookupItem &item : items)
         ids << QVariant(item.id);
     return ids;
 }
@@ -87,7 +87,7 @@ void RemittOpsForm::addCurrencySelect(QVBoxLayout *column)
 {
     const AppLocalizations &t = AppLocalizations::of();
     QPointer<RemittSettlementEditor> editor = m_editor;
-    const QList<DebtorsLookupItem> currencies = editor->params.currencies;
+    const QList<LookupItem> currencies = editor->params.currencies;
     const RemittSettleTab tab = m_tab;
     auto *select = new SystemSearchSelect(
         t.homeCurrency(), idValue(editor->form->currency), idsOf(currencies),
@@ -106,7 +106,7 @@ void RemittOpsForm::addCommonFields(QVBoxLayout *column)
 {
     const AppLocalizations &t = AppLocalizations::of();
     RemittLineForm *form = m_editor->form;
-    auto *amount = new DebtorsNumberField(t.homeAmount(), form->amount, {}, true);
+    auto *amount = new AmountField(t.homeAmount(), form->amount, {}, true);
     amount->setObjectName(QStringLiteral("amountField"));
     column->addWidget(amount);
     addCurrencySelect(column);
@@ -137,7 +137,7 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
     // A select over one of the editor's lists that sets one chosen id of the
     // form; the list may still be on its way, so it is handed over again too.
     const auto accounts = [](const RemittSettlementEditor &e) { return e.params.accounts; };
-    using Rows = std::function<QList<DebtorsLookupItem>(const RemittSettlementEditor &)>;
+    using Rows = std::function<QList<LookupItem>(const RemittSettlementEditor &)>;
     auto select = [&](const QString &label, Rows items, std::optional<qint64> RemittLineForm::*chosen,
                       const char *name) {
         auto *field = new SystemSearchSelect(
@@ -153,7 +153,7 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
         m_refreshers << [editorGuard, field, items, chosen] {
             if (!editorGuard)
                 return;
-            const QList<DebtorsLookupItem> rows = items(*editorGuard);
+            const QList<LookupItem> rows = items(*editorGuard);
             field->setItemLabel([rows](const QVariant &id) {
                 const auto item = RemittScope::findLookup(rows, id.toLongLong());
                 return item ? item->label : QString();
@@ -183,7 +183,7 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
         column->addWidget(field);
     };
     auto amountField = [&](const QString &label, TextController *controller, const char *name) {
-        auto *field = new DebtorsNumberField(label, controller, {}, true);
+        auto *field = new AmountField(label, controller, {}, true);
         field->setObjectName(QLatin1String(name));
         column->addWidget(field);
     };
@@ -348,7 +348,7 @@ void RemittOpsForm::showOpenRemitts()
         const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
         const QString title = QStringLiteral("#") + (id ? QString::number(*id) : QStringLiteral("—"))
                               + QStringLiteral(" · ")
-                              + dcMoney(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt);
+                              + moneyText(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt);
         QString subtitle = systemStr(row.value(QStringLiteral("remitter")));
         if (subtitle.isEmpty())
             subtitle = systemStr(row.value(QStringLiteral("beneficiary")));

@@ -24,7 +24,7 @@ QString joinPresent(std::initializer_list<QString> parts)
     return present.join(QStringLiteral(" · "));
 }
 
-QString labelOf(const QList<DebtorsLookupItem> &items, const QVariant &idValue)
+QString labelOf(const QList<LookupItem> &items, const QVariant &idValue)
 {
     const std::optional<qint64> id = systemInt(idValue);
     if (!id)
@@ -59,9 +59,9 @@ QCoro::Task<void> RemittSettlementEditor::bootstrap()
     auto cashesTask = RemittScope::loadCashes();
     auto banksTask = RemittScope::loadBanks(cry);
     auto localTask = BanksScope::loadLocalBanks();
-    QList<DebtorsLookupItem> loadedCashes = co_await std::move(cashesTask);
-    QList<DebtorsLookupItem> loadedBanks = co_await std::move(banksTask);
-    QList<DebtorsLookupItem> loadedLocal = co_await std::move(localTask);
+    QList<LookupItem> loadedCashes = co_await std::move(cashesTask);
+    QList<LookupItem> loadedBanks = co_await std::move(banksTask);
+    QList<LookupItem> loadedLocal = co_await std::move(localTask);
     QList<QVariantMap> loadedRemitts;
     if (!payMode) {
         auto remittsTask = RemittScope::searchOpenRemittReceives(cry);
@@ -112,7 +112,7 @@ QCoro::Task<void> RemittSettlementEditor::changeCurrency(std::optional<qint64> c
     form->notify();
     const auto ticket = m_banksAnswer.next();
     auto banksTask = RemittScope::loadBanks(cry);
-    QList<DebtorsLookupItem> loaded = co_await std::move(banksTask);
+    QList<LookupItem> loaded = co_await std::move(banksTask);
     if (!self || !m_banksAnswer.isLatest(ticket))
         co_return;
     banks = loaded;
@@ -160,7 +160,7 @@ QString RemittSettlementEditor::lineTitle(const QVariantMap &line) const
     const QVariant amount = systemNum(line.value(QStringLiteral("amount")));
     const std::optional<double> value = amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt;
     const qint64 cry = systemInt(line.value(QStringLiteral("cry"))).value_or(0);
-    return dcMoney(value) + QLatin1Char(' ') + RemittScope::currencySymbol(params.currencies, cry);
+    return moneyText(value) + QLatin1Char(' ') + RemittScope::currencySymbol(params.currencies, cry);
 }
 
 QString RemittSettlementEditor::lineSubtitle(RemittSettleTab tab, const QVariantMap &line) const

@@ -21,8 +21,8 @@ class RemittSettlementEditor : public QObject
 public:
     struct Params
     {
-        QList<DebtorsLookupItem> currencies;
-        QList<DebtorsLookupItem> accounts;
+        QList<LookupItem> currencies;
+        QList<LookupItem> accounts;
         bool payMode = false;
         std::optional<qint64> defaultCurrencyId;
         std::optional<double> target;
@@ -36,9 +36,9 @@ public:
     RemittLineForm *const form;
 
     bool loading = true;
-    QList<DebtorsLookupItem> cashes;
-    QList<DebtorsLookupItem> banks;
-    QList<DebtorsLookupItem> localBanks;
+    QList<LookupItem> cashes;
+    QList<LookupItem> banks;
+    QList<LookupItem> localBanks;
     QList<QVariantMap> openRemitts;
 
     // Loads the select lists together; the sheet runs it once on opening.

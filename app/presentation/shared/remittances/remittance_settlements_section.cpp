@@ -18,10 +18,10 @@
 #include <QVBoxLayout>
 
 RemittSettlementsSection::RemittSettlementsSection(RemittSettlementDetailObs *detail,
-                                                   QList<DebtorsLookupItem> currencies, bool payMode,
+                                                   QList<LookupItem> currencies, bool payMode,
                                                    std::optional<double> target,
                                                    std::optional<qint64> defaultCurrencyId,
-                                                   QList<DebtorsLookupItem> accounts, bool enabled, QWidget *parent)
+                                                   QList<LookupItem> accounts, bool enabled, QWidget *parent)
     : QWidget(parent)
     , m_detail(detail)
     , m_currencies(std::move(currencies))
@@ -62,8 +62,8 @@ RemittSettlementsSection::RemittSettlementsSection(RemittSettlementDetailObs *de
     refresh();
 }
 
-void RemittSettlementsSection::setContext(QList<DebtorsLookupItem> currencies, std::optional<double> target,
-                                          std::optional<qint64> defaultCurrencyId, QList<DebtorsLookupItem> accounts,
+void RemittSettlementsSection::setContext(QList<LookupItem> currencies, std::optional<double> target,
+                                          std::optional<qint64> defaultCurrencyId, QList<LookupItem> accounts,
                                           bool enabled)
 {
     m_currencies = std::move(currencies);
@@ -81,7 +81,7 @@ void RemittSettlementsSection::refresh()
         return;
     const AppLocalizations &t = AppLocalizations::of();
     const RemittSettlementDetail &detail = m_detail->value;
-    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + dcMoney(detail.settledTotal()));
+    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + moneyText(detail.settledTotal()));
     if (m_target)
         m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + dcMoney(*m_target));
     m_countChip->setText(wholeNumberText(detail.lineCount()));

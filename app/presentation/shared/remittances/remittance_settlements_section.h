@@ -19,13 +19,13 @@ class RemittSettlementsSection : public QWidget
 {
     Q_OBJECT
 public:
-    RemittSettlementsSection(RemittSettlementDetailObs *detail, QList<DebtorsLookupItem> currencies, bool payMode,
+    RemittSettlementsSection(RemittSettlementDetailObs *detail, QList<LookupItem> currencies, bool payMode,
                              std::optional<double> target, std::optional<qint64> defaultCurrencyId,
-                             QList<DebtorsLookupItem> accounts, bool enabled, QWidget *parent = nullptr);
+                             QList<LookupItem> accounts, bool enabled, QWidget *parent = nullptr);
 
     // What the lines are settled against, as the form shows it now.
-    void setContext(QList<DebtorsLookupItem> currencies, std::optional<double> target,
-                    std::optional<qint64> defaultCurrencyId, QList<DebtorsLookupItem> accounts, bool enabled);
+    void setContext(QList<LookupItem> currencies, std::optional<double> target,
+                    std::optional<qint64> defaultCurrencyId, QList<LookupItem> accounts, bool enabled);
 
     QPushButton *editButton() const { return m_edit; }
     // The currency a new line starts in.
@@ -41,11 +41,11 @@ private:
     void refresh();
 
     QPointer<RemittSettlementDetailObs> m_detail;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     bool m_payMode;
     std::optional<double> m_target;
     std::optional<qint64> m_defaultCurrencyId;
-    QList<DebtorsLookupItem> m_accounts;
+    QList<LookupItem> m_accounts;
     QWidget *m_chips;
     QLabel *m_settledChip;
     QLabel *m_targetChip = nullptr;

@@ -229,9 +229,9 @@ void RemittSettlementsSheet::refreshLines()
 void RemittSettlementsSheet::refreshChips()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + dcMoney(m_editor->working.settledTotal()));
+    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + moneyText(m_editor->working.settledTotal()));
     if (m_targetChip)
-        m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + dcMoney(*m_editor->params.target));
+        m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + moneyText(*m_editor->params.target));
 }
 
 QPushButton *RemittSettlementsSheet::saveButton() const

@@ -8,9 +8,9 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks/bank_account_row.h"
 #include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/system_labels.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/plain_label.h"
@@ -37,7 +37,7 @@ QVariant presentOr(const QVariantMap &row, const QString &key, const QString &fa
 QCoro::Task<QList<QVariantMap>> fetchRows(bool post, QString path, QVariantMap payload, bool lookup = false)
 {
     // Held across the wait: the container may be reset meanwhile.
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const LookupFailureSink failures = LookupFailureSink::current();
     QCoro::Task<ApiResult<QVariant>> request = post ? repository->postRows(path, payload) : repository->getRows(path, payload);
     ApiResult<QVariant> result = co_await std::move(request);
@@ -70,51 +70,51 @@ RemClock &remClockSlot()
 }
 } // namespace
 
-DebtorsLookupItem remCurrencyItem(const QVariantMap &row)
+LookupItem remCurrencyItem(const QVariantMap &row)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = remIdOf(row, {QStringLiteral("id")});
     const QString symbol = systemStr(row.value(QStringLiteral("symbol")));
     item.label = symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
     return item;
 }
 
-DebtorsLookupItem remAccountItem(const QVariantMap &row, const QStringList &idKeys)
+LookupItem remAccountItem(const QVariantMap &row, const QStringList &idKeys)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = remIdOf(row, idKeys);
     item.label = remLabelWithCode(row, {QStringLiteral("name"), QStringLiteral("detailName")});
     return item;
 }
 
-DebtorsLookupItem remAgentItem(const QVariantMap &row)
+LookupItem remAgentItem(const QVariantMap &row)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = remIdOf(row, {QStringLiteral("aid"), QStringLiteral("id")});
     item.label = remLabelWithCode(
         row, {QStringLiteral("name"), QStringLiteral("detailName"), QStringLiteral("exchangeName")});
     return item;
 }
 
-DebtorsLookupItem remPlaceItem(const QVariantMap &row)
+LookupItem remPlaceItem(const QVariantMap &row)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = remIdOf(row, {QStringLiteral("id")});
     item.label = systemGeoLabel(row);
     return item;
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadCurrencies()
+QCoro::Task<QList<LookupItem>> RemittScope::loadCurrencies()
 {
     return systemLoadLookups(QStringLiteral("/currencies"), remCurrencyItem);
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadCustomers()
+QCoro::Task<QList<LookupItem>> RemittScope::loadCustomers()
 {
     auto tables = systemLoadLookups(QStringLiteral("/ac-tables"), [](const QVariantMap &row) {
         return remAccountItem(row, {QStringLiteral("id"), QStringLiteral("aid")});
     });
-    QList<DebtorsLookupItem> items = co_await std::move(tables);
+    QList<LookupItem> items = co_await std::move(tables);
     if (!items.isEmpty())
         co_return items;
     const QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 400}};
@@ -125,12 +125,12 @@ QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadCustomers()
     co_return co_await std::move(customers);
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadAgents()
+QCoro::Task<QList<LookupItem>> RemittScope::loadAgents()
 {
     return systemLoadLookups(QStringLiteral("/exchange-cos"), remAgentItem);
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadCities()
+QCoro::Task<QList<LookupItem>> RemittScope::loadCities()
 {
     return systemLoadLookups(QStringLiteral("/countery-cities"), remPlaceItem);
 }
@@ -249,13 +249,13 @@ QCoro::Task<QList<RemittDefaultRate>> RemittScope::loadDefaultRates()
     co_return rates;
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadCashes()
+QCoro::Task<QList<LookupItem>> RemittScope::loadCashes()
 {
     auto rowsTask = fetchRows(false, QStringLiteral("/cashes"), QVariantMap());
     const QList<QVariantMap> rows = co_await std::move(rowsTask);
-    QList<DebtorsLookupItem> items;
+    QList<LookupItem> items;
     for (const QVariantMap &row : rows) {
-        DebtorsLookupItem item;
+        LookupItem item;
         item.id = systemInt(presentOr(row, QStringLiteral("aid"), QStringLiteral("id"))).value_or(0);
         if (item.id == 0)
             continue;
@@ -267,17 +267,17 @@ QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadCashes()
     co_return items;
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadBanks(std::optional<qint64> cry)
+QCoro::Task<QList<LookupItem>> RemittScope::loadBanks(std::optional<qint64> cry)
 {
     QVariantMap query;
     if (cry)
         query.insert(QStringLiteral("cryId"), *cry);
     auto rowsTask = fetchRows(false, QStringLiteral("/banks"), query);
     const QList<QVariantMap> rows = co_await std::move(rowsTask);
-    QList<DebtorsLookupItem> items;
+    QList<LookupItem> items;
     for (const QVariantMap &row : rows) {
         const BankAccountRow bank = BankAccountRow::fromMap(row);
-        DebtorsLookupItem item;
+        LookupItem item;
         item.id = bank.aid != 0 ? bank.aid : bank.bankId;
         if (item.id == 0)
             continue;
@@ -295,7 +295,7 @@ QCoro::Task<QList<DebtorsLookupItem>> RemittScope::loadBanks(std::optional<qint6
 QCoro::Task<QList<QVariantMap>> RemittScope::searchOpenRemittReceives(std::optional<qint64> cry,
                                                                       std::optional<qint64> id)
 {
-    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()},
+    QVariantMap body{{QStringLiteral("brid"), ServerConnection::brid()},
                      {QStringLiteral("currentPeriod"), true},
                      {QStringLiteral("payStatus"), 0}};
     if (cry)
@@ -307,13 +307,13 @@ QCoro::Task<QList<QVariantMap>> RemittScope::searchOpenRemittReceives(std::optio
     co_return rows;
 }
 
-std::optional<DebtorsLookupItem> RemittScope::findLookup(const QList<DebtorsLookupItem> &items,
+std::optional<LookupItem> RemittScope::findLookup(const QList<LookupItem> &items,
                                                          std::optional<qint64> id)
 {
     return BanksScope::findLookup(items, id);
 }
 
-QString RemittScope::currencySymbol(const QList<DebtorsLookupItem> &items, qint64 id)
+QString RemittScope::currencySymbol(const QList<LookupItem> &items, qint64 id)
 {
     return lookupCurrencySymbol(items, id, true);
 }
@@ -326,7 +326,7 @@ QCoro::Task<bool> RemittScope::confirmAndDelete(QPointer<QObject> owner, QString
     const bool yes = co_await std::move(asked);
     if (!owner || !yes)
         co_return false;
-    ApiResult<QVariant> result = co_await ExchangeScope::system()->delete_(std::move(path));
+    ApiResult<QVariant> result = co_await ServerConnection::system()->delete_(std::move(path));
     if (!owner)
         co_return false;
     if (result.isFailure()) {

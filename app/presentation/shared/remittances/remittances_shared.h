@@ -29,11 +29,11 @@ public:
     // Rows of "/default-rates" with a currency.
     static QCoro::Task<QList<RemittDefaultRate>> loadDefaultRates();
     // Option lists of the remittance forms: only id and label are filled.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();
+    static QCoro::Task<QList<LookupItem>> loadCurrencies();
     // "/ac-tables", else the first 400 of "/customers" when that gives nothing.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadCustomers();
-    static QCoro::Task<QList<DebtorsLookupItem>> loadAgents();
-    static QCoro::Task<QList<DebtorsLookupItem>> loadCities();
+    static QCoro::Task<QList<LookupItem>> loadCustomers();
+    static QCoro::Task<QList<LookupItem>> loadAgents();
+    static QCoro::Task<QList<LookupItem>> loadCities();
 
     // The agent's own row of the currency, else the branch-wide one, else any.
     static std::optional<RemittDefaultRate> findRate(const QList<RemittDefaultRate> &rates, qint64 cry,
@@ -44,17 +44,17 @@ public:
     static CardTone statusTone(const QVariantMap &row);
     static void showSaved(const AppLocalizations &t);
     // The cash boxes of "/cashes".
-    static QCoro::Task<QList<DebtorsLookupItem>> loadCashes();
+    static QCoro::Task<QList<LookupItem>> loadCashes();
     // The firm's bank accounts, of one currency when cry is given.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadBanks(std::optional<qint64> cry);
+    static QCoro::Task<QList<LookupItem>> loadBanks(std::optional<qint64> cry);
     // Received remittances of the current period not yet paid out.
     static QCoro::Task<QList<QVariantMap>> searchOpenRemittReceives(std::optional<qint64> cry,
                                                                    std::optional<qint64> id = std::nullopt);
 
-    static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,
+    static std::optional<LookupItem> findLookup(const QList<LookupItem> &items,
                                                        std::optional<qint64> id);
     // The label of the currency; "—" for an unknown 0, else the id in digits.
-    static QString currencySymbol(const QList<DebtorsLookupItem> &items, qint64 id);
+    static QString currencySymbol(const QList<LookupItem> &items, qint64 id);
 
     // Asks, then deletes path and says how it went; true once deleted. Stops
     // quietly when owner is gone by the time the user answers or the server does.
@@ -63,10 +63,10 @@ public:
 };
 
 // Item makers of the loaders, apart for the tests of their labels.
-DebtorsLookupItem remCurrencyItem(const QVariantMap &row);
-DebtorsLookupItem remAccountItem(const QVariantMap &row, const QStringList &idKeys);
-DebtorsLookupItem remAgentItem(const QVariantMap &row);
-DebtorsLookupItem remPlaceItem(const QVariantMap &row);
+LookupItem remCurrencyItem(const QVariantMap &row);
+LookupItem remAccountItem(const QVariantMap &row, const QStringList &idKeys);
+LookupItem remAgentItem(const QVariantMap &row);
+LookupItem remPlaceItem(const QVariantMap &row);
 
 
 // The local clock of the remittance forms; replaceable in tests (none restores it).

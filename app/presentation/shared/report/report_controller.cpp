@@ -4,7 +4,7 @@
 #include "core/error_hooks.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/utils.h"
 
@@ -63,8 +63,8 @@ QCoro::Task<void> ReportController::startUp(bool withCurrencies)
     if (withCurrencies) {
         m_starting = true;
         emit changed();
-        QCoro::Task<QList<DebtorsLookupItem>> currencies = loadCurrencies();
-        QList<DebtorsLookupItem> items = co_await std::move(currencies);
+        QCoro::Task<QList<LookupItem>> currencies = loadCurrencies();
+        QList<LookupItem> items = co_await std::move(currencies);
         if (!self)
             co_return;
         m_currencies = std::move(items);
@@ -76,12 +76,12 @@ QCoro::Task<void> ReportController::startUp(bool withCurrencies)
     co_await std::move(first);
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> ReportController::loadCurrencies()
+QCoro::Task<QList<LookupItem>> ReportController::loadCurrencies()
 {
     return ReportKit::loadCurrencies();
 }
 
-void ReportController::setCurrencies(QList<DebtorsLookupItem> currencies)
+void ReportController::setCurrencies(QList<LookupItem> currencies)
 {
     m_currencies = std::move(currencies);
 }
@@ -113,14 +113,14 @@ void ReportController::clearError()
 
 QCoro::Task<ApiResult<QVariant>> ReportController::get(QString path, QVariantMap query)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(std::move(path), std::move(query));
     co_return co_await std::move(request);
 }
 
 QCoro::Task<ApiResult<QVariant>> ReportController::getRows(QString path, QVariantMap query)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->getRows(std::move(path), std::move(query));
     co_return co_await std::move(request);
 }

@@ -36,7 +36,7 @@ public:
     QString errorBody() const;
     bool printing() const { return m_printing; }
     bool exporting() const { return m_exporting; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
 
     QString fromDate() const { return m_fromDate; }
     QString toDate() const { return m_toDate; }
@@ -81,12 +81,12 @@ protected:
     virtual void showAnswer(const QVariant &body) = 0;
     virtual void showFailure() = 0;
     // The currencies of the start-up; a report may ask for more first.
-    virtual QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();
+    virtual QCoro::Task<QList<LookupItem>> loadCurrencies();
     // The currencies came (empty when they failed), before the first load.
     virtual void currenciesLoaded() {}
 
     // A report that asks for the currencies on every load keeps them here.
-    void setCurrencies(QList<DebtorsLookupItem> currencies);
+    void setCurrencies(QList<LookupItem> currencies);
 
     // A load of several requests: each part's answer, read back in
     // showAnswer, where a failed part keeps its message.
@@ -119,7 +119,7 @@ private:
     bool m_printing = false;
     bool m_exporting = false;
     QString m_error;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     QString m_fromDate;
     QString m_toDate;
 };

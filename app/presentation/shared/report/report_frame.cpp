@@ -1,8 +1,8 @@
 #include "presentation/shared/report/report_frame.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/system_loading_body.h"
@@ -23,14 +23,14 @@ ReportFrame::ReportFrame(Parts parts, QWidget *parent)
     auto *top = new QVBoxLayout();
     top->setContentsMargins(12, 8, 12, 0);
     if (parts.filters) {
-        m_toolbar = new DebtorsFilterToolbar(QString(), std::move(parts.filters), std::move(parts.onShow), true, 0.82, this);
+        m_toolbar = new FilterToolbar(QString(), std::move(parts.filters), std::move(parts.onShow), true, 0.82, this);
         top->addWidget(m_toolbar);
     }
     for (QWidget *widget : std::as_const(parts.above))
         top->addWidget(widget);
     column->addLayout(top);
 
-    m_actionBar = new DebtorsActionBar(parts.chips, AppLocalizations::of().sysCount() + QStringLiteral(": 0"), this);
+    m_actionBar = new PageActionBar(parts.chips, AppLocalizations::of().sysCount() + QStringLiteral(": 0"), this);
     m_count = m_actionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
     column->addWidget(m_actionBar);
 
@@ -42,11 +42,11 @@ ReportFrame::ReportFrame(Parts parts, QWidget *parent)
     column->addWidget(m_stack, 1);
 }
 
-DebtorsActionChip *ReportFrame::chip(const QString &objectName) const
+ActionChip *ReportFrame::chip(const QString &objectName) const
 {
     for (QWidget *widget : m_chips) {
         if (widget->objectName() == objectName)
-            return qobject_cast<DebtorsActionChip *>(widget);
+            return qobject_cast<ActionChip *>(widget);
     }
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/report/report_totals.h"
 
 #include <QList>
@@ -9,8 +9,8 @@
 
 #include <functional>
 
-class DebtorsActionBar;
-class DebtorsActionChip;
+class PageActionBar;
+class ActionChip;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -29,7 +29,7 @@ public:
     struct Parts
     {
         // None: the report has no filter toolbar (its filters are in above).
-        DebtorsFilterToolbar::SheetBody filters;
+        FilterToolbar::SheetBody filters;
         std::function<void()> onShow;
         QWidget *content = nullptr;
         QList<QWidget *> chips;
@@ -40,11 +40,11 @@ public:
 
     explicit ReportFrame(Parts parts, QWidget *parent = nullptr);
 
-    DebtorsFilterToolbar *toolbar() const { return m_toolbar; }
-    DebtorsActionBar *actionBar() const { return m_actionBar; }
+    FilterToolbar *toolbar() const { return m_toolbar; }
+    PageActionBar *actionBar() const { return m_actionBar; }
     QLabel *countLabel() const { return m_count; }
     // The action bar's chip of that object name; none when it has none.
-    DebtorsActionChip *chip(const QString &objectName) const;
+    ActionChip *chip(const QString &objectName) const;
     bool showsStartLoading() const;
 
     // "Count: n" in the action bar.
@@ -62,11 +62,11 @@ public:
     static void showListState(RecordListArea *area, const QString &error, bool searching, bool hasRows);
 
 private:
-    DebtorsFilterToolbar *m_toolbar = nullptr;
+    FilterToolbar *m_toolbar = nullptr;
     QStackedWidget *m_stack;
     SystemLoadingBody *m_loading;
     QWidget *m_content;
-    DebtorsActionBar *m_actionBar;
+    PageActionBar *m_actionBar;
     QLabel *m_count;
     QList<QWidget *> m_chips;
     QVBoxLayout *m_column;

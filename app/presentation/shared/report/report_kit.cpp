@@ -10,9 +10,9 @@
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/register/voucher_types.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 #include "utils/current_period_cache.h"
@@ -85,7 +85,7 @@ bool ReportKit::ensureDateRange(const QString &from, const AppLocalizations *loc
 
 QVariantMap ReportKit::commonQuery(const QString &from, const QString &to, const ReportQueryOptions &options)
 {
-    QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
+    QVariantMap query{{QStringLiteral("branchId"), ServerConnection::brid()},
                       {QStringLiteral("periodId"), periodId()},
                       {QStringLiteral("fromDate"), from},
                       {QStringLiteral("toDate"), to}};
@@ -102,10 +102,10 @@ QVariantMap ReportKit::commonQuery(const QString &from, const QString &to, const
     return query;
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> ReportKit::loadCurrencies()
+QCoro::Task<QList<LookupItem>> ReportKit::loadCurrencies()
 {
     return systemLoadLookups(QStringLiteral("/currencies"), [](const QVariantMap &row) {
-        DebtorsLookupItem item;
+        LookupItem item;
         item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
         const QString symbol = systemStr(row.value(QStringLiteral("symbol")));
         item.label = symbol.isEmpty() ? systemStr(row.value(QStringLiteral("name"))) : symbol;
@@ -113,13 +113,13 @@ QCoro::Task<QList<DebtorsLookupItem>> ReportKit::loadCurrencies()
     });
 }
 
-std::optional<DebtorsLookupItem> ReportKit::findLookup(const QList<DebtorsLookupItem> &items,
+std::optional<LookupItem> ReportKit::findLookup(const QList<LookupItem> &items,
                                                      std::optional<qint64> id)
 {
     return DebtorsScope::findLookup(items, id);
 }
 
-QString ReportKit::currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 id)
+QString ReportKit::currencySymbol(const QList<LookupItem> &currencies, qint64 id)
 {
     return lookupCurrencySymbol(currencies, id, true);
 }

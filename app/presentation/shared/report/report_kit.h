@@ -64,11 +64,11 @@ public:
     static QVariantMap commonQuery(const QString &from, const QString &to, const ReportQueryOptions &options = {});
 
     // "/currencies" asked anew: "symbol", else "name", as the label.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies();
-    static std::optional<DebtorsLookupItem> findLookup(const QList<DebtorsLookupItem> &items,
+    static QCoro::Task<QList<LookupItem>> loadCurrencies();
+    static std::optional<LookupItem> findLookup(const QList<LookupItem> &items,
                                                        std::optional<qint64> id);
     // The currency's label; "—" for 0 and the id in digits when unknown.
-    static QString currencySymbol(const QList<DebtorsLookupItem> &currencies, qint64 id);
+    static QString currencySymbol(const QList<LookupItem> &currencies, qint64 id);
     // The profile's base currency: "id", else "currencyId".
     static std::optional<qint64> baseCurrencyId();
 

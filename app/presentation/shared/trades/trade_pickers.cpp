@@ -5,7 +5,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/amount_text.h"
@@ -44,9 +44,9 @@ TradeDefaultRateSheet::TradeDefaultRateSheet(const AppLocalizations &loc, QList<
         [this, buy, sell](const QVariantMap &shown) {
             const RemittDefaultRate row = m_rows.value(shown.value(QStringLiteral("index")).toInt());
             RecordCard out;
-            out.title = ltrIsolate(dcMoney(tradeRateTitle(row)));
-            out.subtitle = ltrIsolate(buy + QStringLiteral(": ") + dcMoney(row.buyRate) + itemSeparator()
-                                          + sell + QStringLiteral(": ") + dcMoney(row.sellRate));
+            out.title = ltrIsolate(moneyText(tradeRateTitle(row)));
+            out.subtitle = ltrIsolate(buy + QStringLiteral(": ") + moneyText(row.buyRate) + itemSeparator()
+                                          + sell + QStringLiteral(": ") + moneyText(row.sellRate));
             out.titleLeftToRight = true;
             out.subtitleLeftToRight = true;
             return out;
@@ -81,7 +81,7 @@ QCoro::Task<ListAnswer> TradeBeneficiaryPickerController::_find() const
         query.insert(QStringLiteral("q"), q);
     if (m_aid && *m_aid != 0)
         query.insert(QStringLiteral("aid"), *m_aid);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/sale-buy-beneficiaries");
     ApiResult<QVariant> result = co_await repository->getRows(path, query);
     co_return ServerListModel::answerOf(std::move(result),

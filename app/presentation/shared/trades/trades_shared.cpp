@@ -9,8 +9,8 @@
 #include "core/session/session_store.h"
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "presentation/widgets/typed_number.h"
 
@@ -31,9 +31,9 @@ TradeCurrency TradeCurrency::fromMap(const QVariantMap &row)
     return c;
 }
 
-DebtorsLookupItem TradeCurrency::item() const
+LookupItem TradeCurrency::item() const
 {
-    return DebtorsLookupItem{id, label};
+    return LookupItem{id, label};
 }
 
 std::shared_ptr<PermissionService> TradesScope::permissions()
@@ -53,7 +53,7 @@ std::optional<qint64> TradesScope::baseCurrencyId()
 
 QCoro::Task<QList<TradeCurrency>> TradesScope::loadCurrencies()
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/currencies");
     const LookupFailureSink failures = LookupFailureSink::current();
     const ApiResult<QVariant> result = co_await repository->getRows(path);
@@ -110,15 +110,15 @@ std::optional<QString> TradesScope::currencyFlagUrl(std::optional<qint64> flagId
     return origin + QStringLiteral("/flags/") + QString::number(*flagId) + QStringLiteral(".png");
 }
 
-QCoro::Task<std::optional<DebtorsLookupItem>> TradesScope::ensureAccountOption(std::optional<qint64> aid,
-                                                                               QList<DebtorsLookupItem> options)
+QCoro::Task<std::optional<LookupItem>> TradesScope::ensureAccountOption(std::optional<qint64> aid,
+                                                                               QList<LookupItem> options)
 {
     if (!aid || *aid == 0)
         co_return std::nullopt;
-    if (const std::optional<DebtorsLookupItem> known = DebtorsScope::findLookup(options, aid))
+    if (const std::optional<LookupItem> known = DebtorsScope::findLookup(options, aid))
         co_return known;
     const qint64 id = *aid;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/ac-tables/") + QString::number(id);
     const ApiResult<QVariant> result = co_await repository->get(path);
     if (result.isFailure())
@@ -127,7 +127,7 @@ QCoro::Task<std::optional<DebtorsLookupItem>> TradesScope::ensureAccountOption(s
     // The first key present wins, even when its text is empty.
     static const QStringList labelKeys{QStringLiteral("name"), QStringLiteral("detailName"),
                                        QStringLiteral("displayName")};
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = id;
     item.label = systemStr(systemFirstPresent(row, labelKeys));
     if (item.label.isEmpty())

@@ -27,7 +27,7 @@ struct TradeCurrency
     std::optional<qint64> roundTo = std::nullopt;
 
     static TradeCurrency fromMap(const QVariantMap &row);
-    DebtorsLookupItem item() const;
+    LookupItem item() const;
     bool operator==(const TradeCurrency &) const = default;
 };
 
@@ -53,8 +53,8 @@ public:
     // The option of an account, fetched from "/ac-tables/<aid>" when the
     // options lack it; none for no account or a failed request. The options
     // are left as they are.
-    static QCoro::Task<std::optional<DebtorsLookupItem>> ensureAccountOption(std::optional<qint64> aid,
-                                                                             QList<DebtorsLookupItem> options);
+    static QCoro::Task<std::optional<LookupItem>> ensureAccountOption(std::optional<qint64> aid,
+                                                                             QList<LookupItem> options);
 };
 
 // The local time of day as the server takes it, "HH:mm:ss" on a 24-hour clock.

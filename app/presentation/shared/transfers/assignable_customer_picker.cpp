@@ -5,19 +5,19 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/amount_text.h"
 
 namespace {
 QString customerMoney(const QVariant &value)
 {
     const QVariant number = systemNum(value);
-    return dcMoney(number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt);
+    return moneyText(number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt);
 }
 
 QCoro::Task<ListAnswer> fetchAssignable(QVariantMap query)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     auto request = repository->getRows(QStringLiteral("/bank-pay-requests/assignable-customers/list"), query);
     ApiResult<QVariant> result = co_await std::move(request);
     co_return ServerListModel::answerOf(std::move(result),

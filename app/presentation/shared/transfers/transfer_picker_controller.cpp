@@ -3,7 +3,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -76,7 +76,7 @@ QVariantMap TransferPickerController::requestBody() const
 
 QCoro::Task<ListAnswer> TransferPickerController::find(QString path, QVariantMap body) const
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     auto request = repository->postRows(path, body);
     ApiResult<QVariant> result = co_await std::move(request);
     co_return ServerListModel::answerOf(std::move(result),

@@ -2,7 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/transfers/transfer_picker_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -45,7 +45,7 @@ TransferPickerSheet::TransferPickerSheet(TransferPickerController *controller, Q
     m_query->setObjectName(QStringLiteral("pickerQueryField"));
     filter->addWidget(m_query, 1);
     if (deposit) {
-        m_amount = new DebtorsNumberField(l.bkAmountFrom(), controller->amountFrom(), {}, true, this);
+        m_amount = new AmountField(l.bkAmountFrom(), controller->amountFrom(), {}, true, this);
         m_amount->setObjectName(QStringLiteral("pickerAmountField"));
         connect(m_amount->lineEdit(), &QLineEdit::returnPressed, this, runSearch);
         filter->addWidget(m_amount, 1);

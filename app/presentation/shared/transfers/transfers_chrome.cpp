@@ -3,10 +3,10 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/transfers/assignable_customer_picker.h"
 #include "presentation/shared/transfers/assignable_customer_sheet.h"
 #include "presentation/shared/transfers/transfer_picker_controller.h"
@@ -24,7 +24,7 @@ QCoro::Task<bool> TransfersChrome::confirmIfDuplicateTxn(const AppLocalizations 
     const QString number = txnNumber.trimmed();
     if (number.isEmpty())
         co_return true;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QVariantMap body{{QStringLiteral("transactionNumber"), number}};
     const QString path = QStringLiteral("/account-transfer-orders/search/numbers");
     auto request = repository->postRows(path, body);
@@ -143,7 +143,7 @@ QCoro::Task<std::optional<QVariantMap>> TransfersChrome::pickAssignableCustomer(
 
 QCoro::Task<void> TransfersChrome::viewLinkedBankRequest(const AppLocalizations &t, qint64 sanad)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QVariantMap body{{QStringLiteral("status"), QVariantList{}}, {QStringLiteral("sanad"), sanad}};
     auto request = repository->postRows(QStringLiteral("/bank-pay-requests/search"), body);
     ApiResult<QVariant> result = co_await std::move(request);

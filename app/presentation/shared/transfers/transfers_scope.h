@@ -15,9 +15,9 @@ public:
 
     // The first account whose name (its label cut before " (" and trimmed)
     // or whole label equals name; none for an empty name or no match.
-    static std::optional<DebtorsLookupItem> matchAccountByName(const QList<DebtorsLookupItem> &accounts,
+    static std::optional<LookupItem> matchAccountByName(const QList<LookupItem> &accounts,
                                                                const QString &name);
     // The cash boxes and bank accounts (ledger 21) among accounts, in their
     // order; all of accounts when none of them is one.
-    static QList<DebtorsLookupItem> assetAccounts(const QList<DebtorsLookupItem> &accounts);
+    static QList<LookupItem> assetAccounts(const QList<LookupItem> &accounts);
 };

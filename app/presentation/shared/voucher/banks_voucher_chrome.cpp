@@ -11,16 +11,16 @@
 #include "presentation/shared/voucher/voucher_search_sheet.h"
 #include "presentation/shared/voucher/voucher_transactions_sheet.h"
 #include "presentation/shared/money/money_text.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/kit_context.h"
 
 #include <QPointer>
 
 QCoro::Task<VoucherNavigation> BanksVoucherChrome::navigate(qint64 currentId, bool next, int regType)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = next ? QStringLiteral("/vouchers/navigate/next") : QStringLiteral("/vouchers/navigate/previous");
-    const int brid = ExchangeScope::brid();
+    const int brid = ServerConnection::brid();
     const QVariantMap body{
         {QStringLiteral("period"), 1},
         {QStringLiteral("brid"), brid},
@@ -48,7 +48,7 @@ std::optional<qint64> BanksVoucherChrome::extractVoucherId(const QVariant &answe
 {
     if (systemIsNumber(answer) || answer.typeId() == QMetaType::QString)
         return systemInt(answer);
-    const QVariantMap map = ExchangeScope::system()->asMap(answer);
+    const QVariantMap map = ServerConnection::system()->asMap(answer);
     if (map.isEmpty())
         return std::nullopt;
     for (const char *key : {"id", "number", "journalId", "regSanad", "regId"}) {
@@ -111,7 +111,7 @@ QCoro::Task<void> BanksVoucherChrome::showTransactionsSheet(QList<QVariantMap> r
 QString BanksVoucherChrome::amountLine(const QVariantMap &row)
 {
     const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
-    const QString money = amount.isValid() ? dcMoney(amount.toDouble()) : QStringLiteral("0");
+    const QString money = amount.isValid() ? moneyText(amount.toDouble()) : QStringLiteral("0");
     const QString symbol = systemStr(row.value(QStringLiteral("crySymbol")));
     return symbol.isEmpty() ? money : money + u' ' + symbol;
 }

@@ -2,7 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 ChequePickerController::ChequePickerController(Kind kind, std::optional<qint64> bankAid, QObject *parent)
@@ -19,7 +19,7 @@ QCoro::Task<std::optional<qint64>> ChequePickerController::chosenChequeBookId() 
 {
     if (!m_bankAid)
         co_return std::nullopt;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/cheque-books/search");
     const QVariantMap body{{QStringLiteral("bankAid"), *m_bankAid}};
     ApiResult<QVariant> result = co_await repository->postRows(path, body);
@@ -36,7 +36,7 @@ QCoro::Task<ListAnswer> ChequePickerController::_find() const
 {
     // Everything of the controller is read before the first wait.
     QString path;
-    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
+    QVariantMap body{{QStringLiteral("brid"), ServerConnection::brid()}};
     if (m_kind == Kind::pay) {
         path = QStringLiteral("/pay-cheques/search");
         body.insert(QStringLiteral("passStatus"), 0);
@@ -50,7 +50,7 @@ QCoro::Task<ListAnswer> ChequePickerController::_find() const
         if (!number.isEmpty())
             body.insert(QStringLiteral("number"), number);
     }
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     ApiResult<QVariant> result = co_await repository->postRows(path, body);
     co_return ServerListModel::answerOf(std::move(result),
                                         [](QVariant reply) { return systemNormalizeMapList(std::move(reply)); });

@@ -4,7 +4,7 @@
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 
 #include <QPointer>
 
@@ -37,7 +37,7 @@ void DocumentRegistrantController::setDocument(int regType, std::optional<qint64
 QCoro::Task<void> DocumentRegistrantController::fetch(QString key, int regType, qint64 documentId)
 {
     QPointer<DocumentRegistrantController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::documentCreator(regType, documentId);
     const ApiResult<QVariant> result = co_await repository->get(path);
     // Dropped when the owner went away or moved to another document.

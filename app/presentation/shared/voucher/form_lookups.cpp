@@ -1,7 +1,7 @@
 #include "presentation/shared/voucher/form_lookups.h"
 
 #include "core/error_hooks.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/page/system_error_banner.h"
 
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "domain/repository/system_repository.h"
 #include "file_picker_plugin.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
@@ -66,7 +66,7 @@ void VoucherAttachmentsController::notifyChanged()
 
 QCoro::Task<ListAnswer> VoucherAttachmentsController::fetchList() const
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/cdn/list");
     const QVariantMap query = listQuery();
     ApiResult<QVariant> result = co_await repository->getRows(path, query);
@@ -96,7 +96,7 @@ QCoro::Task<void> VoucherAttachmentsController::upload()
 
     m_sending = true;
     emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/cdn/attach");
     MultipartForm form = uploadForm(picked.first());
     const ApiResult<QVariant> result = co_await repository->uploadMultipart(path, form);
@@ -127,7 +127,7 @@ QCoro::Task<void> VoucherAttachmentsController::remove(QString fileId)
         if (!self || !yes)
             co_return;
     }
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::cdnDelete(fileId);
     const ApiResult<QVariant> result = co_await repository->delete_(path);
     if (!self)

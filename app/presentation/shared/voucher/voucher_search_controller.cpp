@@ -4,7 +4,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 
@@ -39,7 +39,7 @@ void VoucherSearchController::setCurrentPeriodOnly(bool on)
 
 QVariantMap VoucherSearchController::query() const
 {
-    const int brid = ExchangeScope::brid();
+    const int brid = ServerConnection::brid();
     QVariantMap query{
         {QStringLiteral("RegType"), m_regType},
         {QStringLiteral("FromDate"), m_fromDate},
@@ -57,7 +57,7 @@ QVariantMap VoucherSearchController::query() const
 QCoro::Task<ListAnswer> VoucherSearchController::_find() const
 {
     // Everything is read before the wait: only the reply is touched after it.
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/vouchers/find");
     const QVariantMap params = query();
     ApiResult<QVariant> result = co_await repository->getRows(path, params);

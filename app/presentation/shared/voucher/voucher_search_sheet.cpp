@@ -48,7 +48,7 @@ RecordCard VoucherSearchSheet::rowOf(const QVariantMap &row)
         parts << dateText;
     const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
     if (amount.isValid())
-        parts << dcMoney(amount.toDouble());
+        parts << moneyText(amount.toDouble());
     const QString note = systemPick(row, {QStringLiteral("remark"), QStringLiteral("description")}, QString());
     if (!note.isEmpty())
         parts << note;

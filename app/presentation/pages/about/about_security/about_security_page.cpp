@@ -2,7 +2,7 @@
 
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/about/about_routes.h"
+#include "presentation/route_names/about_route_names.h"
 #include "presentation/pages/about/common/about_blocks.h"
 #include "presentation/pages/about/common/about_contact_info.h"
 #include "presentation/pages/about/common/about_copy.h"

@@ -1,21 +1,21 @@
 #include "presentation/pages/accounts/common/account_boxes_scope.h"
 
 #include "core/json/system_map.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 
 namespace {
-QList<AccountBoxUser> accountBoxUsersOf(const QList<DebtorsLookupItem> &items)
+QList<AccountBoxUser> accountBoxUsersOf(const QList<LookupItem> &items)
 {
     QList<AccountBoxUser> users;
     users.reserve(items.size());
-    for (const DebtorsLookupItem &item : items)
+    for (const LookupItem &item : items)
         users.append(AccountBoxUser{item.id, item.label});
     return users;
 }
 
-DebtorsLookupItem accountBoxLookupOf(const AccountBoxUser &user)
+LookupItem accountBoxLookupOf(const AccountBoxUser &user)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = user.id;
     item.label = user.name;
     return item;
@@ -34,21 +34,21 @@ QString accountBoxFirstText(const QVariantMap &row, std::initializer_list<const 
 
 QCoro::Task<QList<AccountBoxUser>> AccountBoxesScope::loadUsers()
 {
-    QCoro::Task<QList<DebtorsLookupItem>> load =
+    QCoro::Task<QList<LookupItem>> load =
         systemLoadLookups(QStringLiteral("/branches/users"), [](const QVariantMap &row) { return accountBoxLookupOf(userItem(row)); });
-    const QList<DebtorsLookupItem> items = co_await std::move(load);
+    const QList<LookupItem> items = co_await std::move(load);
     co_return accountBoxUsersOf(items);
 }
 
 QCoro::Task<QList<AccountBoxUser>> AccountBoxesScope::loadAccounts()
 {
-    QCoro::Task<QList<DebtorsLookupItem>> load =
+    QCoro::Task<QList<LookupItem>> load =
         systemLoadLookups(QStringLiteral("/ac-tables"), [](const QVariantMap &row) { return accountBoxLookupOf(accountItem(row)); });
-    const QList<DebtorsLookupItem> items = co_await std::move(load);
+    const QList<LookupItem> items = co_await std::move(load);
     co_return accountBoxUsersOf(items);
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> AccountBoxesScope::loadOtherSubsidiaries()
+QCoro::Task<QList<LookupItem>> AccountBoxesScope::loadOtherSubsidiaries()
 {
     return systemLoadLookups(QStringLiteral("/ac-subsidiaries/others"), &AccountBoxesScope::subsidiaryItem);
 }
@@ -68,11 +68,11 @@ AccountBoxUser AccountBoxesScope::userItem(const QVariantMap &row)
     return user;
 }
 
-DebtorsLookupItem AccountBoxesScope::subsidiaryItem(const QVariantMap &row)
+LookupItem AccountBoxesScope::subsidiaryItem(const QVariantMap &row)
 {
     const qint64 lagerId = systemInt(row.value(QStringLiteral("lagerId"))).value_or(0);
     const qint64 subsidiaryId = systemInt(row.value(QStringLiteral("subsidiaryId"))).value_or(0);
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = subsidiaryKey(lagerId, subsidiaryId);
     item.label = accountBoxFirstText(row, {"displayName", "name"});
     if (item.label.isEmpty())

@@ -17,13 +17,13 @@ public:
     // "/branches/users", in the server's order; id 0 dropped.
     static QCoro::Task<QList<AccountBoxUser>> loadUsers();
     // "/ac-subsidiaries/others": each subsidiary keyed by subsidiaryKey; key 0 dropped.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadOtherSubsidiaries();
+    static QCoro::Task<QList<LookupItem>> loadOtherSubsidiaries();
     // "/ac-tables": the accounts a linked group may hold; id 0 dropped.
     static QCoro::Task<QList<AccountBoxUser>> loadAccounts();
 
     // One row as an item (its id may be 0: the loaders drop those).
     static AccountBoxUser userItem(const QVariantMap &row);
-    static DebtorsLookupItem subsidiaryItem(const QVariantMap &row);
+    static LookupItem subsidiaryItem(const QVariantMap &row);
     static AccountBoxUser accountItem(const QVariantMap &row);
 
     // A subsidiary as one number: ledger × 1000 + subsidiary (31, 2 → 31002).

@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/common/account_boxes_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
@@ -87,7 +87,7 @@ std::optional<qint64> AccountEditorController::recordId(const QVariantMap &recor
 std::optional<qint64> AccountEditorController::savedIdOf(const QVariant &answer) const
 {
     if (answer.typeId() == QMetaType::QVariantMap)
-        return recordId(ExchangeScope::system()->asMap(answer));
+        return recordId(ServerConnection::system()->asMap(answer));
     return answeredId(answer);
 }
 
@@ -165,7 +165,7 @@ std::optional<QString> AccountEditorController::validate() const
 
 void AccountEditorController::applySaveAnswer(const QVariant &answer, bool created)
 {
-    const QVariantMap record = ExchangeScope::system()->asMap(answer);
+    const QVariantMap record = ServerConnection::system()->asMap(answer);
     if (created || (showsUpdateAnswer() && !record.isEmpty()))
         applyRecord(record);
 }
@@ -223,7 +223,7 @@ QCoro::Task<void> AccountEditorController::toggleActive()
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QVariantMap empty;
     QCoro::Task<ApiResult<QVariant>> request = repository->put(path, empty);
     const ApiResult<QVariant> result = co_await std::move(request);

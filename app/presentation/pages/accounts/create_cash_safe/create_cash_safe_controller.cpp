@@ -4,7 +4,7 @@
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/common/account_boxes_scope.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 CreateCashSafeController::CreateCashSafeController(CashSafeKind kind, qint64 accountId, QObject *parent)
@@ -94,7 +94,7 @@ QVariantMap CreateCashSafeController::buildBody() const
     for (qint64 id : m_userIds)
         ids << id;
     QVariantMap body{
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("name"), nameCtrl()->text().trimmed()},
         {QStringLiteral("description"), descCtrl()->text().trimmed()},
         {QStringLiteral("userIds"), ids},

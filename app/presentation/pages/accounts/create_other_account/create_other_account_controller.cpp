@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/common/account_boxes_scope.h"
 #include "presentation/shared/customers/customer_banks_sheet.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
@@ -42,15 +42,15 @@ CreateOtherAccountController::CreateOtherAccountController(OtherAccountMode mode
 {
 }
 
-QList<DebtorsLookupItem> CreateOtherAccountController::filterForMode(OtherAccountMode mode,
-                                                                     const QList<DebtorsLookupItem> &all)
+QList<LookupItem> CreateOtherAccountController::filterForMode(OtherAccountMode mode,
+                                                                     const QList<LookupItem> &all)
 {
     if (mode != OtherAccountMode::employees)
         return all;
     static const QStringList written{QStringLiteral("کارمند"), QStringLiteral("بازاریاب")};
     static const QStringList caseBlind{QStringLiteral("employee"), QStringLiteral("staff"), QStringLiteral("marketer")};
-    QList<DebtorsLookupItem> kept;
-    for (const DebtorsLookupItem &item : all) {
+    QList<LookupItem> kept;
+    for (const LookupItem &item : all) {
         const QString lower = item.label.toLower();
         const bool matches = std::any_of(written.cbegin(), written.cend(),
                                          [&item](const QString &word) { return item.label.contains(word); })
@@ -90,8 +90,8 @@ QString CreateOtherAccountController::byAccountPath(qint64 accountId) const
 QCoro::Task<void> CreateOtherAccountController::loadLookups()
 {
     QPointer<CreateOtherAccountController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> load = AccountBoxesScope::loadOtherSubsidiaries();
-    QList<DebtorsLookupItem> all = co_await std::move(load);
+    QCoro::Task<QList<LookupItem>> load = AccountBoxesScope::loadOtherSubsidiaries();
+    QList<LookupItem> all = co_await std::move(load);
     if (!self)
         co_return;
     m_allSubsidiaries = std::move(all);
@@ -158,7 +158,7 @@ QString CreateOtherAccountController::checkMore() const
 QVariantMap CreateOtherAccountController::buildBody() const
 {
     return {
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("name"), nameCtrl()->text().trimmed()},
         {QStringLiteral("description"), descCtrl()->text().trimmed()},
         {QStringLiteral("profitPercent"), otherAccountProfitOf(m_profit->text())},

@@ -24,9 +24,9 @@ public:
                                  qint64 presetSubsidiaryId = 0, QObject *parent = nullptr);
 
     OtherAccountMode mode() const { return m_mode; }
-    const QList<DebtorsLookupItem> &allSubsidiaries() const { return m_allSubsidiaries; }
+    const QList<LookupItem> &allSubsidiaries() const { return m_allSubsidiaries; }
     // Those offered in the mode.
-    const QList<DebtorsLookupItem> &subsidiaries() const { return m_subsidiaries; }
+    const QList<LookupItem> &subsidiaries() const { return m_subsidiaries; }
     std::optional<qint64> selectedSubKey() const { return m_selectedSubKey; }
     qint64 lagerId() const { return m_lagerId; }
     qint64 subsidiaryId() const { return m_subsidiaryId; }
@@ -36,7 +36,7 @@ public:
 
     // The subsidiaries a mode offers: all, or for employees those whose label
     // names employees, staff or marketers.
-    static QList<DebtorsLookupItem> filterForMode(OtherAccountMode mode, const QList<DebtorsLookupItem> &all);
+    static QList<LookupItem> filterForMode(OtherAccountMode mode, const QList<LookupItem> &all);
 
     // A choice of the picker; none clears it.
     void onSubChanged(std::optional<qint64> key);
@@ -64,8 +64,8 @@ private:
     OtherAccountMode m_mode;
     qint64 m_presetLagerId;
     qint64 m_presetSubsidiaryId;
-    QList<DebtorsLookupItem> m_allSubsidiaries;
-    QList<DebtorsLookupItem> m_subsidiaries;
+    QList<LookupItem> m_allSubsidiaries;
+    QList<LookupItem> m_subsidiaries;
     std::optional<qint64> m_selectedSubKey;
     qint64 m_lagerId = 0;
     qint64 m_subsidiaryId = 0;

@@ -11,6 +11,7 @@
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
@@ -211,12 +212,12 @@ QCoro::Task<void> CustomerEditorController::loadLookups()
         co_return;
     QPointer<CustomerEditorController> self(this);
     // The three lookups run together.
-    QCoro::Task<QList<DebtorsLookupItem>> groups = DebtorsScope::loadGroups();
-    QCoro::Task<QList<DebtorsLookupItem>> countries = ExchangeScope::loadCountries();
-    QCoro::Task<QList<DebtorsLookupItem>> cities = ExchangeScope::loadCities();
-    QList<DebtorsLookupItem> groupItems = co_await std::move(groups);
-    QList<DebtorsLookupItem> countryItems = co_await std::move(countries);
-    QList<DebtorsLookupItem> cityItems = co_await std::move(cities);
+    QCoro::Task<QList<LookupItem>> groups = DebtorsScope::loadGroups();
+    QCoro::Task<QList<LookupItem>> countries = ExchangeScope::loadCountries();
+    QCoro::Task<QList<LookupItem>> cities = ExchangeScope::loadCities();
+    QList<LookupItem> groupItems = co_await std::move(groups);
+    QList<LookupItem> countryItems = co_await std::move(countries);
+    QList<LookupItem> cityItems = co_await std::move(cities);
     if (!self)
         co_return;
     m_groups = std::move(groupItems);
@@ -305,7 +306,7 @@ QVariantMap CustomerEditorController::buildBody() const
     // An unreadable limit never gets here in "Amount limit" mode (checkMore).
     const std::optional<double> limit = readTypedNumber(trimmed(payLimit));
     QVariantMap body{
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("custType"), m_custType},
         {QStringLiteral("idType"), m_idType},
         {QStringLiteral("nationality"), m_nationality.value_or(kCustomerDefaultNationality)},
@@ -382,7 +383,7 @@ QCoro::Task<void> CustomerEditorController::uploadMedia(bool photo)
     form.files.append(file);
     const QString key = *m_customerKey;
     const QString path = photo ? ApiEndpoints::customerPic(key) : ApiEndpoints::customerIdScan(key);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> upload = repository->uploadMultipart(path, form);
     const ApiResult<QVariant> result = co_await std::move(upload);
     if (!self)
@@ -422,7 +423,7 @@ QCoro::Task<void> CustomerEditorController::fetchImage(bool photo)
     const qint64 stamp = photo ? m_picStamp : m_idScanStamp;
     const QString path = photo ? ApiEndpoints::customerPic(key) : ApiEndpoints::customerIdScan(key);
     const QVariantMap query{{QStringLiteral("t"), stamp}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QByteArray>> download = repository->downloadBytes(path, query);
     const ApiResult<QByteArray> result = co_await std::move(download);
     // A newer stamp (another upload, another record) answers for itself.

@@ -40,9 +40,9 @@ public:
     const CustomerAccountRoute &route() const { return m_route; }
     bool isCustomerEditor() const;
     bool uploading() const { return m_uploading; }
-    const QList<DebtorsLookupItem> &groups() const { return m_groups; }
-    const QList<DebtorsLookupItem> &countries() const { return m_countries; }
-    const QList<DebtorsLookupItem> &cities() const { return m_cities; }
+    const QList<LookupItem> &groups() const { return m_groups; }
+    const QList<LookupItem> &countries() const { return m_countries; }
+    const QList<LookupItem> &cities() const { return m_cities; }
     qint64 custType() const { return m_custType; }
     qint64 idType() const { return m_idType; }
     std::optional<qint64> nationality() const { return m_nationality; }
@@ -130,9 +130,9 @@ private:
 
     CustomerAccountRoute m_route;
     bool m_uploading = false;
-    QList<DebtorsLookupItem> m_groups;
-    QList<DebtorsLookupItem> m_countries;
-    QList<DebtorsLookupItem> m_cities;
+    QList<LookupItem> m_groups;
+    QList<LookupItem> m_countries;
+    QList<LookupItem> m_cities;
     qint64 m_custType = 0;
     qint64 m_idType = 0;
     std::optional<qint64> m_nationality;

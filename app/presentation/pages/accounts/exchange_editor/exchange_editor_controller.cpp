@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
@@ -114,12 +115,12 @@ QCoro::Task<void> ExchangeEditorController::loadLookups()
 {
     QPointer<ExchangeEditorController> self(this);
     // The three lookups run together; one that fails arrives empty.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> countries = ExchangeScope::loadCountries();
-    QCoro::Task<QList<DebtorsLookupItem>> cities = ExchangeScope::loadCities();
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-    QList<DebtorsLookupItem> countryItems = co_await std::move(countries);
-    QList<DebtorsLookupItem> cityItems = co_await std::move(cities);
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> countries = ExchangeScope::loadCountries();
+    QCoro::Task<QList<LookupItem>> cities = ExchangeScope::loadCities();
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> countryItems = co_await std::move(countries);
+    QList<LookupItem> cityItems = co_await std::move(cities);
     if (!self)
         co_return;
     m_currencies = std::move(currencyItems);
@@ -188,7 +189,7 @@ QVariantMap ExchangeEditorController::buildBody() const
         return value ? QVariant(*value) : QVariant::fromValue(nullptr);
     };
     return {
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("name"), trimmed(name)},
         {QStringLiteral("manager"), trimmed(manager)},
         {QStringLiteral("tel"), trimmed(tel)},

@@ -22,9 +22,9 @@ public:
     void onClose() override;
 
     QString accountName() const { return m_accountName; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &countries() const { return m_countries; }
-    const QList<DebtorsLookupItem> &cities() const { return m_cities; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &countries() const { return m_countries; }
+    const QList<LookupItem> &cities() const { return m_cities; }
     std::optional<qint64> countryId() const { return m_countryId; }
     std::optional<qint64> cityId() const { return m_cityId; }
     std::optional<qint64> baseCurrencyId() const { return m_baseCurrencyId; }
@@ -67,9 +67,9 @@ private:
     QString trimmed(Field field) const;
 
     const QString m_accountName;
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_countries;
-    QList<DebtorsLookupItem> m_cities;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_countries;
+    QList<LookupItem> m_cities;
     std::optional<qint64> m_countryId;
     std::optional<qint64> m_cityId;
     std::optional<qint64> m_baseCurrencyId;

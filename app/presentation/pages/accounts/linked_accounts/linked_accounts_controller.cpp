@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/common/account_boxes_scope.h"
 #include "presentation/shared/customers/customers_scope.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -104,7 +104,7 @@ QCoro::Task<void> LinkedAccountsController::load()
     m_loading = true;
     m_error.clear();
     emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->getRows(kLinkedAccountsPath);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self || !m_latest.isLatest(ticket))
@@ -169,7 +169,7 @@ QCoro::Task<void> LinkedAccountsController::save()
     for (qint64 id : std::as_const(m_accountIds))
         ids << id;
     const QVariantMap body{{QStringLiteral("name"), name}, {QStringLiteral("accountIds"), ids}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = creating ? kLinkedAccountsPath : ApiEndpoints::linkedAccountById(*m_editingId);
     QCoro::Task<WritePath::Outcome> request = m_writes->run(write([repository, creating, path, body] {
         return creating ? repository->post(path, body) : repository->put(path, body);
@@ -197,7 +197,7 @@ QCoro::Task<void> LinkedAccountsController::deleteGroup(QVariantMap group)
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::linkedAccountById(id);
     QCoro::Task<WritePath::Outcome> request = m_writes->run(write([repository, path] { return repository->delete_(path); }));
     const WritePath::Outcome result = co_await std::move(request);

@@ -11,6 +11,7 @@
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -105,12 +106,12 @@ QCoro::Task<void> BankAccountFormController::load()
     emit changed();
     try {
         // Asked together, awaited one by one.
-        QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-        QCoro::Task<QList<DebtorsLookupItem>> localBanks = BanksScope::loadLocalBanks();
-        QCoro::Task<QList<DebtorsLookupItem>> countries = ExchangeScope::loadCountries();
-        QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-        QList<DebtorsLookupItem> localBankItems = co_await std::move(localBanks);
-        QList<DebtorsLookupItem> countryItems = co_await std::move(countries);
+        QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+        QCoro::Task<QList<LookupItem>> localBanks = BanksScope::loadLocalBanks();
+        QCoro::Task<QList<LookupItem>> countries = ExchangeScope::loadCountries();
+        QList<LookupItem> currencyItems = co_await std::move(currencies);
+        QList<LookupItem> localBankItems = co_await std::move(localBanks);
+        QList<LookupItem> countryItems = co_await std::move(countries);
         if (!self)
             co_return;
         m_currencies = std::move(currencyItems);
@@ -223,7 +224,7 @@ QVariantMap BankAccountFormController::payload() const
 {
     const auto trimmed = [](const TextController *field) { return field->text().trimmed(); };
     return {
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("localBankId"), m_localBank ? QVariant(*m_localBank) : QVariant()},
         {QStringLiteral("ranchName"), trimmed(m_owner)},
         {QStringLiteral("branchCode"), plainNumber(m_branchCode->text())},
@@ -235,8 +236,8 @@ QVariantMap BankAccountFormController::payload() const
         {QStringLiteral("currency"), m_currency ? QVariant(*m_currency) : QVariant()},
         {QStringLiteral("accountType"), m_accountType},
         // Fees are money: typed with separators, read without them.
-        {QStringLiteral("trnsferCostFrom"), remReadNumber(m_feeFrom->text())},
-        {QStringLiteral("trnsferCostTo"), remReadNumber(m_feeTo->text())},
+        {QStringLiteral("trnsferCostFrom"), readAmount(m_feeFrom->text())},
+        {QStringLiteral("trnsferCostTo"), readAmount(m_feeTo->text())},
         {QStringLiteral("importRef"), trimmed(m_importRef)},
         {QStringLiteral("mobile"), trimmed(m_mobile)},
         {QStringLiteral("activeSms"), m_activeSms},
@@ -388,7 +389,7 @@ QCoro::Task<void> BankAccountFormController::openLocalBankSheet(QWidget *parent)
 QCoro::Task<void> BankAccountFormController::reloadLocalBanks()
 {
     QPointer<BankAccountFormController> self(this);
-    QList<DebtorsLookupItem> items = co_await BanksScope::loadLocalBanks();
+    QList<LookupItem> items = co_await BanksScope::loadLocalBanks();
     if (!self)
         co_return;
     m_localBanks = std::move(items);

@@ -49,9 +49,9 @@ public:
     bool active() const { return m_active; }
     QString openingDate() const { return m_openingDate; }
     QString createdBy() const { return m_createdBy; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &localBanks() const { return m_localBanks; }
-    const QList<DebtorsLookupItem> &countries() const { return m_countries; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &localBanks() const { return m_localBanks; }
+    const QList<LookupItem> &countries() const { return m_countries; }
     const QVariantMap &loadedRecord() const { return m_loaded; }
 
     std::optional<qint64> localBank() const { return m_localBank; }
@@ -94,9 +94,9 @@ private:
     bool m_saving = false;
     QString m_error;
     bool m_editing = false;
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_localBanks;
-    QList<DebtorsLookupItem> m_countries;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_localBanks;
+    QList<LookupItem> m_countries;
     QVariantMap m_loaded;
     std::optional<qint64> m_recordId;
     std::optional<qint64> m_ledgerAccount;

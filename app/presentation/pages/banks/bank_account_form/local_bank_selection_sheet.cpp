@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-LocalBankSelectionSheet::LocalBankSelectionSheet(const QList<DebtorsLookupItem> &countries,
+LocalBankSelectionSheet::LocalBankSelectionSheet(const QList<LookupItem> &countries,
                                                  std::optional<qint64> selectedBank, QWidget *parent)
     : TitledSheet(AppLocalizations::of().bkLocalBanks(), 0.85, parent)
     , m_state(new LocalBankSelectionSheetState(countries, selectedBank, this))
@@ -66,7 +66,7 @@ LocalBankSelectionSheet::LocalBankSelectionSheet(const QList<DebtorsLookupItem> 
     content()->addWidget(new SystemSectionHeader(loc.bkSelectBank(), this));
     auto *cards = new RecordCardsModel(m_state->banks(), [state](const QVariantMap &row) {
         RecordCard card;
-        const DebtorsLookupItem item = BanksScope::localBankItem(row);
+        const LookupItem item = BanksScope::localBankItem(row);
         card.title = item.label;
         card.selected = state && state->selectedBank() == item.id;
         card.buttons << RecordCardButton{QStringLiteral("edit"), QString(), QStringLiteral("edit"), true,
@@ -96,7 +96,7 @@ LocalBankSelectionSheet::LocalBankSelectionSheet(const QList<DebtorsLookupItem> 
     m_country->setFocus(Qt::OtherFocusReason);
 }
 
-QCoro::Task<std::optional<qint64>> LocalBankSelectionSheet::pick(QList<DebtorsLookupItem> countries,
+QCoro::Task<std::optional<qint64>> LocalBankSelectionSheet::pick(QList<LookupItem> countries,
                                                                    std::optional<qint64> selectedBank, QWidget *parent)
 {
     auto *sheet = new LocalBankSelectionSheet(countries, selectedBank, parent ? parent : kitContextWindow());

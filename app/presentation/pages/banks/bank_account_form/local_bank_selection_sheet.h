@@ -21,11 +21,11 @@ class LocalBankSelectionSheet : public TitledSheet
 {
     Q_OBJECT
 public:
-    LocalBankSelectionSheet(const QList<DebtorsLookupItem> &countries, std::optional<qint64> selectedBank,
+    LocalBankSelectionSheet(const QList<LookupItem> &countries, std::optional<qint64> selectedBank,
                             QWidget *parent = nullptr);
 
     // Opens the sheet and waits: the picked bank's id, none when cancelled.
-    static QCoro::Task<std::optional<qint64>> pick(QList<DebtorsLookupItem> countries,
+    static QCoro::Task<std::optional<qint64>> pick(QList<LookupItem> countries,
                                                    std::optional<qint64> selectedBank, QWidget *parent = nullptr);
 
     LocalBankSelectionSheetState *state() const { return m_state; }

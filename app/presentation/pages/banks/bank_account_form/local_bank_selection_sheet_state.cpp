@@ -30,7 +30,7 @@ QCoro::Task<ListAnswer> fetchLocalBanks()
 }
 } // namespace
 
-LocalBankSelectionSheetState::LocalBankSelectionSheetState(QList<DebtorsLookupItem> countries,
+LocalBankSelectionSheetState::LocalBankSelectionSheetState(QList<LookupItem> countries,
                                                            std::optional<qint64> selectedBank, QObject *parent)
     : QObject(parent)
     , m_countries(std::move(countries))
@@ -57,7 +57,7 @@ QCoro::Task<void> LocalBankSelectionSheetState::loadBanks()
 
 void LocalBankSelectionSheetState::editBank(const QVariantMap &row)
 {
-    const DebtorsLookupItem item = BanksScope::localBankItem(row);
+    const LookupItem item = BanksScope::localBankItem(row);
     m_editedBank = item.id;
     m_name->setText(item.label);
     m_enName->setText(systemStr(row.value(QStringLiteral("enName"))));

@@ -19,10 +19,10 @@ class LocalBankSelectionSheetState : public QObject
 {
     Q_OBJECT
 public:
-    LocalBankSelectionSheetState(QList<DebtorsLookupItem> countries, std::optional<qint64> selectedBank,
+    LocalBankSelectionSheetState(QList<LookupItem> countries, std::optional<qint64> selectedBank,
                                  QObject *parent = nullptr);
 
-    const QList<DebtorsLookupItem> &countries() const { return m_countries; }
+    const QList<LookupItem> &countries() const { return m_countries; }
     std::optional<qint64> selectedBank() const { return m_selectedBank; }
     std::optional<qint64> country() const { return m_country; }
     void setCountry(std::optional<qint64> id);
@@ -48,7 +48,7 @@ signals:
     void changed();
 
 private:
-    QList<DebtorsLookupItem> m_countries;
+    QList<LookupItem> m_countries;
     std::optional<qint64> m_selectedBank;
     std::optional<qint64> m_country;
     std::optional<qint64> m_editedBank;

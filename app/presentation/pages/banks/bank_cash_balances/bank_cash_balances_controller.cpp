@@ -4,7 +4,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/utils.h"
@@ -38,16 +38,16 @@ QCoro::Task<void> BankCashBalancesController::load()
     m_error.clear();
     emit changed();
     try {
-        QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+        QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
         if (!self || !m_loads.isLatest(ticket))
             co_return;
         m_currencies = std::move(currencies);
-        const QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
+        const QVariantMap query{{QStringLiteral("branchId"), ServerConnection::brid()},
                                 {QStringLiteral("periodId"), 1},
                                 {QStringLiteral("ledgerId"), 21},
                                 {QStringLiteral("subsidiaryIds"), QStringLiteral("1,2,3,4")},
                                 {QStringLiteral("groupBy"), QStringLiteral("subsidiary")}};
-        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+        const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
         const QString path = QStringLiteral("/reports/ledgers/subsidiaries/detail");
         const ApiResult<QVariant> result = co_await repository->get(path, query);
         if (!self || !m_loads.isLatest(ticket))
@@ -98,7 +98,7 @@ QString BankCashBalancesController::currencySymbol(qint64 currencyId) const
 
 QString BankCashBalancesController::formatAmount(double value)
 {
-    return dcMoney(value);
+    return moneyText(value);
 }
 
 QString BankCashBalancesController::baseTotalText(double baseBalance)
@@ -147,7 +147,7 @@ QCoro::Task<void> BankCashBalancesController::shareReport()
 
 QCoro::Task<void> BankCashBalancesController::exportExcel()
 {
-    QCoro::Task<std::optional<QString>> download = DownloadManager::downloadBankCashBalancesExcel(ExchangeScope::brid());
+    QCoro::Task<std::optional<QString>> download = DownloadManager::downloadBankCashBalancesExcel(ServerConnection::brid());
     const std::optional<QString> file = co_await std::move(download);
     QCoro::Task<void> share = Utils::shareExport(file, AppLocalizations::of());
     co_await std::move(share);

@@ -27,7 +27,7 @@ public:
     QString error() const { return m_error; }
     bool hideZero() const { return m_hideZero; }
     void setHideZero(bool hide);
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     const QList<BankCashBalanceGroup> &groups() const { return m_groups; }
     // The groups as shown: with hide zero on only the accounts with a balance
     // other than 0; a group left without accounts is dropped.
@@ -51,7 +51,7 @@ private:
     bool m_loading = true;
     QString m_error;
     bool m_hideZero = true;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     QList<BankCashBalanceGroup> m_groups;
     LatestAnswer m_loads;
 };

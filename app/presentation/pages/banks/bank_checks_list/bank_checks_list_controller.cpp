@@ -10,7 +10,7 @@
 #include "presentation/pages/banks/bank_checks_list/cheque_book_draft.h"
 #include "presentation/pages/banks/common/bank_registers.h"
 #include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -58,11 +58,11 @@ QCoro::Task<void> BankChecksListController::bootstrap()
     m_error.clear();
     emit changed();
     try {
-        QList<DebtorsLookupItem> accounts = co_await BankRegisters::loadBankAccounts();
+        QList<LookupItem> accounts = co_await BankRegisters::loadBankAccounts();
         if (!self)
             co_return;
         m_bankAccounts = std::move(accounts);
-        QList<DebtorsLookupItem> banks = co_await BanksScope::loadLocalBanks();
+        QList<LookupItem> banks = co_await BanksScope::loadLocalBanks();
         if (!self)
             co_return;
         m_localBanks = std::move(banks);
@@ -99,8 +99,8 @@ QCoro::Task<void> BankChecksListController::search()
 QCoro::Task<ListAnswer> BankChecksListController::fetch() const
 {
     // Read before the waits: the controller may be gone when an answer comes.
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QVariantMap searchBody{{QStringLiteral("brid"), ExchangeScope::brid()},
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
+    const QVariantMap searchBody{{QStringLiteral("brid"), ServerConnection::brid()},
                                  {QStringLiteral("bankAid"), QVariant()}};
     const QString searchPath = kChequeBooksPath + QStringLiteral("/search");
     ApiResult<QVariant> listed = co_await repository->getRows(kChequeBooksPath);
@@ -125,10 +125,10 @@ QCoro::Task<ListAnswer> BankChecksListController::fetch() const
 QString BankChecksListController::bankLabel(const QVariantMap &row) const
 {
     const std::optional<qint64> aid = systemInt(row.value(QStringLiteral("bankAid")));
-    if (const std::optional<DebtorsLookupItem> account = BanksScope::findLookup(m_bankAccounts, aid))
+    if (const std::optional<LookupItem> account = BanksScope::findLookup(m_bankAccounts, aid))
         return account->label;
     const std::optional<qint64> bank = systemInt(row.value(QStringLiteral("localBankId")));
-    if (const std::optional<DebtorsLookupItem> local = BanksScope::findLookup(m_localBanks, bank))
+    if (const std::optional<LookupItem> local = BanksScope::findLookup(m_localBanks, bank))
         return local->label;
     return systemPick(row, {QStringLiteral("name"), QStringLiteral("bankName")});
 }
@@ -167,7 +167,7 @@ ChequeBookDraft *BankChecksListController::editDraft(const QVariantMap &row, QOb
 
 QVariantMap BankChecksListController::createBody(const ChequeBookDraft &draft)
 {
-    return {{QStringLiteral("brid"), ExchangeScope::brid()},
+    return {{QStringLiteral("brid"), ServerConnection::brid()},
             {QStringLiteral("bankAid"), draft.bankAid ? QVariant(*draft.bankAid) : QVariant()},
             {QStringLiteral("startFrom"), chequeCountOrNull(draft.startFrom())},
             {QStringLiteral("pageCount"), chequeCountOrNull(draft.pageCount())},
@@ -210,7 +210,7 @@ QCoro::Task<bool> BankChecksListController::create(ChequeBookDraft *draft)
     // The sheet shows the path's busy state while it is open.
     const QMetaObject::Connection follow = connect(m_writes, &WritePath::changed, draft, &ChequeBookDraft::changed);
     const QVariantMap body = createBody(*draft);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     WritePath::Write write;
     write.send = [repository, body] { return repository->post(kChequeBooksPath, body); };
     write.fallback = loc.homeCreateFailed();
@@ -241,7 +241,7 @@ QCoro::Task<bool> BankChecksListController::update(ChequeBookDraft *draft)
         co_return false;
     const QVariantMap body = updateBody(*draft);
     const QString path = ApiEndpoints::chequeBookById(*draft->id);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const ApiResult<QVariant> result = co_await repository->put(path, body);
     if (!self)
         co_return false;
@@ -261,7 +261,7 @@ QCoro::Task<void> BankChecksListController::markFinished(QVariantMap row)
     if (!self || !confirmed)
         co_return;
     const QString path = ApiEndpoints::chequeBookMarkFinished(id);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QVariantMap noFields;
     const ApiResult<QVariant> result = co_await repository->patch(path, noFields);
     if (self)
@@ -279,7 +279,7 @@ QCoro::Task<void> BankChecksListController::deleteRow(QVariantMap row)
     if (!self || !confirmed)
         co_return;
     const QString path = ApiEndpoints::chequeBookById(id);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const ApiResult<QVariant> result = co_await repository->delete_(path);
     if (self)
         finishWrite(result, AppLocalizations::of().bkDeleted());

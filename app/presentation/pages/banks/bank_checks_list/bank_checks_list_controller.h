@@ -36,8 +36,8 @@ public:
     QString error() const { return m_error; }
     ServerListModel *list() const { return m_list; }
     const QList<QVariantMap> &rows() const { return m_list->rows(); }
-    const QList<DebtorsLookupItem> &bankAccounts() const { return m_bankAccounts; }
-    const QList<DebtorsLookupItem> &localBanks() const { return m_localBanks; }
+    const QList<LookupItem> &bankAccounts() const { return m_bankAccounts; }
+    const QList<LookupItem> &localBanks() const { return m_localBanks; }
 
     // The card's title: the bank account, else the bank, else the book's name.
     QString bankLabel(const QVariantMap &row) const;
@@ -71,6 +71,6 @@ private:
     QString m_error;
     ServerListModel *m_list;
     WritePath *m_writes;
-    QList<DebtorsLookupItem> m_bankAccounts;
-    QList<DebtorsLookupItem> m_localBanks;
+    QList<LookupItem> m_bankAccounts;
+    QList<LookupItem> m_localBanks;
 };

@@ -20,11 +20,11 @@ BankConfirmationsController::~BankConfirmationsController() = default;
 QCoro::Task<void> BankConfirmationsController::loadLookups()
 {
     QPointer<BankConfirmationsController> self(this);
-    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+    QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);
-    QList<DebtorsLookupItem> accounts = co_await BankRegisters::loadCustomerAccounts();
+    QList<LookupItem> accounts = co_await BankRegisters::loadCustomerAccounts();
     if (!self)
         co_return;
     m_accounts = std::move(accounts);

@@ -73,9 +73,9 @@ void BankConfirmationsPage::addFilterFields(QVBoxLayout *column)
     });
     currency->setObjectName(QStringLiteral("bankConfirmationsCurrency"));
     column->addWidget(currency);
-    QList<DebtorsLookupItem> types;
+    QList<LookupItem> types;
     for (qint64 type : BankConfirmationsController::regTypeChoices()) {
-        DebtorsLookupItem item;
+        LookupItem item;
         item.id = type;
         item.label = BanksScope::regTypeLabel(t, type);
         types << item;

@@ -3,7 +3,7 @@
 #include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/transfers/transfers_chrome.h"
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
@@ -119,7 +119,7 @@ QVariantMap BankDepositFormController::ownPayload() const
     QVariantMap body{
         {QStringLiteral("creditAid"), m_creditAid ? QVariant(*m_creditAid) : QVariant()},
         {QStringLiteral("isKnow"), m_kind},
-        {QStringLiteral("bankBranch"), remReadNumber(m_bankBranch->text())},
+        {QStringLiteral("bankBranch"), readAmount(m_bankBranch->text())},
         {QStringLiteral("bankVoucher"), m_bankVoucher->text().trimmed()},
         {QStringLiteral("bankBranchName"), m_bankBranchName->text().trimmed()},
         {QStringLiteral("isNewDocument"), openNewAfterSave()},

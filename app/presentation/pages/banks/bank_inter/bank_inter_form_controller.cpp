@@ -6,8 +6,8 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 
 namespace {
@@ -134,7 +134,7 @@ QCoro::Task<void> BankInterFormController::applyRatesForCurrency(std::optional<q
         co_return;
     QPointer<BankInterFormController> self(this);
     const LatestAnswer::Ticket ticket = m_rates.next();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/default-rates");
     QCoro::Task<ApiResult<QVariant>> request = repository->getRows(path);
     const ApiResult<QVariant> result = co_await std::move(request);
@@ -192,17 +192,17 @@ QVariantMap BankInterFormController::voucherFields() const
         {QStringLiteral("bankAid"), interIdOrNull(bankAid())},
         {QStringLiteral("cry"), interIdOrNull(cry())},
         {QStringLiteral("remark"), remarkController()->text().trimmed()},
-        {QStringLiteral("expense"), remReadNumber(expenseController()->text())},
+        {QStringLiteral("expense"), readAmount(expenseController()->text())},
     };
 }
 
 QVariantMap BankInterFormController::ownPayload() const
 {
     const QVariantMap sale{
-        {QStringLiteral("amount"), remReadNumber(amountController()->text())},
+        {QStringLiteral("amount"), readAmount(amountController()->text())},
         {QStringLiteral("sign"), m_sign},
-        {QStringLiteral("rate"), remReadNumber(m_rate->text())},
-        {QStringLiteral("againstBaseRate"), remReadNumber(m_againstBaseRate->text())},
+        {QStringLiteral("rate"), readAmount(m_rate->text())},
+        {QStringLiteral("againstBaseRate"), readAmount(m_againstBaseRate->text())},
     };
     return {
         {QStringLiteral("debitAid"), interIdOrNull(m_debitAid)},

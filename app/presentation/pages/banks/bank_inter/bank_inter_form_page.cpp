@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_inter/bank_inter_form_controller.h"
 #include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
@@ -41,9 +41,9 @@ BankInterFormPage::BankInterFormPage(BankInterFormController *controller, QWidge
         if (c)
             c->setDebitAid(id);
     });
-    m_rate = new DebtorsNumberField(loc.homeRate(), controller->rateController(), {});
+    m_rate = new AmountField(loc.homeRate(), controller->rateController(), {});
     m_rate->setObjectName(QStringLiteral("bankRateField"));
-    m_againstBaseRate = new DebtorsNumberField(loc.bkAgainstBaseRate(), controller->againstBaseRateController(), {});
+    m_againstBaseRate = new AmountField(loc.bkAgainstBaseRate(), controller->againstBaseRateController(), {});
     m_againstBaseRate->setObjectName(QStringLiteral("bankAgainstBaseRateField"));
     QVariantList signs;
     for (int sign : BankInterFormController::signs())
@@ -99,10 +99,10 @@ void BankInterFormPage::renderOwn()
 {
     BankInterFormController *c = m_controller;
     const std::optional<qint64> to = c->debitAid();
-    const std::optional<DebtorsLookupItem> toItem = BanksScope::findLookup(c->bankItems(), to);
+    const std::optional<LookupItem> toItem = BanksScope::findLookup(c->bankItems(), to);
     m_toRail->setAccount(to && *to > 0 ? to : std::nullopt,
                          toItem ? std::optional<QString>(toItem->label) : std::nullopt, 0);
     m_toBank->setLookup(c->bankItems(), to);
     m_sign->setValue(c->sign());
-    m_dest->setText(figuresLine({{AppLocalizations::of().bkDestAmount(), dcMoney(c->destAmount())}}));
+    m_dest->setText(figuresLine({{AppLocalizations::of().bkDestAmount(), moneyText(c->destAmount())}}));
 }

@@ -3,7 +3,7 @@
 #include "presentation/pages/banks/common/bank_voucher_page.h"
 
 class BankInterFormController;
-class DebtorsNumberField;
+class AmountField;
 class SystemDropdown;
 
 // The bank-to-bank voucher form. It shows its controller's state and hands it
@@ -30,8 +30,8 @@ private:
     QPointer<BankInterFormController> m_controller;
     BanksAccountBalanceRail *m_toRail;
     LookupSelect *m_toBank;
-    DebtorsNumberField *m_rate;
-    DebtorsNumberField *m_againstBaseRate;
+    AmountField *m_rate;
+    AmountField *m_againstBaseRate;
     SystemDropdown *m_sign;
     SystemTextField *m_transactionNumber;
     QLabel *m_dest;

@@ -5,8 +5,8 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_pay/beneficiary_bank_sheet.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
 #include "presentation/widgets/utils.h"
 
@@ -95,7 +95,7 @@ QCoro::Task<void> BankPayFormController::pickCustomerBank()
     const qint64 debit = *m_debitAid;
     // Asked once per page while it answers rows; every use filters them.
     if (m_customerBanks.isEmpty()) {
-        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+        const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
         const QString path = QStringLiteral("/customer-banks");
         QCoro::Task<ApiResult<QVariant>> request = repository->getRows(path);
         const ApiResult<QVariant> result = co_await std::move(request);

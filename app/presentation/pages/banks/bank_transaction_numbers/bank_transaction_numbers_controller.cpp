@@ -17,7 +17,7 @@ BankTransactionNumbersController::~BankTransactionNumbersController() = default;
 QCoro::Task<void> BankTransactionNumbersController::loadLookups()
 {
     QPointer<BankTransactionNumbersController> self(this);
-    QList<DebtorsLookupItem> banks = co_await BankRegisters::loadBankAccounts();
+    QList<LookupItem> banks = co_await BankRegisters::loadBankAccounts();
     if (!self)
         co_return;
     m_bankAccounts = std::move(banks);

@@ -17,7 +17,7 @@ public:
     explicit BankTransactionNumbersController(QObject *parent = nullptr);
     ~BankTransactionNumbersController() override;
 
-    const QList<DebtorsLookupItem> &bankAccounts() const { return m_bankAccounts; }
+    const QList<LookupItem> &bankAccounts() const { return m_bankAccounts; }
     TextController *trackingCodeController() const { return m_trackingCode; }
     std::optional<qint64> fromBank() const { return m_fromBank; }
     std::optional<qint64> toBank() const { return m_toBank; }
@@ -46,7 +46,7 @@ protected:
     QVariantMap searchBody() const override { return payload(); }
 
 private:
-    QList<DebtorsLookupItem> m_bankAccounts;
+    QList<LookupItem> m_bankAccounts;
     QPointer<TextController> m_trackingCode;
     std::optional<qint64> m_fromBank;
     std::optional<qint64> m_toBank;

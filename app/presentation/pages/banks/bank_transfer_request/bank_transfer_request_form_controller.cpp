@@ -7,12 +7,12 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_transfer_request/customer_bank_sheet.h"
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_controller.h"
-#include "presentation/pages/transfers/transfers_routes.h"
-#include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/route_names/transfers_route_names.h"
+#include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/voucher/banks_voucher_chrome.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/utils.h"
 
 namespace {
@@ -61,7 +61,7 @@ QList<TextController *> BankTransferRequestFormController::ownTexts() const
 
 QCoro::Task<QList<QVariantMap>> BankTransferRequestFormController::loadCustomerBanks()
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/customer-banks");
     const LookupFailureSink failures = LookupFailureSink::current();
     QCoro::Task<ApiResult<QVariant>> request = repository->getRows(path);
@@ -174,7 +174,7 @@ QVariantMap BankTransferRequestFormController::allocationArguments() const
         {QStringLiteral("bankPayRequestSanadId"), requestIdOrNull(sanad())},
         {QStringLiteral("fromAid"), requestIdOrNull(m_fromAid)},
         {QStringLiteral("cry"), requestIdOrNull(cry())},
-        {QStringLiteral("amount"), remReadNumber(amountController()->text())},
+        {QStringLiteral("amount"), readAmount(amountController()->text())},
         {QStringLiteral("remark"), remarkController()->text().trimmed()},
     };
 }
@@ -234,7 +234,7 @@ QVariantMap BankTransferRequestFormController::voucherFields() const
 {
     return {
         {QStringLiteral("cry"), requestIdOrNull(cry())},
-        {QStringLiteral("amount"), remReadNumber(amountController()->text())},
+        {QStringLiteral("amount"), readAmount(amountController()->text())},
         {QStringLiteral("remark"), remarkController()->text().trimmed()},
     };
 }

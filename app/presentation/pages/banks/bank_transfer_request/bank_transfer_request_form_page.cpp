@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_transfer_request/bank_transfer_request_form_controller.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
@@ -165,7 +165,7 @@ void BankTransferRequestFormPage::renderOwn()
     const auto show = [this](const QString &label, const QString &text) {
         m_values.value(label)->setText(text);
     };
-    const auto money = [](double value) { return ltrIsolate(dcMoney(value)); };
+    const auto money = [](double value) { return ltrIsolate(moneyText(value)); };
     show(loc.bkStatus(), BankTransferRequestFormController::statusLabel(c->status()));
     show(loc.bkAllocateTotal(), money(totals.allocated));
     show(loc.bkWaitingAllocation(), money(totals.waitingAllocation));

@@ -2,9 +2,9 @@
 
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/pages/banks/common/bank_registers.h"
-#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -30,11 +30,11 @@ void BankTransferRequestsController::toggleStatus(qint64 status)
 QCoro::Task<void> BankTransferRequestsController::loadLookups()
 {
     QPointer<BankTransferRequestsController> self(this);
-    QList<DebtorsLookupItem> accounts = co_await BankRegisters::loadCustomerAccounts();
+    QList<LookupItem> accounts = co_await BankRegisters::loadCustomerAccounts();
     if (!self)
         co_return;
     m_accounts = std::move(accounts);
-    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+    QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);

@@ -2,7 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "core/navigation/router.h"
-#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"
@@ -38,7 +38,7 @@ QCoro::Task<void> BanksListController::bootstrap()
     m_error.clear();
     emit changed();
     try {
-        QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+        QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
         if (!self)
             co_return;
         m_currencies = std::move(currencies);
@@ -70,11 +70,11 @@ QCoro::Task<void> BanksListController::refreshList()
         m_error = *loaded.error;
         m_allRows.clear();
     } else {
-        QList<DebtorsLookupItem> institutions = co_await BanksScope::loadLocalBanks();
+        QList<LookupItem> institutions = co_await BanksScope::loadLocalBanks();
         if (!self || !m_reloads.isLatest(ticket))
             co_return;
         QHash<qint64, QString> names;
-        for (const DebtorsLookupItem &item : institutions)
+        for (const LookupItem &item : institutions)
             names.insert(item.id, item.label);
         // A nameless account takes its institution's name.
         for (BankAccountRow &row : loaded.rows) {

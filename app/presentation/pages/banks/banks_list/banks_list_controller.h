@@ -34,7 +34,7 @@ public:
     const QList<BankAccountRow> &allRows() const { return m_allRows; }
     // The shown rows, as the page's list reads them.
     RowListModel<BankAccountRow> *shownRows() const { return m_shown; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     TextController *searchField() const { return m_search; }
 
     QString currencyLabel(qint64 currency) const;
@@ -54,7 +54,7 @@ private:
     QString m_query;
     QList<BankAccountRow> m_allRows;
     RowListModel<BankAccountRow> *m_shown;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     TextController *m_search;
     LatestAnswer m_reloads;
 };

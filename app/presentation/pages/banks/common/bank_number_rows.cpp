@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/common/bank_registers.h"
 #include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
@@ -19,7 +19,7 @@ namespace {
 // One PATCH of a toggle; the outcome as a snack bar.
 QCoro::Task<bool> patchToggle(QString path, QVariantMap body, QString done)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QVariant data = body;
     const ApiResult<QVariant> result = co_await repository->patch(path, data);
     if (result.isFailure()) {

@@ -19,7 +19,7 @@ public:
     void onInit() override;
     QCoro::Task<void> bootstrap();
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     void setCurrency(std::optional<qint64> currency) { change(m_currency, currency); }
     std::optional<qint64> currency() const { return m_currency; }
 
@@ -39,6 +39,6 @@ protected:
     // The pickers, in order; an exception fails the start.
     virtual QCoro::Task<void> loadLookups() = 0;
 
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     std::optional<qint64> m_currency;
 };

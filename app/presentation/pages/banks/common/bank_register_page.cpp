@@ -2,7 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
@@ -86,7 +86,7 @@ BankRegisterPage::BankRegisterPage(BankRegisterController *controller, BankRegis
     layout->addWidget(m_scaffold);
 }
 
-DebtorsFilterToolbar *BankRegisterPage::filterToolbar() const
+FilterToolbar *BankRegisterPage::filterToolbar() const
 {
     return m_frame->toolbar();
 }

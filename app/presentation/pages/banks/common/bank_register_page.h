@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class DebtorsFilterToolbar;
+class FilterToolbar;
 class PermissionGate;
 class QMenu;
 class QToolButton;
@@ -46,7 +46,7 @@ class BankRegisterPage : public QWidget
 public:
     SystemPageScaffold *scaffold() const { return m_scaffold; }
     RegisterFrame *frame() const { return m_frame; }
-    DebtorsFilterToolbar *filterToolbar() const;
+    FilterToolbar *filterToolbar() const;
     RecordListArea *listArea() const { return m_list; }
     RecordCardsModel *cards() const { return m_cards; }
     // Null where the register has none.

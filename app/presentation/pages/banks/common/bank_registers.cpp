@@ -7,25 +7,25 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 
-QCoro::Task<QList<DebtorsLookupItem>> BankRegisters::loadBankAccounts()
+QCoro::Task<QList<LookupItem>> BankRegisters::loadBankAccounts()
 {
     const QList<BankAccountRow> rows = co_await BanksScope::loadBanks();
     co_return BanksScope::bankLookupItems(rows);
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> BankRegisters::loadCustomerAccounts()
+QCoro::Task<QList<LookupItem>> BankRegisters::loadCustomerAccounts()
 {
     const QString path = QStringLiteral("/customers");
     const QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 400}};
-    const std::function<DebtorsLookupItem(const QVariantMap &)> toItem = &BankRegisters::customerAccountItem;
+    const std::function<LookupItem(const QVariantMap &)> toItem = &BankRegisters::customerAccountItem;
     co_return co_await systemLoadLookups(path, toItem, query);
 }
 
-DebtorsLookupItem BankRegisters::customerAccountItem(const QVariantMap &record)
+LookupItem BankRegisters::customerAccountItem(const QVariantMap &record)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     std::optional<qint64> id = systemInt(record.value(QStringLiteral("aid")));
     if (!id)
         id = systemInt(record.value(QStringLiteral("id")));
@@ -53,7 +53,7 @@ std::optional<double> BankRegisters::amountOf(const QVariant &value)
 
 QString BankRegisters::amountText(const QVariant &value)
 {
-    return dcMoney(amountOf(value));
+    return moneyText(amountOf(value));
 }
 
 QString BankRegisters::depositTypeLabel(const AppLocalizations &l10n, const QVariant &value)

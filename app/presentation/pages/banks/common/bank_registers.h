@@ -20,11 +20,11 @@ public:
     BankRegisters() = delete;
 
     // The firm's bank accounts as picker items; empty on failure.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadBankAccounts();
+    static QCoro::Task<QList<LookupItem>> loadBankAccounts();
     // The first 400 customers as picker items; empty on failure.
-    static QCoro::Task<QList<DebtorsLookupItem>> loadCustomerAccounts();
+    static QCoro::Task<QList<LookupItem>> loadCustomerAccounts();
     // "aid", else "id"; labelled "name (code)" like every account picker.
-    static DebtorsLookupItem customerAccountItem(const QVariantMap &record);
+    static LookupItem customerAccountItem(const QVariantMap &record);
 
     // A server date or date-time in the user's calendar; a dash when empty, a
     // text that is no date as it came (cut to ten characters).

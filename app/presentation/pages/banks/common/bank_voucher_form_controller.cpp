@@ -10,11 +10,11 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/utils.h"
 
 #include <QDebug>
@@ -32,9 +32,9 @@ QCoro::Task<BanksLoadResult> noBanks()
     co_return BanksLoadResult{};
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> noAccounts()
+QCoro::Task<QList<LookupItem>> noAccounts()
 {
-    co_return QList<DebtorsLookupItem>{};
+    co_return QList<LookupItem>{};
 }
 
 
@@ -73,8 +73,8 @@ std::optional<qint64> BankVoucherFormController::railAid() const
 
 std::optional<QString> BankVoucherFormController::railName() const
 {
-    const QList<DebtorsLookupItem> &items = railOnLedgerAccount() ? m_accounts : m_bankItems;
-    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(items, railAid()))
+    const QList<LookupItem> &items = railOnLedgerAccount() ? m_accounts : m_bankItems;
+    if (const std::optional<LookupItem> item = DebtorsScope::findLookup(items, railAid()))
         return item->label;
     return std::nullopt;
 }
@@ -107,14 +107,14 @@ QCoro::Task<void> BankVoucherFormController::loadLookups()
 {
     QPointer<BankVoucherFormController> self(this);
     const LookupFailureSink failures = LookupFailureSink::current();
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
     QCoro::Task<BanksLoadResult> banks = m_bankKind.loadsBanks ? BanksScope::loadBanksOrError() : noBanks();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts =
+    QCoro::Task<QList<LookupItem>> accounts =
         m_bankKind.loadsAccounts ? Lookups::loadAccounts() : noAccounts();
     QCoro::Task<void> own = loadOwnLookups();
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
     BanksLoadResult bankResult = co_await std::move(banks);
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
     co_await std::move(own);
     if (!self)
         co_return;
@@ -228,9 +228,9 @@ QVariantMap BankVoucherFormController::voucherFields() const
         {QStringLiteral("account"), bankIdOrNull(m_bankAid)},
         {QStringLiteral("bankAid"), bankIdOrNull(m_bankAid)},
         {QStringLiteral("cry"), bankIdOrNull(m_cry)},
-        {QStringLiteral("amount"), remReadNumber(m_amount->text())},
-        {QStringLiteral("expense"), remReadNumber(m_expense->text())},
-        {QStringLiteral("revenue"), remReadNumber(m_revenue->text())},
+        {QStringLiteral("amount"), readAmount(m_amount->text())},
+        {QStringLiteral("expense"), readAmount(m_expense->text())},
+        {QStringLiteral("revenue"), readAmount(m_revenue->text())},
         {QStringLiteral("remark"), m_remark->text().trimmed()},
         {QStringLiteral("remarkSecret"), m_remarkSecret->text().trimmed()},
     };
@@ -242,7 +242,7 @@ QVariantMap BankVoucherFormController::body() const
     const QString time = QString::asprintf("%02d:%02d:%02d", at.hour(), at.minute(), at.second());
     QVariantMap body{
         {QStringLiteral("period"), 1},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
     };
     body.insert(voucherFields());
     body.insert(ccVoucherDateFields(m_date, time));

@@ -58,10 +58,10 @@ public:
 
     const BankVoucherKind &bankKind() const { return m_bankKind; }
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     const QList<BankAccountRow> &bankRows() const { return m_bankRows; }
-    const QList<DebtorsLookupItem> &bankItems() const { return m_bankItems; }
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
+    const QList<LookupItem> &bankItems() const { return m_bankItems; }
+    const QList<LookupItem> &accounts() const { return m_accounts; }
 
     std::optional<qint64> sanad() const { return m_sanad; }
     std::optional<qint64> bankAid() const { return m_bankAid; }
@@ -139,10 +139,10 @@ private:
     void restoreDraftValues(const QVariantMap &values) final;
 
     BankVoucherKind m_bankKind;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     QList<BankAccountRow> m_bankRows;
-    QList<DebtorsLookupItem> m_bankItems;
-    QList<DebtorsLookupItem> m_accounts;
+    QList<LookupItem> m_bankItems;
+    QList<LookupItem> m_accounts;
     std::optional<qint64> m_sanad;
     std::optional<qint64> m_bankAid;
     std::optional<qint64> m_cry;

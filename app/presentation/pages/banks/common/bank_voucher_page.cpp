@@ -69,10 +69,10 @@ BankVoucherPage::BankVoucherPage(BankVoucherFormController *form, QWidget *paren
     m_cheque->setObjectName(QStringLiteral("bankChequeButton"));
     m_cheque->setProperty("kitButton", QStringLiteral("text"));
     m_cheque->setIcon(AppIcons::icon(QStringLiteral("receipt_long"), AppColors::primaryBlue));
-    m_amount = new DebtorsNumberField(loc.homeAmount(), form->amountController(), {});
+    m_amount = new AmountField(loc.homeAmount(), form->amountController(), {});
     m_amount->setObjectName(QStringLiteral("bankAmountField"));
-    m_expense = new DebtorsNumberField(loc.bkExpense(), form->expenseController(), {});
-    m_revenue = new DebtorsNumberField(loc.bkRevenue(), form->revenueController(), {});
+    m_expense = new AmountField(loc.bkExpense(), form->expenseController(), {});
+    m_revenue = new AmountField(loc.bkRevenue(), form->revenueController(), {});
     m_date = new SystemDateField(loc.homeDate(), QString(), [c](const QString &date) {
         if (c)
             c->setDate(date);

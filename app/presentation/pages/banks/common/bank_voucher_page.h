@@ -74,9 +74,9 @@ protected:
     LookupSelect *m_bankSelect;
     LookupSelect *m_currencySelect;
     QPushButton *m_cheque;
-    DebtorsNumberField *m_amount;
-    DebtorsNumberField *m_expense;
-    DebtorsNumberField *m_revenue;
+    AmountField *m_amount;
+    AmountField *m_expense;
+    AmountField *m_revenue;
     SystemDateField *m_date;
     SystemTextField *m_remark;
     SystemTextField *m_remarkSecret;

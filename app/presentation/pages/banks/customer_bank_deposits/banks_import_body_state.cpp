@@ -7,7 +7,7 @@
 #include "file_picker_plugin.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/sheets/system_confirm.h"
@@ -97,7 +97,7 @@ QCoro::Task<bool> BanksImportBodyState::previewFile()
     part.fileName = file.fileName();
     part.path = file.absoluteFilePath();
     form.files.append(part);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/receive-banks/import/preview");
     ApiResult<QVariant> result = co_await repository->uploadMultipart(path, form);
     if (!self || !m_previews.isLatest(ticket))
@@ -200,7 +200,7 @@ QCoro::Task<bool> BanksImportBodyState::save()
         co_return false;
     m_saving = true;
     emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/receive-banks/import");
     const QVariant body = importBody();
     ApiResult<QVariant> result = co_await repository->post(path, body);

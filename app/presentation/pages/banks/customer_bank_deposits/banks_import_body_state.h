@@ -30,7 +30,7 @@ public:
     QString fileName() const { return m_fileName; }
     QString errorText() const { return m_errorText; }
     const QList<BankAccountRow> &bankRows() const { return m_bankRows; }
-    const QList<DebtorsLookupItem> &bankItems() const { return m_bankItems; }
+    const QList<LookupItem> &bankItems() const { return m_bankItems; }
     std::optional<qint64> chosenBank() const { return m_chosenBank; }
     // An import sent without an answer; looking it up previews the statement
     // again, whose rows the server then marks as booked.
@@ -75,7 +75,7 @@ private:
     QString m_filePath;
     QString m_errorText;
     QList<BankAccountRow> m_bankRows;
-    QList<DebtorsLookupItem> m_bankItems;
+    QList<LookupItem> m_bankItems;
     std::optional<qint64> m_chosenBank;
     ServerListModel *m_preview;
     LatestAnswer m_previews;

@@ -35,7 +35,7 @@ RecordCard previewCard(const QVariantMap &row)
     const AppLocalizations &t = AppLocalizations::of();
     RecordCard card;
     const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
-    card.title = dcMoney(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt)
+    card.title = moneyText(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt)
         + itemSeparator() + systemStr(row.value(QStringLiteral("transCode")));
     card.titleLeftToRight = true;
     QStringList details;
@@ -152,7 +152,7 @@ void BanksImportSheet::render()
     const BanksImportBodyState &s = *m_state;
     QVariantList ids;
     QHash<qint64, QString> labels;
-    for (const DebtorsLookupItem &item : s.bankItems()) {
+    for (const LookupItem &item : s.bankItems()) {
         ids << item.id;
         labels.insert(item.id, item.label);
     }

@@ -1,12 +1,12 @@
 #include "presentation/pages/banks/customer_bank_deposits/customer_bank_deposits_controller.h"
 
 #include "core/json/system_map.h"
-#include "presentation/pages/banks/banks_routes.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/pages/banks/common/bank_registers.h"
 #include "presentation/pages/banks/customer_bank_deposits/banks_import_sheet.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -26,15 +26,15 @@ CustomerBankDepositsController::~CustomerBankDepositsController() = default;
 QCoro::Task<void> CustomerBankDepositsController::loadLookups()
 {
     QPointer<CustomerBankDepositsController> self(this);
-    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+    QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);
-    QList<DebtorsLookupItem> banks = co_await BankRegisters::loadBankAccounts();
+    QList<LookupItem> banks = co_await BankRegisters::loadBankAccounts();
     if (!self)
         co_return;
     m_bankAccounts = std::move(banks);
-    QList<DebtorsLookupItem> customers = co_await BankRegisters::loadCustomerAccounts();
+    QList<LookupItem> customers = co_await BankRegisters::loadCustomerAccounts();
     if (!self)
         co_return;
     m_accounts = std::move(customers);
@@ -53,7 +53,7 @@ QVariantMap CustomerBankDepositsController::payload() const
 {
     QVariantMap body{{QStringLiteral("fromDate"), m_fromDate},
                      {QStringLiteral("toDate"), m_toDate},
-                     {QStringLiteral("brid"), ExchangeScope::brid()}};
+                     {QStringLiteral("brid"), ServerConnection::brid()}};
     const auto addText = [&body](const char *key, const QPointer<TextController> &field) {
         const QString text = field ? field->text().trimmed() : QString();
         if (!text.isEmpty())
@@ -81,9 +81,9 @@ QVariantMap CustomerBankDepositsController::payload() const
 QString CustomerBankDepositsController::filterSummary() const
 {
     QStringList parts{dateRangeSummary()};
-    if (const std::optional<DebtorsLookupItem> currency = BanksScope::findLookup(m_currencies, m_currency))
+    if (const std::optional<LookupItem> currency = BanksScope::findLookup(m_currencies, m_currency))
         parts << currency->label;
-    if (const std::optional<DebtorsLookupItem> bank = BanksScope::findLookup(m_bankAccounts, m_bankAid))
+    if (const std::optional<LookupItem> bank = BanksScope::findLookup(m_bankAccounts, m_bankAid))
         parts << bank->label;
     parts.removeAll(QString());
     return parts.join(itemSeparator());

@@ -18,9 +18,9 @@ public:
     explicit CustomerBankDepositsController(QObject *parent = nullptr);
     ~CustomerBankDepositsController() override;
 
-    const QList<DebtorsLookupItem> &bankAccounts() const { return m_bankAccounts; }
+    const QList<LookupItem> &bankAccounts() const { return m_bankAccounts; }
     // Customers' accounts (accounts() of the base is the same list).
-    const QList<DebtorsLookupItem> &customerAccounts() const { return m_accounts; }
+    const QList<LookupItem> &customerAccounts() const { return m_accounts; }
 
     TextController *bankVoucherController() const { return m_bankVoucher; }
     TextController *amountFromController() const { return m_amountFrom; }
@@ -63,7 +63,7 @@ protected:
     QString exportPrefix() const override;
 
 private:
-    QList<DebtorsLookupItem> m_bankAccounts;
+    QList<LookupItem> m_bankAccounts;
     QPointer<TextController> m_bankVoucher;
     QPointer<TextController> m_amountFrom;
     QPointer<TextController> m_amountTo;

@@ -4,7 +4,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/common/bank_registers.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
@@ -80,10 +80,10 @@ void CustomerBankDepositsPage::addFilterFields(QVBoxLayout *column)
     auto *voucher = new SystemTextField(t.bkBankVoucher(), c->bankVoucherController());
     voucher->setObjectName(QStringLiteral("depositsBankVoucher"));
     column->addWidget(voucher);
-    auto *from = new DebtorsNumberField(t.bkAmountFrom(), c->amountFromController(), {});
+    auto *from = new AmountField(t.bkAmountFrom(), c->amountFromController(), {});
     from->setObjectName(QStringLiteral("depositsAmountFrom"));
     column->addWidget(from);
-    auto *to = new DebtorsNumberField(t.bkAmountTo(), c->amountToController(), {});
+    auto *to = new AmountField(t.bkAmountTo(), c->amountToController(), {});
     to->setObjectName(QStringLiteral("depositsAmountTo"));
     column->addWidget(to);
 

@@ -4,8 +4,8 @@
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/banks/banks_routes.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/route_names/banks_route_names.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
 #include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
@@ -164,7 +164,7 @@ QString CheckbookStatusController::leafHeader(const QVariantMap &leaf)
 QString CheckbookStatusController::leafAmount(const QVariantMap &leaf)
 {
     const QVariant amount = systemNum(leaf.value(QStringLiteral("amount")));
-    return dcMoney(amount.isValid() ? amount.toDouble() : 0.0) + QLatin1Char(' ')
+    return moneyText(amount.isValid() ? amount.toDouble() : 0.0) + QLatin1Char(' ')
         + systemStr(leaf.value(QStringLiteral("crySymbol")));
 }
 

@@ -39,7 +39,7 @@ public:
     const QList<QVariantMap> &books() const { return rows(); }
     // The books, the open one followed by its leaves.
     RowListModel<Entry> *entries() const { return m_entries; }
-    const QList<DebtorsLookupItem> &bankAccounts() const { return m_bankAccounts; }
+    const QList<LookupItem> &bankAccounts() const { return m_bankAccounts; }
     std::optional<qint64> bankAid() const { return m_bankAid; }
     std::optional<qint64> expandedBookId() const { return m_expandedBookId; }
 
@@ -93,7 +93,7 @@ private:
     void rebuildEntries();
 
     RowListModel<Entry> *m_entries;
-    QList<DebtorsLookupItem> m_bankAccounts;
+    QList<LookupItem> m_bankAccounts;
     std::optional<qint64> m_bankAid;
     std::optional<qint64> m_expandedBookId;
 };

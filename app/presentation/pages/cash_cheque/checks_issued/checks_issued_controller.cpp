@@ -5,10 +5,10 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -18,9 +18,9 @@ const QString kIssuedResource = QStringLiteral("checksIssued");
 const QString kPayChequeRoute = CashChequeRoutes::payCheque;
 
 // A cheque book row as a filter choice: "#<id>" when it has no name.
-DebtorsLookupItem issuedBookItem(const QVariantMap &row)
+LookupItem issuedBookItem(const QVariantMap &row)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
     const QString name = systemStr(row.value(QStringLiteral("name")));
     item.label = name.isEmpty() ? QStringLiteral("#") + QString::number(item.id) : name;
@@ -60,14 +60,14 @@ void ChecksIssuedController::onClose()
 QCoro::Task<void> ChecksIssuedController::loadLookups()
 {
     QPointer<ChecksIssuedController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     // Asked together, taken in order.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
     QCoro::Task<ApiResult<QVariant>> books =
         repository->postRows(QStringLiteral("/cheque-books/search"), QVariantMap{{QStringLiteral("bankAid"), QVariant()}});
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
     const ApiResult<QVariant> bookRows = co_await std::move(books);
     if (!self)
         co_return;
@@ -76,7 +76,7 @@ QCoro::Task<void> ChecksIssuedController::loadLookups()
     m_chequeBooks.clear();
     if (bookRows.isSuccess()) {
         for (const QVariantMap &row : repository->asMapList(bookRows.value())) {
-            const DebtorsLookupItem item = issuedBookItem(row);
+            const LookupItem item = issuedBookItem(row);
             if (item.id != 0)
                 m_chequeBooks << item;
         }
@@ -85,7 +85,7 @@ QCoro::Task<void> ChecksIssuedController::loadLookups()
 
 QVariantMap ChecksIssuedController::buildPayload() const
 {
-    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
+    QVariantMap body{{QStringLiteral("brid"), ServerConnection::brid()}};
     const auto addText = [&body](const char *key, const QString &text) {
         if (!text.isEmpty())
             body.insert(QString::fromLatin1(key), text);
@@ -112,8 +112,8 @@ QString ChecksIssuedController::filterSummary() const
         const std::optional<QDateTime> parsed = CalendarPrefs::parseApiDate(apiDate);
         return parsed ? CalendarPrefs::formatDate(*parsed) : apiDate;
     };
-    const auto labelOf = [](const QList<DebtorsLookupItem> &items, std::optional<qint64> id) {
-        const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(items, id);
+    const auto labelOf = [](const QList<LookupItem> &items, std::optional<qint64> id) {
+        const std::optional<LookupItem> item = DebtorsScope::findLookup(items, id);
         return item ? item->label : (id ? QString::number(*id) : QString());
     };
     QStringList parts;
@@ -237,7 +237,7 @@ QCoro::Task<std::optional<ChecksIssuedController::HistoryAnswer>> ChecksIssuedCo
     const std::optional<qint64> number = systemInt(row.value(QStringLiteral("chequeNumber")));
     if (!id || !number)
         co_return std::nullopt;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::payChequeHistory(*id, *number);
     ApiResult<QVariant> result = co_await repository->getRows(path);
     if (result.isFailure())
@@ -270,13 +270,13 @@ double ChecksIssuedController::amountOf(const QVariant &value)
 QString ChecksIssuedController::balanceText(const QVariantMap &balance)
 {
     return systemStr(balance.value(QStringLiteral("crySymbol"))) + QLatin1Char(' ')
-        + dcMoney(amountOf(balance.value(QStringLiteral("amount"))));
+        + moneyText(amountOf(balance.value(QStringLiteral("amount"))));
 }
 
 QString ChecksIssuedController::cardTitle(const QVariantMap &row)
 {
     return systemStr(row.value(QStringLiteral("chequeNumber"))) + QStringLiteral(" · ")
-        + dcMoney(amountOf(row.value(QStringLiteral("amount")))) + QLatin1Char(' ')
+        + moneyText(amountOf(row.value(QStringLiteral("amount")))) + QLatin1Char(' ')
         + systemStr(row.value(QStringLiteral("crySymbol")));
 }
 

@@ -29,8 +29,8 @@ public:
     explicit ChecksIssuedController(std::optional<qint64> accountId, QObject *parent = nullptr);
     ~ChecksIssuedController() override;
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &chequeBooks() const { return m_chequeBooks; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &chequeBooks() const { return m_chequeBooks; }
 
     std::optional<qint64> debitAid() const { return m_debitAid; }
     std::optional<qint64> cry() const { return m_cry; }
@@ -87,8 +87,8 @@ protected:
     void applyDueToday() override;
 
 private:
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_chequeBooks;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_chequeBooks;
     std::optional<qint64> m_debitAid;
     std::optional<qint64> m_cry;
     std::optional<qint64> m_passStatus;

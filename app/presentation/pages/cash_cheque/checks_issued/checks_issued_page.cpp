@@ -7,7 +7,7 @@
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
@@ -172,7 +172,7 @@ QWidget *ChecksIssuedPage::buildFilterFields()
             c->setPassDateBefore(d);
     }, true, fields));
 
-    QPointer<DebtorsFilterToolbar> bar = m_frame->toolbar();
+    QPointer<FilterToolbar> bar = m_frame->toolbar();
     const auto closeSheet = [bar] {
         if (bar && bar->sheet())
             bar->sheet()->close();
@@ -199,7 +199,7 @@ QWidget *ChecksIssuedPage::buildFilterFields()
     return fields;
 }
 
-DebtorsFilterToolbar *ChecksIssuedPage::filterToolbar() const
+FilterToolbar *ChecksIssuedPage::filterToolbar() const
 {
     return m_frame->toolbar();
 }

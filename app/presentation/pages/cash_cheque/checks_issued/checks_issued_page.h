@@ -8,7 +8,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class DebtorsFilterToolbar;
+class FilterToolbar;
 class QLabel;
 class QToolButton;
 class RecordListArea;
@@ -29,7 +29,7 @@ public:
     ChecksIssuedController *controller() const { return m_controller; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
     RegisterFrame *frame() const { return m_frame; }
-    DebtorsFilterToolbar *filterToolbar() const;
+    FilterToolbar *filterToolbar() const;
     // Absent without the right to write cheques.
     QToolButton *addButton() const { return m_add; }
     QToolButton *exportButton() const { return m_export; }

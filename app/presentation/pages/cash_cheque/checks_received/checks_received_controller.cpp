@@ -4,7 +4,7 @@
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
 #include "presentation/pages/cash_cheque/checks_received/depreciation_dialog.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/cash_cheque/common/cc_history_sheet.h"
@@ -13,7 +13,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/widgets/amount_text.h"
@@ -126,15 +126,15 @@ void ChecksReceivedController::applyDueToday()
 QCoro::Task<void> ChecksReceivedController::loadLookups()
 {
     QPointer<ChecksReceivedController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
-    QCoro::Task<QList<DebtorsLookupItem>> localBanks = BanksScope::loadLocalBanks();
-    QCoro::Task<QList<DebtorsLookupItem>> cashes = Lookups::loadCashes();
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
+    QCoro::Task<QList<LookupItem>> localBanks = BanksScope::loadLocalBanks();
+    QCoro::Task<QList<LookupItem>> cashes = Lookups::loadCashes();
     QCoro::Task<QList<CcLocationItem>> locations = CashChequeScope::loadLocations();
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
-    QList<DebtorsLookupItem> bankItems = co_await std::move(localBanks);
-    QList<DebtorsLookupItem> cashItems = co_await std::move(cashes);
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
+    QList<LookupItem> bankItems = co_await std::move(localBanks);
+    QList<LookupItem> cashItems = co_await std::move(cashes);
     QList<CcLocationItem> locationItems = co_await std::move(locations);
     if (!self)
         co_return;
@@ -147,7 +147,7 @@ QCoro::Task<void> ChecksReceivedController::loadLookups()
 
 QVariantMap ChecksReceivedController::buildPayload() const
 {
-    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
+    QVariantMap body{{QStringLiteral("brid"), ServerConnection::brid()}};
     const auto putText = [&body](const char *key, const QString &text) {
         if (!text.isEmpty())
             body.insert(QLatin1String(key), text);
@@ -193,7 +193,7 @@ ChecksReceivedRowText ChecksReceivedController::rowText(const AppLocalizations &
 {
     ChecksReceivedRowText text;
     text.title = chequeNumberOf(row) + QStringLiteral(" \u00b7 ")
-        + dcMoney(receivedAmountOf(row.value(QStringLiteral("amount")))) + QLatin1Char(' ')
+        + moneyText(receivedAmountOf(row.value(QStringLiteral("amount")))) + QLatin1Char(' ')
         + systemStr(row.value(QStringLiteral("crySymbol")));
     QStringList parts;
     QString account = systemStr(row.value(QStringLiteral("creditDetailName")));
@@ -212,7 +212,7 @@ ChecksReceivedRowText ChecksReceivedController::rowText(const AppLocalizations &
 QString ChecksReceivedController::balanceText(const QVariantMap &balance)
 {
     return systemStr(balance.value(QStringLiteral("crySymbol"))) + QLatin1Char(' ')
-        + dcMoney(receivedAmountOf(balance.value(QStringLiteral("amount")))) + QStringLiteral(" (")
+        + moneyText(receivedAmountOf(balance.value(QStringLiteral("amount")))) + QStringLiteral(" (")
         + wholeNumberText(systemInt(balance.value(QStringLiteral("count"))).value_or(0)) + QLatin1Char(')');
 }
 
@@ -395,11 +395,11 @@ QCoro::Task<void> ChecksReceivedController::runTile(QVariantMap row, Tile tile, 
     co_await patchAction(path, body);
 }
 
-QCoro::Task<std::optional<qint64>> ChecksReceivedController::_pickAccount(QList<DebtorsLookupItem> list,
+QCoro::Task<std::optional<qint64>> ChecksReceivedController::_pickAccount(QList<LookupItem> list,
                                                                          QString title, QWidget *context)
 {
     QList<QVariantMap> rows;
-    for (const DebtorsLookupItem &item : list)
+    for (const LookupItem &item : list)
         rows << QVariantMap{{QStringLiteral("id"), item.id}, {QStringLiteral("label"), item.label}};
     auto *sheet = new CcRowPickerSheet(
         title, 0.55,

@@ -46,9 +46,9 @@ public:
 
     explicit ChecksReceivedController(std::optional<qint64> accountId, QObject *parent = nullptr);
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &localBanks() const { return m_localBanks; }
-    const QList<DebtorsLookupItem> &cashes() const { return m_cashes; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &localBanks() const { return m_localBanks; }
+    const QList<LookupItem> &cashes() const { return m_cashes; }
     const QList<CcLocationItem> &locations() const { return m_locations; }
 
     std::optional<qint64> creditAid() const { return m_creditAid; }
@@ -106,14 +106,14 @@ protected:
 
 private:
     // An item of list chosen in a sheet; none when dismissed.
-    static QCoro::Task<std::optional<qint64>> _pickAccount(QList<DebtorsLookupItem> list, QString title,
+    static QCoro::Task<std::optional<qint64>> _pickAccount(QList<LookupItem> list, QString title,
                                                            QWidget *context);
     QCoro::Task<std::optional<CcLocationItem>> pickLocation(QWidget *context) const;
     QList<TextController *> textFields() const;
 
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_localBanks;
-    QList<DebtorsLookupItem> m_cashes;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_localBanks;
+    QList<LookupItem> m_cashes;
     QList<CcLocationItem> m_locations;
     std::optional<qint64> m_creditAid;
     std::optional<qint64> m_localBankId;

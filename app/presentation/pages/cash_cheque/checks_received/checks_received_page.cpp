@@ -5,7 +5,7 @@
 #include "presentation/pages/cash_cheque/checks_received/checks_received_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_form_parts.h"
 #include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -107,9 +107,9 @@ QWidget *ChecksReceivedPage::filterFields(CcRegisterFilterSheet *sheet)
     auto *owner = new SystemTextField(loc.ccAccountOwner(), c->accountNameCtrl(), plain, fields);
     auto *bank = new SystemTextField(loc.ccBankName(), c->bankNameCtrl(), plain, fields);
     auto *issuedFor = new SystemTextField(loc.ccIssuedFor(), c->issuedForCtrl(), plain, fields);
-    auto *minAmount = new DebtorsNumberField(loc.ccMinAmount(), c->minAmountCtrl(), {}, true, fields);
+    auto *minAmount = new AmountField(loc.ccMinAmount(), c->minAmountCtrl(), {}, true, fields);
     minAmount->setObjectName(QStringLiteral("ccFilterMinAmount"));
-    auto *maxAmount = new DebtorsNumberField(loc.ccMaxAmount(), c->maxAmountCtrl(), {}, true, fields);
+    auto *maxAmount = new AmountField(loc.ccMaxAmount(), c->maxAmountCtrl(), {}, true, fields);
     maxAmount->setObjectName(QStringLiteral("ccFilterMaxAmount"));
     for (QWidget *w : {static_cast<QWidget *>(owner), static_cast<QWidget *>(bank),
                        static_cast<QWidget *>(issuedFor), static_cast<QWidget *>(minAmount),

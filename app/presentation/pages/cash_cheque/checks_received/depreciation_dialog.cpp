@@ -1,7 +1,7 @@
 #include "presentation/pages/cash_cheque/checks_received/depreciation_dialog.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/sheets/dialog_result.h"
@@ -20,7 +20,7 @@ DepreciationDialog::DepreciationDialog(QWidget *parent)
     const AppLocalizations &loc = AppLocalizations::of();
     if (auto *message = findChild<QLabel *>(QStringLiteral("confirmMessage")))
         message->hide();
-    m_field = new DebtorsNumberField(loc.ccPercentage(), m_text, {}, true, this);
+    m_field = new AmountField(loc.ccPercentage(), m_text, {}, true, this);
     m_field->setObjectName(QStringLiteral("depreciationPercent"));
     if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
         column->insertWidget(1, m_field);

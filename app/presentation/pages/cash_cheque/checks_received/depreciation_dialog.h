@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class DebtorsNumberField;
+class AmountField;
 class TextController;
 
 // The percentage by which a received cheque is depreciated: one number field
@@ -17,7 +17,7 @@ class DepreciationDialog : public ConfirmDialog
 public:
     explicit DepreciationDialog(QWidget *parent = nullptr);
 
-    DebtorsNumberField *field() const { return m_field; }
+    AmountField *field() const { return m_field; }
     QString text() const;
 
     // The typed text when saved; none when cancelled or dismissed.
@@ -28,5 +28,5 @@ protected:
 
 private:
     TextController *m_text;
-    DebtorsNumberField *m_field;
+    AmountField *m_field;
 };

@@ -9,8 +9,8 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 VoucherFormKind CashVoucherController::kindOf(Direction direction)
@@ -89,12 +89,12 @@ QCoro::Task<void> CashVoucherController::loadLookups()
 {
     QPointer<CashVoucherController> self(this);
     // All three in flight at once, taken in a fixed order.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> cashes = Lookups::loadCashes();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-    QList<DebtorsLookupItem> cashItems = co_await std::move(cashes);
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> cashes = Lookups::loadCashes();
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> cashItems = co_await std::move(cashes);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
     if (!self)
         co_return;
     m_currencies = std::move(currencyItems);
@@ -135,7 +135,7 @@ QVariantMap CashVoucherController::body() const
     const QString time = now().time().toString(QStringLiteral("HH:mm:ss"));
     QVariantMap body{
         {QStringLiteral("period"), 1},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {accountKey(), intOrNull(m_accountAid)},
         {QStringLiteral("cashAid"), intOrNull(m_cashAid)},
         {QStringLiteral("cry"), intOrNull(cry())},

@@ -22,7 +22,7 @@ public:
     // "creditAid" or "debitAid", in the record and in the body.
     QString accountKey() const;
 
-    const QList<DebtorsLookupItem> &cashes() const { return m_cashes; }
+    const QList<LookupItem> &cashes() const { return m_cashes; }
     std::optional<qint64> accountAid() const { return m_accountAid; }
     std::optional<qint64> cashAid() const { return m_cashAid; }
     bool done() const { return m_done; }
@@ -53,7 +53,7 @@ private:
     static VoucherFormKind kindOf(Direction direction);
 
     Direction m_direction;
-    QList<DebtorsLookupItem> m_cashes;
+    QList<LookupItem> m_cashes;
     std::optional<qint64> m_accountAid;
     std::optional<qint64> m_cashAid;
     bool m_done = false;

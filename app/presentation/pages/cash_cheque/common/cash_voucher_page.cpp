@@ -7,7 +7,7 @@
 #include "presentation/pages/cash_cheque/common/cc_voucher_view.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_search_select.h"
@@ -42,9 +42,9 @@ CashVoucherPage::CashVoucherPage(CashVoucherController *controller, QWidget *par
         if (c)
             c->setCashAid(id);
     });
-    m_amount = new DebtorsNumberField(loc.homeAmount(), controller->amountController(), {}, true);
-    m_expense = new DebtorsNumberField(loc.bkExpense(), controller->expenseController(), {}, true);
-    m_revenue = new DebtorsNumberField(loc.bkRevenue(), controller->revenueController(), {}, true);
+    m_amount = new AmountField(loc.homeAmount(), controller->amountController(), {}, true);
+    m_expense = new AmountField(loc.bkExpense(), controller->expenseController(), {}, true);
+    m_revenue = new AmountField(loc.bkRevenue(), controller->revenueController(), {}, true);
     const QList<QWidget *> money{accountRow(), new OpsFieldPair(m_cash, m_currencySelect), m_amount,
                                  new OpsFieldPair(m_expense, m_revenue), m_banner};
 

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class DebtorsNumberField;
+class AmountField;
 class SystemDateField;
 class SystemTextField;
 
@@ -20,9 +20,9 @@ public:
 
     CashVoucherController *controller() const { return m_controller; }
     SystemSearchSelect *cashSelect() const;
-    DebtorsNumberField *amountField() const { return m_amount; }
-    DebtorsNumberField *expenseField() const { return m_expense; }
-    DebtorsNumberField *revenueField() const { return m_revenue; }
+    AmountField *amountField() const { return m_amount; }
+    AmountField *expenseField() const { return m_expense; }
+    AmountField *revenueField() const { return m_revenue; }
     SystemDateField *dateField() const;
     SystemTextField *remarkField() const { return m_remark; }
     SystemTextField *secretRemarkField() const { return m_secret; }
@@ -33,9 +33,9 @@ private:
 
     QPointer<CashVoucherController> m_controller;
     LookupSelect *m_cash;
-    DebtorsNumberField *m_amount;
-    DebtorsNumberField *m_expense;
-    DebtorsNumberField *m_revenue;
+    AmountField *m_amount;
+    AmountField *m_expense;
+    AmountField *m_revenue;
     SystemDateField *m_date;
     SystemTextField *m_remark;
     SystemTextField *m_secret;

@@ -6,7 +6,7 @@
 #include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 
@@ -92,7 +92,7 @@ QCoro::Task<bool> ccPatchAndReport(QString path, QVariantMap body)
     const AppLocalizations &loc = AppLocalizations::of();
     const QString done = loc.ccActionSuccess();
     const QString failed = loc.homeCreateFailed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const ApiResult<QVariant> result = co_await repository->patch(std::move(path), std::move(body));
     if (result.isFailure()) {
         Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
@@ -115,7 +115,7 @@ QCoro::Task<bool> CcChequeRegisterController::patchAction(QString path, QVariant
 
 QCoro::Task<CcHistoryAnswer> CcChequeRegisterController::loadHistory(QString path)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     ApiResult<QVariant> result = co_await repository->getRows(std::move(path));
     CcHistoryAnswer answer;
     if (result.isFailure())

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 SystemSearchSelect *ccLookupSelect(const QString &label, std::optional<qint64> value,
-                                   const QList<DebtorsLookupItem> &items,
+                                   const QList<LookupItem> &items,
                                    std::function<void(std::optional<qint64>)> onChanged)
 {
     return new LookupSelect(label, items, value, std::move(onChanged));

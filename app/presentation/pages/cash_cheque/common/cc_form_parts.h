@@ -15,7 +15,7 @@ class SystemSearchSelect;
 // A select over lookup items that shows each item's label, offers no clear
 // row and hands back the chosen id.
 SystemSearchSelect *ccLookupSelect(const QString &label, std::optional<qint64> value,
-                                   const QList<DebtorsLookupItem> &items,
+                                   const QList<LookupItem> &items,
                                    std::function<void(std::optional<qint64>)> onChanged);
 
 // The red line of a form: the error under the form, or the small locked notice.

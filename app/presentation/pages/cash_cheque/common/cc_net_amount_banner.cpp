@@ -41,7 +41,7 @@ CcNetAmountBanner::CcNetAmountBanner(const QString &amount, const QString &expen
 QString CcNetAmountBanner::valueText(const QString &amount, const QString &expense, const QString &revenue,
                                      bool receive, const QString &currencyLabel)
 {
-    const QString money = dcMoney(ccNetAmount(amount, expense, revenue, receive));
+    const QString money = moneyText(ccNetAmount(amount, expense, revenue, receive));
     return currencyLabel.isEmpty() ? money : money + QLatin1Char(' ') + currencyLabel;
 }
 

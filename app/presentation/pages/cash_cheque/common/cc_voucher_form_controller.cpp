@@ -12,9 +12,9 @@
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -57,7 +57,7 @@ QString CcVoucherFormController::identityButtonText() const
 
 QString CcVoucherFormController::currencyLabel() const
 {
-    for (const DebtorsLookupItem &item : m_currencies) {
+    for (const LookupItem &item : m_currencies) {
         if (m_cry && item.id == *m_cry)
             return item.label;
     }
@@ -66,7 +66,7 @@ QString CcVoucherFormController::currencyLabel() const
 
 std::optional<QString> CcVoucherFormController::accountName() const
 {
-    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, ownAccountAid()))
+    if (const std::optional<LookupItem> item = DebtorsScope::findLookup(m_accounts, ownAccountAid()))
         return item->label;
     return std::nullopt;
 }

@@ -32,8 +32,8 @@ public:
     ~CcVoucherFormController() override;
 
     bool receives() const { return m_receive; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &accounts() const { return m_accounts; }
 
     std::optional<qint64> sanad() const { return m_sanad; }
     std::optional<qint64> cry() const { return m_cry; }
@@ -87,8 +87,8 @@ protected:
     // The amount, expense and revenue.
     QList<NumberField> numberFields() const override;
 
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_accounts;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_accounts;
 
 private:
     void clearFields() final;

@@ -4,4 +4,4 @@
 //   cc / Cc  cash and cheques: text keys and the area's own parts
 //            (VoucherSaveBar, CcLocationItem, CcNetAmountBanner)
 //   dc       debtors and creditors: money formatting and the date and
-//            filter texts shared with those reports (dcMoney, dcFromDate)
+//            filter texts shared with those reports (moneyText, dcFromDate)

@@ -9,8 +9,8 @@
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 PayChequeController::PayChequeController(std::optional<qint64> initial, QObject *parent)
@@ -94,10 +94,10 @@ void PayChequeController::onClose()
 QCoro::Task<void> PayChequeController::loadLookups()
 {
     QPointer<PayChequeController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
     if (!self)
         co_return;
     m_currencies = std::move(currencyItems);
@@ -149,7 +149,7 @@ QVariantMap PayChequeController::body() const
     // The two cheque dates stand in for the usual date block.
     return {
         {QStringLiteral("period"), 1},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("debitAid"), intOrNull(m_debitAid)},
         {QStringLiteral("chequeBookId"), intOrNull(m_chequeBookId)},
         {QStringLiteral("chequeNumber"), intOrNull(m_chequeNumber)},

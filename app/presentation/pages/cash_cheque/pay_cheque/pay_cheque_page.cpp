@@ -9,7 +9,7 @@
 #include "presentation/pages/cash_cheque/pay_cheque/pay_cheque_controller.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/page/system_section_header.h"
@@ -36,9 +36,9 @@ PayChequePage::PayChequePage(PayChequeController *controller, QWidget *parent)
         if (c)
             fireAndForget(c->pickChequeBook());
     });
-    m_amount = new DebtorsNumberField(loc.homeAmount(), controller->amountController(), {}, true);
-    m_expense = new DebtorsNumberField(loc.bkExpense(), controller->expenseController(), {}, true);
-    m_revenue = new DebtorsNumberField(loc.bkRevenue(), controller->revenueController(), {}, true);
+    m_amount = new AmountField(loc.homeAmount(), controller->amountController(), {}, true);
+    m_expense = new AmountField(loc.bkExpense(), controller->expenseController(), {}, true);
+    m_revenue = new AmountField(loc.bkRevenue(), controller->revenueController(), {}, true);
     const QList<QWidget *> money{accountRow(), m_leaf, m_currencySelect, m_amount,
                                  new OpsFieldPair(m_expense, m_revenue), m_banner};
 

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class DebtorsNumberField;
+class AmountField;
 
 // The pay-cheque voucher form: the voucher frame, the cheque's state, the
 // debited account's balance and tools, the leaf, amounts and dates, and the
@@ -18,7 +18,7 @@ public:
 
     PayChequeController *controller() const { return m_controller; }
     QPushButton *leafButton() const { return m_leaf; }
-    DebtorsNumberField *amountField() const { return m_amount; }
+    AmountField *amountField() const { return m_amount; }
 
 private:
     Account account() const override;
@@ -26,9 +26,9 @@ private:
 
     QPointer<PayChequeController> m_controller;
     QPushButton *m_leaf;
-    DebtorsNumberField *m_amount;
-    DebtorsNumberField *m_expense;
-    DebtorsNumberField *m_revenue;
+    AmountField *m_amount;
+    AmountField *m_expense;
+    AmountField *m_revenue;
     SystemDateField *m_issueDate;
     SystemDateField *m_passDate;
 };

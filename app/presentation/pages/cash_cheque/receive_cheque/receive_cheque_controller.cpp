@@ -12,8 +12,8 @@
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/customers/customer_banks_sheet.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 ReceiveChequeController::ReceiveChequeController(std::optional<qint64> initial, QObject *parent)
@@ -91,7 +91,7 @@ void ReceiveChequeController::onLocationChanged(const std::optional<CcLocationIt
 void ReceiveChequeController::onLocalBankChanged(std::optional<qint64> localBankId)
 {
     m_localBankId = localBankId;
-    if (const std::optional<DebtorsLookupItem> bank = BanksScope::findLookup(m_localBanks, localBankId))
+    if (const std::optional<LookupItem> bank = BanksScope::findLookup(m_localBanks, localBankId))
         m_bankName->setText(bank->label);
     notify();
 }
@@ -119,7 +119,7 @@ void ReceiveChequeController::applyCustomerBank(const QVariantMap &bank)
     // Otherwise the first local bank whose name holds the stored one, or is held by it.
     const QString wanted = bankName.toLower();
     if (!wanted.isEmpty()) {
-        for (const DebtorsLookupItem &item : m_localBanks) {
+        for (const LookupItem &item : m_localBanks) {
             const QString label = item.label.toLower();
             if (label.contains(wanted) || wanted.contains(label)) {
                 m_localBankId = item.id;
@@ -154,13 +154,13 @@ void ReceiveChequeController::onClose()
 QCoro::Task<void> ReceiveChequeController::loadLookups()
 {
     QPointer<ReceiveChequeController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
-    QCoro::Task<QList<DebtorsLookupItem>> localBanks = BanksScope::loadLocalBanks();
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
+    QCoro::Task<QList<LookupItem>> localBanks = BanksScope::loadLocalBanks();
     QCoro::Task<QList<CcLocationItem>> locations = CashChequeScope::loadLocations();
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
-    QList<DebtorsLookupItem> bankItems = co_await std::move(localBanks);
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
+    QList<LookupItem> bankItems = co_await std::move(localBanks);
     QList<CcLocationItem> locationItems = co_await std::move(locations);
     if (!self)
         co_return;
@@ -229,7 +229,7 @@ QVariantMap ReceiveChequeController::body() const
     const QString time = QString::asprintf("%02d:%02d:%02d", at.hour(), at.minute(), at.second());
     QVariantMap body{
         {QStringLiteral("period"), 1},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("creditAid"), intOrNull(m_creditAid)},
         {QStringLiteral("cry"), intOrNull(cry())},
         {QStringLiteral("number"), m_chequeNumber->text().trimmed()},
@@ -319,7 +319,7 @@ QCoro::Task<std::optional<QString>> ReceiveChequeController::afterSave(qint64 id
     // The location chosen when Save was pressed, whatever the form shows now.
     QVariantMap body{{QStringLiteral("receiveChequeId"), id}};
     body.insert(input.toMap());
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/receive-cheques/change-location");
     QCoro::Task<ApiResult<QVariant>> request = repository->patch(path, body);
     const ApiResult<QVariant> result = co_await std::move(request);

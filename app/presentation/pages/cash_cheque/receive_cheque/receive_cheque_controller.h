@@ -15,7 +15,7 @@ public:
     explicit ReceiveChequeController(std::optional<qint64> initialNumber, QObject *parent = nullptr);
 
     qint64 status() const { return m_status; }
-    const QList<DebtorsLookupItem> &localBanks() const { return m_localBanks; }
+    const QList<LookupItem> &localBanks() const { return m_localBanks; }
     const QList<CcLocationItem> &locations() const { return m_locations; }
     std::optional<qint64> creditAid() const { return m_creditAid; }
     std::optional<qint64> localBankId() const { return m_localBankId; }
@@ -67,7 +67,7 @@ private:
     QList<TextController *> ownTexts() const;
 
     qint64 m_status = 0;
-    QList<DebtorsLookupItem> m_localBanks;
+    QList<LookupItem> m_localBanks;
     QList<CcLocationItem> m_locations;
     std::optional<qint64> m_creditAid;
     std::optional<qint64> m_localBankId;

@@ -10,7 +10,7 @@
 #include "presentation/pages/cash_cheque/receive_cheque/receive_cheque_controller.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/page/system_section_header.h"
@@ -78,9 +78,9 @@ ReceiveChequePage::ReceiveChequePage(ReceiveChequeController *controller, QWidge
     details << new OpsFieldPair(receiveChequeField(loc.ccBranchCode(), controller->branchCodeController(), false, true),
                                 receiveChequeField(loc.ccIssuedFor(), controller->issuedForController(), false, false));
     details << new OpsFieldPair(m_currencySelect,
-                                new DebtorsNumberField(loc.homeAmount(), controller->amountController(), {}, true));
-    details << new OpsFieldPair(new DebtorsNumberField(loc.bkExpense(), controller->expenseController(), {}, true),
-                                new DebtorsNumberField(loc.bkRevenue(), controller->revenueController(), {}, true));
+                                new AmountField(loc.homeAmount(), controller->amountController(), {}, true));
+    details << new OpsFieldPair(new AmountField(loc.bkExpense(), controller->expenseController(), {}, true),
+                                new AmountField(loc.bkRevenue(), controller->revenueController(), {}, true));
     details << m_banner;
     m_date = newDate(loc.homeDate(), QStringLiteral("ccDate"), [c](const QString &date) {
         if (c)
@@ -140,8 +140,8 @@ void ReceiveChequePage::renderOwn()
     m_localBank->setLookup(c->localBanks(), c->localBankId());
     m_date->setValue(c->date());
     m_passDate->setValue(c->passDate());
-    QList<DebtorsLookupItem> places;
+    QList<LookupItem> places;
     for (const CcLocationItem &item : c->locations())
-        places << DebtorsLookupItem{item.locationAid, item.locationName, std::nullopt, false, std::nullopt};
+        places << LookupItem{item.locationAid, item.locationName, std::nullopt, false, std::nullopt};
     m_location->setLookup(places, c->locationAid());
 }

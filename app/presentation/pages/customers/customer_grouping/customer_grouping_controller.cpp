@@ -9,7 +9,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/customers/customers_scope.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -69,7 +69,7 @@ QCoro::Task<void> CustomerGroupingController::load()
     m_loading = true;
     m_error.clear();
     emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->getRows(kCustomerGroupsPath);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self || !m_latest.isLatest(ticket))
@@ -182,7 +182,7 @@ QCoro::Task<bool> CustomerGroupingController::save(const AppLocalizations &t)
         co_return false;
     const QVariantMap body = groupBody();
     const QString path = creating ? kCustomerGroupsPath : ApiEndpoints::discountById(*m_editingId);
-    const auto repository = ExchangeScope::system();
+    const auto repository = ServerConnection::system();
     QCoro::Task<WritePath::Outcome> request = m_writes->run(write(
         [repository, creating, path, body] { return creating ? repository->post(path, body) : repository->put(path, body); },
         t.cgSaveFailed()));
@@ -211,7 +211,7 @@ QCoro::Task<void> CustomerGroupingController::deleteGroup(const AppLocalizations
     if (!self || !confirmed)
         co_return;
     const QString path = ApiEndpoints::discountById(id);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<WritePath::Outcome> request =
         m_writes->run(write([repository, path] { return repository->delete_(path); }, t.cgDeleteFailed()));
     const WritePath::Outcome result = co_await std::move(request);

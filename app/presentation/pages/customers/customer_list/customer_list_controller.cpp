@@ -6,12 +6,12 @@
 #include "core/network/api_result.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/accounts/accounts_routes.h"
-#include "presentation/pages/customers/customers_routes.h"
-#include "presentation/pages/rates/rates_routes.h"
+#include "presentation/route_names/accounts_route_names.h"
+#include "presentation/route_names/customers_route_names.h"
+#include "presentation/route_names/rates_route_names.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
@@ -35,7 +35,7 @@ const QString kCustomerListExportPath = QStringLiteral("/exports/ledgers/subsidi
 QVariantMap customerListQuery()
 {
     return {
-        {QStringLiteral("branchId"), ExchangeScope::brid()},
+        {QStringLiteral("branchId"), ServerConnection::brid()},
         {QStringLiteral("periodId"), CustomersScope::periodId()},
         {QStringLiteral("ledgerId"), CustomerListController::kLedgerId},
         {QStringLiteral("subsidiaryIds"), QString::number(CustomerListController::kSubsidiaryId)},
@@ -99,7 +99,7 @@ QCoro::Task<void> CustomerListController::bootstrap()
     co_await CustomersScope::refreshPeriodId();
     if (!self)
         co_return;
-    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+    QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);
@@ -120,7 +120,7 @@ QCoro::Task<void> CustomerListController::load()
     if (!self || !m_latest.isLatest(ticket))
         co_return;
     const QVariantMap query = customerListQuery();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->getRows(kCustomerListReportPath, query);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self || !m_latest.isLatest(ticket))
@@ -231,12 +231,12 @@ void CustomerListController::setShowAllCurrencies(bool on)
 void CustomerListController::refilter()
 {
     m_active.clear();
-    for (const DebtorsLookupItem &currency : std::as_const(m_currencies)) {
+    for (const LookupItem &currency : std::as_const(m_currencies)) {
         if (m_showAllCurrencies || m_nonZeroCurrencies.contains(currency.id))
             m_active.append(currency);
     }
     QSet<qint64> activeIds;
-    for (const DebtorsLookupItem &currency : std::as_const(m_active))
+    for (const LookupItem &currency : std::as_const(m_active))
         activeIds.insert(currency.id);
 
     const QString needle = m_search.toLower();
@@ -297,13 +297,13 @@ QList<ReportTotalItem> CustomerListController::footerTotals(const AppLocalizatio
         return items;
     // The first four shown currencies; a zero total leaves its place empty.
     for (int c = 0; c < qMin<qsizetype>(4, m_active.size()); ++c) {
-        const DebtorsLookupItem &currency = m_active.at(c);
+        const LookupItem &currency = m_active.at(c);
         double total = 0.0;
         for (int i : m_filtered)
             total += LedgerBalances::balanceIn(m_balances.at(i), currency.id);
         if (total == 0)
             continue;
-        items.append(ReportTotalItem{currency.label, dcMoney(std::abs(total)), plAmountColor(total)});
+        items.append(ReportTotalItem{currency.label, moneyText(std::abs(total)), plAmountColor(total)});
     }
     const double base = totalBase();
     items.append(ReportTotalItem{t.clBaseTotal(), plMoney(base), plAmountColor(base)});
@@ -403,7 +403,7 @@ QList<QVariantMap> CustomerListController::printRows(const AppLocalizations &t, 
                 continue;
             if (!all && rateless.contains(currencyId) != ignored)
                 continue;
-            const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(m_currencies, currencyId);
+            const std::optional<LookupItem> currency = DebtorsScope::findLookup(m_currencies, currencyId);
             printed.append(QVariantMap{
                 {QStringLiteral("no"), first ? number : QString()},
                 {QStringLiteral("name"), first ? name : QString()},

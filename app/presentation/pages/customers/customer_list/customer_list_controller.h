@@ -45,7 +45,7 @@ public:
     void setShowAllCurrencies(bool on);
 
     const QList<QVariantMap> &rows() const { return m_rows; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     const QList<qint64> &ratelessCurrencyIds() const { return m_ratelessCurrencyIds; }
     const QSet<qint64> &expanded() const { return m_expanded; }
     TextController *searchField() const { return m_searchField; }
@@ -60,7 +60,7 @@ public:
     const QList<LedgerBalance> &balancesAt(int row) const;
     double baseBalanceAt(int row) const;
 
-    const QList<DebtorsLookupItem> &activeCurrencies() const { return m_active; }
+    const QList<LookupItem> &activeCurrencies() const { return m_active; }
     // Indexes into rows() of the customers that pass the switches and the search.
     const QList<int> &filteredIndexes() const { return m_filtered; }
     QList<QVariantMap> filteredCustomers() const;
@@ -106,7 +106,7 @@ private:
     bool m_showDetails = false;
     bool m_showAllCurrencies = false;
     QList<QVariantMap> m_rows;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     QList<qint64> m_ratelessCurrencyIds;
     QSet<qint64> m_expanded;
     TextController *m_searchField;
@@ -118,7 +118,7 @@ private:
     QList<QString> m_haystacks;
     QSet<qint64> m_nonZeroCurrencies;
 
-    QList<DebtorsLookupItem> m_active;
+    QList<LookupItem> m_active;
     QList<int> m_filtered;
     quint64 m_filterRevision = 0;
     LatestAnswer m_latest;

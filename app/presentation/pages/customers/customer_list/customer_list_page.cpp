@@ -7,7 +7,7 @@
 #include "presentation/pages/customers/common/filtered_rows_model.h"
 #include "presentation/pages/customers/customer_list/customer_list_controller.h"
 #include "presentation/shared/customers/customers_scope.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_totals.h"
@@ -49,7 +49,7 @@ CustomerListPage::CustomerListPage(CustomerListController *controller, QWidget *
     column->addWidget(m_search);
 
     QPointer<CustomerListPage> self(this);
-    m_toolbar = new DebtorsFilterToolbar(c->filterSummary(t), [self] { return self ? self->buildFilters() : new QWidget; },
+    m_toolbar = new FilterToolbar(c->filterSummary(t), [self] { return self ? self->buildFilters() : new QWidget; },
                                          [self] {
                                              if (self && self->m_controller)
                                                  fireAndForget(self->m_controller->load());
@@ -272,11 +272,11 @@ RecordCard CustomerListPage::cardAt(int row) const
     const bool open = c->isExpanded(key);
     if (open) {
         int shown = 0;
-        for (const DebtorsLookupItem &currency : c->activeCurrencies()) {
+        for (const LookupItem &currency : c->activeCurrencies()) {
             const double balance = LedgerBalances::balanceIn(c->balancesAt(source), currency.id);
             if (balance == 0 && !c->showAllCurrencies())
                 continue;
-            QString value = dcMoney(std::abs(balance));
+            QString value = moneyText(std::abs(balance));
             if (balance > 0)
                 value += QLatin1Char(' ') + t.plDebtorShort();
             else if (balance < 0)

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class CustomerListController;
-class DebtorsFilterToolbar;
+class FilterToolbar;
 class FilteredRowsModel;
 class QMenu;
 class QToolButton;
@@ -30,7 +30,7 @@ public:
     CustomerListController *controller() const { return m_controller; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
     SystemTextField *searchField() const { return m_search; }
-    DebtorsFilterToolbar *filterToolbar() const { return m_toolbar; }
+    FilterToolbar *filterToolbar() const { return m_toolbar; }
     RecordListArea *listArea() const { return m_area; }
     RecordCardsModel *cards() const { return m_cards; }
     FilteredRowsModel *model() const { return m_model; }
@@ -53,7 +53,7 @@ private:
     QPointer<CustomerListController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
     SystemTextField *m_search = nullptr;
-    DebtorsFilterToolbar *m_toolbar = nullptr;
+    FilterToolbar *m_toolbar = nullptr;
     FilteredRowsModel *m_model = nullptr;
     RecordCardsModel *m_cards = nullptr;
     RecordListArea *m_area = nullptr;

@@ -6,10 +6,10 @@
 #include "core/network/api_result.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/customers/customers_routes.h"
+#include "presentation/route_names/customers_route_names.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
@@ -42,7 +42,7 @@ QCoro::Task<void> CustomerSubsidiaryController::bootstrap()
     co_await CustomersScope::refreshPeriodId();
     if (!self)
         co_return;
-    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+    QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);
@@ -62,10 +62,10 @@ QCoro::Task<void> CustomerSubsidiaryController::load()
     co_await CustomersScope::refreshPeriodId();
     if (!self || !m_latest.isLatest(ticket))
         co_return;
-    const QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
+    const QVariantMap query{{QStringLiteral("branchId"), ServerConnection::brid()},
                             {QStringLiteral("periodId"), CustomersScope::periodId()},
                             {QStringLiteral("ledgerIds"), kLedgerId}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->getRows(QStringLiteral("/reports/ledgers/subsidiaries"), query);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self || !m_latest.isLatest(ticket))
@@ -99,7 +99,7 @@ const QList<LedgerBalance> &CustomerSubsidiaryController::balancesAt(int row) co
 bool CustomerSubsidiaryController::hasNonZero(int row) const
 {
     const QList<LedgerBalance> &balances = balancesAt(row);
-    return std::any_of(m_currencies.cbegin(), m_currencies.cend(), [&balances](const DebtorsLookupItem &currency) {
+    return std::any_of(m_currencies.cbegin(), m_currencies.cend(), [&balances](const LookupItem &currency) {
         return LedgerBalances::balanceIn(balances, currency.id) != 0;
     });
 }
@@ -130,7 +130,7 @@ void CustomerSubsidiaryController::refilter()
             m_filtered.append(i);
     }
     m_active.clear();
-    for (const DebtorsLookupItem &currency : std::as_const(m_currencies)) {
+    for (const LookupItem &currency : std::as_const(m_currencies)) {
         const bool used = m_showAllCurrencies || std::any_of(m_filtered.cbegin(), m_filtered.cend(), [&](int i) {
                               return LedgerBalances::balanceIn(m_balances.at(i), currency.id) != 0;
                           });
@@ -155,12 +155,12 @@ QList<ReportTotalItem> CustomerSubsidiaryController::footerTotals() const
     QList<ReportTotalItem> items;
     // The first four shown currencies; a zero sum leaves its place empty.
     for (int c = 0; c < qMin<qsizetype>(4, m_active.size()); ++c) {
-        const DebtorsLookupItem &currency = m_active.at(c);
+        const LookupItem &currency = m_active.at(c);
         double total = 0.0;
         for (int i : m_filtered)
             total += LedgerBalances::balanceIn(m_balances.at(i), currency.id);
         if (total != 0)
-            items.append(ReportTotalItem{currency.label, dcMoney(std::abs(total)), plAmountColor(total)});
+            items.append(ReportTotalItem{currency.label, moneyText(std::abs(total)), plAmountColor(total)});
     }
     return items;
 }
@@ -197,7 +197,7 @@ QCoro::Task<void> CustomerSubsidiaryController::exportExcel(const AppLocalizatio
         co_return;
     m_exporting = true;
     co_await CustomersScope::refreshPeriodId();
-    const QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
+    const QVariantMap query{{QStringLiteral("branchId"), ServerConnection::brid()},
                             {QStringLiteral("periodId"), CustomersScope::periodId()},
                             {QStringLiteral("ledgerIds"), kLedgerId},
                             {QStringLiteral("format"), 0}};

@@ -34,7 +34,7 @@ public:
     void setHideZeroBalances(bool on);
     void setShowAllCurrencies(bool on);
     const QList<QVariantMap> &rows() const { return m_rows; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     const QSet<qint64> &expanded() const { return m_expanded; }
 
     QCoro::Task<void> bootstrap();
@@ -45,7 +45,7 @@ public:
     bool hasNonZero(int row) const;
     // Indexes into rows() of the subsidiaries shown.
     const QList<int> &filteredIndexes() const { return m_filtered; }
-    const QList<DebtorsLookupItem> &activeCurrencies() const { return m_active; }
+    const QList<LookupItem> &activeCurrencies() const { return m_active; }
     quint64 filterRevision() const { return m_filterRevision; }
     QString filterSummary(const AppLocalizations &t) const;
     QList<ReportTotalItem> footerTotals() const;
@@ -71,10 +71,10 @@ private:
     bool m_hideZeroBalances = false;
     bool m_showAllCurrencies = true;
     QList<QVariantMap> m_rows;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     QSet<qint64> m_expanded;
     QList<QList<LedgerBalance>> m_balances;
-    QList<DebtorsLookupItem> m_active;
+    QList<LookupItem> m_active;
     QList<int> m_filtered;
     quint64 m_filterRevision = 0;
     LatestAnswer m_latest;

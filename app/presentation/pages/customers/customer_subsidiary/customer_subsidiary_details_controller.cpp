@@ -6,7 +6,7 @@
 #include "presentation/pages/customers/common/ledger_balances.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/list/server_list_model.h"
 
@@ -21,11 +21,11 @@ CustomerSubsidiaryDetailsController::CustomerSubsidiaryDetailsController(qint64 
     // The list model keeps its copy of the fetch alive while it runs.
     m_list->setFetch([subsidiaryId]() -> QCoro::Task<ListAnswer> {
         co_await CustomersScope::refreshPeriodId();
-        const QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
+        const QVariantMap query{{QStringLiteral("branchId"), ServerConnection::brid()},
                                 {QStringLiteral("periodId"), CustomersScope::periodId()},
                                 {QStringLiteral("ledgerIds"), 32},
                                 {QStringLiteral("subsidiaryIds"), subsidiaryId}};
-        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+        const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
         QCoro::Task<ApiResult<QVariant>> request = repository->getRows(QStringLiteral("/reports/ledgers/details"), query);
         ApiResult<QVariant> result = co_await std::move(request);
         co_return ServerListModel::answerOf(std::move(result),
@@ -42,7 +42,7 @@ void CustomerSubsidiaryDetailsController::onInit()
 QCoro::Task<void> CustomerSubsidiaryDetailsController::bootstrap()
 {
     QPointer<CustomerSubsidiaryDetailsController> self(this);
-    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+    QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);

@@ -20,7 +20,7 @@ public:
 
     qint64 subsidiaryId() const { return m_subsidiaryId; }
     ServerListModel *list() const { return m_list; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
 
     // Currencies, then the accounts.
     QCoro::Task<void> bootstrap();
@@ -31,5 +31,5 @@ public:
 private:
     qint64 m_subsidiaryId;
     ServerListModel *m_list;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
 };

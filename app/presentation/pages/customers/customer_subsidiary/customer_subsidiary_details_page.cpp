@@ -54,10 +54,10 @@ RecordCard CustomerSubsidiaryDetailsPage::cardFor(const QVariantMap &row) const
     card.subtitleLeftToRight = true;
     card.tappable = false;
     const QList<LedgerBalance> balances = LedgerBalances::read(row.value(QStringLiteral("currencySummaries")));
-    for (const DebtorsLookupItem &currency : m_controller->currencies()) {
+    for (const LookupItem &currency : m_controller->currencies()) {
         const double balance = LedgerBalances::balanceIn(balances, currency.id);
         if (balance != 0)
-            card.lines.append(RecordCardLine{currency.label, dcMoney(std::abs(balance)), true,
+            card.lines.append(RecordCardLine{currency.label, moneyText(std::abs(balance)), true,
                                              customerAmountTone(balance)});
     }
     if (card.lines.isEmpty())

@@ -7,7 +7,7 @@
 #include "presentation/pages/customers/common/filtered_rows_model.h"
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_controller.h"
 #include "presentation/pages/customers/customer_subsidiary/customer_subsidiary_details_page.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_totals.h"
@@ -37,7 +37,7 @@ CustomerSubsidiaryPage::CustomerSubsidiaryPage(CustomerSubsidiaryController *con
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(12, 8, 12, 0);
     column->setSpacing(8);
-    m_toolbar = new DebtorsFilterToolbar(c->filterSummary(t), [self] { return self ? self->buildFilters() : new QWidget; },
+    m_toolbar = new FilterToolbar(c->filterSummary(t), [self] { return self ? self->buildFilters() : new QWidget; },
                                          [self] {
                                              if (self && self->m_controller)
                                                  fireAndForget(self->m_controller->load());
@@ -180,12 +180,12 @@ RecordCard CustomerSubsidiaryPage::cardAt(int row) const
     card.chips.append(chevron);
     if (!open)
         return card;
-    for (const DebtorsLookupItem &currency : c->activeCurrencies()) {
+    for (const LookupItem &currency : c->activeCurrencies()) {
         const double balance = LedgerBalances::balanceIn(c->balancesAt(source), currency.id);
         if (balance == 0 && !c->showAllCurrencies())
             continue;
         card.lines.append(
-            RecordCardLine{currency.label, dcMoney(std::abs(balance)), true, customerAmountTone(balance)});
+            RecordCardLine{currency.label, moneyText(std::abs(balance)), true, customerAmountTone(balance)});
     }
     if (card.lines.isEmpty())
         card.lines.append(RecordCardLine{t.homeCurrency(), QStringLiteral("\u2014"), false, CardTone::muted});

@@ -7,7 +7,7 @@
 
 class CustomerSubsidiaryController;
 class CustomerSubsidiaryDetailsPage;
-class DebtorsFilterToolbar;
+class FilterToolbar;
 class FilteredRowsModel;
 class QLabel;
 class QToolButton;
@@ -28,7 +28,7 @@ public:
 
     CustomerSubsidiaryController *controller() const { return m_controller; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
-    DebtorsFilterToolbar *filterToolbar() const { return m_toolbar; }
+    FilterToolbar *filterToolbar() const { return m_toolbar; }
     RecordListArea *listArea() const { return m_area; }
     RecordCardsModel *cards() const { return m_cards; }
     QWidget *footer() const { return m_footer; }
@@ -47,7 +47,7 @@ private:
 
     QPointer<CustomerSubsidiaryController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    DebtorsFilterToolbar *m_toolbar = nullptr;
+    FilterToolbar *m_toolbar = nullptr;
     QLabel *m_heading = nullptr;
     FilteredRowsModel *m_model = nullptr;
     RecordCardsModel *m_cards = nullptr;

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/customers/partner_commission/partner_commission_controller.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
@@ -32,7 +32,7 @@ CommissionLineForm::CommissionLineForm(PartnerCommissionController *controller, 
                               });
     m_type->setObjectName(QStringLiteral("commissionLineType"));
     column->addWidget(m_type);
-    m_amount = new DebtorsNumberField(loc.homeAmount() + QStringLiteral(" *"), controller->amountField(), {});
+    m_amount = new AmountField(loc.homeAmount() + QStringLiteral(" *"), controller->amountField(), {});
     m_amount->setObjectName(QStringLiteral("commissionLineAmount"));
     m_currency = new LookupSelect(loc.homeCurrency() + QStringLiteral(" *"), [c](std::optional<qint64> id) {
         if (c)

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class DebtorsNumberField;
+class AmountField;
 class LookupSelect;
 class OpsChoiceBar;
 class PartnerCommissionController;
@@ -21,7 +21,7 @@ public:
     void render();
 
     OpsChoiceBar *typeBar() const { return m_type; }
-    DebtorsNumberField *amountField() const { return m_amount; }
+    AmountField *amountField() const { return m_amount; }
     LookupSelect *currencySelect() const { return m_currency; }
     SystemTextField *remarkField() const { return m_remark; }
     QPushButton *addButton() const { return m_add; }
@@ -30,7 +30,7 @@ public:
 private:
     QPointer<PartnerCommissionController> m_controller;
     OpsChoiceBar *m_type;
-    DebtorsNumberField *m_amount;
+    AmountField *m_amount;
     LookupSelect *m_currency;
     SystemTextField *m_remark;
     QPushButton *m_add;

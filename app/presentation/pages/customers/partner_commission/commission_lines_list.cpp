@@ -81,7 +81,7 @@ CommissionLinesList::CommissionLinesList(const QString &title, QColor color, std
     setLines({}, {});
 }
 
-void CommissionLinesList::setLines(const QList<CommissionLine> &lines, const QList<DebtorsLookupItem> &currencies)
+void CommissionLinesList::setLines(const QList<CommissionLine> &lines, const QList<LookupItem> &currencies)
 {
     const bool currenciesChanged = currencies.size() != m_currencies.size();
     m_currencies = currencies;
@@ -133,8 +133,8 @@ void CommissionLinesList::fillRow(QWidget *row, const QModelIndex &index) const
     if (!row)
         return;
     const CommissionLine line = m_model->rowAt(index.row());
-    row->findChild<QLabel *>(QStringLiteral("lineAmount"))->setText(ltrIsolate(dcMoney(line.amount)));
-    const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(m_currencies, line.cry);
+    row->findChild<QLabel *>(QStringLiteral("lineAmount"))->setText(ltrIsolate(moneyText(line.amount)));
+    const std::optional<LookupItem> currency = DebtorsScope::findLookup(m_currencies, line.cry);
     row->findChild<QLabel *>(QStringLiteral("lineCurrency"))
         ->setText(currency ? currency->label : QString::number(line.cry));
     auto *remark = row->findChild<QLabel *>(QStringLiteral("lineRemark"));

@@ -21,7 +21,7 @@ public:
     CommissionLinesList(const QString &title, QColor color, std::function<void(int)> onRemove,
                         QWidget *parent = nullptr);
 
-    void setLines(const QList<CommissionLine> &lines, const QList<DebtorsLookupItem> &currencies);
+    void setLines(const QList<CommissionLine> &lines, const QList<LookupItem> &currencies);
 
     QLabel *countBadge() const { return m_badge; }
     QLabel *emptyLabel() const { return m_empty; }
@@ -34,7 +34,7 @@ private:
 
     QColor m_color;
     std::function<void(int)> m_onRemove;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     RowListModel<CommissionLine> *m_model;
     QLabel *m_badge;
     QLabel *m_empty;

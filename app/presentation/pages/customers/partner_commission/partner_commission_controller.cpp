@@ -5,8 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/voucher_types.h"
@@ -79,7 +79,7 @@ bool PartnerCommissionController::accountLocked() const
 
 std::optional<QString> PartnerCommissionController::accountName() const
 {
-    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, m_aid))
+    if (const std::optional<LookupItem> item = DebtorsScope::findLookup(m_accounts, m_aid))
         return item->label;
     return std::nullopt;
 }
@@ -129,11 +129,11 @@ QCoro::Task<void> PartnerCommissionController::loadLookups()
     // All go out before the first wait: a lookup started later would not
     // report its failure to the form's banner.
     QCoro::Task<qint64> period = ReportKit::refreshPeriodId();
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
     co_await std::move(period);
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
     if (!self)
         co_return;
     m_currencies = std::move(currencyItems);
@@ -252,7 +252,7 @@ QVariantMap PartnerCommissionController::body() const
     // Payments go first, then receipts.
     return {
         {QStringLiteral("period"), m_period},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("aid"), m_aid ? QVariant(*m_aid) : QVariant::fromValue(nullptr)},
         {QStringLiteral("description"), m_description->text().trimmed()},
         {QStringLiteral("date"), m_date},

@@ -4,7 +4,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 
 #include <QPointer>
@@ -42,12 +42,12 @@ QCoro::Task<void> DebtorsAccountBalanceController::load()
     m_error.clear();
     emit changed();
     auto currencies = Lookups::loadCurrencies();
-    QList<DebtorsLookupItem> items = co_await std::move(currencies);
+    QList<LookupItem> items = co_await std::move(currencies);
     if (!self || !m_load.isLatest(ticket))
         co_return;
     m_currencies = std::move(items);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
-    const QVariantMap body{{QStringLiteral("aId"), m_accountId}, {QStringLiteral("brid"), ExchangeScope::brid()}};
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
+    const QVariantMap body{{QStringLiteral("aId"), m_accountId}, {QStringLiteral("brid"), ServerConnection::brid()}};
     auto request = repository->postRows(QStringLiteral("/trans/search/account-balance"), body);
     ApiResult<QVariant> answer = co_await std::move(request);
     if (!self || !m_load.isLatest(ticket))

@@ -27,7 +27,7 @@ public:
     bool loading() const { return m_loading; }
     QString error() const { return m_error; }
     bool hideZero() const { return m_hideZero; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     const std::optional<DebtorsAccountBalance> &balance() const { return m_balance; }
     qint64 accountId() const { return m_accountId; }
     QString accountName() const { return m_accountName; }
@@ -58,6 +58,6 @@ private:
     bool m_loading = true;
     QString m_error;
     bool m_hideZero = true;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     std::optional<DebtorsAccountBalance> m_balance;
 };

@@ -121,7 +121,7 @@ RecordCard DebtorsAccountBalancePage::cardAt(int row) const
     const bool debit = DebtorsAccountBalanceController::isDebit(line);
     card.title = DebtorsScope::currencySymbol(c->currencies(), line.currencyId);
     card.titleLeftToRight = true;
-    card.amount = dcMoney(std::abs(line.amount), c->amountDigits(line));
+    card.amount = moneyText(std::abs(line.amount), c->amountDigits(line));
     card.amountTone = debit ? CardTone::negative : CardTone::positive;
     // A zero amount is on neither side.
     if (line.amount != 0)
@@ -131,7 +131,7 @@ RecordCard DebtorsAccountBalancePage::cardAt(int row) const
         const CardTone tone = base == 0 ? CardTone::muted
                               : (!line.isCreditor && base >= 0) ? CardTone::negative
                                                                 : CardTone::positive;
-        card.lines.append(RecordCardLine{t.dcBaseTotal(), dcMoney(std::abs(base), c->baseDigits()), true, tone});
+        card.lines.append(RecordCardLine{t.dcBaseTotal(), moneyText(std::abs(base), c->baseDigits()), true, tone});
     }
     card.tappable = false;
     return card;
@@ -162,7 +162,7 @@ void DebtorsAccountBalancePage::render()
     if (!c->balance())
         return;
     const double total = c->balance()->baseTotal;
-    m_totalAmount->setText(ltrIsolate(dcMoney(std::abs(total), c->baseDigits())));
+    m_totalAmount->setText(ltrIsolate(moneyText(std::abs(total), c->baseDigits())));
     const QColor color = total >= 0 ? AppColors::color(AppColors::lightBlue)
                                     : RecordTableModel::toneColor(CardTone::positive);
     m_totalAmount->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));

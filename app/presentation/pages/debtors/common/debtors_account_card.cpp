@@ -20,7 +20,7 @@ double debtorsCreditOf(double balance)
     return balance > 0 ? balance : 0.0;
 }
 
-RecordCard debtorsAccountCard(const DebtorsAccountRow &row, const QList<DebtorsLookupItem> &currencies,
+RecordCard debtorsAccountCard(const DebtorsAccountRow &row, const QList<LookupItem> &currencies,
                               const DebtorsAccountCardLook &look)
 {
     const AppLocalizations &t = AppLocalizations::of();
@@ -48,10 +48,10 @@ RecordCard debtorsAccountCard(const DebtorsAccountRow &row, const QList<DebtorsL
         RecordCardLine line;
         // A column per currency in the table look.
         line.label = DebtorsScope::currencySymbol(currencies, balance.currencyId);
-        line.value = figuresLine({{t.dcDebitBalance(), dcMoney(debit, digits)}, {t.dcCreditBalance(), dcMoney(credit, digits)}},
+        line.value = figuresLine({{t.dcDebitBalance(), moneyText(debit, digits)}, {t.dcCreditBalance(), moneyText(credit, digits)}},
                                  itemSeparator());
         // The table's cell under the currency: the two amounts alone.
-        line.cell = ltrIsolate(dcMoney(debit, digits)) + QStringLiteral(" / ") + ltrIsolate(dcMoney(credit, digits));
+        line.cell = ltrIsolate(moneyText(debit, digits)) + QStringLiteral(" / ") + ltrIsolate(moneyText(credit, digits));
         line.tone = debit > 0 ? CardTone::negative : credit > 0 ? CardTone::positive : CardTone::neutral;
         card.lines.append(line);
     }

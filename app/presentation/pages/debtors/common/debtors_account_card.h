@@ -19,7 +19,7 @@ struct DebtorsAccountCardLook
 // One account of a debtors report as a card: its name, number and group, the
 // OK badge, one line per currency with its debit and credit balance (the
 // currency's digits, a positive balance a credit), and its last activity.
-RecordCard debtorsAccountCard(const DebtorsAccountRow &row, const QList<DebtorsLookupItem> &currencies,
+RecordCard debtorsAccountCard(const DebtorsAccountRow &row, const QList<LookupItem> &currencies,
                               const DebtorsAccountCardLook &look);
 
 // The debit and credit parts of a balance: a negative balance is owed by the

@@ -4,7 +4,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 
 #include <QPointer>
@@ -32,10 +32,10 @@ QCoro::Task<void> DebtorsAccountsController::bootstrap()
     // Both lookups run together.
     auto currencies = Lookups::loadCurrencies();
     auto groups = DebtorsScope::loadGroups();
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
     if (!self)
         co_return;
-    QList<DebtorsLookupItem> groupItems = co_await std::move(groups);
+    QList<LookupItem> groupItems = co_await std::move(groups);
     if (!self)
         co_return;
     m_currencies = std::move(currencyItems);
@@ -55,7 +55,7 @@ QCoro::Task<void> DebtorsAccountsController::search()
     m_error.clear();
     m_selected.reset();
     emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     auto request = repository->getRows(QStringLiteral("/reports/debtors-creditors"), searchQuery());
     ApiResult<QVariant> answer = co_await std::move(request);
     if (!self || !m_search.isLatest(ticket))
@@ -144,5 +144,5 @@ QString DebtorsAccountsController::sideLabel(const AppLocalizations &t, int side
 
 QString DebtorsAccountsController::amountText(double value, qint64 currencyId) const
 {
-    return dcMoney(value, dcRoundToOf(m_currencies, currencyId));
+    return moneyText(value, dcRoundToOf(m_currencies, currencyId));
 }

@@ -30,8 +30,8 @@ public:
     bool loading() const { return m_loading; }
     bool searching() const { return m_searching; }
     QString error() const { return m_error; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &groups() const { return m_groups; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &groups() const { return m_groups; }
 
     DebtorsAccountRowsModel *rowsModel() const { return m_rows; }
     const QList<DebtorsAccountRow> &rows() const { return m_rows->rows(); }
@@ -83,8 +83,8 @@ protected:
     }
 
     int m_side = 2;
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_groups;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_groups;
 
 private:
     DebtorsAccountRowsModel *m_rows;

@@ -1,7 +1,7 @@
 #include "presentation/pages/debtors/common/debtors_row_actions.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/permission_gate.h"
 
@@ -39,22 +39,22 @@ QList<RecordCardButton> debtorsRowButtons(const QString &resource, const QList<D
 }
 
 namespace {
-DebtorsActionChip *debtorsChipOf(const QString &id, const QString &label, const QString &icon,
-                                 const std::function<void(const QString &)> &onTap, DebtorsActionChipOptions options)
+ActionChip *debtorsChipOf(const QString &id, const QString &label, const QString &icon,
+                                 const std::function<void(const QString &)> &onTap, ActionChipOptions options)
 {
     options.compact = true;
-    auto *chip = new DebtorsActionChip(label, AppIcons::icon(icon), [onTap, id] { onTap(id); }, options);
+    auto *chip = new ActionChip(label, AppIcons::icon(icon), [onTap, id] { onTap(id); }, options);
     chip->setObjectName(QStringLiteral("debtorsChip_") + id);
     return chip;
 }
 } // namespace
 
-QList<DebtorsActionChip *> debtorsActionChips(const QString &resource, const QList<DebtorsRowAction> &actions,
+QList<ActionChip *> debtorsActionChips(const QString &resource, const QList<DebtorsRowAction> &actions,
                                               const std::function<void(const QString &)> &onTap)
 {
-    QList<DebtorsActionChip *> chips;
+    QList<ActionChip *> chips;
     for (const DebtorsRowAction &action : actions) {
-        DebtorsActionChipOptions options;
+        ActionChipOptions options;
         options.resource = resource;
         options.action = action.id;
         options.danger = action.danger;
@@ -64,7 +64,7 @@ QList<DebtorsActionChip *> debtorsActionChips(const QString &resource, const QLi
     return chips;
 }
 
-QList<DebtorsActionChip *> debtorsOutputChips(const std::function<void(const QString &)> &onTap)
+QList<ActionChip *> debtorsOutputChips(const std::function<void(const QString &)> &onTap)
 {
     const AppLocalizations &t = AppLocalizations::of();
     return {debtorsChipOf(QStringLiteral("print"), t.plPrint(), QStringLiteral("print"), onTap, {}),

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class DebtorsActionChip;
+class ActionChip;
 
 // One action on the selected account of a debtors report; its id is the
 // permission action it stands behind.
@@ -29,7 +29,7 @@ QList<RecordCardButton> debtorsRowButtons(const QString &resource, const QList<D
 
 // The actions as the action bar's compact chips behind resource's gates; a
 // tap gives the action's id.
-QList<DebtorsActionChip *> debtorsActionChips(const QString &resource, const QList<DebtorsRowAction> &actions,
+QList<ActionChip *> debtorsActionChips(const QString &resource, const QList<DebtorsRowAction> &actions,
                                               const std::function<void(const QString &)> &onTap);
 // Print and export, without a permission.
-QList<DebtorsActionChip *> debtorsOutputChips(const std::function<void(const QString &)> &onTap);
+QList<ActionChip *> debtorsOutputChips(const std::function<void(const QString &)> &onTap);

@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/debtors/common/debtors_account_card.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -32,7 +32,7 @@ void DebtorsAllCurrenciesController::setGroupId(std::optional<qint64> id)
 
 QVariantMap DebtorsAllCurrenciesController::searchQuery() const
 {
-    return {{QStringLiteral("branchId"), ExchangeScope::brid()},
+    return {{QStringLiteral("branchId"), ServerConnection::brid()},
             {QStringLiteral("periodId"), 1},
             {QStringLiteral("groupId"), m_groupId.value_or(0)}};
 }
@@ -63,7 +63,7 @@ QString DebtorsAllCurrenciesController::filterSummary() const
     const QString name = m_nameFilter->text().trimmed();
     if (!name.isEmpty())
         parts << name;
-    if (const std::optional<DebtorsLookupItem> group = DebtorsScope::findLookup(m_groups, m_groupId))
+    if (const std::optional<LookupItem> group = DebtorsScope::findLookup(m_groups, m_groupId))
         parts << group->label;
     const QString summary = parts.join(itemSeparator());
     return summary.isEmpty() ? t.dcFilters() : summary;

@@ -6,7 +6,7 @@
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/pages/debtors/common/debtors_row_actions.h"
 #include "presentation/pages/debtors/debtors_all_currencies/debtors_all_currencies_controller.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -51,7 +51,7 @@ DebtorsAllCurrenciesPage::DebtorsAllCurrenciesPage(DebtorsAllCurrenciesControlle
             fireAndForget(m_controller->search());
     };
     parts.content = m_area;
-    for (DebtorsActionChip *chip : std::as_const(m_chips))
+    for (ActionChip *chip : std::as_const(m_chips))
         parts.chips.append(chip);
     m_frame = new ReportFrame(std::move(parts));
 
@@ -68,9 +68,9 @@ DebtorsAllCurrenciesPage::DebtorsAllCurrenciesPage(DebtorsAllCurrenciesControlle
     render();
 }
 
-DebtorsActionChip *DebtorsAllCurrenciesPage::chip(const QString &id) const
+ActionChip *DebtorsAllCurrenciesPage::chip(const QString &id) const
 {
-    for (DebtorsActionChip *chip : m_chips) {
+    for (ActionChip *chip : m_chips) {
         if (chip->objectName() == QStringLiteral("debtorsChip_") + id)
             return chip;
     }

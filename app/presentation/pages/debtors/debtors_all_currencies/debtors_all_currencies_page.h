@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class DebtorsActionChip;
+class ActionChip;
 class DebtorsAllCurrenciesController;
 class ReportFrame;
 class RecordCardsModel;
@@ -29,7 +29,7 @@ public:
     RecordListArea *listArea() const { return m_area; }
     RecordCardsModel *cards() const { return m_cards; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
-    DebtorsActionChip *chip(const QString &id) const;
+    ActionChip *chip(const QString &id) const;
 
     RecordCard cardAt(int row) const;
 
@@ -42,7 +42,7 @@ private:
     ReportFrame *m_frame = nullptr;
     RecordListArea *m_area = nullptr;
     RecordCardsModel *m_cards = nullptr;
-    QList<DebtorsActionChip *> m_chips;
+    QList<ActionChip *> m_chips;
     std::optional<qint64> m_shownSelection;
     SystemPageScaffold *m_scaffold = nullptr;
 };

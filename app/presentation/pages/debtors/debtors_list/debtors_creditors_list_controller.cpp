@@ -9,7 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/debtors/common/debtors_account_card.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/amount_text.h"
@@ -102,7 +102,7 @@ std::optional<qint64> DebtorsCreditorsListController::chosenGroup() const
 
 QVariantMap DebtorsCreditorsListController::searchQuery() const
 {
-    return {{QStringLiteral("branchId"), ExchangeScope::brid()},
+    return {{QStringLiteral("branchId"), ServerConnection::brid()},
             {QStringLiteral("periodId"), 1},
             {QStringLiteral("fromDate"), m_fromDate},
             {QStringLiteral("toDate"), m_toDate},
@@ -216,7 +216,7 @@ QCoro::Task<void> DebtorsCreditorsListController::setOkey(int okey)
     auto lease = BusyLease::take(this, m_marking, [this] { emit changed(); });
     if (!lease)
         co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QVariantMap body{{QStringLiteral("okey"), okey}};
     auto put = repository->put(ApiEndpoints::accountOkey(accountId), body);
     ApiResult<QVariant> answer = co_await std::move(put);
@@ -235,7 +235,7 @@ QString DebtorsCreditorsListController::filterSummary() const
 {
     const AppLocalizations &t = AppLocalizations::of();
     QStringList parts{sideLabel(t, m_side)};
-    if (const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(m_currencies, m_currencyId))
+    if (const std::optional<LookupItem> currency = DebtorsScope::findLookup(m_currencies, m_currencyId))
         parts << currency->label;
     parts << (m_ledgerId == 32 ? t.customers() : t.dcEmployees());
     return parts.join(itemSeparator());
@@ -267,12 +267,12 @@ QList<QStringList> DebtorsCreditorsListController::printLines() const
         for (const DebtorsCurrencyTotal &total : totals) {
             const int digits = totalDigits(total);
             lines << QStringList{QString(), t.plTotal(), DebtorsScope::currencySymbol(m_currencies, total.currencyId),
-                                 dcMoney(total.debit, digits), dcMoney(total.credit, digits), QString()};
+                                 moneyText(total.debit, digits), moneyText(total.credit, digits), QString()};
         }
     } else {
         const int digits = dcRoundToOf(m_currencies, m_currencyId);
-        lines << QStringList{QString(), t.plTotal(), QString(), dcMoney(totalDebit(), digits),
-                             dcMoney(totalCredit(), digits), QString()};
+        lines << QStringList{QString(), t.plTotal(), QString(), moneyText(totalDebit(), digits),
+                             moneyText(totalCredit(), digits), QString()};
     }
     return lines;
 }

@@ -6,8 +6,8 @@
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/pages/debtors/common/debtors_row_actions.h"
 #include "presentation/pages/debtors/debtors_list/debtors_creditors_list_controller.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
@@ -102,7 +102,7 @@ DebtorsListPage::DebtorsListPage(DebtorsCreditorsListController *controller, QWi
             fireAndForget(m_controller->search());
     };
     parts.content = content;
-    for (DebtorsActionChip *chip : std::as_const(m_chips))
+    for (ActionChip *chip : std::as_const(m_chips))
         parts.chips.append(chip);
     m_frame = new ReportFrame(std::move(parts));
 
@@ -124,9 +124,9 @@ QList<QLabel *> DebtorsListPage::totalLabels() const
     return m_totalsRow->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-DebtorsActionChip *DebtorsListPage::chip(const QString &id) const
+ActionChip *DebtorsListPage::chip(const QString &id) const
 {
-    for (DebtorsActionChip *chip : m_chips) {
+    for (ActionChip *chip : m_chips) {
         if (chip->objectName() == QStringLiteral("debtorsChip_") + id)
             return chip;
     }
@@ -200,11 +200,11 @@ void DebtorsListPage::renderTotals()
             for (const DebtorsCurrencyTotal &total : totals) {
                 const int digits = c->totalDigits(total);
                 entries << QStringList{DebtorsScope::currencySymbol(c->currencies(), total.currencyId),
-                                       dcMoney(total.debit, digits), dcMoney(total.credit, digits)};
+                                       moneyText(total.debit, digits), moneyText(total.credit, digits)};
             }
         } else {
             const int digits = dcRoundToOf(c->currencies(), c->currencyId());
-            entries << QStringList{QString(), dcMoney(c->totalDebit(), digits), dcMoney(c->totalCredit(), digits)};
+            entries << QStringList{QString(), moneyText(c->totalDebit(), digits), moneyText(c->totalCredit(), digits)};
         }
     }
     for (const QStringList &entry : std::as_const(entries))
@@ -277,7 +277,7 @@ QWidget *DebtorsListPage::buildFilters()
             groupField->setOptions({.enabled = on, .allowClear = false});
     });
     useGroup->setObjectName(QStringLiteral("debtorsUseGroupField"));
-    auto *minimum = new DebtorsNumberField(t.dcMinBalance(), c->minBalance(), {});
+    auto *minimum = new AmountField(t.dcMinBalance(), c->minBalance(), {});
     minimum->setObjectName(QStringLiteral("debtorsMinBalanceField"));
     auto *minSide = new SystemDropdown(t.dcMinBalanceSide(), c->minSide(), {0, 1}, [c](const QVariant &v) {
         if (c && v.isValid())

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class DebtorsActionChip;
+class ActionChip;
 class DebtorsCreditorsListController;
 class ReportFrame;
 class QFrame;
@@ -36,7 +36,7 @@ public:
     QList<QLabel *> totalLabels() const;
     // The chip of an action id ("details", "accountBalance", "statement",
     // "ok", "not-ok", "print", "export"); null for none.
-    DebtorsActionChip *chip(const QString &id) const;
+    ActionChip *chip(const QString &id) const;
 
     RecordCard cardAt(int row) const;
     // The row's actions the user may see: hidden at level 2, inert at level 1.
@@ -55,7 +55,7 @@ private:
     QFrame *m_totals = nullptr;
     QWidget *m_totalsRow = nullptr;
     QString m_totalsKey;
-    QList<DebtorsActionChip *> m_chips;
+    QList<ActionChip *> m_chips;
     std::optional<qint64> m_shownSelection;
     SystemPageScaffold *m_scaffold = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_model.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/register_controller.h"
 
@@ -67,7 +67,7 @@ QCoro::Task<void> DebtorsSummaryController::bootstrap()
     m_loading = true;
     emit changed();
     auto currencies = Lookups::loadCurrencies();
-    QList<DebtorsLookupItem> items = co_await std::move(currencies);
+    QList<LookupItem> items = co_await std::move(currencies);
     if (!self)
         co_return;
     m_currencies = std::move(items);
@@ -84,12 +84,12 @@ QCoro::Task<void> DebtorsSummaryController::search()
     m_searching = true;
     m_error.clear();
     emit changed();
-    const QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
+    const QVariantMap query{{QStringLiteral("branchId"), ServerConnection::brid()},
                             {QStringLiteral("periodId"), 1},
                             {QStringLiteral("fromDate"), m_useDates ? m_fromDate : QString()},
                             {QStringLiteral("toDate"), m_useDates ? m_toDate : QString()},
                             {QStringLiteral("byGroup"), m_byGroup}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     auto request = repository->getRows(QStringLiteral("/reports/debtors-creditors/summary"), query);
     ApiResult<QVariant> answer = co_await std::move(request);
     if (!self || !m_search.isLatest(ticket))
@@ -178,8 +178,8 @@ QList<QStringList> DebtorsSummaryController::printLines() const
     for (const DebtorsSummaryGroup &group : m_groups) {
         const int digits = digitsOf(group);
         for (const DebtorsSummarySubsidiary &line : group.subsidiaries) {
-            lines << QStringList{labelOf(group), line.ledgerName, dcMoney(line.credit, digits),
-                                 dcMoney(line.debit, digits), dcMoney(std::abs(line.balance), digits)};
+            lines << QStringList{labelOf(group), line.ledgerName, moneyText(line.credit, digits),
+                                 moneyText(line.debit, digits), moneyText(std::abs(line.balance), digits)};
         }
     }
     return lines;

@@ -35,7 +35,7 @@ public:
     bool searching() const { return m_searching; }
     QString error() const { return m_error; }
     const QList<DebtorsSummaryGroup> &summaryGroups() const { return m_groups; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     DebtorsSummaryModel *entries() const { return m_entries; }
     int byGroup() const { return m_byGroup; }
     bool useDates() const { return m_useDates; }
@@ -74,7 +74,7 @@ private:
     bool m_searching = false;
     QString m_error;
     QList<DebtorsSummaryGroup> m_groups;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     int m_byGroup = 0;
     bool m_useDates = false;
     QString m_fromDate;

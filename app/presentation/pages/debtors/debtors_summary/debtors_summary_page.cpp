@@ -6,7 +6,7 @@
 #include "presentation/pages/debtors/common/debtors_row_actions.h"
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_controller.h"
 #include "presentation/pages/debtors/debtors_summary/debtors_summary_model.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -30,9 +30,9 @@ CardTone debtorsSummaryBalanceTone(double balance)
 QList<RecordCardLine> debtorsSummaryFigures(double credit, double debit, double balance, int digits)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    return {RecordCardLine{t.creditor(), dcMoney(credit, digits), true, CardTone::positive},
-            RecordCardLine{t.debtor(), dcMoney(debit, digits), true, CardTone::negative},
-            RecordCardLine{t.ftsBalanceSection(), dcMoney(balance, digits), true, debtorsSummaryBalanceTone(balance)}};
+    return {RecordCardLine{t.creditor(), moneyText(credit, digits), true, CardTone::positive},
+            RecordCardLine{t.debtor(), moneyText(debit, digits), true, CardTone::negative},
+            RecordCardLine{t.ftsBalanceSection(), moneyText(balance, digits), true, debtorsSummaryBalanceTone(balance)}};
 }
 } // namespace
 
@@ -67,7 +67,7 @@ DebtorsSummaryPage::DebtorsSummaryPage(DebtorsSummaryController *controller, QWi
             fireAndForget(m_controller->search());
     };
     parts.content = m_area;
-    for (DebtorsActionChip *chip : std::as_const(m_chips))
+    for (ActionChip *chip : std::as_const(m_chips))
         parts.chips.append(chip);
     m_frame = new ReportFrame(std::move(parts));
 
@@ -84,9 +84,9 @@ DebtorsSummaryPage::DebtorsSummaryPage(DebtorsSummaryController *controller, QWi
     render();
 }
 
-DebtorsActionChip *DebtorsSummaryPage::chip(const QString &id) const
+ActionChip *DebtorsSummaryPage::chip(const QString &id) const
 {
-    for (DebtorsActionChip *chip : m_chips) {
+    for (ActionChip *chip : m_chips) {
         if (chip->objectName() == QStringLiteral("debtorsChip_") + id)
             return chip;
     }

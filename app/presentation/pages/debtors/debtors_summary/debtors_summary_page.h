@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class DebtorsActionChip;
+class ActionChip;
 class ReportFrame;
 class DebtorsSummaryController;
 class RecordCardsModel;
@@ -28,7 +28,7 @@ public:
     RecordCardsModel *cards() const { return m_cards; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
     // "print" or "export".
-    DebtorsActionChip *chip(const QString &id) const;
+    ActionChip *chip(const QString &id) const;
 
     RecordCard cardAt(int row) const;
 
@@ -40,6 +40,6 @@ private:
     ReportFrame *m_frame = nullptr;
     RecordListArea *m_area = nullptr;
     RecordCardsModel *m_cards = nullptr;
-    QList<DebtorsActionChip *> m_chips;
+    QList<ActionChip *> m_chips;
     SystemPageScaffold *m_scaffold = nullptr;
 };

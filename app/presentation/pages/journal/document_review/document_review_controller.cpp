@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/report/report_kit.h"
@@ -120,15 +120,15 @@ QCoro::Task<void> DocumentReviewController::bootstrap()
     auto currencies = ReportKit::loadCurrencies();
     auto accounts = Lookups::loadAccounts();
     auto users = OrdersScope::loadUsers();
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
     if (!self)
         co_return;
     m_currencies = std::move(currencyItems);
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
     if (!self)
         co_return;
     m_accounts = std::move(accountItems);
-    QList<DebtorsLookupItem> userItems = co_await std::move(users);
+    QList<LookupItem> userItems = co_await std::move(users);
     if (!self)
         co_return;
     m_users = std::move(userItems);
@@ -150,7 +150,7 @@ QCoro::Task<void> DocumentReviewController::load()
 QVariantMap DocumentReviewController::searchBody() const
 {
     QVariantMap body;
-    body.insert(QStringLiteral("branchId"), ExchangeScope::brid());
+    body.insert(QStringLiteral("branchId"), ServerConnection::brid());
     body.insert(QStringLiteral("fromDate"), m_fromDate);
     body.insert(QStringLiteral("toDate"), m_toDate);
     const QString description = m_description.trimmed();
@@ -316,8 +316,8 @@ QString DocumentReviewController::filterSummary(const AppLocalizations &t) const
         parts << ReportKit::currencySymbol(m_currencies, *m_currencyId);
     if (m_regType)
         parts << regTypeLabel(t, int(*m_regType));
-    const auto itemText = [](const QList<DebtorsLookupItem> &items, qint64 id) {
-        const std::optional<DebtorsLookupItem> item = ReportKit::findLookup(items, id);
+    const auto itemText = [](const QList<LookupItem> &items, qint64 id) {
+        const std::optional<LookupItem> item = ReportKit::findLookup(items, id);
         return item ? item->label : QStringLiteral("#") + QString::number(id);
     };
     if (m_aid)
@@ -384,7 +384,7 @@ QCoro::Task<void> DocumentReviewController::toggleReviewedSelected(const AppLoca
     const bool reviewed = !group->reviewed;
     const QVariantMap body{{QStringLiteral("genSanads"), QVariantList{number}}, {kReviewed, reviewed}};
     m_toggling = true;
-    QCoro::Task<ApiResult<QVariant>> patch = ExchangeScope::system()->patch(QStringLiteral("/vouchers/review"), body);
+    QCoro::Task<ApiResult<QVariant>> patch = ServerConnection::system()->patch(QStringLiteral("/vouchers/review"), body);
     const ApiResult<QVariant> result = co_await std::move(patch);
     if (!self)
         co_return;
@@ -460,7 +460,7 @@ QStringList DocumentReviewController::printHeaders(const AppLocalizations &t)
 
 QList<QStringList> DocumentReviewController::printRows(const AppLocalizations &t) const
 {
-    const auto money = [](const QVariant &value) { return dcMoney(std::abs(lineAmount(value))); };
+    const auto money = [](const QVariant &value) { return moneyText(std::abs(lineAmount(value))); };
     QList<QStringList> rows;
     for (const DocumentReviewGroup &group : m_groups) {
         for (const QVariantMap &row : group.rows) {

@@ -63,7 +63,7 @@ public:
     int reviewedFilter() const { return m_reviewedFilter; }
     std::optional<qint64> currencyId() const { return m_currencyId; }
     std::optional<qint64> regType() const { return m_regType; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
 
     void setReviewedFilter(int value) { change(m_reviewedFilter, value); }
     void setCurrencyId(std::optional<qint64> id) { change(m_currencyId, id); }
@@ -126,7 +126,7 @@ private:
     int m_reviewedFilter = 2;
     std::optional<qint64> m_currencyId;
     std::optional<qint64> m_regType;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     QList<DocumentReviewGroup> m_groups;
     quint64 m_groupsRevision = 0;
     std::optional<qint64> m_selectedGenSanad;

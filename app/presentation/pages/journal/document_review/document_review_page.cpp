@@ -6,10 +6,10 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/journal/document_review/document_review_model.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/filter_toolbar.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/theme/app_colors.h"
@@ -51,7 +51,7 @@ QString drJoin(const QStringList &parts)
 
 QString drMoney(double value)
 {
-    return dcMoney(std::abs(value));
+    return moneyText(std::abs(value));
 }
 
 RecordCardChip reviewedBadge(const AppLocalizations &t, bool reviewed)
@@ -97,25 +97,25 @@ DocumentReviewPage::DocumentReviewPage(DocumentReviewController *controller, QWi
     });
 
     // The action toolbar: open and mark behind the review right, then print and the exports.
-    DebtorsActionChipOptions gated;
+    ActionChipOptions gated;
     gated.resource = Controller::permissionResource();
     gated.action = Controller::permissionAction();
     gated.compact = true;
-    DebtorsActionChipOptions success = gated;
+    ActionChipOptions success = gated;
     success.success = true;
-    DebtorsActionChipOptions plain;
+    ActionChipOptions plain;
     plain.compact = true;
     const auto exportAs = [c](int format) {
         // A second tap while the file is on its way does nothing.
         if (c && !c->exporting())
             fireAndForget(c->exportList(format));
     };
-    const auto chipOf = [this](const QString &name, DebtorsActionChip *chip) {
+    const auto chipOf = [this](const QString &name, ActionChip *chip) {
         chip->setObjectName(QStringLiteral("documentReview_") + name);
         chip->setProperty("chipName", name);
         m_chips << chip;
     };
-    chipOf(QStringLiteral("open"), new DebtorsActionChip(t.drOpen(), AppIcons::icon(QStringLiteral("visibility")), [c] {
+    chipOf(QStringLiteral("open"), new ActionChip(t.drOpen(), AppIcons::icon(QStringLiteral("visibility")), [c] {
         if (c)
             fireAndForget(c->openSelected(AppLocalizations::of()));
     }, gated));
@@ -124,25 +124,25 @@ DocumentReviewPage::DocumentReviewPage(DocumentReviewController *controller, QWi
             fireAndForget(c->toggleReviewedSelected(AppLocalizations::of()));
     };
     chipOf(QStringLiteral("markReviewed"),
-           new DebtorsActionChip(t.drMarkReviewed(), AppIcons::icon(QStringLiteral("done_all")), toggle, success));
+           new ActionChip(t.drMarkReviewed(), AppIcons::icon(QStringLiteral("done_all")), toggle, success));
     chipOf(QStringLiteral("markNotReviewed"),
-           new DebtorsActionChip(t.drMarkNotReviewed(), AppIcons::icon(QStringLiteral("remove_done")), toggle, gated));
-    chipOf(QStringLiteral("print"), new DebtorsActionChip(t.plPrint(), AppIcons::icon(QStringLiteral("print")), [c] {
+           new ActionChip(t.drMarkNotReviewed(), AppIcons::icon(QStringLiteral("remove_done")), toggle, gated));
+    chipOf(QStringLiteral("print"), new ActionChip(t.plPrint(), AppIcons::icon(QStringLiteral("print")), [c] {
         if (c)
             fireAndForget(c->printShare(AppLocalizations::of()));
     }, plain));
     chipOf(QStringLiteral("excel"),
-           new DebtorsActionChip(t.plExportExcel(), AppIcons::icon(QStringLiteral("grid_on")), [exportAs] { exportAs(0); },
+           new ActionChip(t.plExportExcel(), AppIcons::icon(QStringLiteral("grid_on")), [exportAs] { exportAs(0); },
                                  plain));
-    chipOf(QStringLiteral("pdf"), new DebtorsActionChip(t.drExportPdf(), AppIcons::icon(QStringLiteral("picture_as_pdf")),
+    chipOf(QStringLiteral("pdf"), new ActionChip(t.drExportPdf(), AppIcons::icon(QStringLiteral("picture_as_pdf")),
                                                         [exportAs] { exportAs(1); }, plain));
     QList<QWidget *> chips;
-    for (DebtorsActionChip *chip : std::as_const(m_chips))
+    for (ActionChip *chip : std::as_const(m_chips))
         chips << chip;
-    m_bar = new DebtorsActionBar(chips, t.sysCount() + QStringLiteral(": 0"));
+    m_bar = new PageActionBar(chips, t.sysCount() + QStringLiteral(": 0"));
     m_count = m_bar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
 
-    m_toolbar = new DebtorsFilterToolbar(
+    m_toolbar = new FilterToolbar(
         QString(), [this] { return buildFilters(); },
         [c] {
             if (c)
@@ -202,16 +202,16 @@ QAbstractButton *DocumentReviewPage::reviewedChip(int value) const
     return at >= 0 && at < m_reviewedChips.size() ? m_reviewedChips.at(at) : nullptr;
 }
 
-DebtorsActionChip *DocumentReviewPage::chip(const QString &name) const
+ActionChip *DocumentReviewPage::chip(const QString &name) const
 {
-    for (DebtorsActionChip *each : m_chips) {
+    for (ActionChip *each : m_chips) {
         if (each->property("chipName").toString() == name)
             return each;
     }
     return nullptr;
 }
 
-DebtorsActionChip *DocumentReviewPage::markChip() const
+ActionChip *DocumentReviewPage::markChip() const
 {
     const DocumentReviewGroup *group = m_controller ? m_controller->selectedGroup() : nullptr;
     return chip(group && group->reviewed ? QStringLiteral("markNotReviewed") : QStringLiteral("markReviewed"));
@@ -231,9 +231,9 @@ void DocumentReviewPage::render()
     for (int value = 0; value <= 2; ++value)
         reviewedChip(value)->setChecked(c->reviewedFilter() == value);
     // The mark chip offers the flip of the selected document's flag.
-    DebtorsActionChip *offered = markChip();
+    ActionChip *offered = markChip();
     for (const QString &name : {QStringLiteral("markReviewed"), QStringLiteral("markNotReviewed")}) {
-        DebtorsActionChip *each = chip(name);
+        ActionChip *each = chip(name);
         each->setVisible(each == offered && !(each->gate() && each->gate()->level() == 2));
     }
     const bool rebuilt = m_entries->sync();
@@ -414,8 +414,8 @@ QWidget *DocumentReviewPage::buildFilters()
     if (!c)
         return body;
     column->addWidget(new SystemTextField(t.descriptionLabel(), c->descCtrl()));
-    column->addWidget(new OpsFieldPair(new DebtorsNumberField(t.ccMinAmount(), c->minCtrl(), {}),
-                                       new DebtorsNumberField(t.ordMaxAmount(), c->maxCtrl(), {})));
+    column->addWidget(new OpsFieldPair(new AmountField(t.ccMinAmount(), c->minCtrl(), {}),
+                                       new AmountField(t.ordMaxAmount(), c->maxCtrl(), {})));
     LookupSelect *account = registerSelect(t.homeAccount(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {
         if (c)
             c->setAid(id);

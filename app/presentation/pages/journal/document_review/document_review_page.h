@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class DebtorsActionBar;
-class DebtorsActionChip;
-class DebtorsFilterToolbar;
+class PageActionBar;
+class ActionChip;
+class FilterToolbar;
 class DocumentReviewModel;
 class QAbstractButton;
 class QLabel;
@@ -34,16 +34,16 @@ public:
     RecordListArea *listArea() const { return m_area; }
     DocumentReviewModel *entries() const { return m_entries; }
     RecordCardsModel *cards() const { return m_cards; }
-    DebtorsFilterToolbar *toolbar() const { return m_toolbar; }
-    DebtorsActionBar *actionBar() const { return m_bar; }
+    FilterToolbar *toolbar() const { return m_toolbar; }
+    PageActionBar *actionBar() const { return m_bar; }
     QLabel *countLabel() const { return m_count; }
     QWidget *totalsRail() const { return m_totals; }
     // The reviewed choice of value 2, 1 or 0.
     QAbstractButton *reviewedChip(int value) const;
     // The chips by name: "open", "markReviewed", "markNotReviewed", "print", "excel", "pdf".
-    DebtorsActionChip *chip(const QString &name) const;
+    ActionChip *chip(const QString &name) const;
     // The mark chip the page offers now (the other one is hidden).
-    DebtorsActionChip *markChip() const;
+    ActionChip *markChip() const;
 
     RecordCard cardAt(int row) const;
 
@@ -59,14 +59,14 @@ private:
     RecordCardsModel *m_cards = nullptr;
     RecordListArea *m_area = nullptr;
     RegisterFrame *m_frame = nullptr;
-    DebtorsFilterToolbar *m_toolbar = nullptr;
-    DebtorsActionBar *m_bar = nullptr;
+    FilterToolbar *m_toolbar = nullptr;
+    PageActionBar *m_bar = nullptr;
     QLabel *m_count = nullptr;
     QWidget *m_totals = nullptr;
     SystemDateField *m_from = nullptr;
     SystemDateField *m_to = nullptr;
     QList<QAbstractButton *> m_reviewedChips;
-    QList<DebtorsActionChip *> m_chips;
+    QList<ActionChip *> m_chips;
     SystemPageScaffold *m_scaffold = nullptr;
     std::optional<qint64> m_shownGenSanad;
     std::optional<qint64> m_shownLineId;

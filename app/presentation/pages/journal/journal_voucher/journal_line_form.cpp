@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/journal/journal_voucher/journal_voucher_controller.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/theme/app_colors.h"
@@ -47,9 +47,9 @@ JournalLineForm::JournalLineForm(JournalVoucherController *controller, QWidget *
     accountRow->addWidget(m_lock, 0, Qt::AlignBottom);
     accountRow->addWidget(m_statement, 0, Qt::AlignBottom);
 
-    m_debit = new DebtorsNumberField(loc.debitLabel(), controller->debitController(), {});
+    m_debit = new AmountField(loc.debitLabel(), controller->debitController(), {});
     m_debit->setObjectName(QStringLiteral("jvLineDebit"));
-    m_credit = new DebtorsNumberField(loc.creditLabel(), controller->creditController(), {});
+    m_credit = new AmountField(loc.creditLabel(), controller->creditController(), {});
     m_credit->setObjectName(QStringLiteral("jvLineCredit"));
     m_description = new SystemTextField(loc.homeDescription(), controller->lineDescController());
     m_description->setObjectName(QStringLiteral("jvLineDescription"));

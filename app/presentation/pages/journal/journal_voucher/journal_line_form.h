@@ -26,8 +26,8 @@ public:
     LookupSelect *accountSelect() const { return m_account; }
     TfLockButton *accountLock() const { return m_lock; }
     QPushButton *statementButton() const { return m_statement; }
-    DebtorsNumberField *debitField() const { return m_debit; }
-    DebtorsNumberField *creditField() const { return m_credit; }
+    AmountField *debitField() const { return m_debit; }
+    AmountField *creditField() const { return m_credit; }
     SystemTextField *descriptionField() const { return m_description; }
     QPushButton *addButton() const { return m_add; }
 
@@ -44,8 +44,8 @@ private:
     LookupSelect *m_account;
     TfLockButton *m_lock;
     QPushButton *m_statement;
-    DebtorsNumberField *m_debit;
-    DebtorsNumberField *m_credit;
+    AmountField *m_debit;
+    AmountField *m_credit;
     SystemTextField *m_description;
     QPushButton *m_add;
     QWidget *m_accountGroup;

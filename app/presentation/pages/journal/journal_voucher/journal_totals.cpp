@@ -62,16 +62,16 @@ void JournalTotals::setTotals(double totalDebit, double totalCredit, bool balanc
     const AppLocalizations &loc = AppLocalizations::of();
     const bool restyle = balanced != m_balanced || styleSheet().isEmpty();
     m_balanced = balanced;
-    m_debit->setText(ltrIsolate(dcMoney(totalDebit)));
-    m_credit->setText(ltrIsolate(dcMoney(totalCredit)));
+    m_debit->setText(ltrIsolate(moneyText(totalDebit)));
+    m_credit->setText(ltrIsolate(moneyText(totalCredit)));
     const double difference = totalDebit - totalCredit;
     QString text;
     if (balanced)
         text = loc.jvBalanceZero();
     else if (difference > 0)
-        text = ltrIsolate(dcMoney(difference)) + QStringLiteral(" ") + loc.debitLabel();
+        text = ltrIsolate(moneyText(difference)) + QStringLiteral(" ") + loc.debitLabel();
     else
-        text = ltrIsolate(dcMoney(std::abs(difference))) + QStringLiteral(" ") + loc.creditLabel();
+        text = ltrIsolate(moneyText(std::abs(difference))) + QStringLiteral(" ") + loc.creditLabel();
     m_balance->setText(text);
     if (!restyle)
         return;

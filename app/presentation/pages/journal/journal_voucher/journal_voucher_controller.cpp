@@ -6,8 +6,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/report/report_kit.h"
@@ -121,7 +121,7 @@ bool JournalVoucherController::hasUnregisteredLine() const
 
 QString JournalVoucherController::accountLabel(qint64 aid) const
 {
-    if (const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, aid))
+    if (const std::optional<LookupItem> item = DebtorsScope::findLookup(m_accounts, aid))
         return item->label;
     return QString::number(aid);
 }
@@ -167,10 +167,10 @@ QCoro::Task<void> JournalVoucherController::loadLookups()
 {
     QPointer<JournalVoucherController> self(this);
     // Both go out before the first wait, so either one's failure reaches the banner.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
     if (!self)
         co_return;
     m_currencies = std::move(currencyItems);
@@ -354,7 +354,7 @@ QVariantMap JournalVoucherController::body() const
     }
     return {
         {QStringLiteral("period"), 1},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("subject"), m_subject->text().trimmed()},
         {QStringLiteral("date"), m_date},
         {QStringLiteral("time"), m_time},
@@ -426,7 +426,7 @@ void JournalVoucherController::restoreDraftValues(const QVariantMap &values)
 QString JournalVoucherController::printTitle() const
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(m_currencies, m_cry);
+    const std::optional<LookupItem> currency = DebtorsScope::findLookup(m_currencies, m_cry);
     return loc.homeJournalVoucher() + QStringLiteral(" - ") + QString::number(id().value_or(0)) + QStringLiteral(" - ")
            + m_subject->text().trimmed() + QStringLiteral(" (") + (currency ? currency->label : QString())
            + QStringLiteral(") ") + CalendarPrefs::displayApiDate(m_date);
@@ -443,10 +443,10 @@ QList<QStringList> JournalVoucherController::printRows() const
     QList<QStringList> rows;
     for (int i = 0; i < m_lines.size(); ++i) {
         const JournalLine &line = m_lines.at(i);
-        rows << QStringList{QString::number(i + 1), accountLabel(line.aid), dcMoney(line.debit), dcMoney(line.credit),
+        rows << QStringList{QString::number(i + 1), accountLabel(line.aid), moneyText(line.debit), moneyText(line.credit),
                             line.description};
     }
-    rows << QStringList{QString(), QString(), dcMoney(totalDebit()), dcMoney(totalCredit()), QString()};
+    rows << QStringList{QString(), QString(), moneyText(totalDebit()), moneyText(totalCredit()), QString()};
     return rows;
 }
 

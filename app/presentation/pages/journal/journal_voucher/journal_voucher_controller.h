@@ -27,8 +27,8 @@ public:
 
     void onInit() override;
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &accounts() const { return m_accounts; }
     std::optional<qint64> genSanad() const { return m_genSanad; }
     std::optional<qint64> cry() const { return m_cry; }
     bool singleDesc() const { return m_singleDesc; }
@@ -107,8 +107,8 @@ private:
     void applyPrefill();
 
     std::optional<QVariantMap> m_prefill;
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_accounts;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_accounts;
     std::optional<qint64> m_genSanad;
     std::optional<qint64> m_cry;
     bool m_singleDesc = false;

@@ -4,7 +4,7 @@
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/register/voucher_types.h"
@@ -37,8 +37,8 @@ QCoro::Task<void> PendingVouchersController::load()
     m_loading = true;
     m_error.clear();
     emit changed();
-    const QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const QVariantMap body{{QStringLiteral("brid"), ServerConnection::brid()}};
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> post = repository->post(QStringLiteral("/vouchers/search/pending"), body);
     ApiResult<QVariant> result = co_await std::move(post);
     // An answer overtaken by a later load is dropped.
@@ -258,7 +258,7 @@ QCoro::Task<void> PendingVouchersController::applySelected(const AppLocalization
         m_applying = false;
         co_return;
     }
-    QCoro::Task<ApiResult<QVariant>> post = ExchangeScope::system()->post(QStringLiteral("/vouchers/pending/apply"), body);
+    QCoro::Task<ApiResult<QVariant>> post = ServerConnection::system()->post(QStringLiteral("/vouchers/pending/apply"), body);
     const ApiResult<QVariant> result = co_await std::move(post);
     if (!self)
         co_return;

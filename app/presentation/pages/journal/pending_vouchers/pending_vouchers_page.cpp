@@ -4,8 +4,8 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/register/register_details_sheet.h"
 #include "presentation/theme/app_colors.h"
@@ -91,23 +91,23 @@ PendingVouchersPage::PendingVouchersPage(PendingVouchersController *controller, 
     QPointer<PendingController> c(controller);
 
     // The action toolbar: apply and open behind the view right.
-    DebtorsActionChipOptions gated;
+    ActionChipOptions gated;
     gated.resource = QStringLiteral("pendingVouchers");
     gated.action = QStringLiteral("viewDocument");
     gated.compact = true;
-    DebtorsActionChipOptions success = gated;
+    ActionChipOptions success = gated;
     success.success = true;
-    m_apply = new DebtorsActionChip(t.pvApply(), AppIcons::icon(QStringLiteral("check_circle"), AppColors::green), [c] {
+    m_apply = new ActionChip(t.pvApply(), AppIcons::icon(QStringLiteral("check_circle"), AppColors::green), [c] {
         if (c)
             fireAndForget(c->applySelected(AppLocalizations::of()));
     }, success);
     m_apply->setObjectName(QStringLiteral("pendingApplyChip"));
-    m_open = new DebtorsActionChip(t.drOpen(), AppIcons::icon(QStringLiteral("folder_open")), [c] {
+    m_open = new ActionChip(t.drOpen(), AppIcons::icon(QStringLiteral("folder_open")), [c] {
         if (c)
             fireAndForget(c->openSelected(AppLocalizations::of()));
     }, gated);
     m_open->setObjectName(QStringLiteral("pendingOpenChip"));
-    m_bar = new DebtorsActionBar({m_apply, m_open}, t.sysCount() + QStringLiteral(": 0"));
+    m_bar = new PageActionBar({m_apply, m_open}, t.sysCount() + QStringLiteral(": 0"));
     m_count = m_bar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
 
     // The due-date chips and the overdue switch.

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class DebtorsActionBar;
-class DebtorsActionChip;
+class PageActionBar;
+class ActionChip;
 class QAbstractButton;
 class QLabel;
 class QStackedWidget;
@@ -35,9 +35,9 @@ public:
     QTabBar *tabBar() const { return m_tabs; }
     QAbstractButton *bucketChip(PendingBucket bucket) const { return m_bucketChips.value(int(bucket)); }
     SystemSwitchTile *overdueSwitch() const { return m_overdue; }
-    DebtorsActionChip *applyChip() const { return m_apply; }
-    DebtorsActionChip *openChip() const { return m_open; }
-    DebtorsActionBar *actionBar() const { return m_bar; }
+    ActionChip *applyChip() const { return m_apply; }
+    ActionChip *openChip() const { return m_open; }
+    PageActionBar *actionBar() const { return m_bar; }
     QLabel *countLabel() const { return m_count; }
     bool showsLoadingBody() const;
     SystemErrorBody *errorBody() const { return m_errorBody; }
@@ -62,10 +62,10 @@ private:
     RecordListArea *m_transferArea = nullptr;
     RecordCardsModel *m_saleBuyCards = nullptr;
     RecordCardsModel *m_transferCards = nullptr;
-    DebtorsActionBar *m_bar = nullptr;
+    PageActionBar *m_bar = nullptr;
     QLabel *m_count = nullptr;
-    DebtorsActionChip *m_apply = nullptr;
-    DebtorsActionChip *m_open = nullptr;
+    ActionChip *m_apply = nullptr;
+    ActionChip *m_open = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
     std::optional<PendingKind> m_shownKind;
     std::optional<qint64> m_shownId;

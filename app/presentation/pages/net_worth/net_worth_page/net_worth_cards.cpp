@@ -12,7 +12,7 @@
 namespace {
 QString nwAmount(double amount)
 {
-    return ltrIsolate(dcMoney(amount));
+    return ltrIsolate(moneyText(amount));
 }
 
 RecordCardLine nwMoneyLine(const QString &label, double amount, bool signTone)
@@ -30,7 +30,7 @@ CardTone nwSignTone(double amount)
     return CardTone::neutral;
 }
 
-RecordCard nwAccountCard(const NwAccountRow &row, const NetWorthController &controller, bool customersTab)
+RecordCard nwAccountCard(const NetWorthAccountRow &row, const NetWorthController &controller, bool customersTab)
 {
     const AppLocalizations &t = AppLocalizations::of();
     RecordCard card;
@@ -58,7 +58,7 @@ RecordCard nwAccountCard(const NwAccountRow &row, const NetWorthController &cont
     return card;
 }
 
-RecordCard nwCurrencyTotalCard(const NwCurrencyTotal &line)
+RecordCard nwCurrencyTotalCard(const NetWorthCurrencyTotal &line)
 {
     const AppLocalizations &t = AppLocalizations::of();
     RecordCard card;
@@ -70,7 +70,7 @@ RecordCard nwCurrencyTotalCard(const NwCurrencyTotal &line)
     return card;
 }
 
-RecordCard nwPerformanceCard(const NwCurrencyBalance &row)
+RecordCard nwPerformanceCard(const NetWorthCurrencyBalance &row)
 {
     const AppLocalizations &t = AppLocalizations::of();
     RecordCard card;

@@ -8,21 +8,21 @@
 
 class NetWorthController;
 
-Q_DECLARE_METATYPE(NwAccountRow)
-Q_DECLARE_METATYPE(NwCurrencyTotal)
-Q_DECLARE_METATYPE(NwCurrencyBalance)
+Q_DECLARE_METATYPE(NetWorthAccountRow)
+Q_DECLARE_METATYPE(NetWorthCurrencyTotal)
+Q_DECLARE_METATYPE(NetWorthCurrencyBalance)
 
 // The rows each list of the page shows.
-using NwAccountRows = RowListModel<NwAccountRow>;
-using NwCurrencyTotalRows = RowListModel<NwCurrencyTotal>;
-using NwPerformanceRows = RowListModel<NwCurrencyBalance>;
+using NetWorthAccountRows = RowListModel<NetWorthAccountRow>;
+using NetWorthCurrencyTotalRows = RowListModel<NetWorthCurrencyTotal>;
+using NetWorthPerformanceRows = RowListModel<NetWorthCurrencyBalance>;
 
 // The tone of an amount by its sign: below 0 green, above 0 red.
 CardTone nwSignTone(double amount);
 // An account: its amounts by currency label (non-zero ones only while
 // hide-zero is on), "—" when none is left, then its base total unless 0.
-RecordCard nwAccountCard(const NwAccountRow &row, const NetWorthController &controller, bool customersTab);
+RecordCard nwAccountCard(const NetWorthAccountRow &row, const NetWorthController &controller, bool customersTab);
 // A currency's sums per group and its final total.
-RecordCard nwCurrencyTotalCard(const NwCurrencyTotal &line);
+RecordCard nwCurrencyTotalCard(const NetWorthCurrencyTotal &line);
 // A currency's day: the balances, the trades and the day's result.
-RecordCard nwPerformanceCard(const NwCurrencyBalance &row);
+RecordCard nwPerformanceCard(const NetWorthCurrencyBalance &row);

@@ -9,10 +9,10 @@
 #include "core/permissions/permission_service.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -33,7 +33,7 @@ const QString kNwPerformanceExportPath = QStringLiteral("/exports/currencies-bal
 
 QVariantMap nwBaseQuery(qint64 periodId)
 {
-    return {{QStringLiteral("branchId"), ExchangeScope::brid()}, {QStringLiteral("periodId"), periodId}};
+    return {{QStringLiteral("branchId"), ServerConnection::brid()}, {QStringLiteral("periodId"), periodId}};
 }
 
 int nwPermission(const QString &resource, const QString &action)
@@ -78,8 +78,8 @@ QCoro::Task<qint64> NetWorthController::refreshPeriod()
 QCoro::Task<ApiResult<QVariant>> NetWorthController::fetch()
 {
     QPointer<NetWorthController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    const QList<DebtorsLookupItem> loaded = co_await std::move(currencies);
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    const QList<LookupItem> loaded = co_await std::move(currencies);
 
     // Side by side; the performance writes its own fields, under its own guard.
     const qint64 periodId = CustomersScope::periodId();
@@ -107,7 +107,7 @@ QCoro::Task<ApiResult<QVariant>> NetWorthController::fetch()
 void NetWorthController::showAnswer(const QVariant &body)
 {
     const QVariantMap parts = body.toMap();
-    setCurrencies(parts.value(QStringLiteral("currencies")).value<QList<DebtorsLookupItem>>());
+    setCurrencies(parts.value(QStringLiteral("currencies")).value<QList<LookupItem>>());
     // The customers' message is the one shown, whichever answer came first.
     showCustomers(readPart(parts.value(QStringLiteral("customers"))));
     showBanksAndCashes(readPart(parts.value(QStringLiteral("banks"))));
@@ -135,9 +135,9 @@ void NetWorthController::showCustomers(const Part &answer)
     if (rows.isEmpty())
         m_customers.clear();
     else if (rows.first().contains(QStringLiteral("details")))
-        m_customers = NwAccountRow::fromRows(rows.first().value(QStringLiteral("details")), 1, group);
+        m_customers = NetWorthAccountRow::fromRows(rows.first().value(QStringLiteral("details")), 1, group);
     else
-        m_customers = NwAccountRow::fromRows(QVariant::fromValue(rows), 1, group);
+        m_customers = NetWorthAccountRow::fromRows(QVariant::fromValue(rows), 1, group);
 }
 
 void NetWorthController::showBanksAndCashes(const Part &answer)
@@ -148,13 +148,13 @@ void NetWorthController::showBanksAndCashes(const Part &answer)
         m_cashes.clear();
         return;
     }
-    QList<NwAccountRow> banks;
-    QList<NwAccountRow> cashes;
+    QList<NetWorthAccountRow> banks;
+    QList<NetWorthAccountRow> cashes;
     for (const QVariantMap &group : systemNormalizeMapList(answer.body)) {
         const qint64 subsidiary = systemInt(group.value(QStringLiteral("subsidiaryId"))).value_or(0);
         const QString name =
             systemStr(systemFirstPresent(group, {QStringLiteral("subsidiaryName"), QStringLiteral("name")}));
-        const QList<NwAccountRow> rows = NwAccountRow::fromRows(group.value(QStringLiteral("details")), subsidiary, name);
+        const QList<NetWorthAccountRow> rows = NetWorthAccountRow::fromRows(group.value(QStringLiteral("details")), subsidiary, name);
         if (subsidiary == 3)
             banks.append(rows);
         else
@@ -168,11 +168,11 @@ QCoro::Task<void> NetWorthController::_loadPerformance(LatestAnswer::Ticket tick
                                                        bool ignoreOld)
 {
     QPointer<NetWorthController> self(this);
-    const int branch = ExchangeScope::brid();
+    const int branch = ServerConnection::brid();
     const QVariantMap body{{QStringLiteral("branchId"), branch},    {QStringLiteral("brid"), branch},
                            {QStringLiteral("periodId"), periodId},  {QStringLiteral("fromDate"), date},
                            {QStringLiteral("toDate"), date},        {QStringLiteral("ignoreOldBalance"), ignoreOld}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->postRows(kNwPerformancePath, body);
     const ApiResult<QVariant> result = co_await std::move(request);
     // An answer for a day or switch asked for earlier never overwrites a newer one.
@@ -183,7 +183,7 @@ QCoro::Task<void> NetWorthController::_loadPerformance(LatestAnswer::Ticket tick
         m_perfError = result.error().messageOr(QStringLiteral("Error"));
     } else {
         for (QVariantMap &row : systemNormalizeMapList(result.value()))
-            m_perfRows.append(NwCurrencyBalance(std::move(row)));
+            m_perfRows.append(NetWorthCurrencyBalance(std::move(row)));
     }
     emit changed();
 }
@@ -275,59 +275,59 @@ void NetWorthController::pickDate(const QString &apiDate)
     fireAndForget(load());
 }
 
-double NetWorthController::baseTotalOf(const QList<NwAccountRow> &rows)
+double NetWorthController::baseTotalOf(const QList<NetWorthAccountRow> &rows)
 {
     double sum = 0.0;
-    for (const NwAccountRow &row : rows)
+    for (const NetWorthAccountRow &row : rows)
         sum += row.baseCryBalance;
     return sum;
 }
 
 QString NetWorthController::currencyLabel(qint64 currencyId) const
 {
-    if (const std::optional<DebtorsLookupItem> found = DebtorsScope::findLookup(currencies(), currencyId))
+    if (const std::optional<LookupItem> found = DebtorsScope::findLookup(currencies(), currencyId))
         return found->label;
     return QLatin1Char('#') + QString::number(currencyId);
 }
 
-QList<NwCurrencyTotal> NetWorthController::currencyTotals() const
+QList<NetWorthCurrencyTotal> NetWorthController::currencyTotals() const
 {
     QList<qint64> ids;
-    for (const DebtorsLookupItem &currency : currencies()) {
+    for (const LookupItem &currency : currencies()) {
         if (!ids.contains(currency.id))
             ids << currency.id;
     }
-    for (const QList<NwAccountRow> *rows : {&m_customers, &m_banks, &m_cashes}) {
-        for (const NwAccountRow &row : *rows) {
+    for (const QList<NetWorthAccountRow> *rows : {&m_customers, &m_banks, &m_cashes}) {
+        for (const NetWorthAccountRow &row : *rows) {
             for (auto it = row.balances.cbegin(); it != row.balances.cend(); ++it) {
                 if (!ids.contains(it.key()))
                     ids << it.key();
             }
         }
     }
-    const auto sumOf = [](const QList<NwAccountRow> &rows, qint64 id) {
+    const auto sumOf = [](const QList<NetWorthAccountRow> &rows, qint64 id) {
         double sum = 0.0;
-        for (const NwAccountRow &row : rows)
+        for (const NetWorthAccountRow &row : rows)
             sum += row.balanceOf(id);
         return sum;
     };
-    QList<NwCurrencyTotal> lines;
+    QList<NetWorthCurrencyTotal> lines;
     for (const qint64 id : std::as_const(ids)) {
-        const NwCurrencyTotal line{currencyLabel(id), sumOf(m_customers, id), sumOf(m_banks, id), sumOf(m_cashes, id)};
+        const NetWorthCurrencyTotal line{currencyLabel(id), sumOf(m_customers, id), sumOf(m_banks, id), sumOf(m_cashes, id)};
         if (m_hideZero && line.customers == 0.0 && line.banks == 0.0 && line.cashes == 0.0)
             continue;
         lines << line;
     }
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const NwCurrencyTotal &a, const NwCurrencyTotal &b) { return a.label < b.label; });
+                     [](const NetWorthCurrencyTotal &a, const NetWorthCurrencyTotal &b) { return a.label < b.label; });
     return lines;
 }
 
-QList<NwAccountRow> NetWorthController::filtered(const QList<NwAccountRow> &rows) const
+QList<NetWorthAccountRow> NetWorthController::filtered(const QList<NetWorthAccountRow> &rows) const
 {
     const QString needle = m_search.toLower();
-    QList<NwAccountRow> kept;
-    for (const NwAccountRow &row : rows) {
+    QList<NetWorthAccountRow> kept;
+    for (const NetWorthAccountRow &row : rows) {
         if (m_hideZero && !row.hasNonZero())
             continue;
         if (!needle.isEmpty() && !row.name.toLower().contains(needle)
@@ -341,7 +341,7 @@ QList<NwAccountRow> NetWorthController::filtered(const QList<NwAccountRow> &rows
 double NetWorthController::perfTotalPnL() const
 {
     double sum = 0.0;
-    for (const NwCurrencyBalance &row : m_perfRows)
+    for (const NetWorthCurrencyBalance &row : m_perfRows)
         sum += row.realizedPnL();
     return sum;
 }
@@ -349,7 +349,7 @@ double NetWorthController::perfTotalPnL() const
 double NetWorthController::perfTotalBase() const
 {
     double sum = 0.0;
-    for (const NwCurrencyBalance &row : m_perfRows)
+    for (const NetWorthCurrencyBalance &row : m_perfRows)
         sum += row.currentTotalBase();
     return sum;
 }
@@ -358,13 +358,13 @@ QString NetWorthController::shareText(const AppLocalizations &l10n) const
 {
     const QString dash = QStringLiteral("\u2014");
     QStringList lines{l10n.netWorth(), l10n.nwPerCurrency(), dash};
-    for (const NwCurrencyTotal &line : currencyTotals()) {
-        lines << line.label + QStringLiteral(": ") + dcMoney(line.total()) + QStringLiteral(" (") + l10n.customers()
-                     + QLatin1Char(' ') + dcMoney(line.customers) + itemSeparator() + l10n.banks()
-                     + QLatin1Char(' ') + dcMoney(line.banks) + itemSeparator() + l10n.nwCashesTab()
-                     + QLatin1Char(' ') + dcMoney(line.cashes) + QLatin1Char(')');
+    for (const NetWorthCurrencyTotal &line : currencyTotals()) {
+        lines << line.label + QStringLiteral(": ") + moneyText(line.total()) + QStringLiteral(" (") + l10n.customers()
+                     + QLatin1Char(' ') + moneyText(line.customers) + itemSeparator() + l10n.banks()
+                     + QLatin1Char(' ') + moneyText(line.banks) + itemSeparator() + l10n.nwCashesTab()
+                     + QLatin1Char(' ') + moneyText(line.cashes) + QLatin1Char(')');
     }
-    lines << dash << l10n.nwBaseTotal() + QStringLiteral(": ") + dcMoney(grandBaseTotal());
+    lines << dash << l10n.nwBaseTotal() + QStringLiteral(": ") + moneyText(grandBaseTotal());
     QString text;
     for (const QString &line : std::as_const(lines))
         text += line + QLatin1Char('\n');
@@ -390,7 +390,7 @@ QCoro::Task<void> NetWorthController::exportExcel(const AppLocalizations &l10n)
 
 QCoro::Task<void> NetWorthController::writeExport(const AppLocalizations &l10n)
 {
-    QCoro::Task<std::optional<QString>> download = DownloadManager::downloadBankCashBalancesExcel(ExchangeScope::brid());
+    QCoro::Task<std::optional<QString>> download = DownloadManager::downloadBankCashBalancesExcel(ServerConnection::brid());
     const std::optional<QString> file = co_await std::move(download);
     QCoro::Task<void> share = Utils::shareExport(file, l10n);
     co_await std::move(share);
@@ -404,7 +404,7 @@ QCoro::Task<void> NetWorthController::exportPerf(const AppLocalizations &l10n, i
 
 QCoro::Task<void> NetWorthController::writePerfExport(const AppLocalizations &l10n, int format)
 {
-    const int branch = ExchangeScope::brid();
+    const int branch = ServerConnection::brid();
     const QVariantMap body{{QStringLiteral("branchId"), branch},
                            {QStringLiteral("brid"), branch},
                            {QStringLiteral("periodId"), CustomersScope::periodId()},
@@ -417,7 +417,7 @@ QCoro::Task<void> NetWorthController::writePerfExport(const AppLocalizations &l1
     co_await std::move(share);
 }
 
-void NetWorthController::openAccount(const NwAccountRow &row, qint64 ledgerId, qint64 subsidiaryId)
+void NetWorthController::openAccount(const NetWorthAccountRow &row, qint64 ledgerId, qint64 subsidiaryId)
 {
     if (row.aid <= 0)
         return;

@@ -30,12 +30,12 @@ public:
     bool loading() const { return ReportController::loading() || m_perfReloads > 0; }
     bool hideZero() const { return m_hideZero; }
     QString search() const { return m_search; }
-    const QList<NwAccountRow> &customers() const { return m_customers; }
-    const QList<NwAccountRow> &banks() const { return m_banks; }
-    const QList<NwAccountRow> &cashes() const { return m_cashes; }
+    const QList<NetWorthAccountRow> &customers() const { return m_customers; }
+    const QList<NetWorthAccountRow> &banks() const { return m_banks; }
+    const QList<NetWorthAccountRow> &cashes() const { return m_cashes; }
     QString perfDate() const { return m_perfDate; }
     bool ignoreOldBalance() const { return m_ignoreOldBalance; }
-    const QList<NwCurrencyBalance> &perfRows() const { return m_perfRows; }
+    const QList<NetWorthCurrencyBalance> &perfRows() const { return m_perfRows; }
     QString perfError() const { return m_perfError; }
 
     void onInit() override;
@@ -62,11 +62,11 @@ public:
     double banksBaseTotal() const { return baseTotalOf(m_banks); }
     double cashesBaseTotal() const { return baseTotalOf(m_cashes); }
     double grandBaseTotal() const { return customersBaseTotal() + banksBaseTotal() + cashesBaseTotal(); }
-    QList<NwCurrencyTotal> currencyTotals() const;
+    QList<NetWorthCurrencyTotal> currencyTotals() const;
     QString currencyLabel(qint64 currencyId) const;
-    QList<NwAccountRow> filteredCustomers() const { return filtered(m_customers); }
-    QList<NwAccountRow> filteredBanks() const { return filtered(m_banks); }
-    QList<NwAccountRow> filteredCashes() const { return filtered(m_cashes); }
+    QList<NetWorthAccountRow> filteredCustomers() const { return filtered(m_customers); }
+    QList<NetWorthAccountRow> filteredBanks() const { return filtered(m_banks); }
+    QList<NetWorthAccountRow> filteredCashes() const { return filtered(m_cashes); }
     double perfTotalPnL() const;
     double perfTotalBase() const;
 
@@ -77,10 +77,10 @@ public:
     // 0 spreadsheet, 1 PDF.
     QCoro::Task<void> exportPerf(const AppLocalizations &l10n, int format);
     // A row without an account opens nothing.
-    void openAccount(const NwAccountRow &row, qint64 ledgerId, qint64 subsidiaryId);
+    void openAccount(const NetWorthAccountRow &row, qint64 ledgerId, qint64 subsidiaryId);
     void openDailyTrades(const AppLocalizations &l10n);
 
-    static double baseTotalOf(const QList<NwAccountRow> &rows);
+    static double baseTotalOf(const QList<NetWorthAccountRow> &rows);
 
 protected:
     QCoro::Task<qint64> refreshPeriod() override;
@@ -97,17 +97,17 @@ private:
     QCoro::Task<void> _loadPerformance(LatestAnswer::Ticket ticket, qint64 periodId, QString date, bool ignoreOld);
     QCoro::Task<void> _reloadPerfOnly();
     void setSearch(const QString &text);
-    QList<NwAccountRow> filtered(const QList<NwAccountRow> &rows) const;
+    QList<NetWorthAccountRow> filtered(const QList<NetWorthAccountRow> &rows) const;
 
     int m_tab = totalsTab;
     bool m_hideZero = true;
     QString m_search;
-    QList<NwAccountRow> m_customers;
-    QList<NwAccountRow> m_banks;
-    QList<NwAccountRow> m_cashes;
+    QList<NetWorthAccountRow> m_customers;
+    QList<NetWorthAccountRow> m_banks;
+    QList<NetWorthAccountRow> m_cashes;
     QString m_perfDate;
     bool m_ignoreOldBalance = false;
-    QList<NwCurrencyBalance> m_perfRows;
+    QList<NetWorthCurrencyBalance> m_perfRows;
     QString m_perfError;
     LatestAnswer m_perfRequests;
     // Performance reloads still running (they may overlap).

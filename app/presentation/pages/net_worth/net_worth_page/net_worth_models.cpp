@@ -15,9 +15,9 @@ double nwMoneyNumber(const QVariant &value)
     return number.isValid() ? number.toDouble() : 0.0;
 }
 
-NwAccountRow NwAccountRow::fromRow(const QVariantMap &row, qint64 subsidiaryId, const QString &subsidiaryName)
+NetWorthAccountRow NetWorthAccountRow::fromRow(const QVariantMap &row, qint64 subsidiaryId, const QString &subsidiaryName)
 {
-    NwAccountRow account;
+    NetWorthAccountRow account;
     account.aid = nwWholeNumber(row.value(QStringLiteral("aid")));
     account.name = systemStr(systemFirstPresent(row, {QStringLiteral("detailName"), QStringLiteral("name")}));
     if (account.name.isEmpty())
@@ -35,19 +35,19 @@ NwAccountRow NwAccountRow::fromRow(const QVariantMap &row, qint64 subsidiaryId, 
     return account;
 }
 
-QList<NwAccountRow> NwAccountRow::fromRows(const QVariant &rows, qint64 subsidiaryId, const QString &subsidiaryName)
+QList<NetWorthAccountRow> NetWorthAccountRow::fromRows(const QVariant &rows, qint64 subsidiaryId, const QString &subsidiaryName)
 {
     const QList<QVariantMap> maps = rows.metaType() == QMetaType::fromType<QList<QVariantMap>>()
                                         ? rows.value<QList<QVariantMap>>()
                                         : systemNormalizeMapList(rows);
-    QList<NwAccountRow> accounts;
+    QList<NetWorthAccountRow> accounts;
     accounts.reserve(maps.size());
     for (const QVariantMap &row : maps)
         accounts.append(fromRow(row, subsidiaryId, subsidiaryName));
     return accounts;
 }
 
-bool NwAccountRow::hasNonZero() const
+bool NetWorthAccountRow::hasNonZero() const
 {
     if (baseCryBalance != 0.0)
         return true;
@@ -58,12 +58,12 @@ bool NwAccountRow::hasNonZero() const
     return false;
 }
 
-QString NwCurrencyBalance::currencySymbol() const
+QString NetWorthCurrencyBalance::currencySymbol() const
 {
     return systemStr(systemFirstPresent(m_row, {QStringLiteral("currencySymbol"), QStringLiteral("currencyName")}));
 }
 
-double NwCurrencyBalance::number(const char *key) const
+double NetWorthCurrencyBalance::number(const char *key) const
 {
     return nwMoneyNumber(m_row.value(QLatin1String(key)));
 }

@@ -9,7 +9,7 @@
 // One account of the net worth: what it holds per currency and in the base
 // currency, with the group (subsidiary) it was reported in. Made once from
 // a server row and not changed.
-struct NwAccountRow
+struct NetWorthAccountRow
 {
     qint64 aid = 0;
     QString name;
@@ -21,18 +21,18 @@ struct NwAccountRow
 
     // Unreadable values read as 0; a currency with id 0 is dropped; a later
     // entry of the same currency replaces an earlier one.
-    static NwAccountRow fromRow(const QVariantMap &row, qint64 subsidiaryId, const QString &subsidiaryName);
+    static NetWorthAccountRow fromRow(const QVariantMap &row, qint64 subsidiaryId, const QString &subsidiaryName);
     // A row's list of account rows: the rows as they came, or a list read anew.
-    static QList<NwAccountRow> fromRows(const QVariant &rows, qint64 subsidiaryId, const QString &subsidiaryName);
+    static QList<NetWorthAccountRow> fromRows(const QVariant &rows, qint64 subsidiaryId, const QString &subsidiaryName);
 
     double balanceOf(qint64 currencyId) const { return balances.value(currencyId, 0.0); }
     bool hasNonZero() const;
 
-    bool operator==(const NwAccountRow &) const = default;
+    bool operator==(const NetWorthAccountRow &) const = default;
 };
 
 // One line of the per-currency table.
-struct NwCurrencyTotal
+struct NetWorthCurrencyTotal
 {
     QString label;
     double customers = 0.0;
@@ -40,15 +40,15 @@ struct NwCurrencyTotal
     double cashes = 0.0;
 
     double total() const { return customers + banks + cashes; }
-    bool operator==(const NwCurrencyTotal &) const = default;
+    bool operator==(const NetWorthCurrencyTotal &) const = default;
 };
 
 // One currency of the day's performance, read from the server's row on demand.
-class NwCurrencyBalance
+class NetWorthCurrencyBalance
 {
 public:
-    NwCurrencyBalance() = default;
-    explicit NwCurrencyBalance(QVariantMap row)
+    NetWorthCurrencyBalance() = default;
+    explicit NetWorthCurrencyBalance(QVariantMap row)
         : m_row(std::move(row))
     {
     }
@@ -62,7 +62,7 @@ public:
     double realizedPnL() const { return number("realizedPnL"); }
     double currentTotalBase() const { return number("currentTotalBase"); }
 
-    bool operator==(const NwCurrencyBalance &) const = default;
+    bool operator==(const NetWorthCurrencyBalance &) const = default;
 
 private:
     double number(const char *key) const;

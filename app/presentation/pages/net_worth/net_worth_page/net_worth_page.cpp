@@ -3,11 +3,11 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/net_worth/net_worth_page/net_worth_controller.h"
-#include "presentation/pages/net_worth/net_worth_page/nw_footer_total.h"
-#include "presentation/pages/net_worth/net_worth_page/nw_mini_stat.h"
+#include "presentation/pages/net_worth/net_worth_page/net_worth_footer_total.h"
+#include "presentation/pages/net_worth/net_worth_page/net_worth_mini_stat.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
@@ -144,29 +144,29 @@ QWidget *NetWorthPage::buildActions()
 {
     const AppLocalizations &t = AppLocalizations::of();
     const QPointer<NetWorthController> c = m_controller;
-    DebtorsActionChipOptions success;
+    ActionChipOptions success;
     success.success = true;
-    m_share = new DebtorsActionChip(t.nwShareNetWorth(), AppIcons::icon(QStringLiteral("share")), [c] {
+    m_share = new ActionChip(t.nwShareNetWorth(), AppIcons::icon(QStringLiteral("share")), [c] {
         if (c)
             fireAndForget(c->shareNetWorth(AppLocalizations::of()));
     }, success);
     m_share->setObjectName(QStringLiteral("nwShare"));
-    m_export = new DebtorsActionChip(t.dcExportExcel(), AppIcons::icon(QStringLiteral("download")), [c] {
+    m_export = new ActionChip(t.dcExportExcel(), AppIcons::icon(QStringLiteral("download")), [c] {
         if (c)
             fireAndForget(c->exportExcel(AppLocalizations::of()));
     });
     m_export->setObjectName(QStringLiteral("nwExport"));
-    m_reload = new DebtorsActionChip(t.udUpdateAll(), AppIcons::icon(QStringLiteral("refresh")), [c] {
+    m_reload = new ActionChip(t.udUpdateAll(), AppIcons::icon(QStringLiteral("refresh")), [c] {
         if (c)
             fireAndForget(c->load());
     });
     m_reload->setObjectName(QStringLiteral("nwReload"));
-    m_dailyTrades = new DebtorsActionChip(t.nwDailyTrades(), AppIcons::icon(QStringLiteral("payments")), [c] {
+    m_dailyTrades = new ActionChip(t.nwDailyTrades(), AppIcons::icon(QStringLiteral("payments")), [c] {
         if (c)
             c->openDailyTrades(AppLocalizations::of());
     });
     m_dailyTrades->setObjectName(QStringLiteral("nwDailyTrades"));
-    m_actions = new DebtorsActionBar({m_share, m_export, m_reload, m_dailyTrades});
+    m_actions = new PageActionBar({m_share, m_export, m_reload, m_dailyTrades});
     m_actions->setObjectName(QStringLiteral("nwActions"));
     return m_actions;
 }
@@ -249,7 +249,7 @@ QWidget *NetWorthPage::buildTotals()
     const QString labels[3] = {t.customers(), t.banks(), t.nwCashesTab()};
     const QRgb colors[3] = {AppColors::accentBlue, AppColors::skyBlue, AppColors::teal};
     for (int i = 0; i < 3; ++i) {
-        m_stats[i] = new NwMiniStat(labels[i], AppColors::color(colors[i]), m_totals);
+        m_stats[i] = new NetWorthMiniStat(labels[i], AppColors::color(colors[i]), m_totals);
         strip->addWidget(m_stats[i], 1);
     }
     column->addLayout(strip);
@@ -259,14 +259,14 @@ QWidget *NetWorthPage::buildTotals()
         QStringLiteral("color: %1; font-size: 15px; font-weight: 800;").arg(AppColors::css(AppColors::darkText)));
     column->addWidget(title);
 
-    m_totalRows = new NwCurrencyTotalRows(this);
-    NwCurrencyTotalRows *rows = m_totalRows;
+    m_totalRows = new NetWorthCurrencyTotalRows(this);
+    NetWorthCurrencyTotalRows *rows = m_totalRows;
     auto *cards = new RecordCardsModel(rows, [rows](int row) { return nwCurrencyTotalCard(rows->rowAt(row)); }, this);
     m_totalsList = new RecordListArea(nullptr, cards, t.nwEmptySection(), m_totals);
     m_totalsList->setObjectName(QStringLiteral("nwTotalsList"));
     m_totalsList->setColumnHeadings(t.dcCurrency(), QString());
     column->addWidget(m_totalsList, 1);
-    m_grandTotal = new NwFooterTotal(t.nwGrandTotal(), true, m_totals);
+    m_grandTotal = new NetWorthFooterTotal(t.nwGrandTotal(), true, m_totals);
     m_grandTotal->setObjectName(QStringLiteral("nwGrandTotal"));
     column->addWidget(m_grandTotal);
     return m_totals;
@@ -280,11 +280,11 @@ QWidget *NetWorthPage::buildAccounts()
     auto *column = new QVBoxLayout(m_accounts);
     column->setContentsMargins(12, 6, 12, 12);
     column->setSpacing(8);
-    m_accountRows = new NwAccountRows(this);
-    NwAccountRows *rows = m_accountRows;
+    m_accountRows = new NetWorthAccountRows(this);
+    NetWorthAccountRows *rows = m_accountRows;
     const QPointer<NetWorthController> c = m_controller;
     m_accountCards = new RecordCardsModel(rows, [rows, c](int row) {
-        const NwAccountRow account = rows->rowAt(row);
+        const NetWorthAccountRow account = rows->rowAt(row);
         if (!c) {
             RecordCard card;
             card.title = account.name;
@@ -297,7 +297,7 @@ QWidget *NetWorthPage::buildAccounts()
     m_accountList->setColumnHeadings(t.homeAccount(), t.dcGroup());
     connect(m_accountList, &RecordListArea::rowTapped, this, &NetWorthPage::openAccountAt);
     column->addWidget(m_accountList, 1);
-    m_accountBase = new NwFooterTotal(t.nwBaseTotal(), false, m_accounts);
+    m_accountBase = new NetWorthFooterTotal(t.nwBaseTotal(), false, m_accounts);
     m_accountBase->setObjectName(QStringLiteral("nwAccountBaseTotal"));
     column->addWidget(m_accountBase);
     return m_accounts;
@@ -312,8 +312,8 @@ QWidget *NetWorthPage::buildPerformance()
     auto *column = new QVBoxLayout(m_performance);
     column->setContentsMargins(12, 6, 12, 12);
     column->setSpacing(8);
-    m_perfRows = new NwPerformanceRows(this);
-    NwPerformanceRows *rows = m_perfRows;
+    m_perfRows = new NetWorthPerformanceRows(this);
+    NetWorthPerformanceRows *rows = m_perfRows;
     auto *cards = new RecordCardsModel(rows, [rows](int row) { return nwPerformanceCard(rows->rowAt(row)); }, this);
     m_perfList = new RecordListArea(nullptr, cards, t.emptyList(), m_performance);
     m_perfList->setObjectName(QStringLiteral("nwPerformanceList"));
@@ -323,10 +323,10 @@ QWidget *NetWorthPage::buildPerformance()
             fireAndForget(c->load());
     });
     column->addWidget(m_perfList, 1);
-    m_perfInBase = new NwFooterTotal(t.nwInBase(), false, m_performance);
+    m_perfInBase = new NetWorthFooterTotal(t.nwInBase(), false, m_performance);
     m_perfInBase->setObjectName(QStringLiteral("nwPerformanceInBase"));
     column->addWidget(m_perfInBase);
-    m_perfResult = new NwFooterTotal(t.nwTodayPerf(), true, m_performance);
+    m_perfResult = new NetWorthFooterTotal(t.nwTodayPerf(), true, m_performance);
     m_perfResult->setObjectName(QStringLiteral("nwPerformanceResult"));
     column->addWidget(m_perfResult);
     m_perfButtons = new QWidget(m_performance);
@@ -365,7 +365,7 @@ void NetWorthPage::installShortcuts()
         connect(s, &QShortcut::activated, this, onKey);
         return s;
     };
-    const auto pressing = [this, &shortcut](DebtorsActionChip *chip, const QKeySequence &key) {
+    const auto pressing = [this, &shortcut](ActionChip *chip, const QKeySequence &key) {
         nwShowKey(chip->button(), chip->label(), key);
         shortcut(key, [chip] {
             if (chip->isVisible() && chip->button()->isEnabled())
@@ -492,10 +492,10 @@ void NetWorthPage::renderTotals()
 {
     NetWorthController *c = m_controller;
     const AppLocalizations &t = AppLocalizations::of();
-    m_stats[0]->set(dcMoney(c->customersBaseTotal()), nwAccountsText(t, c->customers().size()));
-    m_stats[1]->set(dcMoney(c->banksBaseTotal()), nwAccountsText(t, c->banks().size()));
-    m_stats[2]->set(dcMoney(c->cashesBaseTotal()), nwAccountsText(t, c->cashes().size()));
-    const QList<NwCurrencyTotal> lines = c->currencyTotals();
+    m_stats[0]->set(moneyText(c->customersBaseTotal()), nwAccountsText(t, c->customers().size()));
+    m_stats[1]->set(moneyText(c->banksBaseTotal()), nwAccountsText(t, c->banks().size()));
+    m_stats[2]->set(moneyText(c->cashesBaseTotal()), nwAccountsText(t, c->cashes().size()));
+    const QList<NetWorthCurrencyTotal> lines = c->currencyTotals();
     m_totalRows->setRows(lines);
     m_totalsList->showState(lines.isEmpty() ? ServerListModel::State::empty : ServerListModel::State::rows);
     m_grandTotal->setAmount(c->grandBaseTotal());
@@ -504,7 +504,7 @@ void NetWorthPage::renderTotals()
 void NetWorthPage::renderAccounts()
 {
     NetWorthController *c = m_controller;
-    QList<NwAccountRow> rows;
+    QList<NetWorthAccountRow> rows;
     double base = 0.0;
     switch (c->tab()) {
     case NetWorthController::customersTab:
@@ -524,7 +524,7 @@ void NetWorthPage::renderAccounts()
     }
     // What every card reads beside its row: the tab, hide-zero and the currency labels.
     QStringList look{QString::number(c->tab()), c->hideZero() ? QStringLiteral("1") : QStringLiteral("0")};
-    for (const DebtorsLookupItem &currency : c->currencies())
+    for (const LookupItem &currency : c->currencies())
         look << QString::number(currency.id) + QLatin1Char('=') + currency.label;
     const QString lookKey = look.join(QLatin1Char('|'));
     m_accountRows->setRows(rows);
@@ -558,7 +558,7 @@ void NetWorthPage::openAccountAt(int row)
     NetWorthController *c = m_controller;
     if (!c || row < 0 || row >= m_accountRows->rowCount())
         return;
-    const NwAccountRow account = m_accountRows->rowAt(row);
+    const NetWorthAccountRow account = m_accountRows->rowAt(row);
     qint64 ledger = 21;
     qint64 fallbackSubsidiary = 2;
     if (c->tab() == NetWorthController::customersTab) {

@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 
-class DebtorsActionBar;
-class DebtorsActionChip;
+class PageActionBar;
+class ActionChip;
 class NetWorthController;
-class NwFooterTotal;
-class NwMiniStat;
+class NetWorthFooterTotal;
+class NetWorthMiniStat;
 class OpsChoiceBar;
 class QLabel;
 class QProgressBar;
@@ -38,11 +38,11 @@ public:
 
     NetWorthController *controller() const { return m_controller; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
-    DebtorsActionBar *actionBar() const { return m_actions; }
-    DebtorsActionChip *shareChip() const { return m_share; }
-    DebtorsActionChip *exportChip() const { return m_export; }
-    DebtorsActionChip *reloadChip() const { return m_reload; }
-    DebtorsActionChip *dailyTradesChip() const { return m_dailyTrades; }
+    PageActionBar *actionBar() const { return m_actions; }
+    ActionChip *shareChip() const { return m_share; }
+    ActionChip *exportChip() const { return m_export; }
+    ActionChip *reloadChip() const { return m_reload; }
+    ActionChip *dailyTradesChip() const { return m_dailyTrades; }
     OpsChoiceBar *tabBar() const { return m_tabBar; }
     QWidget *filterBar() const { return m_filterBar; }
     SystemTextField *searchField() const { return m_search; }
@@ -63,15 +63,15 @@ public:
     QWidget *accountsBody() const { return m_accounts; }
     QWidget *performanceBody() const { return m_performance; }
 
-    NwMiniStat *miniStat(int group) const { return m_stats[group]; }
+    NetWorthMiniStat *miniStat(int group) const { return m_stats[group]; }
     RecordListArea *totalsList() const { return m_totalsList; }
-    NwFooterTotal *grandTotal() const { return m_grandTotal; }
+    NetWorthFooterTotal *grandTotal() const { return m_grandTotal; }
     RecordListArea *accountList() const { return m_accountList; }
-    NwAccountRows *accountRows() const { return m_accountRows; }
-    NwFooterTotal *accountBaseTotal() const { return m_accountBase; }
+    NetWorthAccountRows *accountRows() const { return m_accountRows; }
+    NetWorthFooterTotal *accountBaseTotal() const { return m_accountBase; }
     RecordListArea *performanceList() const { return m_perfList; }
-    NwFooterTotal *performanceInBase() const { return m_perfInBase; }
-    NwFooterTotal *performanceResult() const { return m_perfResult; }
+    NetWorthFooterTotal *performanceInBase() const { return m_perfInBase; }
+    NetWorthFooterTotal *performanceResult() const { return m_perfResult; }
     QPushButton *performanceExcelButton() const { return m_perfExcel; }
     QPushButton *performancePrintButton() const { return m_perfPrint; }
 
@@ -93,11 +93,11 @@ private:
 
     QPointer<NetWorthController> m_controller;
     SystemPageScaffold *m_scaffold = nullptr;
-    DebtorsActionBar *m_actions = nullptr;
-    DebtorsActionChip *m_share = nullptr;
-    DebtorsActionChip *m_export = nullptr;
-    DebtorsActionChip *m_reload = nullptr;
-    DebtorsActionChip *m_dailyTrades = nullptr;
+    PageActionBar *m_actions = nullptr;
+    ActionChip *m_share = nullptr;
+    ActionChip *m_export = nullptr;
+    ActionChip *m_reload = nullptr;
+    ActionChip *m_dailyTrades = nullptr;
     QWidget *m_tabHolder = nullptr;
     OpsChoiceBar *m_tabBar = nullptr;
     QList<int> m_tabIds;
@@ -114,21 +114,21 @@ private:
     SystemLoadingBody *m_loading = nullptr;
     SystemErrorBody *m_error = nullptr;
     QWidget *m_totals = nullptr;
-    NwMiniStat *m_stats[3] = {};
-    NwCurrencyTotalRows *m_totalRows = nullptr;
+    NetWorthMiniStat *m_stats[3] = {};
+    NetWorthCurrencyTotalRows *m_totalRows = nullptr;
     RecordListArea *m_totalsList = nullptr;
-    NwFooterTotal *m_grandTotal = nullptr;
+    NetWorthFooterTotal *m_grandTotal = nullptr;
     QWidget *m_accounts = nullptr;
-    NwAccountRows *m_accountRows = nullptr;
+    NetWorthAccountRows *m_accountRows = nullptr;
     RecordCardsModel *m_accountCards = nullptr;
     RecordListArea *m_accountList = nullptr;
-    NwFooterTotal *m_accountBase = nullptr;
+    NetWorthFooterTotal *m_accountBase = nullptr;
     QString m_accountLook;
     QWidget *m_performance = nullptr;
-    NwPerformanceRows *m_perfRows = nullptr;
+    NetWorthPerformanceRows *m_perfRows = nullptr;
     RecordListArea *m_perfList = nullptr;
-    NwFooterTotal *m_perfInBase = nullptr;
-    NwFooterTotal *m_perfResult = nullptr;
+    NetWorthFooterTotal *m_perfInBase = nullptr;
+    NetWorthFooterTotal *m_perfResult = nullptr;
     QWidget *m_perfButtons = nullptr;
     QPushButton *m_perfExcel = nullptr;
     QPushButton *m_perfPrint = nullptr;

@@ -40,10 +40,10 @@ OrderCashBoxRail::OrderCashBoxRail(std::function<void(std::optional<qint64>)> on
     m_balance->hide();
 }
 
-void OrderCashBoxRail::setCashes(const QList<DebtorsLookupItem> &cashes, std::optional<qint64> cashBoxId)
+void OrderCashBoxRail::setCashes(const QList<LookupItem> &cashes, std::optional<qint64> cashBoxId)
 {
     m_select->setLookup(cashes, cashBoxId);
-    const std::optional<DebtorsLookupItem> box = DebtorsScope::findLookup(cashes, cashBoxId);
+    const std::optional<LookupItem> box = DebtorsScope::findLookup(cashes, cashBoxId);
     m_balance->setVisible(cashBoxId.has_value());
     m_balance->setAccount(cashBoxId, box ? std::optional<QString>(box->label) : std::nullopt, 0);
 }

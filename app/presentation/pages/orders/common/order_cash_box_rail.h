@@ -19,7 +19,7 @@ class OrderCashBoxRail : public QFrame
 public:
     explicit OrderCashBoxRail(std::function<void(std::optional<qint64>)> onChosen, QWidget *parent = nullptr);
 
-    void setCashes(const QList<DebtorsLookupItem> &cashes, std::optional<qint64> cashBoxId);
+    void setCashes(const QList<LookupItem> &cashes, std::optional<qint64> cashBoxId);
 
     LookupSelect *cashSelect() const { return m_select; }
     BanksAccountBalanceRail *balanceRail() const { return m_balance; }

@@ -177,9 +177,9 @@ QWidget *OrderFormBody::amountSection()
             guard->setCurrencyId(id);
     });
     m_currency->setObjectName(QStringLiteral("orderCurrency"));
-    m_amount = new DebtorsNumberField(orderRequired(t.homeAmount()), c->amountCtrl, {});
+    m_amount = new AmountField(orderRequired(t.homeAmount()), c->amountCtrl, {});
     m_amount->setObjectName(QStringLiteral("orderAmount"));
-    m_commission = new DebtorsNumberField(t.ordCommission(), c->commissionCtrl, {});
+    m_commission = new AmountField(t.ordCommission(), c->commissionCtrl, {});
     m_commission->setObjectName(QStringLiteral("orderCommission"));
     m_valueDate = new SystemDateField(t.ordValueDate(), c->valueDate(), [guard](const QString &date) {
         if (guard)
@@ -187,7 +187,7 @@ QWidget *OrderFormBody::amountSection()
     });
     m_valueDate->setObjectName(QStringLiteral("orderValueDate"));
     if (m_receive) {
-        m_vat = new DebtorsNumberField(t.ordVat(), m_receive->vatCtrl, {});
+        m_vat = new AmountField(t.ordVat(), m_receive->vatCtrl, {});
         m_vat->setObjectName(QStringLiteral("orderVat"));
         return new OpsFormSection(t.homeAmount(), {m_currency, m_amount, m_commission, m_vat, m_valueDate});
     }
@@ -238,7 +238,7 @@ QWidget *OrderFormBody::descriptionSection()
     m_time->setObjectName(QStringLiteral("orderTime"));
     // Branch users are known once the form is shown; one check row each.
     QList<QWidget *> rows;
-    for (const DebtorsLookupItem &user : c->users()) {
+    for (const LookupItem &user : c->users()) {
         auto *box = new QCheckBox(user.label);
         box->setProperty("userId", user.id);
         const qint64 userId = user.id;

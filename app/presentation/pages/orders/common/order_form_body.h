@@ -10,7 +10,7 @@ class VoucherPageFrame;
 class VoucherSaveBar;
 class QPushButton;
 class CustomButton;
-class DebtorsNumberField;
+class AmountField;
 class LookupSelect;
 class OpsFormShell;
 class OrderFormController;
@@ -48,10 +48,10 @@ public:
     LookupSelect *suggestedAccountSelect() const { return m_suggested; }
     SystemTextField *beneficiaryField() const { return m_beneficiary; }
     LookupSelect *currencySelect() const { return m_currency; }
-    DebtorsNumberField *amountField() const { return m_amount; }
-    DebtorsNumberField *commissionField() const { return m_commission; }
+    AmountField *amountField() const { return m_amount; }
+    AmountField *commissionField() const { return m_commission; }
     // Receive orders only; none on a payment order.
-    DebtorsNumberField *vatField() const { return m_vat; }
+    AmountField *vatField() const { return m_vat; }
     QWidget *businessCardBlock() const { return m_cardBlock; }
     OrderScanSlot *businessCardSlot() const { return m_card; }
     // Payment orders only; none on a receive order.
@@ -99,9 +99,9 @@ private:
     LookupSelect *m_suggested = nullptr;
     SystemTextField *m_beneficiary = nullptr;
     LookupSelect *m_currency = nullptr;
-    DebtorsNumberField *m_amount = nullptr;
-    DebtorsNumberField *m_commission = nullptr;
-    DebtorsNumberField *m_vat = nullptr;
+    AmountField *m_amount = nullptr;
+    AmountField *m_commission = nullptr;
+    AmountField *m_vat = nullptr;
     QWidget *m_cardBlock = nullptr;
     OrderScanSlot *m_card = nullptr;
     SystemDropdown *m_preferred = nullptr;

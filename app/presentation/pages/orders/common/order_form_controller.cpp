@@ -7,8 +7,8 @@
 #include "presentation/pages/orders/common/order_scans.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -80,7 +80,7 @@ double OrderFormController::amount() const
 
 std::optional<QString> OrderFormController::accountLabel() const
 {
-    const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(m_accounts, m_accountId);
+    const std::optional<LookupItem> item = DebtorsScope::findLookup(m_accounts, m_accountId);
     if (item)
         return item->label;
     return m_accountId ? std::optional<QString>(QString::number(*m_accountId)) : std::nullopt;
@@ -165,12 +165,12 @@ QCoro::Task<void> OrderFormController::loadLookups()
 {
     QPointer<OrderFormController> self(this);
     // The three lookups go out together.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
-    QCoro::Task<QList<DebtorsLookupItem>> users = OrdersScope::loadUsers();
-    QList<DebtorsLookupItem> loadedCurrencies = co_await std::move(currencies);
-    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
-    QList<DebtorsLookupItem> loadedUsers = co_await std::move(users);
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
+    QCoro::Task<QList<LookupItem>> users = OrdersScope::loadUsers();
+    QList<LookupItem> loadedCurrencies = co_await std::move(currencies);
+    QList<LookupItem> loadedAccounts = co_await std::move(accounts);
+    QList<LookupItem> loadedUsers = co_await std::move(users);
     if (!self)
         co_return;
     m_currencies = std::move(loadedCurrencies);
@@ -270,7 +270,7 @@ QVariantMap OrderFormController::sharedBody() const
     const QVariant cry = orderNullable(m_currencyId);
     return {
         {QStringLiteral("period"), 1},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("refrence"), referenceCtrl->text().trimmed()},
         {QStringLiteral("onAccoutAid"), orderNullable(m_accountId)},
         {QStringLiteral("beneficiary"), beneficiaryCtrl->text().trimmed()},
@@ -286,7 +286,7 @@ QVariantMap OrderFormController::sharedBody() const
         {QStringLiteral("dateShow"), displayDate(m_date)},
         {QStringLiteral("date"), m_date},
         {QStringLiteral("time"), m_time},
-        {QStringLiteral("commission"), remReadNumber(commissionCtrl->text())},
+        {QStringLiteral("commission"), readAmount(commissionCtrl->text())},
         {QStringLiteral("revenue"), 0},
         {QStringLiteral("revenueCry"), cry},
         {QStringLiteral("suggestedAccAid"), orderNullable(m_suggestedAccountId)},

@@ -37,9 +37,9 @@ public:
     QString settleResource() const;
     QString settleAction() const;
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
-    const QList<DebtorsLookupItem> &users() const { return m_users; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &accounts() const { return m_accounts; }
+    const QList<LookupItem> &users() const { return m_users; }
     const QList<qint64> &referToUserIds() const { return m_referToUserIds; }
     bool doc1() const { return m_doc1; }
     bool doc2() const { return m_doc2; }
@@ -119,9 +119,9 @@ private:
 
     bool m_pay;
     bool m_settling = false;
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_accounts;
-    QList<DebtorsLookupItem> m_users;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_accounts;
+    QList<LookupItem> m_users;
     QList<qint64> m_referToUserIds;
     bool m_doc1 = false;
     bool m_doc2 = false;

@@ -6,8 +6,8 @@
 #include "presentation/pages/orders/common/order_cash_box_rail.h"
 #include "presentation/pages/orders/common/order_list_controller.h"
 #include "presentation/pages/orders/common/order_totals_rail.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/orders/orders_scope.h"
@@ -39,7 +39,7 @@ QString orderCardJoin(const QStringList &parts)
 
 QString orderCardMoney(double value, const QString &symbol)
 {
-    return dcMoney(value) + QLatin1Char(' ') + symbol;
+    return moneyText(value) + QLatin1Char(' ') + symbol;
 }
 
 QCoro::Task<void> orderListRefresh(QPointer<OrderListController> controller)
@@ -155,7 +155,7 @@ OrderListBody::OrderListBody(const QString &title, OrderListController *controll
     rails->addWidget(m_totals, 1);
     rails->addWidget(m_cashBox, 1);
 
-    m_settle = new DebtorsActionChip(
+    m_settle = new ActionChip(
         t.ordSettle(), AppIcons::icon(QStringLiteral("payments")),
         [guard] {
             if (guard)
@@ -163,7 +163,7 @@ OrderListBody::OrderListBody(const QString &title, OrderListController *controll
         },
         {.resource = c->resource(), .action = c->settleAction(), .success = true, .compact = true});
     m_settle->setObjectName(QStringLiteral("orderSettleChip"));
-    m_view = new DebtorsActionChip(
+    m_view = new ActionChip(
         t.ordViewDocument(), AppIcons::icon(QStringLiteral("visibility")),
         [guard] {
             if (guard)
@@ -171,9 +171,9 @@ OrderListBody::OrderListBody(const QString &title, OrderListController *controll
         },
         {.resource = c->resource(), .action = QStringLiteral("viewDocument"), .compact = true});
     m_view->setObjectName(QStringLiteral("orderViewChip"));
-    DebtorsActionChipOptions ungated;
+    ActionChipOptions ungated;
     ungated.compact = true;
-    m_reset = new DebtorsActionChip(
+    m_reset = new ActionChip(
         t.ordResetFilters(), AppIcons::icon(QStringLiteral("restart_alt")),
         [guard] {
             if (guard)
@@ -238,7 +238,7 @@ QWidget *OrderListBody::buildFilterSheet()
     number.textDirection = Qt::LeftToRight;
     auto *voucher = new SystemTextField(t.bkVoucherNo(), c->numberText, number);
     voucher->setObjectName(QStringLiteral("orderNumberFilter"));
-    auto select = [](const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+    auto select = [](const QString &label, const QList<LookupItem> &items, std::optional<qint64> value,
                      const QString &name, std::function<void(std::optional<qint64>)> onChosen) {
         LookupSelect *field = registerSelect(label, items, value, std::move(onChosen));
         field->setObjectName(name);
@@ -292,9 +292,9 @@ QWidget *OrderListBody::buildFilterSheet()
     auto *amounts = new QWidget;
     auto *amountRow = new QHBoxLayout(amounts);
     amountRow->setContentsMargins(0, 0, 0, 0);
-    auto *minimum = new DebtorsNumberField(t.ordMinAmount(), c->minAmountText, {});
+    auto *minimum = new AmountField(t.ordMinAmount(), c->minAmountText, {});
     minimum->setObjectName(QStringLiteral("orderMinAmount"));
-    auto *maximum = new DebtorsNumberField(t.ordMaxAmount(), c->maxAmountText, {});
+    auto *maximum = new AmountField(t.ordMaxAmount(), c->maxAmountText, {});
     maximum->setObjectName(QStringLiteral("orderMaxAmount"));
     amountRow->addWidget(minimum);
     amountRow->addWidget(maximum);

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class DebtorsActionChip;
+class ActionChip;
 class OrderCashBoxRail;
 class OrderListController;
 class OrderTotalsRail;
@@ -34,9 +34,9 @@ public:
     RecordCardsModel *cards() const { return m_cards; }
     OrderTotalsRail *totalsRail() const { return m_totals; }
     OrderCashBoxRail *cashBoxRail() const { return m_cashBox; }
-    DebtorsActionChip *settleChip() const { return m_settle; }
-    DebtorsActionChip *viewChip() const { return m_view; }
-    DebtorsActionChip *resetChip() const { return m_reset; }
+    ActionChip *settleChip() const { return m_settle; }
+    ActionChip *viewChip() const { return m_view; }
+    ActionChip *resetChip() const { return m_reset; }
     // The filter fields as the sheet shows them (also for tests).
     QWidget *buildFilterSheet();
 
@@ -50,9 +50,9 @@ private:
     RecordListArea *m_list = nullptr;
     OrderTotalsRail *m_totals = nullptr;
     OrderCashBoxRail *m_cashBox = nullptr;
-    DebtorsActionChip *m_settle = nullptr;
-    DebtorsActionChip *m_view = nullptr;
-    DebtorsActionChip *m_reset = nullptr;
+    ActionChip *m_settle = nullptr;
+    ActionChip *m_view = nullptr;
+    ActionChip *m_reset = nullptr;
     std::optional<qint64> m_shownSelection;
 };
 

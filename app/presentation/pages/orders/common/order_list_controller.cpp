@@ -5,7 +5,7 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/orders/orders_routes.h"
+#include "presentation/route_names/orders_route_names.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"
@@ -28,11 +28,11 @@ QVariant orderListAmount(const TextController *field)
     return value ? QVariant(*value) : QVariant::fromValue(nullptr);
 }
 
-QString orderListLabel(const QList<DebtorsLookupItem> &items, std::optional<qint64> id)
+QString orderListLabel(const QList<LookupItem> &items, std::optional<qint64> id)
 {
     if (!id)
         return {};
-    const std::optional<DebtorsLookupItem> item = DebtorsScope::findLookup(items, id);
+    const std::optional<LookupItem> item = DebtorsScope::findLookup(items, id);
     return item ? item->label.trimmed() : QString();
 }
 } // namespace
@@ -134,20 +134,20 @@ QCoro::Task<void> OrderListController::bootstrap()
     setLoading(true);
     setError(QString());
     // The look-ups go out together and are taken in a fixed order.
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> users = OrdersScope::loadUsers();
-    std::optional<QCoro::Task<QList<DebtorsLookupItem>>> steps;
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> users = OrdersScope::loadUsers();
+    std::optional<QCoro::Task<QList<LookupItem>>> steps;
     if (isPay())
         steps.emplace(OrdersScope::loadPaySteps());
-    QCoro::Task<QList<DebtorsLookupItem>> cashes = Lookups::loadCashes();
-    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
-    QList<DebtorsLookupItem> loadedCurrencies = co_await std::move(currencies);
-    QList<DebtorsLookupItem> loadedUsers = co_await std::move(users);
-    QList<DebtorsLookupItem> loadedSteps;
+    QCoro::Task<QList<LookupItem>> cashes = Lookups::loadCashes();
+    QList<LookupItem> loadedAccounts = co_await std::move(accounts);
+    QList<LookupItem> loadedCurrencies = co_await std::move(currencies);
+    QList<LookupItem> loadedUsers = co_await std::move(users);
+    QList<LookupItem> loadedSteps;
     if (steps)
         loadedSteps = co_await std::move(*steps);
-    QList<DebtorsLookupItem> loadedCashes = co_await std::move(cashes);
+    QList<LookupItem> loadedCashes = co_await std::move(cashes);
     if (!self)
         co_return;
     m_accounts = std::move(loadedAccounts);

@@ -32,9 +32,9 @@ public:
     QString settleAction() const;
     QString formRoute() const;
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &paySteps() const { return m_paySteps; }
-    const QList<DebtorsLookupItem> &cashes() const { return m_cashes; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &paySteps() const { return m_paySteps; }
+    const QList<LookupItem> &cashes() const { return m_cashes; }
     std::optional<qint64> accountId() const { return aid(); }
     std::optional<qint64> currencyId() const { return m_currencyId; }
     std::optional<qint64> lastStepId() const { return m_lastStepId; }
@@ -101,9 +101,9 @@ protected:
     void onAnswered(bool failed) override;
 
 private:
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_paySteps;
-    QList<DebtorsLookupItem> m_cashes;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_paySteps;
+    QList<LookupItem> m_cashes;
     std::optional<qint64> m_currencyId;
     std::optional<qint64> m_lastStepId;
     std::optional<qint64> m_suggestedAccountId;

@@ -7,7 +7,7 @@
 #include "domain/repository/system_repository.h"
 #include "file_picker_plugin.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
@@ -32,7 +32,7 @@ MultipartForm orderScanForm(const QString &filePath)
 // Sends a picked file; true when the server took it, else the refusal is shown.
 QCoro::Task<bool> orderScanSend(QString path, MultipartForm form)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->uploadMultipart(path, form);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure()) {
@@ -46,7 +46,7 @@ QCoro::Task<bool> orderScanSend(QString path, MultipartForm form)
 QCoro::Task<bool> orderScanDelete(QString path)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure()) {
@@ -139,7 +139,7 @@ QString OrderBusinessCard::cardId(const QVariantMap &row)
 
 QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::load(qint64 orderId)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QVariantMap query{{QStringLiteral("EntityTable"), entityTable()}, {QStringLiteral("RegId"), orderId}};
     QCoro::Task<ApiResult<QVariant>> request = repository->getRows(QStringLiteral("/cdn/list"), query);
     const ApiResult<QVariant> result = co_await std::move(request);
@@ -166,7 +166,7 @@ QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::upload(std::optional<
         co_return std::nullopt;
     // The new card is stored before the old one goes; its removal may fail unseen.
     if (currentCardId && !currentCardId->trimmed().isEmpty()) {
-        const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+        const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
         QCoro::Task<ApiResult<QVariant>> dropping = repository->delete_(ApiEndpoints::cdnDelete(*currentCardId));
         co_await std::move(dropping);
     }

@@ -35,9 +35,9 @@ void OrderTotalsRail::setRail(const OrderRail &rail)
     QStringList texts;
     for (const auto &[symbol, total] : rail.total) {
         // The code, then each label with its own figure, in either direction.
-        QList<LabelledFigure> pairs{{QString(), symbol}, {t.homeAmount(), dcMoney(total)}};
+        QList<LabelledFigure> pairs{{QString(), symbol}, {t.homeAmount(), moneyText(total)}};
         if (const std::optional<double> pending = rail.pendingOf(symbol))
-            pairs.append({t.ordPendingBalance(), dcMoney(*pending)});
+            pairs.append({t.ordPendingBalance(), moneyText(*pending)});
         texts << figuresLine(pairs, layoutDirection(), QStringLiteral("  "));
     }
     setVisible(!rail.isEmpty());

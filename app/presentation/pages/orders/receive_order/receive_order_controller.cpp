@@ -118,7 +118,7 @@ QList<VoucherFormController::NumberField> ReceiveOrderController::numberFields()
 QVariantMap ReceiveOrderController::body() const
 {
     QVariantMap body = sharedBody();
-    body.insert(QStringLiteral("vat"), remReadNumber(vatCtrl->text()));
+    body.insert(QStringLiteral("vat"), readAmount(vatCtrl->text()));
     body.insert(QStringLiteral("businessCardFileId"),
                 m_businessCardFileId ? QVariant(*m_businessCardFileId) : QVariant::fromValue(nullptr));
     return body;

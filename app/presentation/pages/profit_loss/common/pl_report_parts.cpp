@@ -1,7 +1,7 @@
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 
 #include "core/json/system_map.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -60,15 +60,15 @@ CardTone plBusinessTone(std::optional<double> value)
     return CardTone::muted;
 }
 
-DebtorsActionChip *plReportAction(QWidget *page, const QString &id, const QString &label, const QString &icon,
+ActionChip *plReportAction(QWidget *page, const QString &id, const QString &label, const QString &icon,
                                   const QKeySequence &key, std::function<void()> onTap, const QString &resource,
                                   const QString &action)
 {
-    DebtorsActionChipOptions options;
+    ActionChipOptions options;
     options.resource = resource;
     options.action = action;
     options.compact = true;
-    auto *chip = new DebtorsActionChip(label, AppIcons::icon(icon), std::move(onTap), options);
+    auto *chip = new ActionChip(label, AppIcons::icon(icon), std::move(onTap), options);
     chip->setObjectName(QStringLiteral("plAction_") + id);
     chip->button()->setToolTip(label + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
     auto *shortcut = new QShortcut(key, page);

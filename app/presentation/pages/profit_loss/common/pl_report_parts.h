@@ -18,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-class DebtorsActionChip;
+class ActionChip;
 class QVBoxLayout;
 
 // What the profit and loss report pages share beyond the report kit: reading
@@ -43,14 +43,14 @@ CardTone plBusinessTone(std::optional<double> value);
 // A toolbar action of a report (print, export); with resource and action it
 // stands behind their permission gate. Its key presses it while the page
 // shows and the button may act.
-DebtorsActionChip *plReportAction(QWidget *page, const QString &id, const QString &label, const QString &icon,
+ActionChip *plReportAction(QWidget *page, const QString &id, const QString &label, const QString &icon,
                                   const QKeySequence &key, std::function<void()> onTap,
                                   const QString &resource = {}, const QString &action = {});
 
 // Print (Ctrl+P) and Export (Ctrl+E) of controller's report, in the language
 // shown when pressed; Export stands behind resource's action gate when named.
 template <class Controller>
-DebtorsActionChip *plPrintAction(QWidget *page, Controller *controller)
+ActionChip *plPrintAction(QWidget *page, Controller *controller)
 {
     const QPointer<Controller> c(controller);
     return plReportAction(page, QStringLiteral("print"), AppLocalizations::of().plPrint(), QStringLiteral("print"),
@@ -61,7 +61,7 @@ DebtorsActionChip *plPrintAction(QWidget *page, Controller *controller)
 }
 
 template <class Controller>
-DebtorsActionChip *plExportAction(QWidget *page, Controller *controller, const QString &resource = {},
+ActionChip *plExportAction(QWidget *page, Controller *controller, const QString &resource = {},
                                   const QString &action = {})
 {
     const QPointer<Controller> c(controller);

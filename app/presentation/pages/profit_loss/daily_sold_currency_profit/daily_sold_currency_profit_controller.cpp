@@ -6,7 +6,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 
@@ -58,12 +58,12 @@ QString DailySoldCurrencyProfitController::reportTitle() const
     return AppLocalizations::of().homeDailySoldProfit();
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> DailySoldCurrencyProfitController::loadCurrencies()
+QCoro::Task<QList<LookupItem>> DailySoldCurrencyProfitController::loadCurrencies()
 {
     // The period first: the start-up asks for it before the currencies.
     QCoro::Task<qint64> period = ReportKit::refreshPeriodId();
     co_await std::move(period);
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = ReportKit::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> currencies = ReportKit::loadCurrencies();
     co_return co_await std::move(currencies);
 }
 
@@ -92,7 +92,7 @@ QCoro::Task<ApiResult<QVariant>> DailySoldCurrencyProfitController::fetch()
 void DailySoldCurrencyProfitController::showAnswer(const QVariant &body)
 {
     const QVariantMap parts = body.toMap();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     // The daily summary's failure, when there was one, is the one shown.
     const Part summary = readPart(parts.value(QStringLiteral("summary")));
     if (!summary.ok) {
@@ -158,10 +158,10 @@ double DailySoldCurrencyProfitController::currencyProfit(const QVariantMap &row,
     return 0;
 }
 
-QList<DebtorsLookupItem> DailySoldCurrencyProfitController::activeCurrencies() const
+QList<LookupItem> DailySoldCurrencyProfitController::activeCurrencies() const
 {
-    QList<DebtorsLookupItem> active;
-    for (const DebtorsLookupItem &currency : currencies()) {
+    QList<LookupItem> active;
+    for (const LookupItem &currency : currencies()) {
         for (const QVariantMap &row : m_records->rows()) {
             if (currencyProfit(row, currency.id) != 0) {
                 active.append(currency);
@@ -216,20 +216,20 @@ DailySoldCurrencyProfitController::PrintTable DailySoldCurrencyProfitController:
                            plMoneySigned(sumNetProfit())});
         return table;
     }
-    const QList<DebtorsLookupItem> active = activeCurrencies();
+    const QList<LookupItem> active = activeCurrencies();
     table.columns << loc.homeDate();
-    for (const DebtorsLookupItem &currency : active)
+    for (const LookupItem &currency : active)
         table.columns << currency.label;
     table.columns << loc.profit();
     for (const QVariantMap &row : m_records->rows()) {
         QStringList cells{systemStr(row.value(QStringLiteral("date")))};
-        for (const DebtorsLookupItem &currency : active)
+        for (const LookupItem &currency : active)
             cells << plMoneySigned(currencyProfit(row, currency.id));
         cells << signedOf(row, "totalProfit");
         table.rows.append(cells);
     }
     QStringList totals{loc.plTotal()};
-    for (const DebtorsLookupItem &currency : active)
+    for (const LookupItem &currency : active)
         totals << plMoneySigned(currencyColumnTotal(currency.id));
     totals << plMoneySigned(recordsTotalProfit());
     table.rows.append(totals);

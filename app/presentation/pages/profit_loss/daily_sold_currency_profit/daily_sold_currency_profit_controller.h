@@ -46,7 +46,7 @@ public:
     QVariantMap query(std::optional<int> format = std::nullopt) const;
     double recordsTotalProfit() const;
     // The currencies, in their order, with a profit in some record.
-    QList<DebtorsLookupItem> activeCurrencies() const;
+    QList<LookupItem> activeCurrencies() const;
     // The profit of currency id in a record: its first entry naming that id
     // under "currencyId", "cry" or "id"; 0 without one.
     static double currencyProfit(const QVariantMap &row, qint64 currencyId);
@@ -59,7 +59,7 @@ public:
 
 protected:
     bool readyToLoad() override;
-    QCoro::Task<QList<DebtorsLookupItem>> loadCurrencies() override;
+    QCoro::Task<QList<LookupItem>> loadCurrencies() override;
     QCoro::Task<ApiResult<QVariant>> fetch() override;
     void showAnswer(const QVariant &body) override;
     void showFailure() override;

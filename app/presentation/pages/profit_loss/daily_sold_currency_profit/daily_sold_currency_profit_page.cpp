@@ -7,7 +7,7 @@
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/pages/profit_loss/daily_sold_currency_profit/daily_sold_currency_profit_controller.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/pl_net_profit_chart.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
@@ -163,11 +163,11 @@ RecordCard DailySoldCurrencyProfitPage::currencyCard(const QVariantMap &row) con
     card.amountTone = plAmountTone(total);
     if (!m_controller)
         return card;
-    for (const DebtorsLookupItem &currency : m_controller->activeCurrencies()) {
+    for (const LookupItem &currency : m_controller->activeCurrencies()) {
         const double profit = DailySoldCurrencyProfitController::currencyProfit(row, currency.id);
         if (profit == 0)
             continue;
-        card.chips.append(RecordCardChip{currency.label + QStringLiteral(": ") + dcMoney(std::fabs(profit)),
+        card.chips.append(RecordCardChip{currency.label + QStringLiteral(": ") + moneyText(std::fabs(profit)),
                                          dailySoldCurrencyTone(profit), {}, {}, true});
     }
     if (card.chips.isEmpty())
@@ -192,7 +192,7 @@ void DailySoldCurrencyProfitPage::render()
     m_views->setCurrentIndex(summaryShown ? 0 : 1);
 
     QList<qint64> shownCurrencies;
-    for (const DebtorsLookupItem &currency : c->activeCurrencies())
+    for (const LookupItem &currency : c->activeCurrencies())
         shownCurrencies << currency.id;
     if (shownCurrencies != m_shownCurrencies) {
         m_shownCurrencies = shownCurrencies;
@@ -223,7 +223,7 @@ void DailySoldCurrencyProfitPage::render()
                   ReportTotalItem{t.plLossTitle(), plMoneySigned(loss), plAmountColor(loss)},
                   ReportTotalItem{t.plNet(), plMoneySigned(net), plAmountColor(net)}};
     } else if (!summaryShown && !records.isEmpty()) {
-        for (const DebtorsLookupItem &currency : c->activeCurrencies()) {
+        for (const LookupItem &currency : c->activeCurrencies()) {
             const double total = c->currencyColumnTotal(currency.id);
             totals.append(ReportTotalItem{currency.label, plMoneySigned(total), dailySoldCurrencyColor(total)});
         }

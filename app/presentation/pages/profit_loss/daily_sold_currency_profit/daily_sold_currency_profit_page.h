@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class DailySoldCurrencyProfitController;
-class DebtorsActionChip;
+class ActionChip;
 class OpsChoiceBar;
 class PlFooterSlot;
 class PlNetProfitChart;
@@ -36,7 +36,7 @@ public:
     RecordCardsModel *currencyCards() const { return m_currencyCards; }
     PlFooterSlot *footer() const { return m_footer; }
     // "print" or "export".
-    DebtorsActionChip *action(const QString &id) const;
+    ActionChip *action(const QString &id) const;
     SystemPageScaffold *scaffold() const { return m_scaffold; }
 
     RecordCard summaryCard(const QVariantMap &row) const;

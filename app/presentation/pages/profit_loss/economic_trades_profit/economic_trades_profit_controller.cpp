@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/shared/customers/customers_scope.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 
@@ -67,7 +67,7 @@ QCoro::Task<ApiResult<QVariant>> EconomicTradesProfitController::fetch()
 
 void EconomicTradesProfitController::showAnswer(const QVariant &answer)
 {
-    const QVariantMap body = ExchangeScope::system()->asMap(answer);
+    const QVariantMap body = ServerConnection::system()->asMap(answer);
     const QString display = systemStr(body.value(QStringLiteral("baseCurrencySymbol")));
     if (!display.isEmpty())
         m_baseCurrencySymbol = display;

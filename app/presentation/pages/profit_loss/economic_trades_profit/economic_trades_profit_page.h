@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class DebtorsActionChip;
+class ActionChip;
 class EconomicTradesProfitController;
 class PlFooterSlot;
 class RecordCardsModel;
@@ -28,7 +28,7 @@ public:
     RecordListArea *listArea() const { return m_area; }
     RecordCardsModel *cards() const { return m_cards; }
     PlFooterSlot *footer() const { return m_footer; }
-    DebtorsActionChip *exportAction() const { return m_export; }
+    ActionChip *exportAction() const { return m_export; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
 
     RecordCard cardOf(const QVariantMap &row) const;
@@ -42,6 +42,6 @@ private:
     RecordListArea *m_area = nullptr;
     RecordCardsModel *m_cards = nullptr;
     PlFooterSlot *m_footer = nullptr;
-    DebtorsActionChip *m_export = nullptr;
+    ActionChip *m_export = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
 };

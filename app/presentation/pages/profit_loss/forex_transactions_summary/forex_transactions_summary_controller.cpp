@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/shared/customers/customers_scope.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/widgets/amount_text.h"
@@ -57,7 +57,7 @@ void ForexTransactionsSummaryController::resetFilters(bool loadAfter)
 
 QVariantMap ForexTransactionsSummaryController::loadQuery() const
 {
-    return {{QStringLiteral("branchId"), ExchangeScope::brid()},
+    return {{QStringLiteral("branchId"), ServerConnection::brid()},
             {QStringLiteral("periodId"), ReportKit::periodId()},
             {QStringLiteral("fromDate"), fromDate()},
             {QStringLiteral("toDate"), toDate()}};
@@ -83,7 +83,7 @@ QCoro::Task<ApiResult<QVariant>> ForexTransactionsSummaryController::fetch()
 
 void ForexTransactionsSummaryController::showAnswer(const QVariant &answer)
 {
-    const QVariantMap body = ExchangeScope::system()->asMap(answer);
+    const QVariantMap body = ServerConnection::system()->asMap(answer);
     const auto wrapped = body.constFind(QStringLiteral("rows"));
     m_rows = systemNormalizeMapList(wrapped != body.constEnd() ? *wrapped : answer);
     showRows();

@@ -7,7 +7,7 @@
 #include "presentation/pages/profit_loss/forex_transactions_summary/forex_details_sheet.h"
 #include "presentation/pages/profit_loss/forex_transactions_summary/forex_transactions_summary_controller.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
@@ -86,7 +86,7 @@ ForexTransactionsSummaryPage::ForexTransactionsSummaryPage(ForexTransactionsSumm
     render();
 }
 
-DebtorsActionChip *ForexTransactionsSummaryPage::action(const QString &id) const
+ActionChip *ForexTransactionsSummaryPage::action(const QString &id) const
 {
     return m_frame->chip(QStringLiteral("plAction_") + id);
 }

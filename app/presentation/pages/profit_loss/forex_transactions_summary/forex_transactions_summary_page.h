@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class DebtorsActionChip;
+class ActionChip;
 class ForexDetailsSheet;
 class ForexTransactionsSummaryController;
 class PlFooterSlot;
@@ -32,7 +32,7 @@ public:
     PlFooterSlot *footer() const { return m_footer; }
     QCheckBox *ignoreBox() const { return m_ignore; }
     // "print", "export" or "reset".
-    DebtorsActionChip *action(const QString &id) const;
+    ActionChip *action(const QString &id) const;
     SystemPageScaffold *scaffold() const { return m_scaffold; }
     ForexDetailsSheet *detailsSheet() const;
 

@@ -7,7 +7,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/profit_loss/overall_profit_loss/overall_profit_loss_model.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/widgets/amount_text.h"
@@ -136,7 +136,7 @@ QCoro::Task<ApiResult<QVariant>> OverallProfitLossController::fetch()
 
 void OverallProfitLossController::showAnswer(const QVariant &body)
 {
-    showData(ExchangeScope::system()->asMap(body));
+    showData(ServerConnection::system()->asMap(body));
 }
 
 void OverallProfitLossController::showFailure()

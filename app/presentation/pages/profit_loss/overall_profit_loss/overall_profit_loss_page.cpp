@@ -6,7 +6,7 @@
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/pages/profit_loss/overall_profit_loss/overall_profit_loss_controller.h"
 #include "presentation/pages/profit_loss/overall_profit_loss/overall_profit_loss_model.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class DebtorsActionChip;
+class ActionChip;
 class OverallProfitLossController;
 class QVBoxLayout;
 class RecordCardsModel;
@@ -30,8 +30,8 @@ public:
     SystemPageScaffold *scaffold() const { return m_scaffold; }
     // The net results under the list; null while no report is loaded.
     QWidget *footer() const { return m_footer; }
-    DebtorsActionChip *printChip() const { return m_print; }
-    DebtorsActionChip *exportChip() const { return m_export; }
+    ActionChip *printChip() const { return m_print; }
+    ActionChip *exportChip() const { return m_export; }
 
     RecordCard cardAt(int row) const;
 
@@ -45,7 +45,7 @@ private:
     RecordCardsModel *m_cards = nullptr;
     QVBoxLayout *m_footerSlot = nullptr;
     QWidget *m_footer = nullptr;
-    DebtorsActionChip *m_print = nullptr;
-    DebtorsActionChip *m_export = nullptr;
+    ActionChip *m_print = nullptr;
+    ActionChip *m_export = nullptr;
     SystemPageScaffold *m_scaffold = nullptr;
 };

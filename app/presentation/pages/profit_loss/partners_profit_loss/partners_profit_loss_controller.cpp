@@ -7,7 +7,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
@@ -24,7 +24,7 @@ constexpr qint64 kPartnersJournalType = 17;
 // The absolute amount of a share or a line in the print; "0" when missing.
 QString partnersPrintedAmount(const QVariantMap &row, const QString &key)
 {
-    return dcMoney(std::fabs(plNumberOr0(row, key)));
+    return moneyText(std::fabs(plNumberOr0(row, key)));
 }
 } // namespace
 
@@ -46,7 +46,7 @@ QString PartnersProfitLossController::reportTitle() const
 
 QCoro::Task<ApiResult<QVariant>> PartnersProfitLossController::fetch()
 {
-    const QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()}};
+    const QVariantMap query{{QStringLiteral("branchId"), ServerConnection::brid()}};
     return getRows(QStringLiteral("/reports/profit-division"), query);
 }
 
@@ -91,7 +91,7 @@ void PartnersProfitLossController::rebuildEntries()
 
 QCoro::Task<QList<QVariantMap>> PartnersProfitLossController::loadJournalLines(qint64 id)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     auto request = repository->get(ApiEndpoints::journalById(id));
     ApiResult<QVariant> answer = co_await std::move(request);
     if (answer.isFailure())
@@ -192,7 +192,7 @@ QString PartnersProfitLossController::subtitleOf(const QVariantMap &row, const A
 QString PartnersProfitLossController::percentText(const QVariantMap &share)
 {
     const double percent = plNumberOr0(share, QStringLiteral("percent"));
-    return dcMoney(percent) + QLatin1Char('%');
+    return moneyText(percent) + QLatin1Char('%');
 }
 
 QString PartnersProfitLossController::lineAccount(const QVariantMap &line)

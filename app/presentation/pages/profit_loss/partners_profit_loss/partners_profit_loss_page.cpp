@@ -6,7 +6,7 @@
 #include "presentation/pages/profit_loss/common/pl_report_parts.h"
 #include "presentation/pages/profit_loss/partners_profit_loss/partners_document_sheet.h"
 #include "presentation/pages/profit_loss/partners_profit_loss/partners_profit_loss_controller.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"

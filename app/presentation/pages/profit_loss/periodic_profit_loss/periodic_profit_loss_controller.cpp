@@ -6,8 +6,8 @@
 #include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/profit_loss/profit_loss_routes.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/route_names/profit_loss_route_names.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -72,7 +72,7 @@ QCoro::Task<ApiResult<QVariant>> PeriodicProfitLossController::fetch()
 
 void PeriodicProfitLossController::showAnswer(const QVariant &answer)
 {
-    const QVariantMap body = ExchangeScope::system()->asMap(answer);
+    const QVariantMap body = ServerConnection::system()->asMap(answer);
     // Rows that read the same place may be other days now.
     m_records->setRows({});
     m_records->setRows(systemNormalizeMapList(body.value(QStringLiteral("records"))));

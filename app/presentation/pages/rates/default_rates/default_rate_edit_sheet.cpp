@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/rates/default_rates/default_rates_controller.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
@@ -29,7 +29,7 @@ DefaultRateEditSheet::DefaultRateEditSheet(DefaultRatesController *controller, R
     QString section;
     const auto field = [this, &section](const QString &label, double value) {
         auto *text = new TextController(DefaultRatesController::exactRate(value), this);
-        auto *shown = new DebtorsNumberField(label, text, {});
+        auto *shown = new AmountField(label, text, {});
         m_texts << text;
         m_labels << (section.isEmpty() ? label : section + QStringLiteral(" \u00b7 ") + label);
         m_fields << shown;

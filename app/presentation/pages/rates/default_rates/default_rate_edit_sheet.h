@@ -6,7 +6,7 @@
 #include <QPointer>
 
 class CustomButton;
-class DebtorsNumberField;
+class AmountField;
 class DefaultRatesController;
 class TextController;
 
@@ -20,7 +20,7 @@ public:
                          QWidget *parent = nullptr);
 
     // Mid, buy, sell, then (branch rows only) min and max buy, min and max sell.
-    QList<DebtorsNumberField *> fields() const { return m_fields; }
+    QList<AmountField *> fields() const { return m_fields; }
     CustomButton *saveButton() const { return m_save; }
     QCoro::Task<void> save();
 
@@ -31,6 +31,6 @@ private:
     QList<TextController *> m_texts;
     // Each field's name for its message, its section's in front in the ranges.
     QStringList m_labels;
-    QList<DebtorsNumberField *> m_fields;
+    QList<AmountField *> m_fields;
     CustomButton *m_save;
 };

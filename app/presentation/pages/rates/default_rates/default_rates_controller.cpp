@@ -7,7 +7,7 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -44,13 +44,13 @@ QCoro::Task<void> DefaultRatesController::load()
     m_error.clear();
     emit changed();
     refreshLists();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/default-rates");
     // Both requests run together; the rates are folded first.
     QCoro::Task<ApiResult<QVariant>> rates = repository->getRows(path);
-    QCoro::Task<QList<DebtorsLookupItem>> agents = RemittScope::loadAgents();
+    QCoro::Task<QList<LookupItem>> agents = RemittScope::loadAgents();
     const ApiResult<QVariant> rateResult = co_await std::move(rates);
-    QList<DebtorsLookupItem> agentItems = co_await std::move(agents);
+    QList<LookupItem> agentItems = co_await std::move(agents);
     if (!self || !m_latest.isLatest(ticket))
         co_return;
     if (rateResult.isFailure()) {
@@ -66,7 +66,7 @@ QCoro::Task<void> DefaultRatesController::load()
     }
     m_agents = std::move(agentItems);
     const bool selectedListed = m_selectedAid && std::any_of(m_agents.cbegin(), m_agents.cend(),
-                                                             [this](const DebtorsLookupItem &agent) {
+                                                             [this](const LookupItem &agent) {
                                                                  return agent.id == *m_selectedAid;
                                                              });
     if (!selectedListed)
@@ -151,7 +151,7 @@ QCoro::Task<bool> DefaultRatesController::saveRow(RemittDefaultRate row, QVarian
     if (!lease)
         co_return false;
     QPointer<DefaultRatesController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::defaultRateByCry(row.cry);
     const ApiResult<QVariant> result = co_await repository->put(path, body);
     if (!self)

@@ -27,7 +27,7 @@ public:
     QString error() const { return m_error; }
     QString search() const { return m_search; }
     const QList<RemittDefaultRate> &rows() const { return m_rows; }
-    const QList<DebtorsLookupItem> &agents() const { return m_agents; }
+    const QList<LookupItem> &agents() const { return m_agents; }
     std::optional<qint64> selectedAid() const { return m_selectedAid; }
     bool canUpdate() const;
 
@@ -69,7 +69,7 @@ private:
     QString m_error;
     QString m_search;
     QList<RemittDefaultRate> m_rows;
-    QList<DebtorsLookupItem> m_agents;
+    QList<LookupItem> m_agents;
     std::optional<qint64> m_selectedAid;
     ServerListModel *m_branchRows;
     ServerListModel *m_agentRows;

@@ -7,4 +7,4 @@
 //   Rm      remittance voucher form parts (RmCard, RmVoucherSection)
 //   Tt      the send-to-bank-account remittance (send_remittance_tt)
 //   dc      debtors and creditors: money formatting shared with those
-//           reports (dcMoney)
+//           reports (moneyText)

@@ -5,7 +5,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/remitt_list_controller.h"
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/register/register_header.h"
@@ -58,7 +58,7 @@ RecordCard remittRecordCard(const RemittListController &controller, const QVaria
     QString currency = systemStr(row.value(QStringLiteral("crySymbol")));
     if (currency.isEmpty())
         currency = systemStr(row.value(QStringLiteral("cry")));
-    card.title = dcMoney(remittCardAmount(row));
+    card.title = moneyText(remittCardAmount(row));
     if (!currency.isEmpty())
         card.title += QLatin1Char(' ') + currency;
     card.titleLeftToRight = true;
@@ -155,7 +155,7 @@ RemittListBody::RemittListBody(RemittListBodyParams params, QWidget *parent)
     layout->addWidget(m_scaffold);
 }
 
-DebtorsFilterToolbar *RemittListBody::filterToolbar() const
+FilterToolbar *RemittListBody::filterToolbar() const
 {
     return m_frame->toolbar();
 }
@@ -175,9 +175,9 @@ QWidget *RemittListBody::buildFilterSheet()
         column->addWidget(new SystemDateField(t.dcToDate(), c->toDate(), [c](const QString &d) { c->setToDate(d); }));
     }
     QVariantList agentIds;
-    for (const DebtorsLookupItem &agent : c->agents())
+    for (const LookupItem &agent : c->agents())
         agentIds << agent.id;
-    const QList<DebtorsLookupItem> agents = c->agents();
+    const QList<LookupItem> agents = c->agents();
     SystemSearchSelect::Options clearable;
     clearable.allowClear = true;
     auto *agent = new SystemSearchSelect(

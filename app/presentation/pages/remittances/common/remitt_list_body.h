@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class DebtorsFilterToolbar;
+class FilterToolbar;
 class PermissionGate;
 class QToolButton;
 class RecordCardsModel;
@@ -42,7 +42,7 @@ public:
     RemittListController *controller() const { return m_controller; }
     SystemPageScaffold *scaffold() const { return m_scaffold; }
     RegisterFrame *frame() const { return m_frame; }
-    DebtorsFilterToolbar *filterToolbar() const;
+    FilterToolbar *filterToolbar() const;
     RecordListArea *listArea() const { return m_list; }
     RecordCardsModel *cards() const { return m_cards; }
     // Null on registers without them.

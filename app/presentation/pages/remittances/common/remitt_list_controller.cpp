@@ -8,7 +8,7 @@
 #include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/write/post_in_doubt.h"
 #include "presentation/widgets/list/server_list_model.h"
@@ -78,7 +78,7 @@ std::optional<qint64> RemittListController::wholeNumber(const QString &text)
 QVariantMap RemittListController::rangePayload() const
 {
     QVariantMap body;
-    body.insert(QStringLiteral("brid"), ExchangeScope::brid());
+    body.insert(QStringLiteral("brid"), ServerConnection::brid());
     if (!m_fromDate.isEmpty())
         body.insert(QStringLiteral("fromDate"), m_fromDate);
     if (!m_toDate.isEmpty())
@@ -130,7 +130,7 @@ QCoro::Task<void> RemittListController::bootstrap()
     QPointer<RemittListController> self(this);
     setLoading(true);
     auto load = RemittScope::loadAgents();
-    QList<DebtorsLookupItem> agents = co_await std::move(load);
+    QList<LookupItem> agents = co_await std::move(load);
     if (!self)
         co_return;
     m_agents = std::move(agents);
@@ -241,7 +241,7 @@ QCoro::Task<bool> RemittListController::sendAction(QString path, QVariantMap bod
     const AppLocalizations &t = AppLocalizations::of();
     const QString failed = t.homeCreateFailed();
     const QString success = successMsg.isEmpty() ? t.remSaveSuccess() : successMsg;
-    ApiResult<QVariant> result = co_await ExchangeScope::system()->post(std::move(path), body);
+    ApiResult<QVariant> result = co_await ServerConnection::system()->post(std::move(path), body);
     if (!self)
         co_return false;
     if (result.isFailure()) {

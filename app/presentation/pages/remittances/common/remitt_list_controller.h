@@ -49,7 +49,7 @@ public:
     // The buttons of a row's card; none for a row without an id.
     virtual QList<RemittRowAction> rowActions(const QVariantMap &row) const;
 
-    const QList<DebtorsLookupItem> &agents() const { return m_agents; }
+    const QList<LookupItem> &agents() const { return m_agents; }
     std::optional<qint64> agentAid() const { return m_agentAid; }
     // The agent filter of the search whose rows are listed now.
     std::optional<qint64> searchedAgentAid() const { return m_searchedAgentAid; }
@@ -108,7 +108,7 @@ protected:
     virtual void readRouteArguments() {}
 
     bool m_acting = false;
-    QList<DebtorsLookupItem> m_agents;
+    QList<LookupItem> m_agents;
     std::optional<qint64> m_agentAid;
     std::optional<qint64> m_searchedAgentAid;
     // The agent of the search on its way.

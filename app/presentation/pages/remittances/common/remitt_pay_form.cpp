@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/widgets/fields/text_controller.h"
 
-RemittPayForm::RemittPayForm(QList<DebtorsLookupItem> currencies, QList<DebtorsLookupItem> accounts,
+RemittPayForm::RemittPayForm(QList<LookupItem> currencies, QList<LookupItem> accounts,
                              QString payDate, QObject *parent)
     : QObject(parent)
     , m_currencies(std::move(currencies))
@@ -64,11 +64,11 @@ QVariantMap RemittPayForm::body() const
     QVariantMap body;
     body.insert(QStringLiteral("payDate"), m_payDate);
     body.insert(QStringLiteral("sign"), m_sign);
-    body.insert(QStringLiteral("rate"), remReadNumber(m_rate->text()));
+    body.insert(QStringLiteral("rate"), readAmount(m_rate->text()));
     if (m_againstCry)
         body.insert(QStringLiteral("againstCry"), *m_againstCry);
-    body.insert(QStringLiteral("commission"), remReadNumber(m_commission->text()));
-    body.insert(QStringLiteral("vat"), remReadNumber(m_vat->text()));
+    body.insert(QStringLiteral("commission"), readAmount(m_commission->text()));
+    body.insert(QStringLiteral("vat"), readAmount(m_vat->text()));
     body.insert(QStringLiteral("paymentPayDetail"), m_settlement->value.toJson(true));
     if (m_identityId)
         body.insert(QStringLiteral("payIdentityId"), *m_identityId);

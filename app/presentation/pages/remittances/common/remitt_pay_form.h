@@ -18,11 +18,11 @@ class RemittPayForm : public QObject
 {
     Q_OBJECT
 public:
-    RemittPayForm(QList<DebtorsLookupItem> currencies, QList<DebtorsLookupItem> accounts, QString payDate,
+    RemittPayForm(QList<LookupItem> currencies, QList<LookupItem> accounts, QString payDate,
                   QObject *parent = nullptr);
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &accounts() const { return m_accounts; }
     QString payDate() const { return m_payDate; }
     int sign() const { return m_sign; }
     std::optional<qint64> againstCry() const { return m_againstCry; }
@@ -52,8 +52,8 @@ signals:
     void changed();
 
 private:
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_accounts;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_accounts;
     QString m_payDate;
     int m_sign = 0;
     std::optional<qint64> m_againstCry;

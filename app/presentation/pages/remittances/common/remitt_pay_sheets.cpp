@@ -8,9 +8,9 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/remitt_list_controller.h"
 #include "presentation/pages/remittances/common/remitt_pay_form.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
@@ -37,10 +37,10 @@ QString remittSignLabel(const AppLocalizations &t, int sign)
     return sign == 1 ? t.remSignDivide() : t.remSignMultiply();
 }
 
-QVariantList remittLookupItems(const QList<DebtorsLookupItem> &items)
+QVariantList remittLookupItems(const QList<LookupItem> &items)
 {
     QVariantList out;
-    for (const DebtorsLookupItem &item : items)
+    for (const LookupItem &item : items)
         out << item.id;
     return out;
 }
@@ -63,7 +63,7 @@ bool remittPaymentMade(const QVariantMap &record)
 // then shows it so.
 QCoro::Task<PostInDoubt::Found> remittLookUpPayment(QPointer<RemittListController> controller, QString paymentPath)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(paymentPath);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure())
@@ -97,8 +97,8 @@ RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, Q
     column->addWidget(new SystemDropdown(
         t.remSign(), form->sign(), QVariantList{0, 1}, [form](const QVariant &v) { form->setSign(v.toInt()); },
         [](const QVariant &v) { return remittSignLabel(AppLocalizations::of(), v.toInt()); }));
-    column->addWidget(new DebtorsNumberField(t.homeRate(), form->rate(), {}));
-    const QList<DebtorsLookupItem> currencies = form->currencies();
+    column->addWidget(new AmountField(t.homeRate(), form->rate(), {}));
+    const QList<LookupItem> currencies = form->currencies();
     column->addWidget(m_againstCry = new SystemSearchSelect(
         t.homeAgainstCurrency(), form->againstCry() ? QVariant(*form->againstCry()) : QVariant(),
         remittLookupItems(currencies),
@@ -110,8 +110,8 @@ RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, Q
             if (v)
                 form->setAgainstCry(v->toLongLong());
         }));
-    column->addWidget(new DebtorsNumberField(t.remCommission(), form->commission(), {}));
-    column->addWidget(new DebtorsNumberField(t.remVat(), form->vat(), {}));
+    column->addWidget(new AmountField(t.remCommission(), form->commission(), {}));
+    column->addWidget(new AmountField(t.remVat(), form->vat(), {}));
     column->addWidget(new SystemDropdown(
         t.remPayType(), form->payType(), QVariantList{0, 1, 2, 3, 4, 5, 6, 7},
         [form](const QVariant &v) { form->setPayType(v.toInt()); },
@@ -237,7 +237,7 @@ RemittPaymentViewSheet::RemittPaymentViewSheet(const AppLocalizations &t, Remitt
     column->addWidget(remLine(t.remPayDate(), payDateText(record)));
     const QVariant amount = systemNum(record.value(QStringLiteral("amount")));
     column->addWidget(remLine(t.homeAmount(),
-                              dcMoney(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt),
+                              moneyText(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt),
                               Qt::LeftToRight));
     column->addWidget(remLine(t.homeRate(), systemStr(record.value(QStringLiteral("rate"))), Qt::LeftToRight));
     const QString note = systemStr(record.value(QStringLiteral("payStatusDesc")));
@@ -283,7 +283,7 @@ QCoro::Task<void> remittPayOut(RemittListController *controller, qint64 id, QStr
 {
     QPointer<RemittListController> self(controller);
     const AppLocalizations &t = AppLocalizations::of();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     ApiResult<QVariant> result = co_await repository->get(paymentPath);
     if (!self)
         co_return;
@@ -297,10 +297,10 @@ QCoro::Task<void> remittPayOut(RemittListController *controller, qint64 id, QStr
         co_await TitledSheet::run(new RemittPaymentViewSheet(t, controller, payPath, id, record));
         co_return;
     }
-    QList<DebtorsLookupItem> currencies = co_await RemittScope::loadCurrencies();
+    QList<LookupItem> currencies = co_await RemittScope::loadCurrencies();
     if (!self)
         co_return;
-    QList<DebtorsLookupItem> accounts = co_await RemittScope::loadCustomers();
+    QList<LookupItem> accounts = co_await RemittScope::loadCustomers();
     if (!self)
         co_return;
     auto *form = new RemittPayForm(std::move(currencies), std::move(accounts), remToday());

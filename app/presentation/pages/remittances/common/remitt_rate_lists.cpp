@@ -4,7 +4,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/remittance_rates_actions.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/register/register_header.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -17,7 +17,7 @@
 
 QVariantMap RemittAwaitingRatesController::buildPayload() const
 {
-    QVariantMap body{{QStringLiteral("brid"), ExchangeScope::brid()}};
+    QVariantMap body{{QStringLiteral("brid"), ServerConnection::brid()}};
     if (m_agentAid)
         body.insert(QStringLiteral("agent_Aid"), *m_agentAid);
     return body;

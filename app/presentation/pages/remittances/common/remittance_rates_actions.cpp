@@ -8,9 +8,9 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/remittances/common/remitt_list_controller.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
@@ -57,7 +57,7 @@ QString ratesOrDash(const QString &text)
 }
 } // namespace
 
-RemittApplyRatesForm::RemittApplyRatesForm(QList<DebtorsLookupItem> currencies, QList<DebtorsLookupItem> listed,
+RemittApplyRatesForm::RemittApplyRatesForm(QList<LookupItem> currencies, QList<LookupItem> listed,
                                            const QList<RemittDefaultRate> &rates, qint64 agentAid, bool receive,
                                            QObject *parent)
     : QObject(parent)
@@ -67,7 +67,7 @@ RemittApplyRatesForm::RemittApplyRatesForm(QList<DebtorsLookupItem> currencies, 
 {
     if (!m_currencies.isEmpty())
         m_againstCry = m_currencies.first().id;
-    for (const DebtorsLookupItem &currency : listed) {
+    for (const LookupItem &currency : listed) {
         RateLine line;
         line.currency = currency;
         line.rate = new TextController(this);
@@ -126,11 +126,11 @@ QVariantMap RemittApplyRatesForm::body(qint64 agentAid, const QList<qint64> &ids
 {
     QVariantMap body;
     body.insert(QStringLiteral("agentId"), agentAid);
-    body.insert(QStringLiteral("buyRate"), remReadNumber(m_buyRate->text()));
+    body.insert(QStringLiteral("buyRate"), readAmount(m_buyRate->text()));
     QVariantList saleRate;
     for (const RateLine &line : m_lines) {
         saleRate << QVariantMap{{QStringLiteral("currencyId"), line.currency.id},
-                                {QStringLiteral("rate"), remReadNumber(line.rate->text())},
+                                {QStringLiteral("rate"), readAmount(line.rate->text())},
                                 {QStringLiteral("sign"), line.sign}};
     }
     body.insert(QStringLiteral("saleRate"), saleRate);
@@ -157,10 +157,10 @@ RemittApplyRatesSheet::RemittApplyRatesSheet(const AppLocalizations &t, RemittAp
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(10);
-    column->addWidget(new DebtorsNumberField(t.remBuyRate(), form->buyRate(), {}));
-    const QList<DebtorsLookupItem> currencies = form->currencies();
+    column->addWidget(new AmountField(t.remBuyRate(), form->buyRate(), {}));
+    const QList<LookupItem> currencies = form->currencies();
     QVariantList ids;
-    for (const DebtorsLookupItem &item : currencies)
+    for (const LookupItem &item : currencies)
         ids << item.id;
     column->addWidget(new SystemSearchSelect(
         t.homeAgainstCurrency(), form->againstCry() ? QVariant(*form->againstCry()) : QVariant(), ids,
@@ -175,7 +175,7 @@ RemittApplyRatesSheet::RemittApplyRatesSheet(const AppLocalizations &t, RemittAp
     column->addWidget(new SystemTextField(t.remDescription(), form->description()));
     for (int i = 0; i < form->lines().size(); ++i) {
         const RemittApplyRatesForm::RateLine &line = form->lines().at(i);
-        auto *rate = new DebtorsNumberField(t.remRateForCurrency(line.currency.label), line.rate, {});
+        auto *rate = new AmountField(t.remRateForCurrency(line.currency.label), line.rate, {});
         rate->setObjectName(QStringLiteral("rateLine%1").arg(i));
         column->addWidget(rate);
         column->addWidget(new SystemDropdown(
@@ -219,13 +219,13 @@ QCoro::Task<void> openApplyExchangeRatesSheet(RemittListController *controller, 
         Utils::showSnackBar(t.remNoRows(), SnackBarType::warning);
         co_return;
     }
-    QList<DebtorsLookupItem> currencies = co_await RemittScope::loadCurrencies();
+    QList<LookupItem> currencies = co_await RemittScope::loadCurrencies();
     if (!self)
         co_return;
     const QList<RemittDefaultRate> rates = co_await RemittScope::loadDefaultRates();
     if (!self)
         co_return;
-    QList<DebtorsLookupItem> listed;
+    QList<LookupItem> listed;
     for (qint64 id : wanted) {
         if (const auto item = RemittScope::findLookup(currencies, id))
             listed << *item;
@@ -245,7 +245,7 @@ QCoro::Task<void> openApplyExchangeRatesSheet(RemittListController *controller, 
         co_return;
     const QString path = receive ? QStringLiteral("/remitt-receives/apply-exchange-rate")
                                  : QStringLiteral("/remitt-sends/apply-exchange-rate");
-    ApiResult<QVariant> result = co_await ExchangeScope::system()->put(path, body);
+    ApiResult<QVariant> result = co_await ServerConnection::system()->put(path, body);
     if (!self)
         co_return;
     if (result.isFailure()) {
@@ -256,7 +256,7 @@ QCoro::Task<void> openApplyExchangeRatesSheet(RemittListController *controller, 
     fireAndForget(controller->search());
 }
 
-QString RemittRatesBatchSheet::agentLabel(const QVariantMap &record, const QList<DebtorsLookupItem> &agents)
+QString RemittRatesBatchSheet::agentLabel(const QVariantMap &record, const QList<LookupItem> &agents)
 {
     if (const auto aid = systemInt(record.value(QStringLiteral("agentAid")))) {
         if (const auto agent = RemittScope::findLookup(agents, *aid); agent && !agent->label.isEmpty())
@@ -315,7 +315,7 @@ QString RemittRatesBatchSheet::remittanceDate(const QVariantMap &row)
 }
 
 RemittRatesBatchSheet::RemittRatesBatchSheet(const AppLocalizations &t, qint64 id, const QVariantMap &record,
-                                             const QList<DebtorsLookupItem> &agents, Remove remove,
+                                             const QList<LookupItem> &agents, Remove remove,
                                              QWidget *parent)
     : TitledSheet(t.remBatchDetail(), 0.92, parent)
     , m_remove(std::move(remove))
@@ -347,7 +347,7 @@ RemittRatesBatchSheet::RemittRatesBatchSheet(const AppLocalizations &t, qint64 i
         const QVariantMap r = remittances->rowAt(row);
         RecordCard card;
         const QVariant amount = systemNum(r.value(QStringLiteral("amount")));
-        card.title = dcMoney(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::optional<double>(0.0));
+        card.title = moneyText(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::optional<double>(0.0));
         const QString symbol = systemStr(r.value(QStringLiteral("crySymbol")));
         if (!symbol.isEmpty())
             card.title += QLatin1Char(' ') + symbol;
@@ -406,14 +406,14 @@ QCoro::Task<void> openRatesBatchDetailSheet(qint64 id, bool receive, std::functi
 {
     const AppLocalizations &t = AppLocalizations::of();
     const QString path = receive ? ApiEndpoints::remittReceiveRateById(id) : ApiEndpoints::remittRateById(id);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     ApiResult<QVariant> result = co_await repository->get(path);
     if (result.isFailure()) {
         Utils::showSnackBar(result.error().messageOr(t.remLoadFailed()), SnackBarType::error);
         co_return;
     }
     const QVariantMap record = repository->asMap(result.value());
-    const QList<DebtorsLookupItem> agents = co_await RemittScope::loadAgents();
+    const QList<LookupItem> agents = co_await RemittScope::loadAgents();
     RemittRatesBatchSheet::Remove remove = [path, refresh = std::move(refresh)](QObject *owner) {
         return removeRatesBatch(owner, path, refresh);
     };

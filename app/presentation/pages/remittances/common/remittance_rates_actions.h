@@ -27,16 +27,16 @@ class RemittApplyRatesForm : public QObject
 public:
     struct RateLine
     {
-        DebtorsLookupItem currency;
+        LookupItem currency;
         TextController *rate = nullptr;
         int sign = 0;
     };
 
-    RemittApplyRatesForm(QList<DebtorsLookupItem> currencies, QList<DebtorsLookupItem> listed,
+    RemittApplyRatesForm(QList<LookupItem> currencies, QList<LookupItem> listed,
                          const QList<RemittDefaultRate> &rates, qint64 agentAid, bool receive,
                          QObject *parent = nullptr);
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     QList<RateLine> &lines() { return m_lines; }
     const QList<RateLine> &lines() const { return m_lines; }
     TextController *buyRate() const { return m_buyRate; }
@@ -55,7 +55,7 @@ public:
     static QList<qint64> rowIds(const QList<QVariantMap> &rows);
 
 private:
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     QList<RateLine> m_lines;
     TextController *m_buyRate;
     TextController *m_description;
@@ -86,12 +86,12 @@ public:
     using Remove = std::function<QCoro::Task<bool>(QObject *owner)>;
 
     RemittRatesBatchSheet(const AppLocalizations &t, qint64 id, const QVariantMap &record,
-                          const QList<DebtorsLookupItem> &agents, Remove remove, QWidget *parent = nullptr);
+                          const QList<LookupItem> &agents, Remove remove, QWidget *parent = nullptr);
 
     QPushButton *deleteButton() const;
 
     // The lines as shown, for the tests: agent, first, last, rates.
-    static QString agentLabel(const QVariantMap &record, const QList<DebtorsLookupItem> &agents);
+    static QString agentLabel(const QVariantMap &record, const QList<LookupItem> &agents);
     static std::pair<std::optional<qint64>, std::optional<qint64>> range(const QVariantMap &record);
     static QString rateLineLabel(const QVariantMap &line);
     static QString rateLineValue(const AppLocalizations &t, const QVariantMap &line);

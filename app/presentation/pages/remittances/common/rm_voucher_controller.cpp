@@ -3,7 +3,7 @@
 #include "core/json/plain_number.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -99,15 +99,15 @@ QCoro::Task<void> RemittVoucherController::loadLookups()
 {
     QPointer<RemittVoucherController> self(this);
     // Started together, awaited together.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = RemittScope::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> currencies = RemittScope::loadCurrencies();
     QCoro::Task<std::function<void()>> extra = loadExtraLookups();
-    QCoro::Task<QList<DebtorsLookupItem>> agents = RemittScope::loadAgents();
-    QCoro::Task<QList<DebtorsLookupItem>> cities = RemittScope::loadCities();
+    QCoro::Task<QList<LookupItem>> agents = RemittScope::loadAgents();
+    QCoro::Task<QList<LookupItem>> cities = RemittScope::loadCities();
     QCoro::Task<QList<RemittDefaultRate>> rates = RemittScope::loadDefaultRates();
-    QList<DebtorsLookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
     std::function<void()> storeExtra = co_await std::move(extra);
-    QList<DebtorsLookupItem> agentItems = co_await std::move(agents);
-    QList<DebtorsLookupItem> cityItems = co_await std::move(cities);
+    QList<LookupItem> agentItems = co_await std::move(agents);
+    QList<LookupItem> cityItems = co_await std::move(cities);
     QList<RemittDefaultRate> rateRows = co_await std::move(rates);
     if (!self)
         co_return;
@@ -219,18 +219,18 @@ std::optional<QString> RemittVoucherController::validate() const
 
 QVariantMap RemittVoucherController::moneyPayload() const
 {
-    const QVariant rate = remReadNumber(m_rate->text());
-    QVariant baseRate = remReadNumber(m_againstBaseRate->text());
+    const QVariant rate = readAmount(m_rate->text());
+    QVariant baseRate = readAmount(m_againstBaseRate->text());
     if (baseRate.toDouble() == 0)
         baseRate = rate;
-    return {{QStringLiteral("amount"), remReadNumber(m_amount->text())},
+    return {{QStringLiteral("amount"), readAmount(m_amount->text())},
             {QStringLiteral("cry"), idValue(m_cry)},
             {QStringLiteral("sign"), m_sign},
             {QStringLiteral("rate"), rate},
             {QStringLiteral("againstCry"), idValue(m_againstCry)},
             {baseRateKey(), baseRate},
-            {QStringLiteral("charge"), remReadNumber(m_charge->text())},
-            {QStringLiteral("commission"), remReadNumber(m_commission->text())}};
+            {QStringLiteral("charge"), readAmount(m_charge->text())},
+            {QStringLiteral("commission"), readAmount(m_commission->text())}};
 }
 
 QString RemittVoucherController::savedMessage(bool) const

@@ -34,9 +34,9 @@ public:
 
     void onInit() override;
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &agents() const { return m_agents; }
-    const QList<DebtorsLookupItem> &cities() const { return m_cities; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &agents() const { return m_agents; }
+    const QList<LookupItem> &cities() const { return m_cities; }
     const QList<RemittDefaultRate> &defaultRates() const { return m_defaultRates; }
     std::optional<qint64> agentAid() const { return m_agentAid; }
     std::optional<qint64> cry() const { return m_cry; }
@@ -127,9 +127,9 @@ protected:
     // An account's label without its code in brackets: "Name (code)" gives "Name".
     static QString accountName(const QString &label);
 
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_agents;
-    QList<DebtorsLookupItem> m_cities;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_agents;
+    QList<LookupItem> m_cities;
     QList<RemittDefaultRate> m_defaultRates;
     std::optional<qint64> m_agentAid;
     std::optional<qint64> m_cry;

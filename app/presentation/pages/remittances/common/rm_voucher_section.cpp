@@ -1,7 +1,7 @@
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-LookupSelect *rmLookupSelect(const QString &label, std::optional<qint64> id, const QList<DebtorsLookupItem> &items,
+LookupSelect *rmLookupSelect(const QString &label, std::optional<qint64> id, const QList<LookupItem> &items,
                              std::function<void(std::optional<qint64>)> onChanged, bool allowClear)
 {
     SystemSearchSelect::Options options;
@@ -35,7 +35,7 @@ RmVoucherSection::RmVoucherSection(Params params, QWidget *parent)
     column->setSpacing(8);
     column->addWidget(new SystemSectionHeader(t.remVoucher(), this));
 
-    m_amount = new DebtorsNumberField(t.homeAmount() + star, m_params.amount, {}, true, this);
+    m_amount = new AmountField(t.homeAmount() + star, m_params.amount, {}, true, this);
     m_amount->setObjectName(QStringLiteral("remAmountField"));
     column->addWidget(m_amount);
     m_currency = rmLookupSelect(t.homeCurrency() + star, m_params.cry, m_params.currencies, {});
@@ -46,7 +46,7 @@ RmVoucherSection::RmVoucherSection(Params params, QWidget *parent)
         [&t](const QVariant &v) { return v.toInt() == 1 ? t.remSignDivide() : t.remSignMultiply(); }, this);
     m_sign->setObjectName(QStringLiteral("remSignDropdown"));
     column->addWidget(m_sign);
-    m_rate = new DebtorsNumberField(t.homeRate() + star, m_params.rate, {}, true, this);
+    m_rate = new AmountField(t.homeRate() + star, m_params.rate, {}, true, this);
     m_rate->setObjectName(QStringLiteral("remRateField"));
     column->addWidget(m_rate);
     m_againstCurrency = rmLookupSelect(t.homeAgainstCurrency() + star, m_params.againstCry, m_params.currencies, {});
@@ -54,13 +54,13 @@ RmVoucherSection::RmVoucherSection(Params params, QWidget *parent)
     column->addWidget(m_againstCurrency);
     const QString againstLabel =
         m_params.againstBaseLabel.isEmpty() ? t.remAgainstBaseRate() : m_params.againstBaseLabel;
-    m_againstBase = new DebtorsNumberField(againstLabel, m_params.againstBaseRate, {}, true, this);
+    m_againstBase = new AmountField(againstLabel, m_params.againstBaseRate, {}, true, this);
     m_againstBase->setObjectName(QStringLiteral("remAgainstBaseField"));
     column->addWidget(m_againstBase);
-    m_charge = new DebtorsNumberField(t.remCharge(), m_params.charge, {}, true, this);
+    m_charge = new AmountField(t.remCharge(), m_params.charge, {}, true, this);
     m_charge->setObjectName(QStringLiteral("remChargeField"));
     column->addWidget(m_charge);
-    m_commission = new DebtorsNumberField(t.remCommission(), m_params.commission, {}, true, this);
+    m_commission = new AmountField(t.remCommission(), m_params.commission, {}, true, this);
     m_commission->setObjectName(QStringLiteral("remCommissionField"));
     column->addWidget(m_commission);
 
@@ -92,5 +92,5 @@ void RmVoucherSection::render()
     m_againstCurrency->setLookup(p.currencies, p.againstCry);
     m_againstCurrency->setOnChosen(p.onAgainstCurrencyChanged);
     // The amount reads left to right in every language.
-    m_total->setText(figuresLine({{t.remTotal(), dcMoney(p.total)}}));
+    m_total->setText(figuresLine({{t.remTotal(), moneyText(p.total)}}));
 }

@@ -24,7 +24,7 @@ struct RmVoucherSectionParams
     TextController *commission = nullptr;
     double total = 0.0;
     std::optional<qint64> cry;
-    QList<DebtorsLookupItem> currencies;
+    QList<LookupItem> currencies;
     std::function<void(std::optional<qint64>)> onAgainstCurrencyChanged;
     std::function<void(std::optional<qint64>)> onCurrencyChanged;
     std::function<void(int)> onSignChanged;
@@ -72,5 +72,5 @@ private:
 };
 
 // A lookup select of the remittance forms: empty when the id is not listed.
-LookupSelect *rmLookupSelect(const QString &label, std::optional<qint64> id, const QList<DebtorsLookupItem> &items,
+LookupSelect *rmLookupSelect(const QString &label, std::optional<qint64> id, const QList<LookupItem> &items,
                              std::function<void(std::optional<qint64>)> onChanged, bool allowClear = false);

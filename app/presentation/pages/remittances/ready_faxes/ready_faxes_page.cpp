@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/route_names/remittances_route_names.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"

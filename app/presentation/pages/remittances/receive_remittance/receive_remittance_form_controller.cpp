@@ -4,8 +4,8 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -115,7 +115,7 @@ qint64 ReceiveRemittanceFormController::nextRemitNumber(const QVariant &body)
 {
     std::optional<qint64> last = systemInt(body);
     if (!last) {
-        const QVariantMap map = ExchangeScope::system()->asMap(body);
+        const QVariantMap map = ServerConnection::system()->asMap(body);
         last = systemInt(map.value(QStringLiteral("lastNumber")));
         if (!last)
             last = systemInt(map.value(QStringLiteral("number")));
@@ -131,7 +131,7 @@ QCoro::Task<void> ReceiveRemittanceFormController::onAgentChanged(std::optional<
         co_return;
     QPointer<ReceiveRemittanceFormController> self(this);
     const LatestAnswer::Ticket ticket = m_lastNumber.next();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QVariantMap query{{QStringLiteral("agentAid"), *agentAid}};
     const QString path = QStringLiteral("/remitt-receives/last-number/of-agent");
     QCoro::Task<ApiResult<QVariant>> asking = repository->get(path, query);
@@ -201,9 +201,9 @@ std::optional<QString> ReceiveRemittanceFormController::validateOwnFields(const 
 
 QVariantMap ReceiveRemittanceFormController::body() const
 {
-    QVariantMap out{{QStringLiteral("brid"), ExchangeScope::brid()},
+    QVariantMap out{{QStringLiteral("brid"), ServerConnection::brid()},
                     {QStringLiteral("agentAid"), idValue(m_agentAid)},
-                    {QStringLiteral("remitId"), remReadNumber(m_remitId->text())},
+                    {QStringLiteral("remitId"), readAmount(m_remitId->text())},
                     {QStringLiteral("remitter"), m_remitter->text().trimmed()},
                     {QStringLiteral("beneficiary"), m_beneficiary->text().trimmed()},
                     {QStringLiteral("refrence"), m_refrence->text().trimmed()},

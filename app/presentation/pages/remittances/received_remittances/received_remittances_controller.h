@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/pages/remittances/common/remitt_list_controller.h"
-#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/route_names/remittances_route_names.h"
 
 // The register of received remittances, with their status changes and pay-out.
 class ReceivedRemittancesController : public RemittListController

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/pages/remittances/common/remitt_rate_lists.h"
-#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/route_names/remittances_route_names.h"
 
 // Received remittances that wait for a rate batch.
 class ReceivingRemittancesController : public RemittAwaitingRatesController

@@ -4,8 +4,8 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
-#include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -56,8 +56,8 @@ QString SendRemittanceFormController::lockedMessage() const
 
 QCoro::Task<std::function<void()>> SendRemittanceFormController::loadExtraLookups()
 {
-    QCoro::Task<QList<DebtorsLookupItem>> loading = RemittScope::loadCustomers();
-    QList<DebtorsLookupItem> items = co_await std::move(loading);
+    QCoro::Task<QList<LookupItem>> loading = RemittScope::loadCustomers();
+    QList<LookupItem> items = co_await std::move(loading);
     // Stored by the caller only while this controller lives.
     co_return [this, items = std::move(items)]() mutable { m_customers = std::move(items); };
 }
@@ -188,7 +188,7 @@ QCoro::Task<ApiResult<QVariant>> SendRemittanceFormController::sendChange(qint64
         co_return result;
     }
     const QString path = ApiEndpoints::remittSendDetails(id);
-    QCoro::Task<ApiResult<QVariant>> details = ExchangeScope::system()->patch(path, payload);
+    QCoro::Task<ApiResult<QVariant>> details = ServerConnection::system()->patch(path, payload);
     ApiResult<QVariant> result = co_await std::move(details);
     co_return result;
 }
@@ -197,7 +197,7 @@ QVariantMap SendRemittanceFormController::body() const
 {
     if (detailsOnly())
         return detailsPayload();
-    QVariantMap out{{QStringLiteral("brid"), ExchangeScope::brid()},
+    QVariantMap out{{QStringLiteral("brid"), ServerConnection::brid()},
                     {QStringLiteral("period"), 1},
                     {QStringLiteral("agentAid"), idValue(m_agentAid)},
                     {QStringLiteral("debitAid"), idValue(m_debitAid)},
@@ -211,7 +211,7 @@ QVariantMap SendRemittanceFormController::body() const
         {"faxSecondId", m_faxSecondId}, {"secondId", m_secondId}, {"referenceId", m_referenceId}};
     for (const auto &[key, field] : numbers) {
         if (!field->text().trimmed().isEmpty())
-            out.insert(QString::fromLatin1(key), remReadNumber(field->text()));
+            out.insert(QString::fromLatin1(key), readAmount(field->text()));
     }
     out.insert(remDateFields(m_date));
 
@@ -238,7 +238,7 @@ QVariantMap SendRemittanceFormController::detailsPayload() const
 void SendRemittanceFormController::onCustomerChanged(std::optional<qint64> id)
 {
     m_debitAid = id;
-    if (const std::optional<DebtorsLookupItem> item = RemittScope::findLookup(m_customers, id);
+    if (const std::optional<LookupItem> item = RemittScope::findLookup(m_customers, id);
         item && m_remitter->text().trimmed().isEmpty()) {
         m_remitter->setText(accountName(item->label));
     }

@@ -17,7 +17,7 @@ public:
     explicit SendRemittanceFormController(std::optional<qint64> initialNumber = std::nullopt,
                                           QObject *parent = nullptr);
 
-    const QList<DebtorsLookupItem> &customers() const { return m_customers; }
+    const QList<LookupItem> &customers() const { return m_customers; }
     std::optional<qint64> debitAid() const { return m_debitAid; }
     qint64 cityId() const { return m_cityId; }
     double target() const { return m_target; }
@@ -75,7 +75,7 @@ protected:
     void restoreDraftChoices(const QVariantMap &values) override;
 
 private:
-    QList<DebtorsLookupItem> m_customers;
+    QList<LookupItem> m_customers;
     std::optional<qint64> m_debitAid;
     qint64 m_cityId = kDefaultCityId;
     double m_target = 0.0;

@@ -4,8 +4,8 @@
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -95,10 +95,10 @@ QString SendRemittanceTtFormController::lockedMessage() const
 
 QCoro::Task<std::function<void()>> SendRemittanceTtFormController::loadExtraLookups()
 {
-    QCoro::Task<QList<DebtorsLookupItem>> customers = RemittScope::loadCustomers();
-    QCoro::Task<QList<DebtorsLookupItem>> countries = RemittChrome::loadCountries();
-    QList<DebtorsLookupItem> customerItems = co_await std::move(customers);
-    QList<DebtorsLookupItem> countryItems = co_await std::move(countries);
+    QCoro::Task<QList<LookupItem>> customers = RemittScope::loadCustomers();
+    QCoro::Task<QList<LookupItem>> countries = RemittChrome::loadCountries();
+    QList<LookupItem> customerItems = co_await std::move(customers);
+    QList<LookupItem> countryItems = co_await std::move(countries);
     // Stored by the caller only while this controller lives.
     co_return [this, customerItems = std::move(customerItems), countryItems = std::move(countryItems)]() mutable {
         m_customers = std::move(customerItems);
@@ -268,7 +268,7 @@ std::optional<QString> SendRemittanceTtFormController::validateOwnFields(const A
 
 QVariantMap SendRemittanceTtFormController::body() const
 {
-    QVariantMap out{{QStringLiteral("brid"), ExchangeScope::brid()},
+    QVariantMap out{{QStringLiteral("brid"), ServerConnection::brid()},
                     {QStringLiteral("aid"), idValue(m_aid)},
                     {QStringLiteral("idType"), m_idType},
                     {QStringLiteral("isPayable"), m_isPayable},
@@ -303,11 +303,11 @@ QVariantMap SendRemittanceTtFormController::agentBuyPayload() const
     const std::optional<qint64> cry = m_agentBuyCry ? m_agentBuyCry : m_cry;
     return {{QStringLiteral("amount"), remReadDouble(m_agentBuyAmount->text()).value_or(0.0)},
             {QStringLiteral("sign"), m_agentBuySign},
-            {QStringLiteral("rate"), remReadNumber(m_agentBuyRate->text())},
+            {QStringLiteral("rate"), readAmount(m_agentBuyRate->text())},
             {QStringLiteral("cry"), idValue(cry)},
             {QStringLiteral("againstCry"), idValue(m_agentBuyAgainstCry ? m_agentBuyAgainstCry : m_againstCry)},
-            {QStringLiteral("againstBaseRate"), remReadNumber(m_agentBuyAgainstBaseRate->text())},
-            {QStringLiteral("charge"), remReadNumber(m_agentBuyCharge->text())},
+            {QStringLiteral("againstBaseRate"), readAmount(m_agentBuyAgainstBaseRate->text())},
+            {QStringLiteral("charge"), readAmount(m_agentBuyCharge->text())},
             {QStringLiteral("chargeCry"), idValue(m_agentBuyChargeCry ? m_agentBuyChargeCry : cry)}};
 }
 
@@ -315,7 +315,7 @@ void SendRemittanceTtFormController::onCustomerChanged(std::optional<qint64> id)
 {
     m_aid = id;
     TextController *remitter = text("remitter");
-    if (const std::optional<DebtorsLookupItem> item = RemittScope::findLookup(m_customers, id);
+    if (const std::optional<LookupItem> item = RemittScope::findLookup(m_customers, id);
         item && remitter->text().trimmed().isEmpty())
         remitter->setText(accountName(item->label));
     emit changed();

@@ -21,8 +21,8 @@ public:
     explicit SendRemittanceTtFormController(std::optional<qint64> initialNumber = std::nullopt,
                                             QObject *parent = nullptr);
 
-    const QList<DebtorsLookupItem> &customers() const { return m_customers; }
-    const QList<DebtorsLookupItem> &countries() const { return m_countries; }
+    const QList<LookupItem> &customers() const { return m_customers; }
+    const QList<LookupItem> &countries() const { return m_countries; }
     std::optional<qint64> aid() const { return m_aid; }
     std::optional<qint64> benefCityId() const { return m_benefCityId; }
     std::optional<qint64> chargeCry() const { return m_chargeCry; }
@@ -99,8 +99,8 @@ private:
     // Fills each text the row gives from the keys that the picker column names.
     void fillTexts(const QVariantMap &row, std::array<const char *, 2> RemittTtTextField::*keys);
 
-    QList<DebtorsLookupItem> m_customers;
-    QList<DebtorsLookupItem> m_countries;
+    QList<LookupItem> m_customers;
+    QList<LookupItem> m_countries;
     std::optional<qint64> m_aid;
     std::optional<qint64> m_benefCityId;
     std::optional<qint64> m_chargeCry;

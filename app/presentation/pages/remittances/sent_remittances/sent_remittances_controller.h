@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/pages/remittances/common/remitt_list_controller.h"
-#include "presentation/pages/remittances/remittances_routes.h"
+#include "presentation/route_names/remittances_route_names.h"
 
 // The register of sent remittances; opened with {"agentAid", "readyOnly"}
 // it starts filtered to that agent's remittances ready to be faxed.

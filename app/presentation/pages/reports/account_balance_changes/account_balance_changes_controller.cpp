@@ -8,7 +8,7 @@
 #include "presentation/pages/reports/common/report_entries_model.h"
 #include "presentation/pages/reports/common/report_values.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
@@ -82,7 +82,7 @@ QString AccountBalanceChangesController::reportTitle() const
 
 QVariantMap AccountBalanceChangesController::query() const
 {
-    return {{QStringLiteral("branchId"), ExchangeScope::brid()},
+    return {{QStringLiteral("branchId"), ServerConnection::brid()},
             {QStringLiteral("fromDate"), fromDate()},
             {QStringLiteral("toDate"), toDate()},
             {QStringLiteral("withRealBalance"), m_withRealBalance},
@@ -289,7 +289,7 @@ QString AccountBalanceChangesController::realBalanceText(const QVariantMap &row)
 {
     const AppLocalizations &t = AppLocalizations::of();
     const double balance = ReportValues::number(row.value(QStringLiteral("realBalance")));
-    QString text = dcMoney(std::abs(balance));
+    QString text = moneyText(std::abs(balance));
     if (balance > 0)
         text += u' ' + t.plDebtorShort();
     else if (balance < 0)
@@ -307,7 +307,7 @@ QStringList AccountBalanceChangesController::printHeaders() const
 QList<QStringList> AccountBalanceChangesController::printLines() const
 {
     const auto money = [](const QVariantMap &row, const QString &key) {
-        return dcMoney(std::abs(ReportValues::number(row.value(key))));
+        return moneyText(std::abs(ReportValues::number(row.value(key))));
     };
     QList<QStringList> lines;
     for (const ChangedAccountsGroup &group : m_groups) {

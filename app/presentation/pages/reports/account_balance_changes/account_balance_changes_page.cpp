@@ -9,7 +9,7 @@
 #include "presentation/pages/reports/common/report_parts.h"
 #include "presentation/pages/reports/common/report_toggle_chip.h"
 #include "presentation/pages/reports/common/report_values.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
@@ -137,7 +137,7 @@ AccountBalanceChangesPage::AccountBalanceChangesPage(AccountBalanceChangesContro
     render();
 }
 
-DebtorsActionChip *AccountBalanceChangesPage::chip(const QString &id) const
+ActionChip *AccountBalanceChangesPage::chip(const QString &id) const
 {
     return m_frame->chip(QStringLiteral("reportChip_") + id);
 }

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class DebtorsActionChip;
+class ActionChip;
 class OpsChoiceBar;
 class RecordCardsModel;
 class RecordListArea;
@@ -34,7 +34,7 @@ public:
     ReportToggleChip *realBalanceChip() const { return m_realBalance; }
     ReportToggleChip *onlyCustomersChip() const { return m_onlyCustomers; }
     // "statement", "print" or "export".
-    DebtorsActionChip *chip(const QString &id) const;
+    ActionChip *chip(const QString &id) const;
 
     RecordCard cardAt(int row) const;
 

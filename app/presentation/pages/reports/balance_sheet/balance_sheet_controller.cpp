@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/reports/balance_sheet/balance_sheet_model.h"
 #include "presentation/shared/customers/customers_scope.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
@@ -96,7 +96,7 @@ void BalanceSheetController::showFailure()
 
 QVariantMap BalanceSheetController::query() const
 {
-    return {{QStringLiteral("branchId"), ExchangeScope::brid()},
+    return {{QStringLiteral("branchId"), ServerConnection::brid()},
             {QStringLiteral("periodId"), ReportKit::periodId()},
             {QStringLiteral("fromDate"), fromDate()},
             {QStringLiteral("toDate"), toDate()},
@@ -236,13 +236,13 @@ bool BalanceSheetController::hasNonZeroBalance(qint64 currencyId) const
     return false;
 }
 
-QList<DebtorsLookupItem> BalanceSheetController::filteredCurrencies() const
+QList<LookupItem> BalanceSheetController::filteredCurrencies() const
 {
     if (m_showAllCurrencies)
         return currencies();
     if (!m_shownCurrencies) {
-        QList<DebtorsLookupItem> shown;
-        for (const DebtorsLookupItem &currency : currencies()) {
+        QList<LookupItem> shown;
+        for (const LookupItem &currency : currencies()) {
             if (hasNonZeroBalance(currency.id))
                 shown << currency;
         }

@@ -65,7 +65,7 @@ public:
     double groupCurrencyTotal(const QVariantMap &group, qint64 currencyId) const;
     double grandTotal() const;
     bool hasNonZeroBalance(qint64 currencyId) const;
-    QList<DebtorsLookupItem> filteredCurrencies() const;
+    QList<LookupItem> filteredCurrencies() const;
     QString targetSymbol() const;
     // A detailed ledger shows its name above its subsidiaries unless it has
     // exactly one, named as the ledger.
@@ -97,7 +97,7 @@ private:
     qint64 m_targetCurrencyId = 0;
     bool m_showAllCurrencies = false;
     // The currencies shown, worked out once per answer or switch: every card reads them.
-    mutable std::optional<QList<DebtorsLookupItem>> m_shownCurrencies;
+    mutable std::optional<QList<LookupItem>> m_shownCurrencies;
     int m_expandMode = 0;
     int m_generation = 0;
     QHash<QString, bool> m_opened;

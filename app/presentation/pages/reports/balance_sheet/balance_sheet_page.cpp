@@ -6,8 +6,8 @@
 #include "presentation/pages/reports/balance_sheet/balance_sheet_controller.h"
 #include "presentation/pages/reports/balance_sheet/balance_sheet_model.h"
 #include "presentation/pages/reports/common/report_parts.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/show_button.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_frame.h"
 #include "presentation/shared/report/report_scaffold.h"
@@ -36,11 +36,11 @@ QString totalText(double total, const QString &symbol)
 }
 
 // A balance per shown currency, each in a column of its own.
-QList<RecordCardLine> currencyLines(const QList<DebtorsLookupItem> &currencies,
+QList<RecordCardLine> currencyLines(const QList<LookupItem> &currencies,
                                     const std::function<double(qint64)> &balanceOf)
 {
     QList<RecordCardLine> lines;
-    for (const DebtorsLookupItem &currency : currencies) {
+    for (const LookupItem &currency : currencies) {
         const double balance = balanceOf(currency.id);
         lines << RecordCardLine{currency.label, ltrIsolate(plMoney(balance)), true, reportAmountTone(balance)};
     }
@@ -109,10 +109,10 @@ QWidget *BalanceSheetPage::buildToolbar()
             c->setToDate(date);
     });
     m_to->setObjectName(QStringLiteral("balanceSheetToDate"));
-    m_show = new DebtorsShowButton([c] {
+    m_show = new ShowButton([c] {
         if (c)
             fireAndForget(c->load());
-    }, false, DebtorsShowButton::Shape::compact);
+    }, false, ShowButton::Shape::compact);
     m_show->setObjectName(QStringLiteral("balanceSheetShow"));
     row->addWidget(m_from, 2);
     row->addWidget(m_to, 2);
@@ -163,7 +163,7 @@ void BalanceSheetPage::rebuildTargets()
     delete m_targetScroll->takeWidget();
     m_targets = nullptr;
     QList<OpsChoiceBar::Option> options;
-    for (const DebtorsLookupItem &currency : c->currencies())
+    for (const LookupItem &currency : c->currencies())
         options << OpsChoiceBar::Option{currency.label, currency.id};
     const QPointer<BalanceSheetController> guard(m_controller);
     m_targets = new OpsChoiceBar(options, c->targetCurrencyId(), [guard](const QVariant &id) {
@@ -193,7 +193,7 @@ RecordCard BalanceSheetPage::cardAt(int row) const
     const BalanceSheetEntry entry = c->entries()->rowAt(row);
     const QVariantMap group = c->groups().value(entry.group);
     const QString symbol = c->targetSymbol();
-    const QList<DebtorsLookupItem> currencies = c->filteredCurrencies();
+    const QList<LookupItem> currencies = c->filteredCurrencies();
     card.tappable = false;
     switch (entry.kind) {
     case BalanceSheetEntry::Kind::header: {

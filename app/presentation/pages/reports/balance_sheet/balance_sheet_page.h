@@ -6,8 +6,8 @@
 #include <QWidget>
 
 class BalanceSheetController;
-class DebtorsActionChip;
-class DebtorsShowButton;
+class ActionChip;
+class ShowButton;
 class OpsChoiceBar;
 class QPushButton;
 class QScrollArea;
@@ -35,12 +35,12 @@ public:
     SystemPageScaffold *scaffold() const { return m_scaffold; }
     SystemDateField *fromField() const { return m_from; }
     SystemDateField *toField() const { return m_to; }
-    DebtorsShowButton *showButton() const { return m_show; }
+    ShowButton *showButton() const { return m_show; }
     OpsChoiceBar *targetBar() const { return m_targets; }
     SystemSwitchTile *showAllChip() const { return m_showAll; }
     QPushButton *expandAllButton() const { return m_expandAll; }
     QPushButton *collapseAllButton() const { return m_collapseAll; }
-    DebtorsActionChip *exportChip() const { return m_export; }
+    ActionChip *exportChip() const { return m_export; }
 
     RecordCard cardAt(int row) const;
 
@@ -56,13 +56,13 @@ private:
     SystemPageScaffold *m_scaffold = nullptr;
     SystemDateField *m_from = nullptr;
     SystemDateField *m_to = nullptr;
-    DebtorsShowButton *m_show = nullptr;
+    ShowButton *m_show = nullptr;
     QScrollArea *m_targetScroll = nullptr;
     OpsChoiceBar *m_targets = nullptr;
     SystemSwitchTile *m_showAll = nullptr;
     QPushButton *m_expandAll = nullptr;
     QPushButton *m_collapseAll = nullptr;
-    DebtorsActionChip *m_export = nullptr;
+    ActionChip *m_export = nullptr;
     int m_revision = -1;
     int m_targetsOf = -1;
     bool m_exportingShown = false;

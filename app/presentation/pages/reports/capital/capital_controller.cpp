@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/widgets/amount_text.h"
@@ -92,7 +92,7 @@ void CapitalController::showRows(QList<QVariantMap> rows)
 
 QVariantMap CapitalController::query() const
 {
-    return {{QStringLiteral("branchId"), ExchangeScope::brid()},
+    return {{QStringLiteral("branchId"), ServerConnection::brid()},
             {QStringLiteral("periodId"), ReportKit::periodId()},
             {QStringLiteral("currencyIds"), ReportKit::baseCurrencyId().value_or(0)},
             {QStringLiteral("ledgerIds"), QStringLiteral("51,52,53,54")},
@@ -171,7 +171,7 @@ QString CapitalController::shareText() const
     const AppLocalizations &t = AppLocalizations::of();
     QString text = t.rptCapitalStatement() + QLatin1Char('\n') + amountHeading() + QStringLiteral("\n\n");
     for (const QVariantMap &row : m_visible->rows())
-        text += codeOf(row) + QStringLiteral("  ") + nameOf(row) + QStringLiteral("  ") + dcMoney(std::abs(balanceOf(row)))
+        text += codeOf(row) + QStringLiteral("  ") + nameOf(row) + QStringLiteral("  ") + moneyText(std::abs(balanceOf(row)))
                 + QLatin1Char('\n');
     text += QLatin1Char('\n') + t.rptTotalCapital() + QStringLiteral(": ") + plMoney(total()) + QLatin1Char('\n');
     return text;
@@ -195,7 +195,7 @@ QList<QStringList> CapitalController::printLines() const
 {
     QList<QStringList> lines;
     for (const QVariantMap &row : m_visible->rows())
-        lines << QStringList{codeOf(row), nameOf(row), dcMoney(std::abs(balanceOf(row)))};
+        lines << QStringList{codeOf(row), nameOf(row), moneyText(std::abs(balanceOf(row)))};
     lines << QStringList{QString(), AppLocalizations::of().rptTotalCapital(), plMoney(total())};
     return lines;
 }

@@ -5,7 +5,7 @@
 #include "presentation/pages/reports/capital/capital_controller.h"
 #include "presentation/pages/reports/common/report_chip_keys.h"
 #include "presentation/pages/reports/common/report_parts.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
@@ -114,7 +114,7 @@ CapitalPage::CapitalPage(CapitalController *controller, QWidget *parent)
     render();
 }
 
-DebtorsActionChip *CapitalPage::chip(const QString &id) const
+ActionChip *CapitalPage::chip(const QString &id) const
 {
     return m_frame->chip(QStringLiteral("reportChip_") + id);
 }

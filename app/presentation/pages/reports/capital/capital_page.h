@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class CapitalController;
-class DebtorsActionChip;
+class ActionChip;
 class PermissionGate;
 class QLabel;
 class QLineEdit;
@@ -37,7 +37,7 @@ public:
     QToolButton *shareAction() const { return m_share; }
     QLineEdit *searchBox() const { return m_searchBox; }
     // "retry", "print" or "share".
-    DebtorsActionChip *chip(const QString &id) const;
+    ActionChip *chip(const QString &id) const;
 
     RecordCard cardOf(const QVariantMap &row) const;
 

@@ -1,7 +1,7 @@
 #include "presentation/pages/reports/common/report_parts.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -9,14 +9,14 @@
 
 #include <QHBoxLayout>
 
-DebtorsActionChip *reportChip(const QString &id, const QString &label, const QString &icon,
+ActionChip *reportChip(const QString &id, const QString &label, const QString &icon,
                               std::function<void()> onTap, const QString &resource, const QString &action)
 {
-    DebtorsActionChipOptions options;
+    ActionChipOptions options;
     options.compact = true;
     options.resource = resource;
     options.action = action;
-    auto *chip = new DebtorsActionChip(label, AppIcons::icon(icon), std::move(onTap), options);
+    auto *chip = new ActionChip(label, AppIcons::icon(icon), std::move(onTap), options);
     chip->setObjectName(QStringLiteral("reportChip_") + id);
     return chip;
 }

@@ -13,19 +13,19 @@
 #include <functional>
 #include <optional>
 
-class DebtorsActionChip;
+class ActionChip;
 class QHBoxLayout;
-struct DebtorsActionChipOptions;
+struct ActionChipOptions;
 
 // What the reports' pages share: an action chip of the action bar, and the
 // tone of a balance (below 0 the credit side, above 0 the debit side).
-DebtorsActionChip *reportChip(const QString &id, const QString &label, const QString &icon,
+ActionChip *reportChip(const QString &id, const QString &label, const QString &icon,
                               std::function<void()> onTap, const QString &resource = {},
                               const QString &action = {});
 // Print and Export of controller's report, pressed while it lives; Print
 // stands behind resource's action gate when named.
 template <class Controller>
-DebtorsActionChip *reportPrintChip(Controller *controller, const QString &resource = {}, const QString &action = {})
+ActionChip *reportPrintChip(Controller *controller, const QString &resource = {}, const QString &action = {})
 {
     const QPointer<Controller> c(controller);
     return reportChip(QStringLiteral("print"), AppLocalizations::of().plPrint(), QStringLiteral("print"), [c] {
@@ -35,7 +35,7 @@ DebtorsActionChip *reportPrintChip(Controller *controller, const QString &resour
 }
 
 template <class Controller>
-DebtorsActionChip *reportExportChip(Controller *controller)
+ActionChip *reportExportChip(Controller *controller)
 {
     const QPointer<Controller> c(controller);
     return reportChip(QStringLiteral("export"), AppLocalizations::of().plExportExcel(), QStringLiteral("download"), [c] {
@@ -54,7 +54,7 @@ struct ReportCurrencyFilter
 {
     bool on = false;
     std::function<void(bool)> setOn;
-    QList<DebtorsLookupItem> currencies;
+    QList<LookupItem> currencies;
     std::optional<qint64> currencyId;
     std::function<void(std::optional<qint64>)> setCurrencyId;
     QString switchName;

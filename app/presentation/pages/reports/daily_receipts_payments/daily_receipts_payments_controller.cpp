@@ -6,7 +6,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/reports/common/report_values.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/register_controller.h"
@@ -112,7 +112,7 @@ QString DailyReceiptsPaymentsController::reportTitle() const
 QVariantMap DailyReceiptsPaymentsController::query() const
 {
     QVariantMap query{{QStringLiteral("date"), m_date},
-                      {QStringLiteral("branchId"), ExchangeScope::brid()},
+                      {QStringLiteral("branchId"), ServerConnection::brid()},
                       {QStringLiteral("periodId"), ReportKit::periodId()},
                       {QStringLiteral("receiveTypes"), m_receiveTypes.join(u',')},
                       {QStringLiteral("payTypes"), m_payTypes.join(u',')}};
@@ -251,7 +251,7 @@ QList<QStringList> DailyReceiptsPaymentsController::printLines() const
                                  created.size() >= 19 ? created.mid(11, 8) : created,
                                  typeLabel(text("reportType")),
                                  text("referenceId"),
-                                 dcMoney(std::abs(ReportValues::number(row.value(QStringLiteral("amount"))))),
+                                 moneyText(std::abs(ReportValues::number(row.value(QStringLiteral("amount"))))),
                                  currencyLabel(systemInt(row.value(QStringLiteral("currencyId"))).value_or(0)),
                                  text("remark"),
                                  text("receivePayFrom"),

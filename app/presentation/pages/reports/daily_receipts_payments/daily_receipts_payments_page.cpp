@@ -8,7 +8,7 @@
 #include "presentation/pages/reports/common/report_toggle_chip.h"
 #include "presentation/pages/reports/common/report_values.h"
 #include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_controller.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/report/report_filter_sheet.h"
@@ -62,7 +62,7 @@ QWidget *drpTypeChips(const QPointer<DailyReceiptsPaymentsController> &c, const 
 }
 } // namespace
 
-DebtorsActionChip *DailyReceiptsPaymentsPage::chip(const QString &id) const
+ActionChip *DailyReceiptsPaymentsPage::chip(const QString &id) const
 {
     return m_frame->chip(QStringLiteral("reportChip_") + id);
 }
@@ -157,7 +157,7 @@ RecordCard DailyReceiptsPaymentsPage::cardOf(const QVariantMap &row) const
         subtitle << time;
     card.subtitle = subtitle.join(itemSeparator());
     card.subtitleLeftToRight = true;
-    card.amount = dcMoney(std::abs(ReportValues::number(row.value(QStringLiteral("amount"))))) + u' '
+    card.amount = moneyText(std::abs(ReportValues::number(row.value(QStringLiteral("amount"))))) + u' '
                   + c->currencyLabel(systemInt(row.value(QStringLiteral("currencyId"))).value_or(0));
     card.amountTone = c->tabIndex() == DailyReceiptsPaymentsController::paymentsTab ? CardTone::negative
                                                                                    : CardTone::positive;
@@ -199,7 +199,7 @@ void DailyReceiptsPaymentsPage::render()
     int at = 0;
     for (const DailyCurrencyTotal &total : totals) {
         auto *pill = new QLabel(c->currencyLabel(total.currencyId) + QStringLiteral(": ")
-                                + QChar(0x2066) + dcMoney(std::abs(total.total)) + QChar(0x2069));
+                                + QChar(0x2066) + moneyText(std::abs(total.total)) + QChar(0x2069));
         pill->setObjectName(QStringLiteral("drpTotalPill"));
         QColor tint = colour;
         tint.setAlphaF(0.10);

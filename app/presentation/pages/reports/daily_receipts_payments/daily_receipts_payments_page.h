@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class DailyReceiptsPaymentsController;
-class DebtorsActionChip;
+class ActionChip;
 class OpsChoiceBar;
 class QHBoxLayout;
 class RecordCardsModel;
@@ -31,7 +31,7 @@ public:
     SystemPageScaffold *scaffold() const { return m_scaffold; }
     OpsChoiceBar *tabBar() const { return m_tabs; }
     // "print", "exportReceive", "exportPay" or "reset".
-    DebtorsActionChip *chip(const QString &id) const;
+    ActionChip *chip(const QString &id) const;
     QWidget *totals() const { return m_totals; }
 
     RecordCard cardOf(const QVariantMap &row) const;

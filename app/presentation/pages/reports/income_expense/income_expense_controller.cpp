@@ -6,11 +6,11 @@
 #include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/rates/rates_routes.h"
+#include "presentation/route_names/rates_route_names.h"
 #include "presentation/pages/reports/common/report_entries_model.h"
 #include "presentation/pages/reports/common/report_values.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/register_controller.h"
@@ -85,7 +85,7 @@ QString IncomeExpenseController::reportTitle() const
 
 QVariantMap IncomeExpenseController::query() const
 {
-    QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
+    QVariantMap query{{QStringLiteral("branchId"), ServerConnection::brid()},
                       {QStringLiteral("fromDate"), m_useDateRange ? fromDate() : QString()},
                       {QStringLiteral("toDate"), m_useDateRange ? toDate() : QString()},
                       {QStringLiteral("reportType"), m_reportType}};
@@ -130,7 +130,7 @@ void IncomeExpenseController::showAnswer(const QVariant &body)
         setPartError(summary.message);
         m_summaries.clear();
     } else {
-        const QVariantMap read = ExchangeScope::system()->asMap(summary.body);
+        const QVariantMap read = ServerConnection::system()->asMap(summary.body);
         QList<IncomeExpenseGroup> groups;
         for (const QVariantMap &group : systemNormalizeMapList(read.value(QStringLiteral("currencySummaries")))) {
             IncomeExpenseGroup one;
@@ -342,7 +342,7 @@ QStringList IncomeExpenseController::printHeaders() const
 QList<QStringList> IncomeExpenseController::printLines() const
 {
     const auto money = [](const QVariantMap &row, const char *key) {
-        return dcMoney(std::abs(ReportValues::number(row.value(QLatin1String(key)))));
+        return moneyText(std::abs(ReportValues::number(row.value(QLatin1String(key)))));
     };
     const auto text = [](const QVariantMap &row, const char *key) { return systemStr(row.value(QLatin1String(key))); };
     QList<QStringList> lines;

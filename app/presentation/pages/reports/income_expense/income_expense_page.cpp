@@ -8,7 +8,7 @@
 #include "presentation/pages/reports/common/report_parts.h"
 #include "presentation/pages/reports/common/report_values.h"
 #include "presentation/pages/reports/income_expense/income_expense_controller.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
@@ -157,7 +157,7 @@ IncomeExpensePage::IncomeExpensePage(IncomeExpenseController *controller, QWidge
     render();
 }
 
-DebtorsActionChip *IncomeExpensePage::chip(const QString &id) const
+ActionChip *IncomeExpensePage::chip(const QString &id) const
 {
     return m_frame->chip(QStringLiteral("reportChip_") + id);
 }

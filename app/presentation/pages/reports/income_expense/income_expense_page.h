@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class DebtorsActionChip;
+class ActionChip;
 class IncomeExpenseController;
 class OpsChoiceBar;
 class QPushButton;
@@ -36,7 +36,7 @@ public:
     QPushButton *nextMonthButton() const { return m_next; }
     QWidget *footer() const { return m_footer; }
     // "statement", "rates", "print" or "export".
-    DebtorsActionChip *chip(const QString &id) const;
+    ActionChip *chip(const QString &id) const;
 
     RecordCard cardAt(int row) const;
 

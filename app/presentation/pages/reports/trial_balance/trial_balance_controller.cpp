@@ -6,7 +6,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -143,7 +143,7 @@ void TrialBalanceController::refreshVisible()
 
 QVariantMap TrialBalanceController::query() const
 {
-    QVariantMap query{{QStringLiteral("branchId"), ExchangeScope::brid()},
+    QVariantMap query{{QStringLiteral("branchId"), ServerConnection::brid()},
                       {QStringLiteral("periodId"), ReportKit::periodId()}};
     if (m_useDateRange) {
         query.insert(QStringLiteral("fromDate"), fromDate());
@@ -297,10 +297,10 @@ QList<QStringList> TrialBalanceController::printLines() const
         lines << QStringList{systemStr(row.value(QStringLiteral("accountId"))),
                              systemStr(row.value(QStringLiteral("accountName"))),
                              currencySymbol(a.currencyId),
-                             dcMoney(std::abs(a.debit)),
-                             dcMoney(std::abs(a.credit)),
-                             dcMoney(debitBalanceOf(a.balance)),
-                             dcMoney(creditBalanceOf(a.balance))};
+                             moneyText(std::abs(a.debit)),
+                             moneyText(std::abs(a.credit)),
+                             moneyText(debitBalanceOf(a.balance)),
+                             moneyText(creditBalanceOf(a.balance))};
     }
     return lines;
 }

@@ -6,7 +6,7 @@
 #include "presentation/pages/reports/common/report_chip_keys.h"
 #include "presentation/pages/reports/common/report_parts.h"
 #include "presentation/pages/reports/trial_balance/trial_balance_controller.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_filter_sheet.h"
@@ -86,7 +86,7 @@ TrialBalancePage::TrialBalancePage(TrialBalanceController *controller, QWidget *
     render();
 }
 
-DebtorsActionChip *TrialBalancePage::chip(const QString &id) const
+ActionChip *TrialBalancePage::chip(const QString &id) const
 {
     return m_frame->chip(QStringLiteral("reportChip_") + id);
 }

@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class DebtorsActionChip;
+class ActionChip;
 class OpsChoiceBar;
 class RecordCardsModel;
 class RecordListArea;
@@ -32,7 +32,7 @@ public:
     SystemSwitchTile *onlyCustomersChip() const { return m_onlyCustomers; }
     SystemSwitchTile *hideZeroChip() const { return m_hideZero; }
     // "print" or "export".
-    DebtorsActionChip *chip(const QString &id) const;
+    ActionChip *chip(const QString &id) const;
 
     RecordCard cardOf(const QVariantMap &row) const;
 

@@ -7,7 +7,7 @@
 #include "core/session/session_store.h"
 #include "domain/usecase/auth/auth_usecases.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/pages/shell/splash/splash_page_controller.h"
 #include "presentation/widgets/utils.h"
 

@@ -1,7 +1,7 @@
 #include "presentation/pages/shell/more/about_menu_catalog.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/pages/about/about_routes.h"
+#include "presentation/route_names/about_route_names.h"
 
 namespace {
 AboutMenuItem aboutItem(QString (AppLocalizations::*title)() const, const char *icon, const QString &route,

@@ -9,7 +9,7 @@
 #include "core/network/http_client.h"
 #include "core/session/session_store.h"
 #include "domain/usecase/auth/auth_usecases.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "standard_folders_plugin.h"

@@ -2,7 +2,7 @@
 
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 
 namespace {
 SystemMenuItem routeItem(const QString &route, const char *key, QString (AppLocalizations::*title)() const, const char *icon)

@@ -7,7 +7,7 @@
 #include "core/navigation/start_route.h"
 #include "core/session/session_renewal_service.h"
 #include "core/session/session_store.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "utils/profile_loader.h"
 
 #include <QPointer>

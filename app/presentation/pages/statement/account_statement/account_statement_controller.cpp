@@ -6,10 +6,10 @@
 #include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/cash_cheque/cash_cheque_routes.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
 #include "presentation/shared/banks/banks_associated_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
@@ -111,7 +111,7 @@ QCoro::Task<void> AccountStatementController::bootstrap()
 QCoro::Task<void> AccountStatementController::loadAccounts()
 {
     QPointer<AccountStatementController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/ac-tables"));
     ApiResult<QVariant> answer = co_await std::move(request);
     if (!self)
@@ -133,8 +133,8 @@ QCoro::Task<void> AccountStatementController::loadAccounts()
 QCoro::Task<void> AccountStatementController::loadCurrencies()
 {
     QPointer<AccountStatementController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> request = Lookups::loadCurrencies();
-    QList<DebtorsLookupItem> currencies = co_await std::move(request);
+    QCoro::Task<QList<LookupItem>> request = Lookups::loadCurrencies();
+    QList<LookupItem> currencies = co_await std::move(request);
     if (!self)
         co_return;
     m_currencies = std::move(currencies);
@@ -287,7 +287,7 @@ QString AccountStatementController::filterSummary(const AppLocalizations &t) con
 
 QString AccountStatementController::formatMoney(double value, qint64 currencyId) const
 {
-    return dcMoney(value, dcRoundToOf(m_currencies, currencyId));
+    return moneyText(value, dcRoundToOf(m_currencies, currencyId));
 }
 
 QString AccountStatementController::balanceText(const AppLocalizations &t, double value, qint64 currencyId) const
@@ -304,7 +304,7 @@ QVariantMap AccountStatementController::payload() const
     };
     return {
         {QStringLiteral("aid"), noneOr(m_aid)},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("currencyId"), noneOr(m_currencyId)},
         {QStringLiteral("againstCry"), noneOr(m_againstCry)},
         {QStringLiteral("fromDate"), date(m_fromDate)},
@@ -587,7 +587,7 @@ QCoro::Task<void> AccountStatementController::write(QString path, QVariantMap bo
 {
     QPointer<AccountStatementController> self(this);
     setBusy(true);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->patch(std::move(path), body);
     const ApiResult<QVariant> answer = co_await std::move(request);
     if (!self)

@@ -86,7 +86,7 @@ public:
     std::optional<qint64> againstCry() const { return m_againstCry; }
     std::optional<qint64> limit() const { return m_limit; }
     const QList<StatementAccountOption> &accountOptions() const { return m_options; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     const QList<StatementLine> &lines() const { return m_lines; }
     // The bootstrap or a search runs.
     bool isLoading() const { return loading() || searching(); }
@@ -205,7 +205,7 @@ private:
     std::optional<qint64> m_againstCry;
     std::optional<qint64> m_limit;
     QList<StatementAccountOption> m_options;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     QList<StatementLine> m_lines;
     std::vector<Facts> m_facts;
     QStringList m_currencyKeys;

@@ -7,8 +7,8 @@
 #include "presentation/pages/statement/account_statement/account_statement_model.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/theme/app_colors.h"
@@ -95,12 +95,12 @@ QLabel *boldLabel(const QString &text)
     return label;
 }
 
-QList<DebtorsLookupItem> optionItems(const QList<StatementAccountOption> &options)
+QList<LookupItem> optionItems(const QList<StatementAccountOption> &options)
 {
-    QList<DebtorsLookupItem> items;
+    QList<LookupItem> items;
     items.reserve(options.size());
     for (const StatementAccountOption &option : options)
-        items.append(DebtorsLookupItem{option.id, option.name});
+        items.append(LookupItem{option.id, option.name});
     return items;
 }
 } // namespace
@@ -470,7 +470,7 @@ void AccountStatementPage::render()
     if (m_selectionTitle)
         m_selectionTitle->setText(t.stSelectedCount(int(c->selectedIds().size())));
     const bool all = c->allSelected();
-    for (DebtorsActionChip *chip : m_selectionBar->chips()) {
+    for (ActionChip *chip : m_selectionBar->chips()) {
         if (chip->objectName() == QLatin1String("statementSelectAll"))
             chip->setVisible(!all);
         else if (chip->objectName() == QLatin1String("statementClearSelection"))
@@ -552,9 +552,9 @@ QWidget *AccountStatementPage::buildBars()
     column->addWidget(m_busy);
 
     const auto chip = [](const QString &name, const QString &label, const QString &icon, std::function<void()> run,
-                         DebtorsActionChipOptions options = {}) {
+                         ActionChipOptions options = {}) {
         options.compact = true;
-        auto *made = new DebtorsActionChip(label, AppIcons::icon(icon), std::move(run), options);
+        auto *made = new ActionChip(label, AppIcons::icon(icon), std::move(run), options);
         made->setObjectName(name);
         return made;
     };
@@ -564,7 +564,7 @@ QWidget *AccountStatementPage::buildBars()
                 action(c.data());
         };
     };
-    DebtorsActionChipOptions checks;
+    ActionChipOptions checks;
     checks.resource = QStringLiteral("accountStatement");
     checks.action = QStringLiteral("checks");
     const QList<QWidget *> shortcuts{
@@ -579,14 +579,14 @@ QWidget *AccountStatementPage::buildBars()
         chip(QStringLiteral("statementBalance"), t.dcAccountBalance(), QStringLiteral("account_balance_wallet"),
              run([](Controller *x) { x->openBalance(); })),
     };
-    m_shortcuts = new DebtorsActionBar(shortcuts, wholeNumberText(0), bars);
+    m_shortcuts = new PageActionBar(shortcuts, wholeNumberText(0), bars);
     m_shortcuts->setObjectName(QStringLiteral("statementShortcuts"));
     m_shortcutsTitle = m_shortcuts->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
     column->addWidget(m_shortcuts);
 
-    DebtorsActionChipOptions positive;
+    ActionChipOptions positive;
     positive.success = true;
-    DebtorsActionChipOptions danger;
+    ActionChipOptions danger;
     danger.danger = true;
     QPointer<AccountStatementPage> self(this);
     const QList<QWidget *> marking{
@@ -613,7 +613,7 @@ QWidget *AccountStatementPage::buildBars()
         chip(QStringLiteral("statementCancelSelection"), t.cancel(), QStringLiteral("close"),
              run([](Controller *x) { x->clearSelection(); })),
     };
-    m_selectionBar = new DebtorsActionBar(marking, wholeNumberText(0), bars);
+    m_selectionBar = new PageActionBar(marking, wholeNumberText(0), bars);
     m_selectionBar->setObjectName(QStringLiteral("statementSelectionBar"));
     m_selectionTitle = m_selectionBar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
     column->addWidget(m_selectionBar);

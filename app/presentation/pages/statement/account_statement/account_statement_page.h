@@ -9,7 +9,7 @@
 class AccountStatementController;
 class AccountStatementModel;
 class BanksAccountBalanceRail;
-class DebtorsActionBar;
+class PageActionBar;
 class LookupSelect;
 class QLabel;
 class QLineEdit;
@@ -48,8 +48,8 @@ public:
     QWidget *searchBox() const { return m_searchBox; }
     QWidget *accountPrompt() const { return m_prompt; }
     LookupSelect *promptSelect() const { return m_promptSelect; }
-    DebtorsActionBar *shortcutsBar() const { return m_shortcuts; }
-    DebtorsActionBar *selectionBar() const { return m_selectionBar; }
+    PageActionBar *shortcutsBar() const { return m_shortcuts; }
+    PageActionBar *selectionBar() const { return m_selectionBar; }
     QLabel *shortcutsTitle() const { return m_shortcutsTitle; }
     QLabel *selectionTitle() const { return m_selectionTitle; }
     QLabel *totalsLabel() const { return m_totalsLabel; }
@@ -95,8 +95,8 @@ private:
     QLineEdit *m_search = nullptr;
     QWidget *m_prompt = nullptr;
     LookupSelect *m_promptSelect = nullptr;
-    DebtorsActionBar *m_shortcuts = nullptr;
-    DebtorsActionBar *m_selectionBar = nullptr;
+    PageActionBar *m_shortcuts = nullptr;
+    PageActionBar *m_selectionBar = nullptr;
     QLabel *m_shortcutsTitle = nullptr;
     QLabel *m_selectionTitle = nullptr;
     QWidget *m_totals = nullptr;

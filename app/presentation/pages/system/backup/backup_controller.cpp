@@ -7,7 +7,7 @@
 #include "file_picker_plugin.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -106,7 +106,7 @@ QCoro::Task<PostInDoubt::Found> BackupController::lookUpHistory()
     m_toDate.clear();
     emit changed();
     QPointer<BackupController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kBkHistoryPath);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kBkHistoryPath);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure())
         co_return PostInDoubt::lookUpFailed(result.error());
@@ -254,7 +254,7 @@ QCoro::Task<void> BackupController::search()
         query.insert(QStringLiteral("fromDate"), m_fromDate);
     if (!m_toDate.isEmpty())
         query.insert(QStringLiteral("toDate"), m_toDate);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kBkHistoryPath, query);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kBkHistoryPath, query);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self || failed(result))
         co_return;
@@ -264,7 +264,7 @@ QCoro::Task<void> BackupController::search()
 QCoro::Task<void> BackupController::loadOptions()
 {
     QPointer<BackupController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(kBkOptionsPath);
     const ApiResult<QVariant> result = co_await std::move(request);
     // A failed schedule keeps what the fields show, without a message.
@@ -302,7 +302,7 @@ QCoro::Task<void> BackupController::saveOptions()
         {QStringLiteral("intervalMinute"), clampedInterval(m_minutes->text(), 59)},
     };
     WritePath::Write write;
-    write.send = [body] { return ExchangeScope::system()->put(kBkOptionsPath, body); };
+    write.send = [body] { return ServerConnection::system()->put(kBkOptionsPath, body); };
     write.lookUp = [this] { return lookUpOptions(); };
     QCoro::Task<WritePath::Outcome> saving = writes()->run(std::move(write));
     const WritePath::Outcome done = co_await std::move(saving);
@@ -328,7 +328,7 @@ QCoro::Task<void> BackupController::createBackup()
     if (working() || !gate(QStringLiteral("create")))
         co_return;
     QPointer<BackupController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     WritePath::Write write;
     write.send = [repository, job = job()] {
         return repository->runJob(kBkBackupsPath, QVariantMap(), std::nullopt, job);
@@ -377,7 +377,7 @@ QCoro::Task<void> BackupController::downloadSelected()
     QPointer<BackupController> self(this);
     const QString baseName = systemTextForm(row->value(QStringLiteral("baseName")));
     const QVariantMap query{{QStringLiteral("file"), baseName}};
-    QCoro::Task<ApiResult<QByteArray>> request = ExchangeScope::system()->downloadBytes(kBkDownloadPath, query);
+    QCoro::Task<ApiResult<QByteArray>> request = ServerConnection::system()->downloadBytes(kBkDownloadPath, query);
     const ApiResult<QByteArray> result = co_await std::move(request);
     if (!self || failed(result))
         co_return;
@@ -404,7 +404,7 @@ QCoro::Task<void> BackupController::restoreFromHistory()
         co_return;
     const QVariantMap body{{QStringLiteral("file"), baseName}, {QStringLiteral("confirm"), true}};
     WritePath::Write write;
-    write.send = [body, job = job()] { return ExchangeScope::system()->runJob(kBkRestorePath, body, std::nullopt, job); };
+    write.send = [body, job = job()] { return ServerConnection::system()->runJob(kBkRestorePath, body, std::nullopt, job); };
     write.lookUp = [this] { return lookUpHistory(); };
     write.running = AppLocalizations::of().sysBkJobRestoring();
     QCoro::Task<WritePath::Outcome> running = writes()->run(std::move(write));
@@ -455,7 +455,7 @@ QCoro::Task<void> BackupController::restoreFile(QString path)
     form.fields.insert(QStringLiteral("confirm"), QStringLiteral("true"));
     WritePath::Write write;
     write.send = [form, job = job()] {
-        return ExchangeScope::system()->runJob(kBkRestoreUploadPath, QVariant(), form, job);
+        return ServerConnection::system()->runJob(kBkRestoreUploadPath, QVariant(), form, job);
     };
     write.lookUp = [this] { return lookUpHistory(); };
     write.running = loc.sysBkJobRestoring();
@@ -471,7 +471,7 @@ QCoro::Task<void> BackupController::restoreFile(QString path)
 QCoro::Task<void> BackupController::loadMigrationCurrencies()
 {
     QPointer<BackupController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kBkMigCurrenciesPath);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kBkMigCurrenciesPath);
     const ApiResult<QVariant> result = co_await std::move(request);
     // A picker's list: a failure keeps what it had.
     if (!self || result.isFailure())
@@ -519,7 +519,7 @@ QCoro::Task<void> BackupController::downloadSampleExcel()
     auto running = leaseOn(m_migRunning);
     QPointer<BackupController> self(this);
     const QVariantMap query{{QStringLiteral("cryIds"), cryIds()}};
-    QCoro::Task<ApiResult<QByteArray>> request = ExchangeScope::system()->downloadBytes(kBkSamplePath, query);
+    QCoro::Task<ApiResult<QByteArray>> request = ServerConnection::system()->downloadBytes(kBkSamplePath, query);
     const ApiResult<QByteArray> result = co_await std::move(request);
     if (!self || failed(result))
         co_return;
@@ -566,7 +566,7 @@ QCoro::Task<void> BackupController::runPreview()
     auto running = leaseOn(m_migRunning);
     QPointer<BackupController> self(this);
     const LatestAnswer::Ticket ticket = m_previews.next();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request =
         repository->uploadMultipart(kBkPreviewPath, bkSpreadsheetForm(*m_pickedPath, m_pickedName.value_or(QString()), cryIds()));
     const ApiResult<QVariant> result = co_await std::move(request);
@@ -597,7 +597,7 @@ QCoro::Task<void> BackupController::startExcelMigration()
     auto running = leaseOn(m_migRunning);
     MultipartForm form = bkSpreadsheetForm(*m_pickedPath, m_pickedName.value_or(QString()), cryIds());
     form.fields.insert(QStringLiteral("confirm"), QStringLiteral("true"));
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     WritePath::Write write;
     write.send = [repository, form, job = job()] { return repository->runJob(kBkCommitPath, QVariant(), form, job); };
     write.running = loc.sysMigJobCommitting();

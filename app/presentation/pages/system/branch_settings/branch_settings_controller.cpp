@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_feature_controller.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -185,7 +185,7 @@ void BranchSettingsController::showError(const QString &text)
 QCoro::Task<void> BranchSettingsController::loadLookups()
 {
     QPointer<BranchSettingsController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     // The four start together; a failed one keeps its list, without a word.
     QCoro::Task<ApiResult<QVariant>> zonesRequest = repository->getRows(QStringLiteral("/branches/time-zones"));
     QCoro::Task<ApiResult<QVariant>> currenciesRequest = repository->getRows(QStringLiteral("/currencies"));
@@ -420,7 +420,7 @@ QCoro::Task<void> BranchSettingsController::setAccountStatus(bool active)
     if (!lease)
         co_return;
     QPointer<BranchSettingsController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request =
         repository->patch(ApiEndpoints::branchAccountStatus(*branch), QVariantMap{{QStringLiteral("active"), active}});
     const ApiResult<QVariant> result = co_await std::move(request);
@@ -461,7 +461,7 @@ QCoro::Task<void> BranchSettingsController::loadOpeningBalances()
     QPointer<BranchSettingsController> self(this);
     m_balancesBusy = true;
     notify();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(ApiEndpoints::openingBalanceByAid(*account));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
@@ -588,7 +588,7 @@ QCoro::Task<void> BranchSettingsController::deleteOpeningBalanceRow()
             co_return;
         QPointer<BranchSettingsController> self(this);
         QCoro::Task<ApiResult<QVariant>> request =
-            ExchangeScope::system()->delete_(ApiEndpoints::openingBalanceByAid(*serverId));
+            ServerConnection::system()->delete_(ApiEndpoints::openingBalanceByAid(*serverId));
         const ApiResult<QVariant> result = co_await std::move(request);
         if (!self)
             co_return;
@@ -643,7 +643,7 @@ QCoro::Task<void> BranchSettingsController::confirmOpeningBalance()
                            {QStringLiteral("brid"), *branch},
                            {QStringLiteral("balances"), balances}};
     QCoro::Task<ApiResult<QVariant>> request =
-        ExchangeScope::system()->post(QStringLiteral("/trans/opening-balances"), body);
+        ServerConnection::system()->post(QStringLiteral("/trans/opening-balances"), body);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
@@ -686,7 +686,7 @@ QCoro::Task<void> BranchSettingsController::openAssignUsers()
     m_assignUsers.clear();
     notify();
     QCoro::Task<ApiResult<QVariant>> request =
-        ExchangeScope::system()->getRows(QStringLiteral("/branches/users-with-branch"));
+        ServerConnection::system()->getRows(QStringLiteral("/branches/users-with-branch"));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
@@ -742,7 +742,7 @@ QCoro::Task<void> BranchSettingsController::assignSelectedUsers()
         co_return;
     QPointer<BranchSettingsController> self(this);
     QCoro::Task<ApiResult<QVariant>> request =
-        ExchangeScope::system()->patch(ApiEndpoints::branchAssignUsers(*branch), QVariantMap{{QStringLiteral("userIds"), ids}});
+        ServerConnection::system()->patch(ApiEndpoints::branchAssignUsers(*branch), QVariantMap{{QStringLiteral("userIds"), ids}});
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;

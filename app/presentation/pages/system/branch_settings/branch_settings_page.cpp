@@ -548,7 +548,7 @@ void BranchSettingsPage::renderBalances()
         item->setData(0, kBranchKeyRole, BranchSettingsController::balanceKey(row));
         item->setText(0, ltrIsolate(c->currencySymbol(systemInt(row.value(QStringLiteral("currencyId"))))));
         item->setFont(0, bold);
-        item->setText(1, ltrIsolate(dcMoney(amount)));
+        item->setText(1, ltrIsolate(moneyText(amount)));
         QRgb tone = kBranchSlate;
         if (amount != 0) {
             const bool creditor = systemBool(row.value(QStringLiteral("isCreditor")));

@@ -7,8 +7,8 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/pages/system/system_routes.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/route_names/system_route_names.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
@@ -35,7 +35,7 @@ QCoro::Task<void> BranchUsersController::load()
     QPointer<BranchUsersController> self(this);
     setLoading(true);
     clearError();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
 
     // The branches fill the pickers: a failure keeps what they had, silently.
     QCoro::Task<ApiResult<QVariant>> branchesRequest = repository->getRows(QStringLiteral("/branches/list"));
@@ -74,7 +74,7 @@ QCoro::Task<void> BranchUsersController::refresh()
     QVariantMap query;
     if (m_filterBranchId)
         query.insert(QStringLiteral("brid"), *m_filterBranchId);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kUsersGrid, query);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kUsersGrid, query);
     const ApiResult<QVariant> result = co_await std::move(request);
     // A filter chosen since asked again: only its answer may land.
     if (!self || !m_grid.isLatest(ticket))
@@ -153,7 +153,7 @@ QCoro::Task<void> BranchUsersController::assignSelected()
     const QVariantMap body{{QStringLiteral("userIds"), QVariantList{*userRowId(*user)}}};
     const QString path = ApiEndpoints::branchAssignUsers(*m_targetBranchId);
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite([path, body] { return ExchangeScope::system()->patch(path, body); });
+        runWrite([path, body] { return ServerConnection::system()->patch(path, body); });
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;
@@ -188,7 +188,7 @@ QCoro::Task<void> BranchUsersController::unassignSelected()
     if (!systemWriteAllowed(kResource, QStringLiteral("update"), kMenuKey))
         co_return;
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite([=, this] { return ExchangeScope::system()->delete_(ApiEndpoints::branchUnassignUser(*brid, *id)); });
+        runWrite([=, this] { return ServerConnection::system()->delete_(ApiEndpoints::branchUnassignUser(*brid, *id)); });
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;

@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_feature_controller.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
@@ -22,7 +22,7 @@ const QString kCpLogoPath = QStringLiteral("/company/logo");
 // The profile is one record: it stands under this id so a save changes it.
 constexpr qint64 kCpProfileId = 1;
 
-RecordFormKind cpProfileKind()
+RecordFormKind profileFormKind()
 {
     RecordFormKind kind = RecordFormKind::of(CompanyProfileController::kResource, kCpProfilePath,
                                                [](qint64) { return kCpProfilePath; }, QStringLiteral("Company profile"));
@@ -30,12 +30,12 @@ RecordFormKind cpProfileKind()
     return kind;
 }
 
-void cpShowFailure(const QString &text)
+void showProfileFailure(const QString &text)
 {
     Utils::showSnackBar(SystemFeatureController::errorText(text), SnackBarType::error);
 }
 
-bool cpWriteAllowed()
+bool profileWriteAllowed()
 {
     return systemWriteAllowed(CompanyProfileController::kResource, QStringLiteral("update"),
                               CompanyProfileController::kMenuKey);
@@ -43,7 +43,7 @@ bool cpWriteAllowed()
 } // namespace
 
 CompanyProfileController::CompanyProfileController(QObject *parent)
-    : RecordFormController(cpProfileKind(), parent)
+    : RecordFormController(profileFormKind(), parent)
 {
     for (qsizetype i = 0; i < fieldKeys().size(); ++i)
         m_fields << new TextController(this);
@@ -114,7 +114,7 @@ QVariantMap CompanyProfileController::body() const
 std::optional<QString> CompanyProfileController::saveRefusal() const
 {
     // The gate tells "Forbidden" itself: an empty refusal says nothing more.
-    if (!cpWriteAllowed())
+    if (!profileWriteAllowed())
         return QString();
     return RecordFormController::saveRefusal();
 }
@@ -129,7 +129,7 @@ std::optional<QString> CompanyProfileController::validate() const
 void CompanyProfileController::showSaveRefusal(const QString &message, bool)
 {
     if (!message.isEmpty())
-        cpShowFailure(message);
+        showProfileFailure(message);
 }
 
 QString CompanyProfileController::savedMessage(bool) const
@@ -169,17 +169,17 @@ QCoro::Task<void> CompanyProfileController::pickLogo()
 
 QCoro::Task<void> CompanyProfileController::uploadLogoFromPath(QString path)
 {
-    if (!cpWriteAllowed())
+    if (!profileWriteAllowed())
         co_return;
     QFile file(path);
     // Read no further than one byte past the limit.
     if (!file.open(QIODevice::ReadOnly)) {
-        cpShowFailure(QString());
+        showProfileFailure(QString());
         co_return;
     }
     const QByteArray bytes = file.read(kMaxLogoBytes + 1);
     if (bytes.size() > kMaxLogoBytes) {
-        cpShowFailure(AppLocalizations::of().sysCompanyLogoTooLarge());
+        showProfileFailure(AppLocalizations::of().sysCompanyLogoTooLarge());
         co_return;
     }
     const QString dataUrl = QStringLiteral("data:") + logoMimeType(path) + QStringLiteral(";base64,")
@@ -190,12 +190,12 @@ QCoro::Task<void> CompanyProfileController::uploadLogoFromPath(QString path)
 
 QCoro::Task<void> CompanyProfileController::uploadLogo(QString dataUrl)
 {
-    if (!cpWriteAllowed())
+    if (!profileWriteAllowed())
         co_return;
     const qsizetype comma = dataUrl.indexOf(QLatin1Char(','));
     const qsizetype payload = comma < 0 ? dataUrl.size() : dataUrl.size() - comma - 1;
     if (payload > kMaxLogoPayload) {
-        cpShowFailure(AppLocalizations::of().sysCompanyLogoTooLarge());
+        showProfileFailure(AppLocalizations::of().sysCompanyLogoTooLarge());
         co_return;
     }
     auto lease = BusyLease::take(this, m_logoUploading, [this] { notify(); });
@@ -203,12 +203,12 @@ QCoro::Task<void> CompanyProfileController::uploadLogo(QString dataUrl)
         co_return;
     QPointer<CompanyProfileController> self(this);
     const QVariantMap body{{QStringLiteral("base64"), dataUrl}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kCpLogoPath, body);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->post(kCpLogoPath, body);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     if (result.isFailure()) {
-        cpShowFailure(SystemFeatureController::errorText(result.error()));
+        showProfileFailure(SystemFeatureController::errorText(result.error()));
         co_return;
     }
     m_logo = dataUrl;
@@ -218,7 +218,7 @@ QCoro::Task<void> CompanyProfileController::uploadLogo(QString dataUrl)
 
 QCoro::Task<void> CompanyProfileController::deleteLogo()
 {
-    if (!cpWriteAllowed() || !m_logo || m_logo->isEmpty())
+    if (!profileWriteAllowed() || !m_logo || m_logo->isEmpty())
         co_return;
     QPointer<CompanyProfileController> self(this);
     const AppLocalizations &loc = AppLocalizations::of();
@@ -226,12 +226,12 @@ QCoro::Task<void> CompanyProfileController::deleteLogo()
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->delete_(kCpLogoPath);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->delete_(kCpLogoPath);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     if (result.isFailure()) {
-        cpShowFailure(SystemFeatureController::errorText(result.error()));
+        showProfileFailure(SystemFeatureController::errorText(result.error()));
         co_return;
     }
     m_logo.reset();

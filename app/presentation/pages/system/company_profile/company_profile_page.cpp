@@ -26,47 +26,47 @@
 namespace {
 const QString kCpResource = CompanyProfileController::kResource;
 
-using CpKeyboard = SystemTextFieldKeyboard;
+using ProfileKeyboard = SystemTextFieldKeyboard;
 
-struct CpFieldLook
+struct ProfileFieldLook
 {
     QString label;
-    CpKeyboard keyboard = CpKeyboard::text;
+    ProfileKeyboard keyboard = ProfileKeyboard::text;
     bool leftToRight = true;
 };
 
 // The caption, keyboard and direction of each profile field, in order.
-QList<CpFieldLook> cpFieldLooks()
+QList<ProfileFieldLook> profileFieldLooks()
 {
     const AppLocalizations &l = AppLocalizations::of();
     return {
-        {l.sysCompanyNameFa(), CpKeyboard::text, false},
+        {l.sysCompanyNameFa(), ProfileKeyboard::text, false},
         {l.sysCompanyNameEn()},
-        {l.sysCompanyManagement(), CpKeyboard::text, false},
-        {l.sysCompanyServicesFa(), CpKeyboard::text, false},
+        {l.sysCompanyManagement(), ProfileKeyboard::text, false},
+        {l.sysCompanyServicesFa(), ProfileKeyboard::text, false},
         {l.sysCompanyServicesEn()},
         {l.sysCompanyWebpageTitle()},
-        {l.sysCompanySloganFa(), CpKeyboard::text, false},
+        {l.sysCompanySloganFa(), ProfileKeyboard::text, false},
         {l.sysCompanySloganEn()},
         {l.sysCompanyRegistrationNumber()},
-        {l.sysCompanyEconomicCode(), CpKeyboard::number},
-        {l.sysCompanyNationalId(), CpKeyboard::number},
-        {l.sysCompanyPostalCode(), CpKeyboard::number},
-        {l.sysCompanyAddressFa(), CpKeyboard::multiline, false},
-        {l.sysCompanyAddressEn(), CpKeyboard::multiline},
-        {l.sysCompanyPhone(), CpKeyboard::phone},
-        {l.sysCompanyMobile(), CpKeyboard::phone},
-        {l.sysCompanyFax(), CpKeyboard::phone},
-        {l.sysCompanyEmail(), CpKeyboard::email},
+        {l.sysCompanyEconomicCode(), ProfileKeyboard::number},
+        {l.sysCompanyNationalId(), ProfileKeyboard::number},
+        {l.sysCompanyPostalCode(), ProfileKeyboard::number},
+        {l.sysCompanyAddressFa(), ProfileKeyboard::multiline, false},
+        {l.sysCompanyAddressEn(), ProfileKeyboard::multiline},
+        {l.sysCompanyPhone(), ProfileKeyboard::phone},
+        {l.sysCompanyMobile(), ProfileKeyboard::phone},
+        {l.sysCompanyFax(), ProfileKeyboard::phone},
+        {l.sysCompanyEmail(), ProfileKeyboard::email},
         {l.sysCompanyWebsite()},
         {l.sysCompanyTlgBotToken()},
-        {l.sysCompanyTlgChatId(), CpKeyboard::number},
+        {l.sysCompanyTlgChatId(), ProfileKeyboard::number},
         {l.sysCompanyLanguage()},
     };
 }
 
 // The image bytes of a data URL: the base64 after its last comma.
-QPixmap cpLogoPixmap(const QString &dataUrl)
+QPixmap profileLogoPixmap(const QString &dataUrl)
 {
     const qsizetype comma = dataUrl.lastIndexOf(QLatin1Char(','));
     const QByteArray base64 = (comma < 0 ? dataUrl : dataUrl.mid(comma + 1)).toLatin1();
@@ -119,14 +119,14 @@ CompanyProfilePage::CompanyProfilePage(CompanyProfileController *controller, QWi
 QWidget *CompanyProfilePage::buildSection(const QString &title, int first, int last)
 {
     const QPointer<CompanyProfileController> c = m_controller;
-    const QList<CpFieldLook> looks = cpFieldLooks();
+    const QList<ProfileFieldLook> looks = profileFieldLooks();
     const QStringList &keys = CompanyProfileController::fieldKeys();
     QList<QWidget *> fields;
     for (int i = first; i <= last; ++i) {
         const QString &key = keys.at(i);
         SystemTextField::Options options;
         options.keyboardType = looks.at(i).keyboard;
-        if (looks.at(i).keyboard == CpKeyboard::multiline)
+        if (looks.at(i).keyboard == ProfileKeyboard::multiline)
             options.maxLines = 2;
         if (looks.at(i).leftToRight)
             options.textDirection = Qt::LeftToRight;
@@ -252,7 +252,7 @@ void CompanyProfilePage::renderLogo()
         return;
     m_logoDrawn = true;
     m_logoShown = logo;
-    const QPixmap pixmap = logo ? cpLogoPixmap(*logo) : QPixmap();
+    const QPixmap pixmap = logo ? profileLogoPixmap(*logo) : QPixmap();
     if (!pixmap.isNull()) {
         m_logo->setPixmap(pixmap.scaled(300, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         m_logoText->hide();

@@ -6,7 +6,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/sheets/system_confirm.h"
@@ -35,7 +35,7 @@ QCoro::Task<void> ConfidentialAccountsController::load()
     QPointer<ConfidentialAccountsController> self(this);
     setLoading(true);
     clearError();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     // Sent together; applied once all three answered.
     QCoro::Task<ApiResult<QVariant>> rowsRequest = repository->getRows(kHiddenAccounts);
     QCoro::Task<ApiResult<QVariant>> accountsRequest = repository->getRows(QStringLiteral("/ac-tables"));
@@ -63,7 +63,7 @@ QCoro::Task<void> ConfidentialAccountsController::load()
 QCoro::Task<void> ConfidentialAccountsController::reloadList()
 {
     QPointer<ConfidentialAccountsController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kHiddenAccounts);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kHiddenAccounts);
     const ApiResult<QVariant> rows = co_await std::move(request);
     if (!self)
         co_return;
@@ -124,7 +124,7 @@ QCoro::Task<void> ConfidentialAccountsController::addAccount()
     QPointer<ConfidentialAccountsController> self(this);
     const QVariantMap body{{QStringLiteral("aid"), *m_pickedAccountId}, {QStringLiteral("userIds"), QVariantList()}};
     QCoro::Task<std::optional<QVariant>> adding =
-        runWrite([body] { return ExchangeScope::system()->post(kHiddenAccounts, body); });
+        runWrite([body] { return ServerConnection::system()->post(kHiddenAccounts, body); });
     const std::optional<QVariant> answer = co_await std::move(adding);
     if (!self || !answer)
         co_return;
@@ -178,7 +178,7 @@ QCoro::Task<void> ConfidentialAccountsController::saveUsers()
     const QString path = ApiEndpoints::hiddenAccountUsers(*m_selectedRowId);
     const QVariantMap body{{QStringLiteral("userIds"), ids}};
     QCoro::Task<std::optional<QVariant>> saving =
-        runWrite([path, body] { return ExchangeScope::system()->put(path, body); });
+        runWrite([path, body] { return ServerConnection::system()->put(path, body); });
     const std::optional<QVariant> answer = co_await std::move(saving);
     if (!self || !answer)
         co_return;
@@ -215,7 +215,7 @@ QCoro::Task<void> ConfidentialAccountsController::deleteRow(QVariantMap row)
         co_return;
     const QString path = ApiEndpoints::hiddenAccountByAid(*id);
     QCoro::Task<std::optional<QVariant>> deleting =
-        runWrite([path] { return ExchangeScope::system()->delete_(path); }, loc.sysCaDeleteError());
+        runWrite([path] { return ServerConnection::system()->delete_(path); }, loc.sysCaDeleteError());
     const std::optional<QVariant> answer = co_await std::move(deleting);
     if (!self || !answer)
         co_return;

@@ -5,7 +5,7 @@
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/overlays/show_forbidden_snack.h"
@@ -101,7 +101,7 @@ QCoro::Task<void> CountriesCitiesController::load()
     QPointer<CountriesCitiesController> self(this);
     setLoading(true);
     clearError();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     // The three start together; each answer is taken on its own.
     QCoro::Task<ApiResult<QVariant>> countriesRequest = repository->getRows(kPlaceCountries);
     QCoro::Task<ApiResult<QVariant>> provincesRequest = repository->getRows(kPlaceProvinces);
@@ -258,7 +258,7 @@ QCoro::Task<void> CountriesCitiesController::create(QString path, QVariantMap bo
     }
     QPointer<CountriesCitiesController> self(this);
     QCoro::Task<std::optional<QVariant>> request = runWrite(placeWrite(
-        [path, body] { return ExchangeScope::system()->post(path, body); }, AppLocalizations::of().sysCcCreateError()));
+        [path, body] { return ServerConnection::system()->post(path, body); }, AppLocalizations::of().sysCcCreateError()));
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;
@@ -303,7 +303,7 @@ QCoro::Task<void> CountriesCitiesController::rename(QString path, QString faName
     QPointer<CountriesCitiesController> self(this);
     const QVariantMap body{{QStringLiteral("faName"), persian}, {QStringLiteral("enName"), enName.trimmed()}};
     QCoro::Task<std::optional<QVariant>> request = runWrite(placeWrite(
-        [path, body] { return ExchangeScope::system()->put(path, body); }, AppLocalizations::of().sysCcUpdateError()));
+        [path, body] { return ServerConnection::system()->put(path, body); }, AppLocalizations::of().sysCcUpdateError()));
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;
@@ -350,7 +350,7 @@ QCoro::Task<void> CountriesCitiesController::remove(QString path, int table, qin
     if (!self || !confirmed)
         co_return;
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite(placeWrite([path] { return ExchangeScope::system()->delete_(path); }, loc.sysCcDeleteError()));
+        runWrite(placeWrite([path] { return ServerConnection::system()->delete_(path); }, loc.sysCcDeleteError()));
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;

@@ -10,7 +10,7 @@
 #include "presentation/pages/system/common/system_currency_types.h"
 #include "presentation/pages/system/common/system_feature_controller.h"
 #include "presentation/pages/system/common/system_flags.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -75,7 +75,7 @@ QList<qint64> CreateCurrencyController::parseFlags(const QVariant &body)
 QCoro::Task<void> CreateCurrencyController::loadLookups()
 {
     QPointer<CreateCurrencyController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/allcurrencies/flags"));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
@@ -207,7 +207,7 @@ QCoro::Task<std::optional<QString>> CreateCurrencyController::afterSave(qint64 i
     file.fileName = QString::number(id) + QStringLiteral(".png");
     file.path = path;
     form.files.append(file);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> upload = repository->uploadMultipart(ApiEndpoints::allCurrencyFlag(id), form);
     const ApiResult<QVariant> result = co_await std::move(upload);
     if (result.isSuccess())

@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_periods.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/utils.h"
@@ -51,7 +51,7 @@ QCoro::Task<void> FinancialPeriodsController::load()
     QPointer<FinancialPeriodsController> self(this);
     setLoading(true);
     clearError();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->getRows(kFpPeriods);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)

@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/permission_catalogue_model.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
@@ -69,7 +69,7 @@ QCoro::Task<void> GroupPermissionsController::load()
     setLoading(true);
     clearError();
     m_loadError.clear();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/users/groups"));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
@@ -97,7 +97,7 @@ QCoro::Task<void> GroupPermissionsController::selectGroup(qint64 id)
     m_selectedGroup = id;
     const LatestAnswer::Ticket ticket = m_answers.next();
     emit changed();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(ApiEndpoints::groupPermissions(id));
     const ApiResult<QVariant> result = co_await std::move(request);
     // A group chosen since answers for itself.

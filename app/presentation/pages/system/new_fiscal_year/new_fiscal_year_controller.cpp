@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_periods.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/server_list_model.h"
@@ -73,7 +73,7 @@ void NewFiscalYearController::setCloseDate(const QString &apiDate)
 
 std::optional<QString> NewFiscalYearController::countIn(const QVariant &answer, const QString &key)
 {
-    const QVariant value = ExchangeScope::system()->asMap(answer).value(key);
+    const QVariant value = ServerConnection::system()->asMap(answer).value(key);
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     return systemTextForm(value);
@@ -84,7 +84,7 @@ QCoro::Task<void> NewFiscalYearController::load()
     QPointer<NewFiscalYearController> self(this);
     setLoading(true);
     clearError();
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kNfyPeriods);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kNfyPeriods);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
@@ -108,7 +108,7 @@ QCoro::Task<PostInDoubt::Found>
 NewFiscalYearController::lookUpPeriods(std::function<bool(const QList<QVariantMap> &)> found)
 {
     QPointer<NewFiscalYearController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kNfyPeriods);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kNfyPeriods);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure())
         co_return PostInDoubt::lookUpFailed(result.error());
@@ -126,7 +126,7 @@ QCoro::Task<std::optional<QVariant>> NewFiscalYearController::runStep(Step step,
         co_return std::nullopt;
     m_step = step;
     WritePath::Write write;
-    write.send = [path, body] { return ExchangeScope::system()->runJob(path, body, std::nullopt, LongJob()); };
+    write.send = [path, body] { return ServerConnection::system()->runJob(path, body, std::nullopt, LongJob()); };
     write.lookUp = std::move(lookUp);
     write.running = std::move(running);
     QCoro::Task<std::optional<QVariant>> sending = runWrite(std::move(write));

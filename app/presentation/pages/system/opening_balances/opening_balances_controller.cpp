@@ -10,7 +10,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
@@ -213,7 +213,7 @@ QCoro::Task<void> OpeningBalancesController::load()
 QCoro::Task<void> OpeningBalancesController::loadAccounts()
 {
     QPointer<OpeningBalancesController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kObAccounts);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kObAccounts);
     const ApiResult<QVariant> result = co_await std::move(request);
     // A failure keeps the picker as it was, without a message.
     if (self && result.isSuccess())
@@ -223,7 +223,7 @@ QCoro::Task<void> OpeningBalancesController::loadAccounts()
 QCoro::Task<void> OpeningBalancesController::loadOpCurrencies()
 {
     QPointer<OpeningBalancesController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kObCurrencies);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kObCurrencies);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (self && result.isSuccess())
         m_opCurrencies = systemNormalizeMapList(result.value());
@@ -232,7 +232,7 @@ QCoro::Task<void> OpeningBalancesController::loadOpCurrencies()
 QCoro::Task<void> OpeningBalancesController::loadDocument()
 {
     QPointer<OpeningBalancesController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(kObDocument);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
@@ -268,7 +268,7 @@ QCoro::Task<void> OpeningBalancesController::loadAccountBalances(qint64 accountI
     m_balancesLoading = true;
     emit changed();
     QCoro::Task<ApiResult<QVariant>> request =
-        ExchangeScope::system()->get(ApiEndpoints::openingBalanceByAid(accountId));
+        ServerConnection::system()->get(ApiEndpoints::openingBalanceByAid(accountId));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
@@ -392,7 +392,7 @@ QCoro::Task<void> OpeningBalancesController::addBalance()
                            {QStringLiteral("amount"), std::abs(net)},
                            {QStringLiteral("isCreditor"), net < 0}};
     const QVariantMap body{{QStringLiteral("aId"), *m_selectedAid},
-                           {QStringLiteral("brid"), ExchangeScope::brid()},
+                           {QStringLiteral("brid"), ServerConnection::brid()},
                            {QStringLiteral("balances"), QVariantList{line}}};
     QCoro::Task<std::optional<QVariant>> request =
         runWrite(lineWrite([body] { return ExchangeScope::system()->post(kObDocument, body); }));
@@ -451,7 +451,7 @@ QCoro::Task<void> OpeningBalancesController::setLock(bool on)
         co_return;
     QPointer<OpeningBalancesController> self(this);
     const QString path = kObDocument + (on ? QStringLiteral("/lock") : QStringLiteral("/unlock"));
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->patch(path, QVariantMap{});
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->patch(path, QVariantMap{});
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
@@ -477,7 +477,7 @@ QCoro::Task<void> OpeningBalancesController::deleteDocument()
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->delete_(kObDocument);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->delete_(kObDocument);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
@@ -502,7 +502,7 @@ QCoro::Task<void> OpeningBalancesController::exportFile()
     if (!lease)
         co_return;
     QPointer<OpeningBalancesController> self(this);
-    QCoro::Task<ApiResult<QByteArray>> request = ExchangeScope::system()->downloadBytes(kObDocument + QStringLiteral("/export"));
+    QCoro::Task<ApiResult<QByteArray>> request = ServerConnection::system()->downloadBytes(kObDocument + QStringLiteral("/export"));
     const ApiResult<QByteArray> result = co_await std::move(request);
     if (!self)
         co_return;

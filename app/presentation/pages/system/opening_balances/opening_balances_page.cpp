@@ -49,7 +49,7 @@ QString obDash(const QString &text)
 // "#,##0.###" in the app's number locale.
 QString obFigure(double value)
 {
-    return dcMoney(value, 3);
+    return moneyText(value, 3);
 }
 
 QStandardItem *obNumberCell(std::optional<double> value)

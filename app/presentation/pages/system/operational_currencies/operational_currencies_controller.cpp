@@ -8,8 +8,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_currency_types.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/pages/system/system_routes.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/route_names/system_route_names.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
@@ -42,7 +42,7 @@ QCoro::Task<void> OperationalCurrenciesController::load()
     QPointer<OperationalCurrenciesController> self(this);
     setLoading(true);
     clearError();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
 
     QCoro::Task<ApiResult<QVariant>> branchRequest = repository->get(QStringLiteral("/branches/current"));
     const ApiResult<QVariant> branch = co_await std::move(branchRequest);
@@ -141,7 +141,7 @@ QCoro::Task<void> OperationalCurrenciesController::addFromCatalog()
     const QVariantMap body{{QStringLiteral("brid"), m_currentBranchId},
                            {QStringLiteral("allCurrencyId"), *m_selectedCatalogId}};
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite([=, this] { return ExchangeScope::system()->post(kCurrencies, body); });
+        runWrite([=, this] { return ServerConnection::system()->post(kCurrencies, body); });
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;
@@ -203,7 +203,7 @@ QCoro::Task<bool> OperationalCurrenciesController::updateItem(QVariantMap row)
         {QStringLiteral("roundToIgnore"), ignore.typeId() == QMetaType::Bool && ignore.toBool()},
     };
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite([=, this] { return ExchangeScope::system()->put(ApiEndpoints::currencyById(*id), body); });
+        runWrite([=, this] { return ServerConnection::system()->put(ApiEndpoints::currencyById(*id), body); });
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return false;
@@ -235,7 +235,7 @@ QCoro::Task<void> OperationalCurrenciesController::remove(qint64 id)
     if (!self || !confirmed)
         co_return;
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite([=, this] { return ExchangeScope::system()->delete_(ApiEndpoints::currencyById(id)); });
+        runWrite([=, this] { return ServerConnection::system()->delete_(ApiEndpoints::currencyById(id)); });
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;

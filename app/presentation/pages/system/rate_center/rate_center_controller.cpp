@@ -5,7 +5,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/rate_figures.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
@@ -43,7 +43,7 @@ QCoro::Task<void> RateCenterController::load()
 {
     QPointer<RateCenterController> self(this);
     const LatestAnswer::Ticket ticket = startLoad();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
 
     QCoro::Task<bool> currenciesLoad = loadCurrencies(ticket);
     const bool current = co_await std::move(currenciesLoad);
@@ -95,7 +95,7 @@ QCoro::Task<void> RateCenterController::saveOptions(bool silent)
         {QStringLiteral("useDashboardRate"), m_useDashboardRate},
         {QStringLiteral("reqIntervalMin"), m_intervalMin},
     };
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kRcOptions, body);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->post(kRcOptions, body);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;

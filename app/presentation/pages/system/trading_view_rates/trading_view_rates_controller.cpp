@@ -6,7 +6,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/rate_figures.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -60,7 +60,7 @@ QCoro::Task<void> TradingViewRatesController::load()
 {
     QPointer<TradingViewRatesController> self(this);
     const LatestAnswer::Ticket ticket = startLoad();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
 
     QCoro::Task<bool> currenciesLoad = loadCurrencies(ticket);
     const bool current = co_await std::move(currenciesLoad);
@@ -106,7 +106,7 @@ QCoro::Task<void> TradingViewRatesController::saveOptions(bool value)
     m_useAsDefaultRate = value;
     emit changed();
     const QVariantMap body{{QStringLiteral("useAsDefaultRate"), value}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(kTvOptions, body);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->post(kTvOptions, body);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;

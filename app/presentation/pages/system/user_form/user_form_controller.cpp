@@ -10,9 +10,9 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_feature_controller.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/pages/system/system_routes.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/route_names/system_route_names.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -152,7 +152,7 @@ std::optional<QByteArray> UserFormController::photoBytes(const QString &photo)
 QCoro::Task<void> UserFormController::loadLookups()
 {
     QPointer<UserFormController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     // The five go out together; a failed one keeps its list, without a word.
     QCoro::Task<ApiResult<QVariant>> groups = repository->get(QStringLiteral("/users/groups"));
     QCoro::Task<ApiResult<QVariant>> languages = repository->get(QStringLiteral("/users/langs"));
@@ -405,7 +405,7 @@ QCoro::Task<void> UserFormController::uploadPhotoFile(QString path)
         co_return;
     const QString url = photoDataUrl(bytes, QFileInfo(path).fileName());
     const QVariantMap body{{QStringLiteral("data"), url}};
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->post(ApiEndpoints::userPhoto(*user), body);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
@@ -433,7 +433,7 @@ QCoro::Task<void> UserFormController::clearPhoto()
     std::optional<BusyLease> lease = BusyLease::take(this, m_photoBusy, [this] { notify(); });
     if (!lease)
         co_return;
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->delete_(ApiEndpoints::userPhoto(*user));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)

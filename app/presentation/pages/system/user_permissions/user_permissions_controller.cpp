@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/permission_catalogue_model.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
@@ -53,7 +53,7 @@ QCoro::Task<void> UserPermissionsController::load()
     setLoading(true);
     clearError();
     m_loadError.clear();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(ApiEndpoints::userPermissions(m_userId));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)

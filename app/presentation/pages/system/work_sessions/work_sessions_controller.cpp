@@ -2,7 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/list/server_list_model.h"
 
 #include <QPointer>
@@ -21,7 +21,7 @@ QCoro::Task<void> WorkSessionsController::load()
     clearError();
     const QVariantMap query{{QStringLiteral("activeOnly"), m_activeOnly ? QStringLiteral("true") : QStringLiteral("false")},
                             {QStringLiteral("limit"), kLimit}};
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(QStringLiteral("/sessions/list"), query);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(QStringLiteral("/sessions/list"), query);
     const ApiResult<QVariant> result = co_await std::move(request);
     // The switch turned since: only the list of its last state may land.
     if (!self || !m_list.isLatest(ticket))

@@ -9,8 +9,8 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -100,10 +100,10 @@ QCoro::Task<void> BuySellFormController::loadLookups()
     QPointer<BuySellFormController> self(this);
     // The three loads run side by side; their results are applied together.
     QCoro::Task<QList<TradeCurrency>> currencies = TradesScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = loadAccountList();
+    QCoro::Task<QList<LookupItem>> accounts = loadAccountList();
     QCoro::Task<QList<RemittDefaultRate>> rates = RemittScope::loadDefaultRates();
     QList<TradeCurrency> loadedCurrencies = co_await std::move(currencies);
-    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
+    QList<LookupItem> loadedAccounts = co_await std::move(accounts);
     QList<RemittDefaultRate> loadedRates = co_await std::move(rates);
     if (!self)
         co_return;
@@ -139,7 +139,7 @@ void BuySellFormController::startNew()
     recompute();
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> BuySellFormController::loadAccountList()
+QCoro::Task<QList<LookupItem>> BuySellFormController::loadAccountList()
 {
     return Lookups::loadAccounts();
 }
@@ -400,7 +400,7 @@ void BuySellFormController::_applyPrefill()
         rateCtrl->setText(tradeNumText(*rate));
 }
 
-void BuySellFormController::setAccounts(QList<DebtorsLookupItem> accounts)
+void BuySellFormController::setAccounts(QList<LookupItem> accounts)
 {
     m_accounts = std::move(accounts);
     notify();
@@ -499,7 +499,7 @@ QCoro::Task<void> BuySellFormController::completeRecord()
     if (!m_identityLabel.isEmpty())
         co_return;
     const VoucherLifeCycle::Ticket shown = shownVoucher();
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::payReceivIdentityById(*m_identityId);
     QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
     const ApiResult<QVariant> result = co_await std::move(request);
@@ -632,7 +632,7 @@ QVariantMap BuySellFormController::body() const
     };
     QVariantMap body{
         {QStringLiteral("period"), 1},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("aid"), buySellNullable(m_aid)},
         {QStringLiteral("tradeType"), m_tradeType},
         {QStringLiteral("date"), m_date},
@@ -681,15 +681,15 @@ QStringList BuySellFormController::printColumns() const
 
 QStringList BuySellFormController::printRow() const
 {
-    const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(m_accounts, m_aid);
+    const std::optional<LookupItem> account = DebtorsScope::findLookup(m_accounts, m_aid);
     return {
         QString::number(id().value_or(0)),
         CalendarPrefs::displayApiDate(m_date) + QStringLiteral(" ") + m_time,
         account ? account->label : QString(),
-        dcMoney(_amount()),
-        dcMoney(_swapedAgainst()),
-        dcMoney(_swapedRate()),
-        dcMoney(m_fees.charge + m_fees.commission),
+        moneyText(_amount()),
+        moneyText(_swapedAgainst()),
+        moneyText(_swapedRate()),
+        moneyText(m_fees.charge + m_fees.commission),
         descriptionCtrl->text().trimmed(),
     };
 }

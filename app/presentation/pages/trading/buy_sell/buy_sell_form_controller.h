@@ -117,9 +117,9 @@ public:
     // receiver identity, an earlier beneficiary, the account list read again.
     void applyIdentity(const QVariantMap &identity);
     void applyBeneficiary(const QVariantMap &beneficiary);
-    void setAccounts(QList<DebtorsLookupItem> accounts);
+    void setAccounts(QList<LookupItem> accounts);
     // The variant's account list as the server gives it now.
-    virtual QCoro::Task<QList<DebtorsLookupItem>> loadAccountList();
+    virtual QCoro::Task<QList<LookupItem>> loadAccountList();
 
     std::optional<QString> validate() const override;
     // The amount, rates, fees and reference figures.

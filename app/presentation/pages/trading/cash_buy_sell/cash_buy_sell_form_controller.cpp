@@ -5,7 +5,7 @@
 #include "core/network/api_endpoints.h"
 #include "core/session/session_store.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 
@@ -36,7 +36,7 @@ CashBuySellFormController::CashBuySellFormController(std::optional<qint64> initi
 {
 }
 
-QCoro::Task<QList<DebtorsLookupItem>> CashBuySellFormController::loadAccountList()
+QCoro::Task<QList<LookupItem>> CashBuySellFormController::loadAccountList()
 {
     return RemittScope::loadCashes();
 }
@@ -88,11 +88,11 @@ QCoro::Task<void> CashBuySellFormController::ensureLoadedAccount()
     QPointer<CashBuySellFormController> self(this);
     if (!m_aid || *m_aid == 0)
         co_return;
-    QCoro::Task<std::optional<DebtorsLookupItem>> asking = TradesScope::ensureAccountOption(m_aid, m_accounts);
-    const std::optional<DebtorsLookupItem> option = co_await std::move(asking);
+    QCoro::Task<std::optional<LookupItem>> asking = TradesScope::ensureAccountOption(m_aid, m_accounts);
+    const std::optional<LookupItem> option = co_await std::move(asking);
     if (!self || !option)
         co_return;
-    for (const DebtorsLookupItem &item : m_accounts) {
+    for (const LookupItem &item : m_accounts) {
         if (item.id == option->id)
             co_return;
     }
@@ -115,7 +115,7 @@ QVariantMap CashBuySellFormController::body() const
     const bool named = !benefNameCtrl->text().trimmed().isEmpty();
     QVariantMap body{
         {QStringLiteral("period"), 1},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("aid"), cashNullable(m_aid)},
         {QStringLiteral("tradeType"), m_tradeType},
         {QStringLiteral("amount"), _amount()},

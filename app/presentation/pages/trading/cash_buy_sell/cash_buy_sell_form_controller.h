@@ -24,7 +24,7 @@ public:
     std::optional<QString> validate() const override;
 
 protected:
-    QCoro::Task<QList<DebtorsLookupItem>> loadAccountList() override;
+    QCoro::Task<QList<LookupItem>> loadAccountList() override;
     bool ownerByDefault() const override { return true; }
     bool choosesFirstAccount() const override { return true; }
     bool roundsAgainstAmount() const override { return false; }

@@ -7,7 +7,7 @@
 //   ldb  list of double buy/sells (the double trades register)
 //   tb   toman balance, the currency balance page (TbBalanceHit, TbAccount)
 //   dc   debtors and creditors: money formatting and the export, filter and
-//        colour texts the registers share with those reports (dcMoney,
+//        colour texts the registers share with those reports (moneyText,
 //        dcExportExcel, dcCreditColor)
 //   Tf   transfers: the time field and lock button the trade forms borrow
 //        (TfTimeField, TfLockButton)

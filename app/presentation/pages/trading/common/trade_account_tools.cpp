@@ -2,7 +2,7 @@
 
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/accounts/accounts_routes.h"
+#include "presentation/route_names/accounts_route_names.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"

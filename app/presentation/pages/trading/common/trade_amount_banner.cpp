@@ -30,5 +30,5 @@ TradeAmountBanner::TradeAmountBanner(const QString &label, double amount, bool e
 
 void TradeAmountBanner::setAmount(double amount)
 {
-    m_amount->setText(ltrIsolate(dcMoney(amount)));
+    m_amount->setText(ltrIsolate(moneyText(amount)));
 }

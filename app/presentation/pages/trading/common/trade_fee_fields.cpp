@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/page/system_accordion.h"
 
 #include <QPointer>
@@ -23,19 +23,19 @@ TradeFeeFields::TradeFeeFields(const AppLocalizations &loc, BuySellFormControlle
     };
     QList<QWidget *> fields;
     if (withPercentages) {
-        m_commissionPrcnt = new DebtorsNumberField(loc.trCommissionPercent(), controller->commissionPrcntCtrl, recompute);
-        m_chargePrcnt = new DebtorsNumberField(loc.trChargePercent(), controller->chargePrcntCtrl, recompute);
+        m_commissionPrcnt = new AmountField(loc.trCommissionPercent(), controller->commissionPrcntCtrl, recompute);
+        m_chargePrcnt = new AmountField(loc.trChargePercent(), controller->chargePrcntCtrl, recompute);
         // A negative percentage turns its fee into a discount.
-        for (DebtorsNumberField *percentage : {m_commissionPrcnt, m_chargePrcnt})
+        for (AmountField *percentage : {m_commissionPrcnt, m_chargePrcnt})
             percentage->acceptLeadingMinus();
         fields << m_commissionPrcnt << m_chargePrcnt;
     }
-    m_charge = new DebtorsNumberField(loc.trCommissionPlus(), controller->chargeCtrl, feeChanged);
+    m_charge = new AmountField(loc.trCommissionPlus(), controller->chargeCtrl, feeChanged);
     fields << m_charge;
-    fields << new DebtorsNumberField(loc.trCommissionMinus(), controller->discountRcCtrl, feeChanged);
-    fields << new DebtorsNumberField(loc.trCommissionPlus() + QStringLiteral(" 2"), controller->commissionCtrl,
+    fields << new AmountField(loc.trCommissionMinus(), controller->discountRcCtrl, feeChanged);
+    fields << new AmountField(loc.trCommissionPlus() + QStringLiteral(" 2"), controller->commissionCtrl,
                                      feeChanged);
-    fields << new DebtorsNumberField(loc.trCommissionMinus() + QStringLiteral(" 2"), controller->discountPyCtrl,
+    fields << new AmountField(loc.trCommissionMinus() + QStringLiteral(" 2"), controller->discountPyCtrl,
                                      feeChanged);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -4,7 +4,7 @@
 
 class AppLocalizations;
 class BuySellFormController;
-class DebtorsNumberField;
+class AmountField;
 class SystemAccordion;
 
 // The commission and discount amounts, and (unless left out) the two
@@ -17,13 +17,13 @@ public:
                    QWidget *parent = nullptr);
 
     SystemAccordion *accordion() const { return m_accordion; }
-    DebtorsNumberField *commissionPercentField() const { return m_commissionPrcnt; }
-    DebtorsNumberField *chargePercentField() const { return m_chargePrcnt; }
-    DebtorsNumberField *chargeField() const { return m_charge; }
+    AmountField *commissionPercentField() const { return m_commissionPrcnt; }
+    AmountField *chargePercentField() const { return m_chargePrcnt; }
+    AmountField *chargeField() const { return m_charge; }
 
 private:
     SystemAccordion *m_accordion;
-    DebtorsNumberField *m_commissionPrcnt = nullptr;
-    DebtorsNumberField *m_chargePrcnt = nullptr;
-    DebtorsNumberField *m_charge;
+    AmountField *m_commissionPrcnt = nullptr;
+    AmountField *m_chargePrcnt = nullptr;
+    AmountField *m_charge;
 };

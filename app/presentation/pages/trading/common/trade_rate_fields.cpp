@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
 #include "presentation/widgets/fields/flag_controller.h"
@@ -12,13 +12,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-LookupSelect *tradeLookupSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+LookupSelect *tradeLookupSelect(const QString &label, const QList<LookupItem> &items, std::optional<qint64> value,
                                 bool enabled, std::function<void(std::optional<qint64>)> onChosen, bool allowClear)
 {
     return new LookupSelect(label, items, value, std::move(onChosen), {.enabled = enabled, .allowClear = allowClear});
 }
 
-void tradeShowLookup(LookupSelect *select, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+void tradeShowLookup(LookupSelect *select, const QList<LookupItem> &items, std::optional<qint64> value,
                      bool enabled)
 {
     SystemSearchSelectOptions options;
@@ -28,10 +28,10 @@ void tradeShowLookup(LookupSelect *select, const QList<DebtorsLookupItem> &items
     select->setLookup(items, value);
 }
 
-QString tradeLookupKey(const QList<DebtorsLookupItem> &items, std::optional<qint64> value, bool enabled)
+QString tradeLookupKey(const QList<LookupItem> &items, std::optional<qint64> value, bool enabled)
 {
     QString key = QStringLiteral("%1|%2|").arg(value ? QString::number(*value) : QStringLiteral("-")).arg(enabled);
-    for (const DebtorsLookupItem &item : items)
+    for (const LookupItem &item : items)
         key += QString::number(item.id) + u':' + item.label + u';';
     return key;
 }
@@ -57,15 +57,15 @@ TradeRateFields::TradeRateFields(const AppLocalizations &loc, BuySellFormControl
     m_against->setObjectName(QStringLiteral("tradeAgainstCurrency"));
     column->addWidget(m_against);
     const auto amountChanged = [this](const QString &) { m_controller->onAmountChanged(); };
-    m_amount = new DebtorsNumberField(loc.homeAmount() + QStringLiteral(" *"), controller->amountCtrl, amountChanged);
+    m_amount = new AmountField(loc.homeAmount() + QStringLiteral(" *"), controller->amountCtrl, amountChanged);
     m_amount->setObjectName(QStringLiteral("tradeAmount"));
     column->addWidget(m_amount);
-    m_rate = new DebtorsNumberField(loc.homeRate() + QStringLiteral(" *"), controller->rateCtrl, amountChanged);
+    m_rate = new AmountField(loc.homeRate() + QStringLiteral(" *"), controller->rateCtrl, amountChanged);
     m_rate->setObjectName(QStringLiteral("tradeRate"));
     column->addWidget(m_rate);
     m_sign = new OpsRateSignBar(controller->sign(), [controller](int value) { controller->onSignChanged(value); });
     column->addWidget(m_sign);
-    m_againstAmount = new DebtorsNumberField(loc.trAgainstAmount(), controller->swapedRateCtrl,
+    m_againstAmount = new AmountField(loc.trAgainstAmount(), controller->swapedRateCtrl,
                                              [this](const QString &) { m_controller->onSwapedRateChanged(); });
     m_againstAmount->setObjectName(QStringLiteral("tradeAgainstAmount"));
     column->addWidget(m_againstAmount);
@@ -79,7 +79,7 @@ void TradeRateFields::render()
 {
     BuySellFormController *c = m_controller;
     m_lock->setValue(c->lockCurrency());
-    const QList<DebtorsLookupItem> items = c->currencyItems();
+    const QList<LookupItem> items = c->currencyItems();
     const bool enabled = !c->lockCurrency();
     tradeShowLookup(m_cry, items, c->cry(), enabled);
     tradeShowLookup(m_against, items, c->againstCry(), enabled);

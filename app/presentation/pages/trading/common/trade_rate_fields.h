@@ -6,7 +6,7 @@
 
 class AppLocalizations;
 class BuySellFormController;
-class DebtorsNumberField;
+class AmountField;
 class FlagController;
 class LookupSelect;
 class OpsRateSignBar;
@@ -20,10 +20,10 @@ public:
 
     LookupSelect *currencySelect() const { return m_cry; }
     LookupSelect *againstSelect() const { return m_against; }
-    DebtorsNumberField *amountField() const { return m_amount; }
-    DebtorsNumberField *rateField() const { return m_rate; }
+    AmountField *amountField() const { return m_amount; }
+    AmountField *rateField() const { return m_rate; }
     OpsRateSignBar *signBar() const { return m_sign; }
-    DebtorsNumberField *againstAmountField() const { return m_againstAmount; }
+    AmountField *againstAmountField() const { return m_againstAmount; }
 
 private:
     void render();
@@ -33,18 +33,18 @@ private:
     FlagController *m_lock;
     LookupSelect *m_cry;
     LookupSelect *m_against;
-    DebtorsNumberField *m_amount;
-    DebtorsNumberField *m_rate;
+    AmountField *m_amount;
+    AmountField *m_rate;
     OpsRateSignBar *m_sign;
-    DebtorsNumberField *m_againstAmount;
+    AmountField *m_againstAmount;
 };
 
 // A currency or account select over lookup items, by id. With allowClear it
 // offers a clear row, reported as none.
-LookupSelect *tradeLookupSelect(const QString &label, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+LookupSelect *tradeLookupSelect(const QString &label, const QList<LookupItem> &items, std::optional<qint64> value,
                            bool enabled, std::function<void(std::optional<qint64>)> onChosen, bool allowClear = false);
 // What a select over these items shows, for deciding when to build a part again.
-QString tradeLookupKey(const QList<DebtorsLookupItem> &items, std::optional<qint64> value, bool enabled);
+QString tradeLookupKey(const QList<LookupItem> &items, std::optional<qint64> value, bool enabled);
 // Hands a select its items, value and whether it may be changed.
-void tradeShowLookup(LookupSelect *select, const QList<DebtorsLookupItem> &items, std::optional<qint64> value,
+void tradeShowLookup(LookupSelect *select, const QList<LookupItem> &items, std::optional<qint64> value,
                      bool enabled);

@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/page/system_accordion.h"
 
@@ -33,21 +33,21 @@ TradeReferenceFields::TradeReferenceFields(const AppLocalizations &loc, BuySellF
     m_rates->setProperty("kitButton", QStringLiteral("text"));
     connect(m_rates, &QPushButton::clicked, this,
             [this, &loc, c] { fireAndForget(tradePickDefaultRate(loc, c, window())); });
-    m_base = new DebtorsNumberField(loc.trAgainstBaseRate(), controller->baseMountCtrl, [c](const QString &) {
+    m_base = new AmountField(loc.trAgainstBaseRate(), controller->baseMountCtrl, [c](const QString &) {
         if (c)
             c->recompute();
     });
     m_base->setObjectName(QStringLiteral("tradeBaseRate"));
-    m_total = new DebtorsNumberField(loc.trTotalReference(), controller->totalReferenceCtrl, [c](const QString &) {
+    m_total = new AmountField(loc.trTotalReference(), controller->totalReferenceCtrl, [c](const QString &) {
         if (c)
             c->onTotalReferenceChanged();
     });
-    auto *rateTo = new DebtorsNumberField(loc.trRateToReference(), controller->rateToReferenceCtrl,
+    auto *rateTo = new AmountField(loc.trRateToReference(), controller->rateToReferenceCtrl,
                                           [c](const QString &) {
                                               if (c)
                                                   c->onRateToReferenceChanged();
                                           });
-    auto *inverse = new DebtorsNumberField(loc.trRateToReference2(), controller->rateToReference2Ctrl,
+    auto *inverse = new AmountField(loc.trRateToReference2(), controller->rateToReference2Ctrl,
                                            [c](const QString &) {
                                                if (c)
                                                    c->onRateToReference2Changed();

@@ -4,7 +4,7 @@
 
 class AppLocalizations;
 class BuySellFormController;
-class DebtorsNumberField;
+class AmountField;
 class QPushButton;
 class SystemAccordion;
 
@@ -18,8 +18,8 @@ public:
 
     SystemAccordion *accordion() const { return m_accordion; }
     QPushButton *defaultRatesButton() const { return m_rates; }
-    DebtorsNumberField *baseRateField() const { return m_base; }
-    DebtorsNumberField *totalField() const { return m_total; }
+    AmountField *baseRateField() const { return m_base; }
+    AmountField *totalField() const { return m_total; }
 
 private:
     void render();
@@ -27,6 +27,6 @@ private:
     BuySellFormController *m_controller;
     SystemAccordion *m_accordion;
     QPushButton *m_rates;
-    DebtorsNumberField *m_base;
-    DebtorsNumberField *m_total;
+    AmountField *m_base;
+    AmountField *m_total;
 };

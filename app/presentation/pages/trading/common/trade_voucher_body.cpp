@@ -199,9 +199,9 @@ void TradeVoucherBody::render()
     m_blocks->setEnabled(!c->blocked());
 
     // Account.
-    const QList<DebtorsLookupItem> &accounts = c->accounts();
+    const QList<LookupItem> &accounts = c->accounts();
     tradeShowLookup(m_account, accounts, c->aid(), !c->lockAccount());
-    const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(accounts, c->aid());
+    const std::optional<LookupItem> account = DebtorsScope::findLookup(accounts, c->aid());
     const std::optional<QString> accountName = account ? std::optional<QString>(account->label) : std::nullopt;
     const QString toolsKey = tradeLookupKey(accounts, c->aid(), true);
     if (toolsKey != m_toolsKey) {
@@ -219,7 +219,7 @@ void TradeVoucherBody::render()
 
     // Settlement lines: the receive side defaults to what the firm gets.
     if (m_receiveLines) {
-        const QList<DebtorsLookupItem> currencies = c->currencyItems();
+        const QList<LookupItem> currencies = c->currencyItems();
         const bool selling = c->tradeType() == 0;
         const std::optional<qint64> receiveCry = selling ? c->againstCry() : c->cry();
         const std::optional<qint64> payCry = selling ? c->cry() : c->againstCry();

@@ -19,9 +19,9 @@ TradeVoucherFormController::TradeVoucherFormController(VoucherFormKind kind, std
 {
 }
 
-QList<DebtorsLookupItem> TradeVoucherFormController::currencyItems() const
+QList<LookupItem> TradeVoucherFormController::currencyItems() const
 {
-    QList<DebtorsLookupItem> items;
+    QList<LookupItem> items;
     items.reserve(m_currencies.size());
     for (const TradeCurrency &c : m_currencies)
         items.append(c.item());

@@ -29,8 +29,8 @@ public:
     TradeVoucherFormController(VoucherFormKind kind, std::optional<qint64> initialNumber, QObject *parent = nullptr);
 
     const QList<TradeCurrency> &currencies() const { return m_currencies; }
-    QList<DebtorsLookupItem> currencyItems() const;
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
+    QList<LookupItem> currencyItems() const;
+    const QList<LookupItem> &accounts() const { return m_accounts; }
     std::optional<qint64> cry() const { return m_cry; }
     std::optional<qint64> againstCry() const { return m_againstCry; }
     std::optional<qint64> genSanad() const { return m_genSanad; }
@@ -82,7 +82,7 @@ protected:
     void bumpRevision();
 
     QList<TradeCurrency> m_currencies;
-    QList<DebtorsLookupItem> m_accounts;
+    QList<LookupItem> m_accounts;
     std::optional<qint64> m_cry;
     std::optional<qint64> m_againstCry;
     std::optional<qint64> m_genSanad;

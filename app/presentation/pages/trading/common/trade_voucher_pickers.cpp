@@ -27,8 +27,8 @@ QCoro::Task<void> TradeVoucherPickers::pickBeneficiary(BuySellFormController *fo
 QCoro::Task<void> TradeVoucherPickers::reloadAccounts(BuySellFormController *form)
 {
     const QPointer<BuySellFormController> guard(form);
-    QCoro::Task<QList<DebtorsLookupItem>> loading = form->loadAccountList();
-    QList<DebtorsLookupItem> accounts = co_await std::move(loading);
+    QCoro::Task<QList<LookupItem>> loading = form->loadAccountList();
+    QList<LookupItem> accounts = co_await std::move(loading);
     if (guard)
         guard->setAccounts(std::move(accounts));
 }

@@ -7,13 +7,13 @@
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/orders/orders_scope.h"
 #include "presentation/shared/register/voucher_types.h"
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -37,9 +37,9 @@ QVariant dtNullable(std::optional<qint64> value)
     return value ? QVariant(*value) : QVariant::fromValue(nullptr);
 }
 
-DebtorsLookupItem dtGroupItem(const QVariantMap &row)
+LookupItem dtGroupItem(const QVariantMap &row)
 {
-    DebtorsLookupItem item;
+    LookupItem item;
     item.id = systemInt(row.value(QStringLiteral("id"))).value_or(0);
     const QVariant name = row.value(QStringLiteral("name"));
     const QVariant label = name.isValid() && !name.isNull() ? name : row.value(QStringLiteral("displayName"));
@@ -78,7 +78,7 @@ QCoro::Task<void> ListOfDailyTransactionsController::bootstrap()
     auto currencies = TradesScope::loadCurrencies();
     auto users = OrdersScope::loadUsers();
     auto groups = systemLoadLookups(QStringLiteral("/discounts"), dtGroupItem);
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
     if (!self)
         co_return;
     m_accounts = std::move(accountItems);
@@ -88,11 +88,11 @@ QCoro::Task<void> ListOfDailyTransactionsController::bootstrap()
     m_currencies.clear();
     for (const TradeCurrency &currency : currencyRows)
         m_currencies.append(currency.item());
-    QList<DebtorsLookupItem> userItems = co_await std::move(users);
+    QList<LookupItem> userItems = co_await std::move(users);
     if (!self)
         co_return;
     m_users = std::move(userItems);
-    QList<DebtorsLookupItem> groupItems = co_await std::move(groups);
+    QList<LookupItem> groupItems = co_await std::move(groups);
     if (!self)
         co_return;
     m_groups = std::move(groupItems);
@@ -469,7 +469,7 @@ QString ListOfDailyTransactionsController::filterSummary(const AppLocalizations 
     QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate),
                       tradeTypeLabel(t, m_tradeType)};
     if (m_cry) {
-        const std::optional<DebtorsLookupItem> currency = DebtorsScope::findLookup(m_currencies, m_cry);
+        const std::optional<LookupItem> currency = DebtorsScope::findLookup(m_currencies, m_cry);
         parts << (currency ? currency->label : QString());
     }
     if (m_hideRemittanceRelated)
@@ -525,7 +525,7 @@ std::optional<QString> ListOfDailyTransactionsController::displayRate(const QVar
         return std::nullopt;
     if (m_hideRateOne && rate.toDouble() == 1.0)
         return std::nullopt;
-    return dcRate(rate.toDouble());
+    return rateText(rate.toDouble());
 }
 
 qint64 ListOfDailyTransactionsController::accountIdOf(const QVariantMap &row)

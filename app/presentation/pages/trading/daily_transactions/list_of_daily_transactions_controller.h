@@ -47,8 +47,8 @@ public:
 
     void onInit() override;
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &groups() const { return m_groups; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &groups() const { return m_groups; }
 
     std::optional<qint64> cry() const { return m_cry; }
     std::optional<qint64> againstCry() const { return m_againstCry; }
@@ -130,8 +130,8 @@ private:
     void readFacts();
 
     QVariantMap m_routeArguments;
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_groups;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_groups;
     std::optional<qint64> m_cry;
     std::optional<qint64> m_againstCry;
     int m_tradeType = 2;

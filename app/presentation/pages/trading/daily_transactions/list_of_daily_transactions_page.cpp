@@ -8,8 +8,8 @@
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_model.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
@@ -41,7 +41,7 @@ using DtController = ListOfDailyTransactionsController;
 QString dtMoneyOf(const QVariant &value)
 {
     const QVariant number = systemNum(value);
-    return dcMoney(number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt);
+    return moneyText(number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt);
 }
 
 CardTone dtToneOf(double value)
@@ -98,7 +98,7 @@ ListOfDailyTransactionsPage::ListOfDailyTransactionsPage(ListOfDailyTransactions
         if (m_controller)
             m_controller->saveDefaultState();
     };
-    auto *saveChip = new DebtorsActionChip(t.dtSaveDefault(), AppIcons::icon(QStringLiteral("bookmark_add")), save);
+    auto *saveChip = new ActionChip(t.dtSaveDefault(), AppIcons::icon(QStringLiteral("bookmark_add")), save);
     saveChip->setObjectName(QStringLiteral("dailySaveChip"));
     m_saveChip = saveChip;
 
@@ -187,20 +187,20 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
         card.collapsed = c->isCollapsed(group.key);
         card.tappable = true;
         if (c->showSubtotals()) {
-            card.amount = dcMoney(group.nets.amount);
+            card.amount = moneyText(group.nets.amount);
             card.amountTone = dtToneOf(group.nets.amount);
             // The group's three small nets, under its header while it is open.
             if (!card.collapsed) {
                 // Each label beside its own net, a negative's sign in front in Persian.
-                card.subtitle = figuresLine({{t.dtNetAmount(), dcMoney(group.nets.amount)},
-                                             {t.dtNetAgainst(), dcMoney(group.nets.against)},
-                                             {t.dtNetBase(), dcMoney(group.nets.base)}});
+                card.subtitle = figuresLine({{t.dtNetAmount(), moneyText(group.nets.amount)},
+                                             {t.dtNetAgainst(), moneyText(group.nets.against)},
+                                             {t.dtNetBase(), moneyText(group.nets.base)}});
             }
             // The table shows them in the columns of what they sum, by sign
             // (a header's card draws no lines).
-            card.lines.append(RecordCardLine{t.dtNetAgainst(), dcMoney(group.nets.against), true,
+            card.lines.append(RecordCardLine{t.dtNetAgainst(), moneyText(group.nets.against), true,
                                              dtToneOf(group.nets.against), t.dtAgainstAmount(), {}});
-            card.lines.append(RecordCardLine{t.dtNetBase(), dcMoney(group.nets.base), true,
+            card.lines.append(RecordCardLine{t.dtNetBase(), moneyText(group.nets.base), true,
                                              dtToneOf(group.nets.base), {}, {}});
         }
         return card;
@@ -456,8 +456,8 @@ QWidget *ListOfDailyTransactionsPage::buildFilters()
         set(&DtController::setPayType));
 
     column->addWidget(new OpsFieldPair(
-        new DebtorsNumberField(t.dtMinAgainst(), c->minAgainstText(), {}),
-        new DebtorsNumberField(t.dtMaxAgainst(), c->maxAgainstText(), {})));
+        new AmountField(t.dtMinAgainst(), c->minAgainstText(), {}),
+        new AmountField(t.dtMaxAgainst(), c->maxAgainstText(), {})));
     column->addWidget(new SystemTextField(t.dtRemark(), c->remarkText()));
 
     const auto switchTile = [c, column](const QString &title, void (DtController::*setter)(bool)) {

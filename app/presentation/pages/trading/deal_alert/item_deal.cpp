@@ -111,7 +111,7 @@ bool ItemDeal::_hasBoardRate(const QString &text)
 QString ItemDeal::boardRateText(const DealsData &deal)
 {
     if (deal.dravRate1)
-        return dcRate(*deal.dravRate1);
+        return rateText(*deal.dravRate1);
     return itemDealCardRate(deal.baseRate);
 }
 
@@ -168,7 +168,7 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc, co
     card.subtitle = getCurrentFormattedDateTime(deal.dateTime);
     if (deal.dravProfit) {
         const bool gain = *deal.dravProfit >= 0;
-        card.amount = dcMoney(*deal.dravProfit, 2);
+        card.amount = moneyText(*deal.dravProfit, 2);
         card.amountTone = gain ? CardTone::positive : CardTone::negative;
         RecordCardChip chip;
         chip.text = gain ? loc.profit() : loc.loss();
@@ -198,7 +198,7 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc, co
     const QString boardRaw = deal.dravRate1 ? systemTextForm(QVariant(*deal.dravRate1)) : itemDealText(deal.baseRate);
     if (_hasBoardRate(boardRaw)) {
         kv(loc.dravRate1(), boardRateText(deal), true);
-        kv(loc.dravRate2(), deal.dravRate2 ? dcRate(*deal.dravRate2) : QString(), true);
+        kv(loc.dravRate2(), deal.dravRate2 ? rateText(*deal.dravRate2) : QString(), true);
     }
     kv(loc.dtBaseAmount(), itemDealMoney(deal.baseAmount), true);
     if (!itemDealText(deal.description).trimmed().isEmpty())

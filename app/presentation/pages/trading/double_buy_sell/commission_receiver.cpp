@@ -4,7 +4,7 @@
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/page/flow_layout.h"
@@ -31,15 +31,15 @@ CommissionReceiver::CommissionReceiver(const AppLocalizations &loc, Params param
             reload();
     });
     const std::function<void()> recompute = m_params.onRecompute;
-    m_rate = new DebtorsNumberField(loc.homeRate(), m_params.rateController, [recompute](const QString &) {
+    m_rate = new AmountField(loc.homeRate(), m_params.rateController, [recompute](const QString &) {
         if (recompute)
             recompute();
     });
     auto *figures = new QWidget;
     auto *flow = new FlowLayout(8, 8, figures);
     flow->setContentsMargins(0, 0, 0, 0);
-    m_totalChip = new TradeKpiChip(m_loc.trTotalSale(), dcMoney(0), std::nullopt, figures);
-    m_marginChip = new TradeKpiChip(m_loc.trCommissionPlus(), dcMoney(0), std::nullopt, figures);
+    m_totalChip = new TradeKpiChip(m_loc.trTotalSale(), moneyText(0), std::nullopt, figures);
+    m_marginChip = new TradeKpiChip(m_loc.trCommissionPlus(), moneyText(0), std::nullopt, figures);
     flow->addWidget(m_totalChip);
     flow->addWidget(m_marginChip);
     m_accordion = new SystemAccordion(loc.trCommissionReceiver() + QStringLiteral(" ") + QString::number(m_params.number),
@@ -50,18 +50,18 @@ CommissionReceiver::CommissionReceiver(const AppLocalizations &loc, Params param
 }
 
 void CommissionReceiver::setState(std::optional<qint64> aid, double total, double margin,
-                                  const QList<DebtorsLookupItem> &accounts)
+                                  const QList<LookupItem> &accounts)
 {
     tradeShowLookup(m_account, accounts, aid, true);
-    const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(accounts, aid);
+    const std::optional<LookupItem> account = DebtorsScope::findLookup(accounts, aid);
     const std::optional<QString> name = account ? std::optional<QString>(account->label) : std::nullopt;
     const QString toolsKey = tradeLookupKey(accounts, aid, true);
     if (toolsKey != m_toolsKey) {
         m_toolsKey = toolsKey;
         m_tools->setAccount(aid, name);
     }
-    m_totalChip->setValue(dcMoney(total));
-    m_marginChip->setValue(dcMoney(margin));
+    m_totalChip->setValue(moneyText(total));
+    m_marginChip->setValue(moneyText(margin));
 }
 
 TradeKpiChip *CommissionReceiver::totalChip() const

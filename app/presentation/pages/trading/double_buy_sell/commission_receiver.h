@@ -11,7 +11,7 @@
 #include <optional>
 
 class AppLocalizations;
-class DebtorsNumberField;
+class AmountField;
 class SystemAccordion;
 class LookupSelect;
 class TextController;
@@ -36,11 +36,11 @@ public:
     CommissionReceiver(const AppLocalizations &loc, Params params, QWidget *parent = nullptr);
 
     // Draws what changed of the account, the figures and the account list.
-    void setState(std::optional<qint64> aid, double total, double margin, const QList<DebtorsLookupItem> &accounts);
+    void setState(std::optional<qint64> aid, double total, double margin, const QList<LookupItem> &accounts);
 
     SystemAccordion *accordion() const { return m_accordion; }
     LookupSelect *accountSelect() const { return m_account; }
-    DebtorsNumberField *rateField() const { return m_rate; }
+    AmountField *rateField() const { return m_rate; }
     TradeKpiChip *totalChip() const;
     TradeKpiChip *marginChip() const;
 
@@ -51,7 +51,7 @@ private:
     LookupSelect *m_account;
     TradeAccountTools *m_tools;
     QString m_toolsKey;
-    DebtorsNumberField *m_rate;
+    AmountField *m_rate;
     TradeKpiChip *m_totalChip;
     TradeKpiChip *m_marginChip;
 };

@@ -136,7 +136,7 @@ QWidget *DoubleBuySellFormBody::currencyPart()
                                           guard->onAgainstCryChanged(id);
                                   });
     m_against->setObjectName(QStringLiteral("dualAgainstCurrency"));
-    m_amount = new DebtorsNumberField(m_loc.homeAmount() + QStringLiteral(" *"), c->amountCtrl, [guard](const QString &) {
+    m_amount = new AmountField(m_loc.homeAmount() + QStringLiteral(" *"), c->amountCtrl, [guard](const QString &) {
         if (guard)
             guard->recompute();
     });
@@ -181,10 +181,10 @@ QWidget *DoubleBuySellFormBody::legPart(bool sale)
     leg.rail = new BanksAccountBalanceRail(
         {.title = std::nullopt, .showStatement = true, .collapsible = true, .initiallyExpanded = false});
     leg.rail->setObjectName(sale ? QStringLiteral("dualSaleRail") : QStringLiteral("dualBuyRail"));
-    leg.rate = new DebtorsNumberField((sale ? m_loc.trSaleRate() : m_loc.trBuyRate()) + QStringLiteral(" *"),
+    leg.rate = new AmountField((sale ? m_loc.trSaleRate() : m_loc.trBuyRate()) + QStringLiteral(" *"),
                                       sale ? c->saleRateCtrl : c->buyRateCtrl, recompute);
-    leg.fee = new DebtorsNumberField(m_loc.trFee(), sale ? c->saleChargeCtrl : c->buyChargeCtrl, recompute);
-    leg.expense = new DebtorsNumberField(m_loc.trExpense(), sale ? c->saleDiscountCtrl : c->buyDiscountCtrl, recompute);
+    leg.fee = new AmountField(m_loc.trFee(), sale ? c->saleChargeCtrl : c->buyChargeCtrl, recompute);
+    leg.expense = new AmountField(m_loc.trExpense(), sale ? c->saleDiscountCtrl : c->buyDiscountCtrl, recompute);
     leg.feeCurrency = tradeLookupSelect(m_loc.homeCurrency(), {}, std::nullopt, true,
                                         [guard, sale](std::optional<qint64> id) {
                                             if (!guard)
@@ -243,10 +243,10 @@ void DoubleBuySellFormBody::renderLeg(bool sale)
 {
     DoubleBuySellFormController *c = m_controller;
     Leg &leg = sale ? m_sale : m_buy;
-    const QList<DebtorsLookupItem> &accounts = c->accounts();
+    const QList<LookupItem> &accounts = c->accounts();
     const std::optional<qint64> aid = sale ? c->saleAccount() : c->buyAccount();
     tradeShowLookup(leg.account, accounts, aid, true);
-    const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(accounts, aid);
+    const std::optional<LookupItem> account = DebtorsScope::findLookup(accounts, aid);
     const std::optional<QString> name = account ? std::optional<QString>(account->label) : std::nullopt;
     const QString toolsKey = tradeLookupKey(accounts, aid, true);
     if (toolsKey != leg.toolsKey) {
@@ -257,7 +257,7 @@ void DoubleBuySellFormBody::renderLeg(bool sale)
     leg.rail->setVisible(chosen);
     leg.rail->setAccount(chosen ? aid : std::nullopt, name, c->saveCount());
 
-    const QList<DebtorsLookupItem> currencies = c->currencyItems();
+    const QList<LookupItem> currencies = c->currencyItems();
     tradeShowLookup(leg.feeCurrency, currencies, sale ? c->saleChargeDiscountCry() : c->buyChargeDiscountCry(), true);
 
     // The against currency settles the priced total, the traded currency the amount.
@@ -286,7 +286,7 @@ void DoubleBuySellFormBody::render()
 
     // Currencies, amount and sign.
     m_lock->setValue(c->lockCurrency());
-    const QList<DebtorsLookupItem> currencies = c->currencyItems();
+    const QList<LookupItem> currencies = c->currencyItems();
     const bool currencyFree = !c->lockCurrency();
     tradeShowLookup(m_cry, currencies, c->cry(), currencyFree);
     tradeShowLookup(m_against, currencies, c->againstCry(), currencyFree);

@@ -7,7 +7,7 @@ class AppLocalizations;
 class BanksAccountBalanceRail;
 class VoucherFrameBar;
 class CommissionReceiver;
-class DebtorsNumberField;
+class AmountField;
 class DoubleBuySellFormController;
 class DualKpiStrip;
 class FlagController;
@@ -38,9 +38,9 @@ public:
         TradeAccountTools *tools = nullptr;
         QString toolsKey;
         BanksAccountBalanceRail *rail = nullptr;
-        DebtorsNumberField *rate = nullptr;
-        DebtorsNumberField *fee = nullptr;
-        DebtorsNumberField *expense = nullptr;
+        AmountField *rate = nullptr;
+        AmountField *fee = nullptr;
+        AmountField *expense = nullptr;
         LookupSelect *feeCurrency = nullptr;
         // What the party pays the firm, and what it is handed.
         RemittSettlementsSection *receive = nullptr;
@@ -57,7 +57,7 @@ public:
     QWidget *formBlocks() const { return m_blocks; }
     LookupSelect *currencySelect() const { return m_cry; }
     LookupSelect *againstSelect() const { return m_against; }
-    DebtorsNumberField *amountField() const { return m_amount; }
+    AmountField *amountField() const { return m_amount; }
     OpsRateSignBar *rateTypeBar() const { return m_rateType; }
     DualKpiStrip *kpiStrip() const { return m_kpi; }
     SystemSwitchTile *midCrySwitch() const { return m_midCry; }
@@ -86,7 +86,7 @@ private:
     FlagController *m_lock = nullptr;
     LookupSelect *m_cry = nullptr;
     LookupSelect *m_against = nullptr;
-    DebtorsNumberField *m_amount = nullptr;
+    AmountField *m_amount = nullptr;
     OpsRateSignBar *m_rateType = nullptr;
     DualKpiStrip *m_kpi = nullptr;
     SystemSwitchTile *m_midCry = nullptr;

@@ -8,8 +8,8 @@
 #include "presentation/pages/trading/common/trade_calculators.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/voucher/voucher_draft.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/register/voucher_types.h"
 
@@ -88,9 +88,9 @@ QCoro::Task<void> DoubleBuySellFormController::loadLookups()
     QPointer<DoubleBuySellFormController> self(this);
     // Both lists are asked for at once.
     QCoro::Task<QList<TradeCurrency>> currencies = TradesScope::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
     QList<TradeCurrency> loadedCurrencies = co_await std::move(currencies);
-    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
+    QList<LookupItem> loadedAccounts = co_await std::move(accounts);
     if (!self)
         co_return;
     m_currencies = std::move(loadedCurrencies);
@@ -320,8 +320,8 @@ void DoubleBuySellFormController::_applyPrefill()
 QCoro::Task<void> DoubleBuySellFormController::reloadAccounts()
 {
     QPointer<DoubleBuySellFormController> self(this);
-    QCoro::Task<QList<DebtorsLookupItem>> loading = Lookups::loadAccounts();
-    QList<DebtorsLookupItem> accounts = co_await std::move(loading);
+    QCoro::Task<QList<LookupItem>> loading = Lookups::loadAccounts();
+    QList<LookupItem> accounts = co_await std::move(loading);
     if (!self)
         co_return;
     m_accounts = std::move(accounts);
@@ -332,7 +332,7 @@ QCoro::Task<void> DoubleBuySellFormController::reloadAccounts()
 
 void DoubleBuySellFormController::applyRecord(const QVariantMap &record)
 {
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QVariantMap sale = repository->asMap(record.value(QStringLiteral("saleVoucher")));
     const QVariantMap buy = repository->asMap(record.value(QStringLiteral("buyVoucher")));
     const auto number = [](const QVariantMap &map, const char *key) {
@@ -496,7 +496,7 @@ QVariantMap DoubleBuySellFormController::body() const
     };
     QVariantMap body{
         {QStringLiteral("period"), 1},
-        {QStringLiteral("brid"), ExchangeScope::brid()},
+        {QStringLiteral("brid"), ServerConnection::brid()},
         {QStringLiteral("date"), m_date},
         {QStringLiteral("time"), m_time},
         {QStringLiteral("datetime"), m_date + QStringLiteral("T") + m_time},
@@ -544,10 +544,10 @@ QStringList DoubleBuySellFormController::printRow() const
     return {
         QString::number(id().value_or(0)),
         CalendarPrefs::displayApiDate(m_date),
-        dcMoney(_amount()),
-        dcMoney(totalSale()),
-        dcMoney(totalBuy()),
-        dcMoney(profitLoss()),
-        dcMoney(netProfitLoss()),
+        moneyText(_amount()),
+        moneyText(totalSale()),
+        moneyText(totalBuy()),
+        moneyText(profitLoss()),
+        moneyText(netProfitLoss()),
     };
 }

@@ -54,7 +54,7 @@ void DualKpiStrip::render()
     for (int i = 0; i < figures.size(); ++i) {
         const Figure &f = figures.at(i);
         const std::optional<bool> tone = f.signedTone ? std::optional<bool>(f.value >= 0) : std::nullopt;
-        auto *chip = new TradeKpiChip(f.label, dcMoney(f.value), tone, this);
+        auto *chip = new TradeKpiChip(f.label, moneyText(f.value), tone, this);
         m_grid->addWidget(chip, i / 2, i % 2);
         m_chips.append(chip);
     }

@@ -5,7 +5,7 @@
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/trading/trading_routes.h"
+#include "presentation/route_names/trading_route_names.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"
@@ -40,11 +40,11 @@ QCoro::Task<void> ListOfDoubleTradesController::bootstrap()
     auto accounts = Lookups::loadAccounts();
     auto users = OrdersScope::loadUsers();
     auto currencies = TradesScope::loadCurrencies();
-    QList<DebtorsLookupItem> accountItems = co_await std::move(accounts);
+    QList<LookupItem> accountItems = co_await std::move(accounts);
     if (!self)
         co_return;
     m_accounts = std::move(accountItems);
-    QList<DebtorsLookupItem> userItems = co_await std::move(users);
+    QList<LookupItem> userItems = co_await std::move(users);
     if (!self)
         co_return;
     m_users = std::move(userItems);
@@ -115,11 +115,11 @@ QString ListOfDoubleTradesController::filterSummary() const
 {
     QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate)};
     if (m_aid) {
-        const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(m_accounts, m_aid);
+        const std::optional<LookupItem> account = DebtorsScope::findLookup(m_accounts, m_aid);
         parts << (account ? account->label : QString());
     }
     if (m_userId) {
-        const std::optional<DebtorsLookupItem> user = DebtorsScope::findLookup(m_users, m_userId);
+        const std::optional<LookupItem> user = DebtorsScope::findLookup(m_users, m_userId);
         parts << (user ? user->label : QString());
     }
     QStringList kept;

@@ -7,7 +7,7 @@
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/register/register_details_sheet.h"
 #include "presentation/shared/register/register_frame.h"
@@ -37,7 +37,7 @@ using LdbController = ListOfDoubleTradesController;
 QString ldbMoneyOf(const QVariant &value)
 {
     const QVariant number = systemNum(value);
-    return dcMoney(number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt);
+    return moneyText(number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt);
 }
 
 double ldbNumberOf(const QVariant &value)
@@ -135,7 +135,7 @@ ListOfDoubleTradesPage::ListOfDoubleTradesPage(ListOfDoubleTradesController *con
     m_rollup->hide();
 
     QPointer<LdbController> guarded(c);
-    auto *viewChip = new DebtorsActionChip(t.ldbViewDocument(), AppIcons::icon(QStringLiteral("visibility")), [guarded] {
+    auto *viewChip = new ActionChip(t.ldbViewDocument(), AppIcons::icon(QStringLiteral("visibility")), [guarded] {
         if (guarded)
             guarded->openSelected();
     });
@@ -201,7 +201,7 @@ void ListOfDoubleTradesPage::renderRollup()
         const auto flag = flags.constFind(code);
         if (flag != flags.constEnd())
             url = TradesScope::currencyFlagUrl(*flag).value_or(QString());
-        m_rollupChips->layout()->addWidget(new LdbProfitFlagChip(code, dcMoney(sum), sum >= 0, url, m_rollupChips));
+        m_rollupChips->layout()->addWidget(new LdbProfitFlagChip(code, moneyText(sum), sum >= 0, url, m_rollupChips));
     }
 }
 
@@ -223,7 +223,7 @@ RecordCard ListOfDoubleTradesPage::cardAt(int row) const
     card.subtitle = ldbJoin({RegisterController::shortDateTime(trade.value(QStringLiteral("dateTime"))),
                              text("user")});
     const double net = ldbNumberOf(trade.value(QStringLiteral("ttNetProfit")));
-    card.amount = dcMoney(net) + QLatin1Char(' ') + text("profitCry");
+    card.amount = moneyText(net) + QLatin1Char(' ') + text("profitCry");
     card.amountTone = net < 0 ? CardTone::negative : CardTone::positive;
     card.lines.append(RecordCardLine{t.ldbBuyFrom(),
                                      text("buyToDetailName") + itemSeparator() + money("buyAmount")
@@ -390,7 +390,7 @@ QWidget *ListOfDoubleTradesPage::buildFilters()
         fromDate->setValue(c->fromDate());
         toDate->setValue(c->toDate());
         account->setLookup(c->accounts(), c->aid());
-        const std::optional<DebtorsLookupItem> chosen = DebtorsScope::findLookup(c->accounts(), c->aid());
+        const std::optional<LookupItem> chosen = DebtorsScope::findLookup(c->accounts(), c->aid());
         accountTools->setAccount(chosen ? std::optional<qint64>(chosen->id) : std::nullopt,
                                  chosen ? std::optional<QString>(chosen->label) : std::nullopt);
         user->setLookup(c->users(), c->userId());

@@ -287,7 +287,7 @@ void TomanBalancePage::render()
     m_stack->setCurrentWidget(m_content);
     m_progress->setVisible(c->loading());
 
-    const std::optional<DebtorsLookupItem> selected = c->selectedCurrency();
+    const std::optional<LookupItem> selected = c->selectedCurrency();
     m_currency->setLookup(c->currencies(), selected ? std::optional<qint64>(selected->id) : std::nullopt);
     if (m_clearSearch)
         m_clearSearch->setVisible(!c->search().isEmpty());

@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/customers/customers_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/trades/trades_shared.h"
@@ -45,7 +45,7 @@ double tbBalanceOf(const QVariant &value)
 
 QVariantMap tbBaseQuery(qint64 periodId)
 {
-    return {{QStringLiteral("branchId"), ExchangeScope::brid()}, {QStringLiteral("periodId"), periodId}};
+    return {{QStringLiteral("branchId"), ServerConnection::brid()}, {QStringLiteral("periodId"), periodId}};
 }
 } // namespace
 
@@ -73,7 +73,7 @@ QCoro::Task<void> TomanBalancePageController::load()
     co_await CustomersScope::refreshPeriodId();
     if (!self)
         co_return;
-    QList<DebtorsLookupItem> currencies = co_await Lookups::loadCurrencies();
+    QList<LookupItem> currencies = co_await Lookups::loadCurrencies();
     if (!self)
         co_return;
     m_currencies = std::move(currencies);
@@ -100,7 +100,7 @@ QCoro::Task<void> TomanBalancePageController::_loadCustomers(qint64 periodId)
     QVariantMap query = tbBaseQuery(periodId);
     query.insert(QStringLiteral("ledgerId"), 32);
     query.insert(QStringLiteral("subsidiaryIds"), QStringLiteral("1"));
-    const ApiResult<QVariant> result = co_await ExchangeScope::system()->getRows(kTbDetailPath, query);
+    const ApiResult<QVariant> result = co_await ServerConnection::system()->getRows(kTbDetailPath, query);
     if (!self)
         co_return;
     if (result.isFailure()) {
@@ -119,7 +119,7 @@ QCoro::Task<void> TomanBalancePageController::_loadBanksAndCashes(qint64 periodI
     query.insert(QStringLiteral("ledgerId"), 21);
     query.insert(QStringLiteral("subsidiaryIds"), QStringLiteral("1,2,3,4"));
     query.insert(QStringLiteral("groupBy"), QStringLiteral("subsidiary"));
-    const ApiResult<QVariant> result = co_await ExchangeScope::system()->getRows(kTbDetailPath, query);
+    const ApiResult<QVariant> result = co_await ServerConnection::system()->getRows(kTbDetailPath, query);
     if (!self)
         co_return;
     m_bankAccounts.clear();
@@ -182,7 +182,7 @@ void TomanBalancePageController::_ensureSelectedCurrency()
         return;
     for (const QString &name : tbPresetNames()) {
         const QString upper = name.toUpper();
-        for (const DebtorsLookupItem &currency : std::as_const(m_currencies)) {
+        for (const LookupItem &currency : std::as_const(m_currencies)) {
             if (currency.label.toUpper() == upper || currency.label.contains(name)) {
                 m_selectedCurrencyId = currency.id;
                 return;
@@ -368,21 +368,21 @@ double TomanBalancePageController::totalAtReference() const
     return row->sign == 1 ? grandTotal() / rate : grandTotal() * rate;
 }
 
-std::optional<DebtorsLookupItem> TomanBalancePageController::selectedCurrency() const
+std::optional<LookupItem> TomanBalancePageController::selectedCurrency() const
 {
     return DebtorsScope::findLookup(m_currencies, m_selectedCurrencyId);
 }
 
 QString TomanBalancePageController::selectedSymbol() const
 {
-    const std::optional<DebtorsLookupItem> currency = selectedCurrency();
+    const std::optional<LookupItem> currency = selectedCurrency();
     return currency ? currency->label : QStringLiteral("\u2014");
 }
 
 QString TomanBalancePageController::shareText(const AppLocalizations &l10n) const
 {
     const auto counted = [](const QString &label, double total, qsizetype count) {
-        return label + QStringLiteral(": ") + dcMoney(total) + QStringLiteral(" (") + QString::number(count)
+        return label + QStringLiteral(": ") + moneyText(total) + QStringLiteral(" (") + QString::number(count)
                + QLatin1Char(')');
     };
     QStringList lines{
@@ -392,13 +392,13 @@ QString TomanBalancePageController::shareText(const AppLocalizations &l10n) cons
         counted(l10n.tbCustomers(), customersTotal(), m_customerHits.size()),
         counted(l10n.tbBanks(), banksTotal(), m_bankHits.size()),
         counted(l10n.tbCashes(), cashesTotal(), m_cashHits.size()),
-        l10n.tbGrandTotal() + QStringLiteral(": ") + dcMoney(grandTotal()),
-        l10n.tbDebtors() + QStringLiteral(": ") + dcMoney(debtorsTotal()),
-        l10n.tbCreditors() + QStringLiteral(": ") + dcMoney(creditorsTotal()),
+        l10n.tbGrandTotal() + QStringLiteral(": ") + moneyText(grandTotal()),
+        l10n.tbDebtors() + QStringLiteral(": ") + moneyText(debtorsTotal()),
+        l10n.tbCreditors() + QStringLiteral(": ") + moneyText(creditorsTotal()),
     };
     if (const std::optional<double> rate = referenceRate()) {
         lines << l10n.tbReferenceRate() + QStringLiteral(": ") + QString::number(*rate, 'f', 8);
-        lines << l10n.tbAtReference() + QStringLiteral(": ") + dcMoney(totalAtReference()) + QStringLiteral(" (")
+        lines << l10n.tbAtReference() + QStringLiteral(": ") + moneyText(totalAtReference()) + QStringLiteral(" (")
                      + l10n.tbInBase(CustomersScope::baseCurrencySymbol()) + QLatin1Char(')');
     } else {
         lines << l10n.tbNoRate();

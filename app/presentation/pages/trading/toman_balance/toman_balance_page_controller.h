@@ -61,7 +61,7 @@ public:
     int revision() const { return m_revision; }
     QString search() const { return m_search; }
     bool showAll() const { return m_showAll; }
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     std::optional<qint64> selectedCurrencyId() const { return m_selectedCurrencyId; }
     const QList<TbBalanceHit> &customerHits() const { return m_customerHits; }
     const QList<TbBalanceHit> &bankHits() const { return m_bankHits; }
@@ -102,7 +102,7 @@ public:
     std::optional<double> referenceRate() const;
     bool hasReferenceRate() const { return referenceRate().has_value(); }
     double totalAtReference() const;
-    std::optional<DebtorsLookupItem> selectedCurrency() const;
+    std::optional<LookupItem> selectedCurrency() const;
     QString selectedSymbol() const;
 
     static double sumOf(const QList<TbBalanceHit> &hits);
@@ -125,7 +125,7 @@ private:
     int m_revision = 0;
     QString m_search;
     bool m_showAll = false;
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     std::optional<qint64> m_selectedCurrencyId;
     QList<TbBalanceHit> m_customerHits;
     QList<TbBalanceHit> m_bankHits;

@@ -4,7 +4,7 @@
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/fields/flag_controller.h"
@@ -71,10 +71,10 @@ QCoro::Task<void> TransferVoucherFormController::loadLookups()
 {
     QPointer<TransferVoucherFormController> self(this);
     // Both lists are asked for at once.
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
-    QList<DebtorsLookupItem> loadedCurrencies = co_await std::move(currencies);
-    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
+    QList<LookupItem> loadedCurrencies = co_await std::move(currencies);
+    QList<LookupItem> loadedAccounts = co_await std::move(accounts);
     if (!self)
         co_return;
     m_currencies = std::move(loadedCurrencies);
@@ -115,7 +115,7 @@ QVariantMap TransferVoucherFormController::commonBody() const
 {
     QVariantMap body = ccVoucherDateFields(m_date, m_time);
     body.insert(QStringLiteral("period"), 1);
-    body.insert(QStringLiteral("brid"), ExchangeScope::brid());
+    body.insert(QStringLiteral("brid"), ServerConnection::brid());
     return body;
 }
 

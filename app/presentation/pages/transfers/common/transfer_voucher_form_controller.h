@@ -34,8 +34,8 @@ public:
     // Keeps the currency when a new voucher starts.
     FlagController *const currencyLock;
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
-    const QList<DebtorsLookupItem> &accounts() const { return m_accounts; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &accounts() const { return m_accounts; }
     std::optional<qint64> documentNumber() const { return m_documentNumber; }
     QString date() const { return m_date; }
     QString time() const { return m_time; }
@@ -71,8 +71,8 @@ protected:
     // "period", "brid" and the voucher's date block.
     QVariantMap commonBody() const;
 
-    QList<DebtorsLookupItem> m_currencies;
-    QList<DebtorsLookupItem> m_accounts;
+    QList<LookupItem> m_currencies;
+    QList<LookupItem> m_accounts;
 
 private:
     QCoro::Task<void> loadLookups() final;

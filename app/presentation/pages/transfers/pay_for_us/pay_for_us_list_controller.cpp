@@ -6,10 +6,10 @@
 #include "core/navigation/router.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -27,7 +27,7 @@ QVariant listDateOrNull(const QString &date)
 
 QString listTotalsMoney(const QVariant &value)
 {
-    return dcMoney(RegisterController::numberOf(value));
+    return moneyText(RegisterController::numberOf(value));
 }
 
 // A number of the route, cut toward zero; anything else is no filter.
@@ -62,13 +62,13 @@ QCoro::Task<void> PayForUsListController::bootstrap()
     setLoading(true);
     setError(QString());
     // Both lists are asked for at once; a failed one is left empty.
-    QCoro::Task<QList<DebtorsLookupItem>> accounts = Lookups::loadAccounts();
-    QCoro::Task<QList<DebtorsLookupItem>> currencies = Lookups::loadCurrencies();
-    QList<DebtorsLookupItem> loadedAccounts = co_await std::move(accounts);
+    QCoro::Task<QList<LookupItem>> accounts = Lookups::loadAccounts();
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QList<LookupItem> loadedAccounts = co_await std::move(accounts);
     if (!self)
         co_return;
     m_accounts = std::move(loadedAccounts);
-    QList<DebtorsLookupItem> loadedCurrencies = co_await std::move(currencies);
+    QList<LookupItem> loadedCurrencies = co_await std::move(currencies);
     if (!self)
         co_return;
     m_currencies = std::move(loadedCurrencies);
@@ -156,7 +156,7 @@ void PayForUsListController::onAnswered(bool failed)
 QCoro::Task<void> PayForUsListController::loadTotals(LatestAnswer::Ticket ticket, QVariantMap body)
 {
     QPointer<PayForUsListController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     auto request = repository->postRows(QStringLiteral("/account-transfer-orders/search/totals"), body);
     ApiResult<QVariant> result = co_await std::move(request);
     if (!self || !m_totals.isLatest(ticket))

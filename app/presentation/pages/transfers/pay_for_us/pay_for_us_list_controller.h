@@ -24,7 +24,7 @@ public:
     static QString viewResource() { return QStringLiteral("listOfPayForUs"); }
     static QList<qint64> statusChoices() { return {0, 1, 2, 3}; }
 
-    const QList<DebtorsLookupItem> &currencies() const { return m_currencies; }
+    const QList<LookupItem> &currencies() const { return m_currencies; }
     std::optional<qint64> payerAid() const { return m_payerAid; }
     std::optional<qint64> recipientAid() const { return m_recipientAid; }
     std::optional<qint64> cry() const { return m_cry; }
@@ -70,7 +70,7 @@ protected:
 private:
     QCoro::Task<void> loadTotals(LatestAnswer::Ticket ticket, QVariantMap body);
 
-    QList<DebtorsLookupItem> m_currencies;
+    QList<LookupItem> m_currencies;
     std::optional<qint64> m_payerAid;
     std::optional<qint64> m_recipientAid;
     std::optional<qint64> m_cry;

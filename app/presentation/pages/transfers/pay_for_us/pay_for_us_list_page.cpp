@@ -5,8 +5,8 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/transfers/pay_for_us/pay_for_us_list_controller.h"
-#include "presentation/shared/fields/debtors_action_bar.h"
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/register/register_header.h"
@@ -36,7 +36,7 @@ using ListController = PayForUsListController;
 QString listMoney(const QVariant &value)
 {
     const QVariant number = systemNum(value);
-    return dcMoney(number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt);
+    return moneyText(number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt);
 }
 
 bool isBlankValue(const QString &value)
@@ -131,16 +131,16 @@ PayForUsListPage::PayForUsListPage(PayForUsListController *controller, QWidget *
     parts.actionBar = false;
     m_frame = new RegisterFrame(controller, std::move(parts));
 
-    DebtorsActionChipOptions viewOptions;
+    ActionChipOptions viewOptions;
     viewOptions.resource = ListController::viewResource();
     viewOptions.action = QStringLiteral("viewDocument");
     viewOptions.compact = true;
-    m_view = new DebtorsActionChip(t.ordViewDocument(), AppIcons::icon(QStringLiteral("visibility")), [c] {
+    m_view = new ActionChip(t.ordViewDocument(), AppIcons::icon(QStringLiteral("visibility")), [c] {
         if (c)
             c->openSelected(AppLocalizations::of());
     }, viewOptions);
     m_view->setObjectName(QStringLiteral("payForUsViewChip"));
-    m_bar = new DebtorsActionBar({m_view}, t.dtCount() + QStringLiteral(": 0"));
+    m_bar = new PageActionBar({m_view}, t.dtCount() + QStringLiteral(": 0"));
     m_count = m_bar->findChild<QLabel *>(QStringLiteral("debtorsActionBarTitle"));
 
     auto *body = new QWidget;

@@ -6,8 +6,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class DebtorsActionBar;
-class DebtorsActionChip;
+class PageActionBar;
+class ActionChip;
 class PayForUsListController;
 class PermissionGate;
 class QLabel;
@@ -39,7 +39,7 @@ public:
     QWidget *totalsBox() const { return m_totalsBox; }
     QList<QLabel *> totalsChips() const { return m_totalsChips; }
     QLabel *countLabel() const { return m_count; }
-    DebtorsActionChip *viewChip() const { return m_view; }
+    ActionChip *viewChip() const { return m_view; }
     // The filter fields as the sheet shows them.
     QWidget *buildFilterSheet();
 
@@ -60,8 +60,8 @@ private:
     QWidget *m_totalsBox = nullptr;
     QList<QLabel *> m_totalsChips;
     QList<QVariantMap> m_shownTotals;
-    DebtorsActionBar *m_bar = nullptr;
+    PageActionBar *m_bar = nullptr;
     QLabel *m_count = nullptr;
-    DebtorsActionChip *m_view = nullptr;
+    ActionChip *m_view = nullptr;
     std::optional<qint64> m_shownSelection;
 };

@@ -6,7 +6,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/transfer_pay_for_us_controller.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/shared/transfers/tf_time_field.h"
 #include "presentation/shared/transfers/transfers_chrome.h"
@@ -51,7 +51,7 @@ AllocationSheet::AllocationSheet(const AppLocalizations &loc, TransferPayForUsCo
     m_date = row.date.isEmpty() ? m_openingDate : row.date;
     m_time = row.time.isEmpty() ? m_openingTime : row.time;
 
-    m_amountField = new DebtorsNumberField(loc.homeAmount(), m_amount, {}, true, this);
+    m_amountField = new AmountField(loc.homeAmount(), m_amount, {}, true, this);
     m_amountField->setObjectName(QStringLiteral("allocationAmount"));
     content()->addWidget(m_amountField);
 

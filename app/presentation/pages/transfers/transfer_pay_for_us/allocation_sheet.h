@@ -10,7 +10,7 @@
 
 class AppLocalizations;
 class CustomButton;
-class DebtorsNumberField;
+class AmountField;
 class QLabel;
 class QToolButton;
 class SystemDateField;
@@ -33,7 +33,7 @@ public:
     static QCoro::Task<void> run(const AppLocalizations &loc, TransferPayForUsController *controller,
                                  std::optional<int> editIndex, QWidget *parent = nullptr);
 
-    DebtorsNumberField *amountField() const { return m_amountField; }
+    AmountField *amountField() const { return m_amountField; }
     SystemTextField *transNoField() const { return m_transNoField; }
     QToolButton *pickButton() const { return m_pick; }
     SystemTextField *remarkField() const { return m_remarkField; }
@@ -63,7 +63,7 @@ private:
     QString m_date;
     QString m_time;
     bool m_saving = false;
-    DebtorsNumberField *m_amountField;
+    AmountField *m_amountField;
     SystemTextField *m_transNoField;
     QToolButton *m_pick;
     SystemTextField *m_remarkField;

@@ -32,7 +32,7 @@ AllocationTile::AllocationTile(const TfAllocationRow &row, bool enabled, std::fu
     line->setContentsMargins(12, 8, 8, 8);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new PlainLabel(dcMoney(row.amount) + itemSeparator() + row.transNo);
+    m_title = new PlainLabel(moneyText(row.amount) + itemSeparator() + row.transNo);
     m_title->setObjectName(QStringLiteral("allocationTileTitle"));
     m_title->setLayoutDirection(Qt::LeftToRight);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

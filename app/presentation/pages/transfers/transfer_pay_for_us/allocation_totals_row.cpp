@@ -40,6 +40,6 @@ AllocationTotalsRow::AllocationTotalsRow(const AppLocalizations &loc, QWidget *p
 
 void AllocationTotalsRow::setValues(double total, double remain)
 {
-    m_total->setText(figuresLine({{allocationTotalCaption(m_loc), dcMoney(total)}}));
-    m_remain->setText(figuresLine({{m_loc.tfRemain(), dcMoney(remain)}}));
+    m_total->setText(figuresLine({{allocationTotalCaption(m_loc), moneyText(total)}}));
+    m_remain->setText(figuresLine({{m_loc.tfRemain(), moneyText(remain)}}));
 }

@@ -6,7 +6,7 @@
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/cash_cheque/cash_cheque_shared.h"
-#include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/shared/transfers/transfers_chrome.h"

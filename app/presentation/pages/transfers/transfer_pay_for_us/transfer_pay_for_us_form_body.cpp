@@ -161,7 +161,7 @@ QWidget *TransferPayForUsFormBody::buildOrderBlock()
     auto [amountPart, column] = part();
 
     column->addWidget(new SystemSectionHeader(loc.tfSectionAmount()));
-    m_amount = new DebtorsNumberField(loc.homeAmount(), c->amount, {});
+    m_amount = new AmountField(loc.homeAmount(), c->amount, {});
     m_amount->setObjectName(QStringLiteral("payForUsAmount"));
     column->addWidget(m_amount);
     auto *currencyRow = new QHBoxLayout;
@@ -193,14 +193,14 @@ QWidget *TransferPayForUsFormBody::buildOrderBlock()
     m_payer->setObjectName(QStringLiteral("payForUsPayer"));
     column->addWidget(m_payer);
     const auto feeField = [this](const QString &label, TextController *text, const QString &name) {
-        auto *field = new DebtorsNumberField(label, text, {});
+        auto *field = new AmountField(label, text, {});
         field->setObjectName(name);
         m_fees << field;
         return field;
     };
     // Made one by one: the list keeps the fields in the order they read.
-    DebtorsNumberField *creditorFee = feeField(loc.tfCreditorFee(), c->creditorFee, QStringLiteral("payForUsExpense"));
-    DebtorsNumberField *creditorCost = feeField(loc.tfCreditorCost(), c->creditorCost, QStringLiteral("payForUsRevenue"));
+    AmountField *creditorFee = feeField(loc.tfCreditorFee(), c->creditorFee, QStringLiteral("payForUsExpense"));
+    AmountField *creditorCost = feeField(loc.tfCreditorCost(), c->creditorCost, QStringLiteral("payForUsRevenue"));
     column->addWidget(new OpsFieldPair(creditorFee, creditorCost));
     m_recipient = new TransferPartyBlock(loc, c->recipientLock, true, [guard](std::optional<qint64> id) {
         if (guard && id)
@@ -211,8 +211,8 @@ QWidget *TransferPayForUsFormBody::buildOrderBlock()
     m_recipientHint = orderLine(QStringLiteral("payForUsRecipientHint"), AppColors::mutedGrey);
     m_recipientHint->setText(loc.tfRecipientLockedFromRequest());
     column->addWidget(m_recipientHint);
-    DebtorsNumberField *debtorFee = feeField(loc.tfDebtorFee(), c->debtorFee, QStringLiteral("payForUsExpense2"));
-    DebtorsNumberField *debtorCost = feeField(loc.tfDebtorCost(), c->debtorCost, QStringLiteral("payForUsRevenue2"));
+    AmountField *debtorFee = feeField(loc.tfDebtorFee(), c->debtorFee, QStringLiteral("payForUsExpense2"));
+    AmountField *debtorCost = feeField(loc.tfDebtorCost(), c->debtorCost, QStringLiteral("payForUsRevenue2"));
     column->addWidget(new OpsFieldPair(debtorFee, debtorCost));
     SystemTextField::Options remarkOptions;
     remarkOptions.maxLines = 2;

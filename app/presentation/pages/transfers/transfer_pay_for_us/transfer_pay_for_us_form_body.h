@@ -40,7 +40,7 @@ public:
     QPushButton *assignableButton() const { return m_assignable; }
     QPushButton *bankRequestButton() const { return m_bankRequest; }
     QWidget *orderBlock() const { return m_orderBlock; }
-    DebtorsNumberField *amountField() const { return m_amount; }
+    AmountField *amountField() const { return m_amount; }
     LookupSelect *currencySelect() const { return m_currency; }
     SystemDateField *dateField() const { return m_date; }
     TfTimeField *timeField() const { return m_time; }
@@ -48,7 +48,7 @@ public:
     TransferPartyBlock *recipientBlock() const { return m_recipient; }
     QLabel *recipientHint() const { return m_recipientHint; }
     // Creditor fee, creditor cost, debtor fee, debtor cost.
-    QList<DebtorsNumberField *> feeFields() const { return m_fees; }
+    QList<AmountField *> feeFields() const { return m_fees; }
     SystemTextField *remarkField() const { return m_remark; }
     QPushButton *copyButton() const { return m_copy; }
     QList<AllocationTile *> tiles() const { return m_tiles; }
@@ -75,14 +75,14 @@ private:
     QPushButton *m_assignable;
     QPushButton *m_bankRequest;
     QWidget *m_orderBlock = nullptr;
-    DebtorsNumberField *m_amount = nullptr;
+    AmountField *m_amount = nullptr;
     LookupSelect *m_currency = nullptr;
     SystemDateField *m_date = nullptr;
     TfTimeField *m_time = nullptr;
     TransferPartyBlock *m_payer = nullptr;
     TransferPartyBlock *m_recipient = nullptr;
     QLabel *m_recipientHint = nullptr;
-    QList<DebtorsNumberField *> m_fees;
+    QList<AmountField *> m_fees;
     SystemTextField *m_remark = nullptr;
     QPushButton *m_copy = nullptr;
     QWidget *m_rowsBox;

@@ -27,6 +27,6 @@ TransferFeeTotalBanner::TransferFeeTotalBanner(const QString &title, QWidget *pa
 
 void TransferFeeTotalBanner::setAmount(double amount, const QString &currency)
 {
-    const QString money = dcMoney(amount);
+    const QString money = moneyText(amount);
     m_amount->setText(ltrIsolate(currency.isEmpty() ? money : money + u' ' + currency));
 }

@@ -7,7 +7,7 @@
 #include "presentation/pages/transfers/transfer_to_account/transfer_party_block.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
@@ -33,7 +33,7 @@
 namespace {
 using Controller = TransferToAccountController;
 
-void showLookup(LookupSelect *select, const QList<DebtorsLookupItem> &items, std::optional<qint64> id, bool enabled)
+void showLookup(LookupSelect *select, const QList<LookupItem> &items, std::optional<qint64> id, bool enabled)
 {
     SystemSearchSelectOptions options;
     options.enabled = enabled;
@@ -79,7 +79,7 @@ QWidget *TransferFieldSet::amountPart()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new SystemSectionHeader(m_loc.tfSectionAmount()));
-    m_amount = new DebtorsNumberField(m_loc.homeAmount(), m_controller->fields(mode).amount, [guard, mode](const QString &) {
+    m_amount = new AmountField(m_loc.homeAmount(), m_controller->fields(mode).amount, [guard, mode](const QString &) {
         if (guard && mode == Controller::partners)
             guard->raiseTotals();
     });
@@ -148,8 +148,8 @@ SystemAccordion *TransferFieldSet::feeSection(const QString &title, const QList<
         TextController *percent = partners ? m_controller->fee(index).percent : m_controller->assetCostPercent;
         TextController *amount = partners ? m_controller->fee(index).amount : m_controller->assetCost;
         const bool cost = index == Controller::expense || index == Controller::expense2;
-        auto *percentField = new DebtorsNumberField(cost ? m_loc.tfExpensePercent() : m_loc.tfCommissionPercent(), percent, {});
-        auto *amountField = new DebtorsNumberField(cost ? m_loc.tfTransferCost() : m_loc.tfTransferFee(), amount, raise);
+        auto *percentField = new AmountField(cost ? m_loc.tfExpensePercent() : m_loc.tfCommissionPercent(), percent, {});
+        auto *amountField = new AmountField(cost ? m_loc.tfTransferCost() : m_loc.tfTransferFee(), amount, raise);
         m_feeFields << percentField << amountField;
         children << percentField << amountField;
     }
@@ -293,7 +293,7 @@ void TransferFieldSet::render()
     if (!c)
         return;
     const TransferModeFields &fields = c->fields(m_mode);
-    const QList<DebtorsLookupItem> &currencies = c->currencies();
+    const QList<LookupItem> &currencies = c->currencies();
     showLookup(m_currency, currencies, fields.cry, !c->currencyLock->value());
     if (m_reason)
         m_reason->setValue(fields.reason);
@@ -304,7 +304,7 @@ void TransferFieldSet::render()
         const QString second = paid ? m_loc.homeDebitAccount() : m_loc.homeCreditAccount();
         m_first->setState(first, c->accounts(), fields.debitAid, !c->debitLock->value());
         m_second->setState(second, c->accounts(), fields.creditAid, !c->creditLock->value());
-        for (DebtorsNumberField *field : m_feeFields)
+        for (AmountField *field : m_feeFields)
             field->setEnabled(paid);
         static const int order[4] = {Controller::expense, Controller::revenue, Controller::expense2, Controller::revenue2};
         for (int n = 0; n < 4; ++n) {
@@ -318,7 +318,7 @@ void TransferFieldSet::render()
         }
         m_bannerBox->setVisible(paid);
         if (paid) {
-            const std::optional<DebtorsLookupItem> cry = DebtorsScope::findLookup(currencies, fields.cry);
+            const std::optional<LookupItem> cry = DebtorsScope::findLookup(currencies, fields.cry);
             const QString label = cry ? cry->label : QString();
             m_banners.at(0)->setAmount(c->firstPartyTotal(), label);
             m_banners.at(1)->setAmount(c->secondPartyTotal(), label);
@@ -326,7 +326,7 @@ void TransferFieldSet::render()
         m_secretDesc->setValue(c->secretDesc());
     } else if (m_mode == Controller::assets) {
         const bool cheque = fields.reason == 1;
-        const QList<DebtorsLookupItem> assets = c->assetAccounts();
+        const QList<LookupItem> assets = c->assetAccounts();
         m_second->setState(m_loc.homeCreditAccount(), assets, fields.creditAid, !cheque && !c->creditLock->value());
         m_first->setState(m_loc.homeDebitAccount(), assets, fields.debitAid, !c->debitLock->value());
         m_chequeButton->setVisible(cheque);

@@ -7,7 +7,7 @@
 #include <array>
 
 class AppLocalizations;
-class DebtorsNumberField;
+class AmountField;
 class LookupSelect;
 class QLabel;
 class QPushButton;
@@ -33,7 +33,7 @@ public:
     int mode() const { return m_mode; }
     void render();
 
-    DebtorsNumberField *amountField() const { return m_amount; }
+    AmountField *amountField() const { return m_amount; }
     LookupSelect *currencySelect() const { return m_currency; }
     SystemDropdown *reasonDropdown() const { return m_reason; }
     // The first party (the debit account), the second (the credit account);
@@ -43,7 +43,7 @@ public:
     // The parties' balances, in the order the parties read.
     QList<QWidget *> rails() const;
     // Mode 0: each party's cost %, cost, fee %, fee; mode 1: cost %, cost.
-    QList<DebtorsNumberField *> feeFields() const { return m_feeFields; }
+    QList<AmountField *> feeFields() const { return m_feeFields; }
     // Mode 0: the four currency and account selects of each party's fees.
     QList<LookupSelect *> feeSelects() const { return m_feeSelects; }
     QList<SystemAccordion *> feeSections() const { return m_feeSections; }
@@ -64,12 +64,12 @@ private:
     const AppLocalizations &m_loc;
     QPointer<TransferToAccountController> m_controller;
     int m_mode;
-    DebtorsNumberField *m_amount = nullptr;
+    AmountField *m_amount = nullptr;
     LookupSelect *m_currency = nullptr;
     SystemDropdown *m_reason = nullptr;
     TransferPartyBlock *m_first = nullptr;
     TransferPartyBlock *m_second = nullptr;
-    QList<DebtorsNumberField *> m_feeFields;
+    QList<AmountField *> m_feeFields;
     QList<LookupSelect *> m_feeSelects;
     QList<SystemAccordion *> m_feeSections;
     QList<TransferFeeTotalBanner *> m_banners;

@@ -36,7 +36,7 @@ TransferPartyBlock::TransferPartyBlock(const AppLocalizations &loc, FlagControll
     m_rail->hide();
 }
 
-void TransferPartyBlock::setState(const QString &label, const QList<DebtorsLookupItem> &accounts,
+void TransferPartyBlock::setState(const QString &label, const QList<LookupItem> &accounts,
                                   std::optional<qint64> aid, bool enabled)
 {
     if (label != m_label) {
@@ -47,7 +47,7 @@ void TransferPartyBlock::setState(const QString &label, const QList<DebtorsLooku
     options.enabled = enabled;
     m_select->setOptions(options);
     m_select->setLookup(accounts, aid);
-    const std::optional<DebtorsLookupItem> account = DebtorsScope::findLookup(accounts, aid);
+    const std::optional<LookupItem> account = DebtorsScope::findLookup(accounts, aid);
     const std::optional<QString> name = account ? std::optional<QString>(account->label) : std::nullopt;
     if (m_tools)
         m_tools->setAccount(aid, name);

@@ -29,7 +29,7 @@ public:
 
     // The caption (without the " *"), the accounts offered, the one chosen and
     // whether it may be changed.
-    void setState(const QString &label, const QList<DebtorsLookupItem> &accounts, std::optional<qint64> aid,
+    void setState(const QString &label, const QList<LookupItem> &accounts, std::optional<qint64> aid,
                   bool enabled);
 
     LookupSelect *select() const { return m_select; }

@@ -5,7 +5,7 @@
 #include "core/navigation/route_args.h"
 #include "core/network/api_endpoints.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/shared/transfers/transfers_chrome.h"
@@ -82,7 +82,7 @@ QList<TextController *> TransferToAccountController::allFields() const
     return out;
 }
 
-QList<DebtorsLookupItem> TransferToAccountController::assetAccounts() const
+QList<LookupItem> TransferToAccountController::assetAccounts() const
 {
     return TransfersScope::assetAccounts(m_accounts);
 }
@@ -522,7 +522,7 @@ void TransferToAccountController::applyDeposit(const QVariantMap &row)
         fields.cry = cry;
     } else {
         const QString symbol = systemStr(row.value(QStringLiteral("crySymbol")));
-        for (const DebtorsLookupItem &currency : m_currencies) {
+        for (const LookupItem &currency : m_currencies) {
             if (currency.label == symbol) {
                 fields.cry = currency.id;
                 break;
@@ -534,7 +534,7 @@ void TransferToAccountController::applyDeposit(const QVariantMap &row)
     if (creditAid.value_or(0) >= 1) {
         fields.debitAid = creditAid;
     } else {
-        const std::optional<DebtorsLookupItem> match = TransfersScope::matchAccountByName(m_accounts, accountName);
+        const std::optional<LookupItem> match = TransfersScope::matchAccountByName(m_accounts, accountName);
         fields.debitAid = match ? std::optional<qint64>(match->id) : std::nullopt;
     }
     static const QStringList remarkKeys{QStringLiteral("onBankAccountDetailName"), QStringLiteral("bankName"),

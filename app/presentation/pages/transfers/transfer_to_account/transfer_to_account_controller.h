@@ -57,7 +57,7 @@ public:
     FlagController *const debitLock;
     FlagController *const creditLock;
 
-    QList<DebtorsLookupItem> assetAccounts() const;
+    QList<LookupItem> assetAccounts() const;
     int mode() const { return m_mode; }
     bool pending() const { return m_pending; }
     bool hidden() const { return m_hidden; }

@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/rate_figures.h"
 #include "presentation/pages/system/common/system_write_gate.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
@@ -64,7 +64,7 @@ LatestAnswer::Ticket RateFeedController::startLoad()
 QCoro::Task<bool> RateFeedController::loadCurrencies(LatestAnswer::Ticket ticket)
 {
     QPointer<RateFeedController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->getRows(kRateFeedCurrencies);
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kRateFeedCurrencies);
     const ApiResult<QVariant> currencies = co_await std::move(request);
     if (!self || !m_loads.isLatest(ticket))
         co_return false;
@@ -79,7 +79,7 @@ QCoro::Task<std::optional<RateFeedController::Written>> RateFeedController::post
         co_return std::nullopt;
     QPointer<RateFeedController> self(this);
     setWorking(true);
-    const std::shared_ptr<SystemRepository> repository = ExchangeScope::system();
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<std::optional<QVariant>> request =
         runWrite([repository, path, body] { return repository->post(path, body); });
     const std::optional<QVariant> answer = co_await std::move(request);
@@ -105,7 +105,7 @@ QCoro::Task<void> RateFeedController::removeMapping(QString path, QVariantMap bo
         co_return;
     setWorking(true);
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite([path, body] { return ExchangeScope::system()->post(path, body); });
+        runWrite([path, body] { return ServerConnection::system()->post(path, body); });
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self)
         co_return;

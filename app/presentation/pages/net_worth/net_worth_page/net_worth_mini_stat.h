@@ -7,11 +7,11 @@ class QLabel;
 
 // One group's figure (the colour a theme colour that reads on white) on the totals tab: its name in its colour, the base
 // amount and the number of accounts, in a box tinted with the colour.
-class NwMiniStat : public QFrame
+class NetWorthMiniStat : public QFrame
 {
     Q_OBJECT
 public:
-    NwMiniStat(const QString &label, const QColor &color, QWidget *parent = nullptr);
+    NetWorthMiniStat(const QString &label, const QColor &color, QWidget *parent = nullptr);
 
     void set(const QString &amount, const QString &count);
 

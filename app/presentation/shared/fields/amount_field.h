@@ -7,11 +7,11 @@
 // An amount field: a number in Latin, Persian or Arabic-Indic digits with
 // thousands separators (AmountValidator), read left to right; read it with
 // readTypedNumber. The caller checks the number itself (required, above 0).
-class DebtorsNumberField : public SystemTextField
+class AmountField : public SystemTextField
 {
     Q_OBJECT
 public:
-    DebtorsNumberField(const QString &label, TextController *controller,
+    AmountField(const QString &label, TextController *controller,
                        std::function<void(const QString &)> onChanged, bool enabled = true,
                        QWidget *parent = nullptr);
 

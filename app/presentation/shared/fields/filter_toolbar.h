@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/show_button.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 
 #include <QPointer>
@@ -13,14 +13,14 @@ class QPushButton;
 
 // The filter bar of list and report pages: a box naming the active filters
 // that opens the filter sheet, and the Show button that runs the search.
-class DebtorsFilterToolbar : public QWidget
+class FilterToolbar : public QWidget
 {
     Q_OBJECT
 public:
     // Builds the filter fields each time the sheet opens.
     using SheetBody = std::function<QWidget *()>;
 
-    DebtorsFilterToolbar(const QString &summary, SheetBody sheetBody, std::function<void()> onShow,
+    FilterToolbar(const QString &summary, SheetBody sheetBody, std::function<void()> onShow,
                          bool loading, double sheetHeightFactor = 0.82, QWidget *parent = nullptr);
 
     void setSummary(const QString &summary);
@@ -32,11 +32,11 @@ public:
     BottomSheet *openSheet();
     // The open sheet, if any.
     BottomSheet *sheet() const { return m_sheet; }
-    DebtorsShowButton *sheetShowButton() const { return m_sheetShow; }
+    ShowButton *sheetShowButton() const { return m_sheetShow; }
 
     QPushButton *filterBox() const { return m_box; }
     QLabel *summaryLabel() const { return m_summary; }
-    DebtorsShowButton *showButton() const { return m_show; }
+    ShowButton *showButton() const { return m_show; }
     // The sheet's height as a fraction of the window: 0.5 to 0.95.
     double sheetHeightFactor() const { return m_heightFactor; }
     QString summary() const { return m_summaryText; }
@@ -54,7 +54,7 @@ private:
     double m_heightFactor;
     QPushButton *m_box;
     QLabel *m_summary;
-    DebtorsShowButton *m_show;
+    ShowButton *m_show;
     QPointer<BottomSheet> m_sheet;
-    QPointer<DebtorsShowButton> m_sheetShow;
+    QPointer<ShowButton> m_sheetShow;
 };

@@ -1,4 +1,4 @@
-#include "presentation/pages/net_worth/net_worth_page/nw_mini_stat.h"
+#include "presentation/pages/net_worth/net_worth_page/net_worth_mini_stat.h"
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/theme/theme_contrast.h"
@@ -15,7 +15,7 @@ QString nwStatRgba(const QColor &color, double opacity)
 
 } // namespace
 
-NwMiniStat::NwMiniStat(const QString &label, const QColor &color, QWidget *parent)
+NetWorthMiniStat::NetWorthMiniStat(const QString &label, const QColor &color, QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("nwMiniStat"));
@@ -48,7 +48,7 @@ NwMiniStat::NwMiniStat(const QString &label, const QColor &color, QWidget *paren
     column->addWidget(m_count);
 }
 
-void NwMiniStat::set(const QString &amount, const QString &count)
+void NetWorthMiniStat::set(const QString &amount, const QString &count)
 {
     m_amount->setText(ltrIsolate(amount));
     m_count->setText(count);

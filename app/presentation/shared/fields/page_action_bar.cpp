@@ -1,6 +1,6 @@
-#include "presentation/shared/fields/debtors_action_bar.h"
+#include "presentation/shared/fields/page_action_bar.h"
 
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/plain_label.h"
@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-DebtorsActionBar::DebtorsActionBar(const QList<QWidget *> &actions, std::optional<QString> title, QWidget *parent)
+PageActionBar::PageActionBar(const QList<QWidget *> &actions, std::optional<QString> title, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("debtorsActionBar"));
@@ -47,7 +47,7 @@ DebtorsActionBar::DebtorsActionBar(const QList<QWidget *> &actions, std::optiona
             continue;
         QWidget *focusable = action;
         // A toolbar names every action.
-        if (auto *chip = qobject_cast<DebtorsActionChip *>(action)) {
+        if (auto *chip = qobject_cast<ActionChip *>(action)) {
             chip->setCompact(false);
             m_chips << chip;
             focusable = chip->button();

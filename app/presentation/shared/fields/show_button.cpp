@@ -1,4 +1,4 @@
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/show_button.h"
 
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-DebtorsShowButton::DebtorsShowButton(std::function<void()> onPressed, bool loading, Shape shape, QWidget *parent)
+ShowButton::ShowButton(std::function<void()> onPressed, bool loading, Shape shape, QWidget *parent)
     : QWidget(parent)
     , m_onPressed(std::move(onPressed))
     , m_shape(shape)
@@ -66,7 +66,7 @@ DebtorsShowButton::DebtorsShowButton(std::function<void()> onPressed, bool loadi
     setLoading(loading);
 }
 
-void DebtorsShowButton::setLoading(bool loading)
+void ShowButton::setLoading(bool loading)
 {
     m_loading = loading;
     m_button->setEnabled(!loading);

@@ -6,24 +6,24 @@
 
 #include <optional>
 
-class DebtorsActionChip;
+class ActionChip;
 
 // A page's action toolbar, above its list: an optional title (the record
 // count), then the actions, each with its icon and whole text, on as many
 // lines as the width needs. Compact chips show their text here too.
-class DebtorsActionBar : public QWidget
+class PageActionBar : public QWidget
 {
     Q_OBJECT
 public:
-    DebtorsActionBar(const QList<QWidget *> &actions, std::optional<QString> title = std::nullopt,
+    PageActionBar(const QList<QWidget *> &actions, std::optional<QString> title = std::nullopt,
                      QWidget *parent = nullptr);
 
     // The widget that holds the actions.
     QWidget *actionsStrip() const { return m_strip; }
     // The action chips in order, hidden ones included.
-    QList<DebtorsActionChip *> chips() const { return m_chips; }
+    QList<ActionChip *> chips() const { return m_chips; }
 
 private:
     QWidget *m_strip;
-    QList<DebtorsActionChip *> m_chips;
+    QList<ActionChip *> m_chips;
 };

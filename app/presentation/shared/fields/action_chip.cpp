@@ -1,4 +1,4 @@
-#include "presentation/shared/fields/debtors_action_chip.h"
+#include "presentation/shared/fields/action_chip.h"
 
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -13,7 +13,7 @@ QString rgba(const QColor &c, double opacity)
 }
 } // namespace
 
-DebtorsActionChip::DebtorsActionChip(const QString &label, const QIcon &icon, std::function<void()> onTap,
+ActionChip::ActionChip(const QString &label, const QIcon &icon, std::function<void()> onTap,
                                      Options options, QWidget *parent)
     : QWidget(parent)
     , m_label(label)
@@ -56,12 +56,12 @@ DebtorsActionChip::DebtorsActionChip(const QString &label, const QIcon &icon, st
     }
 }
 
-QAbstractButton *DebtorsActionChip::button() const
+QAbstractButton *ActionChip::button() const
 {
     return m_button;
 }
 
-void DebtorsActionChip::setCompact(bool compact)
+void ActionChip::setCompact(bool compact)
 {
     if (compact == m_compact)
         return;

@@ -68,10 +68,10 @@ private:
 // toItem; items with id 0 are dropped. Empty on any error, told to the
 // current LookupFailureSink with the server's message.
 // Asks the server on every call.
-QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
-                                                        std::function<DebtorsLookupItem(const QVariantMap &)> toItem,
+QCoro::Task<QList<LookupItem>> systemLoadLookups(QString path,
+                                                        std::function<LookupItem(const QVariantMap &)> toItem,
                                                         QVariantMap query = {});
 
 // The label of the item with that id, else the id's digits. The "zero means
 // none" readers pass dashForZero and get "—" for the id 0 instead of "0".
-QString lookupCurrencySymbol(const QList<DebtorsLookupItem> &items, qint64 id, bool dashForZero);
+QString lookupCurrencySymbol(const QList<LookupItem> &items, qint64 id, bool dashForZero);

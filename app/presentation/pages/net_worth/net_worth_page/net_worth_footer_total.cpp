@@ -1,4 +1,4 @@
-#include "presentation/pages/net_worth/net_worth_page/nw_footer_total.h"
+#include "presentation/pages/net_worth/net_worth_page/net_worth_footer_total.h"
 
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
@@ -8,7 +8,7 @@
 
 #include <QHBoxLayout>
 
-NwFooterTotal::NwFooterTotal(const QString &label, bool emphasised, QWidget *parent)
+NetWorthFooterTotal::NetWorthFooterTotal(const QString &label, bool emphasised, QWidget *parent)
     : QFrame(parent)
     , m_emphasised(emphasised)
 {
@@ -38,9 +38,9 @@ NwFooterTotal::NwFooterTotal(const QString &label, bool emphasised, QWidget *par
     row->addWidget(m_amount, 0, Qt::AlignVCenter);
 }
 
-void NwFooterTotal::setAmount(double amount)
+void NetWorthFooterTotal::setAmount(double amount)
 {
-    m_amount->setText(ltrIsolate(dcMoney(amount)));
+    m_amount->setText(ltrIsolate(moneyText(amount)));
     m_amount->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 900;")
                                 .arg(plAmountColor(amount).name())
                                 .arg(m_emphasised ? 16 : 14));

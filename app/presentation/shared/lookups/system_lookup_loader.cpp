@@ -1,4 +1,4 @@
-#include "presentation/shared/system_lookup_loader.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 
 #include "core/container/get_it.h"
 #include "core/json/system_map.h"
@@ -6,15 +6,15 @@
 
 #include <utility>
 
-QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
-                                                        std::function<DebtorsLookupItem(const QVariantMap &)> toItem,
+QCoro::Task<QList<LookupItem>> systemLoadLookups(QString path,
+                                                        std::function<LookupItem(const QVariantMap &)> toItem,
                                                         QVariantMap query)
 {
     // Held across the wait: the container may be reset meanwhile.
     const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
     const LookupFailureSink failures = LookupFailureSink::current();
     ApiResult<QVariant> result = co_await repository->getRows(path, query);
-    QList<DebtorsLookupItem> items;
+    QList<LookupItem> items;
     if (result.isFailure()) {
         failures.report(result.error().messageOr(QStringLiteral("Error")));
         co_return items;
@@ -22,16 +22,16 @@ QCoro::Task<QList<DebtorsLookupItem>> systemLoadLookups(QString path,
     const QList<QVariantMap> rows = repository->asMapList(std::move(result.value()));
     items.reserve(rows.size());
     for (const QVariantMap &row : rows) {
-        DebtorsLookupItem item = toItem(row);
+        LookupItem item = toItem(row);
         if (item.id != 0)
             items.append(std::move(item));
     }
     co_return items;
 }
 
-QString lookupCurrencySymbol(const QList<DebtorsLookupItem> &items, qint64 id, bool dashForZero)
+QString lookupCurrencySymbol(const QList<LookupItem> &items, qint64 id, bool dashForZero)
 {
-    for (const DebtorsLookupItem &item : items) {
+    for (const LookupItem &item : items) {
         if (item.id == id)
             return item.label;
     }

@@ -6,11 +6,11 @@ class QLabel;
 
 // A total at the foot of a list: the label and the amount coloured by its
 // sign; the emphasised one is tinted blue and larger.
-class NwFooterTotal : public QFrame
+class NetWorthFooterTotal : public QFrame
 {
     Q_OBJECT
 public:
-    NwFooterTotal(const QString &label, bool emphasised, QWidget *parent = nullptr);
+    NetWorthFooterTotal(const QString &label, bool emphasised, QWidget *parent = nullptr);
 
     void setAmount(double amount);
 

@@ -1,7 +1,7 @@
-#include "presentation/shared/fields/debtors_filter_toolbar.h"
+#include "presentation/shared/fields/filter_toolbar.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/fields/debtors_show_button.h"
+#include "presentation/shared/fields/show_button.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-DebtorsFilterToolbar::DebtorsFilterToolbar(const QString &summary, SheetBody sheetBody,
+FilterToolbar::FilterToolbar(const QString &summary, SheetBody sheetBody,
                                            std::function<void()> onShow, bool loading,
                                            double sheetHeightFactor, QWidget *parent)
     : QWidget(parent)
@@ -69,30 +69,30 @@ DebtorsFilterToolbar::DebtorsFilterToolbar(const QString &summary, SheetBody she
     row->addWidget(m_box, 1);
     connect(m_box, &QPushButton::clicked, this, [this] { openSheet(); });
 
-    m_show = new DebtorsShowButton([this] {
+    m_show = new ShowButton([this] {
         if (m_onShow)
             m_onShow();
-    }, loading, DebtorsShowButton::Shape::compact, this);
+    }, loading, ShowButton::Shape::compact, this);
     row->addWidget(m_show);
 
     setSummary(summary);
     setLoading(loading);
 }
 
-void DebtorsFilterToolbar::setSummary(const QString &summary)
+void FilterToolbar::setSummary(const QString &summary)
 {
     m_summaryText = summary;
     m_summary->setToolTip(plainToolTip(summary));
     elideSummary();
 }
 
-void DebtorsFilterToolbar::resizeEvent(QResizeEvent *event)
+void FilterToolbar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     elideSummary();
 }
 
-void DebtorsFilterToolbar::elideSummary()
+void FilterToolbar::elideSummary()
 {
     // One line; what does not fit ends in an ellipsis.
     QString line = m_summaryText;
@@ -101,7 +101,7 @@ void DebtorsFilterToolbar::elideSummary()
     m_summary->setText(QFontMetrics(m_summary->font()).elidedText(line, Qt::ElideRight, width));
 }
 
-void DebtorsFilterToolbar::setLoading(bool loading)
+void FilterToolbar::setLoading(bool loading)
 {
     m_loading = loading;
     m_show->setLoading(loading);
@@ -109,7 +109,7 @@ void DebtorsFilterToolbar::setLoading(bool loading)
         m_sheetShow->setLoading(loading);
 }
 
-BottomSheet *DebtorsFilterToolbar::openSheet()
+BottomSheet *FilterToolbar::openSheet()
 {
     if (m_sheet)
         return m_sheet;
@@ -125,12 +125,12 @@ BottomSheet *DebtorsFilterToolbar::openSheet()
         scroll->setWidget(fields);
     sheet->content()->addWidget(scroll, 1);
 
-    QPointer<DebtorsFilterToolbar> self(this);
-    m_sheetShow = new DebtorsShowButton([self, sheet] {
+    QPointer<FilterToolbar> self(this);
+    m_sheetShow = new ShowButton([self, sheet] {
         sheet->close();
         if (self && self->m_onShow)
             self->m_onShow();
-    }, m_loading, DebtorsShowButton::Shape::wide, sheet);
+    }, m_loading, ShowButton::Shape::wide, sheet);
     sheet->content()->addWidget(m_sheetShow);
 
     m_sheet = sheet;

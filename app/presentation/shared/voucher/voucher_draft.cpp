@@ -1,4 +1,4 @@
-#include "presentation/shared/drafts/voucher_draft.h"
+#include "presentation/shared/voucher/voucher_draft.h"
 
 #include "core/container/get_it.h"
 #include "core/json/system_map.h"

@@ -10,7 +10,7 @@ class QPushButton;
 
 // The "Show" button that runs a list's search. While loading its icon turns
 // into a spinner and presses do nothing.
-class DebtorsShowButton : public QWidget
+class ShowButton : public QWidget
 {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
         compact,
     };
 
-    DebtorsShowButton(std::function<void()> onPressed, bool loading, Shape shape = Shape::wide,
+    ShowButton(std::function<void()> onPressed, bool loading, Shape shape = Shape::wide,
                       QWidget *parent = nullptr);
 
     void setLoading(bool loading);

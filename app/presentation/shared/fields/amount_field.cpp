@@ -1,4 +1,4 @@
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 
 #include "presentation/widgets/fields/amount_validator.h"
 
@@ -19,7 +19,7 @@ SystemTextFieldOptions numberOptions(std::function<void(const QString &)> onChan
 }
 } // namespace
 
-DebtorsNumberField::DebtorsNumberField(const QString &label, TextController *controller,
+AmountField::AmountField(const QString &label, TextController *controller,
                                        std::function<void(const QString &)> onChanged, bool enabled,
                                        QWidget *parent)
     : SystemTextField(label, controller, numberOptions(std::move(onChanged), enabled), parent)
@@ -32,7 +32,7 @@ DebtorsNumberField::DebtorsNumberField(const QString &label, TextController *con
     QCoreApplication::sendEvent(lineEdit(), &shown);
 }
 
-void DebtorsNumberField::acceptLeadingMinus()
+void AmountField::acceptLeadingMinus()
 {
     const QValidator *old = lineEdit()->validator();
     lineEdit()->setValidator(new AmountValidator(lineEdit(), true));

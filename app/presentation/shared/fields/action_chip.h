@@ -9,7 +9,7 @@ class PermissionGate;
 class QAbstractButton;
 class QToolButton;
 
-struct DebtorsActionChipOptions
+struct ActionChipOptions
 {
     // A permission resource key and action; the gate needs both.
     QString resource;
@@ -25,13 +25,13 @@ struct DebtorsActionChipOptions
 // whole text, or a compact square icon tile. Red for danger, else green for
 // success, else blue. With both a resource and an action it stands behind a
 // permission gate. The button takes the keyboard focus; Enter and Space press it.
-class DebtorsActionChip : public QWidget
+class ActionChip : public QWidget
 {
     Q_OBJECT
 public:
-    using Options = DebtorsActionChipOptions;
+    using Options = ActionChipOptions;
 
-    DebtorsActionChip(const QString &label, const QIcon &icon, std::function<void()> onTap,
+    ActionChip(const QString &label, const QIcon &icon, std::function<void()> onTap,
                       Options options = {}, QWidget *parent = nullptr);
 
     QColor color() const { return m_color; }
