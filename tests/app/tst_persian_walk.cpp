@@ -9,7 +9,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/utils.h"

@@ -127,8 +127,8 @@ private slots:
         }
         // The voucher forms' reader: blank is 0, anything else as above, and a
         // refusal the caller can tell from 0.
-        const QVariant voucherRead = remReadNumber(typed);
-        const std::optional<double> voucherDouble = remReadDouble(typed);
+        const QVariant voucherRead = readAmount(typed);
+        const std::optional<double> voucherDouble = readAmountValue(typed);
         if (typed.isEmpty()) {
             QCOMPARE(voucherRead, QVariant(qlonglong(0)));
             QCOMPARE(voucherDouble, std::optional<double>(0.0));
@@ -214,7 +214,7 @@ private slots:
         QFETCH(QVariant, value);
         QLocale::setDefault(QLocale(locale));
         TextController text;
-        DebtorsNumberField field(QStringLiteral("Amount"), &text, {});
+        AmountField field(QStringLiteral("Amount"), &text, {});
         field.show();
         field.lineEdit()->setFocus();
         keyboard_test::typeKeys(field.lineEdit(), keys);
@@ -236,7 +236,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
         TextController text;
-        DebtorsNumberField field(QStringLiteral("Amount"), &text, {});
+        AmountField field(QStringLiteral("Amount"), &text, {});
         text.setText(QStringLiteral("1250.5"));
         QCOMPARE(field.lineEdit()->text(), QStringLiteral("۱۲۵۰٫۵"));
         // Typing on after it keeps the controller in Latin digits.

@@ -37,10 +37,10 @@
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_form_body.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_page.h"
-#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
-#include "presentation/shared/fields/debtors_number_field.h"
-#include "presentation/shared/exchange/exchange_scope.h"
+#include "presentation/shared/fields/amount_field.h"
+#include "presentation/shared/connection/server_connection.h"
 #include "presentation/widgets/custom_button.h"
 
 #include <QPushButton>

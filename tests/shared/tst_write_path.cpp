@@ -292,7 +292,7 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain()
     const auto press = [writes, &lookedUp] {
         WritePath::Write write;
         write.send = [] {
-            return ExchangeScope::system()->post(QStringLiteral("/things"),
+            return ServerConnection::system()->post(QStringLiteral("/things"),
                                                  QVariantMap{{QStringLiteral("name"), QStringLiteral("A")}});
         };
         write.lookUp = [&lookedUp] {
@@ -342,7 +342,7 @@ void TstWritePath::sendAgainSendsOnceMore()
     auto *writes = new WritePath(m_owner.get());
     const auto press = [writes] {
         WritePath::Write write;
-        write.send = [] { return ExchangeScope::system()->post(QStringLiteral("/things"), QVariantMap()); };
+        write.send = [] { return ServerConnection::system()->post(QStringLiteral("/things"), QVariantMap()); };
         return writes->run(std::move(write));
     };
     const FakeHold none = loseNext(m_app->server, "POST", path, Loss::dropped);

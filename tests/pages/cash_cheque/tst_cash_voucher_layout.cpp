@@ -9,7 +9,7 @@
 #include "presentation/pages/cash_cheque/common/cash_voucher_page.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/page/ops_form_columns.h"

@@ -11,7 +11,7 @@
 #include "presentation/pages/cash_cheque/common/cc_voucher_page.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "cc_form_fixture.h"

@@ -8,7 +8,7 @@
 #include "kovra_app_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/journal/journal_routes.h"
+#include "presentation/route_names/journal_route_names.h"
 #include "presentation/pages/journal/journal_voucher/journal_line_form.h"
 #include "presentation/pages/journal/journal_voucher/journal_lines_list.h"
 #include "presentation/pages/journal/journal_voucher/journal_totals.h"

@@ -11,7 +11,7 @@
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/page/system_accordion.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/shared/transfers/tf_time_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"

@@ -9,7 +9,7 @@
 #include "presentation/pages/orders/receive_order/receive_order_controller.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/orders/order_settle_form.h"
 #include "presentation/shared/orders/order_settle_sheet.h"
 #include "presentation/widgets/custom_button.h"

@@ -16,7 +16,7 @@
 #include "presentation/pages/system/confidential_accounts/confidential_accounts_page.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
 #include "presentation/pages/system/operational_currencies/operational_currencies_page.h"
-#include "presentation/pages/system/system_routes.h"
+#include "presentation/route_names/system_route_names.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_page.h"
 #include "presentation/widgets/list/record_list_area.h"

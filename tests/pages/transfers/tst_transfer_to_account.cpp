@@ -10,7 +10,7 @@
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_controller.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_form_body.h"
 #include "presentation/pages/transfers/transfer_to_account/transfer_to_account_page.h"
-#include "presentation/pages/transfers/transfers_routes.h"
+#include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"

@@ -17,7 +17,7 @@
 #include "core/session/logout_navigation.h"
 #include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/shell/login/login_page.h"
-#include "presentation/pages/shell/shell_routes.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/theme/app_theme.h"

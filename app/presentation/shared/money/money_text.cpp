@@ -30,7 +30,7 @@ QVariant readAmount(const QString &text)
     return typedNumberValue(text);
 }
 
-std::optional<double> remReadDouble(const QString &text)
+std::optional<double> readAmountValue(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;

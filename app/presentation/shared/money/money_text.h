@@ -28,9 +28,9 @@ QString rateText(double rate);
 // A typed amount (typedNumberText: any digits, separators): an integer when
 // whole, else a decimal; 0 when blank; an invalid QVariant when unreadable,
 // which the caller refuses (numberUnreadable) rather than send.
-QVariant remReadNumber(const QString &text);
+QVariant readAmount(const QString &text);
 // The same as a double: 0 when blank, none when unreadable.
-std::optional<double> remReadDouble(const QString &text);
+std::optional<double> readAmountValue(const QString &text);
 
 // A typed number field and the label its refusal names.
 struct TypedNumberField

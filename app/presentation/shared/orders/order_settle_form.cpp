@@ -77,7 +77,7 @@ void OrderSettleForm::applyIdentity(const QVariantMap &identity)
 
 double OrderSettleForm::rateValue() const
 {
-    return remReadDouble(m_rate->text()).value_or(0.0);
+    return readAmountValue(m_rate->text()).value_or(0.0);
 }
 
 std::optional<qint64> OrderSettleForm::settleCry() const
@@ -93,7 +93,7 @@ double OrderSettleForm::settleTarget() const
     const double rate = rateValue();
     if (m_convert && rate > 0)
         target = m_sign == 1 ? target / rate : target * rate;
-    const double fees = remReadDouble(m_commission->text()).value_or(0.0) + remReadDouble(m_vat->text()).value_or(0.0);
+    const double fees = readAmountValue(m_commission->text()).value_or(0.0) + readAmountValue(m_vat->text()).value_or(0.0);
     return m_order.isPay ? target - fees : target + fees;
 }
 

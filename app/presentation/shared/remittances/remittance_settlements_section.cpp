@@ -83,7 +83,7 @@ void RemittSettlementsSection::refresh()
     const RemittSettlementDetail &detail = m_detail->value;
     m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + moneyText(detail.settledTotal()));
     if (m_target)
-        m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + dcMoney(*m_target));
+        m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + moneyText(*m_target));
     m_countChip->setText(wholeNumberText(detail.lineCount()));
 }
 

@@ -121,8 +121,8 @@ void BankInterFormController::setSign(int sign)
 
 void BankInterFormController::recomputeDest()
 {
-    const double amount = remReadDouble(amountController()->text()).value_or(0.0);
-    const double rate = remReadDouble(m_rate ? m_rate->text() : QString()).value_or(0.0);
+    const double amount = readAmountValue(amountController()->text()).value_or(0.0);
+    const double rate = readAmountValue(m_rate ? m_rate->text() : QString()).value_or(0.0);
     const double dest = rate != 0 ? amountToBase(m_sign, amount, rate) : amount;
     m_destAmount = dest;
     notify();

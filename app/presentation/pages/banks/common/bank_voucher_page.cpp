@@ -7,7 +7,7 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"

@@ -9,7 +9,7 @@
 class BankVoucherFormController;
 class VoucherFrameBar;
 class VoucherSaveBar;
-class DebtorsNumberField;
+class AmountField;
 class LookupSelect;
 class QLabel;
 class QPushButton;

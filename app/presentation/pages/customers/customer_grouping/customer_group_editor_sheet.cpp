@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/customers/customer_grouping/customer_grouping_controller.h"
 #include "presentation/widgets/custom_button.h"
-#include "presentation/shared/fields/debtors_number_field.h"
+#include "presentation/shared/fields/amount_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
@@ -23,7 +23,7 @@ CustomerGroupEditorSheet::CustomerGroupEditorSheet(CustomerGroupingController *c
     nameOptions.onSubmitted = [this] { m_percentage->lineEdit()->setFocus(); };
     m_name = new SystemTextField(t.cgGroupName(), controller->nameField(), nameOptions);
     m_name->setObjectName(QStringLiteral("groupName"));
-    auto *percentage = new DebtorsNumberField(t.cgPercentage(), controller->percentageField(), {});
+    auto *percentage = new AmountField(t.cgPercentage(), controller->percentageField(), {});
     // The percentage may be negative.
     percentage->acceptLeadingMinus();
     m_percentage = percentage;

@@ -122,7 +122,7 @@ RecordCard CustomerGroupingPage::cardFor(const QVariantMap &group)
                                      active ? CardTone::positive : CardTone::muted});
     const double percentage = CustomerGroupingController::percentageOf(group);
     if (percentage != 0)
-        card.lines.append(RecordCardLine{t.cgPercentage(), dcRate(percentage) + QLatin1Char('%'), true,
+        card.lines.append(RecordCardLine{t.cgPercentage(), rateText(percentage) + QLatin1Char('%'), true,
                                          CardTone::neutral});
     // Behind its permission: hidden at level 2, inert at 1.
     const int level = PermissionGate::levelOf(CustomerGroupingController::resourceKey(), QStringLiteral("delete"));

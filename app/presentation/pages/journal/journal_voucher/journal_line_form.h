@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class DebtorsNumberField;
+class AmountField;
 class QGridLayout;
 class JournalVoucherController;
 class LookupSelect;

@@ -93,8 +93,8 @@ RecordCard JournalLinesList::format(int row) const
     card.subtitle = m_accountLabel ? m_accountLabel(line.aid) : QString::number(line.aid);
     // Both sides on every row, the empty one blank: the columns keep their order.
     card.lines = {
-        {loc.debitLabel(), line.debit > 0 ? dcMoney(line.debit) : QString(), true, CardTone::negative},
-        {loc.creditLabel(), line.credit > 0 ? dcMoney(line.credit) : QString(), true, CardTone::positive},
+        {loc.debitLabel(), line.debit > 0 ? moneyText(line.debit) : QString(), true, CardTone::negative},
+        {loc.creditLabel(), line.credit > 0 ? moneyText(line.credit) : QString(), true, CardTone::positive},
         {loc.homeDescription(), line.description},
     };
     card.buttons = {

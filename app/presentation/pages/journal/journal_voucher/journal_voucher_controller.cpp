@@ -62,7 +62,7 @@ std::optional<double> typedAmount(const TextController *field)
         return 0.0;
     if (!typedNumberText(text))
         return std::nullopt;
-    return remReadDouble(text);
+    return readAmountValue(text);
 }
 } // namespace
 

@@ -75,7 +75,7 @@ bool OrderFormController::isSettled() const
 
 double OrderFormController::amount() const
 {
-    return remReadDouble(amountCtrl->text()).value_or(0.0);
+    return readAmountValue(amountCtrl->text()).value_or(0.0);
 }
 
 std::optional<QString> OrderFormController::accountLabel() const

@@ -128,7 +128,7 @@ void DailySoldCurrencyProfitPage::resizeEvent(QResizeEvent *event)
                                                            : PlNetProfitChart::compactBoxHeight);
 }
 
-DebtorsActionChip *DailySoldCurrencyProfitPage::action(const QString &id) const
+ActionChip *DailySoldCurrencyProfitPage::action(const QString &id) const
 {
     return m_frame->chip(QStringLiteral("plAction_") + id);
 }

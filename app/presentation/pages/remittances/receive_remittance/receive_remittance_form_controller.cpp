@@ -104,10 +104,10 @@ void ReceiveRemittanceFormController::applyDefaultRates()
 
 void ReceiveRemittanceFormController::_recomputeTotal()
 {
-    const double amount = remReadDouble(m_amount->text()).value_or(0.0);
-    const double rate = remReadDouble(m_rate->text()).value_or(0.0);
+    const double amount = readAmountValue(m_amount->text()).value_or(0.0);
+    const double rate = readAmountValue(m_rate->text()).value_or(0.0);
     const double base = rate == 0 ? amount : amountToBase(m_sign, amount, rate);
-    m_total = base + remReadDouble(m_charge->text()).value_or(0.0) + remReadDouble(m_commission->text()).value_or(0.0);
+    m_total = base + readAmountValue(m_charge->text()).value_or(0.0) + readAmountValue(m_commission->text()).value_or(0.0);
     emit changed();
 }
 

@@ -99,10 +99,10 @@ void SendRemittanceFormController::applyDefaultRates()
 
 void SendRemittanceFormController::_recomputeTotal()
 {
-    const double amount = remReadDouble(m_amount->text()).value_or(0.0);
-    const double rate = remReadDouble(m_rate->text()).value_or(0.0);
-    const double charge = remReadDouble(m_charge->text()).value_or(0.0);
-    const double commission = remReadDouble(m_commission->text()).value_or(0.0);
+    const double amount = readAmountValue(m_amount->text()).value_or(0.0);
+    const double rate = readAmountValue(m_rate->text()).value_or(0.0);
+    const double charge = readAmountValue(m_charge->text()).value_or(0.0);
+    const double commission = readAmountValue(m_commission->text()).value_or(0.0);
     const double base = rate == 0 ? amount : amountToBase(m_sign, amount, rate);
     m_total = base + charge + commission;
     m_target = base + charge - commission;

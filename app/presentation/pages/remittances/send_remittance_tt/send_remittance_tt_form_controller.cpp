@@ -131,10 +131,10 @@ void SendRemittanceTtFormController::applyDefaultRates()
 
 void SendRemittanceTtFormController::_recomputeTotal()
 {
-    const double amount = remReadDouble(m_amount->text()).value_or(0.0);
-    const double rate = remReadDouble(m_rate->text()).value_or(0.0);
-    const double charge = remReadDouble(m_charge->text()).value_or(0.0);
-    const double commission = remReadDouble(m_commission->text()).value_or(0.0);
+    const double amount = readAmountValue(m_amount->text()).value_or(0.0);
+    const double rate = readAmountValue(m_rate->text()).value_or(0.0);
+    const double charge = readAmountValue(m_charge->text()).value_or(0.0);
+    const double commission = readAmountValue(m_commission->text()).value_or(0.0);
     const double base = rate == 0 ? amount : amountToBase(m_sign, amount, rate);
     m_total = base + charge + commission;
     m_target = base + charge - commission;
@@ -293,7 +293,7 @@ QVariantMap SendRemittanceTtFormController::body() const
     saleVoucher.insert(QStringLiteral("chargeCry"), idValue(m_chargeCry ? m_chargeCry : m_againstCry));
     saleVoucher.insert(QStringLiteral("paymentReceiveDetail"), m_settlement->value.toJson(false));
     out.insert(QStringLiteral("saleVoucher"), saleVoucher);
-    if (m_agentAid && remReadDouble(m_agentBuyAmount->text()).value_or(0.0) > 0)
+    if (m_agentAid && readAmountValue(m_agentBuyAmount->text()).value_or(0.0) > 0)
         out.insert(QStringLiteral("agentBuyVoucher"), agentBuyPayload());
     return out;
 }
@@ -301,7 +301,7 @@ QVariantMap SendRemittanceTtFormController::body() const
 QVariantMap SendRemittanceTtFormController::agentBuyPayload() const
 {
     const std::optional<qint64> cry = m_agentBuyCry ? m_agentBuyCry : m_cry;
-    return {{QStringLiteral("amount"), remReadDouble(m_agentBuyAmount->text()).value_or(0.0)},
+    return {{QStringLiteral("amount"), readAmountValue(m_agentBuyAmount->text()).value_or(0.0)},
             {QStringLiteral("sign"), m_agentBuySign},
             {QStringLiteral("rate"), readAmount(m_agentBuyRate->text())},
             {QStringLiteral("cry"), idValue(cry)},

@@ -108,7 +108,7 @@ QCoro::Task<void> FinancialPeriodsController::save()
                            {QStringLiteral("closeDate"), close}};
     const QString path = ApiEndpoints::periodById(*m_selectedPeriodId);
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite([path, body] { return ExchangeScope::system()->put(path, body); });
+        runWrite([path, body] { return ServerConnection::system()->put(path, body); });
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;

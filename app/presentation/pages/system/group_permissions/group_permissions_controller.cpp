@@ -186,7 +186,7 @@ QCoro::Task<void> GroupPermissionsController::save()
     const QVariantMap body = writeBody();
     const QString path = ApiEndpoints::groupPermissions(group);
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite([path, body] { return ExchangeScope::system()->put(path, body); });
+        runWrite([path, body] { return ServerConnection::system()->put(path, body); });
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;

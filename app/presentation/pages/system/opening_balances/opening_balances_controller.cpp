@@ -395,7 +395,7 @@ QCoro::Task<void> OpeningBalancesController::addBalance()
                            {QStringLiteral("brid"), ServerConnection::brid()},
                            {QStringLiteral("balances"), QVariantList{line}}};
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite(lineWrite([body] { return ExchangeScope::system()->post(kObDocument, body); }));
+        runWrite(lineWrite([body] { return ServerConnection::system()->post(kObDocument, body); }));
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;
@@ -424,7 +424,7 @@ QCoro::Task<void> OpeningBalancesController::deleteBalanceRow()
     QPointer<OpeningBalancesController> self(this);
     const QString path = ApiEndpoints::openingBalanceByAid(*id);
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite(lineWrite([path] { return ExchangeScope::system()->delete_(path); }));
+        runWrite(lineWrite([path] { return ServerConnection::system()->delete_(path); }));
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;

@@ -144,7 +144,7 @@ QCoro::Task<void> UserPermissionsController::put(QVariantMap body)
     QPointer<UserPermissionsController> self(this);
     const QString path = ApiEndpoints::userPermissions(m_userId);
     QCoro::Task<std::optional<QVariant>> request =
-        runWrite([path, body] { return ExchangeScope::system()->put(path, body); });
+        runWrite([path, body] { return ServerConnection::system()->put(path, body); });
     const std::optional<QVariant> answer = co_await std::move(request);
     if (!self || !answer)
         co_return;

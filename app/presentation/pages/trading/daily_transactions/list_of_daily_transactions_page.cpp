@@ -171,11 +171,11 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
         card.tappable = false;
         // As a group's header: the net amount as the card's figure, the other
         // nets in the table's columns of what they sum.
-        card.amount = dcMoney(nets.amount);
+        card.amount = moneyText(nets.amount);
         card.amountTone = dtToneOf(nets.amount);
-        card.lines.append(RecordCardLine{t.dtNetAgainst(), dcMoney(nets.against), true, dtToneOf(nets.against),
+        card.lines.append(RecordCardLine{t.dtNetAgainst(), moneyText(nets.against), true, dtToneOf(nets.against),
                                          t.dtAgainstAmount(), {}});
-        card.lines.append(RecordCardLine{t.dtNetBase(), dcMoney(nets.base), true, dtToneOf(nets.base), {}, {}});
+        card.lines.append(RecordCardLine{t.dtNetBase(), moneyText(nets.base), true, dtToneOf(nets.base), {}, {}});
         return card;
     }
     if (entry.group < 0 || entry.group >= c->grouped().size())

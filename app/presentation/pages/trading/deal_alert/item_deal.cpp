@@ -51,14 +51,14 @@ QString itemDealMoney(const std::optional<QString> &text, std::optional<qint64> 
 {
     if (!text || text->trimmed().isEmpty())
         return {};
-    return dcMoney(itemDealFigure(*text).value_or(0.0), roundTo);
+    return moneyText(itemDealFigure(*text).value_or(0.0), roundTo);
 }
 
 QString itemDealCardRate(const std::optional<QString> &text)
 {
     if (!text || text->trimmed().isEmpty())
         return {};
-    return dcRate(itemDealFigure(*text).value_or(0.0));
+    return rateText(itemDealFigure(*text).value_or(0.0));
 }
 } // namespace
 

@@ -12,7 +12,7 @@ class AppLocalizations;
 class VoucherFrameBar;
 class VoucherPageFrame;
 class VoucherSaveBar;
-class DebtorsNumberField;
+class AmountField;
 class LookupSelect;
 class QLabel;
 class QPushButton;

@@ -131,13 +131,13 @@ QCoro::Task<std::optional<RateFeedController::Written>> RateFeedController::fetc
     setWorking(false);
     if (!sent)
         co_return std::nullopt;
-    co_return Written{ExchangeScope::system()->asMap(*sent)};
+    co_return Written{ServerConnection::system()->asMap(*sent)};
 }
 
 QCoro::Task<ApiResult<QVariant>> RateFeedController::fetchThenLoad(QString path)
 {
     QPointer<RateFeedController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request = ExchangeScope::system()->post(path, QVariantMap());
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->post(path, QVariantMap());
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self || result.isFailure())
         co_return result;
