@@ -115,10 +115,14 @@ void VoucherPageFrame::render(const VoucherFormController &form, const VoucherFr
 {
     m_stack->setCurrentIndex(form.loading() || !m_shell ? 0 : 1);
     m_bar->setParams(params);
+    // The error line and Print only once the page holds them: shown without
+    // a parent they would open as windows of their own and take the
+    // activation (and so every key) from the main window.
     m_error->setText(form.errorText());
-    m_error->setVisible(!form.errorText().isEmpty());
+    if (m_error->parentWidget())
+        m_error->setVisible(!form.errorText().isEmpty());
     m_openNew->setValue(form.openNewAfterSave());
-    if (m_print)
+    if (m_print && m_print->parentWidget())
         m_print->setVisible(form.isEdit() && !form.saving());
     m_actions->setState(form, canDelete);
     if (!m_focused && !form.loading() && m_shell) {

@@ -339,11 +339,12 @@ void OrderFormBody::buildSettle()
     settleRow->addWidget(unsettle);
     m_settleGate = new PermissionGate(c->settleResource(), c->settleAction(), settleHolder);
     // Shown only for an order with an id; the gate itself hides without the right.
-    m_settleArea = new QWidget;
+    // Held by the body until the frame's toolbar takes it, so showing it
+    // first never opens it as a window of its own.
+    m_settleArea = new QWidget(this);
     auto *settleArea = new QHBoxLayout(m_settleArea);
     settleArea->setContentsMargins(0, 0, 0, 0);
     settleArea->addWidget(m_settleGate);
-
 }
 
 CustomButton *OrderFormBody::settleButton() const
