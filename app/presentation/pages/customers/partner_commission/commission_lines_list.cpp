@@ -1,5 +1,6 @@
 #include "presentation/pages/customers/partner_commission/commission_lines_list.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
@@ -90,7 +91,7 @@ void CommissionLinesList::setLines(const QList<CommissionLine> &lines, const QLi
         for (int row = 0; row < m_model->rowCount(); ++row)
             fillRow(m_rows->rowWidget(row), m_model->index(row));
     }
-    m_badge->setText(QString::number(lines.size()));
+    m_badge->setText(CalendarPrefs::localeDigits(QString::number(lines.size())));
     m_empty->setVisible(lines.isEmpty());
     m_header->setVisible(!lines.isEmpty());
 }
