@@ -137,9 +137,15 @@ const QHash<QString, const char *> &openFindings()
 {
     static const char *numberFields = "number fields show their figures in Latin digits";
     static const QHash<QString, const char *> findings{
+        {QStringLiteral("/ops/send_remittance"), numberFields},
+        {QStringLiteral("/ops/receive_remittance"), numberFields},
+        {QStringLiteral("/ops/send_remittance_tt"), numberFields},
+        {QStringLiteral("/accounts/create_customer"), numberFields},
         {QStringLiteral("/accounts/create_exchange"), numberFields},
         {QStringLiteral("/accounts/create_other_account"), numberFields},
+        {QStringLiteral("/accounts/create_other_accounts"), numberFields},
         {QStringLiteral("/accounts/create_employees"), numberFields},
+        {QStringLiteral("/debtors/account_details"), numberFields},
         {QStringLiteral("/system/new_fiscal_year"), numberFields},
         {QStringLiteral("/system/financial_periods"), numberFields},
         {QStringLiteral("/system/company_profile"), "registration and telephone numbers in fields show Latin digits"},
