@@ -1,10 +1,10 @@
 #include "presentation/widgets/fields/system_text_field.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "presentation/widgets/amount_text.h"
+#include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/text_controller.h"
-
-#include "presentation/widgets/fields/amount_validator.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,18 +23,6 @@ std::optional<QChar> arabicScriptMark(const QString &mark)
     return std::nullopt;
 }
 
-int digitOf(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= 0x06F0 && u <= 0x06F9)
-        return u - 0x06F0;
-    if (u >= 0x0660 && u <= 0x0669)
-        return u - 0x0660;
-    return -1;
-}
-
 // What an amount box hands its controller: the typed text with every digit in
 // Latin, the Arabic decimal separator as "." and the Arabic thousands marks as
 // "," (unless the language writes a decimal comma, where they stay). One
@@ -43,11 +31,9 @@ int digitOf(QChar c)
 QString amountPlainText(const QString &shown)
 {
     const bool commaIsPoint = QLocale().decimalPoint() == QStringLiteral(",");
-    QString plain = shown;
+    QString plain = CalendarPrefs::latinDigits(shown);
     for (QChar &c : plain) {
-        if (const int digit = digitOf(c); digit >= 0)
-            c = QChar(u'0' + digit);
-        else if (c == QChar(0x066B))
+        if (c == QChar(0x066B))
             c = QLatin1Char('.');
         else if (!commaIsPoint && (c == QChar(0x066C) || c == QChar(0x060C)))
             c = QLatin1Char(',');
@@ -61,15 +47,11 @@ QString amountPlainText(const QString &shown)
 QString amountShownText(const QString &plain)
 {
     const QLocale locale;
-    const QString zero = locale.zeroDigit();
     const std::optional<QChar> point = arabicScriptMark(locale.decimalPoint());
     const std::optional<QChar> group = arabicScriptMark(locale.groupSeparator());
-    const bool oneCharDigits = zero.size() == 1 && digitOf(zero.front()) == 0;
-    QString shown = plain;
+    QString shown = CalendarPrefs::localeDigits(CalendarPrefs::latinDigits(plain));
     for (QChar &c : shown) {
-        if (const int digit = digitOf(c); digit >= 0 && oneCharDigits)
-            c = QChar(zero.front().unicode() + digit);
-        else if (point && c == QLatin1Char('.'))
+        if (point && c == QLatin1Char('.'))
             c = *point;
         else if (group && c == QLatin1Char(','))
             c = *group;
