@@ -38,6 +38,17 @@ QString lookupCurrencySymbol(const QList<LookupItem> &items, qint64 id, bool das
     return dashForZero && id == 0 ? QStringLiteral("\u2014") : QString::number(id);
 }
 
+std::optional<LookupItem> findLookupItem(const QList<LookupItem> &items, std::optional<qint64> id)
+{
+    if (!id)
+        return std::nullopt;
+    for (const LookupItem &item : items) {
+        if (item.id == *id)
+            return item;
+    }
+    return std::nullopt;
+}
+
 namespace {
 // The watch of the form whose lookups are starting, while they start.
 std::shared_ptr<QString> &startingWatch()

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 // Where a lookup tells its failure: the watch of the form whose load started
@@ -75,3 +76,6 @@ QCoro::Task<QList<LookupItem>> systemLoadLookups(QString path,
 // The label of the item with that id, else the id's digits. The "zero means
 // none" readers pass dashForZero and get "—" for the id 0 instead of "0".
 QString lookupCurrencySymbol(const QList<LookupItem> &items, qint64 id, bool dashForZero);
+
+// The first item with that id; none when the id is none or nothing matches.
+std::optional<LookupItem> findLookupItem(const QList<LookupItem> &items, std::optional<qint64> id);

@@ -9,10 +9,10 @@
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"
+#include "presentation/shared/report/plain_table.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 #include "utils/current_period_cache.h"
@@ -116,7 +116,7 @@ QCoro::Task<QList<LookupItem>> ReportKit::loadCurrencies()
 std::optional<LookupItem> ReportKit::findLookup(const QList<LookupItem> &items,
                                                      std::optional<qint64> id)
 {
-    return DebtorsScope::findLookup(items, id);
+    return findLookupItem(items, id);
 }
 
 QString ReportKit::currencySymbol(const QList<LookupItem> &currencies, qint64 id)
@@ -168,7 +168,7 @@ QCoro::Task<void> ReportKit::printTable(QStringList columns, QList<QStringList> 
         }
     }
     if (!printed)
-        co_await DebtorsScope::sharePrintTable(columns, rows, title);
+        co_await PlainTable::share(QStringLiteral("debtors"), columns, rows, title);
 }
 
 QString ReportKit::printLanguage(const QString &localeCode)
