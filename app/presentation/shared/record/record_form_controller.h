@@ -5,7 +5,7 @@
 #include "core/network/api_result.h"
 #include "core/navigation/page_controller.h"
 #include "presentation/shared/money/money_text.h"
-#include "presentation/shared/voucher/form_lookups.h"
+#include "presentation/shared/record/form_lookups.h"
 #include "presentation/shared/voucher/voucher_life_cycle.h"
 #include "presentation/widgets/fields/text_controller.h"
 

@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"
-#include "presentation/shared/voucher/form_lookups.h"
+#include "presentation/shared/record/form_lookups.h"
 #include "presentation/shared/voucher/voucher_form_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/system_switch_tile.h"

@@ -1,4 +1,4 @@
-#include "presentation/shared/voucher/form_lookups.h"
+#include "presentation/shared/record/form_lookups.h"
 
 #include "core/error_hooks.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"

@@ -8,7 +8,7 @@
 
 class SystemErrorBanner;
 
-// The lookups a voucher form waits on (its selects' lists): loads them,
+// The lookups a form waits on (its selects' lists): loads them,
 // keeping the server's message of the first that failed, and loads them
 // again on Retry. The form's controller holds one; its page binds it to the
 // shell's error banner, which also says why a voucher did not load.
