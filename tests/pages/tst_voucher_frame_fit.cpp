@@ -23,7 +23,6 @@
 #include "presentation/pages/journal/journal_voucher/journal_voucher_page.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/route_names/orders_route_names.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/route_names/remittances_route_names.h"
 #include "presentation/route_names/trading_route_names.h"
 #include "presentation/route_names/transfers_route_names.h"
@@ -257,9 +256,6 @@ void TstVoucherFrameFit::toolbarIsOneRow()
         if (auto *bar = page->findChild<VoucherFrameBar *>()) {
             load = bar->loadButton();
             number = bar->numberField()->lineEdit();
-        } else if (auto *chrome = page->findChild<RmFormChrome *>()) {
-            load = chrome->searchButton();
-            number = chrome->numberField()->lineEdit();
         }
         QVERIFY(load && number);
         QVERIFY(fill(number, QString::number(voucher)));

@@ -12,7 +12,6 @@
 #include "presentation/route_names/customers_route_names.h"
 #include "presentation/route_names/journal_route_names.h"
 #include "presentation/route_names/orders_route_names.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/route_names/remittances_route_names.h"
 #include "presentation/route_names/system_route_names.h"
 #include "presentation/route_names/trading_route_names.h"
@@ -188,7 +187,7 @@ void TstVoucherTabWalks::anotherVoucherStartsAtTheFirstField()
     QTRY_VERIFY2(hasFocusIn(page), qPrintable(describe(focused())));
     QWidget *first = focused();
     QVERIFY(window.app().requestBarrier());
-    // The voucher bar's New, Load and number, or the remittance header's.
+    // The voucher bar's New, Load and number.
     QAbstractButton *newButton = nullptr;
     QAbstractButton *loadButton = nullptr;
     QWidget *number = nullptr;
@@ -196,10 +195,6 @@ void TstVoucherTabWalks::anotherVoucherStartsAtTheFirstField()
         newButton = bar->newButton();
         loadButton = bar->loadButton();
         number = bar->numberField()->lineEdit();
-    } else if (auto *chrome = page->findChild<RmFormChrome *>()) {
-        newButton = chrome->newButton();
-        loadButton = chrome->searchButton();
-        number = chrome->numberField()->lineEdit();
     }
     QVERIFY(newButton && loadButton && number);
 

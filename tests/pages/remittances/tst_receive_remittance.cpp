@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_page.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -86,7 +86,7 @@ void TstReceiveRemittance::oneCurrencyServesBoth()
     QCOMPARE(c->cry(), std::optional<qint64>(4));
     QCOMPARE(c->againstCry(), std::optional<qint64>(4));
     QCOMPARE(c->date(), QStringLiteral("2024-05-10"));
-    QTRY_VERIFY(m_page->chrome()->numberField()->lineEdit()->hasFocus());
+    QTRY_VERIFY(m_page->bar()->numberField()->lineEdit()->hasFocus());
 }
 
 void TstReceiveRemittance::noCurrencyStopsAtCurrency()
@@ -196,8 +196,8 @@ void TstReceiveRemittance::editableByPayment()
     h.app->server.setRoute("GET", api(QStringLiteral("/remitt-receives/60")), FakeReply::json(record));
     ReceiveRemittanceFormController *c = open(currencyRows({1}), {}, 60);
     QCOMPARE(c->canEdit(), editable);
-    QCOMPARE(m_page->chrome()->editButton()->isVisibleTo(m_page), editable);
-    QCOMPARE(m_page->chrome()->banners().size(), editable ? 0 : 1);
+    QCOMPARE(m_page->bar()->editButton()->isVisibleTo(m_page), editable);
+    QCOMPARE(m_page->banners().size(), editable ? 0 : 1);
 }
 
 void TstReceiveRemittance::refusalsNameTheReason_data()
@@ -320,7 +320,7 @@ void TstReceiveRemittance::createWithoutIdStaysReadOnly()
     fill(c);
     QTest::mouseClick(pageButton(m_page, "ccSave"), Qt::LeftButton);
     QTRY_VERIFY(c->readOnly());
-    QVERIFY(!m_page->chrome()->editButton()->isVisibleTo(m_page));
+    QVERIFY(!m_page->bar()->editButton()->isVisibleTo(m_page));
     // Which voucher was made is not known: Save is not offered and sends nothing.
     QPushButton *save = pageButton(m_page, "ccSave");
     QVERIFY(save && !save->isEnabled());

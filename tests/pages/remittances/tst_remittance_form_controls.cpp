@@ -8,7 +8,7 @@
 #include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_page.h"
@@ -24,6 +24,11 @@
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "presentation/shared/remittances/remitt_picker_sheet.h"
+#include "presentation/shared/voucher/document_registrant_chip.h"
+#include "presentation/shared/voucher/voucher_attachments_sheet.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
@@ -127,6 +132,9 @@ private slots:
     void saveAnswerGoesToTheVoucherItSaved();
     void unansweredCreateWaitsForTheUser_data();
     void unansweredCreateWaitsForTheUser();
+    void frameShowsTheVouchersTools_data();
+    void frameShowsTheVouchersTools();
+    void frameToolsOpenTheRemittanceSheets();
 
 private:
     // Opens the route and fills its form as far as a save needs (amount 10 at
@@ -143,6 +151,9 @@ private:
             return nullptr;
         return c;
     }
+    // Opens the route on the voucher 40 (served from collection), or on a new
+    // voucher; none when the form did not settle.
+    RmVoucherPage *openVoucher(const QString &route, const QString &collection, bool saved);
     QStringList snacks() const;
 
     std::unique_ptr<TestApp> m_app;
@@ -327,7 +338,7 @@ void TstRemittanceFormControls::saveFollowsTheFormsPermission()
     }
     QTRY_VERIFY(shownSave());
     CustomButton *save = shownSave();
-    auto *error = page->findChild<QLabel *>(QStringLiteral("formError"));
+    auto *error = page->findChild<QLabel *>(QStringLiteral("rmErrorLine"));
     QVERIFY(error);
     QCOMPARE(error->text(), QString());
     // An empty voucher: a press that reaches the form is answered by its first check.
@@ -388,24 +399,24 @@ void TstRemittanceFormControls::saveAnswerGoesToTheVoucherItSaved()
     RemittVoucherController *c = openFilled(route);
     QVERIFY(c);
     QWidget *page = Router::instance().currentPage();
-    auto *chrome = page->findChild<RmFormChrome *>();
-    QVERIFY(chrome);
+    auto *bar = page->findChild<VoucherFrameBar *>();
+    QVERIFY(bar);
 
     // A load on its way, then Save of the typed voucher.
     FakeHold loading = server.hold("GET", loaded);
     FakeHold saving = server.hold("POST", create);
-    QTest::keyClicks(chrome->numberField()->lineEdit(), QStringLiteral("40"));
-    QTest::mouseClick(chrome->searchButton(), Qt::LeftButton);
+    QTest::keyClicks(bar->numberField()->lineEdit(), QStringLiteral("40"));
+    QTest::mouseClick(bar->loadButton(), Qt::LeftButton);
     QTRY_COMPARE(loading.caught(), 1);
     QTest::mouseClick(saveButton(page)->button(), Qt::LeftButton);
     QTRY_COMPARE(saving.caught(), 1);
     QCOMPARE(server.requests("POST", create).first().json().toObject().value("remitter"), QJsonValue("Mina"));
     // While it saves, nothing else is opened.
     QVERIFY(c->busy());
-    for (QWidget *control : std::initializer_list<QWidget *>{chrome->numberField(), chrome->searchButton(),
-                                                             chrome->newButton()})
+    for (QWidget *control : std::initializer_list<QWidget *>{bar->numberField(), bar->loadButton(),
+                                                             bar->newButton()})
         QVERIFY(!control->isEnabled());
-    QTest::mouseClick(chrome->newButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->newButton(), Qt::LeftButton);
     loading.release();
     QTRY_COMPARE(c->id(), std::optional<qint64>(40));
     saving.release();
@@ -416,9 +427,9 @@ void TstRemittanceFormControls::saveAnswerGoesToTheVoucherItSaved()
     QCOMPARE(c->numberController()->text(), QStringLiteral("40"));
     QCOMPARE(c->remitter()->text(), QStringLiteral("Sima"));
     QVERIFY(c->readOnly());
-    QVERIFY(chrome->newButton()->isEnabled());
+    QVERIFY(bar->newButton()->isEnabled());
 
-    QTest::mouseClick(chrome->editButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->editButton(), Qt::LeftButton);
     QTRY_VERIFY(!c->readOnly());
     QTest::mouseClick(saveButton(page)->button(), Qt::LeftButton);
     QTRY_COMPARE(server.count("PUT", loaded), 1);
@@ -442,16 +453,16 @@ void TstRemittanceFormControls::unansweredCreateWaitsForTheUser()
     RemittVoucherController *c = openFilled(route);
     QVERIFY(c);
     QWidget *page = Router::instance().currentPage();
-    auto *chrome = page->findChild<RmFormChrome *>();
-    QVERIFY(chrome);
+    auto *bar = page->findChild<VoucherFrameBar *>();
+    QVERIFY(bar);
     const auto pressSave = [page] { QTest::mouseClick(saveButton(page)->button(), Qt::LeftButton); };
 
     FakeHold held = server.hold("POST", create);
     pressSave();
     QTRY_COMPARE(held.caught(), 1);
     QVERIFY(c->busy());
-    QVERIFY(!chrome->newButton()->isEnabled());
-    QTest::mouseClick(chrome->newButton(), Qt::LeftButton);
+    QVERIFY(!bar->newButton()->isEnabled());
+    QTest::mouseClick(bar->newButton(), Qt::LeftButton);
     QCOMPARE(c->amount()->text(), QStringLiteral("10"));
     held.release();
     QTRY_COMPARE(c->errorText(), AppLocalizations::of().voucherCreateUnanswered());
@@ -484,6 +495,124 @@ void TstRemittanceFormControls::unansweredCreateWaitsForTheUser()
     QTRY_VERIFY(!c->busy());
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count("POST", create), sent + 1);
+}
+
+RmVoucherPage *TstRemittanceFormControls::openVoucher(const QString &route, const QString &collection, bool saved)
+{
+    m_app->server.setRoute("GET", api(collection + QStringLiteral("/40")),
+                           FakeReply::json(QJsonObject{{"id", 40}, {"agentAid", 5}, {"aid", 1021}, {"remitId", 7},
+                                                       {"remitter", "Sima"}, {"cry", 2}, {"againstCry", 1},
+                                                       {"amount", 40}, {"rate", 1}}));
+    QVariantMap args;
+    if (saved)
+        args.insert(QStringLiteral("number"), 40);
+    if (!Router::instance().toNamed(route, args))
+        return nullptr;
+    auto *page = qobject_cast<RmVoucherPage *>(Router::instance().currentPage());
+    RemittVoucherController *c = shownForm();
+    if (!page || !c)
+        return nullptr;
+    const auto settled = [c, saved] { return !c->loading() && !c->loadingVoucher() && c->id().has_value() == saved; };
+    if (!QTest::qWaitFor(settled) || page->showsLoading())
+        return nullptr;
+    return page;
+}
+
+void TstRemittanceFormControls::frameShowsTheVouchersTools_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<int>("regType");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("prints");
+    const QString send = QStringLiteral("/remitt-sends");
+    QTest::newRow("new send") << RemittancesRoutes::sendRemittance << send << 11 << false << true;
+    QTest::newRow("saved send") << RemittancesRoutes::sendRemittance << send << 11 << true << true;
+    QTest::newRow("saved receive") << RemittancesRoutes::receiveRemittance << QStringLiteral("/remitt-receives") << 13
+                                   << true << true;
+    QTest::newRow("saved send to account") << RemittancesRoutes::sendRemittanceTt << QStringLiteral("/remitt-send-tts")
+                                           << 21 << true << false;
+}
+
+// The voucher frame with the remittance tools: history and identity always,
+// Print on a saved voucher of a form that prints, the voucher's number and
+// registrant, Delete behind its permission.
+void TstRemittanceFormControls::frameShowsTheVouchersTools()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, collection);
+    QFETCH(int, regType);
+    QFETCH(bool, saved);
+    QFETCH(bool, prints);
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", api(QStringLiteral("/document-creators/*")),
+                    FakeReply::json(QJsonObject{{"userName", "Sara"}}));
+    PermissionGate::setLevelLookup(
+        [](const QString &, const QString &action) { return action == QLatin1String("delete") ? 2 : 0; });
+    RmVoucherPage *page = openVoucher(route, collection, saved);
+    QVERIFY(page);
+    const auto shown = [page](QWidget *w) { return w && w->isVisibleTo(page); };
+    VoucherFrameBar *bar = page->bar();
+    QVERIFY(shown(page->historyButton()));
+    QVERIFY(shown(page->identityButton()));
+    QVERIFY(shown(bar->attachmentsButton()));
+    QCOMPARE(page->printButton() != nullptr, prints);
+    QCOMPARE(shown(page->printButton()), saved && prints);
+    QCOMPARE(shown(FrameShortcuts::buttonOf(page, FrameShortcuts::Action::remove)), false);
+    QCOMPARE(shown(bar->currentIdLine()), saved);
+    if (saved) {
+        QCOMPARE(bar->currentIdLine()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
+                 QStringLiteral("Voucher number: 40"));
+        QTRY_COMPARE(bar->registrantChip()->registrant().value_or(QString()), QStringLiteral("Sara"));
+        QVERIFY(server.count("GET", api(QStringLiteral("/document-creators/%1/40").arg(regType))) >= 1);
+    }
+}
+
+// History and identity fill the form from their pickers; Attachments opens the
+// remittance files sheet of the saved voucher, and asks for one on a new voucher.
+void TstRemittanceFormControls::frameToolsOpenTheRemittanceSheets()
+{
+    FakeServer &server = m_app->server;
+    server.setRoute("POST", api(QStringLiteral("/remitt-sends/search/recipients")),
+                    FakeReply::json(QJsonArray{QJsonObject{{"beneficiary", "Mina"}}}));
+    server.setRoute("GET", api(QStringLiteral("/pay-receiv-identities")),
+                    FakeReply::json(QJsonArray{QJsonObject{{"id", 12}, {"fullName", "Ali"}}}));
+    server.setRoute("GET", api(QStringLiteral("/cdn/list")), FakeReply::json(QJsonArray{}));
+    RmVoucherPage *page = openVoucher(RemittancesRoutes::sendRemittance, QStringLiteral("/remitt-sends"), true);
+    QVERIFY(page);
+    RemittVoucherController *c = shownForm();
+
+    QTest::mouseClick(page->historyButton(), Qt::LeftButton);
+    auto *history = sheet_test::waitFor<RemittPickerSheet>();
+    QVERIFY(history);
+    QTRY_COMPARE(history->listArea()->cards()->rowCount(), 1);
+    sheet_test::tapRow(history->listArea(), 0);
+    QTRY_COMPARE(c->beneficiary()->text(), QStringLiteral("Mina"));
+
+    QTest::mouseClick(page->identityButton(), Qt::LeftButton);
+    auto *identity = sheet_test::waitFor<RemittPickerSheet>();
+    QVERIFY(identity);
+    QTRY_COMPARE(identity->listArea()->cards()->rowCount(), 1);
+    sheet_test::tapRow(identity->listArea(), 0);
+    QTRY_COMPARE(c->remitter()->text(), QStringLiteral("Ali"));
+    QCOMPARE(c->identityId(), std::optional<qint64>(12));
+
+    QTest::mouseClick(page->bar()->attachmentsButton(), Qt::LeftButton);
+    auto *attachments = sheet_test::waitFor<VoucherAttachmentsSheet>();
+    QVERIFY(attachments);
+    QCOMPARE(attachments->objectName(), QStringLiteral("remittAttachmentsSheet"));
+    QCOMPARE(attachments->titleLabel()->text(), QStringLiteral("Attachments"));
+    QCOMPARE(attachments->listArea()->emptyLabel()->text(), QStringLiteral("No items found"));
+    QTRY_VERIFY(server.count("GET", api(QStringLiteral("/cdn/list"))) >= 1);
+    sheet_test::closeAll();
+
+    QTest::mouseClick(page->bar()->newButton(), Qt::LeftButton);
+    QTRY_VERIFY(!c->id());
+    const int lists = server.count("GET", api(QStringLiteral("/cdn/list")));
+    QTest::mouseClick(page->bar()->attachmentsButton(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Save or load a voucher first")));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("GET", api(QStringLiteral("/cdn/list"))), lists);
 }
 
 QTEST_MAIN(TstRemittanceFormControls)

@@ -1,9 +1,8 @@
-// The remittance form frame, its pickers, the attachments sheet and printing,
-// on a small test page against the fake server.
+// The remittance vouchers' money block, their pickers, the attachments sheet
+// and printing, against the fake server.
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/shared/fields/lookup_select.h"
@@ -109,10 +108,6 @@ private slots:
     }
     void cleanupTestCase() { h.app.reset(); }
 
-    void frameTools_data();
-    void frameTools();
-    void frameReadOnlyAndLoading();
-    void actionBarFollowsPermissions();
     void voucherSectionShowsItsValues();
     void identityPickerQuery_data();
     void identityPickerQuery();
@@ -121,7 +116,6 @@ private slots:
     void pickerRowsAndDismissal();
     void staleSearchIsDropped();
     void namedListNeverReturnsTheDash();
-    void testPageOpensItsSheets();
     void attachmentsByVoucherKind_data();
     void attachmentsByVoucherKind();
     void attachmentRowsAndRemoval();
@@ -129,140 +123,10 @@ private slots:
     void printingTwiceGivesTwoFiles();
 
 private:
-    RmFormChrome *makeChrome(RmFormChromeParams params);
-
     VoucherBarHarness h;
-    TextController m_number;
     QPointer<QWidget> m_page;
     QTemporaryDir m_files;
 };
-
-RmFormChrome *TstRemittanceFrame::makeChrome(RmFormChromeParams params)
-{
-    params.number = &m_number;
-    auto *chrome = new RmFormChrome(params, &h.root);
-    h.root.layout()->addWidget(chrome);
-    chrome->show();
-    m_page = chrome;
-    return chrome;
-}
-
-void TstRemittanceFrame::frameTools_data()
-{
-    QTest::addColumn<int>("regType");
-    QTest::addColumn<std::optional<qint64>>("voucherId");
-    QTest::addColumn<bool>("withPrint");
-    QTest::addColumn<bool>("attachments");
-    QTest::addColumn<bool>("print");
-    QTest::newRow("saved send") << 11 << std::optional<qint64>(15) << true << true << true;
-    QTest::newRow("new send") << 11 << std::optional<qint64>() << true << false << false;
-    QTest::newRow("saved receive") << 13 << std::optional<qint64>(15) << true << true << true;
-    QTest::newRow("saved TT") << 21 << std::optional<qint64>(15) << false << true << false;
-}
-
-void TstRemittanceFrame::frameTools()
-{
-    QFETCH(int, regType);
-    QFETCH(std::optional<qint64>, voucherId);
-    QFETCH(bool, withPrint);
-    QFETCH(bool, attachments);
-    QFETCH(bool, print);
-    h.app->server.setRoute("GET", api(QStringLiteral("/document-creators/*")),
-                           FakeReply::json(QJsonObject{{"userName", "Sara"}}));
-    RmFormChromeParams params;
-    params.regType = regType;
-    params.voucherId = voucherId;
-    if (withPrint)
-        params.onPrint = [] {};
-    RmFormChrome *chrome = makeChrome(params);
-    QVERIFY(visible(chrome->historyButton()));
-    QVERIFY(visible(chrome->identityButton()));
-    QCOMPARE(visible(chrome->attachmentsButton()), attachments);
-    QCOMPARE(visible(chrome->printButton()), print);
-    QCOMPARE(visible(chrome->voucherLine()), voucherId.has_value());
-    if (voucherId) {
-        QCOMPARE(chrome->voucherLine()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
-                 QStringLiteral("Document no.: 15"));
-        QTRY_COMPARE(chrome->registrantChip()->registrant().value_or(QString()), QStringLiteral("Sara"));
-        QCOMPARE(h.app->server.requests().first().path,
-                 api(QStringLiteral("/document-creators/%1/15").arg(regType)));
-    }
-}
-
-void TstRemittanceFrame::frameReadOnlyAndLoading()
-{
-    int loads = 0;
-    int news = 0;
-    int edits = 0;
-    RmFormChromeParams params;
-    params.readOnly = true;
-    params.editable = false;
-    params.voucherId = 15;
-    params.regType = 11;
-    params.banners = {QStringLiteral("This remittance is locked"), QStringLiteral("This remittance has been bought")};
-    params.onLoad = [&] { ++loads; };
-    params.onNew = [&] { ++news; };
-    params.onEdit = [&] { ++edits; };
-    RmFormChrome *chrome = makeChrome(params);
-    QVERIFY(visible(chrome->readOnlyHint()));
-    QVERIFY(!visible(chrome->editButton()));
-    QCOMPARE(chrome->banners().size(), 2);
-    QCOMPARE(chrome->banners().at(1)->text(), QStringLiteral("This remittance has been bought"));
-
-    params.number = &m_number;
-    params.editable = true;
-    chrome->setParams(params);
-    QVERIFY(visible(chrome->editButton()));
-    QTest::mouseClick(chrome->editButton(), Qt::LeftButton);
-    QCOMPARE(edits, 1);
-
-    params.loading = true;
-    chrome->setParams(params);
-    QVERIFY(!chrome->searchButton()->isEnabled());
-    QVERIFY(visible(chrome->searchIndicator()));
-    QTest::mouseClick(chrome->searchButton(), Qt::LeftButton);
-    QTest::mouseClick(chrome->newButton(), Qt::LeftButton);
-    QCOMPARE(loads, 0);
-    QCOMPARE(news, 1);
-
-    params.loading = false;
-    params.readOnly = false;
-    params.banners.clear();
-    chrome->setParams(params);
-    QVERIFY(!visible(chrome->readOnlyHint()));
-    QVERIFY(chrome->banners().isEmpty());
-    QTest::mouseClick(chrome->searchButton(), Qt::LeftButton);
-    QCOMPARE(loads, 1);
-    // Letters never reach the number.
-    QTest::keyClicks(chrome->numberField()->lineEdit(), QStringLiteral("1a2"));
-    QCOMPARE(m_number.text(), QStringLiteral("12"));
-}
-
-void TstRemittanceFrame::actionBarFollowsPermissions()
-{
-    QHash<QString, int> levels;
-    PermissionGate::setLevelLookup([&levels](const QString &resource, const QString &action) {
-        return levels.value(resource + QLatin1Char('.') + action);
-    });
-    const auto gates = [](QWidget *bar) {
-        QStringList shown;
-        for (PermissionGate *gate : bar->findChildren<PermissionGate *>()) {
-            if (gate->level() < 2)
-                shown << QStringLiteral("%1:%2").arg(gate->child()->objectName()).arg(gate->level());
-        }
-        return shown;
-    };
-    const AppLocalizations &t = AppLocalizations::of();
-    levels.insert(QStringLiteral("sendRemittance.delete"), 2);
-    std::unique_ptr<QWidget> edited(rmFormActions(t, QStringLiteral("sendRemittance"), false, true, {}, {}));
-    QCOMPARE(gates(edited.get()), QStringList{"ccSave:0"});
-    levels.insert(QStringLiteral("sendRemittance.create"), 1);
-    std::unique_ptr<QWidget> fresh(rmFormActions(t, QStringLiteral("sendRemittance"), false, false, {}, {}));
-    QCOMPARE(gates(fresh.get()), QStringList{"ccSave:1"});
-    std::unique_ptr<QWidget> saving(rmFormActions(t, QStringLiteral("sendRemittance"), true, true, {}, {}));
-    QVERIFY(saving->findChildren<PermissionGate *>().isEmpty());
-    QVERIFY(saving->findChildren<QPushButton *>().isEmpty());
-}
 
 void TstRemittanceFrame::voucherSectionShowsItsValues()
 {
@@ -426,65 +290,6 @@ void TstRemittanceFrame::namedListNeverReturnsTheDash()
     sheet_test::tapRow(sheet->listArea(), 1);
     QTRY_VERIFY(salary->done);
     QCOMPARE(salary->value, std::optional<QString>(QStringLiteral("Salary")));
-}
-
-void TstRemittanceFrame::testPageOpensItsSheets()
-{
-    FakeServer &server = h.app->server;
-    server.setRoute("GET", api(QStringLiteral("/document-creators/*")), FakeReply::json(QJsonObject{}));
-    server.setRoute("POST", api(QStringLiteral("/remitt-sends/search/recipients")),
-                    FakeReply::json(QJsonArray{QJsonObject{{"beneficiary", "Mina"}}}));
-    server.setRoute("GET", api(QStringLiteral("/pay-receiv-identities")),
-                    FakeReply::json(QJsonArray{QJsonObject{{"id", 12}, {"fullName", "Ali"}}}));
-    server.setRoute("GET", api(QStringLiteral("/cdn/list")), FakeReply::json(QJsonArray{}));
-    const AppLocalizations &t = AppLocalizations::of();
-    QString chosen;
-    RmFormChromeParams params;
-    params.regType = 11;
-    params.voucherId = 40;
-    params.onHistory = [&] {
-        fireAndForget([](QString *out) -> QCoro::Task<void> {
-            auto row = co_await RemittChrome::pickRecipientHistory(
-                AppLocalizations::of(), QVariant(qint64(9)), QStringLiteral("debitAid"), QString(),
-                QStringLiteral("/remitt-sends/search/recipients"), QString());
-            if (row)
-                *out = row->value(QStringLiteral("beneficiary")).toString();
-        }(&chosen));
-    };
-    params.onIdentity = [&] {
-        fireAndForget([](QString *out) -> QCoro::Task<void> {
-            auto row = co_await RemittChrome::pickIdentity(AppLocalizations::of());
-            if (row)
-                *out = row->value(QStringLiteral("fullName")).toString();
-        }(&chosen));
-    };
-    params.onAttachments = [&t] { fireAndForget(RemittChrome::openAttachments(t, 40, 11)); };
-    RmFormChrome *chrome = makeChrome(params);
-
-    QTest::mouseClick(chrome->historyButton(), Qt::LeftButton);
-    auto *history = sheet_test::waitFor<RemittPickerSheet>();
-    QVERIFY(history);
-    QVERIFY(history->searchAllTile());
-    QTest::mouseClick(history->searchAllTile()->toggle(), Qt::LeftButton);
-    QTest::mouseClick(history->searchButton(), Qt::LeftButton);
-    QTRY_COMPARE(server.count("POST", api(QStringLiteral("/remitt-sends/search/recipients"))), 2);
-    QCOMPARE(server.requests("POST", api(QStringLiteral("/remitt-sends/search/recipients"))).last().json().toObject(),
-             (QJsonObject{{"brid", 3}, {"searchAll", true}}));
-    QTRY_COMPARE(history->listArea()->cards()->rowCount(), 1);
-    sheet_test::tapRow(history->listArea(), 0);
-    QTRY_COMPARE(chosen, QStringLiteral("Mina"));
-
-    QTest::mouseClick(chrome->identityButton(), Qt::LeftButton);
-    auto *identity = sheet_test::waitFor<RemittPickerSheet>();
-    QVERIFY(identity);
-    sheet_test::tapRow(identity->listArea(), 0);
-    QTRY_COMPARE(chosen, QStringLiteral("Ali"));
-
-    QTest::mouseClick(chrome->attachmentsButton(), Qt::LeftButton);
-    auto *attachments = sheet_test::waitFor<VoucherAttachmentsSheet>();
-    QVERIFY(attachments);
-    QCOMPARE(attachments->titleLabel()->text(), QStringLiteral("Attachments"));
-    QCOMPARE(attachments->listArea()->emptyLabel()->text(), QStringLiteral("No items found"));
 }
 
 void TstRemittanceFrame::attachmentsByVoucherKind_data()

@@ -3,7 +3,7 @@
 // their keys, the open-new switch beside Save, and a loaded voucher's toolbar
 // still one row on a small window.
 
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
 #include "presentation/shared/voucher/voucher_save_bar.h"
@@ -58,17 +58,20 @@ void TstRemittanceVoucherToolbar::frameToolbarHoldsTheActions()
     OpsFormShell *frame = shell();
     QVERIFY(frame);
     QWidget *toolbar = frame->toolbar();
-    RmFormChrome *chrome = m_page->chrome();
-    QTRY_VERIFY(chrome->editButton()->isVisible());
+    VoucherFrameBar *bar = m_page->bar();
+    QTRY_VERIFY(bar->editButton()->isVisible());
     QCOMPARE(toolbar->y(), 0);
-    QVERIFY(toolbar->isAncestorOf(chrome));
+    QVERIFY(toolbar->isAncestorOf(bar));
     QVERIFY(toolbar->isAncestorOf(m_page->findChild<VoucherSaveBar *>()));
-    QVERIFY(toolbar->isAncestorOf(m_page->findChild<SystemSwitchTile *>(QStringLiteral("openNewSwitch"))));
+    QVERIFY(toolbar->isAncestorOf(m_page->findChild<SystemSwitchTile *>(QStringLiteral("rmOpenNewSwitch"))));
     // Nothing fixed below the scrolled form.
     QCOMPARE(frame->scrollArea()->geometry().bottom(), frame->rect().bottom());
     // The tools are named: by their text or their tooltip, with the key where there is one.
     for (QAbstractButton *tool : std::initializer_list<QAbstractButton *>{
-             chrome->historyButton(), chrome->identityButton(), chrome->attachmentsButton()})
+             m_page->historyButton(), m_page->identityButton(), bar->attachmentsButton()})
+        QVERIFY(tool && toolbar->isAncestorOf(tool) && tool->isVisible());
+    for (QAbstractButton *tool : std::initializer_list<QAbstractButton *>{
+             m_page->historyButton(), m_page->identityButton(), bar->attachmentsButton()})
         QVERIFY(!tool->text().isEmpty() || !tool->toolTip().isEmpty());
     using A = FrameShortcuts::Action;
     // Save waits for Edit on the loaded voucher: it is there, disabled.
@@ -80,7 +83,7 @@ void TstRemittanceVoucherToolbar::frameToolbarHoldsTheActions()
         QVERIFY(toolbar->isAncestorOf(button));
         QVERIFY(button->toolTip().contains(FrameShortcuts::keyOf(action).toString(QKeySequence::NativeText)));
     }
-    QCOMPARE(FrameShortcuts::buttonOf(frame, A::newVoucher), static_cast<QAbstractButton *>(chrome->newButton()));
+    QCOMPARE(FrameShortcuts::buttonOf(frame, A::newVoucher), static_cast<QAbstractButton *>(bar->newButton()));
 }
 
 void TstRemittanceVoucherToolbar::loadedToolbarIsOneRow_data()
@@ -96,7 +99,7 @@ void TstRemittanceVoucherToolbar::loadedToolbarIsOneRow()
                            FakeReply::json(QJsonObject{{"id", 31}, {"beneficiary", "Mina"}, {"amount", 100}}));
     h.root.resize(size);
     open(31);
-    QTRY_VERIFY(m_page->chrome()->editButton()->isVisible());
+    QTRY_VERIFY(m_page->bar()->editButton()->isVisible());
     QWidget *toolbar = shell()->toolbar();
     QTRY_VERIFY(toolbar->height() > 0);
     QTRY_VERIFY2(toolbar->height() <= 56, qPrintable(QString::number(toolbar->height())));

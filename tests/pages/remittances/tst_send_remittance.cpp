@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
@@ -102,7 +102,7 @@ void TstSendRemittance::startUpChoosesCurrencies()
     QCOMPARE(c->date(), QStringLiteral("2024-05-10"));
     QVERIFY(!c->readOnly());
     // The form opens with focus in its first field.
-    QTRY_VERIFY(m_page->chrome()->numberField()->lineEdit()->hasFocus());
+    QTRY_VERIFY(m_page->bar()->numberField()->lineEdit()->hasFocus());
 }
 
 void TstSendRemittance::defaultRatesFillTheRates_data()
@@ -144,10 +144,10 @@ void TstSendRemittance::boughtVoucherSavesDetailsOnly()
     SendRemittanceFormController *c = open(currencyRows({1, 2}), {}, 31);
     QCOMPARE(c->id(), std::optional<qint64>(31));
     QVERIFY(c->readOnly());
-    RmFormChrome *chrome = m_page->chrome();
-    QVERIFY(chrome->editButton()->isVisibleTo(m_page));
-    QCOMPARE(chrome->banners().size(), 1);
-    QCOMPARE(chrome->banners().first()->text(), QStringLiteral("This remittance has been bought"));
+    VoucherFrameBar *bar = m_page->bar();
+    QVERIFY(bar->editButton()->isVisibleTo(m_page));
+    QCOMPARE(m_page->banners().size(), 1);
+    QCOMPARE(m_page->banners().first()->text(), QStringLiteral("This remittance has been bought"));
 
     // Still read-only: the details go all the same, and nothing else.
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
@@ -165,8 +165,8 @@ void TstSendRemittance::lockedAndReadOnlyRefusals()
     serveVoucher(QJsonObject{{"id", 32}, {"locked", 1}, {"buyed", 1}});
     serveVoucher(QJsonObject{{"id", 33}, {"beneficiary", "Mina"}});
     SendRemittanceFormController *c = open(currencyRows({1, 2}), {}, 32);
-    RmFormChrome *chrome = m_page->chrome();
-    QVERIFY(!chrome->editButton()->isVisibleTo(m_page));
+    VoucherFrameBar *bar = m_page->bar();
+    QVERIFY(!bar->editButton()->isVisibleTo(m_page));
     // Save is not offered; the controller itself still names the reason.
     QVERIFY(!saveButton(m_page)->isEnabled());
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
@@ -176,7 +176,7 @@ void TstSendRemittance::lockedAndReadOnlyRefusals()
     QTRY_COMPARE(m_page->errorLine()->text(), QStringLiteral("This remittance is locked"));
 
     c->numberController()->setText(QStringLiteral("33"));
-    QTest::mouseClick(chrome->searchButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->loadButton(), Qt::LeftButton);
     QTRY_COMPARE(c->id(), std::optional<qint64>(33));
     QVERIFY(!m_page->form()->isEnabled());
     QVERIFY(!saveButton(m_page)->isEnabled());
@@ -188,9 +188,9 @@ void TstSendRemittance::lockedAndReadOnlyRefusals()
     for (const RecordedRequest &r : writes)
         QCOMPARE(r.method, QByteArray("GET"));
 
-    QTest::mouseClick(chrome->editButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->editButton(), Qt::LeftButton);
     QVERIFY(m_page->form()->isEnabled());
-    QVERIFY(!chrome->readOnlyHint()->isVisibleTo(m_page));
+    QVERIFY(!bar->readOnlyHint()->isVisibleTo(m_page));
     QVERIFY(saveButton(m_page)->isEnabled());
 }
 
@@ -342,7 +342,7 @@ void TstSendRemittance::createWithoutIdStaysReadOnly()
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_VERIFY(c->readOnly());
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance saved")});
-    QVERIFY(!m_page->chrome()->editButton()->isVisibleTo(m_page));
+    QVERIFY(!m_page->bar()->editButton()->isVisibleTo(m_page));
     c->unlockEdit();
     QVERIFY(c->readOnly());
     // Which voucher was made is not known: Save is not offered and sends nothing.
@@ -350,7 +350,7 @@ void TstSendRemittance::createWithoutIdStaysReadOnly()
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("POST", api(QStringLiteral("/remitt-sends"))), 1);
-    QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);
     QVERIFY(!c->readOnly());
     QVERIFY(c->entryEnabled());
 }
@@ -370,21 +370,21 @@ void TstSendRemittance::saveAnswerGoesToTheVoucherItSaved()
     c->beneficiary()->setText(QStringLiteral("Mina"));
     c->amount()->setText(QStringLiteral("10"));
     c->rate()->setText(QStringLiteral("1"));
-    RmFormChrome *chrome = m_page->chrome();
+    VoucherFrameBar *bar = m_page->bar();
 
     // A load on its way, then Save of the typed voucher.
     FakeHold loading = server.hold("GET", api(QStringLiteral("/remitt-sends/40")));
     FakeHold saving = server.hold("POST", create);
-    QTest::keyClicks(chrome->numberField()->lineEdit(), QStringLiteral("40"));
-    QTest::mouseClick(chrome->searchButton(), Qt::LeftButton);
+    QTest::keyClicks(bar->numberField()->lineEdit(), QStringLiteral("40"));
+    QTest::mouseClick(bar->loadButton(), Qt::LeftButton);
     QTRY_COMPARE(loading.caught(), 1);
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_COMPARE(saving.caught(), 1);
     QCOMPARE(server.requests("POST", create).first().json().toObject().value("beneficiary"), QJsonValue("Mina"));
     // While it saves, nothing else is opened.
-    QVERIFY(!chrome->newButton()->isEnabled());
-    QVERIFY(!chrome->numberField()->isEnabled());
-    QTest::mouseClick(chrome->newButton(), Qt::LeftButton);
+    QVERIFY(!bar->newButton()->isEnabled());
+    QVERIFY(!bar->numberField()->isEnabled());
+    QTest::mouseClick(bar->newButton(), Qt::LeftButton);
     loading.release();
     QTRY_COMPARE(c->id(), std::optional<qint64>(40));
     saving.release();
@@ -393,9 +393,9 @@ void TstSendRemittance::saveAnswerGoesToTheVoucherItSaved()
     QCOMPARE(c->id(), std::optional<qint64>(40));
     QCOMPARE(c->numberController()->text(), QStringLiteral("40"));
     QCOMPARE(c->beneficiary()->text(), QStringLiteral("Sima"));
-    QVERIFY(chrome->newButton()->isEnabled());
+    QVERIFY(bar->newButton()->isEnabled());
 
-    QTest::mouseClick(chrome->editButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->editButton(), Qt::LeftButton);
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_COMPARE(server.count("PUT", api(QStringLiteral("/remitt-sends/40"))), 1);
     QCOMPARE(server.count("PUT", api(QStringLiteral("/remitt-sends/94"))), 0);
@@ -421,7 +421,7 @@ void TstSendRemittance::loadReadsTheRecord()
     QCOMPARE(c->settlement()->value.lineCount(), 1);
 
     c->numberController()->setText(QStringLiteral("41"));
-    QTest::mouseClick(m_page->chrome()->searchButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->bar()->loadButton(), Qt::LeftButton);
     QTRY_COMPARE(c->id(), std::optional<qint64>(41));
     QCOMPARE(c->cry(), std::optional<qint64>(3));
     QCOMPARE(c->amount()->text(), QStringLiteral("5"));
@@ -443,7 +443,7 @@ void TstSendRemittance::loadOvertakenByNewIsDropped()
         *done = true;
     }(c, loaded));
     QTRY_COMPARE(late.caught(), 1);
-    QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);
     late.release();
     QTRY_VERIFY(*loaded);
     QCOMPARE(c->id(), std::optional<qint64>());
@@ -466,7 +466,7 @@ void TstSendRemittance::loadNeedsAVoucherNumber()
     SendRemittanceFormController *c = open(currencyRows({1}));
     h.app->server.clearRequests();
     c->numberController()->setText(typed);
-    QTest::mouseClick(m_page->chrome()->searchButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->bar()->loadButton(), Qt::LeftButton);
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Enter a voucher number")});
     QCOMPARE(h.app->server.requests().size(), 0);
 }

@@ -4,7 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
@@ -87,7 +87,7 @@ void TstSendRemittanceKeys::savedByKeysAlone()
     h.app->server.setRoute("POST", api(QStringLiteral("/remitt-sends")), FakeReply::json(QJsonObject{{"id", 90}}));
     const MouseWatch mouse;
     SendRemittanceFormController *c = open();
-    QTRY_VERIFY(m_page->chrome()->numberField()->lineEdit()->hasFocus());
+    QTRY_VERIFY(m_page->bar()->numberField()->lineEdit()->hasFocus());
 
     QVERIFY(choose(m_page->agentSelect(), QStringLiteral("haw")));
     QCOMPARE(c->agentAid(), std::optional<qint64>(6));

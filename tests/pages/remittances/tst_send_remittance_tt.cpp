@@ -2,7 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"
@@ -32,10 +32,10 @@ QPushButton *saveButton(QWidget *page)
     return rm_fixture::pageButton(page, "ccSave");
 }
 
-QStringList bannerTexts(RmFormChrome *chrome)
+QStringList bannerTexts(RmVoucherPage *page)
 {
     QStringList out;
-    for (QLabel *banner : chrome->banners())
+    for (QLabel *banner : page->banners())
         out << banner->text();
     return out;
 }
@@ -144,8 +144,8 @@ void TstSendRemittanceTt::newVoucherChoosesCurrencies()
     QVERIFY(c->isPayable());
     QCOMPARE(c->isOwner(), 1);
     QVERIFY(c->agentChanged());
-    QTRY_VERIFY(m_page->chrome()->numberField()->lineEdit()->hasFocus());
-    QVERIFY(!m_page->chrome()->printButton()->isVisibleTo(m_page));
+    QTRY_VERIFY(m_page->bar()->numberField()->lineEdit()->hasFocus());
+    QVERIFY(!m_page->printButton());
 
     // New after a change brings the same choices back.
     c->onCurrencyChanged(std::nullopt);
@@ -153,7 +153,7 @@ void TstSendRemittanceTt::newVoucherChoosesCurrencies()
     c->setChargeCry(std::nullopt);
     c->rate()->clear();
     c->againstBaseRate()->clear();
-    QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);
     check();
 }
 
@@ -422,7 +422,7 @@ void TstSendRemittanceTt::loadReadsTheRecord()
 
     // No money block: the top-level keys; no agent buy block: the voucher's currencies.
     c->numberController()->setText(QStringLiteral("41"));
-    QTest::mouseClick(m_page->chrome()->searchButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->bar()->loadButton(), Qt::LeftButton);
     QTRY_COMPARE(c->id(), std::optional<qint64>(41));
     QCOMPARE(c->text("benefName")->text(), QStringLiteral("Omid"));
     QCOMPARE(c->cry(), std::optional<qint64>(3));
@@ -497,7 +497,7 @@ void TstSendRemittanceTt::loadOvertakenByNewIsDropped()
         *done = true;
     }(c, loaded));
     QTRY_COMPARE(late.caught(), 1);
-    QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);
     late.release();
     QTRY_VERIFY(*loaded);
     QCOMPARE(c->id(), std::optional<qint64>());
@@ -526,9 +526,9 @@ void TstSendRemittanceTt::lockedAndPaidBanners()
     serveVoucher(record);
     SendRemittanceTtFormController *c = open(currencyRows({1, 2}), {}, 45);
     QVERIFY(!c->canEdit());
-    RmFormChrome *chrome = m_page->chrome();
-    QCOMPARE(bannerTexts(chrome), banners);
-    QVERIFY(!chrome->editButton()->isVisibleTo(m_page));
+    VoucherFrameBar *bar = m_page->bar();
+    QCOMPARE(bannerTexts(m_page), banners);
+    QVERIFY(!bar->editButton()->isVisibleTo(m_page));
     c->unlockEdit();
     QVERIFY(c->readOnly());
     // Save is not offered; the controller itself still names the reason.
@@ -586,7 +586,7 @@ void TstSendRemittanceTt::createWithoutIdStaysReadOnly()
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_VERIFY(c->readOnly());
     QTRY_COMPARE(h.snacks(), QStringList{QStringLiteral("Remittance saved")});
-    QVERIFY(!m_page->chrome()->editButton()->isVisibleTo(m_page));
+    QVERIFY(!m_page->bar()->editButton()->isVisibleTo(m_page));
     c->unlockEdit();
     QVERIFY(c->readOnly());
     // Which voucher was made is not known: Save is not offered and sends nothing.
@@ -594,7 +594,7 @@ void TstSendRemittanceTt::createWithoutIdStaysReadOnly()
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("POST", kCreate), 1);
-    QTest::mouseClick(m_page->chrome()->newButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);
     QVERIFY(!c->readOnly());
     QVERIFY(c->entryEnabled());
 }
@@ -631,7 +631,7 @@ void TstSendRemittanceTt::deleteAsksAndIgnoresRepeats()
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
 
     c->numberController()->setText(QStringLiteral("46"));
-    QTest::mouseClick(m_page->chrome()->searchButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->bar()->loadButton(), Qt::LeftButton);
     QTRY_COMPARE(c->id(), std::optional<qint64>(46));
     sheet_test::answerConfirm(false);
     auto cancelled = deleting();

@@ -15,7 +15,6 @@
 #include "core/navigation/router.h"
 #include "core/navigation/start_route.h"
 #include "core/session/logout_navigation.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/route_names/shell_route_names.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
@@ -114,8 +113,6 @@ QLineEdit *numberBox(QWidget *page)
 {
     if (auto *bar = page->findChild<VoucherFrameBar *>())
         return bar->numberField()->lineEdit();
-    if (auto *chrome = page->findChild<RmFormChrome *>())
-        return chrome->numberField()->lineEdit();
     return nullptr;
 }
 
@@ -123,8 +120,6 @@ QAbstractButton *loadButton(QWidget *page)
 {
     if (auto *bar = page->findChild<VoucherFrameBar *>())
         return bar->loadButton();
-    if (auto *chrome = page->findChild<RmFormChrome *>())
-        return chrome->searchButton();
     return nullptr;
 }
 

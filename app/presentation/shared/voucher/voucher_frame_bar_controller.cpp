@@ -108,6 +108,13 @@ QCoro::Task<void> VoucherFrameBarController::stepAction(bool next)
 
 QCoro::Task<void> VoucherFrameBarController::attachmentsAction()
 {
+    if (m_params.onAttachments) {
+        if (m_params.currentId)
+            m_params.onAttachments();
+        else
+            Utils::showSnackBar(AppLocalizations::of().bkSelectDocumentFirst(), SnackBarType::info);
+        co_return;
+    }
     const std::optional<qint64> id = m_params.currentId ? m_params.currentId : typedNumber();
     if (!id || *id <= 0) {
         Utils::showSnackBar(AppLocalizations::of().bkSelectDocumentFirst(), SnackBarType::info);

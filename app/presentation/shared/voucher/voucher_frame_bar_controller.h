@@ -30,6 +30,9 @@ struct VoucherFrameBarParams
     int attachmentCount = 0;
     std::optional<QString> permissionKey;     // gates the Attachments button
     std::function<void()> onAttachmentsChanged;
+    // A form whose vouchers keep their files in a sheet of its own opens it
+    // here, for the saved voucher on screen; none: the voucher files sheet.
+    std::function<void()> onAttachments;
 };
 
 // The voucher frame's actions: load by number, new, search, previous/next and

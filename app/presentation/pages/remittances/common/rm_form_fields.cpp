@@ -1,7 +1,6 @@
 #include "presentation/pages/remittances/common/rm_form_fields.h"
 
 #include "l10n/app_localizations.h"
-#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/ltr_isolate.h"
@@ -27,14 +26,6 @@ SystemTextField *rmTextField(const QString &label, TextController *controller, R
             line->setValidator(new AmountValidator(line));
     }
     return field;
-}
-
-VoucherSaveBar *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
-                             std::function<void()> onSave, std::function<void()> onDelete)
-{
-    auto *actions = new VoucherSaveBar(t, permissionKey, saving, isEdit, std::move(onSave), std::move(onDelete), true);
-    actions->setObjectName(QStringLiteral("rmFormActions"));
-    return actions;
 }
 
 QString rmIdentityLine(const AppLocalizations &t, qint64 identityId)

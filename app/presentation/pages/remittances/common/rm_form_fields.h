@@ -2,10 +2,7 @@
 
 #include <QString>
 
-#include <functional>
-
 class AppLocalizations;
-class VoucherSaveBar;
 class QWidget;
 class SystemTextField;
 class TextController;
@@ -21,11 +18,6 @@ enum class RmFieldKind {
 // A text field of a remittance form.
 SystemTextField *rmTextField(const QString &label, TextController *controller, RmFieldKind kind = RmFieldKind::text,
                              QWidget *parent = nullptr);
-
-// The action bar: Save (and Delete for a saved voucher) behind the user's
-// permission for the key; an indicator instead while saving.
-VoucherSaveBar *rmFormActions(const AppLocalizations &t, const QString &permissionKey, bool saving, bool isEdit,
-                             std::function<void()> onSave, std::function<void()> onDelete);
 
 // "Identity: #12", the number left to right.
 QString rmIdentityLine(const AppLocalizations &t, qint64 identityId);

@@ -2,32 +2,23 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
-#include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/receive_remittance/receive_remittance_form_controller.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
-#include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_text_field.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 ReceiveRemittanceFormPage::ReceiveRemittanceFormPage(ReceiveRemittanceFormController *controller, QWidget *parent)
-    : QWidget(parent)
+    : RmVoucherPage(controller, AppLocalizations::of().homeReceiveRemittance(), QStringLiteral("receiveRemittance"),
+                    true, parent)
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("receiveRemittanceFormPage"));
-    m_controller = controller;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeReceiveRemittance(), new SystemLoadingBody);
-    layout->addWidget(m_scaffold);
-    connect(m_controller, &ReceiveRemittanceFormController::changed, this, &ReceiveRemittanceFormPage::render);
-    render();
+    start();
 }
 
 ReceiveRemittanceFormController *ReceiveRemittanceFormPage::controller() const
@@ -35,18 +26,12 @@ ReceiveRemittanceFormController *ReceiveRemittanceFormPage::controller() const
     return m_controller.data();
 }
 
-void ReceiveRemittanceFormPage::build()
+void ReceiveRemittanceFormPage::buildOwn()
 {
     const AppLocalizations &t = AppLocalizations::of();
     ReceiveRemittanceFormController *c = m_controller;
     const QString star = QStringLiteral(" *");
-
-    const RmVoucherFrame frame =
-        rmBuildVoucherFrame(QStringLiteral("receiveRemittance"), t.homeReceiveRemittance(), c->numberController());
-    m_content = frame.content;
-    m_chrome = frame.chrome;
-    m_form = frame.form;
-    QVBoxLayout *form = frame.formColumn;
+    QVBoxLayout *form = detailsColumn();
     QPointer<ReceiveRemittanceFormController> ctl(c);
     m_agent = rmLookupSelect(t.remAgent() + star, c->agentAid(), c->agents(), [ctl](std::optional<qint64> id) {
         if (ctl)
@@ -59,7 +44,7 @@ void ReceiveRemittanceFormPage::build()
     form->addWidget(new OpsFieldPair(rmTextField(t.homeRemitter() + star, c->remitter()),
                                      rmTextField(t.homeBeneficiary(), c->beneficiary())));
     form->addWidget(rmTextField(t.remReference(), c->refrence()));
-    rmAddVoucherDates(frame, c, &m_date, &m_valueDate);
+    addVoucherDates();
     form->addWidget(new OpsFieldPair(rmTextField(t.remPhone(), c->phone()), rmTextField(t.remAddress(), c->address())));
     form->addWidget(new OpsFieldPair(rmTextField(t.remRemitterPhone(), c->remitterPhone()),
                                      rmTextField(t.remRemitterAddress(), c->remitterAddress())));
@@ -91,36 +76,25 @@ void ReceiveRemittanceFormPage::build()
     form->addWidget(new OpsFieldPair(postCode, remitterPost));
     form->addWidget(new OpsFieldPair(rmTextField(t.remMoreInfo(), c->moreInfo()),
                                      rmTextField(t.remReasons(), c->reasons())));
-    m_identity = rmAddIdentityLine(frame);
-    m_voucher = rmAddVoucherSection(frame, c, t.remBaseBaseRate());
-    m_openNew = rmOpenNewSwitch(c);
-    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, m_openNew, &m_error, &m_actions));
+    addIdentityLine();
+    addVoucherSection(t.remBaseBaseRate());
 }
 
-void ReceiveRemittanceFormPage::render()
+QStringList ReceiveRemittanceFormPage::ownBanners() const
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QStringList banners;
+    if (m_controller && m_controller->sold() == 1)
+        banners << t.remSold();
+    if (m_controller && m_controller->payGenSanad().value_or(0) != 0)
+        banners << t.remPaidBanner();
+    return banners;
+}
+
+void ReceiveRemittanceFormPage::renderOwn()
 {
     ReceiveRemittanceFormController *c = m_controller;
-    if (!c || c->loading())
-        return;
-    const bool first = !m_content;
-    if (first)
-        build();
-    const AppLocalizations &t = AppLocalizations::of();
-
-    RmFormChromeParams chrome = rmVoucherChromeParams(c);
-    if (c->sold() == 1)
-        chrome.banners << t.remSold();
-    if (c->payGenSanad().value_or(0) != 0)
-        chrome.banners << t.remPaidBanner();
-    m_chrome->setParams(chrome);
-
     m_agent->setLookup(c->agents(), c->agentAid());
-    rmShowVoucherDates(m_date, m_valueDate, c);
     m_city->setLookup(c->cities(), c->cityId());
     m_remitterCity->setLookup(c->cities(), c->remitterCityId());
-    rmShowIdentityLine(m_identity, c, t);
-    m_voucher->setParams(rmVoucherSectionParams(c, t.remBaseBaseRate()));
-    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c);
-    if (first && m_chrome->numberField()->lineEdit())
-        m_chrome->numberField()->lineEdit()->setFocus();
 }

@@ -1,37 +1,24 @@
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_page.h"
 
-#include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
-#include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/send_remittance/send_remittance_form_controller.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
-#include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
-#include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 SendRemittanceFormPage::SendRemittanceFormPage(SendRemittanceFormController *controller, QWidget *parent)
-    : QWidget(parent)
+    : RmVoucherPage(controller, AppLocalizations::of().homeSendRemittance(), QStringLiteral("sendRemittance"), true,
+                    parent)
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("sendRemittanceFormPage"));
-    m_controller = controller;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeSendRemittance(), new SystemLoadingBody);
-    layout->addWidget(m_scaffold);
-    connect(m_controller, &SendRemittanceFormController::changed, this, &SendRemittanceFormPage::render);
-    render();
+    start();
 }
 
 SendRemittanceFormController *SendRemittanceFormPage::controller() const
@@ -39,18 +26,12 @@ SendRemittanceFormController *SendRemittanceFormPage::controller() const
     return m_controller.data();
 }
 
-void SendRemittanceFormPage::build()
+void SendRemittanceFormPage::buildOwn()
 {
     const AppLocalizations &t = AppLocalizations::of();
     SendRemittanceFormController *c = m_controller;
     const QString star = QStringLiteral(" *");
-
-    const RmVoucherFrame frame =
-        rmBuildVoucherFrame(QStringLiteral("sendRemittance"), t.homeSendRemittance(), c->numberController());
-    m_content = frame.content;
-    m_chrome = frame.chrome;
-    m_form = frame.form;
-    QVBoxLayout *form = frame.formColumn;
+    QVBoxLayout *form = detailsColumn();
     QPointer<SendRemittanceFormController> ctl(c);
     m_agent = rmLookupSelect(t.remAgent() + star, c->agentAid(), c->agents(), [ctl](std::optional<qint64> id) {
         if (ctl)
@@ -82,8 +63,8 @@ void SendRemittanceFormPage::build()
     });
     m_owner->setObjectName(QStringLiteral("ownerSwitch"));
     form->addWidget(m_owner);
-    m_identity = rmAddIdentityLine(frame);
-    rmAddVoucherDates(frame, c, &m_date, &m_valueDate);
+    addIdentityLine();
+    addVoucherDates();
     form->addWidget(new OpsFieldPair(rmTextField(t.remByOrder(), c->byOrder()),
                                      rmTextField(t.remReference(), c->refrence())));
     form->addWidget(rmTextField(t.remMoreDesc(), c->moreDesc()));
@@ -91,38 +72,25 @@ void SendRemittanceFormPage::build()
                                      rmTextField(t.remSecondId(), c->secondId(), RmFieldKind::digits)));
     form->addWidget(rmTextField(t.remReferenceId(), c->referenceId(), RmFieldKind::digits));
 
-    m_voucher = rmAddVoucherSection(frame, c);
+    addVoucherSection();
     m_settlement = new RemittSettlementsSection(c->settlement(), c->currencies(), false, c->target(), c->cry(),
                                                 c->customers(), !c->readOnly());
-    frame.afterColumn->addWidget(m_settlement);
-    m_openNew = rmOpenNewSwitch(c);
-    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, m_openNew, &m_error, &m_actions));
+    afterColumn()->addWidget(m_settlement);
 }
 
-void SendRemittanceFormPage::render()
+QStringList SendRemittanceFormPage::ownBanners() const
+{
+    if (m_controller && m_controller->buyed() == 1)
+        return {AppLocalizations::of().remBuyed()};
+    return {};
+}
+
+void SendRemittanceFormPage::renderOwn()
 {
     SendRemittanceFormController *c = m_controller;
-    if (!c || c->loading())
-        return;
-    const bool first = !m_content;
-    if (first)
-        build();
-    const AppLocalizations &t = AppLocalizations::of();
-
-    RmFormChromeParams chrome = rmVoucherChromeParams(c);
-    if (c->buyed() == 1)
-        chrome.banners << t.remBuyed();
-    m_chrome->setParams(chrome);
-
     m_agent->setLookup(c->agents(), c->agentAid());
     m_customer->setLookup(c->customers(), c->debitAid());
     m_city->setLookup(c->cities(), c->cityId());
     m_owner->setValue(c->isOwner() == 1);
-    rmShowIdentityLine(m_identity, c, t);
-    rmShowVoucherDates(m_date, m_valueDate, c);
-    m_voucher->setParams(rmVoucherSectionParams(c));
     m_settlement->setContext(c->currencies(), c->target(), c->cry(), c->customers(), !c->readOnly());
-    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c);
-    if (first && m_chrome->numberField()->lineEdit())
-        m_chrome->numberField()->lineEdit()->setFocus();
 }

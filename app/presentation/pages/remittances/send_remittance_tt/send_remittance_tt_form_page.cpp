@@ -2,24 +2,18 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/pages/remittances/common/rm_form_chrome.h"
 #include "presentation/pages/remittances/common/rm_form_fields.h"
-#include "presentation/pages/remittances/common/rm_voucher_page_parts.h"
 #include "presentation/pages/remittances/common/rm_voucher_section.h"
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_controller.h"
 #include "presentation/pages/remittances/send_remittance_tt/remitt_tt_text_field.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
-#include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
-#include "presentation/widgets/page/ops_form_shell.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -27,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,16 +73,12 @@ SystemSwitchTile *ttSwitch(const QString &title, const char *name, bool value, S
 } // namespace
 
 SendRemittanceTtFormPage::SendRemittanceTtFormPage(SendRemittanceTtFormController *controller, QWidget *parent)
-    : QWidget(parent)
+    : RmVoucherPage(controller, AppLocalizations::of().homeSendRemittanceTt(), QStringLiteral("sendRemittanceTt"), false,
+                    parent)
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("sendRemittanceTtFormPage"));
-    m_controller = controller;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeSendRemittanceTt(), new SystemLoadingBody);
-    layout->addWidget(m_scaffold);
-    connect(m_controller, &SendRemittanceTtFormController::changed, this, &SendRemittanceTtFormPage::render);
-    render();
+    start();
 }
 
 SendRemittanceTtFormController *SendRemittanceTtFormPage::controller() const
@@ -97,18 +86,12 @@ SendRemittanceTtFormController *SendRemittanceTtFormPage::controller() const
     return m_controller.data();
 }
 
-void SendRemittanceTtFormPage::build()
+void SendRemittanceTtFormPage::buildOwn()
 {
     const AppLocalizations &t = AppLocalizations::of();
     SendRemittanceTtFormController *c = m_controller;
     QPointer<SendRemittanceTtFormController> ctl(c);
-
-    const RmVoucherFrame frame =
-        rmBuildVoucherFrame(QStringLiteral("sendRemittanceTt"), t.homeSendRemittanceTt(), c->numberController());
-    m_content = frame.content;
-    m_chrome = frame.chrome;
-    m_form = frame.form;
-    QVBoxLayout *form = frame.formColumn;
+    QVBoxLayout *form = detailsColumn();
 
     // Two controls share a line, in reading order; a full-width part closes an open line.
     QWidget *pending = nullptr;
@@ -186,21 +169,16 @@ void SendRemittanceTtFormPage::build()
             add(m_idType);
         } else if (key == "vatTrnCode") {
             flush();
-            m_identity = rmAddIdentityLine(frame);
+            addIdentityLine();
         } else if (key == "fundSource") {
-            m_date = new SystemDateField(t.homeDate(), c->date(), [ctl](const QString &text) {
-                if (ctl)
-                    ctl->setDate(text);
-            });
-            m_date->setObjectName(QStringLiteral("voucherDate"));
-            add(m_date);
+            add(newVoucherDate());
         }
     }
     flush();
 
-    m_voucher = rmAddVoucherSection(frame, c);
+    addVoucherSection();
     // What follows the money block reads after it.
-    form = frame.afterColumn;
+    form = afterColumn();
     form->addWidget(m_chargeCry = select(t.remChargeCry(), "chargeCrySelect",
                                          &SendRemittanceTtFormController::setChargeCry, false));
     m_settlement = new RemittSettlementsSection(c->settlement(), c->currencies(), false, c->target(), c->cry(),
@@ -239,36 +217,23 @@ void SendRemittanceTtFormPage::build()
     add(m_agentBuyChargeCry = select(t.remCharge() + QStringLiteral(" / ") + t.homeCurrency(), "agentBuyChargeCrySelect",
                                      &SendRemittanceTtFormController::setAgentBuyChargeCry, false));
     flush();
-
-    m_openNew = rmOpenNewSwitch(c);
-    m_scaffold->setBody(rmFinishVoucherFrame(frame, c, m_openNew, &m_error, &m_actions));
 }
 
-void SendRemittanceTtFormPage::render()
+QStringList SendRemittanceTtFormPage::ownBanners() const
+{
+    if (m_controller && m_controller->paid())
+        return {AppLocalizations::of().remPaidBanner()};
+    return {};
+}
+
+void SendRemittanceTtFormPage::renderOwn()
 {
     SendRemittanceTtFormController *c = m_controller;
-    if (!c || c->loading())
-        return;
-    const bool first = !m_content;
-    if (first)
-        build();
-    const AppLocalizations &t = AppLocalizations::of();
-
-    RmFormChromeParams chrome = rmVoucherChromeParams(c);
-    chrome.onPrint = nullptr;
-    if (c->paid())
-        chrome.banners << t.remPaidBanner();
-    m_chrome->setParams(chrome);
-
     m_customer->setLookup(c->customers(), c->aid());
     m_agent->setLookup(c->agents(), c->agentAid());
     m_city->setLookup(c->cities(), c->benefCityId());
     m_nationality->setLookup(c->countries(), c->nationality());
     m_idType->setValue(QVariant(c->idType()));
-    rmShowIdentityLine(m_identity, c, t);
-    m_date->setValue(c->date());
-
-    m_voucher->setParams(rmVoucherSectionParams(c));
     // A currency of its own shows the voucher's while it is not chosen.
     m_chargeCry->setLookup(c->currencies(), c->chargeCry() ? c->chargeCry() : c->againstCry());
     m_settlement->setContext(c->currencies(), c->target(), c->cry(), c->customers(), !c->readOnly());
@@ -276,10 +241,6 @@ void SendRemittanceTtFormPage::render()
     m_isOwner->setValue(c->isOwner() == 1);
     m_agentChanged->setValue(c->agentChanged());
     renderAgentBuy();
-
-    rmShowVoucherFooter(m_form, m_openNew, m_error, m_actions, c);
-    if (first && m_chrome->numberField()->lineEdit())
-        m_chrome->numberField()->lineEdit()->setFocus();
 }
 
 void SendRemittanceTtFormPage::renderAgentBuy()
