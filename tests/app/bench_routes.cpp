@@ -12,8 +12,9 @@
 // QObjects and the open replies are counted (they must come back); resident
 // memory and the heap in use are read after each walk.
 //
-//   bench_routes [walks]        default 2
-//   bench_routes --list         prints the routes it walks
+//   bench_routes [walks] [route ...]   default 2 walks of every route; named
+//                                      routes alone, to profile them
+//   bench_routes --list                prints the routes it walks
 //
 // NORVALT_BENCH_ROWS=N[,M] fills the fixtures' lists up to N rows and the lists
 // of accounts and customers up to M (default 40,300), as a firm's data sizes
@@ -330,7 +331,7 @@ void printWalk(const char *title, const std::vector<Opening> &walk)
     std::vector<Opening> slowest(walk.begin() + (walk.empty() ? 0 : 1), walk.end());
     std::sort(slowest.begin(), slowest.end(), [](const Opening &a, const Opening &b) { return a.ms > b.ms; });
     std::printf("  slowest (ms: press / answers / layout / paint / other, to the painted answer; to quiet):\n");
-    for (size_t i = 0; i < std::min<size_t>(5, slowest.size()); ++i) {
+    for (size_t i = 0; i < std::min<size_t>(10, slowest.size()); ++i) {
         const Opening &o = slowest[i];
         std::printf("    %-48s %6.1f  press %5.1f  answers %5.1f  layout %5.1f  paint %5.1f  other %5.1f; %.1f\n",
                     qPrintable(o.route), o.ms, o.spent.open, o.spent.answers, o.spent.layout, o.spent.paint,
@@ -391,7 +392,13 @@ int main(int argc, char *argv[])
     Router::instance().offAllNamed(ShellRoutes::rootPage);
     settle(100);
 
-    const QStringList routes = builtRoutes();
+    QStringList routes = builtRoutes();
+    if (argc > 2) {
+        QStringList named;
+        for (int i = 2; i < argc; ++i)
+            named << QString::fromLocal8Bit(argv[i]);
+        routes = named;
+    }
     std::printf("%lld routes built on the %s platform, lists of %s rows; the feature pages' module %s before"
                 " the walk\n",
                 qlonglong(routes.size()), qPrintable(QGuiApplication::platformName()),

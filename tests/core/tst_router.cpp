@@ -4,6 +4,8 @@
 #include "core/navigation/router.h"
 
 #include <QLabel>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
@@ -64,6 +66,7 @@ private slots:
     void cleanup();
     void bindingRunsBeforeThePageWithTheArguments();
     void backReleasesTheRoutesControllers();
+    void closedPageLeavesNoStylePixmaps();
     void reopeningAReplaceRouteGivesANewController();
     void lazyBindingKeepsTheLowerRoutesController();
     void offAllNamedEmptiesTheStack();
@@ -164,6 +167,22 @@ void TestRouter::backReleasesTheRoutesControllers()
     QVERIFY(controller.isNull());
     QVERIFY(page.isNull());
     QCOMPARE(router.stack()->count(), 1);
+}
+
+// What the style drew for a closed page is let go with the page's heap.
+void TestRouter::closedPageLeavesNoStylePixmaps()
+{
+    const QString key = QStringLiteral("drawn-for-a-page");
+    QPixmap drawn(16, 16);
+    drawn.fill(Qt::gray);
+    router.toNamed(QStringLiteral("/about"));
+    router.toNamed(QStringLiteral("/form"));
+    QVERIFY(QPixmapCache::insert(key, drawn));
+    QPixmap found;
+
+    QVERIFY(router.back());
+    flushDeletes();
+    QTRY_VERIFY(!QPixmapCache::find(key, &found));
 }
 
 void TestRouter::reopeningAReplaceRouteGivesANewController()

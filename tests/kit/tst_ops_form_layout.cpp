@@ -1,4 +1,5 @@
 #include "presentation/widgets/fields/ops_choice_bar.h"
+#include "presentation/widgets/page/card_shadow.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/page/ops_form_section.h"
 #include "presentation/widgets/page/ops_form_shell.h"
@@ -265,6 +266,38 @@ private slots:
         panel->setVisible(!panelShown);
         content->layout()->activate();
         QCOMPARE(sections->geometry(), before);
+    }
+
+    // The shadow is painted by the card's parent: under the card, after it
+    // when it moves, gone when it hides; the card itself is drawn on screen
+    // as it is, without an effect.
+    void cardShadowFollowsItsCard()
+    {
+        QWidget parent;
+        parent.resize(240, 200);
+        parent.setAutoFillBackground(true);
+        parent.setPalette(QPalette(Qt::white));
+        auto *card = new QWidget(&parent);
+        card->setAutoFillBackground(true);
+        card->setPalette(QPalette(Qt::white));
+        card->setGeometry(40, 40, 100, 50);
+        CardShadow::attach(card, {.blurRadius = 6, .offset = {0, 4}, .color = QColor(0, 0, 0, 200), .cornerRadius = 6});
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QVERIFY(!card->graphicsEffect());
+        const auto shade = [&parent](int x, int y) { return qGray(parent.grab().toImage().pixel(x, y)); };
+        QVERIFY(shade(90, 92) < 200);  // just below the card
+        QCOMPARE(shade(90, 60), 255);  // the card, drawn over it
+        QCOMPARE(shade(200, 170), 255); // away from it
+
+        card->move(40, 120);
+        QCoreApplication::processEvents();
+        QCOMPARE(shade(90, 92), 255);
+        QVERIFY(shade(90, 172) < 200);
+
+        card->hide();
+        QCoreApplication::processEvents();
+        QCOMPARE(shade(90, 172), 255);
     }
 
     void scrollingDropsFocus()

@@ -9,6 +9,7 @@
 #include <QInputDevice>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -69,7 +70,13 @@ Router::Router(QObject *parent)
     // closing press leads to.
     m_releaseHeap->setSingleShot(true);
     m_releaseHeap->setInterval(50);
-    connect(m_releaseHeap, &QTimer::timeout, this, [] { jsonReleaseFreedHeap(); });
+    connect(m_releaseHeap, &QTimer::timeout, this, [] {
+        // The style's pixmaps of a closed page are keyed by its widgets'
+        // palettes and never drawn again; kept, they would only fill the
+        // cache to its limit. What the open pages still show is drawn anew.
+        QPixmapCache::clear();
+        jsonReleaseFreedHeap();
+    });
 }
 
 void Router::setRoutes(QList<RouteEntry> routes)

@@ -1,8 +1,8 @@
 #include "presentation/widgets/page/ops_form_section.h"
+#include "presentation/widgets/page/card_shadow.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -17,11 +17,7 @@ OpsFormSection::OpsFormSection(const QString &title, const QList<QWidget *> &chi
 
     m_card->setObjectName(QStringLiteral("opsFormSectionCard"));
     m_card->setProperty("kitCard", QStringLiteral("section"));
-    auto *shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(8);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 8));
-    m_card->setGraphicsEffect(shadow);
+    CardShadow::attach(m_card, {.blurRadius = 8, .offset = {0, 2}, .color = QColor(0, 0, 0, 8), .cornerRadius = 14});
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(0);

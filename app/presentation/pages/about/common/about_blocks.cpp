@@ -3,11 +3,11 @@
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/page/card_shadow.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/plain_label.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,11 +42,10 @@ AboutHeroBlock::AboutHeroBlock(const QString &title, const QString &subtitle, co
                                  " stop:0 %2, stop:1 %3); }\n#aboutHero QLabel { background: transparent; color: white; }")
                       .arg(px(d.space16))
                       .arg(AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::lightBlue)));
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 6);
-    shadow->setColor(AppColors::withOpacity(AppColors::primaryBlue, 0.25));
-    setGraphicsEffect(shadow);
+    CardShadow::attach(this, {.blurRadius = 18,
+                              .offset = {0, 6},
+                              .color = AppColors::withOpacity(AppColors::primaryBlue, 0.25),
+                              .cornerRadius = px(d.space16)});
 
     auto *column = new QVBoxLayout(this);
     const int inset = px(d.space20);
