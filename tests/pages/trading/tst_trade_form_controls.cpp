@@ -69,7 +69,7 @@ QString shownText(const QString &value)
 }
 
 // Account, amount 100 at rate 4, and a base rate where the form asks for one.
-bool fillTrade(TradeFormPage *page)
+bool fillTrade(BuySellFormPage *page)
 {
     TradeVoucherBody *body = page->body();
     if (!page->controller()->aid() && !TradePageHarness::choose(body->accountSelect(), QStringLiteral("Karim")))
@@ -105,7 +105,7 @@ struct TradeFormState
 
 TradeFormState stateOf(QWidget *page)
 {
-    if (auto *trade = qobject_cast<TradeFormPage *>(page)) {
+    if (auto *trade = qobject_cast<BuySellFormPage *>(page)) {
         BuySellFormController *c = trade->controller();
         return {c->id(), c->busy(), c->createInDoubt(), c->amountCtrl->text(), c->errorText()};
     }
@@ -115,15 +115,15 @@ TradeFormState stateOf(QWidget *page)
 
 VoucherFrameBar *barOf(QWidget *page)
 {
-    if (auto *trade = qobject_cast<TradeFormPage *>(page))
+    if (auto *trade = qobject_cast<BuySellFormPage *>(page))
         return trade->body()->chromeBar();
     return qobject_cast<DoubleBuySellFormPage *>(page)->body()->chromeBar();
 }
 
 QPushButton *saveOf(QWidget *page)
 {
-    if (auto *trade = qobject_cast<TradeFormPage *>(page))
-        return trade->body()->actions()->saveButton()->button();
+    if (auto *trade = qobject_cast<BuySellFormPage *>(page))
+        return TradePageHarness::saveButton(trade->body())->button();
     return qobject_cast<DoubleBuySellFormPage *>(page)->body()->actions()->saveButton()->button();
 }
 
@@ -229,7 +229,7 @@ void TstTradeFormControls::signBarSetsTheSign()
     QFETCH(QString, createPath);
     QFETCH(int, chip);
     QFETCH(QString, againstAmount);
-    TradeFormPage *page = h.open(route);
+    BuySellFormPage *page = h.open(route);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     BuySellFormController *c = page->controller();
@@ -241,7 +241,7 @@ void TstTradeFormControls::signBarSetsTheSign()
     QTRY_COMPARE(c->sign(), chip);
     QTRY_COMPARE(body->rateFields()->againstAmountField()->lineEdit()->text(), againstAmount);
 
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", createPath), 1);
     const QJsonObject sent = lastBody(h.app->server, createPath);
     const QJsonObject trade = sent.contains("saleBuyVoucher") ? sent.value("saleBuyVoucher").toObject() : sent;
@@ -266,7 +266,7 @@ void TstTradeFormControls::againstSelectSetsTheAgainstCurrency()
         ControllerRegistry &registry = ControllerRegistry::instance();
         if (route == TradingRoutes::doubleBuySell)
             return registry.find<DoubleBuySellFormController>()->againstCry();
-        auto *trade = qobject_cast<TradeFormPage *>(Router::instance().currentPage());
+        auto *trade = qobject_cast<BuySellFormPage *>(Router::instance().currentPage());
         return trade ? trade->controller()->againstCry() : std::nullopt;
     };
     QTRY_VERIFY(shownSelect(page, kAgainstLabel));
@@ -399,8 +399,10 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
     QVERIFY(Router::instance().toNamed(route));
     QWidget *page = Router::instance().currentPage();
     QVERIFY(page);
-    auto *save = page->findChild<CustomButton *>(QStringLiteral("tradeSave"));
-    QTRY_VERIFY((save = page->findChild<CustomButton *>(QStringLiteral("tradeSave"))));
+    // The double trade keeps its own save bar for now.
+    const QString saveName = route == TradingRoutes::doubleBuySell ? QStringLiteral("tradeSave") : QStringLiteral("ccSave");
+    auto *save = page->findChild<CustomButton *>(saveName);
+    QTRY_VERIFY((save = page->findChild<CustomButton *>(saveName)));
     QCOMPARE(QSet<QString>(asked.begin(), asked.end()), QSet<QString>{resource});
     // Filled as far as a save needs.
     if (route == TradingRoutes::doubleBuySell) {
@@ -412,13 +414,12 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
         TradePageHarness::type(body->saleLeg().rate, QStringLiteral("4"));
         TradePageHarness::type(body->buyLeg().rate, QStringLiteral("5"));
     } else {
-        auto *trade = qobject_cast<TradeFormPage *>(page);
+        auto *trade = qobject_cast<BuySellFormPage *>(page);
         QTRY_VERIFY(trade->body());
         QVERIFY(fillTrade(trade));
     }
     // The save bar is made again as the form settles: wait for the one in place.
-    QTRY_VERIFY((save = page->findChild<CustomButton *>(QStringLiteral("tradeSave")))
-                && save->isVisibleTo(page) == (level != 2));
+    QTRY_VERIFY((save = page->findChild<CustomButton *>(saveName)) && save->isVisibleTo(page) == (level != 2));
     if (level != 2)
         QTest::mouseClick(save->button(), Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());
@@ -429,7 +430,7 @@ QWidget *TstTradeFormControls::openFilled(const QString &route)
 {
     if (route == TradingRoutes::doubleBuySell)
         return openFilledDouble();
-    TradeFormPage *page = h.open(route);
+    BuySellFormPage *page = h.open(route);
     return page && fillTrade(page) ? page : nullptr;
 }
 
