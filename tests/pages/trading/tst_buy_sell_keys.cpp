@@ -3,7 +3,6 @@
 // Save; the request body is checked in the fake server.
 
 #include "l10n/localization_scope.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_sender_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"

@@ -5,7 +5,6 @@
 // the frame's buttons are pressed.
 
 #include "l10n/app_localizations.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_reference_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
@@ -124,7 +123,7 @@ QPushButton *saveOf(QWidget *page)
 {
     if (auto *trade = qobject_cast<BuySellFormPage *>(page))
         return TradePageHarness::saveButton(trade->body())->button();
-    return qobject_cast<DoubleBuySellFormPage *>(page)->body()->actions()->saveButton()->button();
+    return TradePageHarness::saveButton(qobject_cast<DoubleBuySellFormPage *>(page)->body())->button();
 }
 
 // The traded amount a body carries: in its trade block, or in the double trade's sale leg.
@@ -314,7 +313,7 @@ void TstTradeFormControls::doubleRateTypeBarSetsTheRateType()
     QTRY_COMPARE(c->rateType(), chip);
     QTRY_COMPARE(body->kpiStrip()->chips().at(0)->valueText()->text(), shownText(totalSale));
 
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api("/sale-buy-duals")), 1);
     const QJsonObject sent = lastBody(h.app->server, api("/sale-buy-duals"));
     QCOMPARE(sent.value("saleVoucher").toObject().value("sign").toInt(), chip);
@@ -346,7 +345,7 @@ void TstTradeFormControls::intermediarySelectsSetTheirAccounts()
     }
     TradePageHarness::type(receiver->rateField(), QStringLiteral("4.5"));
 
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api("/sale-buy-duals")), 1);
     const QJsonObject sent = lastBody(h.app->server, api("/sale-buy-duals"));
     for (int n = 1; n <= DoubleBuySellFormController::intermediaries; ++n) {
@@ -399,10 +398,8 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
     QVERIFY(Router::instance().toNamed(route));
     QWidget *page = Router::instance().currentPage();
     QVERIFY(page);
-    // The double trade keeps its own save bar for now.
-    const QString saveName = route == TradingRoutes::doubleBuySell ? QStringLiteral("tradeSave") : QStringLiteral("ccSave");
-    auto *save = page->findChild<CustomButton *>(saveName);
-    QTRY_VERIFY((save = page->findChild<CustomButton *>(saveName)));
+    auto *save = page->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QTRY_VERIFY((save = page->findChild<CustomButton *>(QStringLiteral("ccSave"))));
     QCOMPARE(QSet<QString>(asked.begin(), asked.end()), QSet<QString>{resource});
     // Filled as far as a save needs.
     if (route == TradingRoutes::doubleBuySell) {
@@ -419,7 +416,8 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
         QVERIFY(fillTrade(trade));
     }
     // The save bar is made again as the form settles: wait for the one in place.
-    QTRY_VERIFY((save = page->findChild<CustomButton *>(saveName)) && save->isVisibleTo(page) == (level != 2));
+    QTRY_VERIFY((save = page->findChild<CustomButton *>(QStringLiteral("ccSave")))
+                && save->isVisibleTo(page) == (level != 2));
     if (level != 2)
         QTest::mouseClick(save->button(), Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());

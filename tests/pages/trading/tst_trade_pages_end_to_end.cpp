@@ -3,7 +3,6 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/route_names/trading_route_names.h"

@@ -4,7 +4,6 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_fee_fields.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/route_names/trading_route_names.h"
