@@ -20,7 +20,6 @@
 #include "presentation/route_names/shell_route_names.h"
 #include "presentation/pages/shell/splash/splash_page.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/route_names/trading_route_names.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
@@ -308,9 +307,14 @@ void TestStartRoute::namedRouteOpensWithTheProfileApplied()
     QCOMPARE(Router::instance().arguments().value(QStringLiteral("number")), QVariant(0));
     auto *page = qobject_cast<BuySellFormPage *>(Router::instance().currentPage());
     QVERIFY(page);
-    TradeFormActions *actions = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((actions = page->findChild<TradeFormActions *>()) && actions->saveGate(), 10000);
-    QVERIFY(actions->saveGate()->isHidden());
+    const auto saveGate = [page]() -> PermissionGate * {
+        for (PermissionGate *gate : page->findChildren<PermissionGate *>())
+            if (gate->child() && gate->child()->objectName() == QLatin1String("ccSave"))
+                return gate;
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!page->showsLoading() && saveGate(), 10000);
+    QVERIFY(saveGate()->isHidden());
     QCOMPARE(server->count("GET", kProfile), 1);
     // The profile request went out with the renewed token.
     QCOMPARE(server->requests("GET", kProfile).first().header("Authorization"), QByteArray("Bearer A2"));

@@ -1,6 +1,6 @@
 #include "core/container/get_it.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/document_registrant_chip.h"
 #include "presentation/shared/voucher/document_registrant_controller.h"

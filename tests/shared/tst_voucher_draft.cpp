@@ -22,7 +22,6 @@
 #include "presentation/pages/remittances/send_remittance_tt/send_remittance_tt_form_page.h"
 #include "presentation/pages/shell/login/login_page.h"
 #include "presentation/route_names/shell_route_names.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_body.h"
@@ -87,7 +86,7 @@ Page *ready(QWidget *widget, Ready ready)
 
 const QList<DraftForm> &draftForms()
 {
-    using Trade = TradeFormPage;
+    using Trade = BuySellFormPage;
     using Cash = CashVoucherPage;
     using Send = SendRemittanceFormPage;
     using Receive = ReceiveRemittanceFormPage;
@@ -284,14 +283,14 @@ QString TstVoucherDraft::typeThenLoseTheSession(const QString &amount)
     s.setRoute("POST", api("/sale-buys"), FakeReply::json(QJsonObject{}, 401));
     s.setRoute("POST", kRefresh, FakeReply::json(QJsonObject{}, 401));
     s.setRoute("POST", kLogout, FakeReply::json(QJsonObject{}));
-    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell);
     if (!page || !TradePageHarness::choose(page->body()->accountSelect(), QStringLiteral("Karim"))
         || !QTest::qWaitFor([page] { return page->controller()->aid().has_value(); }))
         return {};
     TradePageHarness::type(page->body()->rateFields()->amountField(), amount);
     TradePageHarness::type(page->body()->rateFields()->rateField(), QStringLiteral("3"));
     const QString typed = page->controller()->amountCtrl->text();
-    QTest::mouseClick(page->body()->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(page->body())->button(), Qt::LeftButton);
     if (!QTest::qWaitFor([] { return Router::instance().currentRoute() == ShellRoutes::login; }))
         return {};
     return typed;
@@ -348,7 +347,7 @@ void TstVoucherDraft::forcedSignOutKeepsTheTypedVoucher()
     }
     QTRY_COMPARE(Router::instance().currentRoute(), TradingRoutes::buySell);
     QCOMPARE(Router::instance().history(), (QStringList{ShellRoutes::cashChequeHub, TradingRoutes::buySell}));
-    auto *page = qobject_cast<TradeFormPage *>(Router::instance().currentPage());
+    auto *page = qobject_cast<BuySellFormPage *>(Router::instance().currentPage());
     QVERIFY(page);
     QTRY_VERIFY(!page->controller()->loading());
     QCOMPARE(page->controller()->amountCtrl->text(), typed);
@@ -364,7 +363,7 @@ void TstVoucherDraft::nothingTypedNothingKept()
     s.setRoute("GET", api("/sale-buys/12"), FakeReply::json(QJsonObject{{"id", 12}}, 401));
     s.setRoute("POST", kRefresh, FakeReply::json(QJsonObject{}, 401));
     // A shown voucher is no unsaved input.
-    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradePageHarness::type(page->body()->chromeBar()->numberField(), QStringLiteral("12"));
     page->controller()->amountCtrl->clear();

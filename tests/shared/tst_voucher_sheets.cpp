@@ -1,6 +1,6 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/cheque_picker_sheet.h"
 #include "presentation/shared/voucher/voucher_attachments_sheet.h"
@@ -174,7 +174,7 @@ void TstVoucherSheets::searchNumberFilter()
     const QString path = api(QStringLiteral("/vouchers/find"));
     h.app->server.setRoute("GET", path, FakeReply::json(QJsonArray{}));
     h.makeBar(withType(5));
-    auto chosen = start(BanksVoucherChrome::searchDocument(5));
+    auto chosen = start(VoucherFrameOps::searchDocument(5));
     auto *sheet = sheet_test::waitFor<VoucherSearchSheet>();
     QVERIFY(sheet);
     QTRY_COMPARE(h.app->server.count("GET", path), 1);
@@ -233,7 +233,7 @@ void TstVoucherSheets::searchFailureShowsItsText()
 {
     const QString path = api(QStringLiteral("/vouchers/find"));
     h.app->server.setRoute("GET", path, FakeReply::json(QJsonObject{{"message", "Bad range"}}, 400));
-    auto chosen = start(BanksVoucherChrome::searchDocument(6));
+    auto chosen = start(VoucherFrameOps::searchDocument(6));
     auto *sheet = sheet_test::waitFor<VoucherSearchSheet>();
     QVERIFY(sheet);
     QTRY_COMPARE(sheet->listArea()->currentWidget(), static_cast<QWidget *>(sheet->listArea()->errorLabel()));
@@ -324,7 +324,7 @@ void TstVoucherSheets::attachmentRemovalAsksFirst()
     h.app->server.setRoute("GET", list, FakeReply::json(rowsOf(R"([
         {"id": "a1", "name": "scan.pdf"}, {"id": "7?x=1", "name": "odd key"}])")));
     h.app->server.setRoute("DELETE", api(QStringLiteral("/cdn/*")), FakeReply::json(QJsonObject{{"ok", true}}));
-    auto done = start(BanksVoucherChrome::openAttachments([this] { ++h.changes; }, 20, 1, std::nullopt));
+    auto done = start(VoucherFrameOps::openAttachments([this] { ++h.changes; }, 20, 1, std::nullopt));
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
     QVERIFY(sheet);
 
@@ -372,7 +372,7 @@ void TstVoucherSheets::attachmentUploadSendsTheFile()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("paid in full");
     }
-    auto done = start(BanksVoucherChrome::openAttachments([this] { ++h.changes; }, 20, 70, 88));
+    auto done = start(VoucherFrameOps::openAttachments([this] { ++h.changes; }, 20, 70, 88));
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
     QVERIFY(sheet);
 
@@ -414,7 +414,7 @@ void TstVoucherSheets::slowUploadShowsProgressAndTakesOnePress()
         out.write(QByteArray(2048, 'x'));
     }
     h.app->plugins.filePicker->nextAnswer = {file};
-    start(BanksVoucherChrome::openAttachments([this] { ++h.changes; }, 5, 1, std::nullopt));
+    start(VoucherFrameOps::openAttachments([this] { ++h.changes; }, 5, 1, std::nullopt));
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
     QVERIFY(sheet);
 
@@ -446,7 +446,7 @@ void TstVoucherSheets::attachmentFailuresShowTheirText()
         out.write("x");
     }
     h.app->plugins.filePicker->nextAnswer = {file};
-    start(BanksVoucherChrome::openAttachments([this] { ++h.changes; }, 5, 1, std::nullopt));
+    start(VoucherFrameOps::openAttachments([this] { ++h.changes; }, 5, 1, std::nullopt));
     auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>(5000);
     QVERIFY(sheet);
     QCOMPARE(sheet->listArea()->currentWidget(), static_cast<QWidget *>(sheet->listArea()->errorLabel()));
@@ -485,7 +485,7 @@ void TstVoucherSheets::payChequePickerRequests()
                                                  ? FakeReply::json(QJsonObject{{"message", "no"}}, 500)
                                                  : FakeReply::raw(books, 200, "application/json"));
     h.app->server.setRoute("POST", chequePath, FakeReply::json(QJsonArray{}));
-    auto chosen = start(BanksVoucherChrome::pickPayCheque(
+    auto chosen = start(VoucherFrameOps::pickPayCheque(
         bankAid.isValid() ? std::optional<qint64>(bankAid.toLongLong()) : std::nullopt));
     auto *sheet = sheet_test::waitFor<ChequePickerSheet>();
     QVERIFY(sheet);
@@ -512,7 +512,7 @@ void TstVoucherSheets::payChequeRowsAndChoice()
         {"id": 5, "crySymbol": " EUR "},
         {"chequeNumber": " ", "amount": "2,000"}
     ])")));
-    auto chosen = start(BanksVoucherChrome::pickPayCheque(std::nullopt));
+    auto chosen = start(VoucherFrameOps::pickPayCheque(std::nullopt));
     auto *sheet = sheet_test::waitFor<ChequePickerSheet>();
     QVERIFY(sheet);
     QCOMPARE(titles(sheet->listArea()), (QStringList{"9007", "5", QStringLiteral("\u2014")}));
@@ -527,7 +527,7 @@ void TstVoucherSheets::receiveChequePickerSearchesByNumber()
 {
     const QString path = api(QStringLiteral("/receive-cheques/search"));
     h.app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"message", "Server busy"}}, 500));
-    auto chosen = start(BanksVoucherChrome::pickReceiveCheque());
+    auto chosen = start(VoucherFrameOps::pickReceiveCheque());
     auto *sheet = sheet_test::waitFor<ChequePickerSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->listArea()->errorLabel()->text(), QStringLiteral("Server busy"));
@@ -562,7 +562,7 @@ void TstVoucherSheets::transactionsSheetShowsRows()
         QVariantMap{{"payerName", "Hamid"}, {"transactionNo", "T-9"}},
         QVariantMap{{"remark", ""}},
     };
-    auto done = start(BanksVoucherChrome::showTransactionsSheet(rows));
+    auto done = start(VoucherFrameOps::showTransactionsSheet(rows));
     auto *sheet = sheet_test::waitFor<VoucherTransactionsSheet>();
     QVERIFY(sheet);
     QVERIFY(h.app->server.requests().isEmpty());
@@ -578,7 +578,7 @@ void TstVoucherSheets::transactionsSheetShowsRows()
     QTest::keyClick(sheet, Qt::Key_Escape);
     QTRY_VERIFY(done->done);
 
-    auto empty = start(BanksVoucherChrome::showTransactionsSheet({}));
+    auto empty = start(VoucherFrameOps::showTransactionsSheet({}));
     auto *none = sheet_test::waitFor<VoucherTransactionsSheet>();
     QVERIFY(none);
     QCOMPARE(none->listArea()->currentWidget(), static_cast<QWidget *>(none->listArea()->emptyLabel()));

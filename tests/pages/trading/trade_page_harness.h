@@ -8,7 +8,10 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
-#include "presentation/pages/trading/common/trade_form_page.h"
+#include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -89,7 +92,7 @@ struct TradePageHarness
     }
 
     // The page of the route once its start-up has ended; none when it did not.
-    template<typename Page = TradeFormPage>
+    template<typename Page = BuySellFormPage>
     Page *open(const QString &route, const QVariantMap &arguments = {})
     {
         if (!Router::instance().toNamed(route, arguments))
@@ -127,6 +130,30 @@ struct TradePageHarness
             }
         }
         return false;
+    }
+
+    // The frame's Save and Delete of a form body; none while absent.
+    template<typename Body>
+    static CustomButton *saveButton(Body *body)
+    {
+        return body->formActions()->template findChild<CustomButton *>(QStringLiteral("ccSave"));
+    }
+    template<typename Body>
+    static CustomButton *deleteButton(Body *body)
+    {
+        return body->formActions()->template findChild<CustomButton *>(QStringLiteral("ccDelete"));
+    }
+    // The spinner standing in for Save while a save runs.
+    template<typename Body>
+    static QWidget *savingSpinner(Body *body)
+    {
+        return body->formActions()->template findChild<ActivityIndicator *>(QStringLiteral("ccSaving"));
+    }
+    // The frame's Print, offered while a saved voucher is on screen.
+    template<typename Body>
+    static bool printOffered(Body *body)
+    {
+        return body->printButton() && body->printButton()->isVisible();
     }
 
     // Types into a field as the user does (the form hears every key).

@@ -4,7 +4,6 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/buy_sell/buy_sell_form_controller.h"
 #include "presentation/pages/trading/common/trade_fee_fields.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_reference_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
@@ -75,7 +74,7 @@ void TstBuySellFormPage::railFollowsTheAccountAndEachSave()
 {
     h.app->server.setRoute("POST", api("/sale-buys"), FakeReply::json(QJsonObject{{"id", 57}}));
     h.app->server.setRoute("PUT", api("/sale-buys/57"), FakeReply::json(QJsonObject{}));
-    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     // The form opens on its first field.
@@ -97,12 +96,12 @@ void TstBuySellFormPage::railFollowsTheAccountAndEachSave()
     TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("3.5"));
     // The base currency against USD divides by the rate, rounded to a whole amount.
     QCOMPARE(body->rateFields()->againstAmountField()->lineEdit()->text(), QStringLiteral("29"));
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(page->controller()->id(), std::optional<qint64>(57));
     QTRY_COMPARE(h.balanceRequests(), 2);
     QTest::mouseClick(body->chromeBar()->editButton(), Qt::LeftButton);
-    QTRY_VERIFY(body->actions()->saveButton());
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(TradePageHarness::saveButton(body));
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("PUT", api("/sale-buys/57")), 1);
     QTRY_COMPARE(h.balanceRequests(), 3);
 }
@@ -110,7 +109,7 @@ void TstBuySellFormPage::railFollowsTheAccountAndEachSave()
 void TstBuySellFormPage::loadedVoucherIsInertUntilUnlocked()
 {
     h.app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(tradeRecord(12)));
-    TradeFormPage *page = h.open(TradingRoutes::buySell, {{"number", 12}});
+    BuySellFormPage *page = h.open(TradingRoutes::buySell, {{"number", 12}});
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     QVERIFY(!body->tradeBlocks()->isEnabled());
@@ -136,7 +135,7 @@ void TstBuySellFormPage::loadedVoucherIsInertUntilUnlocked()
 
 void TstBuySellFormPage::negativePercentagesAreDiscounts()
 {
-    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     BuySellFormController *c = page->controller();
@@ -168,7 +167,7 @@ void TstBuySellFormPage::unansweredCreateWaitsForTheUser()
     FakeServer &server = h.app->server;
     const QString create = api("/sale-buys");
     server.setRoute("POST", create, FakeReply::dropConnection());
-    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     BuySellFormController *c = page->controller();
@@ -178,7 +177,7 @@ void TstBuySellFormPage::unansweredCreateWaitsForTheUser()
     TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("3.5"));
 
     FakeHold held = server.hold("POST", create);
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(held.caught(), 1);
     // The frame waits for the save.
     QVERIFY(c->busy());
@@ -198,7 +197,7 @@ void TstBuySellFormPage::unansweredCreateWaitsForTheUser()
 
     // Nothing more goes until the user says to save again.
     server.setRoute("POST", create, FakeReply::json(QJsonObject{{"id", 58}}));
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     ConfirmDialog *ask = sheet_test::waitFor<ConfirmDialog>();
     QVERIFY(ask);
     QVERIFY(h.app->requestBarrier());
@@ -212,26 +211,26 @@ void TstBuySellFormPage::unansweredCreateWaitsForTheUser()
 void TstBuySellFormPage::doubleTradeLegStaysLocked()
 {
     h.app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(tradeRecord(12, 70)));
-    TradeFormPage *page = h.open(TradingRoutes::buySell, {{"number", 12}});
+    BuySellFormPage *page = h.open(TradingRoutes::buySell, {{"number", 12}});
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     QVERIFY(body->dualLegNotice()->isVisible());
     QCOMPARE(body->dualLegNotice()->text(), AppLocalizations::of().trLockedDualLeg());
     QVERIFY(!body->chromeBar()->editButton()->isVisible());
     QVERIFY(!body->tradeBlocks()->isEnabled());
-    QVERIFY(body->actions()->saveButton());
-    QVERIFY(body->actions()->printButton());
-    QVERIFY(!body->actions()->deleteButton());
+    QVERIFY(TradePageHarness::saveButton(body));
+    QVERIFY(TradePageHarness::printOffered(body));
+    QVERIFY(!TradePageHarness::deleteButton(body));
     // Locked: Save takes no press.
-    QVERIFY(!body->actions()->saveButton()->button()->isEnabled());
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QVERIFY(!TradePageHarness::saveButton(body)->button()->isEnabled());
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("PUT", api("/sale-buys/12")), 0);
 }
 
 void TstBuySellFormPage::tradeTypeSwapsSettlementCurrencies()
 {
-    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     const auto defaults = [body] {
@@ -251,7 +250,7 @@ void TstBuySellFormPage::tradeTypeSwapsSettlementCurrencies()
 
 void TstBuySellFormPage::baseCurrencyRateFollowsTheRate()
 {
-    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     QCOMPARE(page->controller()->cry(), std::optional<qint64>(1));

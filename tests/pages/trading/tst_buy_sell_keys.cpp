@@ -3,7 +3,6 @@
 // Save; the request body is checked in the fake server.
 
 #include "l10n/localization_scope.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_sender_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
@@ -60,7 +59,7 @@ void TstBuySellKeys::savedByKeysAlone()
     });
     h.app->server.setRoute("POST", api("/sale-buys"), FakeReply::json(QJsonObject{{"id", 57}}));
     const MouseWatch mouse;
-    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     QTRY_VERIFY(hasFocusIn(body->chromeBar()->numberField()));
@@ -79,7 +78,7 @@ void TstBuySellKeys::savedByKeysAlone()
     type(QStringLiteral("shown"));
     press(Qt::Key_Tab);
     QVERIFY(!hasFocusIn(body->descriptionPublicField()));
-    QVERIFY(pressButton(body->actions()->saveButton()->button()));
+    QVERIFY(pressButton(TradePageHarness::saveButton(body)->button()));
 
     QTRY_COMPARE(h.app->server.count("POST", api("/sale-buys")), 1);
     const QJsonObject sent = h.app->server.requests("POST", api("/sale-buys")).first().json().toObject();
@@ -99,7 +98,7 @@ void TstBuySellKeys::savedByKeysAlone()
 
 void TstBuySellKeys::tabFollowsTheScreenAfterAChoice()
 {
-    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     // With an account chosen, its balance rail shows in the side panel.
@@ -128,7 +127,7 @@ void TstBuySellKeys::tabFollowsTheScreenAfterAChoice()
 
 void TstBuySellKeys::ownBehalfKeepsTheFocus()
 {
-    TradeFormPage *page = h.open(TradingRoutes::buySell);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     ToggleSwitch *owner = body->senderFields()->ownerSwitch()->toggle();

@@ -63,7 +63,7 @@ private:
 
 void TstCashBuySellForm::newVoucherOnTheFirstBoxOnOwnBehalf()
 {
-    TradeFormPage *page = h.open(TradingRoutes::cashBuySell);
+    BuySellFormPage *page = h.open(TradingRoutes::cashBuySell);
     QVERIFY(page);
     QCOMPARE(page->controller()->aid(), std::optional<qint64>(51));
     TradeVoucherBody *body = page->body();
@@ -78,7 +78,7 @@ void TstCashBuySellForm::newVoucherOnTheFirstBoxOnOwnBehalf()
 void TstCashBuySellForm::againstAmountStaysUnrounded()
 {
     h.app->server.setRoute("POST", api("/sale-buys/cash"), FakeReply::json(QJsonObject{{"id", 70}}));
-    TradeFormPage *page = h.open(TradingRoutes::cashBuySell);
+    BuySellFormPage *page = h.open(TradingRoutes::cashBuySell);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     // USD against the base currency: the amount is multiplied by the rate.

@@ -2,7 +2,6 @@
 // fake server.
 
 #include "l10n/app_localizations.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
 #include "presentation/pages/trading/double_buy_sell/commission_receiver.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_body.h"
@@ -161,7 +160,7 @@ void TstDoubleBuySellFormPage::makeSaveEditPrintDeleteAndLoad()
     QCOMPARE(first->totalChip()->valueText()->text(), shownText(QStringLiteral("3,150")));
     QCOMPARE(body->kpiStrip()->chips().at(5)->valueText()->text(), shownText(QStringLiteral("40")));
 
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(c->id(), std::optional<qint64>(57));
     QCOMPARE(s.count("POST", api("/sale-buy-duals")), 1);
     QTRY_VERIFY(!body->formBlocks()->isEnabled());
@@ -171,21 +170,21 @@ void TstDoubleBuySellFormPage::makeSaveEditPrintDeleteAndLoad()
     QTest::mouseClick(body->chromeBar()->editButton(), Qt::LeftButton);
     QTRY_VERIFY(body->formBlocks()->isEnabled());
     TradePageHarness::type(body->buyLeg().rate, QStringLiteral("3.05"));
-    QTRY_VERIFY(body->actions()->saveButton());
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(TradePageHarness::saveButton(body));
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(s.count("PUT", api("/sale-buy-duals/57")), 1);
     QCOMPARE(s.requests("PUT", api("/sale-buy-duals/57")).first().json().toObject().value("buyVoucher").toObject()
                  .value("rate").toDouble(),
              3.05);
 
-    QTRY_VERIFY(body->actions()->printButton());
-    QTest::mouseClick(body->actions()->printButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(TradePageHarness::printOffered(body));
+    QTest::mouseClick(body->printButton(), Qt::LeftButton);
     QTRY_COMPARE(s.count("POST", api("/reports/render-tabular")), 1);
     sheet_test::closeAll();
 
-    QVERIFY(body->actions()->deleteButton());
+    QVERIFY(TradePageHarness::deleteButton(body));
     sheet_test::answerConfirm(true);
-    QTest::mouseClick(body->actions()->deleteButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::deleteButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(s.count("DELETE", api("/sale-buy-duals/57")), 1);
     QTRY_COMPARE(c->id(), std::nullopt);
     QVERIFY(body->formBlocks()->isEnabled());
@@ -239,7 +238,7 @@ void TstDoubleBuySellFormPage::typedFiguresAreReadOrRefused()
     typedInto->lineEdit()->clear();
     typedInto->lineEdit()->setFocus();
     keyboard_test::typeKeys(typedInto->lineEdit(), keys);
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     const AppLocalizations &t = AppLocalizations::of();
     if (!sent.isValid()) {
         const QHash<QString, QString> labels{
@@ -289,12 +288,12 @@ void TstDoubleBuySellFormPage::lockedVoucherOffersNoEditNorDelete()
     QVERIFY(body->lockedLine()->styleSheet().contains(AppColors::css(AppColors::red)));
     QVERIFY(!body->chromeBar()->editButton()->isVisible());
     QVERIFY(!body->formBlocks()->isEnabled());
-    QVERIFY(body->actions()->saveButton());
-    QVERIFY(body->actions()->printButton());
-    QVERIFY(!body->actions()->deleteButton());
+    QVERIFY(TradePageHarness::saveButton(body));
+    QVERIFY(TradePageHarness::printOffered(body));
+    QVERIFY(!TradePageHarness::deleteButton(body));
     // Locked: Save takes no press.
-    QVERIFY(!body->actions()->saveButton()->button()->isEnabled());
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QVERIFY(!TradePageHarness::saveButton(body)->button()->isEnabled());
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("PUT", api("/sale-buy-duals/15")), 0);
 }
@@ -396,17 +395,23 @@ void TstDoubleBuySellFormPage::deleteFollowsItsLevel()
     h.app->server.setRoute("GET", api("/sale-buy-duals/15"), FakeReply::json(dualRecord(15)));
     DoubleBuySellFormPage *page = open({{"number", 15}});
     QVERIFY(page);
-    TradeFormActions *actions = page->body()->actions();
-    QVERIFY(actions->deleteGate());
-    QCOMPARE(actions->deleteGate()->isVisible(), level == 1);
-    QVERIFY(actions->saveButton()->isVisible());
+    DoubleBuySellFormBody *body = page->body();
+    CustomButton *remove = TradePageHarness::deleteButton(body);
+    QVERIFY(remove);
+    auto *deleteGate = qobject_cast<PermissionGate *>(remove->parentWidget());
+    QVERIFY(deleteGate);
+    QCOMPARE(deleteGate->isVisible(), level == 1);
+    QVERIFY(TradePageHarness::saveButton(body)->isVisible());
     if (level == 1) {
-        QCOMPARE(opacityOf(actions->deleteButton()), 0.45);
-        QTest::mouseClick(actions->deleteButton()->button(), Qt::LeftButton);
+        QCOMPARE(opacityOf(remove), 0.45);
+        QTest::mouseClick(remove->button(), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
     }
     QCOMPARE(h.app->server.count("DELETE", api("/sale-buy-duals/15")), 0);
+    // Print is never gated: it is offered whatever Delete's level.
+    QVERIFY(TradePageHarness::printOffered(body));
+    QVERIFY(PermissionGate::allows(body->printButton()));
 }
 
 QTEST_MAIN(TstDoubleBuySellFormPage)

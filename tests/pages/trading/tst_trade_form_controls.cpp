@@ -5,7 +5,6 @@
 // the frame's buttons are pressed.
 
 #include "l10n/app_localizations.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_reference_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
@@ -69,7 +68,7 @@ QString shownText(const QString &value)
 }
 
 // Account, amount 100 at rate 4, and a base rate where the form asks for one.
-bool fillTrade(TradeFormPage *page)
+bool fillTrade(BuySellFormPage *page)
 {
     TradeVoucherBody *body = page->body();
     if (!page->controller()->aid() && !TradePageHarness::choose(body->accountSelect(), QStringLiteral("Karim")))
@@ -105,7 +104,7 @@ struct TradeFormState
 
 TradeFormState stateOf(QWidget *page)
 {
-    if (auto *trade = qobject_cast<TradeFormPage *>(page)) {
+    if (auto *trade = qobject_cast<BuySellFormPage *>(page)) {
         BuySellFormController *c = trade->controller();
         return {c->id(), c->busy(), c->createInDoubt(), c->amountCtrl->text(), c->errorText()};
     }
@@ -115,16 +114,16 @@ TradeFormState stateOf(QWidget *page)
 
 VoucherFrameBar *barOf(QWidget *page)
 {
-    if (auto *trade = qobject_cast<TradeFormPage *>(page))
+    if (auto *trade = qobject_cast<BuySellFormPage *>(page))
         return trade->body()->chromeBar();
     return qobject_cast<DoubleBuySellFormPage *>(page)->body()->chromeBar();
 }
 
 QPushButton *saveOf(QWidget *page)
 {
-    if (auto *trade = qobject_cast<TradeFormPage *>(page))
-        return trade->body()->actions()->saveButton()->button();
-    return qobject_cast<DoubleBuySellFormPage *>(page)->body()->actions()->saveButton()->button();
+    if (auto *trade = qobject_cast<BuySellFormPage *>(page))
+        return TradePageHarness::saveButton(trade->body())->button();
+    return TradePageHarness::saveButton(qobject_cast<DoubleBuySellFormPage *>(page)->body())->button();
 }
 
 // The traded amount a body carries: in its trade block, or in the double trade's sale leg.
@@ -229,7 +228,7 @@ void TstTradeFormControls::signBarSetsTheSign()
     QFETCH(QString, createPath);
     QFETCH(int, chip);
     QFETCH(QString, againstAmount);
-    TradeFormPage *page = h.open(route);
+    BuySellFormPage *page = h.open(route);
     QVERIFY(page);
     TradeVoucherBody *body = page->body();
     BuySellFormController *c = page->controller();
@@ -241,7 +240,7 @@ void TstTradeFormControls::signBarSetsTheSign()
     QTRY_COMPARE(c->sign(), chip);
     QTRY_COMPARE(body->rateFields()->againstAmountField()->lineEdit()->text(), againstAmount);
 
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", createPath), 1);
     const QJsonObject sent = lastBody(h.app->server, createPath);
     const QJsonObject trade = sent.contains("saleBuyVoucher") ? sent.value("saleBuyVoucher").toObject() : sent;
@@ -266,7 +265,7 @@ void TstTradeFormControls::againstSelectSetsTheAgainstCurrency()
         ControllerRegistry &registry = ControllerRegistry::instance();
         if (route == TradingRoutes::doubleBuySell)
             return registry.find<DoubleBuySellFormController>()->againstCry();
-        auto *trade = qobject_cast<TradeFormPage *>(Router::instance().currentPage());
+        auto *trade = qobject_cast<BuySellFormPage *>(Router::instance().currentPage());
         return trade ? trade->controller()->againstCry() : std::nullopt;
     };
     QTRY_VERIFY(shownSelect(page, kAgainstLabel));
@@ -314,7 +313,7 @@ void TstTradeFormControls::doubleRateTypeBarSetsTheRateType()
     QTRY_COMPARE(c->rateType(), chip);
     QTRY_COMPARE(body->kpiStrip()->chips().at(0)->valueText()->text(), shownText(totalSale));
 
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api("/sale-buy-duals")), 1);
     const QJsonObject sent = lastBody(h.app->server, api("/sale-buy-duals"));
     QCOMPARE(sent.value("saleVoucher").toObject().value("sign").toInt(), chip);
@@ -346,7 +345,7 @@ void TstTradeFormControls::intermediarySelectsSetTheirAccounts()
     }
     TradePageHarness::type(receiver->rateField(), QStringLiteral("4.5"));
 
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(h.app->server.count("POST", api("/sale-buy-duals")), 1);
     const QJsonObject sent = lastBody(h.app->server, api("/sale-buy-duals"));
     for (int n = 1; n <= DoubleBuySellFormController::intermediaries; ++n) {
@@ -399,8 +398,8 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
     QVERIFY(Router::instance().toNamed(route));
     QWidget *page = Router::instance().currentPage();
     QVERIFY(page);
-    auto *save = page->findChild<CustomButton *>(QStringLiteral("tradeSave"));
-    QTRY_VERIFY((save = page->findChild<CustomButton *>(QStringLiteral("tradeSave"))));
+    auto *save = page->findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QTRY_VERIFY((save = page->findChild<CustomButton *>(QStringLiteral("ccSave"))));
     QCOMPARE(QSet<QString>(asked.begin(), asked.end()), QSet<QString>{resource});
     // Filled as far as a save needs.
     if (route == TradingRoutes::doubleBuySell) {
@@ -412,12 +411,12 @@ void TstTradeFormControls::saveFollowsTheFormsPermission()
         TradePageHarness::type(body->saleLeg().rate, QStringLiteral("4"));
         TradePageHarness::type(body->buyLeg().rate, QStringLiteral("5"));
     } else {
-        auto *trade = qobject_cast<TradeFormPage *>(page);
+        auto *trade = qobject_cast<BuySellFormPage *>(page);
         QTRY_VERIFY(trade->body());
         QVERIFY(fillTrade(trade));
     }
     // The save bar is made again as the form settles: wait for the one in place.
-    QTRY_VERIFY((save = page->findChild<CustomButton *>(QStringLiteral("tradeSave")))
+    QTRY_VERIFY((save = page->findChild<CustomButton *>(QStringLiteral("ccSave")))
                 && save->isVisibleTo(page) == (level != 2));
     if (level != 2)
         QTest::mouseClick(save->button(), Qt::LeftButton);
@@ -429,7 +428,7 @@ QWidget *TstTradeFormControls::openFilled(const QString &route)
 {
     if (route == TradingRoutes::doubleBuySell)
         return openFilledDouble();
-    TradeFormPage *page = h.open(route);
+    BuySellFormPage *page = h.open(route);
     return page && fillTrade(page) ? page : nullptr;
 }
 

@@ -5,11 +5,12 @@
 #include "presentation/route_names/accounts_route_names.h"
 #include "presentation/route_names/statement_route_names.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
 #include "presentation/shared/cash_cheque/cash_cheque_scope.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/shared/voucher/voucher_save_bar.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "test_app.h"
 
@@ -112,21 +113,20 @@ void TstTradeFormParts::saveBar_data()
     QTest::addColumn<bool>("isEdit");
     QTest::addColumn<bool>("canDelete");
     QTest::addColumn<QString>("saveAction");
-    QTest::addColumn<bool>("printShown");
     QTest::addColumn<bool>("deleteShown");
-    QTest::newRow("busy") << true << true << true << QString() << false << false;
-    QTest::newRow("new voucher") << false << false << true << "create" << false << false;
-    QTest::newRow("editing") << false << true << true << "update" << true << true;
-    QTest::newRow("editing a leg") << false << true << false << "update" << true << false;
+    QTest::newRow("busy") << true << true << true << QString() << false;
+    QTest::newRow("new voucher") << false << false << true << "create" << false;
+    QTest::newRow("editing") << false << true << true << "update" << true;
+    QTest::newRow("editing a leg") << false << true << false << "update" << false;
 }
 
+// The trade forms' save bar, under a trade resource.
 void TstTradeFormParts::saveBar()
 {
     QFETCH(bool, busy);
     QFETCH(bool, isEdit);
     QFETCH(bool, canDelete);
     QFETCH(QString, saveAction);
-    QFETCH(bool, printShown);
     QFETCH(bool, deleteShown);
     QStringList asked;
     PermissionGate::setLevelLookup([&asked](const QString &resource, const QString &action) {
@@ -134,20 +134,18 @@ void TstTradeFormParts::saveBar()
         return 0;
     });
     int saves = 0;
-    TradeFormActions bar(AppLocalizations::of(),
-                         {QStringLiteral("sell"), busy, isEdit, [&saves] { ++saves; }, {}, {}, canDelete});
-    QCOMPARE(bar.spinner() != nullptr, busy);
-    QCOMPARE(bar.saveButton() != nullptr, !busy);
-    QCOMPARE(bar.printButton() != nullptr, printShown);
-    QCOMPARE(bar.deleteButton() != nullptr, deleteShown);
+    VoucherSaveBar bar(AppLocalizations::of(), QStringLiteral("sell"), busy, isEdit, [&saves] { ++saves; }, {},
+                       canDelete);
+    auto *save = bar.findChild<CustomButton *>(QStringLiteral("ccSave"));
+    QCOMPARE(bar.findChild<ActivityIndicator *>(QStringLiteral("ccSaving")) != nullptr, busy);
+    QCOMPARE(save != nullptr, !busy);
+    QCOMPARE(bar.findChild<CustomButton *>(QStringLiteral("ccDelete")) != nullptr, deleteShown);
     if (!busy) {
         QVERIFY(asked.contains("sell:" + saveAction));
         bar.show();
-        QTest::mouseClick(bar.saveButton()->button(), Qt::LeftButton);
+        QTest::mouseClick(save->button(), Qt::LeftButton);
         QCOMPARE(saves, 1);
     }
-    // Print is never gated.
-    QVERIFY(!asked.contains(QStringLiteral("sell:print")));
 }
 
 void TstTradeFormParts::deleteFollowsItsLevel_data()
@@ -167,19 +165,17 @@ void TstTradeFormParts::deleteFollowsItsLevel()
     QFETCH(bool, deleteWorks);
     PermissionGate::setLevelLookup([level](const QString &, const QString &) { return level; });
     int deletes = 0;
-    int prints = 0;
-    TradeFormActions bar(AppLocalizations::of(), {QStringLiteral("cashSell"), false, true, {},
-                                                  [&deletes] { ++deletes; }, [&prints] { ++prints; }, true});
+    VoucherSaveBar bar(AppLocalizations::of(), QStringLiteral("cashSell"), false, true, {}, [&deletes] { ++deletes; },
+                       true);
     bar.resize(400, 200);
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
-    QCOMPARE(bar.deleteButton()->isVisibleTo(&bar), deleteVisible);
+    auto *remove = bar.findChild<CustomButton *>(QStringLiteral("ccDelete"));
+    QVERIFY(remove);
+    QCOMPARE(remove->isVisibleTo(&bar), deleteVisible);
     if (deleteVisible)
-        QTest::mouseClick(bar.deleteButton()->button(), Qt::LeftButton);
+        QTest::mouseClick(remove->button(), Qt::LeftButton);
     QCOMPARE(deletes, deleteWorks ? 1 : 0);
-    QVERIFY(bar.printButton()->isVisibleTo(&bar));
-    QTest::mouseClick(bar.printButton()->button(), Qt::LeftButton);
-    QCOMPARE(prints, 1);
 }
 
 void TstTradeFormParts::kpiChipColours()

@@ -3,7 +3,6 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/route_names/trading_route_names.h"
@@ -77,7 +76,7 @@ void TstTradePagesEndToEnd::voucherLifeCycle()
                                                                           {"swapedRate", 350},
                                                                           {"againstBaseRate", 3.5}}}}));
 
-    TradeFormPage *page = h.open(route);
+    BuySellFormPage *page = h.open(route);
     QVERIFY(page);
     QCOMPARE(page->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
     TradeVoucherBody *body = page->body();
@@ -93,7 +92,7 @@ void TstTradePagesEndToEnd::voucherLifeCycle()
     QTRY_VERIFY(!page->controller()->openNewAfterSave());
     TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("100"));
     TradePageHarness::type(body->rateFields()->rateField(), QStringLiteral("3.5"));
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(page->controller()->id(), std::optional<qint64>(57));
     const QJsonObject created = s.requests("POST", api + createPath).first().json().toObject();
     QCOMPARE(created.value("amount").toDouble() + created.value("saleBuyVoucher").toObject().value("amount").toDouble(),
@@ -113,8 +112,8 @@ void TstTradePagesEndToEnd::voucherLifeCycle()
     QTest::mouseClick(body->chromeBar()->editButton(), Qt::LeftButton);
     QTRY_VERIFY(body->tradeBlocks()->isEnabled());
     TradePageHarness::type(body->rateFields()->amountField(), QStringLiteral("200"));
-    QTRY_VERIFY(body->actions()->saveButton());
-    QTest::mouseClick(body->actions()->saveButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(TradePageHarness::saveButton(body));
+    QTest::mouseClick(TradePageHarness::saveButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(s.count("PUT", api + updatePath), 1);
     const QJsonObject updated = s.requests("PUT", api + updatePath).first().json().toObject();
     QCOMPARE(updated.value("amount").toDouble() + updated.value("saleBuyVoucher").toObject().value("amount").toDouble(),
@@ -122,11 +121,11 @@ void TstTradePagesEndToEnd::voucherLifeCycle()
     QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().infoUpdated()));
 
     // Print, then delete after a yes.
-    QTRY_VERIFY(body->actions()->printButton());
-    QTest::mouseClick(body->actions()->printButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(TradePageHarness::printOffered(body));
+    QTest::mouseClick(body->printButton(), Qt::LeftButton);
     QTRY_COMPARE(s.count("POST", api + "/reports/render-tabular"), 1);
     sheet_test::answerConfirm(true);
-    QTest::mouseClick(body->actions()->deleteButton()->button(), Qt::LeftButton);
+    QTest::mouseClick(TradePageHarness::deleteButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(s.count("DELETE", api + "/sale-buys/57"), 1);
     QTRY_COMPARE(page->controller()->id(), std::nullopt);
     QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().bkDeleted()));

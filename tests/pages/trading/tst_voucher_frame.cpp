@@ -4,7 +4,6 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_fee_fields.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_body.h"
 #include "presentation/route_names/trading_route_names.h"
@@ -74,7 +73,7 @@ private:
 TradeVoucherBody *TstVoucherFrame::openAt(QSize size, const QVariantMap &arguments)
 {
     h.root.resize(size);
-    TradeFormPage *page = h.open(TradingRoutes::buySell, arguments);
+    BuySellFormPage *page = h.open(TradingRoutes::buySell, arguments);
     if (!page)
         return nullptr;
     TradeVoucherBody *body = page->body();
@@ -95,14 +94,14 @@ void TstVoucherFrame::toolbarIsCompactAndOnTop()
     QVERIFY(body);
     OpsFormShell *shell = body->shell();
     QWidget *toolbar = shell->toolbar();
-    QTRY_VERIFY(body->actions()->printButton());
+    QTRY_VERIFY(TradePageHarness::printOffered(body));
     QCOMPARE(toolbar->y(), 0);
     // Every action of the frame and the form in that one row, none in what scrolls.
     VoucherFrameBar *bar = body->chromeBar();
     const QList<QWidget *> actions{bar->newButton(), bar->searchButton(), bar->previousButton(), bar->nextButton(),
                                    bar->attachmentsButton(), bar->editButton(),
-                                   body->actions()->saveButton() ? body->actions()->saveButton()->button() : nullptr,
-                                   body->actions()->printButton()->button()};
+                                   TradePageHarness::saveButton(body) ? TradePageHarness::saveButton(body)->button() : nullptr,
+                                   body->printButton()};
     for (QWidget *action : actions) {
         QVERIFY(action);
         QVERIFY(toolbar->isAncestorOf(action));
@@ -111,7 +110,7 @@ void TstVoucherFrame::toolbarIsCompactAndOnTop()
     QCOMPARE(shell->scrollArea()->geometry().bottom(), shell->rect().bottom());
     // The tooltips name the keys.
     QVERIFY(bar->newButton()->toolTip().contains(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText)));
-    QVERIFY(body->actions()->printButton()->button()->toolTip().contains(
+    QVERIFY(body->printButton()->toolTip().contains(
         QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText)));
 }
 
@@ -152,7 +151,7 @@ void TstVoucherFrame::everyActionHasItsKey()
     h.app->server.setRoute("GET", api("/sale-buys/12"), FakeReply::json(tradeRecord(12)));
     TradeVoucherBody *body = openAt(QSize(1280, 800), {{"number", 12}});
     QVERIFY(body);
-    QTRY_VERIFY(body->actions()->printButton());
+    QTRY_VERIFY(TradePageHarness::printOffered(body));
     using A = FrameShortcuts::Action;
     for (A action : {A::newVoucher, A::search, A::previous, A::next, A::edit, A::print, A::remove}) {
         QAbstractButton *button = FrameShortcuts::buttonOf(body->shell(), action);
@@ -186,7 +185,7 @@ void TstVoucherFrame::persianVoucherReadsRightToLeft()
     // The number field opens the toolbar on the right, the actions close it on the left.
     QWidget *number = body->chromeBar()->numberField();
     QVERIFY(number->mapTo(toolbar, QPoint(0, 0)).x() > toolbar->width() / 2);
-    QWidget *actions = body->actions();
+    QWidget *actions = body->formActions();
     QVERIFY(actions->mapTo(toolbar, QPoint(0, 0)).x() < toolbar->width() / 2);
     // The first section (the customer) takes the right-hand column.
     auto *columns = qobject_cast<OpsFormColumns *>(body->tradeBlocks());

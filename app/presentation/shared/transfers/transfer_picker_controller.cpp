@@ -2,7 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/trades/trades_shared.h"
 #include "presentation/widgets/amount_text.h"
@@ -95,7 +95,7 @@ RecordCard TransferPickerController::depositRow(const QVariantMap &row)
     shown.title = name.isEmpty() ? QStringLiteral("#") + systemStr(row.value(QStringLiteral("id"))) : name;
     // The date as the server sent it, not in the calendar of choice.
     const QString date = row.value(QStringLiteral("dateTime")).toString().left(10);
-    shown.subtitle = joinPresent({date, BanksVoucherChrome::amountLine(row),
+    shown.subtitle = joinPresent({date, VoucherFrameOps::amountLine(row),
                                   systemStr(row.value(QStringLiteral("onBankAccountDetailName")))});
     shown.subtitleLeftToRight = true;
     return shown;
@@ -109,7 +109,7 @@ RecordCard TransferPickerController::numberRow(const QVariantMap &row)
     shown.titleLeftToRight = true;
     shown.subtitle = joinPresent({systemStr(row.value(QStringLiteral("creditDetailName"))),
                                   systemStr(row.value(QStringLiteral("debitDetailName"))),
-                                  BanksVoucherChrome::amountLine(row)});
+                                  VoucherFrameOps::amountLine(row)});
     shown.subtitleLeftToRight = true;
     return shown;
 }

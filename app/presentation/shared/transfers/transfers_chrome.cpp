@@ -4,7 +4,7 @@
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
 #include "presentation/route_names/banks_route_names.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/transfers/assignable_customer_picker.h"
@@ -114,7 +114,7 @@ QCoro::Task<std::optional<TfWithdrawalCheque>> TransfersChrome::pickWithdrawalCh
         RecordCard row;
         row.title = CashChequeChrome::chequeLeafTitle(numberLabel, leaf);
         row.titleLeftToRight = true;
-        row.subtitle = BanksVoucherChrome::amountLine(leaf);
+        row.subtitle = VoucherFrameOps::amountLine(leaf);
         row.subtitleLeftToRight = true;
         return row;
     };

@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/shared/voucher/cheque_picker_controller.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/amount_text.h"
@@ -26,7 +26,7 @@ RecordCard ChequePickerSheet::payChequeRow(const QVariantMap &row)
     const QString book = systemStr(row.value(QStringLiteral("chequeBookName")));
     if (!book.isEmpty())
         parts << book;
-    const QString amount = BanksVoucherChrome::amountLine(row);
+    const QString amount = VoucherFrameOps::amountLine(row);
     if (!amount.isEmpty())
         parts << amount;
     shown.subtitle = parts.join(itemSeparator());
@@ -39,7 +39,7 @@ RecordCard ChequePickerSheet::receiveChequeRow(const QVariantMap &row)
     shown.title = systemPick(row, {QStringLiteral("chequeNumber"), QStringLiteral("number"), QStringLiteral("id")});
     shown.titleLeftToRight = true;
     shown.subtitleLeftToRight = true;
-    shown.subtitle = BanksVoucherChrome::amountLine(row);
+    shown.subtitle = VoucherFrameOps::amountLine(row);
     return shown;
 }
 

@@ -3,7 +3,7 @@
 #include "core/async/busy_lease.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/shared/voucher/document_registrant_controller.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
@@ -61,10 +61,10 @@ QCoro::Task<void> VoucherFrameBarController::searchAction()
     if (m_params.busy)
         co_return;
     const int regType = m_params.regType;
-    const std::optional<QVariantMap> row = co_await BanksVoucherChrome::searchDocument(regType);
+    const std::optional<QVariantMap> row = co_await VoucherFrameOps::searchDocument(regType);
     if (!self || !row || m_params.busy)
         co_return;
-    const std::optional<qint64> id = BanksVoucherChrome::extractVoucherId(*row);
+    const std::optional<qint64> id = VoucherFrameOps::extractVoucherId(*row);
     if (!id || *id < 1) {
         Utils::showSnackBar(AppLocalizations::of().emptyList(), SnackBarType::error);
         co_return;
@@ -86,7 +86,7 @@ QCoro::Task<void> VoucherFrameBarController::stepAction(bool next)
         co_return;
     const qint64 start = m_params.currentId ? *m_params.currentId : typedNumber().value_or(0);
     const int regType = m_params.regType;
-    const VoucherNavigation result = co_await BanksVoucherChrome::navigate(start, next, regType);
+    const VoucherNavigation result = co_await VoucherFrameOps::navigate(start, next, regType);
     if (!self)
         co_return;
     lease->release();
@@ -124,5 +124,5 @@ QCoro::Task<void> VoucherFrameBarController::attachmentsAction()
     const int regType = m_params.regType;
     const std::optional<qint64> sanadId = m_params.sanadId;
     const qint64 regId = *id;
-    co_await BanksVoucherChrome::openAttachments(onChanged, regId, regType, sanadId);
+    co_await VoucherFrameOps::openAttachments(onChanged, regId, regType, sanadId);
 }

@@ -5,7 +5,7 @@
 #include "core/navigation/router.h"
 #include "core/network/error_response.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/shared/write/post_in_doubt.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 
@@ -60,10 +60,10 @@ QCoro::Task<UnansweredCreateAnswer> VoucherLifeCycle::confirmCreate(QObject *own
     m_createInDoubt = false;
     if (answer.saveAgain)
         co_return answer;
-    QCoro::Task<std::optional<QVariantMap>> search = BanksVoucherChrome::searchDocument(regType);
+    QCoro::Task<std::optional<QVariantMap>> search = VoucherFrameOps::searchDocument(regType);
     const std::optional<QVariantMap> row = co_await std::move(search);
     if (row) {
-        const std::optional<qint64> id = BanksVoucherChrome::extractVoucherId(*row);
+        const std::optional<qint64> id = VoucherFrameOps::extractVoucherId(*row);
         if (id && *id >= 1)
             answer.found = id;
     }

@@ -3,7 +3,7 @@
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/shared/voucher/voucher_search_controller.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/theme/app_colors.h"
@@ -31,7 +31,7 @@ bool isNull(const QVariant &value)
 RecordCard VoucherSearchSheet::rowOf(const QVariantMap &row)
 {
     RecordCard shown;
-    const std::optional<qint64> id = BanksVoucherChrome::extractVoucherId(row);
+    const std::optional<qint64> id = VoucherFrameOps::extractVoucherId(row);
     shown.title = id ? labelledNumber(AppLocalizations::of().bkVoucherNo(), *id)
                      : QStringLiteral("\u2014");
     shown.titleBold = true;

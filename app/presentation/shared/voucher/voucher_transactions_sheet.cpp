@@ -2,7 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/widgets/list/record_list_area.h"
 
 #include <QVBoxLayout>
@@ -12,7 +12,7 @@ RecordCard VoucherTransactionsSheet::transactionRow(const QVariantMap &row)
     RecordCard shown;
     shown.title = systemPick(row, {QStringLiteral("transactionType"), QStringLiteral("payerName")});
     shown.subtitle = systemPick(row, {QStringLiteral("remark"), QStringLiteral("transactionNo")});
-    shown.amount = BanksVoucherChrome::amountLine(row);
+    shown.amount = VoucherFrameOps::amountLine(row);
     shown.amountBold = true;
     shown.tappable = false;
     return shown;

@@ -6,7 +6,7 @@
 #include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/transfers/transfers_chrome.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 
 namespace {
 constexpr int kDepositRegType = 6;
@@ -66,7 +66,7 @@ void BankDepositFormController::setDepositKind(int kind)
 QCoro::Task<void> BankDepositFormController::pickCheque()
 {
     QPointer<BankDepositFormController> self(this);
-    QCoro::Task<std::optional<QVariantMap>> picker = BanksVoucherChrome::pickReceiveCheque();
+    QCoro::Task<std::optional<QVariantMap>> picker = VoucherFrameOps::pickReceiveCheque();
     const std::optional<QVariantMap> row = co_await std::move(picker);
     if (!self || !row)
         co_return;

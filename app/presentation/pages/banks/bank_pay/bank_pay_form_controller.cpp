@@ -7,7 +7,7 @@
 #include "presentation/pages/banks/bank_pay/beneficiary_bank_sheet.h"
 #include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/connection/server_connection.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/widgets/utils.h"
 
 namespace {
@@ -66,7 +66,7 @@ void BankPayFormController::setPayType(int type)
 QCoro::Task<void> BankPayFormController::pickCheque()
 {
     QPointer<BankPayFormController> self(this);
-    QCoro::Task<std::optional<QVariantMap>> picker = BanksVoucherChrome::pickPayCheque(bankAid());
+    QCoro::Task<std::optional<QVariantMap>> picker = VoucherFrameOps::pickPayCheque(bankAid());
     const std::optional<QVariantMap> row = co_await std::move(picker);
     if (!self || !row)
         co_return;

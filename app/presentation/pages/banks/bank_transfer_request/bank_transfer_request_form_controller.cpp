@@ -9,7 +9,7 @@
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_controller.h"
 #include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/voucher/voucher_draft.h"
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"
@@ -163,7 +163,7 @@ QCoro::Task<void> BankTransferRequestFormController::viewTransactions()
         if (!self)
             co_return;
     }
-    QCoro::Task<void> sheet = BanksVoucherChrome::showTransactionsSheet(m_transactions);
+    QCoro::Task<void> sheet = VoucherFrameOps::showTransactionsSheet(m_transactions);
     co_await std::move(sheet);
 }
 

@@ -4,9 +4,8 @@
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_controller.h"
 
 CashBuySellFormPage::CashBuySellFormPage(CashBuySellFormController *controller, QWidget *parent)
-    : TradeFormPage(AppLocalizations::of().homeCashBuySell(),
-                    controller,
-                    {AppLocalizations::of().homeCashAccount()}, parent)
+    : BuySellFormPage(AppLocalizations::of().homeCashBuySell(), controller,
+                      {AppLocalizations::of().homeCashAccount()}, parent)
 {
     setObjectName(QStringLiteral("cashBuySellFormPage"));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "presentation/pages/trading/common/trade_form_page.h"
+#include "presentation/pages/trading/buy_sell/buy_sell_form_page.h"
 
 class CashBuySellFormController;
 
 // The cash buy/sell voucher page (TradingRoutes::cashBuySell).
-class CashBuySellFormPage : public TradeFormPage
+class CashBuySellFormPage : public BuySellFormPage
 {
     Q_OBJECT
 public:

@@ -3,7 +3,6 @@
 #include "core/error_hooks.h"
 #include "presentation/pages/trading/common/trade_voucher_form_controller.h"
 #include "presentation/shared/voucher/voucher_frame_params.h"
-#include "presentation/shared/voucher/voucher_save_offer.h"
 
 #include <QPointer>
 
@@ -19,28 +18,4 @@ VoucherFrameBarParams tradeFrameParams(TradeVoucherFormController *form)
             fireAndForget(guard->loadVoucher());
     };
     return bar;
-}
-
-TradeFormActions::Params tradeActionParams(TradeVoucherFormController *form, bool canDelete)
-{
-    const QPointer<TradeVoucherFormController> guard(form);
-    TradeFormActions::Params actions;
-    actions.resource = form->kind().resource;
-    actions.busy = form->saving();
-    actions.isEdit = form->isEdit();
-    actions.saveOffered = voucherSaveOffered(*form);
-    actions.canDelete = canDelete;
-    actions.onSave = [guard] {
-        if (guard)
-            fireAndForget(guard->save());
-    };
-    actions.onDelete = [guard] {
-        if (guard)
-            fireAndForget(guard->deleteRecord());
-    };
-    actions.onPrint = [guard] {
-        if (guard)
-            fireAndForget(guard->printVoucher());
-    };
-    return actions;
 }

@@ -6,16 +6,13 @@
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_amount_banner.h"
 #include "presentation/pages/trading/common/trade_fee_fields.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
-#include "presentation/shared/voucher/voucher_save_offer.h"
-#include "presentation/pages/trading/common/trade_form_params.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/common/trade_receiver_fields.h"
 #include "presentation/pages/trading/common/trade_reference_fields.h"
 #include "presentation/pages/trading/common/trade_sender_fields.h"
 #include "presentation/pages/trading/common/trade_voucher_pickers.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_page_frame.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/remittances/remittance_settlements_section.h"
@@ -53,17 +50,15 @@ QLabel *tradeRedText(const QString &objectName, int pointSize = -1)
 } // namespace
 
 TradeVoucherBody::TradeVoucherBody(const AppLocalizations &loc, BuySellFormController *controller, Params params,
-                                   QWidget *parent)
+                                   VoucherPageFrame *frame, QWidget *parent)
     : QWidget(parent)
     , m_loc(loc)
     , m_controller(controller)
     , m_params(std::move(params))
     , m_accountTitle(m_params.accountTitle.value_or(loc.homeCustomer()))
+    , m_frame(frame)
 {
     setObjectName(QStringLiteral("tradeVoucherBody"));
-    VoucherFrameBarParams first;
-    first.numberController = controller->numberController();
-    m_bar = new VoucherFrameBar(std::move(first));
     m_legNotice = tradeRedText(QStringLiteral("tradeDualLegNotice"), 13);
     m_legNotice->setText(loc.trLockedDualLeg());
 
@@ -74,18 +69,46 @@ TradeVoucherBody::TradeVoucherBody(const AppLocalizations &loc, BuySellFormContr
     m_blocks = new OpsFormColumns(blocks);
     m_blocks->setObjectName(QStringLiteral("tradeBlocks"));
 
-    m_error = tradeRedText(QStringLiteral("tradeError"));
-
-    m_shell = new OpsFormShell(m_bar, {m_legNotice, m_blocks, m_error}, bottomBar(), this);
-    // The customer's balance beside the form on a wide window, below it on a narrow one.
-    m_shell->setSidePanel(m_rail);
-    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_shell);
+    column->setSpacing(12);
+    column->addWidget(m_legNotice);
+    column->addWidget(m_blocks);
+    column->addWidget(frame->errorLine());
+    column->addStretch(1);
 
     connect(controller, &BuySellFormController::changed, this, &TradeVoucherBody::render);
     render();
+}
+
+OpsFormShell *TradeVoucherBody::shell() const
+{
+    return m_frame->shell();
+}
+
+VoucherFrameBar *TradeVoucherBody::chromeBar() const
+{
+    return m_frame->bar();
+}
+
+QLabel *TradeVoucherBody::errorLine() const
+{
+    return m_frame->errorLine();
+}
+
+QPushButton *TradeVoucherBody::printButton() const
+{
+    return m_frame->printButton();
+}
+
+VoucherSaveBar *TradeVoucherBody::formActions() const
+{
+    return m_frame->actions();
+}
+
+SystemSwitchTile *TradeVoucherBody::openNewSwitch() const
+{
+    return m_frame->openNewSwitch();
 }
 
 QWidget *TradeVoucherBody::accountSection()
@@ -112,8 +135,11 @@ QWidget *TradeVoucherBody::accountSection()
     });
     // Beside the customer, not below it: the amounts stay in view on a small window.
     line->addWidget(m_tools, 0, Qt::AlignBottom);
+    // Held by the body until the frame sets it beside the form: shown without
+    // a parent it would open as a window of its own.
     m_rail = new BanksAccountBalanceRail({.title = std::nullopt, .showStatement = true, .collapsible = true,
-                                          .initiallyExpanded = false});
+                                          .initiallyExpanded = false},
+                                         this);
     m_rail->setObjectName(QStringLiteral("tradeBalanceRail"));
     return new OpsFormSection(m_accountTitle, {row});
 }
@@ -177,23 +203,9 @@ QWidget *TradeVoucherBody::descriptionSection()
                               {m_description, m_descriptionPublic, m_date, m_time, m_pending});
 }
 
-QWidget *TradeVoucherBody::bottomBar()
-{
-    const QPointer<BuySellFormController> guard(m_controller);
-    m_openNew = new SystemSwitchTile(m_loc.bkOpenNewAfterSave(), m_controller->openNewAfterSave(), [guard](bool value) {
-        if (guard)
-            guard->setOpenNewAfterSave(value);
-    });
-    m_openNew->setObjectName(QStringLiteral("tradeOpenNew"));
-    m_actions = new TradeFormActions(m_loc, {});
-    return OpsFormShell::actionRow({m_openNew, m_actions});
-}
-
 void TradeVoucherBody::render()
 {
     BuySellFormController *c = m_controller;
-
-    m_bar->setParams(tradeFrameParams(c));
 
     m_legNotice->setVisible(c->isDualLeg());
     m_blocks->setEnabled(!c->blocked());
@@ -231,16 +243,4 @@ void TradeVoucherBody::render()
     m_date->setValue(c->date());
     m_time->setValue(c->time());
     m_pending->setValue(c->isPending());
-
-    m_error->setText(c->errorText());
-    m_error->setVisible(!c->errorText().isEmpty());
-
-    // Bottom bar.
-    m_openNew->setValue(c->openNewAfterSave());
-    const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->isDualLeg());
-    if (actionsKey != m_actionsKey) {
-        m_actionsKey = actionsKey;
-        m_actions->setParams(tradeActionParams(c, !c->isDualLeg()));
-    }
-    m_actions->setSaveOffered(voucherSaveOffered(*c));
 }

@@ -20,15 +20,17 @@ class TfTimeField;
 class TradeAccountTools;
 class TradeAmountBanner;
 class TradeFeeFields;
-class TradeFormActions;
 class TradeRateFields;
 class TradeReferenceFields;
 class TradeSenderFields;
+class VoucherPageFrame;
+class VoucherSaveBar;
+class QPushButton;
 
-// The form of the buy/sell and cash buy/sell vouchers: the voucher frame,
-// the account with its balance, the trade, its settlement lines (not for
-// cash), the parties and the description, above a save bar. Its parts are
-// made once and follow the controller's state.
+// The form of the buy/sell and cash buy/sell vouchers in its page's voucher
+// frame: the account with its balance, the trade, its settlement lines (not
+// for cash), the parties and the description. Its parts are made once and
+// follow the controller's state.
 class TradeVoucherBody : public QWidget
 {
     Q_OBJECT
@@ -40,10 +42,10 @@ public:
     };
 
     TradeVoucherBody(const AppLocalizations &loc, BuySellFormController *controller, Params params,
-                     QWidget *parent = nullptr);
+                     VoucherPageFrame *frame, QWidget *parent = nullptr);
 
-    OpsFormShell *shell() const { return m_shell; }
-    VoucherFrameBar *chromeBar() const { return m_bar; }
+    OpsFormShell *shell() const;
+    VoucherFrameBar *chromeBar() const;
     QLabel *dualLegNotice() const { return m_legNotice; }
     QWidget *tradeBlocks() const { return m_blocks; }
     LookupSelect *accountSelect() const { return m_account; }
@@ -59,14 +61,16 @@ public:
     RemittSettlementsSection *receiveSettlements() const { return m_receiveLines; }
     RemittSettlementsSection *paySettlements() const { return m_payLines; }
     TradeSenderFields *senderFields() const { return m_sender; }
-    QLabel *errorLine() const { return m_error; }
-    TradeFormActions *actions() const { return m_actions; }
+    QLabel *errorLine() const;
+    // Shown while a saved voucher is on screen.
+    QPushButton *printButton() const;
+    VoucherSaveBar *formActions() const;
     SystemTextField *descriptionField() const { return m_description; }
     SystemTextField *descriptionPublicField() const { return m_descriptionPublic; }
     SystemDateField *dateField() const { return m_date; }
     TfTimeField *timeField() const { return m_time; }
     SystemSwitchTile *pendingSwitch() const { return m_pending; }
-    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
+    SystemSwitchTile *openNewSwitch() const;
 
 private:
     void render();
@@ -75,14 +79,12 @@ private:
     QWidget *settlementSection();
     QWidget *partiesSection();
     QWidget *descriptionSection();
-    QWidget *bottomBar();
 
     const AppLocalizations &m_loc;
     BuySellFormController *m_controller;
     Params m_params;
     QString m_accountTitle;
-    OpsFormShell *m_shell;
-    VoucherFrameBar *m_bar = nullptr;
+    VoucherPageFrame *m_frame;
     QLabel *m_legNotice = nullptr;
     QWidget *m_blocks = nullptr;
     LookupSelect *m_account = nullptr;
@@ -102,9 +104,5 @@ private:
     SystemDateField *m_date = nullptr;
     TfTimeField *m_time = nullptr;
     SystemSwitchTile *m_pending = nullptr;
-    QLabel *m_error = nullptr;
-    TradeFormActions *m_actions = nullptr;
-    SystemSwitchTile *m_openNew = nullptr;
-    QString m_actionsKey;
     QString m_toolsKey;
 };

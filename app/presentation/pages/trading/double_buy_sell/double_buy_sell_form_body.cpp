@@ -3,15 +3,12 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
-#include "presentation/pages/trading/common/trade_form_actions.h"
-#include "presentation/shared/voucher/voucher_save_offer.h"
-#include "presentation/pages/trading/common/trade_form_params.h"
 #include "presentation/pages/trading/common/trade_rate_fields.h"
 #include "presentation/pages/trading/double_buy_sell/commission_receiver.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
 #include "presentation/pages/trading/double_buy_sell/dual_kpi_strip.h"
 #include "presentation/shared/banks/banks_account_balance_rail.h"
-#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/shared/voucher/voucher_page_frame.h"
 #include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
@@ -61,15 +58,13 @@ QLabel *dualRedLine(const QString &objectName, int pointSize = -1)
 } // namespace
 
 DoubleBuySellFormBody::DoubleBuySellFormBody(const AppLocalizations &loc, DoubleBuySellFormController *controller,
-                                             QWidget *parent)
+                                             VoucherPageFrame *frame, QWidget *parent)
     : QWidget(parent)
     , m_loc(loc)
     , m_controller(controller)
+    , m_frame(frame)
 {
     setObjectName(QStringLiteral("doubleBuySellFormBody"));
-    VoucherFrameBarParams first;
-    first.numberController = controller->numberController();
-    m_bar = new VoucherFrameBar(std::move(first));
     m_lockedLine = dualRedLine(QStringLiteral("dualLockedLine"), 12);
     m_lockedLine->setText(loc.ccLockedVoucher());
 
@@ -99,18 +94,46 @@ DoubleBuySellFormBody::DoubleBuySellFormBody(const AppLocalizations &loc, Double
     m_blocks = new OpsFormColumns(blocks);
     m_blocks->setObjectName(QStringLiteral("dualFormBlocks"));
 
-    m_error = dualRedLine(QStringLiteral("dualError"));
-
-    m_shell = new OpsFormShell(m_bar, {m_lockedLine, m_blocks, m_error}, bottomBar(), this);
-    // Both accounts' balances beside the form on a wide window, below it on a narrow one.
-    m_shell->setSidePanel({m_sale.rail, m_buy.rail});
-    controller->lookups()->showIn(m_shell->errorBanner());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_shell);
+    column->setSpacing(12);
+    column->addWidget(m_lockedLine);
+    column->addWidget(m_blocks);
+    column->addWidget(frame->errorLine());
+    column->addStretch(1);
 
     connect(controller, &DoubleBuySellFormController::changed, this, &DoubleBuySellFormBody::render);
     render();
+}
+
+OpsFormShell *DoubleBuySellFormBody::shell() const
+{
+    return m_frame->shell();
+}
+
+VoucherFrameBar *DoubleBuySellFormBody::chromeBar() const
+{
+    return m_frame->bar();
+}
+
+QLabel *DoubleBuySellFormBody::errorLine() const
+{
+    return m_frame->errorLine();
+}
+
+SystemSwitchTile *DoubleBuySellFormBody::openNewSwitch() const
+{
+    return m_frame->openNewSwitch();
+}
+
+QPushButton *DoubleBuySellFormBody::printButton() const
+{
+    return m_frame->printButton();
+}
+
+VoucherSaveBar *DoubleBuySellFormBody::formActions() const
+{
+    return m_frame->actions();
 }
 
 QWidget *DoubleBuySellFormBody::currencyPart()
@@ -178,8 +201,10 @@ QWidget *DoubleBuySellFormBody::legPart(bool sale)
         if (guard)
             fireAndForget(guard->reloadAccounts());
     });
+    // Held by the body until the frame sets it beside the form: shown without
+    // a parent it would open as a window of its own.
     leg.rail = new BanksAccountBalanceRail(
-        {.title = std::nullopt, .showStatement = true, .collapsible = true, .initiallyExpanded = false});
+        {.title = std::nullopt, .showStatement = true, .collapsible = true, .initiallyExpanded = false}, this);
     leg.rail->setObjectName(sale ? QStringLiteral("dualSaleRail") : QStringLiteral("dualBuyRail"));
     leg.rate = new AmountField((sale ? m_loc.trSaleRate() : m_loc.trBuyRate()) + QStringLiteral(" *"),
                                       sale ? c->saleRateCtrl : c->buyRateCtrl, recompute);
@@ -227,18 +252,6 @@ QWidget *DoubleBuySellFormBody::descriptionPart()
     return dualColumn({new SystemSectionHeader(m_loc.homeDescription()), m_remark, remark2, m_date, m_time});
 }
 
-QWidget *DoubleBuySellFormBody::bottomBar()
-{
-    const QPointer<DoubleBuySellFormController> guard(m_controller);
-    m_openNew = new SystemSwitchTile(m_loc.bkOpenNewAfterSave(), m_controller->openNewAfterSave(), [guard](bool value) {
-        if (guard)
-            guard->setOpenNewAfterSave(value);
-    });
-    m_openNew->setObjectName(QStringLiteral("dualOpenNew"));
-    m_actions = new TradeFormActions(m_loc, {});
-    return OpsFormShell::actionRow({m_openNew, m_actions});
-}
-
 void DoubleBuySellFormBody::renderLeg(bool sale)
 {
     DoubleBuySellFormController *c = m_controller;
@@ -279,8 +292,6 @@ void DoubleBuySellFormBody::render()
 {
     DoubleBuySellFormController *c = m_controller;
 
-    m_bar->setParams(tradeFrameParams(c));
-
     m_lockedLine->setVisible(c->locked());
     m_blocks->setEnabled(!c->blocked());
 
@@ -302,16 +313,4 @@ void DoubleBuySellFormBody::render()
 
     m_date->setValue(c->date());
     m_time->setValue(c->time());
-
-    m_error->setText(c->errorText());
-    m_error->setVisible(!c->errorText().isEmpty());
-
-    // Save bar: outside the dimmed part, so a shown voucher still answers.
-    m_openNew->setValue(c->openNewAfterSave());
-    const QString actionsKey = QStringLiteral("%1|%2|%3").arg(c->saving()).arg(c->isEdit()).arg(c->locked());
-    if (actionsKey != m_actionsKey) {
-        m_actionsKey = actionsKey;
-        m_actions->setParams(tradeActionParams(c, !c->locked()));
-    }
-    m_actions->setSaveOffered(voucherSaveOffered(*c));
 }

@@ -21,11 +21,13 @@ class SystemSwitchTile;
 class SystemTextField;
 class TfTimeField;
 class TradeAccountTools;
-class TradeFormActions;
+class QPushButton;
+class VoucherPageFrame;
+class VoucherSaveBar;
 
-// The form of a double trade: the voucher frame, the currencies and amount
-// with the totals, the sale leg and the buy leg with their settlements, the
-// intermediaries and the description, above a save bar. Its parts are made
+// The form of a double trade in its page's voucher frame: the currencies and
+// amount with the totals, the sale leg and the buy leg with their
+// settlements, the intermediaries and the description. Its parts are made
 // once and follow the controller's state.
 class DoubleBuySellFormBody : public QWidget
 {
@@ -48,10 +50,10 @@ public:
     };
 
     DoubleBuySellFormBody(const AppLocalizations &loc, DoubleBuySellFormController *controller,
-                          QWidget *parent = nullptr);
+                          VoucherPageFrame *frame, QWidget *parent = nullptr);
 
-    OpsFormShell *shell() const { return m_shell; }
-    VoucherFrameBar *chromeBar() const { return m_bar; }
+    OpsFormShell *shell() const;
+    VoucherFrameBar *chromeBar() const;
     QLabel *lockedLine() const { return m_lockedLine; }
     // The part that a shown or locked voucher dims and makes inert.
     QWidget *formBlocks() const { return m_blocks; }
@@ -65,22 +67,22 @@ public:
     const Leg &buyLeg() const { return m_buy; }
     const QList<CommissionReceiver *> &receivers() const { return m_receivers; }
     SystemTextField *remarkField() const { return m_remark; }
-    QLabel *errorLine() const { return m_error; }
-    SystemSwitchTile *openNewSwitch() const { return m_openNew; }
-    TradeFormActions *actions() const { return m_actions; }
+    QLabel *errorLine() const;
+    SystemSwitchTile *openNewSwitch() const;
+    // Shown while a saved voucher is on screen.
+    QPushButton *printButton() const;
+    VoucherSaveBar *formActions() const;
 
 private:
     void render();
     QWidget *currencyPart();
     QWidget *legPart(bool sale);
     QWidget *descriptionPart();
-    QWidget *bottomBar();
     void renderLeg(bool sale);
 
     const AppLocalizations &m_loc;
     DoubleBuySellFormController *m_controller;
-    OpsFormShell *m_shell = nullptr;
-    VoucherFrameBar *m_bar = nullptr;
+    VoucherPageFrame *m_frame;
     QLabel *m_lockedLine = nullptr;
     QWidget *m_blocks = nullptr;
     FlagController *m_lock = nullptr;
@@ -96,8 +98,4 @@ private:
     SystemTextField *m_remark = nullptr;
     SystemDateField *m_date = nullptr;
     TfTimeField *m_time = nullptr;
-    QLabel *m_error = nullptr;
-    SystemSwitchTile *m_openNew = nullptr;
-    TradeFormActions *m_actions = nullptr;
-    QString m_actionsKey;
 };

@@ -1,31 +1,28 @@
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_page.h"
 
+#include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/trading/common/trade_form_params.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_body.h"
 #include "presentation/pages/trading/double_buy_sell/double_buy_sell_form_controller.h"
-#include "presentation/shared/voucher/voucher_frame_bar.h"
-#include "presentation/widgets/page/system_loading_body.h"
-#include "presentation/widgets/page/system_page_scaffold.h"
-#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 
-#include <QLineEdit>
-#include <QStackedWidget>
-#include <QVBoxLayout>
+#include <QLabel>
 
 DoubleBuySellFormPage::DoubleBuySellFormPage(DoubleBuySellFormController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_frame(controller, controller->kind().resource, QStringLiteral("dual"), tradeFrameParams(controller),
+              {AppLocalizations::of().bkOpenNewAfterSave(), [c = QPointer(controller)] {
+                   if (c)
+                       fireAndForget(c->printVoucher());
+               }, AppLocalizations::of().print()})
 {
     setObjectName(QStringLiteral("doubleBuySellFormPage"));
-    m_stack = new QStackedWidget;
-    m_loading = new SystemLoadingBody(m_stack);
-    m_stack->addWidget(m_loading);
-    m_scaffold = new SystemPageScaffold(AppLocalizations::of().homeDoubleBuySell(), m_stack, {}, {}, this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_scaffold);
-    if (m_controller)
-        connect(m_controller, &PageController::changed, this, &DoubleBuySellFormPage::render);
+    m_frame.openNewSwitch()->setObjectName(QStringLiteral("dualOpenNew"));
+    m_frame.errorLine()->setObjectName(QStringLiteral("dualError"));
+    m_frame.buildLoading(this, AppLocalizations::of().homeDoubleBuySell());
+    connect(controller, &PageController::changed, this, &DoubleBuySellFormPage::render);
     render();
 }
 
@@ -36,20 +33,19 @@ DoubleBuySellFormController *DoubleBuySellFormPage::controller() const
 
 bool DoubleBuySellFormPage::showsLoading() const
 {
-    return m_stack->currentWidget() == m_loading;
+    return m_frame.showsLoading();
 }
 
 void DoubleBuySellFormPage::render()
 {
-    if (!m_controller || m_controller->loading()) {
-        m_stack->setCurrentWidget(m_loading);
+    DoubleBuySellFormController *c = m_controller;
+    if (!c)
         return;
+    if (!c->loading() && !m_body) {
+        m_body = new DoubleBuySellFormBody(AppLocalizations::of(), c, &m_frame);
+        // Both accounts' balances beside the form on a wide window, below it on a narrow one.
+        m_frame.setContent(m_body, {}, QList<QWidget *>{m_body->saleLeg().rail, m_body->buyLeg().rail});
     }
-    if (m_body)
-        return;
-    m_body = new DoubleBuySellFormBody(AppLocalizations::of(), m_controller, m_stack);
-    m_stack->addWidget(m_body);
-    m_stack->setCurrentWidget(m_body);
-    // The form opens on its first field, the voucher number.
-    m_body->chromeBar()->numberField()->lineEdit()->setFocus();
+    // A locked double trade is not deleted.
+    m_frame.render(*c, tradeFrameParams(c), !c->locked());
 }

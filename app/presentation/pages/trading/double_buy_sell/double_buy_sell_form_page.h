@@ -1,15 +1,16 @@
 #pragma once
 
+#include "presentation/shared/voucher/voucher_page_frame.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class DoubleBuySellFormBody;
 class DoubleBuySellFormController;
-class QStackedWidget;
 class SystemPageScaffold;
 
-// The double trade page (TradingRoutes::doubleBuySell): its title over the loading
-// body while the controller starts, then the form.
+// The double trade page (TradingRoutes::doubleBuySell): the voucher page
+// frame, over the loading body while the controller starts, then the form.
 class DoubleBuySellFormPage : public QWidget
 {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
     explicit DoubleBuySellFormPage(DoubleBuySellFormController *controller, QWidget *parent = nullptr);
 
     DoubleBuySellFormController *controller() const;
-    SystemPageScaffold *scaffold() const { return m_scaffold; }
+    SystemPageScaffold *scaffold() const { return m_frame.scaffold(); }
     bool showsLoading() const;
     // None while loading.
     DoubleBuySellFormBody *body() const { return m_body; }
@@ -26,8 +27,6 @@ private:
     void render();
 
     QPointer<DoubleBuySellFormController> m_controller;
-    SystemPageScaffold *m_scaffold;
-    QStackedWidget *m_stack;
-    QWidget *m_loading;
+    VoucherPageFrame m_frame;
     DoubleBuySellFormBody *m_body = nullptr;
 };

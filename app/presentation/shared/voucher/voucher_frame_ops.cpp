@@ -1,4 +1,4 @@
-#include "presentation/shared/voucher/banks_voucher_chrome.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
 
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
@@ -16,7 +16,7 @@
 
 #include <QPointer>
 
-QCoro::Task<VoucherNavigation> BanksVoucherChrome::navigate(qint64 currentId, bool next, int regType)
+QCoro::Task<VoucherNavigation> VoucherFrameOps::navigate(qint64 currentId, bool next, int regType)
 {
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = next ? QStringLiteral("/vouchers/navigate/next") : QStringLiteral("/vouchers/navigate/previous");
@@ -44,7 +44,7 @@ QCoro::Task<VoucherNavigation> BanksVoucherChrome::navigate(qint64 currentId, bo
     co_return out;
 }
 
-std::optional<qint64> BanksVoucherChrome::extractVoucherId(const QVariant &answer)
+std::optional<qint64> VoucherFrameOps::extractVoucherId(const QVariant &answer)
 {
     if (systemIsNumber(answer) || answer.typeId() == QMetaType::QString)
         return systemInt(answer);
@@ -60,7 +60,7 @@ std::optional<qint64> BanksVoucherChrome::extractVoucherId(const QVariant &answe
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::searchDocument(int regType)
+QCoro::Task<std::optional<QVariantMap>> VoucherFrameOps::searchDocument(int regType)
 {
     QPointer<VoucherSearchSheet> sheet = new VoucherSearchSheet(new VoucherSearchController(regType),
                                                                 kitContextWindow());
@@ -69,7 +69,7 @@ QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::searchDocument(int r
     co_return sheet ? sheet->chosen() : std::nullopt;
 }
 
-QCoro::Task<void> BanksVoucherChrome::openAttachments(std::function<void()> onAttachmentsChanged, qint64 regId,
+QCoro::Task<void> VoucherFrameOps::openAttachments(std::function<void()> onAttachmentsChanged, qint64 regId,
                                                       int regType, std::optional<qint64> sanadId)
 {
     auto *controller = new VoucherAttachmentsController(regId, regType, sanadId, onAttachmentsChanged);
@@ -81,17 +81,17 @@ QCoro::Task<void> BanksVoucherChrome::openAttachments(std::function<void()> onAt
         onAttachmentsChanged();
 }
 
-QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::pickPayCheque(std::optional<qint64> bankAid)
+QCoro::Task<std::optional<QVariantMap>> VoucherFrameOps::pickPayCheque(std::optional<qint64> bankAid)
 {
     return pickCheque(new ChequePickerController(ChequePickerController::Kind::pay, bankAid));
 }
 
-QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::pickReceiveCheque()
+QCoro::Task<std::optional<QVariantMap>> VoucherFrameOps::pickReceiveCheque()
 {
     return pickCheque(new ChequePickerController(ChequePickerController::Kind::receive));
 }
 
-QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::pickCheque(ChequePickerController *controller)
+QCoro::Task<std::optional<QVariantMap>> VoucherFrameOps::pickCheque(ChequePickerController *controller)
 {
     QPointer<ChequePickerSheet> sheet = new ChequePickerSheet(controller, kitContextWindow());
     // The list is fetched before the sheet opens.
@@ -102,13 +102,13 @@ QCoro::Task<std::optional<QVariantMap>> BanksVoucherChrome::pickCheque(ChequePic
     co_return sheet ? sheet->chosen() : std::nullopt;
 }
 
-QCoro::Task<void> BanksVoucherChrome::showTransactionsSheet(QList<QVariantMap> rows)
+QCoro::Task<void> VoucherFrameOps::showTransactionsSheet(QList<QVariantMap> rows)
 {
     auto *sheet = new VoucherTransactionsSheet(rows, kitContextWindow());
     co_await TitledSheet::run(sheet);
 }
 
-QString BanksVoucherChrome::amountLine(const QVariantMap &row)
+QString VoucherFrameOps::amountLine(const QVariantMap &row)
 {
     const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
     const QString money = amount.isValid() ? moneyText(amount.toDouble()) : QStringLiteral("0");

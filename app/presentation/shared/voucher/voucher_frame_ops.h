@@ -23,10 +23,10 @@ struct VoucherNavigation
 // The operations of the voucher frame shared by every voucher form:
 // navigation, search, attachments and the bank forms' cheque pickers.
 // Keeps nothing between calls.
-class BanksVoucherChrome
+class VoucherFrameOps
 {
 public:
-    BanksVoucherChrome() = delete;
+    VoucherFrameOps() = delete;
 
     static QCoro::Task<VoucherNavigation> navigate(qint64 currentId, bool next, int regType);
     // The voucher id in an answer of any shape; none when it has none.
