@@ -70,9 +70,6 @@ public:
     // Reports an upload's progress to this path (a LongJob's onUploadProgress).
     std::function<void(qint64 sent, qint64 total)> uploadProgress();
 
-    // The busy flag for a write still sent by hand.
-    std::optional<BusyLease> lease();
-
     // True when the write ended without a value: nothing was sent, or it
     // failed (its failure shown in an error snack bar).
     static bool failed(const Outcome &outcome);
@@ -85,6 +82,9 @@ signals:
     void taken();
 
 private:
+    // Busy while a write runs; none while one runs or a look-up settles a doubt.
+    std::optional<BusyLease> lease();
+
     PostInDoubt *m_doubt;
     bool m_busy = false;
     QString m_running;
