@@ -138,7 +138,7 @@ QWidget *OrderFormBody::accountSection()
     m_account->setObjectName(QStringLiteral("orderAccount"));
     line->addWidget(m_account, 1);
     line->addWidget(new TfLockButton(t, lock, row), 0, Qt::AlignBottom);
-    m_rail = new BanksAccountBalanceRail({.title = std::nullopt, .showStatement = true, .collapsible = false});
+    m_rail = new BanksAccountBalanceRail({.title = std::nullopt, .showStatement = true, .collapsible = false}, this);
     m_rail->setObjectName(QStringLiteral("orderBalanceRail"));
     m_suggested = new LookupSelect(t.ordSuggestedAccount(),
                                    [guard](std::optional<qint64> id) {
