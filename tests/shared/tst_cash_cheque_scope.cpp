@@ -14,7 +14,7 @@
 #include "presentation/shared/cash_cheque/identity_form_sheet.h"
 #include "presentation/shared/cash_cheque/identity_picker_sheet.h"
 #include "presentation/shared/lookups/lookups.h"
-#include "presentation/shared/voucher/voucher_life_cycle.h"
+#include "presentation/shared/record/record_life_cycle.h"
 #include <QApplication>
 #include <QLabel>
 #include "app_routes.h"
@@ -399,10 +399,10 @@ void TstCashChequeScope::routeArgInt()
     };
     for (const auto &c : cases) {
         Router::instance().toNamed(CashChequeRoutes::receiveCash, c.args);
-        QCOMPARE(VoucherLifeCycle::startNumber(std::nullopt, keys).number, c.number);
+        QCOMPARE(RecordLifeCycle::startNumber(std::nullopt, keys).number, c.number);
     }
     Router::instance().toNamed(CashChequeRoutes::payCash, QVariantList{12});
-    QCOMPARE(VoucherLifeCycle::startNumber(std::nullopt, keys).number, std::nullopt);
+    QCOMPARE(RecordLifeCycle::startNumber(std::nullopt, keys).number, std::nullopt);
 }
 
 void TstCashChequeScope::voucherDateFields()

@@ -123,7 +123,7 @@ void TstCashChequeCommon::initialVoucherArg()
                       RouteEntry{QStringLiteral("/form"), [&seen] {
                                      const VoucherFormKind kind =
                                          ccVoucherKind(0, QString(), QString(), {}, QString());
-                                     seen = VoucherLifeCycle::startNumber(std::nullopt, kind.routeKeys).number;
+                                     seen = RecordLifeCycle::startNumber(std::nullopt, kind.routeKeys).number;
                                      return new QWidget;
                                  }}});
     router.attach(&root);

@@ -399,7 +399,7 @@ QCoro::Task<bool> RecordFormController::save()
     m_errorText.clear();
     m_lookups->setLoadError({});
     emit changed();
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
+    const RecordLifeCycle::Ticket ticket = m_life.shown();
     const bool openNew = newAfterSave(created);
     const QVariantMap payload = body();
     const QVariant stepInput = afterSaveInput();
@@ -485,7 +485,7 @@ QCoro::Task<void> RecordFormController::deleteRecord()
         co_return;
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = deletePath(id);
-    const VoucherLifeCycle::Ticket ticket = m_life.shown();
+    const RecordLifeCycle::Ticket ticket = m_life.shown();
     QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)

@@ -6,7 +6,7 @@
 #include "core/navigation/page_controller.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/record/form_lookups.h"
-#include "presentation/shared/voucher/voucher_life_cycle.h"
+#include "presentation/shared/record/record_life_cycle.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
@@ -87,7 +87,7 @@ public:
     // A save or delete runs: New and Load wait for it.
     bool busy() const { return m_life.busy(); }
     // The record on screen: moves on with every load and New.
-    VoucherLifeCycle::Ticket shownRecord() const { return m_life.shown(); }
+    RecordLifeCycle::Ticket shownRecord() const { return m_life.shown(); }
     bool createInDoubt() const { return m_life.createInDoubt(); }
     QString errorText() const { return m_errorText; }
     // The form's lookups: the server's message when one failed, Retry.
@@ -225,8 +225,8 @@ protected:
     // Loads the record at path; id stands in for an id the record lacks.
     QCoro::Task<void> loadRecordAt(QString path, std::optional<qint64> id);
 
-    VoucherLifeCycle &life() { return m_life; }
-    const VoucherLifeCycle &life() const { return m_life; }
+    RecordLifeCycle &life() { return m_life; }
+    const RecordLifeCycle &life() const { return m_life; }
     void setErrorText(const QString &text);
     void clearErrorText() { m_errorText.clear(); }
     void setReadOnly(bool on);
@@ -248,7 +248,7 @@ private:
     RecordFormKind m_recordKind;
     Clock m_clock;
     FormLookups *m_lookups;
-    VoucherLifeCycle m_life;
+    RecordLifeCycle m_life;
     LatestAnswer m_loads;
     bool m_loading = true;
     bool m_loadingRecord = false;

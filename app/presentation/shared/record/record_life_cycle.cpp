@@ -1,4 +1,4 @@
-#include "presentation/shared/voucher/voucher_life_cycle.h"
+#include "presentation/shared/record/record_life_cycle.h"
 
 #include "core/json/system_map.h"
 #include "core/navigation/route_args.h"
@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-VoucherStart VoucherLifeCycle::startNumber(std::optional<qint64> given, const QStringList &keys, TextArgument text)
+VoucherStart RecordLifeCycle::startNumber(std::optional<qint64> given, const QStringList &keys, TextArgument text)
 {
     if (given)
         return {given, {}};
@@ -27,20 +27,20 @@ VoucherStart VoucherLifeCycle::startNumber(std::optional<qint64> given, const QS
     return {};
 }
 
-VoucherStart VoucherLifeCycle::numberArgument(const QVariant &arguments, const QString &key)
+VoucherStart RecordLifeCycle::numberArgument(const QVariant &arguments, const QString &key)
 {
     RouteArgs::Strict<qint64> read = RouteArgs(arguments).strictInteger(key);
     return {read.value, std::move(read.failure)};
 }
 
-bool VoucherLifeCycle::noteSaveFailure(bool created, const ErrorResponse &error)
+bool RecordLifeCycle::noteSaveFailure(bool created, const ErrorResponse &error)
 {
     if (created && PostInDoubt::leftUnanswered(error))
         m_createInDoubt = true;
     return m_createInDoubt;
 }
 
-QCoro::Task<UnansweredCreateAnswer> VoucherLifeCycle::confirmCreate(QObject *owner, int regType)
+QCoro::Task<UnansweredCreateAnswer> RecordLifeCycle::confirmCreate(QObject *owner, int regType)
 {
     UnansweredCreateAnswer answer;
     answer.saveAgain = true;
@@ -70,7 +70,7 @@ QCoro::Task<UnansweredCreateAnswer> VoucherLifeCycle::confirmCreate(QObject *own
     co_return answer;
 }
 
-QCoro::Task<bool> VoucherLifeCycle::mayCreate(QObject *owner, int regType, BusyLease &lease,
+QCoro::Task<bool> RecordLifeCycle::mayCreate(QObject *owner, int regType, BusyLease &lease,
                                               std::function<void(std::optional<qint64>)> openFound)
 {
     const QPointer<QObject> guard(owner);

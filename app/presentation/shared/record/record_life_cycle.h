@@ -36,7 +36,7 @@ struct VoucherStart
 // ticket that every load and New moves on), the save or delete that runs, a
 // create whose answer never came, the open-new-after-save switch and the
 // print or export that runs.
-class VoucherLifeCycle
+class RecordLifeCycle
 {
 public:
     using Ticket = quint64;
@@ -44,7 +44,7 @@ public:
     // How a route argument that is not a number is taken.
     enum class TextArgument { skipped, fails };
 
-    explicit VoucherLifeCycle(bool openNewAfterSave = true) : m_openNewAfterSave(openNewAfterSave) {}
+    explicit RecordLifeCycle(bool openNewAfterSave = true) : m_openNewAfterSave(openNewAfterSave) {}
 
     // The number the form's binding was given, else the first of keys in the
     // open route's arguments that holds a number. With TextArgument::fails

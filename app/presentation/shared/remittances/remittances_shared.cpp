@@ -11,7 +11,7 @@
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"
-#include "presentation/shared/voucher/voucher_life_cycle.h"
+#include "presentation/shared/record/record_life_cycle.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/system_confirm.h"

@@ -11,7 +11,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"
-#include "presentation/shared/voucher/voucher_life_cycle.h"
+#include "presentation/shared/record/record_life_cycle.h"
 #include "presentation/widgets/typed_number.h"
 
 #include <QLocale>

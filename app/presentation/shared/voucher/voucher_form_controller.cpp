@@ -36,7 +36,7 @@ void VoucherFormController::setOpenNewAfterSave(bool on)
 
 RecordStart VoucherFormController::startTarget() const
 {
-    const VoucherStart start = VoucherLifeCycle::startNumber(initialNumber, m_kind.routeKeys, m_kind.textArgument);
+    const VoucherStart start = RecordLifeCycle::startNumber(initialNumber, m_kind.routeKeys, m_kind.textArgument);
     return {start.number, start.failure};
 }
 

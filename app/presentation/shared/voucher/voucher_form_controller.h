@@ -29,7 +29,7 @@ struct VoucherFormKind : RecordFormKind
     int regType = 0;                       // VoucherTypes::Code
     // The route arguments that may name the voucher to open, in order.
     QStringList routeKeys{QStringLiteral("number"), QStringLiteral("voucherNo")};
-    VoucherLifeCycle::TextArgument textArgument = VoucherLifeCycle::TextArgument::skipped;
+    RecordLifeCycle::TextArgument textArgument = RecordLifeCycle::TextArgument::skipped;
     // The open-new switch is offered (and starts on); false: a saved
     // voucher always stays on screen.
     bool offersOpenNew = true;
@@ -67,7 +67,7 @@ public:
     bool loadingVoucher() const { return loadingRecord(); }
     bool printing() const { return m_printing; }
     // The voucher on screen: moves on with every load and New.
-    VoucherLifeCycle::Ticket shownVoucher() const { return shownRecord(); }
+    RecordLifeCycle::Ticket shownVoucher() const { return shownRecord(); }
     bool openNewAfterSave() const { return life().openNewAfterSave(); }
     TextController *numberController() const { return m_number; }
 

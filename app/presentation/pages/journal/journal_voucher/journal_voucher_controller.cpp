@@ -27,7 +27,7 @@ VoucherFormKind journalKind()
                                                QStringLiteral("/journals"), &ApiEndpoints::journalById,
                                                QStringLiteral("JournalVoucher"));
     // A route number given as text is refused rather than passed over.
-    kind.textArgument = VoucherLifeCycle::TextArgument::fails;
+    kind.textArgument = RecordLifeCycle::TextArgument::fails;
     // The saved voucher is shown as the server keeps it; with open-new on a
     // new one follows a change as well as a create.
     kind.reloadsAfterSave = true;
@@ -189,7 +189,7 @@ void JournalVoucherController::startNew()
 {
     // A route number that is not a number leaves the voucher empty: the
     // prefill was meant for another start.
-    const VoucherStart start = VoucherLifeCycle::startNumber(initialNumber, kind().routeKeys, kind().textArgument);
+    const VoucherStart start = RecordLifeCycle::startNumber(initialNumber, kind().routeKeys, kind().textArgument);
     if (!start.failed())
         applyPrefill();
 }

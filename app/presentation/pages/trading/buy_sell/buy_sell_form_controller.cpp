@@ -498,7 +498,7 @@ QCoro::Task<void> BuySellFormController::completeRecord()
     }
     if (!m_identityLabel.isEmpty())
         co_return;
-    const VoucherLifeCycle::Ticket shown = shownVoucher();
+    const RecordLifeCycle::Ticket shown = shownVoucher();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::payReceivIdentityById(*m_identityId);
     QCoro::Task<ApiResult<QVariant>> request = repository->get(path);

@@ -9,7 +9,7 @@ VoucherFormKind tradeVoucherKind(int regType, const QString &resource, const QSt
                                  std::function<QString(qint64)> byId, const QString &logName)
 {
     VoucherFormKind kind = VoucherFormKind::of(regType, resource, collection, std::move(byId), logName);
-    kind.textArgument = VoucherLifeCycle::TextArgument::fails;
+    kind.textArgument = RecordLifeCycle::TextArgument::fails;
     return kind;
 }
 

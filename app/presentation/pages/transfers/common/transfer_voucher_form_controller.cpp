@@ -16,7 +16,7 @@ VoucherFormKind transferVoucherKind(int regType, const QString &resource, const 
                                     std::function<QString(qint64)> byId, const QString &logName)
 {
     VoucherFormKind kind = VoucherFormKind::of(regType, resource, collection, std::move(byId), logName);
-    kind.textArgument = VoucherLifeCycle::TextArgument::fails;
+    kind.textArgument = RecordLifeCycle::TextArgument::fails;
     // A saved voucher is shown as the server stored it.
     kind.reloadsAfterSave = true;
     return kind;
