@@ -267,6 +267,7 @@ private slots:
         QTest::newRow("mixed keys, Arabic") << "ar" << number << "4۰2١" << "٤٠٢١" << "4021";
         QTest::newRow("Persian keys, English") << "en_US" << number << "۴۰۲۱" << "4021" << "4021";
         QTest::newRow("telephone, Persian") << "fa_IR" << phone << "+98 21-555" << "+۹۸ ۲۱-۵۵۵" << "+98 21-555";
+        QTest::newRow("code with letters stays, Persian") << "fa_IR" << number << "REG-2۸" << "REG-28" << "REG-28";
         QTest::newRow("text stays, Persian") << "fa_IR" << int(SystemTextFieldKeyboard::text) << "A12" << "A12" << "A12";
         QTest::newRow("e-mail stays, Persian")
             << "fa_IR" << int(SystemTextFieldKeyboard::email) << "a1@b2.ir" << "a1@b2.ir" << "a1@b2.ir";

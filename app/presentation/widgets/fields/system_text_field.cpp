@@ -6,6 +6,8 @@
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/text_controller.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +75,12 @@ QString SystemTextField::plainFigures(const QString &shown)
 
 QString SystemTextField::shownFigures(const QString &plain)
 {
-    return CalendarPrefs::localeDigits(CalendarPrefs::latinDigits(plain));
+    // A code with Latin letters ("REG-2821") is an identifier: it reads as written.
+    const QString latin = CalendarPrefs::latinDigits(plain);
+    const bool code = std::any_of(latin.cbegin(), latin.cend(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+    return code ? latin : CalendarPrefs::localeDigits(latin);
 }
 
 SystemTextField::SystemTextField(const QString &label, TextController *controller, Options options,
