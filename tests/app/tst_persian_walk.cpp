@@ -30,7 +30,6 @@
 #include <QHeaderView>
 #include <QTextDocumentFragment>
 #include <QtTest>
-#include <QHash>
 
 namespace {
 // A run of Latin script the page isolates left to right (a name, a file
@@ -131,33 +130,6 @@ bool hasGregorianDate(const QString &text)
     return gregorian.match(CalendarPrefs::latinDigits(plain)).hasMatch();
 }
 
-// Findings not mended yet, by route: what still shows Latin digits. A route
-// leaves this table once it reads in one digit system.
-const QHash<QString, const char *> &openFindings()
-{
-    static const char *numberFields = "number fields show their figures in Latin digits";
-    static const QHash<QString, const char *> findings{
-        {QStringLiteral("/ops/send_remittance"), numberFields},
-        {QStringLiteral("/ops/receive_remittance"), numberFields},
-        {QStringLiteral("/ops/send_remittance_tt"), numberFields},
-        {QStringLiteral("/accounts/create_customer"), numberFields},
-        {QStringLiteral("/accounts/create_exchange"), numberFields},
-        {QStringLiteral("/accounts/create_other_account"), numberFields},
-        {QStringLiteral("/accounts/create_other_accounts"), numberFields},
-        {QStringLiteral("/accounts/create_employees"), numberFields},
-        {QStringLiteral("/debtors/account_details"), numberFields},
-        {QStringLiteral("/system/new_fiscal_year"), numberFields},
-        {QStringLiteral("/system/financial_periods"), numberFields},
-        {QStringLiteral("/system/company_profile"), "registration and telephone numbers in fields show Latin digits"},
-        {QStringLiteral("/ops/double_buy_sell"), "the commission receivers' numbers show Latin digits"},
-        {QStringLiteral("/accounts/customer_grouping"), "the groups' codes show Latin digits"},
-        {QStringLiteral("/accounts/customer_grouping_create"), "the groups' codes show Latin digits"},
-        {QStringLiteral("/lists/checks_issued"), "an account's number in its picker label shows Latin digits"},
-        {QStringLiteral("/system/opening_balances"), "the document number, group numbers and account numbers show Latin digits"},
-    };
-    return findings;
-}
-
 // Routes with no page of figures to read: the start-up's passage pages that
 // move on by themselves.
 bool walked(const QString &route)
@@ -255,8 +227,6 @@ private slots:
         }
         digits.removeDuplicates();
         dates.removeDuplicates();
-        if (const char *finding = openFindings().value(route); finding && !digits.isEmpty())
-            QEXPECT_FAIL("", finding, Continue);
         QVERIFY2(digits.isEmpty(), qPrintable(QStringLiteral("Latin digits: ") + digits.join(QStringLiteral("; "))));
         QVERIFY2(dates.isEmpty(), qPrintable(QStringLiteral("Gregorian dates: ") + dates.join(QStringLiteral("; "))));
     }

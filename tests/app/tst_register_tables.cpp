@@ -335,10 +335,6 @@ private slots:
             return figures || model->isFigureColumn(column)
                 || model->headerData(column, Qt::Horizontal).toString() == AppLocalizations::of().bkStatus();
         });
-        // The statement carries more columns that read whole than 1024 px
-        // hold: its status (chips of several parts) gives way last.
-        if (route == StatementRoutes::accountStatement)
-            QEXPECT_FAIL("", "status of the account statement is cut at 1024 px", Continue);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 

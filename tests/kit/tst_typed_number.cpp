@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/widgets/fields/amount_validator.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/typed_number.h"
@@ -246,6 +247,70 @@ private slots:
         QCOMPARE(text.text(), QStringLiteral("1250.52"));
         field.lineEdit()->setEnabled(false);
         QCOMPARE(field.lineEdit()->text(), amountTextOfTyped(QStringLiteral("1250.52")));
+    }
+
+    // A number field (a code, a count, a telephone number) shows the
+    // language's digits whichever keyboard typed them and hands its controller
+    // Latin ones; a text or an e-mail address stays as typed.
+    void numberFieldShowsTheLanguagesDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("keyboard");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("held");
+        const int number = int(SystemTextFieldKeyboard::number);
+        const int phone = int(SystemTextFieldKeyboard::phone);
+        QTest::newRow("Latin keys, Persian") << "fa_IR" << number << "4021" << "۴۰۲۱" << "4021";
+        QTest::newRow("Persian keys, Persian") << "fa_IR" << number << "۴۰۲۱" << "۴۰۲۱" << "4021";
+        QTest::newRow("Arabic-Indic keys, Persian") << "fa_IR" << number << "٤٠٢١" << "۴۰۲۱" << "4021";
+        QTest::newRow("mixed keys, Arabic") << "ar" << number << "4۰2١" << "٤٠٢١" << "4021";
+        QTest::newRow("Persian keys, English") << "en_US" << number << "۴۰۲۱" << "4021" << "4021";
+        QTest::newRow("telephone, Persian") << "fa_IR" << phone << "+98 21-555" << "+۹۸ ۲۱-۵۵۵" << "+98 21-555";
+        QTest::newRow("code with letters stays, Persian") << "fa_IR" << number << "REG-2۸" << "REG-28" << "REG-28";
+        QTest::newRow("text stays, Persian") << "fa_IR" << int(SystemTextFieldKeyboard::text) << "A12" << "A12" << "A12";
+        QTest::newRow("e-mail stays, Persian")
+            << "fa_IR" << int(SystemTextFieldKeyboard::email) << "a1@b2.ir" << "a1@b2.ir" << "a1@b2.ir";
+    }
+
+    void numberFieldShowsTheLanguagesDigits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, keyboard);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, held);
+        QLocale::setDefault(QLocale(locale));
+        TextController text;
+        SystemTextFieldOptions options;
+        options.keyboardType = SystemTextFieldKeyboard(keyboard);
+        SystemTextField field(QStringLiteral("Number"), &text, options);
+        field.show();
+        field.lineEdit()->setFocus();
+        keyboard_test::typeKeys(field.lineEdit(), keys);
+        QCOMPARE(field.lineEdit()->text(), shown);
+        QCOMPARE(text.text(), held);
+        QCOMPARE(field.lineEdit()->cursorPosition(), int(shown.size()));
+    }
+
+    // A number the controller writes (a record's, a late answer's) shows in
+    // the language's digits; a digit typed in its middle keeps the cursor there.
+    void numberFieldKeepsTheCursor()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
+        TextController text;
+        SystemTextFieldOptions options;
+        options.keyboardType = SystemTextFieldKeyboard::number;
+        SystemTextField field(QStringLiteral("Number"), &text, options);
+        field.show();
+        text.setText(QStringLiteral("1250"));
+        QCOMPARE(field.lineEdit()->text(), QStringLiteral("۱۲۵۰"));
+        field.lineEdit()->setFocus();
+        field.lineEdit()->setCursorPosition(2);
+        keyboard_test::typeKeys(field.lineEdit(), QStringLiteral("7"));
+        QCOMPARE(field.lineEdit()->text(), QStringLiteral("۱۲۷۵۰"));
+        QCOMPARE(text.text(), QStringLiteral("12750"));
+        QCOMPARE(field.lineEdit()->cursorPosition(), 3);
     }
 };
 

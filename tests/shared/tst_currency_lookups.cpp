@@ -71,6 +71,8 @@ private slots:
     void lookupsAndSymbols();
     void flagAddress_data();
     void flagAddress();
+    void accountLabel_data();
+    void accountLabel();
 
 private:
     std::unique_ptr<TestApp> app;
@@ -270,6 +272,34 @@ void TestCurrencyLookups::flagAddress()
     const std::optional<QString> url = DebtorsScope::currencyFlagUrl(flagId);
     QCOMPARE(url.value_or(QString()), expected);
     QCOMPARE(url.has_value(), !expected.isEmpty());
+}
+
+// An account's number in its picker label reads in the language's digits; a
+// code with letters stays as kept.
+void TestCurrencyLookups::accountLabel_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QVariantMap>("row");
+    QTest::addColumn<QString>("label");
+    const QVariantMap numbered{{QStringLiteral("name"), QStringLiteral("Ali")}, {QStringLiteral("detailId"), 3101}};
+    QTest::newRow("number, English") << "en_US" << numbered << QStringLiteral("Ali (3101)");
+    QTest::newRow("number, Persian") << "fa_IR" << numbered << QStringLiteral("Ali (۳۱۰۱)");
+    QTest::newRow("code with letters, Persian")
+        << "fa_IR" << QVariantMap{{QStringLiteral("name"), QStringLiteral("Ali")}, {QStringLiteral("code"), QStringLiteral("C-12")}}
+        << QStringLiteral("Ali (C-12)");
+    QTest::newRow("no code, Persian") << "fa_IR" << QVariantMap{{QStringLiteral("name"), QStringLiteral("Ali")}}
+                                      << QStringLiteral("Ali");
+}
+
+void TestCurrencyLookups::accountLabel()
+{
+    QFETCH(QString, locale);
+    QFETCH(QVariantMap, row);
+    QFETCH(QString, label);
+    QLocale::setDefault(QLocale(locale));
+    const QString shown = Lookups::accountLabel(row);
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QCOMPARE(shown, label);
 }
 
 QTEST_GUILESS_MAIN(TestCurrencyLookups)

@@ -1,7 +1,10 @@
 #include "presentation/shared/lookups/lookups.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "core/json/system_map.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"
+
+#include <algorithm>
 
 namespace {
 qint64 intOf(const QVariantMap &row, const QStringList &keys)
@@ -45,7 +48,10 @@ QString Lookups::accountLabel(const QVariantMap &row)
     static const QStringList nameKeys{QStringLiteral("name"), QStringLiteral("detailName")};
     static const QStringList codeKeys{QStringLiteral("detailId"), QStringLiteral("code")};
     const QString name = systemStr(systemFirstPresent(row, nameKeys));
-    const QString code = systemStr(systemFirstPresent(row, codeKeys));
+    QString code = systemStr(systemFirstPresent(row, codeKeys));
+    // An account's number reads in the language's digits; a code with letters stays as kept.
+    if (std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.isDigit(); }))
+        code = CalendarPrefs::localeDigits(code);
     return code.isEmpty() ? name : name + QStringLiteral(" (") + code + QLatin1Char(')');
 }
 

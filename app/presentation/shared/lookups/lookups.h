@@ -40,6 +40,6 @@ public:
     static QHash<qint64, AccountMeta> &accountMeta();
 
     // "name" (else "detailName"), and " (code)" when "detailId" (else "code")
-    // is not blank.
+    // is not blank; a number in the language's digits.
     static QString accountLabel(const QVariantMap &row);
 };

@@ -6,6 +6,8 @@
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/text_controller.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +67,21 @@ bool isAmount(const QLineEdit *line)
     return line && qobject_cast<const AmountValidator *>(line->validator());
 }
 } // namespace
+
+QString SystemTextField::plainFigures(const QString &shown)
+{
+    return CalendarPrefs::latinDigits(shown);
+}
+
+QString SystemTextField::shownFigures(const QString &plain)
+{
+    // A code with Latin letters ("REG-2821") is an identifier: it reads as written.
+    const QString latin = CalendarPrefs::latinDigits(plain);
+    const bool code = std::any_of(latin.cbegin(), latin.cend(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+    return code ? latin : CalendarPrefs::localeDigits(latin);
+}
 
 SystemTextField::SystemTextField(const QString &label, TextController *controller, Options options,
                                  QWidget *parent)
@@ -132,17 +149,17 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
     }
     column->addWidget(edit);
 
-    // An amount (a line marked kitAmount) that cannot be edited reads as the
-    // totals do, grouped; the
+    // Figures show in the language's digits; an amount (a line marked
+    // kitAmount) that cannot be edited reads as the totals do, grouped. The
     // controller keeps the plain text.
-    if (m_line && m_keyboard == KeyboardType::number) {
+    if (showsFigures()) {
         m_line->installEventFilter(this);
         showNumber();
     }
 
     if (m_controller) {
         connect(m_controller, &TextController::textChanged, this, [this](const QString &text) {
-            if (m_line && (m_keyboard == KeyboardType::number || isAmount(m_line)))
+            if (showsFigures())
                 showNumber();
             else if (m_line && m_line->text() != text)
                 m_line->setText(text);
@@ -159,15 +176,11 @@ void SystemTextField::showNumber()
     if (!m_controller)
         return;
     const QString plain = m_controller->text();
-    // Only amounts: a voucher number stays as typed.
-    if (!isAmount(m_line) && !m_line->property("kitAmount").toBool()) {
-        if (m_line->text() != plain)
-            m_line->setText(plain);
-        return;
-    }
+    const bool amount = isAmount(m_line) || m_line->property("kitAmount").toBool();
     const bool editable = m_line->isEnabled() && !m_line->isReadOnly();
-    const bool grouped = !editable && m_line->property("kitAmount").toBool();
-    const QString shown = grouped ? amountTextOfTyped(plain) : amountShownText(plain);
+    const bool grouped = amount && !editable && m_line->property("kitAmount").toBool();
+    // A number or a telephone number keeps its marks as typed; only its digits turn.
+    const QString shown = grouped ? amountTextOfTyped(plain) : amount ? amountShownText(plain) : shownFigures(plain);
     if (m_line->text() == shown)
         return;
     // A typed key re-shown in the language's digits: one character for one,
@@ -181,7 +194,7 @@ void SystemTextField::showNumber()
 
 bool SystemTextField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_line && m_keyboard == KeyboardType::number
+    if (watched == m_line && showsFigures()
         && (event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange))
         showNumber();
     if (watched == m_multi && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
@@ -202,6 +215,13 @@ bool SystemTextField::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool SystemTextField::showsFigures() const
+{
+    return m_line && !m_options.obscureText
+           && (m_options.languageDigits || m_keyboard == KeyboardType::number || m_keyboard == KeyboardType::phone
+               || isAmount(m_line));
+}
+
 QWidget *SystemTextField::editor() const
 {
     return m_line ? static_cast<QWidget *>(m_line) : static_cast<QWidget *>(m_multi);
@@ -209,13 +229,13 @@ QWidget *SystemTextField::editor() const
 
 void SystemTextField::fromEditor(const QString &text)
 {
-    // An amount's controller holds Latin digits whatever the keyboard typed.
-    const bool amount = isAmount(m_line);
-    const QString plain = amount ? amountPlainText(text) : text;
+    // A figure's controller holds Latin digits whatever the keyboard typed.
+    const bool figures = showsFigures();
+    const QString plain = isAmount(m_line) ? amountPlainText(text) : figures ? plainFigures(text) : text;
     if (m_controller)
         m_controller->setText(plain);
     // Shown again even when the controller's text stayed the same.
-    if (amount)
+    if (figures)
         showNumber();
     if (m_options.onChanged)
         m_options.onChanged(plain);

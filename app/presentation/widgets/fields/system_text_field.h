@@ -22,6 +22,9 @@ struct SystemTextFieldOptions
     std::optional<int> maxLength;
     std::optional<Qt::LayoutDirection> textDirection;
     bool required = false;
+    // A text of figures that is no number to reckon with (a period's name
+    // such as a year): its digits shown as a number field's are.
+    bool languageDigits = false;
     // The keyboard action (Enter on a one-line field).
     std::function<void()> onSubmitted;
     std::function<void(const QString &)> onChanged;
@@ -48,12 +51,21 @@ public:
     QPlainTextEdit *textEdit() const { return m_multi; }
     KeyboardType keyboardType() const { return m_keyboard; }
 
+    // A number field's text (a code, a count, a telephone number): its
+    // controller reads Latin digits, the line shows the language's, one
+    // character for one so the cursor keeps its place. Typed Latin, Persian
+    // or Arabic-Indic digits are all taken.
+    static QString plainFigures(const QString &shown);
+    static QString shownFigures(const QString &plain);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fromEditor(const QString &text);
-    // The number as the line shows it: grouped while the line is disabled.
+    // An amount, a number or a telephone number: shown in the language's digits.
+    bool showsFigures() const;
+    // The number as the line shows it: an amount grouped while the line is disabled.
     void showNumber();
 
     QPointer<TextController> m_controller;

@@ -26,6 +26,9 @@ struct RecordCardLine
     // A table column that reads whole however narrow the window (a date, a
     // description that names the record): the others give way first.
     bool whole = false;
+    // A description in a colour of its own (a buy's or a sell's): it still
+    // gives way first, as a plain one does.
+    bool yields = false;
 };
 
 // A small pill under the title: a status, a currency with its amount.

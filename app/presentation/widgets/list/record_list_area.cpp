@@ -665,6 +665,9 @@ void RecordListArea::layOutColumns()
     giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? kTableNarrowWords : qMax(fit.cells, kTableNarrowMin); });
     // Still too wide: any other text with letters, rather than a table that scrolls.
     giveUp([](const ColumnFit &fit) { return fit.letters && !fit.whole && !fit.figures ? kTableNarrowWords : fit.wanted; });
+    // A description goes down to a letter or two (whole in its tool tip)
+    // before a type, a status or a number with words is cut.
+    giveUp([](const ColumnFit &fit) { return fit.yields ? kTableNarrowMin : fit.wanted; });
     giveUp([](const ColumnFit &fit) { return fit.letters && !fit.figures && !fit.kept ? kTableNarrowWords : fit.wanted; });
     // Last, the columns kept whole too, rather than a table that scrolls.
     lastResort = true;

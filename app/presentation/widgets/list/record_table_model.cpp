@@ -578,7 +578,16 @@ bool RecordTableModel::isYieldingColumn(int column) const
     if (!c || (c->part != Part::line && c->part != Part::subtitle))
         return false;
     classify(*c);
-    return c->words > 0 && c->toned == 0 && (c->part == Part::line || c->digits == 0);
+    if (c->words <= 0)
+        return false;
+    if (c->part == Part::line && m_cards) {
+        const int rows = qMin(kTableClassifyRows, m_cards->rowCount());
+        for (int row = 0; row < rows; ++row) {
+            if (const RecordCardLine *line = lineFor(m_cards->card(row), c->key); line && line->yields)
+                return true;
+        }
+    }
+    return c->toned == 0 && (c->part == Part::line || c->digits == 0);
 }
 
 bool RecordTableModel::isKeptWholeColumn(int column) const

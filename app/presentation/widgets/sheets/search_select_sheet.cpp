@@ -1,5 +1,6 @@
 #include "presentation/widgets/sheets/search_select_sheet.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -166,7 +167,8 @@ bool SearchSelectSheet::passes(const QString &label, const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return true;
-    return label.toLower().contains(typed.toLower());
+    // A number shown in the language's digits is found by Latin ones too.
+    return CalendarPrefs::latinDigits(label).toLower().contains(CalendarPrefs::latinDigits(typed).toLower());
 }
 
 void SearchSelectSheet::refilter()

@@ -10,6 +10,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
 
@@ -275,7 +276,8 @@ QString ChecksIssuedController::balanceText(const QVariantMap &balance)
 
 QString ChecksIssuedController::cardTitle(const QVariantMap &row)
 {
-    return systemStr(row.value(QStringLiteral("chequeNumber"))) + QStringLiteral(" · ")
+    // The cheque's number in the language's digits, as its amount.
+    return figureInLocaleDigits(systemStr(row.value(QStringLiteral("chequeNumber")))) + QStringLiteral(" · ")
         + moneyText(amountOf(row.value(QStringLiteral("amount")))) + QLatin1Char(' ')
         + systemStr(row.value(QStringLiteral("crySymbol")));
 }

@@ -1,5 +1,6 @@
 #include "presentation/pages/customers/customer_grouping/customer_grouping_page.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
@@ -115,7 +116,7 @@ RecordCard CustomerGroupingPage::cardFor(const QVariantMap &group)
     RecordCard card;
     card.title = CustomerGroupingController::labelOf(group);
     card.subtitle = t.cgCode() + QStringLiteral(": ")
-        + QString::number(systemInt(group.value(QStringLiteral("id"))).value_or(0));
+        + CalendarPrefs::localeDigits(QString::number(systemInt(group.value(QStringLiteral("id"))).value_or(0)));
     card.tappable = true;
     const bool active = CustomerGroupingController::activeOf(group);
     card.chips.append(RecordCardChip{active ? t.cgActive() : t.cgInactive(),

@@ -382,16 +382,23 @@ RecordCard AccountStatementPage::cardAt(int row) const
     const QString type = line.regTypeDesc().isEmpty() ? t.stDocType() : line.regTypeDesc();
     card.title = (c->selectionMode() ? (selected ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) : QString())
         + type + QStringLiteral(" #") + wholeNumberText(line.regSanad());
-    card.subtitle = (CalendarPrefs::displayApiDate(line.date()) + QLatin1Char(' ') + line.time()).trimmed();
+    card.subtitle = (CalendarPrefs::displayApiDate(line.date()) + QLatin1Char(' ')
+                     + CalendarPrefs::localeDigits(line.time())).trimmed();
     card.subtitleLeftToRight = true;
     card.selected = selected;
     card.tappable = true;
     const CardTone textTone = line.isBuySell() ? CardTone::info : CardTone::neutral;
-    if (!line.description().isEmpty())
-        card.lines.append(RecordCardLine{t.homeDescription(), line.description(), false, textTone});
-    if (c->showSecret() && !line.secretDesc().isEmpty())
-        card.lines.append(RecordCardLine{t.stSecretDescription(), line.secretDesc(), false,
-                                         line.isBuySell() ? CardTone::info : CardTone::muted});
+    if (!line.description().isEmpty()) {
+        RecordCardLine description{t.homeDescription(), line.description(), false, textTone};
+        description.yields = true;
+        card.lines.append(description);
+    }
+    if (c->showSecret() && !line.secretDesc().isEmpty()) {
+        RecordCardLine secret{t.stSecretDescription(), line.secretDesc(), false,
+                              line.isBuySell() ? CardTone::info : CardTone::muted};
+        secret.yields = true;
+        card.lines.append(secret);
+    }
     const QString symbol = line.crySymbol();
     if (!symbol.isEmpty())
         card.lines.append(RecordCardLine{t.homeCurrency(), symbol, true, CardTone::neutral});

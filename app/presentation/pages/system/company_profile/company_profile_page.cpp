@@ -48,7 +48,7 @@ QList<ProfileFieldLook> profileFieldLooks()
         {l.sysCompanyWebpageTitle()},
         {l.sysCompanySloganFa(), ProfileKeyboard::text, false},
         {l.sysCompanySloganEn()},
-        {l.sysCompanyRegistrationNumber()},
+        {l.sysCompanyRegistrationNumber(), ProfileKeyboard::number},
         {l.sysCompanyEconomicCode(), ProfileKeyboard::number},
         {l.sysCompanyNationalId(), ProfileKeyboard::number},
         {l.sysCompanyPostalCode(), ProfileKeyboard::number},

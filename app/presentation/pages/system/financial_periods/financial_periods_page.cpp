@@ -60,6 +60,7 @@ QWidget *FinancialPeriodsPage::buildForm()
 
     SystemTextField::Options required;
     required.required = true;
+    required.languageDigits = true;
     m_name = new SystemTextField(loc.sysPeriodName(), c ? c->nameField() : nullptr, required);
     m_name->setObjectName(QStringLiteral("financialPeriodsName"));
     m_openDate = new SystemDateField(loc.sysOpenDate(), QString(), [c](const QString &date) {

@@ -142,6 +142,7 @@ QWidget *NewFiscalYearPage::buildSteps()
 
     SystemTextField::Options required;
     required.required = true;
+    required.languageDigits = true;
     required.textDirection = Qt::LeftToRight;
     m_name = new SystemTextField(loc.sysFiscalPeriodName(), c ? c->nameField() : nullptr, required);
     m_name->setObjectName(QStringLiteral("newFiscalYearName"));

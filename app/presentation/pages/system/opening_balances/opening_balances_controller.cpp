@@ -1,6 +1,7 @@
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 
 #include "core/async/busy_lease.h"
+#include "core/calendar/calendar_prefs.h"
 #include "core/container/app_plugins.h"
 #include "core/error_hooks.h"
 #include "core/json/plain_number.h"
@@ -136,7 +137,8 @@ QList<OpeningBalancesController::MatrixRow> OpeningBalancesController::matrix() 
     for (const QVariantMap &group : m_groups) {
         MatrixRow head;
         head.kind = MatrixRow::Kind::group;
-        head.label = systemStr(group.value(QStringLiteral("no"))) + QStringLiteral(") ")
+        // A group's and an account's numbers read in the language's digits.
+        head.label = CalendarPrefs::localeDigits(systemStr(group.value(QStringLiteral("no")))) + QStringLiteral(") ")
                      + systemPick(group, {QStringLiteral("name")});
         const QVariant totals = group.value(QStringLiteral("totals"));
         for (const qint64 id : currencyIds)
@@ -148,7 +150,9 @@ QList<OpeningBalancesController::MatrixRow> OpeningBalancesController::matrix() 
             const QVariantMap account = item.toMap();
             MatrixRow line;
             line.kind = MatrixRow::Kind::account;
-            line.label = systemPick(account, {QStringLiteral("name"), QStringLiteral("lagerId")});
+            line.label = systemPick(account, {QStringLiteral("name")}, QString());
+            if (line.label.isEmpty())
+                line.label = CalendarPrefs::localeDigits(systemPick(account, {QStringLiteral("lagerId")}));
             const QVariant amounts = account.value(QStringLiteral("amounts"));
             for (const qint64 id : currencyIds)
                 line.cells << amountFor(amounts, id).value_or(0.0);

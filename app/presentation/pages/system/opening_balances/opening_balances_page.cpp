@@ -11,6 +11,7 @@
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/amount_validator.h"
@@ -356,7 +357,7 @@ void OpeningBalancesPage::render()
 
     m_date->setText(ltrIsolate(c->lastDate().isEmpty() ? QStringLiteral("\u2014")
                                                        : CalendarPrefs::displayApiDate(c->lastDate())));
-    m_documentNo->setText(ltrIsolate(obDash(c->documentNo())));
+    m_documentNo->setText(ltrIsolate(figureInLocaleDigits(obDash(c->documentNo()))));
     m_lines->setText(ltrIsolate(QLocale().toString(c->lineCount())));
     const QRgb tone = c->locked() ? AppColors::red : AppColors::teal;
     m_lockChip->setText(c->locked() ? loc.sysAedLocked() : loc.sysAedOpen());

@@ -1,5 +1,6 @@
 #include "presentation/pages/trading/double_buy_sell/commission_receiver.h"
 
+#include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/common/trade_account_tools.h"
 #include "presentation/pages/trading/common/trade_kpi_chip.h"
@@ -42,7 +43,7 @@ CommissionReceiver::CommissionReceiver(const AppLocalizations &loc, Params param
     m_marginChip = new TradeKpiChip(m_loc.trCommissionPlus(), moneyText(0), std::nullopt, figures);
     flow->addWidget(m_totalChip);
     flow->addWidget(m_marginChip);
-    m_accordion = new SystemAccordion(loc.trCommissionReceiver() + QStringLiteral(" ") + QString::number(m_params.number),
+    m_accordion = new SystemAccordion(loc.trCommissionReceiver() + QStringLiteral(" ") + CalendarPrefs::localeDigits(QString::number(m_params.number)),
                                       QString(), {m_account, m_tools, m_rate, figures}, false, this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

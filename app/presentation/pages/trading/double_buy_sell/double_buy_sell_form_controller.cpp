@@ -454,7 +454,7 @@ QList<VoucherFormController::NumberField> DoubleBuySellFormController::numberFie
                               {inLeg(loc.trDualBuyLeg(), loc.trFee()), buyChargeCtrl},
                               {inLeg(loc.trDualBuyLeg(), loc.trExpense()), buyDiscountCtrl}};
     for (int n = 1; n <= intermediaries; ++n)
-        fields.append({inLeg(loc.trCommissionReceiver() + QStringLiteral(" ") + QString::number(n), loc.homeRate()),
+        fields.append({inLeg(loc.trCommissionReceiver() + QStringLiteral(" ") + CalendarPrefs::localeDigits(QString::number(n)), loc.homeRate()),
                        beneficiaryRateCtrl(n)});
     return fields;
 }
