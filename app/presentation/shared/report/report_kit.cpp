@@ -167,8 +167,10 @@ QCoro::Task<void> ReportKit::printTable(QStringList columns, QList<QStringList> 
                 printed = co_await Utils::shareFile(file);
         }
     }
-    if (!printed)
-        co_await PlainTable::share(QStringLiteral("debtors"), columns, rows, title);
+    if (!printed) {
+        QCoro::Task<void> share = PlainTable::share(QStringLiteral("debtors"), columns, rows, title);
+        co_await share;
+    }
 }
 
 QString ReportKit::printLanguage(const QString &localeCode)

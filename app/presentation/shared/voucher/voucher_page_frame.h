@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/error_hooks.h"
+
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -26,6 +29,16 @@ struct VoucherPageFrameOptions
     // None: no Print. Offered while a saved voucher is on screen.
     std::function<void()> onPrint;
     QString printLabel;
+
+    // Print runs the form's printVoucher() while the form lives.
+    template<typename Form>
+    static std::function<void()> printsVoucher(Form *form)
+    {
+        return [f = QPointer<Form>(form)] {
+            if (f)
+                fireAndForget(f->printVoucher());
+        };
+    }
 };
 
 // What every voucher form page holds around its own fields: the loading body

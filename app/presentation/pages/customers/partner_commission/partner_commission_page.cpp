@@ -41,10 +41,7 @@ PartnerCommissionPage::PartnerCommissionPage(PartnerCommissionController *contro
     , m_controller(controller)
     // The frame's header stands in the form's toolbar.
     , m_frame(controller, PartnerCommissionController::kResource, QStringLiteral("commission"),
-              commissionFrameParams(controller), {{}, [c = QPointer(controller)] {
-                  if (c)
-                      fireAndForget(c->printVoucher());
-              }, {}})
+              commissionFrameParams(controller), {{}, VoucherPageFrameOptions::printsVoucher(controller), {}})
 {
     setObjectName(QStringLiteral("partnerCommissionPage"));
     const AppLocalizations &loc = AppLocalizations::of();

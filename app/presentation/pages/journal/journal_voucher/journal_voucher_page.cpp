@@ -51,10 +51,7 @@ JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWi
     : QWidget(parent)
     , m_controller(controller)
     , m_frame(controller, JournalVoucherController::kResource, QStringLiteral("jv"), journalFrameParams(controller),
-              {{}, [c = QPointer(controller)] {
-                  if (c)
-                      fireAndForget(c->printVoucher());
-              }, {}})
+              {{}, VoucherPageFrameOptions::printsVoucher(controller), {}})
 {
     setObjectName(QStringLiteral("journalVoucherPage"));
     const AppLocalizations &loc = AppLocalizations::of();

@@ -25,10 +25,8 @@ OrderFormPage::OrderFormPage(const QString &title, OrderFormController *controll
     : QWidget(parent)
     , m_controller(controller)
     , m_frame(controller, controller->resource(), QStringLiteral("order"), orderFrameParams(controller),
-              {AppLocalizations::of().trOpenNewAfterSave(), [c = QPointer(controller)] {
-                   if (c)
-                       fireAndForget(c->printVoucher());
-               }, AppLocalizations::of().ordPrint()})
+              {AppLocalizations::of().trOpenNewAfterSave(), VoucherPageFrameOptions::printsVoucher(controller),
+               AppLocalizations::of().ordPrint()})
 {
     m_frame.openNewSwitch()->setObjectName(QStringLiteral("orderOpenNew"));
     m_frame.errorLine()->setObjectName(QStringLiteral("orderError"));

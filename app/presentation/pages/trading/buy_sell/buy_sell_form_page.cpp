@@ -21,10 +21,8 @@ BuySellFormPage::BuySellFormPage(const QString &title, BuySellFormController *co
     , m_controller(controller)
     , m_params(std::move(params))
     , m_frame(controller, controller->kind().resource, QStringLiteral("trade"), tradeFrameParams(controller),
-              {AppLocalizations::of().bkOpenNewAfterSave(), [c = QPointer(controller)] {
-                   if (c)
-                       fireAndForget(c->printVoucher());
-               }, AppLocalizations::of().print()})
+              {AppLocalizations::of().bkOpenNewAfterSave(), VoucherPageFrameOptions::printsVoucher(controller),
+               AppLocalizations::of().print()})
 {
     m_frame.openNewSwitch()->setObjectName(QStringLiteral("tradeOpenNew"));
     m_frame.errorLine()->setObjectName(QStringLiteral("tradeError"));

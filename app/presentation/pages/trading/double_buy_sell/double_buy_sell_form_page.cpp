@@ -13,10 +13,8 @@ DoubleBuySellFormPage::DoubleBuySellFormPage(DoubleBuySellFormController *contro
     : QWidget(parent)
     , m_controller(controller)
     , m_frame(controller, controller->kind().resource, QStringLiteral("dual"), tradeFrameParams(controller),
-              {AppLocalizations::of().bkOpenNewAfterSave(), [c = QPointer(controller)] {
-                   if (c)
-                       fireAndForget(c->printVoucher());
-               }, AppLocalizations::of().print()})
+              {AppLocalizations::of().bkOpenNewAfterSave(), VoucherPageFrameOptions::printsVoucher(controller),
+               AppLocalizations::of().print()})
 {
     setObjectName(QStringLiteral("doubleBuySellFormPage"));
     m_frame.openNewSwitch()->setObjectName(QStringLiteral("dualOpenNew"));
