@@ -33,12 +33,27 @@
 
 namespace {
 // A run of Latin script the page isolates left to right (a name, a file
-// name, a device, a note as the server keeps it) is shown as written.
+// name, a device, a note as the server keeps it) is shown as written. A run
+// whose only letters are currency codes ("1,250.00 USD") is a figure: its
+// codes go and its digits are read.
 QString withoutLatinRuns(QString text)
 {
     static const QRegularExpression latinRun(
         QStringLiteral("\\x{2066}[^\\x{2066}\\x{2069}]*[A-Za-z][^\\x{2066}\\x{2069}]*\\x{2069}"));
-    return text.remove(latinRun);
+    static const QRegularExpression currencyCode(QStringLiteral("(^|(?<=\\s))[A-Z]{3}(?=\\s|$)"));
+    static const QRegularExpression latinLetter(QStringLiteral("[A-Za-z]"));
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = latinRun.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch run = it.next();
+        out += text.mid(from, run.capturedStart() - from);
+        QString figure = run.captured();
+        figure.replace(currencyCode, QStringLiteral(" "));
+        if (!figure.contains(latinLetter))
+            out += figure;
+        from = run.capturedEnd();
+    }
+    return out + text.mid(from);
 }
 
 QString withoutDirectionMarks(QString text)

@@ -28,6 +28,7 @@
 #include "presentation/route_names/trading_route_names.h"
 #include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/register/register_frame.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
@@ -116,14 +117,16 @@ struct NamedColumn
     std::function<QString(const AppLocalizations &)> heading;
 };
 
-// The user's name, the order's beneficiary, a profit division's date and
-// description.
+// The user's name, the order's beneficiary, stage and way of payment, a
+// profit division's date and description.
 const QList<NamedColumn> &namedColumns()
 {
     using T = const AppLocalizations &;
     static const QList<NamedColumn> columns{
         {SystemRoutes::branchUsers, [](T t) { return t.sysUserName(); }},
         {OrdersRoutes::paymentOrders, [](T t) { return t.homeBeneficiary(); }},
+        {OrdersRoutes::paymentOrders, [](T t) { return t.ordStepName(); }},
+        {OrdersRoutes::paymentOrders, [](T t) { return t.ordPreferredPayment(); }},
         {ProfitLossRoutes::partnersPl, [](T t) { return t.homeDate(); }},
         {ProfitLossRoutes::partnersPl, [](T t) { return t.plDescriptionLabel(); }},
     };
@@ -299,8 +302,9 @@ private slots:
         }
     }
 
-    // What a narrow window may cut is a description or a name; a figure, a
-    // date, a number, a type or a reason is read whole, in both directions.
+    // What a narrow window may cut is a description or a name (names after a
+    // date too); a figure, a date, a number, a type or a reason is read whole,
+    // in both directions.
     void typesDatesNumbersAndMoneyStayWhole_data()
     {
         QTest::addColumn<QString>("route");
@@ -334,7 +338,7 @@ private slots:
             const bool figures = std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isDigit(); });
             return figures || model->isFigureColumn(column)
                 || model->headerData(column, Qt::Horizontal).toString() == AppLocalizations::of().bkStatus();
-        });
+        }, &figuresPart);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
@@ -523,7 +527,22 @@ private:
 
     // The cells in view that a column checked by checks() draws narrower
     // than their text, as "heading: text".
-    static QStringList cutCells(RecordListArea *area, const std::function<bool(int, const QString &)> &checks)
+    // The part of a cell that must read whole: all of it, but for names
+    // after its figures ("date \u00B7 account \u00B7 user"), which may give way.
+    static QString figuresPart(const QString &text)
+    {
+        const QString separator = itemSeparator();
+        const qsizetype at = text.indexOf(separator);
+        if (at < 0)
+            return text;
+        const QString rest = text.mid(at + separator.size());
+        if (std::any_of(rest.cbegin(), rest.cend(), [](QChar ch) { return ch.isDigit(); }))
+            return text;
+        return text.left(at + separator.size()) + QChar(0x2026);
+    }
+
+    static QStringList cutCells(RecordListArea *area, const std::function<bool(int, const QString &)> &checks,
+                                const std::function<QString(const QString &)> &read = {})
     {
         QTreeView *table = area->table();
         RecordTableModel *model = area->tableModel();
@@ -541,7 +560,7 @@ private:
                 const QString text = row.siblingAtColumn(c).data().toString();
                 if (text.isEmpty() || !checks(c, text))
                     continue;
-                if (metrics.horizontalAdvance(text) + 12 > table->header()->sectionSize(c))
+                if (metrics.horizontalAdvance(read ? read(text) : text) + 12 > table->header()->sectionSize(c))
                     cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
             }
         }

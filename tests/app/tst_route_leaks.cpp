@@ -26,10 +26,15 @@ private slots:
     void cleanupTestCase();
     void closedPageLeavesNoObject_data();
     void closedPageLeavesNoObject();
+    void pageClosedBeforeItsAnswersLeavesNoObject_data();
+    void pageClosedBeforeItsAnswersLeavesNoObject();
     void closedPageGivesBackTheHeap();
 
 private:
     void openAndClose(const QString &route);
+    // What was made since tracking started and is still alive, but for the
+    // network's and the fake server's own.
+    QStringList survivors();
     DevFixturesWindow window;
 };
 
@@ -88,9 +93,42 @@ void TestRouteLeaks::closedPageLeavesNoObject()
         return;
     LiveObjects::startTracking();
     openAndClose(route);
-    const QList<QObject *> survivors = LiveObjects::survivors();
+    const QStringList left = survivors();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+}
+
+void TestRouteLeaks::pageClosedBeforeItsAnswersLeavesNoObject_data()
+{
+    closedPageLeavesNoObject_data();
+}
+
+// Closed at once, before its answers came: what it made for the form it had
+// not yet shown goes with it, and the late answers make nothing.
+void TestRouteLeaks::pageClosedBeforeItsAnswersLeavesNoObject()
+{
+    QFETCH(QString, route);
+    Router &router = Router::instance();
+    // Made once for the run.
+    openAndClose(route);
+    if (QTest::currentTestFailed())
+        return;
+    LiveObjects::startTracking();
+    QVERIFY(router.toNamed(route));
+    sheet_test::closeAll();
+    while (router.currentRoute() != ShellRoutes::rootPage && router.back()) {
+    }
+    QVERIFY(QTest::qWaitFor([] { return !TestApp::requestsInFlight(); }, 5000));
+    QVERIFY(window.app().requestBarrier());
+    sheet_test::closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList left = survivors();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+}
+
+QStringList TestRouteLeaks::survivors()
+{
     QStringList left;
-    for (QObject *object : survivors) {
+    for (QObject *object : LiveObjects::survivors()) {
         // The loopback server's and the network's connections are kept for
         // the next request.
         if (qobject_cast<QAbstractSocket *>(object))
@@ -106,7 +144,7 @@ void TestRouteLeaks::closedPageLeavesNoObject()
         if (!kept)
             left << QString::fromLatin1(object->metaObject()->className()) + u' ' + object->objectName();
     }
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+    return left;
 }
 
 void TestRouteLeaks::closedPageGivesBackTheHeap()

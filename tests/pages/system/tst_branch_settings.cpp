@@ -138,6 +138,9 @@ void TstBranchSettings::init()
 
 void TstBranchSettings::cleanup()
 {
+    // A reload or a write the case left running ends first: torn down under
+    // it, the task awaiting its answer would never end.
+    QTRY_VERIFY(!TestApp::requestsInFlight());
     sheet_test::closeAll();
     Router::instance().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -108,6 +108,9 @@ void TstGroupPermissions::init()
 
 void TstGroupPermissions::cleanup()
 {
+    // A reload the case left running ends first, so it is not counted in the
+    // next case.
+    QTRY_VERIFY(!TestApp::requestsInFlight());
     sheet_test::closeAll();
     Router::instance().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

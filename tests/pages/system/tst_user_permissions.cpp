@@ -102,6 +102,9 @@ void TstUserPermissions::init()
 
 void TstUserPermissions::cleanup()
 {
+    // A reload the case left running ends first, so it is not counted in the
+    // next case.
+    QTRY_VERIFY(!TestApp::requestsInFlight());
     sheet_test::closeAll();
     Router::instance().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -62,6 +62,17 @@ VoucherPageFrame::VoucherPageFrame(VoucherFormController *form, const QString &r
         true);
 }
 
+VoucherPageFrame::~VoucherPageFrame()
+{
+    // The parts are made before the page places them; once placed, the page
+    // deletes them.
+    const QList<QWidget *> parts{m_bar, m_error, m_openNew, m_print, m_actions};
+    for (QWidget *part : parts) {
+        if (part && !part->parent())
+            delete part;
+    }
+}
+
 OpsFormShell *VoucherPageFrame::build(QWidget *page, const QString &title, QWidget *content,
                                       const QList<QWidget *> &tools, QWidget *sidePanel,
                                       const QList<QWidget *> &titleActions)

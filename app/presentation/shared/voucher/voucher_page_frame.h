@@ -53,6 +53,10 @@ public:
     // "jvPrint"); resource is the voucher's permission.
     VoucherPageFrame(VoucherFormController *form, const QString &resource, const QString &prefix,
                      const VoucherFrameBarParams &params, VoucherPageFrameOptions options = {});
+    // Deletes the parts no page holds yet (a page closed while its form started).
+    ~VoucherPageFrame();
+    VoucherPageFrame(const VoucherPageFrame &) = delete;
+    VoucherPageFrame &operator=(const VoucherPageFrame &) = delete;
 
     VoucherFrameBar *bar() const { return m_bar; }
     QLabel *errorLine() const { return m_error; }

@@ -545,9 +545,36 @@ void RecordListArea::fitColumns(int first, int last)
         fit.whole = fit.letters && digits;
         if (fit.whole)
             fit.wanted = qMin(2 * kTableColumnMax, qMax(fit.wanted, fit.cells + 10));
+        if (fit.whole && !fit.kept && !m_tableModel->isTitleColumn(column))
+            fit.lead = leadWidth(column);
         m_table->header()->resizeSection(column, fit.wanted);
     }
     chooseTextColumn();
+}
+
+int RecordListArea::leadWidth(int column) const
+{
+    // Every row's figures first, then words alone: "1405/09/19 09:30 \u00B7
+    // Ahmad Store \u00B7 Sara Karimi" reads "1405/09/19 09:30 \u00B7 Ahm\u2026".
+    const QFontMetrics text(m_table->font());
+    const QString separator = itemSeparator();
+    const auto hasDigit = [](QStringView part) {
+        return std::any_of(part.cbegin(), part.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    int lead = 0;
+    bool named = false;
+    for (int row = 0; row < qMin(kTableFitRows, m_cards->rowCount()); ++row) {
+        const QString cell = figureInLocaleDigits(m_tableModel->cellText(row, column));
+        const qsizetype at = cell.indexOf(separator);
+        const QStringView figures = at < 0 ? QStringView(cell) : QStringView(cell).left(at + separator.size());
+        if (at >= 0) {
+            if (hasDigit(QStringView(cell).mid(at + separator.size())))
+                return 0;
+            named = true;
+        }
+        lead = qMax(lead, text.horizontalAdvance(figures.toString() + QChar(0x2026)));
+    }
+    return named ? lead + 2 * kTableCellInset + 2 : 0;
 }
 
 void RecordListArea::widenForCell(int column, int textWidth)
@@ -661,6 +688,8 @@ void RecordListArea::layOutColumns()
     });
     giveUp([](const ColumnFit &fit) { return fit.yields ? fit.wanted : qMax(fit.cells, fit.word); });
     giveUp([](const ColumnFit &fit) { return fit.yields ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
+    // Names after a date or a number go before a type or a status is cut.
+    giveUp([](const ColumnFit &fit) { return fit.lead > 0 ? qMax(fit.lead, fit.word) : fit.wanted; });
     giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
     giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? kTableNarrowWords : qMax(fit.cells, kTableNarrowMin); });
     // Still too wide: any other text with letters, rather than a table that scrolls.
@@ -673,15 +702,22 @@ void RecordListArea::layOutColumns()
     lastResort = true;
     giveUp([](const ColumnFit &fit) { return fit.letters && !fit.figures ? kTableNarrowWords : fit.wanted; });
     // Wider than the columns want: the description takes the rest; without
-    // one every column takes a share, so figures stay near their account.
+    // one the names and the figures share it, so figures stay near their
+    // account, and a status, a date or a code keeps its own width.
     if (excess < 0 && m_textColumn >= 0 && m_textColumn < count && !header->isSectionHidden(m_textColumn)) {
         widths[m_textColumn] -= excess;
     } else if (excess < 0) {
         QList<int> sharing;
+        QList<int> open;
         for (int column = 0; column < count; ++column) {
-            if (!header->isSectionHidden(column) && !m_fits.at(column).userSized)
+            if (header->isSectionHidden(column) || m_fits.at(column).userSized)
+                continue;
+            open << column;
+            if (m_tableModel->isWordsColumn(column) || m_tableModel->isFigureColumn(column))
                 sharing << column;
         }
+        if (sharing.isEmpty())
+            sharing = open;
         if (sharing.isEmpty() && count > 0)
             sharing << count - 1;
         const int spare = -excess;

@@ -127,6 +127,7 @@ private:
     void chooseTextColumn();
     void layOutColumns();
     void widenForCell(int column, int textWidth);
+    int leadWidth(int column) const;
     // What a column asks of the width and what it gives up when the window
     // is narrower than the columns together.
     struct ColumnFit
@@ -143,6 +144,10 @@ private:
         int groupTitle = 0; // the first column's group rows (a day and its count): read whole
         bool userSized = false;
         bool kept = false; // asked to read whole by its records: down to its cells only as a last resort
+        // Words with figures whose names follow the figures ("date \u00B7 account
+        // \u00B7 user"): the width of the figures' part, down to which the
+        // names give way; 0: none such.
+        int lead = 0;
     };
     void tapTableRow(const QModelIndex &index, bool groupRows, bool records);
     QWidget *records() const;

@@ -590,6 +590,12 @@ bool RecordTableModel::isYieldingColumn(int column) const
     return c->toned == 0 && (c->part == Part::line || c->digits == 0);
 }
 
+bool RecordTableModel::isTitleColumn(int column) const
+{
+    const Column *c = columnAt(column);
+    return c && c->part == Part::title;
+}
+
 bool RecordTableModel::isKeptWholeColumn(int column) const
 {
     const Column *c = columnAt(column);

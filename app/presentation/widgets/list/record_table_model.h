@@ -78,6 +78,8 @@ public:
     // A column the records ask to keep whole (RecordCard::titleWhole,
     // RecordCardLine::whole): it gives way only when nothing else can.
     bool isKeptWholeColumn(int column) const;
+    // The records' titles: their names, often after their numbers.
+    bool isTitleColumn(int column) const;
 
     // Row backgrounds, and a tone's text colour: the theme's colour, darkened
     // where needed so it reads at 4.5:1 on every one of those backgrounds.

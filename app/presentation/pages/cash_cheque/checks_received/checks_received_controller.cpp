@@ -192,7 +192,8 @@ QString ChecksReceivedController::dueDateText(const QVariantMap &row)
 ChecksReceivedRowText ChecksReceivedController::rowText(const AppLocalizations &loc, const QVariantMap &row)
 {
     ChecksReceivedRowText text;
-    text.title = chequeNumberOf(row) + QStringLiteral(" \u00b7 ")
+    // The number in the language's digits, as the amount beside it.
+    text.title = figureInLocaleDigits(chequeNumberOf(row)) + QStringLiteral(" \u00b7 ")
         + moneyText(receivedAmountOf(row.value(QStringLiteral("amount")))) + QLatin1Char(' ')
         + systemStr(row.value(QStringLiteral("crySymbol")));
     QStringList parts;

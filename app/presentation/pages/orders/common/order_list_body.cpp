@@ -87,10 +87,15 @@ RecordCard orderRecordCard(const OrderListController &controller, const QVariant
                  {t.ordStatus(), "payStatusDesc"},
                  {t.homeRemark(), "remark"}};
     }
+    // The stage and the way of payment are short words an order is sorted
+    // by at a glance: the notes give way first.
     for (const auto &[label, key] : std::as_const(lines)) {
         const QString value = text(key);
-        if (!value.isEmpty())
-            card.lines << RecordCardLine{label, value};
+        if (value.isEmpty())
+            continue;
+        RecordCardLine line{label, value};
+        line.whole = qstrcmp(key, "lastStepName") == 0 || qstrcmp(key, "preferredPaymentDescription") == 0;
+        card.lines << line;
     }
 
     // A cancelled order counts as settled, so it offers the undo too.

@@ -123,6 +123,16 @@ RmVoucherPage::RmVoucherPage(RemittVoucherController *form, const QString &title
     });
 }
 
+RmVoucherPage::~RmVoucherPage()
+{
+    // The tools wait for the toolbar the form's content brings; closed
+    // before it came, nothing else holds them.
+    for (QToolButton *tool : {m_history, m_identity}) {
+        if (!tool->parent())
+            delete tool;
+    }
+}
+
 void RmVoucherPage::start()
 {
     m_frame.buildLoading(this, m_title);

@@ -28,6 +28,7 @@ class RmVoucherPage : public QWidget
 {
     Q_OBJECT
 public:
+    ~RmVoucherPage() override;
     bool showsLoading() const { return m_frame.showsLoading(); }
     VoucherFrameBar *bar() const { return m_frame.bar(); }
     QToolButton *historyButton() const { return m_history; }
