@@ -28,6 +28,7 @@
 #include "presentation/route_names/trading_route_names.h"
 #include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/register/register_frame.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/record_table_model.h"
@@ -176,7 +177,8 @@ void serveLongLists(FakeServer &server)
         for (const QJsonValue &value : routes) {
             const QJsonObject route = value.toObject();
             const QJsonArray rows = route.value("body").toArray();
-            if (rows.isEmpty() || !rows.first().isObject())
+            // Totals stay one row a currency, as the firm has them.
+            if (rows.isEmpty() || !rows.first().isObject() || route.value("path").toString().endsWith(u"/totals"))
                 continue;
             server.setRoute(route.value("method").toString("GET").toUtf8(), route.value("path").toString(),
                             FakeReply::json(lengthened(rows, 40)));
@@ -193,7 +195,12 @@ private slots:
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         m_app = std::make_unique<TestApp>();
+        AppThemes::registerFonts();
+        m_font = QApplication::font();
+        m_palette = QApplication::palette();
         attachAppRoutes(m_root, QSize(1280, 800));
+        // The pages fill the window, as in the program's.
+        m_root.layout()->setContentsMargins(0, 0, 0, 0);
         m_root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_root));
         Utils::installSnackBarHost(&m_root);
@@ -224,6 +231,9 @@ private slots:
         LocalizationScope::instance()->setLocale(QStringLiteral("en"));
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(m_font);
+        QApplication::setPalette(m_palette);
     }
     void cleanupTestCase()
     {
@@ -385,7 +395,9 @@ private slots:
     void persianSmallScreenShowsTenRecords()
     {
         QFETCH(QString, route);
+        // As the program shows it: its theme's fonts and style sheet too.
         useLanguage(QStringLiteral("fa"));
+        AppThemes::appTheme(QLocale(QStringLiteral("fa"))).applyTo(*qApp);
         serveLongLists(m_app->server);
         m_root.resize(1024, 640);
         RecordListArea *area = openTable(route);
@@ -620,10 +632,18 @@ private:
             8000);
         if (!shown)
             qWarning("no table on %s", qPrintable(route));
+        // The rest of the page (totals, a chosen box's balance) as it stands
+        // once its answers are in, each answer's next request too.
+        for (int settled = 0; settled < 2; ++settled) {
+            QTest::qWaitFor([] { return !TestApp::requestsInFlight(); }, 8000);
+            QCoreApplication::processEvents();
+        }
         return area;
     }
 
     std::unique_ptr<TestApp> m_app;
+    QFont m_font;
+    QPalette m_palette;
     QWidget m_root;
 };
 

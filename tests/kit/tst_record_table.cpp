@@ -592,6 +592,59 @@ private slots:
         QCOMPARE(name.data().toString(), QStringLiteral("Customer A"));
     }
 
+    // A heading's text starts where its cells' text does, the first one of a
+    // right-to-left table off the window's edge, whether or not a style sheet
+    // up the tree draws the headers (the program's has one).
+    void headingsStandOverTheirCellsText_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("left to right") << Qt::LeftToRight << QString();
+        QTest::newRow("right to left") << Qt::RightToLeft << QString();
+        QTest::newRow("left to right, styled") << Qt::LeftToRight << QStringLiteral("QLabel { color: black; }");
+        QTest::newRow("right to left, styled") << Qt::RightToLeft << QStringLiteral("QLabel { color: black; }");
+    }
+    void headingsStandOverTheirCellsText()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(QString, sheet);
+        // Letters at both ends of heading and title, whose side bearings are alike.
+        openCards(10, QSize(1280, 600), [](int) {
+            RecordCard card;
+            card.title = QStringLiteral("Rahimi Trading");
+            card.amount = QStringLiteral("12.50 USD");
+            return card;
+        });
+        m_area->setStyleSheet(sheet);
+        m_area->setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        QTreeView *table = m_area->table();
+        QHeaderView *header = table->header();
+        const bool rtl = direction == Qt::RightToLeft;
+        // The text's first column of dark pixels from the reading side, in the table's coordinates.
+        auto textEdge = [&](QWidget *widget, const QRect &area) {
+            const QImage image = widget->grab().toImage();
+            const int offset = widget->mapTo(table, QPoint(0, 0)).x();
+            for (int i = 0; i < area.width(); ++i) {
+                const int x = rtl ? area.right() - i : area.left() + i;
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    if (qGray(image.pixel(x, y)) < 110)
+                        return x + offset;
+                }
+            }
+            return -1;
+        };
+        const QRect section(header->sectionViewportPosition(0), 0, header->sectionSize(0), header->height());
+        const QRect cell = table->visualRect(m_area->tableModel()->indexOfSource(0, 0));
+        const int heading = textEdge(header->viewport(), section.adjusted(1, 1, -1, -1));
+        const int text = textEdge(table->viewport(), cell.adjusted(1, 1, -1, -1));
+        QVERIFY2(heading >= 0 && text >= 0, qPrintable(QStringLiteral("%1 %2").arg(heading).arg(text)));
+        QVERIFY2(qAbs(heading - text) <= 2, qPrintable(QStringLiteral("heading at %1, cells at %2").arg(heading).arg(text)));
+        const int fromEdge = rtl ? table->viewport()->mapTo(table, QPoint(table->viewport()->width(), 0)).x() - heading
+                                 : heading - table->viewport()->mapTo(table, QPoint(0, 0)).x();
+        QVERIFY2(fromEdge >= 5, qPrintable(QString::number(fromEdge)));
+    }
+
     // A Persian page reads in one digit system: numbers, dates and times in
     // the language's digits; a text with letters stays as it was sent.
     void figuresInTheLanguagesDigits_data()

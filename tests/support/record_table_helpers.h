@@ -13,7 +13,9 @@ namespace table_test {
 inline int recordsInView(RecordListArea *area)
 {
     QTreeView *table = area->table();
-    const int bottom = table->viewport()->height();
+    // The rows the window shows: a page taller than its window is cut at the window's edge.
+    const int windowBottom = table->viewport()->mapFrom(table->window(), QPoint(0, table->window()->height())).y();
+    const int bottom = qMin(table->viewport()->height(), windowBottom);
     // Down the first column, wherever the reading direction puts it.
     const int x = table->visualRect(table->model()->index(0, 0)).center().x();
     int records = 0;

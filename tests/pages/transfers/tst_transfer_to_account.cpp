@@ -100,6 +100,9 @@ private slots:
     void init();
     void cleanup()
     {
+        // A save's next voucher or a reload still on its way would answer
+        // into the next case, its snack counted there.
+        QTRY_VERIFY(!TestApp::requestsInFlight());
         sheet_test::closeAll();
         Router::instance().clear();
         PermissionGate::setLevelLookup({});

@@ -587,7 +587,7 @@ void BanksAccountBalanceRail::render()
 
     const QString name = c.accountName().value_or(QString());
     static_cast<ElidedLabel *>(m_accountName)->setFullText(name);
-    m_accountName->setVisible(!name.isEmpty());
+    m_accountName->setVisible(m_options.showAccountName && !name.isEmpty());
 
     m_spinner->setVisible(c.loading());
     const bool showTotal = !c.loading() && c.balance().has_value();

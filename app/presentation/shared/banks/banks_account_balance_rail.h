@@ -27,6 +27,8 @@ struct BanksAccountBalanceRailOptions
     bool collapsible = false;
     // Read only when collapsible.
     bool initiallyExpanded = false;
+    // The account's name under the title; off where the picker beside shows it.
+    bool showAccountName = true;
 };
 
 // The balance of the account chosen in a form, in every currency, right under

@@ -42,7 +42,15 @@ SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &val
     setObjectName(QStringLiteral("systemSearchSelect"));
     auto *column = SystemFieldStyle::fieldColumn(this);
     m_caption = SystemFieldStyle::makeLabel(label, false, this);
-    column->addWidget(m_caption);
+    QBoxLayout *line = column;
+    if (options.captionBeside) {
+        column->setContentsMargins(0, 0, 0, 0);
+        line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        column->addLayout(line);
+    }
+    line->addWidget(m_caption);
 
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("searchSelectBox"));
@@ -66,7 +74,7 @@ SystemSearchSelect::SystemSearchSelect(const QString &label, const QVariant &val
     m_chevron->setObjectName(QStringLiteral("chevron"));
     m_chevron->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     row->addWidget(m_chevron);
-    column->addWidget(m_box);
+    line->addWidget(m_box, 1);
     m_caption->setBuddy(m_box);
     m_box->installEventFilter(this);
     showEnabled();

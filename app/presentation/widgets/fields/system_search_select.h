@@ -14,6 +14,9 @@ struct SystemSearchSelectOptions
 {
     bool enabled = true;
     bool allowClear = false;
+    // The caption at the box's start, on its line, where a card has no height
+    // to spare. Read once, when the select is made.
+    bool captionBeside = false;
 };
 
 // A long lookup: an outlined box that opens a searchable sheet. Space or Enter

@@ -33,7 +33,7 @@
 namespace {
 constexpr int kNearEndPx = 200;
 // Compact rows: a register shows ten records or more on a 640 px screen.
-constexpr int kTableRowPadding = 6;
+constexpr int kTableRowPadding = 4;
 constexpr int kTableCellInset = 6;
 constexpr int kTableColumnMin = 72;
 constexpr int kTableColumnMax = 320;
@@ -101,9 +101,50 @@ public:
         return qMax(1, (laid.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
     }
 
-    static constexpr int kHeadingInset = 10;
+    // Both insets of a heading's text and the grid line.
+    static constexpr int kHeadingInset = 2 * kTableCellInset + 2;
 
 protected:
+    // The style draws the section, its lines and its sort mark; the text is
+    // drawn here with the cells' inset (the style's margin is narrower, and a
+    // style sheet up the tree replaces it), so a heading stands over its
+    // cells' text and the first one of a right-to-left table keeps off the
+    // window's edge.
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        {
+            QScopedValueRollback bare(m_bare, true);
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+        }
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        if (option.text.isEmpty())
+            return;
+        // The style puts back the clip it found, an empty one when there was none.
+        painter->setClipRect(rect);
+        QRect text = rect.adjusted(kTableCellInset, 0, -kTableCellInset, 0);
+        if (option.sortIndicator != QStyleOptionHeader::None) {
+            const QRect mark = style()->subElementRect(QStyle::SE_HeaderArrow, &option, this);
+            if (mark.isValid() && mark.top() < text.center().y() && mark.bottom() > text.center().y()
+                && mark.intersects(text)) {
+                if (mark.center().x() > text.center().x())
+                    text.setRight(mark.left() - 2);
+                else
+                    text.setLeft(mark.right() + 2);
+            }
+        }
+        int alignment = option.textAlignment.toInt();
+        if (!(alignment & Qt::AlignVertical_Mask))
+            alignment |= Qt::AlignVCenter;
+        const QString shown = (alignment & Qt::TextWordWrap)
+                                  ? option.text
+                                  : painter->fontMetrics().elidedText(option.text, Qt::ElideRight, text.width());
+        style()->drawItemText(painter, text, alignment, option.palette, isEnabled(), shown,
+                              QPalette::ButtonText);
+    }
+
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
     {
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
@@ -115,10 +156,13 @@ protected:
         } else if (option->version >= QStyleOptionHeaderV2::Version) {
             static_cast<QStyleOptionHeaderV2 *>(option)->textElideMode = Qt::ElideRight;
         }
+        if (m_bare)
+            option->text.clear();
     }
 
 private:
     int m_lines = 1;
+    mutable bool m_bare = false;
 };
 
 // One height for every table row, so the table lays out without reading the

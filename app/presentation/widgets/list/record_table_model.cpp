@@ -599,6 +599,9 @@ bool RecordTableModel::isTitleColumn(int column) const
 bool RecordTableModel::isKeptWholeColumn(int column) const
 {
     const Column *c = columnAt(column);
+    // A record's status is a word or two it is sorted by at a glance.
+    if (c && c->part == Part::chips)
+        return true;
     if (!c || !m_cards || (c->part != Part::title && c->part != Part::line))
         return false;
     const int rows = qMin(kTableClassifyRows, m_cards->rowCount());

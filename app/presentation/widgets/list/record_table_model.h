@@ -76,7 +76,8 @@ public:
     // number, its status and a line in a colour of its own (a reason) never are.
     bool isYieldingColumn(int column) const;
     // A column the records ask to keep whole (RecordCard::titleWhole,
-    // RecordCardLine::whole): it gives way only when nothing else can.
+    // RecordCardLine::whole), and the status chips: it gives way only when
+    // nothing else can.
     bool isKeptWholeColumn(int column) const;
     // The records' titles: their names, often after their numbers.
     bool isTitleColumn(int column) const;

@@ -5,9 +5,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/plain_label.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 OrderCashBoxRail::OrderCashBoxRail(std::function<void(std::optional<qint64>)> onChosen, QWidget *parent)
@@ -20,23 +18,19 @@ OrderCashBoxRail::OrderCashBoxRail(std::function<void(std::optional<qint64>)> on
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 6, 12, 6);
     column->setSpacing(4);
-    auto *title = new PlainLabel(t.ordBoxBalance(), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    // The title beside the select: the register's rows keep the height.
-    auto *top = new QHBoxLayout();
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(12);
-    top->addWidget(title, 0, Qt::AlignBottom);
-    m_select = new LookupSelect(t.homeCashAccount(), std::move(onChosen), {.enabled = true, .allowClear = true});
+    // One line for the choice and one for its balance, the box named once:
+    // the register below keeps its rows.
+    m_select = new LookupSelect(t.homeCashAccount(), std::move(onChosen),
+                                {.enabled = true, .allowClear = true, .captionBeside = true});
     m_select->setObjectName(QStringLiteral("orderCashBoxSelect"));
-    top->addWidget(m_select, 1);
-    column->addLayout(top);
+    column->addWidget(m_select);
     m_balance = new BanksAccountBalanceRail(
-        {.title = std::nullopt, .showStatement = true, .collapsible = true, .initiallyExpanded = false});
+        {.title = t.ordBoxBalance(), .showStatement = true, .collapsible = true, .initiallyExpanded = false,
+         .showAccountName = false});
     m_balance->setObjectName(QStringLiteral("orderCashBoxBalance"));
     column->addWidget(m_balance);
+    // Beside a taller totals card the lines keep their height, at the top.
+    column->addStretch(1);
     m_balance->hide();
 }
 
