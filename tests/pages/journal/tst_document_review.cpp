@@ -73,6 +73,7 @@ private slots:
     void searchBody_data();
     void searchBody();
     void reversedRangeSendsNothing();
+    void filterBarSaysOnlyWhatItsSheetHolds();
     void linesGatherIntoDocuments();
     void selection_data();
     void selection();
@@ -230,6 +231,20 @@ void TstDocumentReview::reversedRangeSendsNothing()
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("POST", searchPath), before);
     QCOMPARE(page->controller()->groups().size(), 2);
+}
+
+// The dates and the reviewed chips stand beside the bar: its summary does not
+// say them again; a filter of its sheet it names.
+void TstDocumentReview::filterBarSaysOnlyWhatItsSheetHolds()
+{
+    DocumentReviewPage *page = open();
+    QVERIFY(page);
+    QCOMPARE(page->toolbar()->summary(), QString());
+    QTest::mouseClick(page->reviewedChip(1), Qt::LeftButton);
+    QTRY_VERIFY(!page->controller()->searching());
+    QCOMPARE(page->toolbar()->summary(), QString());
+    page->controller()->setCurrencyId(2);
+    QTRY_COMPARE(page->toolbar()->summary(), QStringLiteral("USD"));
 }
 
 void TstDocumentReview::linesGatherIntoDocuments()

@@ -307,11 +307,9 @@ QList<DocumentReviewTotal> DocumentReviewController::searchedTotals() const
 
 QString DocumentReviewController::filterSummary(const AppLocalizations &t) const
 {
-    QStringList parts{CalendarPrefs::displayApiDateRange(m_fromDate, m_toDate)};
-    if (m_reviewedFilter == 1)
-        parts << t.drReviewedShort();
-    else if (m_reviewedFilter == 0)
-        parts << t.stNotReviewed();
+    // What the sheet holds: the dates and the reviewed choice stand beside
+    // the bar in fields of their own, each asked once.
+    QStringList parts;
     if (m_currencyId)
         parts << ReportKit::currencySymbol(m_currencies, *m_currencyId);
     if (m_regType)
