@@ -35,6 +35,7 @@ private:
     // What was made since tracking started and is still alive, but for the
     // network's and the fake server's own.
     QStringList survivors();
+    void verifyNoSurvivor();
     DevFixturesWindow window;
 };
 
@@ -93,8 +94,7 @@ void TestRouteLeaks::closedPageLeavesNoObject()
         return;
     LiveObjects::startTracking();
     openAndClose(route);
-    const QStringList left = survivors();
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+    verifyNoSurvivor();
 }
 
 void TestRouteLeaks::pageClosedBeforeItsAnswersLeavesNoObject_data()
@@ -121,8 +121,15 @@ void TestRouteLeaks::pageClosedBeforeItsAnswersLeavesNoObject()
     QVERIFY(window.app().requestBarrier());
     sheet_test::closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList left = survivors();
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+    verifyNoSurvivor();
+}
+
+// The network's own thread lets go of a finished request's parts when it
+// next runs, later than the page; a slow (instrumented) run waits for it.
+void TestRouteLeaks::verifyNoSurvivor()
+{
+    QStringList left;
+    QTRY_VERIFY2_WITH_TIMEOUT((left = survivors()).isEmpty(), qPrintable(left.join(QStringLiteral(", "))), 10000);
 }
 
 QStringList TestRouteLeaks::survivors()
