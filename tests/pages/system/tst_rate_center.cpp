@@ -129,6 +129,8 @@ void TstRateCenter::init()
 
 void TstRateCenter::cleanup()
 {
+    // A save's reload still on its way would outlive the client at the end.
+    QTRY_VERIFY(!TestApp::requestsInFlight());
     sheet_test::closeAll();
     Router::instance().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
