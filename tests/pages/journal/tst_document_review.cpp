@@ -243,8 +243,12 @@ void TstDocumentReview::filterBarSaysOnlyWhatItsSheetHolds()
     QTest::mouseClick(page->reviewedChip(1), Qt::LeftButton);
     QTRY_VERIFY(!page->controller()->searching());
     QCOMPARE(page->toolbar()->summary(), QString());
-    page->controller()->setCurrencyId(2);
-    QTRY_COMPARE(page->toolbar()->summary(), QStringLiteral("USD"));
+    FilterToolbar *toolbar = page->toolbar();
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
+    QVERIFY(sheet_test::choose(sheet_test::searchSelect(toolbar->sheet(), AppLocalizations::of().homeCurrency()),
+                               QStringLiteral("USD")));
+    QTRY_COMPARE(toolbar->summary(), QStringLiteral("USD"));
 }
 
 void TstDocumentReview::linesGatherIntoDocuments()
