@@ -332,6 +332,8 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, language);
         useLanguage(language);
+        // As the program shows it: its theme's fonts and style sheet too.
+        AppThemes::appTheme(QLocale(language)).applyTo(*qApp);
         m_root.resize(1024, 640);
         RecordListArea *area = openTable(route);
         QVERIFY(area);
@@ -572,7 +574,8 @@ private:
                 const QString text = row.siblingAtColumn(c).data().toString();
                 if (text.isEmpty() || !checks(c, text))
                     continue;
-                if (metrics.horizontalAdvance(read ? read(text) : text) + 12 > table->header()->sectionSize(c))
+                // A record under a group header stands indented in the first column.
+                if (metrics.horizontalAdvance(read ? read(text) : text) + 12 > table->visualRect(row.siblingAtColumn(c)).width())
                     cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
             }
         }

@@ -42,6 +42,8 @@ constexpr int kTableWordsMin = 96;
 // A short figure's column on the narrowest table.
 constexpr int kTableNarrowMin = 40;
 constexpr int kTableNarrowWords = 48;
+// A description at its last: its mark of more, whole in the tool tip.
+constexpr int kTableGlimpse = 2 * kTableCellInset + 16;
 constexpr int kTableFitRows = 40;
 // Cells whose laid-out text is kept; past this the kept ones are dropped.
 constexpr int kTableKeptTexts = 4096;
@@ -537,8 +539,9 @@ int RecordListArea::fittedWidth(int column, int *natural, int *heading) const
     for (int row = 0; row < rows; ++row)
         cells = qMax(cells, text.horizontalAdvance(figureInLocaleDigits(m_tableModel->cellText(row, column))));
     width = qMax(width, cells + 24);
+    // A group's records stand indented under its header.
     if (column == 0 && m_tableModel->hasGroups())
-        width += 28;
+        width += m_table->indentation();
     // What a cell needs at least: its text within the cell's insets.
     if (natural)
         *natural = cells + 2 * kTableCellInset + 2;
@@ -556,7 +559,7 @@ void RecordListArea::fitColumns(int first, int last)
         fit.word = RecordTableHeader::wordWidth(RecordTableHeader::headingMetrics(m_table->font()),
                                                 m_tableModel->headerData(column, Qt::Horizontal).toString());
         if (column == 0 && m_tableModel->hasGroups()) {
-            fit.cells += 28;
+            fit.cells += m_table->indentation();
             // A group's title names its rows (a day, a name) and counts them:
             // it stays whole, bold, beside the group's mark.
             QFont bold = m_table->font();
@@ -741,6 +744,7 @@ void RecordListArea::layOutColumns()
     // A description goes down to a letter or two (whole in its tool tip)
     // before a type, a status or a number with words is cut.
     giveUp([](const ColumnFit &fit) { return fit.yields ? kTableNarrowMin : fit.wanted; });
+    giveUp([](const ColumnFit &fit) { return fit.yields ? kTableGlimpse : fit.wanted; });
     giveUp([](const ColumnFit &fit) { return fit.letters && !fit.figures && !fit.kept ? kTableNarrowWords : fit.wanted; });
     // Last, the columns kept whole too, rather than a table that scrolls.
     lastResort = true;

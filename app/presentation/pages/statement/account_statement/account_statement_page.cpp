@@ -115,7 +115,7 @@ AccountStatementPage::AccountStatementPage(AccountStatementController *controlle
     m_cards = new RecordCardsModel(m_entries, [this](int row) { return cardAt(row); }, this);
     m_area = new RecordListArea(nullptr, m_cards, t.emptyList());
     m_area->setObjectName(QStringLiteral("statementList"));
-    m_area->setColumnHeadings(t.stDocType(), t.homeDate());
+    m_area->setColumnHeadings(t.stDocType(), t.bkTime());
     connect(m_area, &RecordListArea::rowTapped, this, &AccountStatementPage::tapRow);
     connect(m_area, &RecordListArea::rowButton, this, [this](int row, const QString &id) {
         if (!m_controller || row < 0 || row >= m_controller->entries().size())
@@ -382,8 +382,8 @@ RecordCard AccountStatementPage::cardAt(int row) const
     const QString type = line.regTypeDesc().isEmpty() ? t.stDocType() : line.regTypeDesc();
     card.title = (c->selectionMode() ? (selected ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) : QString())
         + type + QStringLiteral(" #") + wholeNumberText(line.regSanad());
-    card.subtitle = (CalendarPrefs::displayApiDate(line.date()) + QLatin1Char(' ')
-                     + CalendarPrefs::localeDigits(line.time())).trimmed();
+    // A line always stands under its day's header, which carries the date.
+    card.subtitle = CalendarPrefs::localeDigits(line.time()).trimmed();
     card.subtitleLeftToRight = true;
     card.selected = selected;
     card.tappable = true;
