@@ -16,6 +16,7 @@
 #include "presentation/shared/fields/show_button.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/register/voucher_types.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -280,6 +281,10 @@ void TstDocumentReview::linesGatherIntoDocuments()
     QCOMPARE(first.size(), 2);
     QCOMPARE(first.at(0).debit, 200.0);
     QCOMPARE(first.at(0).credit, 30.0);
+    // The document's sums leave out a currency that is only on the other side.
+    const RecordCard document = page->cardAt(0);
+    QCOMPARE(document.lines.at(0).value, u"200 USD"_s + itemSeparator() + u"100 EUR"_s);
+    QCOMPARE(document.lines.at(1).value, u"30 USD"_s);
     QCOMPARE(page->controller()->lineCount(), 7);
     const QList<DocumentReviewTotal> all = page->controller()->searchedTotals();
     QCOMPARE(all.size(), 3);

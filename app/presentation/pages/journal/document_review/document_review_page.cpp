@@ -309,13 +309,16 @@ RecordCard DocumentReviewPage::cardAt(int row) const
         card.subtitle = drJoin({group.regTypeDesc(), CalendarPrefs::displayApiDate(group.date()), group.time()});
         card.chips << reviewedBadge(t, group.reviewed);
         card.selected = groupSelected;
-        // The sums of each currency, under the columns of the lines' debits and credits.
+        // The sums of each currency, under the columns of the lines' debits and
+        // credits; a currency only on the other side adds no "0" here.
         QStringList debits;
         QStringList credits;
         for (const DocumentReviewTotal &total : group.totalsByCurrency()) {
             const QString symbol = total.symbol.isEmpty() ? QString() : QLatin1Char(' ') + total.symbol;
-            debits << drMoney(total.debit) + symbol;
-            credits << drMoney(total.credit) + symbol;
+            if (total.debit != 0)
+                debits << drMoney(total.debit) + symbol;
+            if (total.credit != 0)
+                credits << drMoney(total.credit) + symbol;
         }
         card.lines << RecordCardLine{t.dcDebit(), debits.join(itemSeparator()), true, CardTone::negative};
         card.lines << RecordCardLine{t.dcCredit(), credits.join(itemSeparator()), true, CardTone::positive};
