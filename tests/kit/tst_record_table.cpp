@@ -621,12 +621,12 @@ private slots:
         QTreeView *table = m_area->table();
         QHeaderView *header = table->header();
         const bool rtl = direction == Qt::RightToLeft;
-        // The text's first column of dark pixels from the reading side, in the table's coordinates.
-        auto textEdge = [&](QWidget *widget, const QRect &area) {
+        // The text's first column of dark pixels from one side, in the table's coordinates.
+        auto textEdge = [&](QWidget *widget, const QRect &area, bool fromLeft) {
             const QImage image = widget->grab().toImage();
             const int offset = widget->mapTo(table, QPoint(0, 0)).x();
             for (int i = 0; i < area.width(); ++i) {
-                const int x = rtl ? area.right() - i : area.left() + i;
+                const int x = fromLeft ? area.left() + i : area.right() - i;
                 for (int y = area.top(); y <= area.bottom(); ++y) {
                     if (qGray(image.pixel(x, y)) < 110)
                         return x + offset;
@@ -634,12 +634,21 @@ private slots:
             }
             return -1;
         };
-        const QRect section(header->sectionViewportPosition(0), 0, header->sectionSize(0), header->height());
-        const QRect cell = table->visualRect(m_area->tableModel()->indexOfSource(0, 0));
-        const int heading = textEdge(header->viewport(), section.adjusted(1, 1, -1, -1));
-        const int text = textEdge(table->viewport(), cell.adjusted(1, 1, -1, -1));
-        QVERIFY2(heading >= 0 && text >= 0, qPrintable(QStringLiteral("%1 %2").arg(heading).arg(text)));
-        QVERIFY2(qAbs(heading - text) <= 2, qPrintable(QStringLiteral("heading at %1, cells at %2").arg(heading).arg(text)));
+        // The title from the reading side, the amount from the column's end.
+        const int amount = m_area->tableModel()->columnCount() - 1;
+        QVERIFY(m_area->tableModel()->isFigureColumn(amount));
+        for (const int column : {0, amount}) {
+            const bool fromLeft = (column == 0) != rtl;
+            const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+            const QRect cell = table->visualRect(m_area->tableModel()->indexOfSource(0, column));
+            const int heading = textEdge(header->viewport(), section.adjusted(1, 1, -1, -1), fromLeft);
+            const int text = textEdge(table->viewport(), cell.adjusted(1, 1, -1, -1), fromLeft);
+            QVERIFY2(heading >= 0 && text >= 0, qPrintable(QStringLiteral("%1 %2").arg(heading).arg(text)));
+            QVERIFY2(qAbs(heading - text) <= 2,
+                     qPrintable(QStringLiteral("column %1: heading at %2, cells at %3").arg(column).arg(heading).arg(text)));
+        }
+        const QRect first(header->sectionViewportPosition(0), 0, header->sectionSize(0), header->height());
+        const int heading = textEdge(header->viewport(), first.adjusted(1, 1, -1, -1), !rtl);
         const int fromEdge = rtl ? table->viewport()->mapTo(table, QPoint(table->viewport()->width(), 0)).x() - heading
                                  : heading - table->viewport()->mapTo(table, QPoint(0, 0)).x();
         QVERIFY2(fromEdge >= 5, qPrintable(QString::number(fromEdge)));
