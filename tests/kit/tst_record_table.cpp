@@ -542,6 +542,20 @@ private slots:
         QCOMPARE(column(0), (QStringList{"#1", "#2", "#3", "#4", "#5"}));
     }
 
+    void amountsAfterTheirCodeSortByTheAmount()
+    {
+        const QStringList cells{QStringLiteral("USD 10,000"), QStringLiteral("USD 9"), QStringLiteral("USD 700")};
+        openCards(3, QSize(1280, 600), [cells](int row) {
+            RecordCard card;
+            card.title = QStringLiteral("#%1").arg(row + 1);
+            card.lines.append(RecordCardLine{QStringLiteral("Value"), cells.at(row), true});
+            return card;
+        });
+        const int value = columnOf(QStringLiteral("Value"));
+        m_area->table()->sortByColumn(value, Qt::AscendingOrder);
+        QCOMPARE(column(value), (QStringList{"USD 9", "USD 700", "USD 10,000"}));
+    }
+
     void enterAndDoubleClickTapARecord()
     {
         openFlat(10, QSize(1280, 600));
@@ -740,6 +754,37 @@ private slots:
         // Still the theme's colour, darker at most.
         QVERIFY(qAbs(text.hslHue() - RecordCardDelegate::toneColor(tone).hslHue()) <= 2);
         QVERIFY(text.lightness() <= RecordCardDelegate::toneColor(tone).lightness());
+    }
+
+    // A column of figures stands at its end: a number alone, signed, with
+    // its currency code after or before it, or a percent; not a name that
+    // ends in a number.
+    void whatReadsAsAFigure_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("figure");
+        QTest::newRow("amount and code") << "1,250.50 USD" << true;
+        QTest::newRow("code and amount") << "USD 1,500" << true;
+        QTest::newRow("signed") << QStringLiteral("\u22123.5") << true;
+        QTest::newRow("percent") << "12%" << true;
+        QTest::newRow("balance side") << "5,000 Dr" << true;
+        QTest::newRow("Persian digits") << QStringLiteral("\u06F1\u066C\u06F2\u06F5\u06F0 USD") << true;
+        QTest::newRow("a name and a number") << "Box 3" << false;
+        QTest::newRow("a voucher") << "Voucher 3101" << false;
+        QTest::newRow("two amounts") << "USD 1,500 EUR" << false;
+    }
+    void whatReadsAsAFigure()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, figure);
+        openCards(3, QSize(1280, 600), [cell](int) {
+            RecordCard card;
+            card.title = QStringLiteral("Rahimi Trading");
+            card.lines.append(RecordCardLine{QStringLiteral("Value"), cell, true});
+            return card;
+        });
+        QVERIFY(m_area->isShowingTable());
+        QCOMPARE(m_area->tableModel()->isFigureColumn(columnOf(QStringLiteral("Value"))), figure);
     }
 
     // Spare width goes to the description; a report without one shares it

@@ -192,10 +192,10 @@ private slots:
         QVERIFY(page);
         QTest::keyClicks(page->searchField(), u"ali"_s);
         FakeHold held = h.app->server.hold("POST", kDaily);
-        QTest::mouseClick(page->searchButton()->button(), Qt::LeftButton);
+        QTest::mouseClick(page->searchButton(), Qt::LeftButton);
         QTRY_COMPARE(held.caught(), 1);
         QVERIFY(page->showsPlaceholders());
-        QTest::mouseClick(page->searchButton()->button(), Qt::LeftButton);
+        QTest::mouseClick(page->searchButton(), Qt::LeftButton);
         QCOMPARE(pageRequests(), 2);
         held.release();
         QTRY_VERIFY(!page->showsPlaceholders());
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(area->table()->contextMenuPolicy(), Qt::DefaultContextMenu);
 
         QTRY_VERIFY(page->searchPanel()->isVisible());
-        QWidget *button = page->searchButton()->button();
+        QWidget *button = page->searchButton();
         const QRect field(page->searchField()->mapTo(&h.root, QPoint(0, 0)), page->searchField()->size());
         const QRect pressed(button->mapTo(&h.root, QPoint(0, 0)), button->size());
         QVERIFY2(pressed.width() < 240, qPrintable(QString::number(pressed.width())));

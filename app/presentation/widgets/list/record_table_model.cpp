@@ -52,6 +52,10 @@ TableSortKey tableSortKeyOf(const QString &shown)
     };
     while (i < n && skippable(shown.at(i)))
         ++i;
+    // A currency's code before its amount sorts by the amount, as after it.
+    if (n - i > 4 && shown.at(i + 3) == u' '
+        && std::all_of(shown.cbegin() + i, shown.cbegin() + i + 3, [](QChar c) { return c >= u'A' && c <= u'Z'; }))
+        i += 4;
     bool negative = false;
     if (i < n && (shown.at(i) == u'-' || shown.at(i) == QChar(0x2212))) {
         negative = true;
@@ -88,7 +92,7 @@ TableSortKey tableSortKeyOf(const QString &shown)
 }
 
 // A cell that is one figure alone: a number in any digits, maybe signed, maybe
-// with a currency code or a percent sign ("1,250.50 USD", "-3", "12%").
+// with a currency code or a percent sign ("1,250.50 USD", "USD 1,500", "-3", "12%").
 bool isFigureText(const QString &shown)
 {
     QString text;
@@ -97,6 +101,13 @@ bool isFigureText(const QString &shown)
             text += c;
     }
     text = text.trimmed();
+    // A currency's code before its amount.
+    if (text.size() > 4 && text.at(3) == u' '
+        && std::all_of(text.cbegin(), text.cbegin() + 3, [](QChar c) { return c >= u'A' && c <= u'Z'; })) {
+        const QString amount = text.mid(4);
+        return std::none_of(amount.cbegin(), amount.cend(), [](QChar c) { return c.isLetter(); })
+            && isFigureText(amount);
+    }
     int i = 0;
     const int n = int(text.size());
     if (i < n && (text.at(i) == u'-' || text.at(i) == u'+' || text.at(i) == QChar(0x2212)))

@@ -11,7 +11,6 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/custom_text_field.h"
 #include "presentation/widgets/overlays/item_shimmer.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -90,7 +89,14 @@ DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *paren
     m_searchField = new CustomTextField(m_controller ? m_controller->searchController() : nullptr, loc.search(),
                                         AppIcons::icon(QStringLiteral("search"), AppColors::mutedGrey));
     search->addWidget(m_searchField, 1);
-    m_searchButton = new CustomButton(ButtonType::greenOutline, loc.search(), [this] {
+    m_searchButton = new QPushButton(loc.search());
+    m_searchButton->setObjectName(QStringLiteral("dealSearchButton"));
+    m_searchButton->setProperty("kitButton", QStringLiteral("filled"));
+    m_searchButton->setAutoDefault(false);
+    // As tall as the field it runs, and as wide as its word.
+    m_searchButton->setFixedHeight(m_searchField->sizeHint().height());
+    m_searchButton->setMinimumWidth(m_searchButton->fontMetrics().horizontalAdvance(loc.search()) + 40);
+    connect(m_searchButton, &QPushButton::clicked, this, [this] {
         if (m_controller && !m_controller->isLoading())
             fireAndForget(m_controller->fetchDeals(true));
     });

@@ -10,7 +10,6 @@
 class DealAlertPageController;
 
 class ActivityIndicator;
-class CustomButton;
 class CustomTextField;
 class QPushButton;
 class QStackedWidget;
@@ -32,7 +31,7 @@ public:
     QList<QPushButton *> quickNewButtons() const { return m_quickButtons; }
     QWidget *searchPanel() const { return m_searchPanel; }
     CustomTextField *searchField() const { return m_searchField; }
-    CustomButton *searchButton() const { return m_searchButton; }
+    QPushButton *searchButton() const { return m_searchButton; }
     RecordListArea *listArea() const { return m_listArea; }
     bool showsPlaceholders() const;
     ActivityIndicator *moreIndicator() const { return m_moreIndicator; }
@@ -59,7 +58,7 @@ private:
     QList<QPushButton *> m_quickButtons;
     QWidget *m_searchPanel = nullptr;
     CustomTextField *m_searchField = nullptr;
-    CustomButton *m_searchButton = nullptr;
+    QPushButton *m_searchButton = nullptr;
     QStackedWidget *m_listStack = nullptr;
     QWidget *m_placeholders = nullptr;
     RecordCardsModel *m_cards = nullptr;
