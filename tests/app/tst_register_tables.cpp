@@ -561,21 +561,25 @@ private:
         QTreeView *table = area->table();
         RecordTableModel *model = area->tableModel();
         const QFontMetrics metrics(table->font());
+        QFont boldFont = table->font();
+        boldFont.setBold(true);
+        const QFontMetrics bold(boldFont);
         QStringList cut;
         for (QModelIndex row = table->indexAt(QPoint(table->viewport()->width() / 2, 1)); row.isValid();
              row = table->indexBelow(row)) {
             if (table->visualRect(row).top() >= table->viewport()->height())
                 break;
-            if (model->isGroupRow(row))
-                continue;
-            for (int c = 0; c < model->columnCount(); ++c) {
+            // A group's row is bold; its title beside the group's mark is fitted apart.
+            const bool group = model->isGroupRow(row);
+            for (int c = group ? 1 : 0; c < model->columnCount(); ++c) {
                 if (table->header()->isSectionHidden(c))
                     continue;
                 const QString text = row.siblingAtColumn(c).data().toString();
                 if (text.isEmpty() || !checks(c, text))
                     continue;
                 // A record under a group header stands indented in the first column.
-                if (metrics.horizontalAdvance(read ? read(text) : text) + 12 > table->visualRect(row.siblingAtColumn(c)).width())
+                if ((group ? bold : metrics).horizontalAdvance(read ? read(text) : text) + 12
+                    > table->visualRect(row.siblingAtColumn(c)).width())
                     cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
             }
         }

@@ -771,7 +771,10 @@ private slots:
         QTest::newRow("Persian digits") << QStringLiteral("\u06F1\u066C\u06F2\u06F5\u06F0 USD") << true;
         QTest::newRow("a name and a number") << "Box 3" << false;
         QTest::newRow("a voucher") << "Voucher 3101" << false;
-        QTest::newRow("two amounts") << "USD 1,500 EUR" << false;
+        QTest::newRow("amounts in two currencies") << QStringLiteral("1,500 USD \u00B7 5,512.5 AED") << true;
+        QTest::newRow("Persian amounts") << QStringLiteral("\u06F2\u06F5\u06F0 USD | \u06F1\u06F2\u06F0 EUR") << true;
+        QTest::newRow("an amount and a name") << QStringLiteral("1,500 USD \u00B7 Ali") << false;
+        QTest::newRow("two codes") << "USD 1,500 EUR" << false;
     }
     void whatReadsAsAFigure()
     {

@@ -536,8 +536,12 @@ int RecordListArea::fittedWidth(int column, int *natural, int *heading) const
     if (heading)
         *heading = width;
     int cells = 0;
-    for (int row = 0; row < rows; ++row)
-        cells = qMax(cells, text.horizontalAdvance(figureInLocaleDigits(m_tableModel->cellText(row, column))));
+    for (int row = 0; row < rows; ++row) {
+        // A group's row is bold (its title is fitted with its mark, below).
+        const bool bold = column > 0 && m_cards->shapeOf(row) == RecordCardsModel::Shape::groupHeader;
+        cells = qMax(cells, (bold ? headingMetrics : text)
+                                .horizontalAdvance(figureInLocaleDigits(m_tableModel->cellText(row, column))));
+    }
     width = qMax(width, cells + 24);
     // A group's records stand indented under its header.
     if (column == 0 && m_tableModel->hasGroups())

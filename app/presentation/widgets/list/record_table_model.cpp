@@ -91,8 +91,9 @@ TableSortKey tableSortKeyOf(const QString &shown)
     return key;
 }
 
-// A cell that is one figure alone: a number in any digits, maybe signed, maybe
-// with a currency code or a percent sign ("1,250.50 USD", "USD 1,500", "-3", "12%").
+// A cell of figures alone: a number in any digits, maybe signed, maybe with a
+// currency code or a percent sign ("1,250.50 USD", "USD 1,500", "-3", "12%"),
+// or amounts in several currencies ("1,500 USD · 5,512.5 AED").
 bool isFigureText(const QString &shown)
 {
     QString text;
@@ -101,6 +102,14 @@ bool isFigureText(const QString &shown)
             text += c;
     }
     text = text.trimmed();
+    for (const QString separator : {QStringLiteral(" \u00B7 "), QStringLiteral(" | ")}) {
+        if (text.contains(separator)) {
+            const QStringList parts = text.split(separator);
+            return std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+                return !part.contains(u'\u00B7') && !part.contains(u'|') && isFigureText(part);
+            });
+        }
+    }
     // A currency's code before its amount.
     if (text.size() > 4 && text.at(3) == u' '
         && std::all_of(text.cbegin(), text.cbegin() + 3, [](QChar c) { return c >= u'A' && c <= u'Z'; })) {
