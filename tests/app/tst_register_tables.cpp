@@ -470,6 +470,8 @@ private slots:
             const QString heading = model->headerData(c, Qt::Horizontal).toString();
             headings << heading;
             QVERIFY2(!heading.trimmed().isEmpty(), qPrintable(QStringLiteral("column %1 of: ").arg(c) + headings.join(u'|')));
+            // Two columns of one name would leave the reader to guess which is which.
+            QVERIFY2(headings.count(heading) == 1, qPrintable(heading + QStringLiteral(" twice in: ") + headings.join(u'|')));
         }
     }
 

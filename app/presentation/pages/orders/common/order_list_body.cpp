@@ -78,13 +78,13 @@ RecordCard orderRecordCard(const OrderListController &controller, const QVariant
     if (controller.isPay()) {
         lines = {{t.ordStepName(), "lastStepName"},   {t.ordPreferredPayment(), "preferredPaymentDescription"},
                  {t.ordBankName(), "bankName"},       {t.ordReference(), "refrence"},
-                 {t.ordPayNote(), "payNote"},         {t.ordStatus(), "payStatusDesc"},
+                 {t.ordPayNote(), "payNote"},         {t.remPayStatusDesc(), "payStatusDesc"},
                  {t.homeRemark(), "remark"}};
     } else {
         lines = {{t.ordSuggestedAccount(), "onSuggestedDetailName"},
                  {t.ordPreferredPayment(), "preferredPaymentDescription"},
                  {t.ordReference(), "refrence"},
-                 {t.ordStatus(), "payStatusDesc"},
+                 {t.remPayStatusDesc(), "payStatusDesc"},
                  {t.homeRemark(), "remark"}};
     }
     // The stage and the way of payment are short words an order is sorted
