@@ -263,6 +263,10 @@ QString AppThemes::styleSheet()
                         " QPushButton[buttonType=\"redOutline\"]:focus, QPushButton[kitButton=\"filled\"]:focus,"
                         " QPushButton[kitButton=\"outlined\"]:focus { outline: none; border: 2px solid %1; }\n")
              .arg(C::css(C::primaryBlue));
+    // Tool buttons show the focus too: a ring, white on the blue bars.
+    s += focusRing(QStringLiteral("QToolButton"));
+    s += focusRing(QStringLiteral("CustomAppBar QToolButton"), 8, C::white);
+    s += focusRing(QStringLiteral("QCheckBox"), 6);
     // Buttons in a form's toolbar: as high as the row, as wide as their text.
     s += QStringLiteral("QPushButton[kitToolbar=\"true\"] { padding: 0 16px; border-radius: 17px; }\n");
     // Text buttons (dialogs, retry, clear).
@@ -326,4 +330,11 @@ QString AppThemes::styleSheet()
                         "QAbstractScrollArea::corner { background: transparent; border: none; }\n")
              .arg(C::css(C::lightSlate, 0.55), C::css(C::mutedGrey));
     return s;
+}
+
+QString AppThemes::focusRing(const QString &selector, int radius, QRgb color)
+{
+    return QStringLiteral("%1:focus { outline: none; border: 2px solid %2; border-radius: %3px; }\n")
+        .arg(selector, AppColors::css(color))
+        .arg(radius);
 }

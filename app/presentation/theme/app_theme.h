@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/theme/app_colors.h"
+
 #include <QFont>
 #include <QLocale>
 #include <QPalette>
@@ -32,6 +34,11 @@ public:
     static void registerFonts();
 
     static QString fontFamilyFor(const QLocale &locale) { return _getFontFamily(locale); }
+
+    // The keyboard focus ring for a widget that brings its own style sheet
+    // (which the application's focus rules no longer reach): a style sheet
+    // rule for selector, to append to it. White on the blue bars.
+    static QString focusRing(const QString &selector, int radius = 8, QRgb color = AppColors::primaryBlue);
 
     // The families with each of the two names replaced by the faces it stands
     // for, in their order. A font that names the faces resolves at its first

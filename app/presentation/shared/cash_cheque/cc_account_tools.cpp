@@ -8,6 +8,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_icons.h"
 
 #include <QMenu>
@@ -26,7 +27,8 @@ CcAccountTools::CcAccountTools(std::optional<qint64> aid, std::optional<QString>
     setPopupMode(QToolButton::InstantPopup);
     setStyleSheet(QStringLiteral("QToolButton#ccAccountTools { border: 1px solid %1; border-radius: 16px;"
                                  " padding: 4px 10px; background: transparent; color: %2; }")
-                      .arg(AppColors::css(AppColors::lightSlate), AppColors::css(AppColors::darkText)));
+                      .arg(AppColors::css(AppColors::lightSlate), AppColors::css(AppColors::darkText))
+                  + AppThemes::focusRing(QStringLiteral("QToolButton#ccAccountTools"), 16));
     setMenu(m_menu);
     setAccount(aid, std::move(accountName));
 }

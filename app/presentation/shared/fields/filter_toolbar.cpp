@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/fields/show_button.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/plain_label.h"
@@ -38,7 +39,8 @@ FilterToolbar::FilterToolbar(const QString &summary, SheetBody sheetBody,
     m_box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_box->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1;"
                                         " border-radius: 12px; text-align: left; }")
-                             .arg(AppColors::css(AppColors::lightSlate)));
+                             .arg(AppColors::css(AppColors::lightSlate))
+                         + AppThemes::focusRing(QStringLiteral("QPushButton"), 12));
     auto *inner = new QHBoxLayout(m_box);
     inner->setContentsMargins(12, 4, 12, 4);
     inner->setSpacing(8);

@@ -3,6 +3,7 @@
 #include "core/error_hooks.h"
 #include "presentation/shared/register/register_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_icons.h"
 
 #include <QMenu>
@@ -22,7 +23,8 @@ QToolButton *registerHeaderButton(const QString &glyph, const QString &tooltip, 
     if (large) {
         button->setFocusPolicy(Qt::StrongFocus);
         button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                             " QToolButton::menu-indicator { image: none; }"));
+                                             " QToolButton::menu-indicator { image: none; }")
+                              + AppThemes::focusRing(QStringLiteral("QToolButton"), 8, AppColors::white));
     }
     return button;
 }

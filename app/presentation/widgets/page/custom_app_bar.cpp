@@ -3,6 +3,7 @@
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_icons.h"
 
 #include <QEvent>
@@ -35,7 +36,8 @@ CustomAppBar::CustomAppBar(QWidget *title, const QList<QWidget *> &actions, bool
         m_back->setMinimumSize(40, 40);
         m_back->setAutoRaise(true);
         m_back->setIconSize(QSize(24, 24));
-        m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }")
+                              + AppThemes::focusRing(QStringLiteral("QToolButton"), 8, AppColors::white));
         connect(m_back, &QToolButton::clicked, this, [this] {
             emit backRequested();
             Router::instance().back();

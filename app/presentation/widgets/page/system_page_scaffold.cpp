@@ -1,6 +1,7 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/plain_label.h"
@@ -25,7 +26,8 @@ QList<QWidget *> headerActions(QList<QWidget *> actions, bool withRefresh)
     button->setIconSize(QSize(24, 24));
     button->setMinimumSize(40, 40);
     button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }")
+                          + AppThemes::focusRing(QStringLiteral("QToolButton"), 8, AppColors::white));
     actions.prepend(indicator);
     actions.prepend(button);
     return actions;

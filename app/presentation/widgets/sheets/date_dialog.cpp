@@ -1,6 +1,7 @@
 #include "presentation/widgets/sheets/date_dialog.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/keyboard_conventions.h"
@@ -30,7 +31,8 @@ QToolButton *chip(QWidget *parent, const QString &name)
     b->setStyleSheet(QStringLiteral("QToolButton { background: white; border: none; border-radius: 14px;"
                                     " color: %1; font-size: 16px; font-weight: 800; padding: 0 12px; }"
                                     " QToolButton::menu-indicator { subcontrol-position: right center; }")
-                         .arg(AppColors::css(AppColors::darkTeal)));
+                         .arg(AppColors::css(AppColors::darkTeal))
+                     + AppThemes::focusRing(QStringLiteral("QToolButton"), 14));
     return b;
 }
 } // namespace

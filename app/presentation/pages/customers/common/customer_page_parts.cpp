@@ -1,6 +1,7 @@
 #include "presentation/pages/customers/common/customer_page_parts.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_text_field.h"
 
@@ -32,7 +33,8 @@ QToolButton *customerHeaderButton(const QString &icon, const QString &tooltip, c
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                         " QToolButton::menu-indicator { image: none; }"));
+                                         " QToolButton::menu-indicator { image: none; }")
+                          + AppThemes::focusRing(QStringLiteral("QToolButton"), 8, AppColors::white));
     return button;
 }
 

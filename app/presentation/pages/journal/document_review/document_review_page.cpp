@@ -13,6 +13,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
@@ -72,7 +73,8 @@ QPushButton *drChoiceChip(const QString &text, const QString &name)
                                        " background: white; color: %4; }"
                                        "QPushButton:checked { background: %2; border-color: %3; }")
                             .arg(AppColors::css(AppColors::lightSlate), AppColors::css(AppColors::paleBlue),
-                                 AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::darkText)));
+                                 AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::darkText))
+                        + AppThemes::focusRing(QStringLiteral("QPushButton"), 14));
     return chip;
 }
 } // namespace

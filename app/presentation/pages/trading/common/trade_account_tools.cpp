@@ -7,6 +7,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 
 #include <QMenu>
 
@@ -25,7 +26,8 @@ TradeAccountTools::TradeAccountTools(std::optional<qint64> aid, std::optional<QS
     setStyleSheet(QStringLiteral("QToolButton#tradeAccountTools { color: %1; font-weight: bold;"
                                  " border: 1px solid %2; border-radius: 10px; padding: 4px 10px;"
                                  " background: transparent; }")
-                      .arg(AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::primaryBlue, 0.35)));
+                      .arg(AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::primaryBlue, 0.35))
+                  + AppThemes::focusRing(QStringLiteral("QToolButton#tradeAccountTools"), 10));
     setMenu(m_menu);
     setAccount(aid, accountName);
 }

@@ -10,6 +10,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/system_error_body.h"
@@ -104,7 +105,8 @@ TomanBalancePage::TomanBalancePage(TomanBalancePageController *pageController, Q
     m_share->setMinimumSize(40, 40);
     m_share->setAutoRaise(true);
     m_share->setToolTip(l10n.plShare());
-    m_share->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_share->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }")
+                           + AppThemes::focusRing(QStringLiteral("QToolButton"), 8, AppColors::white));
     connect(m_share, &QToolButton::clicked, this, [this] {
         if (m_controller)
             fireAndForget(m_controller->share(AppLocalizations::of()));
