@@ -774,6 +774,9 @@ private slots:
         QTest::newRow("amounts in two currencies") << QStringLiteral("1,500 USD \u00B7 5,512.5 AED") << true;
         QTest::newRow("Persian amounts") << QStringLiteral("\u06F2\u06F5\u06F0 USD | \u06F1\u06F2\u06F0 EUR") << true;
         QTest::newRow("an amount and a name") << QStringLiteral("1,500 USD \u00B7 Ali") << false;
+        QTest::newRow("debit over credit") << "1,250.5 / 0" << true;
+        QTest::newRow("a date") << "1405/09/18" << false;
+        QTest::newRow("two kinds") << "Sale / Buy" << false;
         QTest::newRow("two codes") << "USD 1,500 EUR" << false;
     }
     void whatReadsAsAFigure()

@@ -93,7 +93,8 @@ TableSortKey tableSortKeyOf(const QString &shown)
 
 // A cell of figures alone: a number in any digits, maybe signed, maybe with a
 // currency code or a percent sign ("1,250.50 USD", "USD 1,500", "-3", "12%"),
-// or amounts in several currencies ("1,500 USD · 5,512.5 AED").
+// or amounts in several currencies ("1,500 USD · 5,512.5 AED"), or a pair
+// ("1,250.5 / 0").
 bool isFigureText(const QString &shown)
 {
     QString text;
@@ -102,11 +103,11 @@ bool isFigureText(const QString &shown)
             text += c;
     }
     text = text.trimmed();
-    for (const QString separator : {QStringLiteral(" \u00B7 "), QStringLiteral(" | ")}) {
+    for (const QString separator : {QStringLiteral(" \u00B7 "), QStringLiteral(" | "), QStringLiteral(" / ")}) {
         if (text.contains(separator)) {
             const QStringList parts = text.split(separator);
             return std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
-                return !part.contains(u'\u00B7') && !part.contains(u'|') && isFigureText(part);
+                return !part.contains(u'\u00B7') && !part.contains(u'|') && !part.contains(u'/') && isFigureText(part);
             });
         }
     }
