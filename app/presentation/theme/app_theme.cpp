@@ -338,3 +338,10 @@ QString AppThemes::focusRing(const QString &selector, int radius, QRgb color)
         .arg(selector, AppColors::css(color))
         .arg(radius);
 }
+
+QString AppThemes::barButtonSheet()
+{
+    return QStringLiteral("QToolButton { border: none; background: transparent; }"
+                          " QToolButton::menu-indicator { image: none; }\n")
+        + focusRing(QStringLiteral("QToolButton"), 8, AppColors::white);
+}

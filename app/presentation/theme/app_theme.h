@@ -39,6 +39,8 @@ public:
     // (which the application's focus rules no longer reach): a style sheet
     // rule for selector, to append to it. White on the blue bars.
     static QString focusRing(const QString &selector, int radius = 8, QRgb color = AppColors::primaryBlue);
+    // An icon button on a blue bar: no frame, no menu arrow, a white focus ring.
+    static QString barButtonSheet();
 
     // The families with each of the two names replaced by the faces it stands
     // for, in their order. A font that names the faces resolves at its first

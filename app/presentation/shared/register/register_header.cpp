@@ -22,9 +22,7 @@ QToolButton *registerHeaderButton(const QString &glyph, const QString &tooltip, 
     button->setAccessibleName(tooltip);
     if (large) {
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                             " QToolButton::menu-indicator { image: none; }")
-                              + AppThemes::focusRing(QStringLiteral("QToolButton"), 8, AppColors::white));
+        button->setStyleSheet(AppThemes::barButtonSheet());
     }
     return button;
 }

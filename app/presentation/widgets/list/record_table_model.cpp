@@ -41,6 +41,16 @@ struct TableSortKey
     QString text;
 };
 
+// A currency's code and a space before its amount ("USD 1,500"): the
+// length of that lead, else 0.
+int codeLead(QStringView text)
+{
+    if (text.size() <= 4 || text.at(3) != u' ')
+        return 0;
+    const bool code = std::all_of(text.cbegin(), text.cbegin() + 3, [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    return code ? 4 : 0;
+}
+
 TableSortKey tableSortKeyOf(const QString &shown)
 {
     TableSortKey key;
@@ -53,9 +63,7 @@ TableSortKey tableSortKeyOf(const QString &shown)
     while (i < n && skippable(shown.at(i)))
         ++i;
     // A currency's code before its amount sorts by the amount, as after it.
-    if (n - i > 4 && shown.at(i + 3) == u' '
-        && std::all_of(shown.cbegin() + i, shown.cbegin() + i + 3, [](QChar c) { return c >= u'A' && c <= u'Z'; }))
-        i += 4;
+    i += codeLead(QStringView(shown).mid(i));
     bool negative = false;
     if (i < n && (shown.at(i) == u'-' || shown.at(i) == QChar(0x2212))) {
         negative = true;
@@ -112,9 +120,8 @@ bool isFigureText(const QString &shown)
         }
     }
     // A currency's code before its amount.
-    if (text.size() > 4 && text.at(3) == u' '
-        && std::all_of(text.cbegin(), text.cbegin() + 3, [](QChar c) { return c >= u'A' && c <= u'Z'; })) {
-        const QString amount = text.mid(4);
+    if (const int lead = codeLead(text)) {
+        const QString amount = text.mid(lead);
         return std::none_of(amount.cbegin(), amount.cend(), [](QChar c) { return c.isLetter(); })
             && isFigureText(amount);
     }

@@ -36,8 +36,7 @@ CustomAppBar::CustomAppBar(QWidget *title, const QList<QWidget *> &actions, bool
         m_back->setMinimumSize(40, 40);
         m_back->setAutoRaise(true);
         m_back->setIconSize(QSize(24, 24));
-        m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }")
-                              + AppThemes::focusRing(QStringLiteral("QToolButton"), 8, AppColors::white));
+        m_back->setStyleSheet(AppThemes::barButtonSheet());
         connect(m_back, &QToolButton::clicked, this, [this] {
             emit backRequested();
             Router::instance().back();

@@ -26,8 +26,7 @@ QList<QWidget *> headerActions(QList<QWidget *> actions, bool withRefresh)
     button->setIconSize(QSize(24, 24));
     button->setMinimumSize(40, 40);
     button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }")
-                          + AppThemes::focusRing(QStringLiteral("QToolButton"), 8, AppColors::white));
+    button->setStyleSheet(AppThemes::barButtonSheet());
     actions.prepend(indicator);
     actions.prepend(button);
     return actions;

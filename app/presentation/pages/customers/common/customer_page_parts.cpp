@@ -32,9 +32,7 @@ QToolButton *customerHeaderButton(const QString &icon, const QString &tooltip, c
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                         " QToolButton::menu-indicator { image: none; }")
-                          + AppThemes::focusRing(QStringLiteral("QToolButton"), 8, AppColors::white));
+    button->setStyleSheet(AppThemes::barButtonSheet());
     return button;
 }
 

@@ -105,8 +105,7 @@ TomanBalancePage::TomanBalancePage(TomanBalancePageController *pageController, Q
     m_share->setMinimumSize(40, 40);
     m_share->setAutoRaise(true);
     m_share->setToolTip(l10n.plShare());
-    m_share->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }")
-                           + AppThemes::focusRing(QStringLiteral("QToolButton"), 8, AppColors::white));
+    m_share->setStyleSheet(AppThemes::barButtonSheet());
     connect(m_share, &QToolButton::clicked, this, [this] {
         if (m_controller)
             fireAndForget(m_controller->share(AppLocalizations::of()));
