@@ -500,9 +500,10 @@ void TstDocumentReview::typeLabels()
     QVERIFY(page);
     const RecordCard card = page->cards()->card(rowOf(page, 0, 0));
     QCOMPARE(card.subtitle, label);
+    const QString unavailable = AppLocalizations::of().drOpenUnavailable();
     bool note = false;
     for (const RecordCardLine &cardLine : card.lines)
-        note = note || (cardLine.value == AppLocalizations::of().drOpenUnavailable() && cardLine.tone == CardTone::negative);
+        note = note || (cardLine.value == unavailable && cardLine.tone == CardTone::negative);
     QCOMPARE(note, !openable);
 }
 

@@ -425,7 +425,8 @@ void TstRateCenter::editorSends()
     QVERIFY(page);
     RateCenterEditSheet *sheet = openEditor(page, 0);
     QVERIFY(sheet);
-    const QList<SystemTextField *> boxes{sheet->multipField(), sheet->plusField(), sheet->buyField(), sheet->sellField()};
+    const QList<SystemTextField *> boxes{sheet->multipField(), sheet->plusField(), sheet->buyField(),
+                                         sheet->sellField()};
     QStringList prefilled;
     for (SystemTextField *box : boxes)
         prefilled << box->lineEdit()->text();
