@@ -9,7 +9,9 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "l10n/localization_scope.h"
+#include "presentation/route_names/journal_route_names.h"
 #include "presentation/route_names/shell_route_names.h"
+#include "presentation/route_names/statement_route_names.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/utils.h"
@@ -145,6 +147,18 @@ bool hasGregorianDate(const QString &text)
     return gregorian.match(CalendarPrefs::latinDigits(plain)).hasMatch();
 }
 
+// The one list of a route that stays empty by design, against any data: the
+// statement searches once an account is chosen, a new journal voucher has no
+// line yet. Every other list the route shows must fill.
+QString emptyByDesign(const QString &route)
+{
+    if (route == StatementRoutes::statementPage)
+        return QStringLiteral("statementList");
+    if (route == JournalRoutes::journalVoucher)
+        return QStringLiteral("jvLedger");
+    return {};
+}
+
 // Routes with no page of figures to read: the start-up's passage pages that
 // move on by themselves.
 bool walked(const QString &route)
@@ -216,16 +230,20 @@ private slots:
         QVERIFY(Router::instance().toNamed(route, arguments));
         QWidget *page = Router::instance().currentPage();
         QVERIFY(page);
-        // Settled: every request answered, and a list shown where one comes.
+        // Settled: every request answered, and every list shown with its rows,
+        // so their figures are read too. A list that never fills fails here.
         QVERIFY(m_app->requestBarrier());
-        QTest::qWaitFor(
-            [page] {
-                const QList<RecordListArea *> areas = page->findChildren<RecordListArea *>();
-                return std::all_of(areas.cbegin(), areas.cend(), [page](RecordListArea *area) {
-                    return !area->isVisibleTo(page) || !area->tableModel() || area->tableModel()->rowCount() > 0;
-                });
-            },
-            2000);
+        const auto unfilled = [page, empty = emptyByDesign(route)] {
+            QStringList names;
+            for (RecordListArea *area : page->findChildren<RecordListArea *>()) {
+                if (area->isVisibleTo(page) && area->tableModel() && area->tableModel()->rowCount() == 0
+                    && area->objectName() != empty)
+                    names << area->objectName();
+            }
+            return names;
+        };
+        QVERIFY2(QTest::qWaitFor([&unfilled] { return unfilled().isEmpty(); }, 2000),
+                 qPrintable(QStringLiteral("lists without rows: ") + unfilled().join(QStringLiteral(", "))));
         QVERIFY(m_app->requestBarrier());
         page = Router::instance().currentPage();
         QVERIFY(page);

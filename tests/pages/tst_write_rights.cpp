@@ -8,8 +8,8 @@
 // Then each right of the administration pages alone: refused with every other
 // right given, its own control is hidden or dimmed and no press of it (mouse,
 // keys, its shortcut) writes; given with every other right refused, its
-// control is offered. The rights are answered key by key, and a key no
-// permission table names fails the test.
+// control is offered and a press of it sends its one write. The rights are
+// answered key by key, and a key no permission table names fails the test.
 
 #include "core/navigation/router.h"
 #include "presentation/route_names/banks_route_names.h"
@@ -21,18 +21,26 @@
 #include "presentation/route_names/remittances_route_names.h"
 #include "presentation/route_names/trading_route_names.h"
 #include "presentation/route_names/transfers_route_names.h"
+#include "presentation/pages/system/countries_cities/place_add_sheet.h"
+#include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "dev_fixtures_window.h"
 #include "permission_table.h"
 
 #include <QAbstractButton>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 // The voucher the stored rows open: any GET of it answers a record, so every
@@ -121,24 +129,57 @@ struct OwnRight
     QString control;
     // The key that presses it, if it has one.
     QKeySequence key;
+    // The one write a press sends with the right given.
+    QString write;
+    // What the write needs first: a choice in the search-select of that name.
+    QString choose = {};
+    // What it needs after the press: the sheet it opens, filled and confirmed.
+    std::function<void(QDialog *)> inSheet = {};
 };
 
 const QList<OwnRight> &ownRights()
 {
     static const QList<OwnRight> rights{
         {"places create", SystemRoutes::countriesCities, "countriesAndCities", "create", "countriesCitiesAdd",
-         QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {"fiscal year close", SystemRoutes::newFiscalYear, "fiscalYear", "close", "newFiscalYearClose", {}},
-        {"fiscal year open", SystemRoutes::newFiscalYear, "fiscalYear", "open", "newFiscalYearOpen", {}},
-        {"fiscal year shift", SystemRoutes::newFiscalYear, "fiscalYear", "shift", "newFiscalYearShift", {}},
-        {"financial periods update", SystemRoutes::financialPeriods, "fiscalYear", "update", "financialPeriodsSave", {}},
+         QKeySequence(Qt::CTRL | Qt::Key_N), "POST /api/v1/counteries", {},
+         [](QDialog *dialog) {
+             auto *sheet = qobject_cast<PlaceAddSheet *>(dialog);
+             QVERIFY(sheet);
+             QTest::keyClicks(sheet->persianField()->lineEdit(), QStringLiteral("Oman"));
+             QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+         }},
+        {"fiscal year close", SystemRoutes::newFiscalYear, "fiscalYear", "close", "newFiscalYearClose", {},
+         "POST /api/v1/periods/close"},
+        {"fiscal year open", SystemRoutes::newFiscalYear, "fiscalYear", "open", "newFiscalYearOpen", {},
+         "POST /api/v1/periods/open"},
+        {"fiscal year shift", SystemRoutes::newFiscalYear, "fiscalYear", "shift", "newFiscalYearShift", {},
+         "POST /api/v1/periods/shift-balances"},
+        {"financial periods update", SystemRoutes::financialPeriods, "fiscalYear", "update", "financialPeriodsSave", {},
+         "PUT /api/v1/periods/4"},
         {"confidential accounts create", SystemRoutes::confidentialAccounts, "hiddenAccounts", "create",
-         "confidentialAccountsAdd", {}},
-        {"backup create", SystemRoutes::backup, "backupFile", "create", "backupCreate", {}},
-        {"company profile update", SystemRoutes::companyProfile, "companyProfile", "update", "companyProfileSave", {}},
-        {"rate center create", SystemRoutes::rateCenter, "norvaltRateCenter", "create", "rateCenterAdd", {}},
+         "confidentialAccountsAdd", {}, "POST /api/v1/hidden-accounts", "confidentialAccountsAccount"},
+        {"backup create", SystemRoutes::backup, "backupFile", "create", "backupCreate", {}, "POST /api/v1/backups"},
+        {"company profile update", SystemRoutes::companyProfile, "companyProfile", "update", "companyProfileSave", {},
+         "PUT /api/v1/company/profile"},
+        {"rate center create", SystemRoutes::rateCenter, "norvaltRateCenter", "create", "rateCenterAdd", {},
+         "POST /api/v1/exchange/rates/center", "rateCenterRateCurrency"},
     };
     return rights;
+}
+
+// Presses the select's box, then the first row of its sheet; true once the
+// sheet closed on it.
+bool chooseFirst(SystemSearchSelect *select)
+{
+    if (!select)
+        return false;
+    QTest::mouseClick(select->box(), Qt::LeftButton);
+    QPointer<SearchSelectSheet> sheet = sheet_test::waitFor<SearchSelectSheet>();
+    if (!sheet || sheet->list()->count() == 0)
+        return false;
+    QTest::mouseClick(sheet->list()->viewport(), Qt::LeftButton, {},
+                      sheet->list()->visualItemRect(sheet->list()->item(0)).center());
+    return QTest::qWaitFor([sheet] { return !sheet || !sheet->isVisible(); });
 }
 
 // The button a press of the named control lands on.
@@ -433,6 +474,24 @@ void TstWriteRights::eachRightHoldsItsOwnControl()
     if (level == 0) {
         QVERIFY2(control->isVisibleTo(m_page) && PermissionGate::allows(control),
                  "the right given, its control is not offered");
+        // Pressed, it does its work: what the write needs is there, and its
+        // one request reaches the server.
+        if (!own.choose.isEmpty())
+            QVERIFY2(chooseFirst(m_page->findChild<SystemSearchSelect *>(own.choose)), qPrintable(own.choose));
+        QAbstractButton *button = pressable(control);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(settle());
+        answerConfirmations();
+        if (own.inSheet) {
+            QTRY_COMPARE(openDialogs().size(), 1);
+            QVERIFY(writesOf(window.app().server).isEmpty());
+            own.inSheet(openDialogs().first());
+            QVERIFY(settle());
+        }
+        const QStringList writes = writesOf(window.app().server);
+        QVERIFY2(writes == QStringList{own.write},
+                 qPrintable(QStringLiteral("sent: [%1]").arg(writes.join(QStringLiteral(", ")))));
         return;
     }
     if (level == 2)

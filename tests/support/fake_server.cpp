@@ -189,11 +189,16 @@ bool FakeServer::loadFixtures(const QString &fileOrDir, QString *error)
 {
     const QFileInfo info(fileOrDir);
     if (info.isDir()) {
+        const qsizetype first = m_routes.size();
         const QDir dir(fileOrDir);
         for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
             if (!loadFixtures(dir.filePath(name), error))
                 return false;
         }
+        // A catch-all of one file answers only what no file of the folder
+        // names: it goes after every exact path, whichever file comes first.
+        std::stable_partition(m_routes.begin() + first, m_routes.end(),
+                              [](const Route &route) { return !route.path.endsWith(QLatin1Char('*')); });
         return true;
     }
     QFile file(fileOrDir);

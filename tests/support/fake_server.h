@@ -105,6 +105,7 @@ public:
     // Reads routes from a fixture file or every *.json in a folder:
     // {"routes":[{"method":"GET","path":"/x","status":200,"body":{...}}]}
     // "bodyFile" (relative to the fixture) serves a file's bytes instead.
+    // A folder's catch-alls ("/x/*") stand after all of its exact paths.
     bool loadFixtures(const QString &fileOrDir, QString *error = nullptr);
     // Fixtures as a firm's data sizes them: every list of records loaded
     // after this is filled up to `rows` with copies (their "id" moved past

@@ -51,6 +51,7 @@ private slots:
     void bankPickerNeedsAccountThenAsksAgain();
     void checksInOrder_data();
     void checksInOrder();
+    void newRequestLoadsAgainAfterSave_data();
     void newRequestLoadsAgainAfterSave();
     void doneClosesOnlyWhenSaved();
     void doneStandsBehindSaveGate_data();
@@ -315,24 +316,39 @@ void TstBankTransferRequest::checksInOrder()
     QCOMPARE(m_app->server.count("POST", api(kCollection)), 0);
 }
 
+void TstBankTransferRequest::newRequestLoadsAgainAfterSave_data()
+{
+    QTest::addColumn<QDate>("picked"); // none: the day New sets
+    QTest::addColumn<QJsonObject>("dated");
+    QTest::newRow("today, after New")
+        << QDate() << jsonOf(R"({"date":"2024-05-10","time":"11:12:13","datetime":"2024-05-10T11:12:13"})");
+    QTest::newRow("a day picked")
+        << QDate(2024, 3, 1) << jsonOf(R"({"date":"2024-03-01","time":"11:12:13","datetime":"2024-03-01T11:12:13"})");
+}
+
 void TstBankTransferRequest::newRequestLoadsAgainAfterSave()
 {
+    QFETCH(QDate, picked);
+    QFETCH(QJsonObject, dated);
     m_app->server.setRoute("POST", api(kCollection), jsonText(R"({"id":31})"));
     serveRequest(31, R"({"id":31,"sanad":900,"genSanad":1,"fromAid":2002,"payBankAcc":"IR-7","cry":3,"amount":2500,
         "status":1,"transactions":[{"transactionType":"Order","amount":100},5]})");
     QVERIFY(open());
+    // The request's day and the time of its save, at 2024-05-10 11:12:13.
+    m_controller->setClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+    QTest::mouseClick(m_page->bar()->newButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_controller->date(), QStringLiteral("2024-05-10"));
+    if (picked.isValid())
+        QVERIFY(sheet_test::pickDate(m_page->dateField(), picked));
     fill();
     pressSave();
     QTRY_COMPARE(m_app->server.count("POST", api(kCollection)), 1);
-    QJsonObject body = lastBody("POST", kCollection);
-    QCOMPARE(body.value("datetime").toString(),
-             body.value("date").toString() + u'T' + body.value("time").toString());
-    body.remove("date");
-    body.remove("time");
-    body.remove("datetime");
     // No beneficiary bank: the request goes all the same.
-    QCOMPARE(body, jsonOf(R"({"brid":3,"period":1,"fromAid":2002,"payBank":"","payBankAcc":"IR-7","cry":3,
-        "amount":2500,"remark":""})"));
+    QJsonObject expected = jsonOf(R"({"brid":3,"period":1,"fromAid":2002,"payBank":"","payBankAcc":"IR-7","cry":3,
+        "amount":2500,"remark":""})");
+    for (auto it = dated.begin(); it != dated.end(); ++it)
+        expected.insert(it.key(), it.value());
+    QCOMPARE(lastBody("POST", kCollection), expected);
     QTRY_COMPARE(m_controller->sanad(), std::optional<qint64>(900));
     QCOMPARE(m_app->server.count("GET", api(kCollection + QStringLiteral("/31"))), 1);
     QCOMPARE(m_controller->id(), std::optional<qint64>(31));
@@ -348,6 +364,10 @@ void TstBankTransferRequest::newRequestLoadsAgainAfterSave()
     QVERIFY(m_controller->readOnly());
     pressSave();
     QTRY_COMPARE(m_app->server.count("PUT", api(kCollection + QStringLiteral("/31"))), 1);
+    // The stored request names no day: today's goes.
+    QCOMPARE(lastBody("PUT", kCollection + QStringLiteral("/31")),
+             jsonOf(R"({"brid":3,"period":1,"fromAid":2002,"payBank":"","payBankAcc":"IR-7","cry":3,"amount":2500,
+        "date":"2024-05-10","time":"11:12:13","datetime":"2024-05-10T11:12:13","remark":""})"));
     QTRY_VERIFY(snacks().contains(QStringLiteral("Information updated")));
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/container/get_it.h"
 #include "core/permissions/permission_service.h"
+#include "language_switch.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_controller.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_page.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
@@ -69,6 +70,7 @@ private slots:
     void finished_data();
     void finished();
     void bookReadings();
+    void bookReadingsInPersian();
     void leafActions_data();
     void leafActions();
     void leafChanges_data();
@@ -270,6 +272,19 @@ void TstCheckbookStatus::bookReadings()
     QCOMPARE(CheckbookStatusController::leafHeader(leaves.at(2)), QStringLiteral("Cheque number 1203 · Issued"));
     QCOMPARE(CheckbookStatusController::leafAmount(leaves.at(2)), QStringLiteral("2,500 USD"));
     QCOMPARE(CheckbookStatusController::leafLabel(2), QStringLiteral("Passed"));
+}
+
+// Beside the words of a line, the cheque numbers read in the language's
+// digits, and its parts stand apart by the language's bar.
+void TstCheckbookStatus::bookReadingsInPersian()
+{
+    const auto backToEnglish = language_switch::use(QStringLiteral("fa"));
+    QVERIFY(open());
+    const QVariantMap first = m_controller->books().at(0);
+    QCOMPARE(CheckbookStatusController::bookSubtitle(first), QStringLiteral("برگها: ۳ | شماره چک شروع ۱۲۰۰"));
+    const QList<QVariantMap> leaves = CheckbookStatusController::sheetsOf(first);
+    QCOMPARE(CheckbookStatusController::leafTitle(leaves.at(1)), QStringLiteral("شماره چک: ۷۷"));
+    QCOMPARE(CheckbookStatusController::leafHeader(leaves.at(2)), QStringLiteral("شماره چک ۱۲۰۳ | صادرشده"));
 }
 
 void TstCheckbookStatus::leafActions_data()

@@ -4,8 +4,12 @@
 // without an id or whose reload fails), printing one at a time, the latest of
 // two loads and the voucher kept across a forced sign-out.
 
+#include "dialog_answer.h"
 #include "keyboard_driver.h"
+#include "language_switch.h"
 #include "voucher_page_harness.h"
+
+#include "core/calendar/calendar_prefs.h"
 
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
@@ -18,6 +22,7 @@
 #include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/transfers/tf_lock_button.h"
+#include "presentation/shared/transfers/tf_time_field.h"
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -29,6 +34,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QtTest>
 
@@ -74,6 +80,8 @@ private slots:
     void linesGoPaymentsFirst();
     void saveSendsThePeriod_data();
     void saveSendsThePeriod();
+    void newVoucherIsDatedTodayInTheUsersCalendar_data();
+    void newVoucherIsDatedTodayInTheUsersCalendar();
     void saveChecks_data();
     void saveChecks();
     void readOnlyUntilEdit();
@@ -98,6 +106,8 @@ private:
     static bool saveOffered(PartnerCommissionPage *page);
     // Types the line into the line form and presses Add line.
     void addLine(PartnerCommissionPage *page, const QString &amount, int type = 0, const QString &remark = {});
+    // Picks the time in the time field's dialog.
+    static bool pickTime(PartnerCommissionPage *page, const QTime &time);
     // A new voucher for Partner A with one line of 5, saved with open-new off.
     PartnerCommissionPage *saveWithoutOpeningNew();
 
@@ -131,6 +141,18 @@ void TstPartnerCommission::addLine(PartnerCommissionPage *page, const QString &a
     if (!remark.isEmpty())
         QTest::keyClicks(form->remarkField()->lineEdit(), remark);
     QTest::mouseClick(form->addButton(), Qt::LeftButton);
+}
+
+bool TstPartnerCommission::pickTime(PartnerCommissionPage *page, const QTime &time)
+{
+    dialog_answer::whenShown<QDialog>(
+        [time](QDialog *dialog) {
+            dialog->findChild<QTimeEdit *>(QStringLiteral("timePickerEdit"))->setTime(time);
+            dialog->accept();
+        },
+        [](QDialog *dialog) { return dialog->objectName() == QStringLiteral("timePickerDialog"); });
+    QTest::mouseClick(page->timeField()->box(), Qt::LeftButton);
+    return QTest::qWaitFor([page, time] { return page->controller()->time() == time.toString(u"HH:mm:ss"); });
 }
 
 void TstPartnerCommission::opensByRouteArguments_data()
@@ -375,20 +397,56 @@ void TstPartnerCommission::saveSendsThePeriod()
         server.setRoute("GET", commissionApi(QStringLiteral("/periods")), FakeReply::json(QJsonObject{{"message", "x"}}, 500));
     const int periodsBefore = server.count("GET", commissionApi(QStringLiteral("/periods")));
     addLine(page, QStringLiteral("12.5"));
+    QVERIFY(sheet_test::pickDate(page->dateField(), QDate(2024, 3, 5)));
+    QVERIFY(pickTime(page, QTime(14, 35)));
     pressSave(page);
     QTRY_COMPARE(server.count("POST", kCollection), 1);
     // Asked again just before the save.
     QVERIFY(server.count("GET", commissionApi(QStringLiteral("/periods"))) > periodsBefore);
-    QJsonObject body = server.requests("POST", kCollection).last().json().toObject();
-    const QString date = page->controller()->date();
-    QVERIFY(body.contains("time"));
-    body.remove("time");
+    const QJsonObject body = server.requests("POST", kCollection).last().json().toObject();
     QJsonObject expected = object(R"({"brid":3,"aid":44,"description":"d","locked":0,
+        "date":"2024-03-05","time":"14:35:00",
         "lines":[{"amount":12.5,"cry":3,"remark":"","isPaidToParty":true}]})");
     expected.insert("period", period);
-    expected.insert("date", date);
     QCOMPARE(body, expected);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Saved successfully")));
+}
+
+void TstPartnerCommission::newVoucherIsDatedTodayInTheUsersCalendar_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("calendar"); // 0 Jalali, 1 Gregorian
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("English, Gregorian") << "en" << 1 << "2024-05-10";
+    QTest::newRow("English, Jalali") << "en" << 0 << "1403/02/21";
+    QTest::newRow("Persian, Gregorian") << "fa" << 1 << "۲۰۲۴-۰۵-۱۰";
+    QTest::newRow("Persian, Jalali") << "fa" << 0 << "۱۴۰۳/۰۲/۲۱";
+}
+
+// New dates the voucher today: the field shows the day in the user's
+// calendar and digits, the body sends it as the server writes dates.
+void TstPartnerCommission::newVoucherIsDatedTodayInTheUsersCalendar()
+{
+    QFETCH(QString, language);
+    QFETCH(int, calendar);
+    QFETCH(QString, shown);
+    const auto backToEnglish = language_switch::use(language);
+    const QString calendarKey = QString::fromLatin1(CalendarPrefs::kCalendarTypeKey);
+    h.app->plugins.settings->setValue(calendarKey, calendar);
+    const auto calendarBack = qScopeGuard([this, calendarKey] { h.app->plugins.settings->remove(calendarKey); });
+    FakeServer &server = h.app->server;
+    server.setRoute("POST", kCollection, FakeReply::json(QJsonObject{{"id", 31}}));
+    PartnerCommissionPage *page = open();
+    QVERIFY(page);
+    page->controller()->setClock([] { return QDateTime(QDate(2024, 5, 10), QTime(11, 12, 13)); });
+    QTest::mouseClick(page->bar()->newButton(), Qt::LeftButton);
+    QTRY_COMPARE(page->dateField()->findChild<QLabel *>(QStringLiteral("dateValue"))->text(), shown);
+    QVERIFY(sheet_test::choose(page->accountSelect(), QStringLiteral("Partner A")));
+    addLine(page, QStringLiteral("5"));
+    QTRY_COMPARE(page->controller()->payments().size(), 1);
+    pressSave(page);
+    QTRY_COMPARE(server.count("POST", kCollection), 1);
+    QCOMPARE(server.requests("POST", kCollection).last().json().toObject().value("date"), QJsonValue("2024-05-10"));
 }
 
 void TstPartnerCommission::saveChecks_data()

@@ -21,10 +21,13 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "language_switch.h"
+#include "presentation/widgets/fields/system_dropdown.h"
 #include "register_harness.h"
 #include "task_wait.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,6 +84,10 @@ private slots:
     void toggleMarksEveryLineWithoutSearching();
     void toggleRefusals_data();
     void toggleRefusals();
+    void typeLabels_data();
+    void typeLabels();
+    void typeFilterOffersTheLabelledTypes_data();
+    void typeFilterOffersTheLabelledTypes();
     void openVoucher_data();
     void openVoucher();
     void pdfExportAndPrint();
@@ -437,6 +444,102 @@ void TstDocumentReview::toggleRefusals()
         QVERIFY(!row.value("reviewed").toBool());
 }
 
+void TstDocumentReview::typeLabels_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QJsonValue>("regType");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("openable");
+    struct Type
+    {
+        QJsonValue code;
+        const char *english;
+        const char *persian;
+        bool openable;
+    };
+    // Every labelled type; a type without a label of its own, and one that
+    // does not read, go by their code.
+    const QList<Type> types{
+        {1, "Sale / Buy", "فروش / خرید", true},
+        {2, "Cash sale", "فروش نقدی", true},
+        {3, "#3", "#3", true},
+        {4, "#4", "#4", false},
+        {7, "Check receipt", "دریافت چک", true},
+        {10, "Check payment", "پرداخت چک", true},
+        {11, "Currency transfer", "انتقال ارز", true},
+        {12, "Account transfer", "انتقال حساب", true},
+        {17, "#17", "#17", true},
+        {18, "Opening entry", "سند افتتاحیه", false},
+        {30, "Transfer order", "دستور انتقال", true},
+        {31, "Commission", "کارمزد", true},
+        {70, "Double trade", "معامله دوطرفه", true},
+        {"x", "#0", "#0", false},
+    };
+    for (const char *language : {"en", "fa"}) {
+        for (const Type &type : types) {
+            const bool english = qstrcmp(language, "en") == 0;
+            QTest::addRow("%s, type %s", language, qPrintable(type.code.toVariant().toString()))
+                << QString::fromLatin1(language) << type.code
+                << QString::fromUtf8(english ? type.english : type.persian) << type.openable;
+        }
+    }
+}
+
+// A line's small line names its voucher type, in the page's language; a
+// type no form opens carries the note that says so.
+void TstDocumentReview::typeLabels()
+{
+    QFETCH(QString, language);
+    QFETCH(QJsonValue, regType);
+    QFETCH(QString, label);
+    QFETCH(bool, openable);
+    const auto backToEnglish = language_switch::use(language);
+    // No number, user or time on the line: its small line is the type alone.
+    serveRows(QJsonArray{line(1, 7, {{"regType", regType}, {"number", ""}, {"user", ""}, {"time", ""}})});
+    DocumentReviewPage *page = open();
+    QVERIFY(page);
+    const RecordCard card = page->cards()->card(rowOf(page, 0, 0));
+    QCOMPARE(card.subtitle, label);
+    const QString unavailable = AppLocalizations::of().drOpenUnavailable();
+    bool note = false;
+    for (const RecordCardLine &cardLine : card.lines)
+        note = note || (cardLine.value == unavailable && cardLine.tone == CardTone::negative);
+    QCOMPARE(note, !openable);
+}
+
+void TstDocumentReview::typeFilterOffersTheLabelledTypes_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("en") << "en"
+                        << QStringList{"Sale / Buy",        "Cash sale",        "Check receipt", "Check payment",
+                                       "Currency transfer", "Account transfer", "Opening entry", "Transfer order",
+                                       "Commission",        "Double trade"};
+    QTest::newRow("fa") << "fa"
+                        << QStringList{"فروش / خرید", "فروش نقدی",   "دریافت چک", "پرداخت چک",
+                                       "انتقال ارز", "انتقال حساب", "سند افتتاحیه", "دستور انتقال",
+                                       "کارمزد",     "معامله دوطرفه"};
+}
+
+// The filter's drop-down of types: the labelled types in their order.
+void TstDocumentReview::typeFilterOffersTheLabelledTypes()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, labels);
+    const auto backToEnglish = language_switch::use(language);
+    DocumentReviewPage *page = open();
+    QVERIFY(page);
+    FilterToolbar *toolbar = page->toolbar();
+    QTest::mouseClick(toolbar->filterBox(), Qt::LeftButton);
+    QTRY_VERIFY(toolbar->sheet() && toolbar->sheet()->isVisible());
+    auto *types = toolbar->sheet()->findChild<SystemDropdown *>(QStringLiteral("documentReviewType"));
+    QVERIFY(types);
+    QStringList offered;
+    for (int i = 0; i < types->comboBox()->count(); ++i)
+        offered << types->comboBox()->itemText(i);
+    QCOMPARE(offered, labels);
+}
+
 void TstDocumentReview::openVoucher_data()
 {
     QTest::addColumn<int>("regType");
@@ -444,14 +547,16 @@ void TstDocumentReview::openVoucher_data()
     QTest::addColumn<bool>("selectLine");
     QTest::addColumn<QString>("route"); // empty: nothing opens
     QTest::addColumn<bool>("unavailableNote");
+    QTest::addColumn<QString>("label");
 
-    QTest::newRow("journal without a number") << 17 << 0 << true << QString() << false;
-    QTest::newRow("journal with a number") << 17 << 41 << true << JournalRoutes::journalVoucher << false;
-    QTest::newRow("journal, the document selected") << 17 << 41 << false << JournalRoutes::journalVoucher << false;
-    QTest::newRow("opening entry") << 18 << 5 << true << QString() << true;
-    QTest::newRow("type 3 without a label of its own") << 3 << 9 << true
-                                                        << VoucherTypes::find(3)->route << false;
-    QTest::newRow("type 4") << 4 << 9 << true << QString() << true;
+    QTest::newRow("journal without a number") << 17 << 0 << true << QString() << false << "#17";
+    QTest::newRow("journal with a number") << 17 << 41 << true << JournalRoutes::journalVoucher << false << "#17";
+    QTest::newRow("journal, the document selected")
+        << 17 << 41 << false << JournalRoutes::journalVoucher << false << "#17";
+    QTest::newRow("opening entry") << 18 << 5 << true << QString() << true << "Opening entry";
+    QTest::newRow("type 3 without a label of its own") << 3 << 9 << true << VoucherTypes::find(3)->route << false
+                                                        << "#3";
+    QTest::newRow("type 4") << 4 << 9 << true << QString() << true << "#4";
 }
 
 void TstDocumentReview::openVoucher()
@@ -461,16 +566,15 @@ void TstDocumentReview::openVoucher()
     QFETCH(bool, selectLine);
     QFETCH(QString, route);
     QFETCH(bool, unavailableNote);
+    QFETCH(QString, label);
     serveRows(QJsonArray{line(1, 7, {{"regType", regType}, {"regSanad", regSanad}}), line(2, 7)});
     DocumentReviewPage *page = open();
     QVERIFY(page);
     DocumentReviewController *c = page->controller();
     const AppLocalizations &t = AppLocalizations::of();
-    // The line's label and its note.
+    // The line's label, its number, user and time, and its note.
     const RecordCard card = page->cards()->card(rowOf(page, 0, 0));
-    QCOMPARE(card.subtitle.section(QStringLiteral(" \u00B7 "), 0, 0), DocumentReviewController::regTypeLabel(t, regType));
-    if (regType == 3)
-        QCOMPARE(DocumentReviewController::regTypeLabel(t, regType), QStringLiteral("#3"));
+    QCOMPARE(card.subtitle, label + QStringLiteral(" \u00B7 1001 \u00B7 admin \u00B7 09:00:00"));
     bool note = false;
     for (const RecordCardLine &cardLine : card.lines)
         note = note || (cardLine.value == t.drOpenUnavailable() && cardLine.tone == CardTone::negative);

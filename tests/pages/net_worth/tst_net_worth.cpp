@@ -789,8 +789,9 @@ void TstNetWorth::everyChipAndKey_data()
         QTest::addRow("Ctrl+%d", tab + 1) << QStringLiteral("Ctrl+%1").arg(tab + 1) << QStringLiteral("tab %1").arg(tab) << "";
 }
 
-// Each chip, button and key of the page, pressed once on the performance tab,
-// by what it shares, opens or sends.
+// Each chip, button and key of the page, pressed once, by what it shares,
+// opens, sends or shows. A tab's key is pressed on another tab, the
+// performance tab's on the first, so a key that does nothing fails.
 void TstNetWorth::everyChipAndKey()
 {
     QFETCH(QString, control);
@@ -799,8 +800,15 @@ void TstNetWorth::everyChipAndKey()
     m_app->server.setRoute("GET", api(QStringLiteral("/exports/ledgers/subsidiaries/detail")),
                            FakeReply::raw("PK-bytes", 200, "application/octet-stream"));
     QVERIFY(open());
-    chooseTab(NetWorthController::performanceTab);
-    QTRY_VERIFY(page()->performancePrintButton()->isVisible());
+    const int tab = effect.startsWith(QLatin1String("tab ")) ? effect.mid(4).toInt() : -1;
+    const int start = tab == NetWorthController::performanceTab ? NetWorthController::totalsTab
+                                                                : NetWorthController::performanceTab;
+    chooseTab(start);
+    QCOMPARE(controller()->visibleTabIds(),
+             (QList<int>{NetWorthController::totalsTab, NetWorthController::customersTab, NetWorthController::banksTab,
+                         NetWorthController::cashesTab, NetWorthController::performanceTab}));
+    if (start == NetWorthController::performanceTab)
+        QTRY_VERIFY(page()->performancePrintButton()->isVisible());
     const QHash<QString, QAbstractButton *> buttons{{"share", page()->shareChip()->button()},
                                                    {"export", page()->exportChip()->button()},
                                                    {"dailyTrades", page()->dailyTradesChip()->button()},
@@ -812,8 +820,11 @@ void TstNetWorth::everyChipAndKey()
         page()->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(page()->window()));
         // A key of the page reaches it from any control inside.
-        page()->performancePrintButton()->setFocus();
-        QTRY_VERIFY(page()->performancePrintButton()->hasFocus());
+        QWidget *inside = start == NetWorthController::performanceTab
+                              ? static_cast<QWidget *>(page()->performancePrintButton())
+                              : page()->tabBar()->chips().at(start);
+        inside->setFocus();
+        QTRY_VERIFY(inside->hasFocus());
         QTest::keySequence(page()->window(), QKeySequence(control));
     }
     if (effect == QLatin1String("share")) {
@@ -821,9 +832,11 @@ void TstNetWorth::everyChipAndKey()
         QVERIFY(m_app->plugins.shareSheet->calls.first().text.startsWith(QStringLiteral("Net Worth\n")));
     } else if (effect == QLatin1String("route")) {
         QTRY_COMPARE(Router::instance().currentRoute(), detail);
-    } else if (effect.startsWith(QLatin1String("tab "))) {
-        const int tab = effect.mid(4).toInt();
-        QTRY_COMPARE(controller()->tab(), controller()->visibleTabIds().at(tab));
+    } else if (tab >= 0) {
+        QVERIFY(tab != start);
+        QTRY_COMPARE(controller()->tab(), tab);
+        // The page shows it: its chip chosen.
+        QTRY_COMPARE(page()->tabBar()->selectedIndex(), tab);
     } else if (effect == kPerfExport) {
         QTRY_COMPARE(m_app->server.count("POST", effect), 1);
         QCOMPARE(m_app->server.requests("POST", effect).first().query.queryItemValue("format"), detail);

@@ -2,7 +2,6 @@
 // routes against the fake server: the search body, totals, cards, the cash
 // box, selection, settle and undo, opening a form, exports and failures.
 
-#include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
 #include "order_page_harness.h"
 #include "presentation/pages/orders/common/order_cash_box_rail.h"
@@ -25,9 +24,7 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 
-#include "l10n/localization_scope.h"
-#include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/widgets/ltr_isolate.h"
+#include "language_switch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,6 +35,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 QJsonObject orderRow(int id, double amount, const QString &symbol, int payStatus, const QJsonObject &extra = {})
@@ -124,6 +123,8 @@ private slots:
     void typedFiltersShapeTheBody_data();
     void typedFiltersShapeTheBody();
     void totalsCardsAndCashBox();
+    void totalsChipsInEachLanguage_data();
+    void totalsChipsInEachLanguage();
     void totalsKeepEachLabelBesideItsFigureRightToLeft();
     void goneSelectionWarnsOnSettle();
     void undoThenSettleAgain();
@@ -271,14 +272,15 @@ void TstOrderRegisters::totalsCardsAndCashBox()
     QVERIFY(chips.at(0).contains(AppLocalizations::of().ordPendingBalance()));
     QVERIFY(!chips.at(1).contains(AppLocalizations::of().ordPendingBalance()));
     // The code stands first, as a run of its own.
-    QVERIFY(chips.at(2).startsWith(figuresLine({{QString(), QStringLiteral("\u2014")}})));
+    QVERIFY(chips.at(2).startsWith(QStringLiteral("\u2066\u2066\u2014\u2069\u2069  ")));
     QCOMPARE(page->frame()->countLabel()->text(), AppLocalizations::of().dtCount() + QStringLiteral(": 4"));
 
     RecordCardsModel *cards = page->cards();
     QCOMPARE(cards->rowCount(), 4);
     const RecordCard pending = cards->card(0);
     QCOMPARE(pending.title, QStringLiteral("#12 \u00B7 Ali"));
-    QCOMPARE(pending.subtitle, CalendarPrefs::displayApiDate(QStringLiteral("2024-03-05")) + QStringLiteral(" 10:20 \u00B7 Karim \u00B7 Sara"));
+    // The Jalali day of 2024-03-05: the session's calendar.
+    QCOMPARE(pending.subtitle, QStringLiteral("1402/12/15 10:20 \u00B7 Karim \u00B7 Sara"));
     QCOMPARE(pending.amount, QStringLiteral("100 USD"));
     QCOMPARE(pending.chips.first().text, AppLocalizations::of().ordPending());
     QCOMPARE(pending.lines.first().label, AppLocalizations::of().ordPaidAmount());
@@ -313,16 +315,44 @@ void TstOrderRegisters::totalsCardsAndCashBox()
     QVERIFY(cards->card(0).buttons.isEmpty());
 }
 
+void TstOrderRegisters::totalsChipsInEachLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("chips");
+    // A run per pair in the page's direction (U+2066 left to right, U+2067
+    // right to left), each figure and code isolated left to right inside it.
+    QTest::newRow("en") << "en"
+                        << QStringList{u"\u2066\u2066USD\u2069\u2069  \u2066Amount: \u20661,300.5\u2069\u2069"
+                                       u"  \u2066Pending balance: \u20661,220.5\u2069\u2069"_s,
+                                       u"\u2066\u2066EUR\u2069\u2069  \u2066Amount: \u206620,000\u2069\u2069"_s};
+    QTest::newRow("fa") << "fa"
+                        << QStringList{u"\u2067\u2066USD\u2069\u2069  \u2067مبلغ: \u2066۱٬۳۰۰٫۵\u2069\u2069"
+                                       u"  \u2067مانده در انتظار: \u2066۱٬۲۲۰٫۵\u2069\u2069"_s,
+                                       u"\u2067\u2066EUR\u2069\u2069  \u2067مبلغ: \u2066۲۰٬۰۰۰\u2069\u2069"_s};
+}
+
+// One chip a currency: its code, the amount and, where some is still to
+// pay, the pending balance, in the language's words and digits.
+void TstOrderRegisters::totalsChipsInEachLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, chips);
+    const auto backToEnglish = language_switch::use(language);
+    h.app->server.setRoute("POST", searchPath(true),
+                           FakeReply::json(QJsonArray{orderRow(12, 1250.5, "USD", 0, {{"paid", 30}}),
+                                                      orderRow(13, 50, "USD", 2), orderRow(14, 20000, "EUR", 3)}));
+    OrderListBody *page = open(OrdersRoutes::paymentOrders);
+    QVERIFY(page);
+    QTRY_VERIFY(page->totalsRail()->isVisible());
+    QStringList shown;
+    for (const QLabel *chip : page->totalsRail()->findChildren<QLabel *>(QStringLiteral("orderTotalsChip")))
+        shown << chip->text();
+    QCOMPARE(shown, chips);
+}
+
 void TstOrderRegisters::totalsKeepEachLabelBesideItsFigureRightToLeft()
 {
-    LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
-    qApp->setLayoutDirection(Qt::RightToLeft);
-    QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
-    const auto restore = qScopeGuard([] {
-        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
-        qApp->setLayoutDirection(Qt::LeftToRight);
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    });
+    const auto backToEnglish = language_switch::use(QStringLiteral("fa"));
     h.app->server.setRoute("POST", searchPath(true),
                            FakeReply::json(QJsonArray{orderRow(12, 1250.5, "USD", 0, {{"paid", 30}}),
                                                       orderRow(13, 50, "USD", 2)}));
@@ -335,13 +365,14 @@ void TstOrderRegisters::totalsKeepEachLabelBesideItsFigureRightToLeft()
     QCOMPARE(chip->layoutDirection(), Qt::RightToLeft);
     QVERIFY(!chip->grab().isNull());
 
-    const AppLocalizations &t = AppLocalizations::of();
     const QString text = chip->text();
     // The pairs as they read: the code, the amount, the pending balance.
-    const QList<LabelledFigure> pairs{{QString(), QStringLiteral("USD")},
-                                      {t.homeAmount(), moneyText(1300.5)},
-                                      {t.ordPendingBalance(), moneyText(1220.5)}};
-    QCOMPARE(text, figuresLine(pairs, Qt::RightToLeft, QStringLiteral("  ")));
+    struct Pair
+    {
+        QString label;
+        QString figure;
+    };
+    const QList<Pair> pairs{{QString(), u"USD"_s}, {u"مبلغ"_s, u"۱٬۳۰۰٫۵"_s}, {u"مانده در انتظار"_s, u"۱٬۲۲۰٫۵"_s}};
     struct Drawn
     {
         Span label;
@@ -350,8 +381,8 @@ void TstOrderRegisters::totalsKeepEachLabelBesideItsFigureRightToLeft()
     };
     QList<Drawn> drawn;
     QList<Span> all;
-    for (const LabelledFigure &pair : pairs) {
-        const qsizetype figureAt = text.indexOf(ltrIsolate(pair.figure));
+    for (const Pair &pair : pairs) {
+        const qsizetype figureAt = text.indexOf(QChar(0x2066) + pair.figure + QChar(0x2069));
         QVERIFY2(figureAt >= 0, qPrintable(pair.figure));
         Drawn d{{}, drawnSpan(text, chip->font(), Qt::RightToLeft, figureAt + 1, pair.figure.size()), !pair.label.isEmpty()};
         all << d.figure;

@@ -33,6 +33,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QJsonValue json(const QByteArray &text)
 {
@@ -384,53 +386,80 @@ void TstRateCenter::cardsShowIdsAndIgnoredRows()
 
 void TstRateCenter::editorSends_data()
 {
-    QTest::addColumn<QString>("multip");
+    // Typed into the four boxes; a null text leaves the box untouched.
+    QTest::addColumn<QStringList>("typed");
     QTest::addColumn<bool>("ignore");
-    QTest::addColumn<double>("sentMultip");
-    QTest::addColumn<QString>("finalRate");
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<QJsonObject>("sent");
+    // The row's card afterwards: its final rate, the four figures and the flag.
+    QTest::addColumn<QStringList>("card");
+    // No two of the row's figures alike, nor two of the typed ones: a figure
+    // sent under another's name, or a box read into another's field, shows.
     // The pre-fill reads "0" for 0.000000001: untouched, the row's own value goes.
-    QTest::newRow("untouched") << QString() << false << 0.000000001 << "61000";
-    QTest::newRow("cleared keeps the old") << "" << false << 0.000000001 << "61000";
-    QTest::newRow("typed") << "1.25" << true << 1.25 << "61000";
+    QTest::newRow("untouched")
+        << QStringList{QString(), QString(), QString(), QString()} << false << QJsonObject{{"finalRate", 61500}}
+        << QJsonObject{{"rateCryId", 1}, {"finalCryId", 5}, {"finalMultip", 0.000000001}, {"finalPlus", 200},
+                       {"buyPoint", 50}, {"sellPoint", 80}, {"ignored", false}}
+        << QStringList{"61,500", "0", "200", "50", "80", "\u2014"};
+    QTest::newRow("cleared keeps the old, an answer without a rate keeps the row's")
+        << QStringList{u""_s, QString(), QString(), QString()} << false << QJsonObject{{"ok", true}}
+        << QJsonObject{{"rateCryId", 1}, {"finalCryId", 5}, {"finalMultip", 0.000000001}, {"finalPlus", 200},
+                       {"buyPoint", 50}, {"sellPoint", 80}, {"ignored", false}}
+        << QStringList{"61,000", "0", "200", "50", "80", "\u2014"};
+    QTest::newRow("typed")
+        << QStringList{u"1.25"_s, u"7.5"_s, u"3"_s, u"4"_s} << true << QJsonObject{{"finalRate", "62250.5"}}
+        << QJsonObject{{"rateCryId", 1}, {"finalCryId", 5}, {"finalMultip", 1.25}, {"finalPlus", 7.5},
+                       {"buyPoint", 3}, {"sellPoint", 4}, {"ignored", true}}
+        << QStringList{"62,250.5", "1.25", "7.5", "3", "4", "\u2713"};
 }
 
 void TstRateCenter::editorSends()
 {
-    QFETCH(QString, multip);
+    QFETCH(QStringList, typed);
     QFETCH(bool, ignore);
-    QFETCH(double, sentMultip);
-    QFETCH(QString, finalRate);
-    m_app->server.setRoute("POST", kUpdate, FakeReply::json(QJsonObject{{"finalRate", 61500}}));
+    QFETCH(QJsonObject, answer);
+    QFETCH(QJsonObject, sent);
+    QFETCH(QStringList, card);
+    m_app->server.setRoute("POST", kUpdate, FakeReply::json(answer));
     RateCenterPage *page = open();
     QVERIFY(page);
     RateCenterEditSheet *sheet = openEditor(page, 0);
     QVERIFY(sheet);
-    QCOMPARE(sheet->multipField()->lineEdit()->text(), QStringLiteral("0"));
-    if (!multip.isNull()) {
-        sheet->multipField()->lineEdit()->selectAll();
-        if (multip.isEmpty())
-            QTest::keyClick(sheet->multipField()->lineEdit(), Qt::Key_Delete);
+    const QList<SystemTextField *> boxes{sheet->multipField(), sheet->plusField(), sheet->buyField(),
+                                         sheet->sellField()};
+    QStringList prefilled;
+    for (SystemTextField *box : boxes)
+        prefilled << box->lineEdit()->text();
+    QCOMPARE(prefilled, (QStringList{"0", "200", "50", "80"}));
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (typed.at(i).isNull())
+            continue;
+        QLineEdit *edit = boxes.at(i)->lineEdit();
+        edit->selectAll();
+        if (typed.at(i).isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
         else
-            QTest::keyClicks(sheet->multipField()->lineEdit(), multip);
+            QTest::keyClicks(edit, typed.at(i));
     }
     if (ignore)
         QTest::mouseClick(sheet->ignoreField()->toggle(), Qt::LeftButton);
     m_app->server.clearRequests();
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     QTRY_COMPARE(m_app->server.count("POST", kUpdate), 1);
-    const QJsonObject body = m_app->server.requests("POST", kUpdate).first().json().toObject();
-    QCOMPARE(body.value("finalMultip").toDouble(), sentMultip);
-    QCOMPARE(body.value("finalPlus").toInt(), 200);
-    QCOMPARE(body.value("ignored").toBool(), ignore);
-    QCOMPARE(body.value("rateCryId").toInt(), 1);
+    QCOMPARE(m_app->server.requests("POST", kUpdate).first().json().toObject(), sent);
     QTRY_VERIFY(snacks().contains(QStringLiteral("Row changes saved")));
-    // The row takes the answer's final rate in place; no reload.
-    RateCenterController *c = page->controller();
-    QCOMPARE(c->rows().first().value(QStringLiteral("finalRate")).toInt(), 61500);
-    QCOMPARE(c->rows().first().value(QStringLiteral("ignored")).toBool(), ignore);
+    // The row takes the answer's final rate in place, and the sent figures; no reload.
+    RecordCardsModel *cards = page->rowsList()->cards();
+    QStringList shown;
+    for (const char *label : {"Rate", "Multiplied by", "Plus", "Buy (-down)", "Sell (+up)", "Ignore it"}) {
+        for (const RecordCardLine &line : cards->card(0).lines) {
+            if (line.label == QLatin1String(label))
+                shown << sheet_test::shownText(line.value);
+        }
+    }
+    QCOMPARE(shown, card);
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("GET", kCenter), 0);
-    Q_UNUSED(finalRate);
 }
 
 void TstRateCenter::unreadableFigureIsRefused_data()

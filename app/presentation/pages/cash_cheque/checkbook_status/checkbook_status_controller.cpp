@@ -143,22 +143,25 @@ QString CheckbookStatusController::leafLabel(qint64 state)
     return CashChequeScope::sheetIssuedLabel(AppLocalizations::of(), state);
 }
 
+// A cheque number stands beside words, which keep a line's digits as they
+// are when it is drawn: it takes the language's digits here.
 QString CheckbookStatusController::bookSubtitle(const QVariantMap &book)
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    return labelledNumber(loc.ccSheets(), sheetsOf(book).size()) + QStringLiteral(" · ")
-        + loc.bkStartFrom() + QLatin1Char(' ') + systemStr(book.value(QStringLiteral("startFrom")));
+    return labelledNumber(loc.ccSheets(), sheetsOf(book).size()) + itemSeparator() + loc.bkStartFrom()
+        + QLatin1Char(' ') + figureInLocaleDigits(systemStr(book.value(QStringLiteral("startFrom"))));
 }
 
 QString CheckbookStatusController::leafTitle(const QVariantMap &leaf)
 {
-    return AppLocalizations::of().homeChequeNumber() + QStringLiteral(": ") + leafNumberText(leaf);
+    return AppLocalizations::of().homeChequeNumber() + QStringLiteral(": ")
+        + figureInLocaleDigits(leafNumberText(leaf));
 }
 
 QString CheckbookStatusController::leafHeader(const QVariantMap &leaf)
 {
-    return AppLocalizations::of().homeChequeNumber() + QLatin1Char(' ') + leafNumberText(leaf) + QStringLiteral(" · ")
-        + leafLabel(leafState(leaf));
+    return AppLocalizations::of().homeChequeNumber() + QLatin1Char(' ') + figureInLocaleDigits(leafNumberText(leaf))
+        + itemSeparator() + leafLabel(leafState(leaf));
 }
 
 QString CheckbookStatusController::leafAmount(const QVariantMap &leaf)
