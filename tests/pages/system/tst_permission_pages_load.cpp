@@ -1,7 +1,8 @@
-// The permission pages when their permissions did not load: the server's
-// message with Retry in place of the page, nothing that writes offered (an
-// empty set saved now would replace the real rights), and Retry bringing the
-// permissions and the writes back.
+// The permission pages when their permissions did not load (a server error,
+// or a proxy's page where the server's answer belongs): why, with Retry in
+// place of the page, nothing that writes offered (an empty set saved now would
+// replace the real rights), and Retry bringing the permissions and the writes
+// back.
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
@@ -13,7 +14,9 @@
 #include "presentation/route_names/system_route_names.h"
 #include "presentation/pages/system/user_permissions/user_permissions_controller.h"
 #include "presentation/pages/system/user_permissions/user_permissions_page.h"
+#include "l10n/app_localizations.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
@@ -66,6 +69,8 @@ QList<QAbstractButton *> offeredWrites(QWidget *page)
     return offered;
 }
 } // namespace
+
+Q_DECLARE_METATYPE(FakeReply)
 
 class TstPermissionPagesLoad : public QObject
 {
@@ -125,11 +130,31 @@ void TstPermissionPagesLoad::failedLoadOffersNoWrite_data()
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QByteArray>("writeMethod");
     QTest::addColumn<QString>("writePath");
-    QTest::newRow("user's permissions") << SystemRoutes::userPermissions << QVariantMap{{"userId", 7}} << kUser
-                                        << QByteArray("PUT") << kUser;
-    QTest::newRow("groups") << SystemRoutes::groupPermissions << QVariantMap() << kGroups << QByteArray("PUT") << kGroup;
-    QTest::newRow("group's permissions") << SystemRoutes::groupPermissions << QVariantMap() << kGroup
-                                         << QByteArray("PUT") << kGroup;
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("shown");
+    struct Failure
+    {
+        const char *name;
+        FakeReply reply;
+        QString shown;
+    };
+    const QList<Failure> failures{
+        {"server error", FakeReply::json(QJsonObject{{"message", "Permissions unavailable"}}, 500),
+         QStringLiteral("Permissions unavailable")},
+        {"proxy page", FakeReply::raw("<html><body>Sign in to continue</body></html>", 200, "text/html"),
+         AppLocalizations::of().netMalformedReply()},
+    };
+    for (const Failure &f : failures) {
+        const auto row = [&f](const char *page) {
+            return QStringLiteral("%1, %2").arg(QLatin1String(page), QLatin1String(f.name)).toUtf8();
+        };
+        QTest::newRow(row("user's permissions").constData()) << SystemRoutes::userPermissions << QVariantMap{{"userId", 7}}
+                                                             << kUser << QByteArray("PUT") << kUser << f.reply << f.shown;
+        QTest::newRow(row("groups").constData()) << SystemRoutes::groupPermissions << QVariantMap() << kGroups
+                                                 << QByteArray("PUT") << kGroup << f.reply << f.shown;
+        QTest::newRow(row("group's permissions").constData()) << SystemRoutes::groupPermissions << QVariantMap() << kGroup
+                                                              << QByteArray("PUT") << kGroup << f.reply << f.shown;
+    }
 }
 
 void TstPermissionPagesLoad::failedLoadOffersNoWrite()
@@ -139,14 +164,18 @@ void TstPermissionPagesLoad::failedLoadOffersNoWrite()
     QFETCH(QString, failing);
     QFETCH(QByteArray, writeMethod);
     QFETCH(QString, writePath);
-    m_app->server.enqueue("GET", failing, FakeReply::json(QJsonObject{{"message", "Permissions unavailable"}}, 500));
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, shown);
+    m_app->server.enqueue("GET", failing, reply);
     QVERIFY(Router::instance().offAllNamed(route, arguments));
     QWidget *page = Router::instance().currentPage();
     QVERIFY(page);
     QTRY_VERIFY(shownErrorBody(page));
     SystemErrorBody *error = shownErrorBody(page);
-    QCOMPARE(error->messageLabel()->text(), QStringLiteral("Permissions unavailable"));
+    QCOMPARE(error->messageLabel()->text(), shown);
     QVERIFY2(offeredWrites(page).isEmpty(), "a write is offered without the permissions on screen");
+    // Nor does the keyboard's Save send anything.
+    QTest::keySequence(page, FrameShortcuts::keyOf(FrameShortcuts::Action::save));
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count(writeMethod, writePath), 0);
     // Retry reads them, and the page with its writes comes back.

@@ -5,6 +5,8 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/record/form_lookups.h"
+#include "presentation/shared/record/record_save_offer.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/amount_validator.h"
@@ -34,7 +36,7 @@
 #include <QToolButton>
 
 namespace {
-const QString kResource = QStringLiteral("createBankAccount");
+const QString &kResource = BankAccountFormController::kResource;
 
 SystemTextField *textField(const QString &label, TextController *text, const QString &objectName,
                            std::optional<SystemTextField::KeyboardType> keyboard = std::nullopt, bool leftToRight = false,
@@ -100,7 +102,7 @@ BankAccountFormPage::BankAccountFormPage(BankAccountFormController *controller, 
     m_stack->addWidget(new SystemLoadingBody);
     m_errorBody = new SystemErrorBody(QString(), [c] {
         if (c)
-            fireAndForget(c->load());
+            fireAndForget(c->retry());
     });
     m_stack->addWidget(m_errorBody);
 
@@ -127,6 +129,10 @@ BankAccountFormPage::BankAccountFormPage(BankAccountFormController *controller, 
     column->addStretch(1);
 
     auto *shell = new OpsFormShell({content}, buildActions());
+    if (controller) {
+        controller->lookups()->showIn(shell->errorBanner());
+        m_focus.emplace(shell->toolbar(), controller->shownRecord());
+    }
     m_stack->addWidget(shell);
 
     m_balance = new QToolButton;
@@ -297,15 +303,18 @@ QWidget *BankAccountFormPage::buildActions()
     });
     connect(m_create, &QPushButton::clicked, this, [c] {
         if (c)
-            c->resetForm();
+            c->newRecord();
     });
     connect(m_delete, &QPushButton::clicked, this, [c] {
         if (c)
             fireAndForget(c->deleteRecord());
     });
     m_deleteGate = new PermissionGate(kResource, QStringLiteral("delete"), m_delete);
-    m_actionButtons =
-        OpsFormShell::actionRow({new PermissionGate(kResource, QStringLiteral("create"), m_save), m_create, m_deleteGate});
+    m_readOnlyHint = recordReadOnlyHint();
+    if (c)
+        followRecordSave(c.data(), m_save, m_readOnlyHint);
+    m_actionButtons = OpsFormShell::actionRow(
+        {m_readOnlyHint, new PermissionGate(kResource, QStringLiteral("create"), m_save), m_create, m_deleteGate});
     m_saving = new ActivityIndicator(10);
     return OpsFormShell::actionRow({m_saving, m_actionButtons});
 }
@@ -338,7 +347,7 @@ void BankAccountFormPage::resizeEvent(QResizeEvent *event)
 
 void BankAccountFormPage::placeInfoCard()
 {
-    const bool beside = m_controller && m_controller->editing() && width() > kSideBySideWidth;
+    const bool beside = m_controller && m_controller->isEdit() && width() > kSideBySideWidth;
     m_columns->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
@@ -348,16 +357,18 @@ void BankAccountFormPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    const bool stored = c->recordId().has_value();
+    const bool stored = c->isEdit();
     const QString owner = c->ownerField()->text().trimmed();
 
+    // A record that did not load gives way to why, with Retry; a refused or
+    // failed save keeps the form and what was typed, the error under it.
     if (c->loading())
         m_stack->setCurrentIndex(0);
-    else if (!c->errorText().isEmpty() && !stored)
+    else if (c->loadFailed())
         m_stack->setCurrentIndex(1);
     else
         m_stack->setCurrentIndex(2);
-    m_errorBody->messageLabel()->setText(c->errorText());
+    m_errorBody->messageLabel()->setText(c->loadError());
 
     if (m_title)
         m_title->setText(stored ? loc.homeBankAccount() : loc.homeCreateBank());
@@ -372,7 +383,7 @@ void BankAccountFormPage::render()
     m_currency->setLookup(c->currencies(), c->currency());
     m_sms->setValue(c->activeSms());
 
-    m_info->setVisible(c->editing());
+    m_info->setVisible(stored);
     m_accountNo->setText(ltrIsolate(orDash(c->accountNo())));
     const bool active = c->active();
     m_status->setText(active ? loc.cgActive() : loc.cgInactive());
@@ -390,8 +401,8 @@ void BankAccountFormPage::render()
 
     m_error->setText(c->errorText());
     m_error->setVisible(!c->errorText().isEmpty());
-    m_saving->setVisible(c->saving());
-    m_actionButtons->setVisible(!c->saving());
+    m_saving->setVisible(c->busy());
+    m_actionButtons->setVisible(!c->busy());
     m_deleteGate->setVisible(stored && PermissionGate::levelOf(kResource, QStringLiteral("delete")) != 2);
     placeInfoCard();
 
@@ -399,4 +410,7 @@ void BankAccountFormPage::render()
         m_focused = true;
         focusFirstIn(m_localBank);
     }
+    // New puts the cursor back in the first field.
+    if (m_focus)
+        m_focus->follow(c->shownRecord(), c->loading() || c->busy());
 }

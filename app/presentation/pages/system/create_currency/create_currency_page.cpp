@@ -7,6 +7,7 @@
 #include "presentation/pages/system/common/system_currency_types.h"
 #include "presentation/pages/system/common/system_flags.h"
 #include "presentation/pages/system/create_currency/create_currency_controller.h"
+#include "presentation/shared/record/record_save_offer.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
@@ -144,7 +145,10 @@ QWidget *CreateCurrencyPage::buildActions()
         if (c)
             c->resetForm();
     });
-    return OpsFormShell::actionRow({m_new, m_save});
+    m_readOnlyHint = recordReadOnlyHint();
+    if (c)
+        followRecordSave(c.data(), m_save->button(), m_readOnlyHint);
+    return OpsFormShell::actionRow({m_new, m_readOnlyHint, m_save});
 }
 
 QString CreateCurrencyPage::title() const
