@@ -6,6 +6,7 @@
 #include "presentation/pages/system/common/page_frame/system_page_frame.h"
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/user_form/user_form_controller.h"
+#include "presentation/shared/record/form_lookups.h"
 #include "presentation/shared/record/record_save_offer.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/theme/app_colors.h"
@@ -69,6 +70,8 @@ UserFormPage::UserFormPage(UserFormController *controller, QWidget *parent)
     auto *columns = new OpsFormColumns({buildDetails(), buildAccess(), buildPhoto()});
     m_error = systemErrorLine(QStringLiteral("userFormError"));
     m_shell = new OpsFormShell({columns, m_error}, buildActions());
+    if (controller)
+        controller->lookups()->showIn(m_shell->errorBanner());
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     m_stack = new SystemStateStack(m_shell, systemRetry(controller));
     if (controller)

@@ -1,8 +1,8 @@
-// The permission pages when their permissions did not load (a server error,
-// or a proxy's page where the server's answer belongs): why, with Retry in
-// place of the page, nothing that writes offered (an empty set saved now would
-// replace the real rights), and Retry bringing the permissions and the writes
-// back.
+// The administration pages whose data did not load (a server error, or a
+// proxy's page where the server's answer belongs): why, with Retry in place
+// of the page, and nothing that writes from that data offered (an empty set
+// of rights, or options at their defaults, saved now would replace the
+// server's), never an empty list; Retry brings the data and the writes back.
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
@@ -10,12 +10,22 @@
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
 #include "presentation/pages/system/group_permissions/group_permissions_controller.h"
+#include "presentation/pages/system/branch_users/branch_users_controller.h"
+#include "presentation/pages/system/branch_users/branch_users_page.h"
 #include "presentation/pages/system/group_permissions/group_permissions_page.h"
+#include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
+#include "presentation/pages/system/operational_currencies/operational_currencies_page.h"
+#include "presentation/pages/system/rate_center/rate_center_controller.h"
+#include "presentation/pages/system/rate_center/rate_center_page.h"
+#include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
+#include "presentation/pages/system/trading_view_rates/trading_view_rates_page.h"
 #include "presentation/route_names/system_route_names.h"
 #include "presentation/pages/system/user_permissions/user_permissions_controller.h"
 #include "presentation/pages/system/user_permissions/user_permissions_page.h"
 #include "l10n/app_localizations.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/utils.h"
@@ -53,26 +63,45 @@ SystemErrorBody *shownErrorBody(QWidget *page)
     return nullptr;
 }
 
-// The buttons of the page that write, shown and pressable.
-QList<QAbstractButton *> offeredWrites(QWidget *page)
+// The controls of the page that write, shown and pressable.
+QList<QWidget *> offeredWrites(QWidget *page)
 {
-    QList<QAbstractButton *> writes;
+    QList<QWidget *> writes;
     if (auto *user = qobject_cast<UserPermissionsPage *>(page))
         writes = {user->saveButton()->button(), user->grantAllButton(), user->revokeAllButton(), user->resetButton()};
     else if (auto *group = qobject_cast<GroupPermissionsPage *>(page))
         writes = {group->saveButton()->button()};
-    QList<QAbstractButton *> offered;
-    for (QAbstractButton *button : writes) {
-        if (button->isVisibleTo(page) && button->isEnabled())
-            offered << button;
+    else if (auto *center = qobject_cast<RateCenterPage *>(page))
+        writes = {center->saveOptionsButton(), center->enableSwitch(), center->useAsDefaultSwitch(),
+                  center->addButton()->button()};
+    else if (auto *chart = qobject_cast<TradingViewRatesPage *>(page))
+        writes = {chart->useAsDefaultSwitch(), chart->addButton()->button()};
+    else if (auto *currencies = qobject_cast<OperationalCurrenciesPage *>(page))
+        writes = {currencies->newCurrencyButton(), currencies->deleteButton()};
+    else if (auto *users = qobject_cast<BranchUsersPage *>(page))
+        writes = {users->unassignButton(), users->permissionsButtonWidget()};
+    QList<QWidget *> offered;
+    for (QWidget *control : writes) {
+        if (control->isVisibleTo(page) && control->isEnabled())
+            offered << control;
     }
     return offered;
+}
+
+// A list of the page that says it has no records.
+bool showsNoRecords(QWidget *page)
+{
+    for (RecordListArea *list : page->findChildren<RecordListArea *>()) {
+        if (list->isVisibleTo(page) && list->emptyLabel()->isVisibleTo(page))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
 Q_DECLARE_METATYPE(FakeReply)
 
-class TstPermissionPagesLoad : public QObject
+class TstSystemLoadFailures : public QObject
 {
     Q_OBJECT
 private slots:
@@ -89,7 +118,7 @@ private:
     QWidget m_root;
 };
 
-void TstPermissionPagesLoad::initTestCase()
+void TstSystemLoadFailures::initTestCase()
 {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     m_app = std::make_unique<TestApp>();
@@ -98,9 +127,12 @@ void TstPermissionPagesLoad::initTestCase()
     Utils::installSnackBarHost(&m_root);
 }
 
-void TstPermissionPagesLoad::init()
+void TstSystemLoadFailures::init()
 {
     m_app->server.reset();
+    // The pages' data as the dev server has it; the permissions of the table's own.
+    QString error;
+    QVERIFY2(m_app->server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
     m_app->signIn();
     Utils::resetForTest();
     getIt.get<PermissionService>()->clear();
@@ -109,20 +141,20 @@ void TstPermissionPagesLoad::init()
     m_app->server.setRoute("GET", kGroup, FakeReply::json(permissions()));
 }
 
-void TstPermissionPagesLoad::cleanup()
+void TstSystemLoadFailures::cleanup()
 {
     sheet_test::closeAll();
     Router::instance().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TstPermissionPagesLoad::cleanupTestCase()
+void TstSystemLoadFailures::cleanupTestCase()
 {
     ControllerRegistry::instance().releaseAll();
     m_app.reset();
 }
 
-void TstPermissionPagesLoad::failedLoadOffersNoWrite_data()
+void TstSystemLoadFailures::failedLoadOffersNoWrite_data()
 {
     QTest::addColumn<QString>("route");
     QTest::addColumn<QVariantMap>("arguments");
@@ -144,20 +176,39 @@ void TstPermissionPagesLoad::failedLoadOffersNoWrite_data()
         {"proxy page", FakeReply::raw("<html><body>Sign in to continue</body></html>", 200, "text/html"),
          AppLocalizations::of().netMalformedReply()},
     };
+    struct Page
+    {
+        const char *name;
+        QString route;
+        QVariantMap arguments;
+        QString failing;
+        QByteArray writeMethod;
+        QString writePath;
+    };
+    const QList<Page> pages{
+        {"user's permissions", SystemRoutes::userPermissions, {{"userId", 7}}, kUser, "PUT", kUser},
+        {"groups", SystemRoutes::groupPermissions, {}, kGroups, "PUT", kGroup},
+        {"group's permissions", SystemRoutes::groupPermissions, {}, kGroup, "PUT", kGroup},
+        {"rate center's mappings", SystemRoutes::rateCenter, {}, api("/exchange/rates/center"), "POST",
+         api("/exchange/rates/center-options")},
+        {"rate center's options", SystemRoutes::rateCenter, {}, api("/exchange/rates/center-options"), "POST",
+         api("/exchange/rates/center-options")},
+        {"chart service's bindings", SystemRoutes::tradingView, {}, api("/exchange/rates/tradingview"), "POST",
+         api("/exchange/rates/tradingview/options")},
+        {"operational currencies", SystemRoutes::operationalCurrencies, {}, api("/currencies"), "POST",
+         api("/currencies")},
+        {"branch users", SystemRoutes::branchUsers, {}, api("/users/grid"), "PUT", api("/users/branch")},
+    };
     for (const Failure &f : failures) {
-        const auto row = [&f](const char *page) {
-            return QStringLiteral("%1, %2").arg(QLatin1String(page), QLatin1String(f.name)).toUtf8();
-        };
-        QTest::newRow(row("user's permissions").constData()) << SystemRoutes::userPermissions << QVariantMap{{"userId", 7}}
-                                                             << kUser << QByteArray("PUT") << kUser << f.reply << f.shown;
-        QTest::newRow(row("groups").constData()) << SystemRoutes::groupPermissions << QVariantMap() << kGroups
-                                                 << QByteArray("PUT") << kGroup << f.reply << f.shown;
-        QTest::newRow(row("group's permissions").constData()) << SystemRoutes::groupPermissions << QVariantMap() << kGroup
-                                                              << QByteArray("PUT") << kGroup << f.reply << f.shown;
+        for (const Page &p : pages) {
+            const QByteArray row = QStringLiteral("%1, %2").arg(QLatin1String(p.name), QLatin1String(f.name)).toUtf8();
+            QTest::newRow(row.constData()) << p.route << p.arguments << p.failing << p.writeMethod << p.writePath
+                                           << f.reply << f.shown;
+        }
     }
 }
 
-void TstPermissionPagesLoad::failedLoadOffersNoWrite()
+void TstSystemLoadFailures::failedLoadOffersNoWrite()
 {
     QFETCH(QString, route);
     QFETCH(QVariantMap, arguments);
@@ -173,14 +224,17 @@ void TstPermissionPagesLoad::failedLoadOffersNoWrite()
     QTRY_VERIFY(shownErrorBody(page));
     SystemErrorBody *error = shownErrorBody(page);
     QCOMPARE(error->messageLabel()->text(), shown);
-    QVERIFY2(offeredWrites(page).isEmpty(), "a write is offered without the permissions on screen");
+    QVERIFY2(offeredWrites(page).isEmpty(), "a write is offered without the data it writes from on screen");
+    QVERIFY(!showsNoRecords(page));
     // Nor does the keyboard's Save send anything.
     QTest::keySequence(page, FrameShortcuts::keyOf(FrameShortcuts::Action::save));
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count(writeMethod, writePath), 0);
     // Retry reads them, and the page with its writes comes back.
+    const bool writes = !qobject_cast<BranchUsersPage *>(page) && !qobject_cast<OperationalCurrenciesPage *>(page);
     QTest::mouseClick(error->retryButton(), Qt::LeftButton);
-    QTRY_VERIFY(!shownErrorBody(page) && !offeredWrites(page).isEmpty());
+    QTRY_VERIFY(!shownErrorBody(page) && (!writes || !offeredWrites(page).isEmpty()));
+    QVERIFY(!showsNoRecords(page));
     if (auto *user = qobject_cast<UserPermissionsPage *>(page)) {
         QVERIFY(user->controller()->permissionsShown());
         QVERIFY(user->userNameLabel()->text().contains(QStringLiteral("Sara Karimi")));
@@ -189,5 +243,5 @@ void TstPermissionPagesLoad::failedLoadOffersNoWrite()
     }
 }
 
-QTEST_MAIN(TstPermissionPagesLoad)
-#include "tst_permission_pages_load.moc"
+QTEST_MAIN(TstSystemLoadFailures)
+#include "tst_system_load_failures.moc"
