@@ -110,6 +110,12 @@ BankAccountFormPage::BankAccountFormPage(BankAccountFormController *controller, 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    // Above the fields, in view at once whatever the form's length.
+    m_error = new PlainLabel(content);
+    m_error->setObjectName(QStringLiteral("bankAccountError"));
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+    column->addWidget(m_error);
     BanksAccountBalanceRailOptions railOptions;
     railOptions.showStatement = true;
     railOptions.collapsible = false;
@@ -121,11 +127,6 @@ BankAccountFormPage::BankAccountFormPage(BankAccountFormController *controller, 
     m_info = buildInfoCard();
     m_columns->addWidget(m_info, 2, Qt::AlignTop);
     column->addLayout(m_columns);
-    m_error = new PlainLabel(content);
-    m_error->setObjectName(QStringLiteral("bankAccountError"));
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    column->addWidget(m_error);
     column->addStretch(1);
 
     auto *shell = new OpsFormShell({content}, buildActions());
