@@ -102,7 +102,7 @@ BankAccountFormPage::BankAccountFormPage(BankAccountFormController *controller, 
     m_stack->addWidget(new SystemLoadingBody);
     m_errorBody = new SystemErrorBody(QString(), [c] {
         if (c)
-            fireAndForget(c->retry());
+            fireAndForget(c->load());
     });
     m_stack->addWidget(m_errorBody);
 
@@ -304,7 +304,7 @@ QWidget *BankAccountFormPage::buildActions()
     });
     connect(m_create, &QPushButton::clicked, this, [c] {
         if (c)
-            c->newRecord();
+            c->resetForm();
     });
     connect(m_delete, &QPushButton::clicked, this, [c] {
         if (c)
@@ -348,7 +348,7 @@ void BankAccountFormPage::resizeEvent(QResizeEvent *event)
 
 void BankAccountFormPage::placeInfoCard()
 {
-    const bool beside = m_controller && m_controller->isEdit() && width() > kSideBySideWidth;
+    const bool beside = m_controller && m_controller->editing() && width() > kSideBySideWidth;
     m_columns->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
@@ -358,7 +358,7 @@ void BankAccountFormPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    const bool stored = c->isEdit();
+    const bool stored = c->editing();
     const QString owner = c->ownerField()->text().trimmed();
 
     // A record that did not load gives way to why, with Retry; a refused or
