@@ -187,6 +187,8 @@ void serveLongLists(FakeServer &server)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(FakeReply)
+
 class TstRegisterTables : public QObject
 {
     Q_OBJECT
@@ -504,18 +506,30 @@ private slots:
         }
     }
 
-    // A register whose search fails shows the server's message and Retry in
-    // the pages' one error body; Retry searches again and shows the rows.
+    void failedLoadShowsTheErrorBodyAndRetryLoads_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("server error") << FakeReply::json(QJsonObject{{"message", "Server is under maintenance"}}, 500)
+                                      << QStringLiteral("Server is under maintenance");
+        // A captive portal's page is no empty register.
+        QTest::newRow("proxy page") << FakeReply::raw("<html><body>Sign in to the Wi-Fi</body></html>", 200, "text/html")
+                                    << AppLocalizations::of().netMalformedReply();
+    }
+    // A register whose search fails shows why and Retry in the pages' one
+    // error body, never "No records found"; Retry searches again and shows the rows.
     void failedLoadShowsTheErrorBodyAndRetryLoads()
     {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, shown);
         const QString search = api(QStringLiteral("/remitt-sends/search"));
-        m_app->server.setRoute("POST", search,
-                               FakeReply::json(QJsonObject{{"message", "Server is under maintenance"}}, 500));
+        m_app->server.setRoute("POST", search, reply);
         QVERIFY(Router::instance().toNamed(RemittancesRoutes::remittancesSent));
         auto *area = Router::instance().currentPage()->findChild<RecordListArea *>();
         QVERIFY(area);
         QTRY_VERIFY(area->errorLabel()->isVisible());
-        QCOMPARE(area->errorLabel()->text(), QStringLiteral("Server is under maintenance"));
+        QCOMPARE(area->errorLabel()->text(), shown);
+        QVERIFY(!area->emptyLabel()->isVisible());
         auto *body = qobject_cast<SystemErrorBody *>(area->currentWidget());
         QVERIFY(body);
         QCOMPARE(body->retryButton(), area->retryButton());

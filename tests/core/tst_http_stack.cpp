@@ -67,6 +67,8 @@ private slots:
     void defaultReplyLimit();
     void tricklingServerMeetsTheDeadline();
     void emptyAndBodylessReplies();
+    void successThatIsNotTheAnswer_data();
+    void successThatIsNotTheAnswer();
     void getQueryValuesArriveWhole_data();
     void getQueryValuesArriveWhole();
     void repliesDecodeAsBefore_data();
@@ -710,15 +712,86 @@ void TestHttpStack::emptyAndBodylessReplies()
     const auto empty = TestApp::run(repo->get(QStringLiteral("/null")));
     QCOMPARE(empty.error().messageOr({}), QStringLiteral("Empty response from server"));
     QCOMPARE(empty.error().statusCode, 200);
+    // A read takes no empty answer; a write may have none (successThatIsNotTheAnswer).
     const auto text = TestApp::run(repo->get(QStringLiteral("/text")));
-    QVERIFY(text.isSuccess());
-    QCOMPARE(text.value().toString(), QString());
+    QVERIFY(text.isFailure());
+    QCOMPARE(text.error().messageOr({}), AppLocalizations::of().netMalformedReply());
     const auto bytes = TestApp::run(repo->downloadBytes(QStringLiteral("/file"), {{"q", 1}}));
     QCOMPARE(bytes.value(), QByteArray("PK\x03\x04"));
     QCOMPARE(app->server.requests().last().query.queryItemValue("q"), QStringLiteral("1"));
     const auto missing = TestApp::run(repo->downloadBytes(QStringLiteral("/missing")));
     QCOMPARE(missing.error().statusCode, 404);
     QCOMPARE(missing.error().messageOr({}), AppLocalizations::of().netServerStatus(404));
+}
+
+void TestHttpStack::successThatIsNotTheAnswer_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    // How the repository is asked: get, rows (getRows or postRows) or a write.
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("taken");
+    const QByteArray portal = "<html><body>Sign in to the hotel Wi-Fi</body></html>";
+    const QByteArray html = "text/html; charset=utf-8";
+    QTest::newRow("portal page over a record") << QByteArray("GET") << "get" << 200 << html << portal << false;
+    QTest::newRow("portal page over a list") << QByteArray("GET") << "rows" << 200 << html << portal << false;
+    QTest::newRow("portal page over a posted search") << QByteArray("POST") << "rows" << 200 << html << portal << false;
+    QTest::newRow("portal page over a create") << QByteArray("POST") << "write" << 200 << html << portal << false;
+    QTest::newRow("portal page over a change") << QByteArray("PUT") << "write" << 200 << html << portal << false;
+    QTest::newRow("plain text over a record") << QByteArray("GET") << "get" << 200 << QByteArray("text/plain")
+                                              << QByteArray("{\"id\": 4}") << false;
+    QTest::newRow("no type over a list") << QByteArray("GET") << "rows" << 200 << QByteArray() << QByteArray("[]")
+                                         << false;
+    QTest::newRow("nothing over a list") << QByteArray("GET") << "rows" << 204 << QByteArray() << QByteArray() << false;
+    QTest::newRow("nothing over a delete") << QByteArray("DELETE") << "write" << 204 << QByteArray() << QByteArray()
+                                           << true;
+    QTest::newRow("blank text over a change") << QByteArray("PATCH") << "write" << 200 << QByteArray("text/plain")
+                                              << QByteArray(" ") << true;
+    QTest::newRow("JSON over a list") << QByteArray("GET") << "rows" << 200 << QByteArray("application/json")
+                                      << QByteArray("[]") << true;
+}
+
+// A success status whose body is not what the call reads is a failure with
+// the client's words (never the page's text), sent once, and never taken as
+// an empty list or record; a write whose answer is such a page may have been
+// done, so its outcome is unknown.
+void TestHttpStack::successThatIsNotTheAnswer()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, call);
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, taken);
+    const QString path = QStringLiteral("/answer");
+    FakeReply reply = FakeReply::raw(body, status, contentType);
+    app->server.setRoute(method, api(path), reply);
+    const QVariantMap data{{QStringLiteral("name"), QStringLiteral("x")}};
+    ApiResult<QVariant> result = ErrorResponse::withMessage(QStringLiteral("not asked"));
+    if (call == QLatin1String("get"))
+        result = TestApp::run(repo->get(path));
+    else if (call == QLatin1String("rows"))
+        result = method == "GET" ? TestApp::run(repo->getRows(path)) : TestApp::run(repo->postRows(path, data));
+    else if (method == "POST")
+        result = TestApp::run(repo->post(path, data));
+    else if (method == "PUT")
+        result = TestApp::run(repo->put(path, data));
+    else if (method == "PATCH")
+        result = TestApp::run(repo->patch(path, data));
+    else
+        result = TestApp::run(repo->delete_(path));
+    QCOMPARE(app->server.count(method, api(path)), 1);
+    QCOMPARE(result.isSuccess(), taken);
+    if (taken)
+        return;
+    const ErrorResponse &error = result.error();
+    QCOMPARE(error.messageOr({}), AppLocalizations::of().netMalformedReply());
+    QCOMPARE(error.statusCode, status);
+    QCOMPARE(error.outcomeUnknown(), method != "GET");
+    // The log keeps what came, for whoever looks into it.
+    QVERIFY2(LogService::lines().join(u'\n').contains(QLatin1String("not JSON")), qPrintable(LogService::lines().join(u'\n')));
 }
 
 void TestHttpStack::getQueryValuesArriveWhole_data()

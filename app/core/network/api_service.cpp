@@ -55,6 +55,8 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
     if (!options.contentType.isEmpty())
         request.setHeader("Content-Type", options.contentType);
     request.decodeRows = options.rows;
+    // A read needs its answer; a write may be answered with no content.
+    request.emptyAnswerTaken = method != HttpMethodE::get && !options.rows && !options.expectObject;
     if (options.job) {
         request.receiveTimeout = jobReceiveTimeout;
         request.totalTimeout = jobTotalTimeout;

@@ -128,6 +128,9 @@ ErrorResponse ErrorResponse::fromHttpFailure(const HttpFailure &failure)
     r.sentWithoutAnswer = !failure.response && failure.requestSent;
     const int status = failure.response ? failure.response->status : 0;
     r.gatewayGaveUp = status == 502 || status == 504;
+    // The client fails a success only when its body could not be read; a
+    // write behind it may have been done (a read changes nothing).
+    r.answerUnread = status >= 200 && status < 300 && failure.request.method != "GET";
     return r;
 }
 

@@ -32,11 +32,15 @@ struct ErrorResponse
     // A gateway answered 502 or 504: the server behind it may have done the
     // write before the gateway gave up on it.
     bool gatewayGaveUp = false;
+    // A success status came with a body that is not the server's answer (a
+    // proxy's or captive portal's page): the server may have done a write
+    // behind it, or never seen it.
+    bool answerUnread = false;
 
     // A write may have been done and no answer says whether: sent without a
-    // status coming back, or given up on by a gateway. The one rule every
-    // create-in-doubt step reads.
-    bool outcomeUnknown() const { return (!statusCode && sentWithoutAnswer) || gatewayGaveUp; }
+    // status coming back, given up on by a gateway, or answered with what is
+    // not the server's answer. The one rule every create-in-doubt step reads.
+    bool outcomeUnknown() const { return (!statusCode && sentWithoutAnswer) || gatewayGaveUp || answerUnread; }
 
     // The message pages show, or fallback when the server gave none.
     QString messageOr(const QString &fallback) const;

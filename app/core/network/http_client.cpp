@@ -675,24 +675,43 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         response.contentType = contentType;
         bool malformed = false;
         const bool ok = status >= 200 && status < 300;
+        const bool json = contentType.toLower().contains("json");
+        // A success whose body is not JSON (a proxy's or captive portal's
+        // page) is no answer of the server's: read as text it would show as
+        // an empty list or record. Only a call that reads nothing takes an
+        // empty body.
+        const bool notJson = ok && !request.rawBytes && !json && !(request.emptyAnswerTaken && body.trimmed().isEmpty());
         if (request.rawBytes) {
             response.data = body;
-        } else if (ok && request.decodeRows && contentType.toLower().contains("json")) {
+        } else if (notJson) {
+            malformed = true;
+        } else if (ok && request.decodeRows && json) {
             bool absent = false;
             QList<QVariantMap> rows = jsonDecodeRows(body, &malformed, &absent);
-            if (malformed)
-                response.data = QString::fromUtf8(body);
-            else if (!absent)
+            if (!malformed && !absent)
                 response.data = QVariant::fromValue(std::move(rows));
         } else {
             response.data = decodeBody(body, contentType, &malformed);
         }
         if (ok) {
             if (malformed) {
-                failure.kind = Kind::Unknown;
+                // The body stays out of the failure's data: the page shows
+                // the client's own words, never the bytes of a stray page.
+                response.data = QVariant();
                 failure.response = response;
-                failure.detail = QStringLiteral("The server sent malformed JSON");
-                failure.description = httpFailureText(failure);
+                if (notJson) {
+                    // Another answer than the server's: asked again, the same
+                    // page would come back.
+                    failure.kind = Kind::BadResponse;
+                    failure.detail = QStringLiteral("The answer is not JSON (%1, %2 bytes)")
+                                         .arg(QString::fromLatin1(contentType.isEmpty() ? "no type" : contentType))
+                                         .arg(body.size());
+                    failure.description = AppLocalizations::of().netMalformedReply();
+                } else {
+                    failure.kind = Kind::Unknown;
+                    failure.detail = QStringLiteral("The server sent malformed JSON");
+                    failure.description = httpFailureText(failure);
+                }
                 outcome.failure = failure;
             } else {
                 outcome.response = response;

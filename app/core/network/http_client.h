@@ -38,6 +38,10 @@ struct HttpRequest
     // A successful JSON reply decoded straight to its normalised rows
     // (jsonDecodeRows): data holds a QList<QVariantMap>.
     bool decodeRows = false;
+    // A success with an empty body is an answer (a write the server answers
+    // with no content). Otherwise a success must bring JSON: any other body,
+    // an empty one included, fails the request (rawBytes aside).
+    bool emptyAnswerTaken = false;
     bool followRedirects = true; // false: a 3xx is handed back as it came
     // Called as the body arrives: bytes so far, announced total (-1 unknown).
     std::function<void(qint64 received, qint64 total)> onDownloadProgress;

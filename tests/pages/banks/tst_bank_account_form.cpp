@@ -64,6 +64,8 @@ void type(SystemTextField *field, const QString &text)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(FakeReply)
+
 class TstBankAccountForm : public QObject
 {
     Q_OBJECT
@@ -80,6 +82,8 @@ private slots:
     void statusReading();
     void missingFieldSendsNothing_data();
     void missingFieldSendsNothing();
+    void refusedSaveKeepsTheForm_data();
+    void refusedSaveKeepsTheForm();
     void createSendsTheTypedNumbers_data();
     void createSendsTheTypedNumbers();
     void updateCarriesTheLoadedRecord();
@@ -323,12 +327,65 @@ void TstBankAccountForm::missingFieldSendsNothing()
     QTRY_COMPARE(p->controller()->errorText(), QStringLiteral("This field is required"));
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("POST", kBanks), 0);
-    // A new account shows the failure as its error body; retry keeps what was typed.
-    QVERIFY(p->showsErrorBody());
-    const QString typed = p->controller()->accountNumberField()->text();
-    QTest::mouseClick(p->errorBody()->retryButton(), Qt::LeftButton);
-    QTRY_VERIFY(!p->controller()->loading() && !p->showsErrorBody());
-    QCOMPARE(p->controller()->accountNumberField()->text(), typed);
+    // The form stays, the message under it.
+    QVERIFY(!p->showsErrorBody());
+    QVERIFY(p->errorLine()->isVisible());
+    QCOMPARE(p->errorLine()->text(), QStringLiteral("This field is required"));
+}
+
+void TstBankAccountForm::refusedSaveKeepsTheForm_data()
+{
+    QTest::addColumn<QVariantMap>("arguments");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<FakeReply>("answer");
+    QTest::addColumn<QString>("shown");
+    const FakeReply refused = FakeReply::json(QJsonObject{{"message", "Account number already used"}}, 422);
+    const FakeReply failed = FakeReply::json(QJsonObject{}, 500);
+    QTest::newRow("new account refused") << QVariantMap() << QByteArray("POST") << kBanks << refused
+                                         << QStringLiteral("Account number already used");
+    QTest::newRow("new account, server error") << QVariantMap() << QByteArray("POST") << kBanks << failed
+                                               << QStringLiteral("The server answered with error 500.");
+    QTest::newRow("change refused") << QVariantMap{{"bankId", 3}} << QByteArray("PUT") << api("/banks/3") << refused
+                                    << QStringLiteral("Account number already used");
+}
+
+// A save the server turns down leaves the form as it was, with what was typed
+// and the reason under it; Save sends the corrected account.
+void TstBankAccountForm::refusedSaveKeepsTheForm()
+{
+    QFETCH(QVariantMap, arguments);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(FakeReply, answer);
+    QFETCH(QString, shown);
+    m_app->server.enqueue(method, path, answer);
+    QVERIFY(openForm(arguments));
+    BankAccountFormPage *p = page();
+    if (arguments.isEmpty())
+        QVERIFY(sheet_test::choose(p->localBankSelect(), QStringLiteral("Alpha")));
+    type(p->accountNumberField(), QStringLiteral("IR55"));
+    type(p->ownerField(), QStringLiteral("Sara"));
+    type(p->feeFromField(), QStringLiteral("12.5"));
+    QTest::mouseClick(p->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(p->errorLine()->text(), shown);
+    QCOMPARE(m_app->server.count(method, path), 1);
+    QVERIFY(!p->showsErrorBody());
+    QVERIFY(p->errorLine()->isVisible());
+    QVERIFY(p->accountNumberField()->isVisible());
+    QCOMPARE(p->accountNumberField()->lineEdit()->text(), QStringLiteral("IR55"));
+    QCOMPARE(p->ownerField()->lineEdit()->text(), QStringLiteral("Sara"));
+    QCOMPARE(p->feeFromField()->lineEdit()->text(), QStringLiteral("12.5"));
+    QCOMPARE(p->localBankSelect()->valueLabel()->text(), QStringLiteral("Alpha"));
+    QVERIFY(p->saveButton()->isEnabled());
+    // Pressed again, the same values go.
+    QTest::mouseClick(p->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count(method, path), 2);
+    const QJsonObject body = lastBody(method, path);
+    QCOMPARE(body.value("accountNumber").toString(), QStringLiteral("IR55"));
+    QCOMPARE(body.value("ranchName").toString(), QStringLiteral("Sara"));
+    QCOMPARE(body.value("trnsferCostFrom").toDouble(), 12.5);
+    QTRY_VERIFY(p->errorLine()->text().isEmpty());
 }
 
 void TstBankAccountForm::createSendsTheTypedNumbers_data()

@@ -98,6 +98,8 @@ private slots:
     void totalsCountEveryRow();
     void failures_data();
     void failures();
+    void reloadAfterFailedPerformanceShowsNoError_data();
+    void reloadAfterFailedPerformanceShowsNoError();
     void shiftingTheDate_data();
     void shiftingTheDate();
     void pickedDateReloadsEverything();
@@ -136,6 +138,8 @@ private:
     int m_perfStatus = 200;
     // The performance rows served; empty: one named after the day asked for and one in EUR.
     QJsonArray m_perfRows;
+    // The performance answered with no rows at all.
+    bool m_perfNone = false;
 };
 
 void TstNetWorth::initTestCase()
@@ -174,6 +178,7 @@ void TstNetWorth::init()
                          group(QJsonValue::Null, "", {account(23, "Loose box", {{1, 2}}, 2)})};
     m_customersStatus = m_banksStatus = m_perfStatus = 200;
     m_perfRows = {};
+    m_perfNone = false;
     FakeServer &s = m_app->server;
     s.setRoute("GET", api(QStringLiteral("/periods")),
                FakeReply::json(QJsonArray{QJsonObject{{"id", 4}, {"status", 1}}, QJsonObject{{"id", 9}, {"status", 0}}}));
@@ -193,6 +198,8 @@ void TstNetWorth::init()
         if (request.path == kPerformance) {
             if (m_perfStatus != 200)
                 return FakeReply::json(QJsonObject{{"message", "performance down"}}, m_perfStatus);
+            if (m_perfNone)
+                return FakeReply::json(QJsonArray{});
             if (!m_perfRows.isEmpty())
                 return FakeReply::json(m_perfRows);
             // One row named after the day asked for.
@@ -471,6 +478,42 @@ void TstNetWorth::failures()
         QTRY_VERIFY(!page()->errorBody() && !controller()->loading());
         QCOMPARE(controller()->customers().size(), 3);
     }
+}
+
+void TstNetWorth::reloadAfterFailedPerformanceShowsNoError_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("refresh chip") << QStringLiteral("chip");
+    QTest::newRow("F5") << QStringLiteral("key");
+    QTest::newRow("next day") << QStringLiteral("day");
+}
+
+// The performance failed, then answers with no rows: whichever way the page
+// is loaded again, the old failure goes and the tab shows it has nothing.
+void TstNetWorth::reloadAfterFailedPerformanceShowsNoError()
+{
+    QFETCH(QString, how);
+    m_perfStatus = 500;
+    QVERIFY(open());
+    chooseTab(NetWorthController::performanceTab);
+    QVERIFY(page()->performanceList()->errorLabel()->isVisible());
+    QCOMPARE(page()->performanceList()->errorLabel()->text(), QStringLiteral("performance down"));
+
+    m_perfStatus = 200;
+    m_perfNone = true;
+    m_app->server.clearRequests();
+    if (how == QLatin1String("chip"))
+        QTest::mouseClick(page()->reloadChip()->button(), Qt::LeftButton);
+    else if (how == QLatin1String("key"))
+        QTest::keyClick(page(), Qt::Key_F5);
+    else
+        QTest::mouseClick(page()->nextDayButton(), Qt::LeftButton);
+    QTRY_VERIFY(m_app->server.count("POST", kPerformance) == 1 && !controller()->loading());
+    QCOMPARE(controller()->perfError(), QString());
+    QVERIFY(controller()->perfRows().isEmpty());
+    QCOMPARE(page()->currentBody(), page()->performanceBody());
+    QVERIFY(!page()->performanceList()->errorLabel()->isVisible());
+    QVERIFY(page()->performanceList()->emptyLabel()->isVisible());
 }
 
 void TstNetWorth::shiftingTheDate_data()

@@ -1,9 +1,12 @@
-// The flow every record form shares (account and administration editors), tried on
-// each form's route against the fake server with its controls pressed: one
-// request per Save however often it is pressed, the record on screen kept
-// while a save runs, a create left unanswered asked about before it goes
-// again, and a record that did not load shown as the error with Retry, never
-// as a blank form that a Save would write.
+// The flow every record form shares (account, bank account and administration
+// editors), tried on each form's route against the fake server with its
+// controls pressed: one request per Save however often it is pressed, the
+// record on screen kept while a save runs, a refused save keeping the form and
+// what was typed, a create left unanswered (or answered by a proxy's page)
+// asked about before it goes again, a create answered without an id offering
+// no Save, and a record that did not load (or came as a page that is not the
+// server's) shown as the error with Retry, never as a blank form that a Save
+// would write.
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
@@ -16,6 +19,10 @@
 #include "presentation/pages/accounts/common/account_editor_page.h"
 #include "presentation/pages/accounts/common/account_users_picker_sheet.h"
 #include "presentation/pages/accounts/create_cash_safe/create_cash_safe_page.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_page.h"
+#include "presentation/pages/accounts/exchange_editor/exchange_editor_page.h"
+#include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/pages/accounts/common/account_users_multi_select.h"
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
 #include "presentation/pages/system/branch_settings/branch_settings_page.h"
@@ -26,6 +33,7 @@
 #include "presentation/route_names/system_route_names.h"
 #include "presentation/pages/system/user_form/user_form_controller.h"
 #include "presentation/pages/system/user_form/user_form_page.h"
+#include "presentation/shared/fields/lookup_select.h"
 #include "presentation/shared/record/record_form_controller.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_picker_box.h"
@@ -95,6 +103,26 @@ void type(SystemTextField *field, const QString &text)
     QTest::keyClicks(field->lineEdit(), text);
 }
 
+SystemTextField *customerName(QWidget *page)
+{
+    const QString label = AppLocalizations::of().ccIdentityFullName();
+    for (SystemTextField *field : page->findChildren<SystemTextField *>()) {
+        if (field->label() && field->label()->text().startsWith(label))
+            return field;
+    }
+    return nullptr;
+}
+
+SystemTextField *exchangeName(QWidget *page)
+{
+    return qobject_cast<ExchangeEditorPage *>(page)->field(ExchangeEditorController::name);
+}
+
+SystemTextField *bankOwner(QWidget *page)
+{
+    return qobject_cast<BankAccountFormPage *>(page)->ownerField();
+}
+
 const QList<RecordFormRoute> &forms()
 {
     static const QList<RecordFormRoute> all{
@@ -130,6 +158,27 @@ const QList<RecordFormRoute> &forms()
              pickFirstUser(w);
          },
          accountName},
+        {"new customer", AccountsRoutes::createCustomer, {}, {}, "POST", api("/customers"),
+         [](QWidget *w) { type(customerName(w), QStringLiteral("Karim Ahmadi")); }, customerName},
+        {"new exchange company", AccountsRoutes::createExchange, {}, {}, "POST", api("/exchange-cos"),
+         [](QWidget *w) {
+             auto *page = qobject_cast<ExchangeEditorPage *>(w);
+             type(exchangeName(w), QStringLiteral("Herat Co"));
+             QVERIFY(sheet_test::choose(page->countrySelect(), QStringLiteral("Afghanistan")));
+             QVERIFY(sheet_test::choose(page->citySelect(), QStringLiteral("Herat")));
+             QVERIFY(sheet_test::choose(page->baseCurrencySelect(), QStringLiteral("USD")));
+         },
+         exchangeName},
+        {"new bank account", BanksRoutes::createBank, {}, {}, "POST", api("/banks"),
+         [](QWidget *w) {
+             auto *page = qobject_cast<BankAccountFormPage *>(w);
+             QVERIFY(sheet_test::choose(page->localBankSelect(), QStringLiteral("Alpha")));
+             type(page->accountNumberField(), QStringLiteral("IR55"));
+             type(page->ownerField(), QStringLiteral("Sara"));
+         },
+         bankOwner},
+        {"existing bank account", BanksRoutes::createBank, {{"bankId", 3}}, api("/banks/3"), "PUT", api("/banks/3"),
+         noFill, bankOwner},
     };
     return all;
 }
@@ -148,6 +197,55 @@ void addForms(Rows rows)
     }
 }
 
+// An answer of the table's: what came instead of the server's.
+struct Reply
+{
+    const char *name;
+    FakeReply reply;
+    // The message the form shows; empty: the server's own.
+    QString shown;
+};
+
+// Each form of rows with each reply.
+void addForms(Rows rows, const QList<Reply> &replies)
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("reply");
+    for (qsizetype i = 0; i < forms().size(); ++i) {
+        const RecordFormRoute &form = forms().at(i);
+        if ((rows == Rows::creates && form.saveMethod != "POST") || (rows == Rows::loads && form.load.isEmpty()))
+            continue;
+        for (qsizetype r = 0; r < replies.size(); ++r)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(form.name), QLatin1String(replies.at(r).name))))
+                << int(i) << int(r);
+    }
+}
+
+// A captive portal's or proxy's page where the server's JSON belongs.
+FakeReply proxyPage()
+{
+    return FakeReply::raw("<html><body>Sign in to the hotel Wi-Fi</body></html>", 200, "text/html");
+}
+
+const QList<Reply> &failedLoads()
+{
+    static const QList<Reply> replies{
+        {"server error", FakeReply::json(QJsonObject{{"message", "Record unavailable"}}, 500),
+         QStringLiteral("Record unavailable")},
+        {"proxy page", proxyPage(), AppLocalizations::of().netMalformedReply()},
+    };
+    return replies;
+}
+
+const QList<Reply> &lostCreates()
+{
+    static const QList<Reply> replies{
+        {"dropped connection", FakeReply::dropConnection(), {}},
+        {"proxy page", proxyPage(), {}},
+    };
+    return replies;
+}
+
 RecordFormController *controllerOf(QWidget *page)
 {
     if (auto *user = qobject_cast<UserFormPage *>(page))
@@ -160,6 +258,40 @@ RecordFormController *controllerOf(QWidget *page)
         return currency->controller();
     if (auto *account = qobject_cast<AccountEditorPage *>(page))
         return account->editorController();
+    if (auto *customer = qobject_cast<CustomerEditorPage *>(page))
+        return customer->controller();
+    if (auto *exchange = qobject_cast<ExchangeEditorPage *>(page))
+        return exchange->controller();
+    if (auto *bank = qobject_cast<BankAccountFormPage *>(page))
+        return bank->controller();
+    return nullptr;
+}
+
+// The form's Save, whether it takes a press or not.
+QAbstractButton *saveButtonOf(QWidget *page)
+{
+    if (auto *user = qobject_cast<UserFormPage *>(page))
+        return user->saveButton()->button();
+    if (auto *currency = qobject_cast<CreateCurrencyPage *>(page))
+        return currency->saveButton()->button();
+    if (auto *account = qobject_cast<AccountEditorPage *>(page))
+        return account->actions()->saveButton()->button();
+    if (auto *customer = qobject_cast<CustomerEditorPage *>(page))
+        return customer->actions()->saveButton()->button();
+    if (auto *exchange = qobject_cast<ExchangeEditorPage *>(page))
+        return exchange->actions()->saveButton()->button();
+    if (auto *bank = qobject_cast<BankAccountFormPage *>(page))
+        return bank->saveButton();
+    return nullptr;
+}
+
+// The read-only hint beside Save, when it shows.
+QLabel *shownReadOnlyHint(QWidget *page)
+{
+    for (QLabel *hint : page->findChildren<QLabel *>(QStringLiteral("readOnlyHint"))) {
+        if (hint->isVisibleTo(page))
+            return hint;
+    }
     return nullptr;
 }
 
@@ -167,8 +299,15 @@ RecordFormController *controllerOf(QWidget *page)
 QAbstractButton *shownButton(QWidget *page, Action action)
 {
     QAbstractButton *button = FrameShortcuts::buttonOf(page, action);
+    AccountEditorActions *actions = nullptr;
     if (auto *account = qobject_cast<AccountEditorPage *>(page))
-        button = action == Action::save ? account->actions()->saveButton()->button() : account->actions()->newButton();
+        actions = account->actions();
+    else if (auto *customer = qobject_cast<CustomerEditorPage *>(page))
+        actions = customer->actions();
+    else if (auto *exchange = qobject_cast<ExchangeEditorPage *>(page))
+        actions = exchange->actions();
+    if (actions)
+        button = action == Action::save ? actions->saveButton()->button() : actions->newButton();
     return button && button->isVisibleTo(page) ? button : nullptr;
 }
 
@@ -205,9 +344,13 @@ private slots:
     void doubleSaveSendsOneRequest();
     void heldSaveKeepsTheRecord_data() { addForms(Rows::all); }
     void heldSaveKeepsTheRecord();
-    void unansweredCreateAsksFirst_data() { addForms(Rows::creates); }
+    void refusedSaveKeepsTheForm_data() { addForms(Rows::all); }
+    void refusedSaveKeepsTheForm();
+    void unansweredCreateAsksFirst_data() { addForms(Rows::creates, lostCreates()); }
     void unansweredCreateAsksFirst();
-    void failedLoadShowsTheErrorWithRetry_data() { addForms(Rows::loads); }
+    void createWithoutIdOffersNoSave_data() { addForms(Rows::creates); }
+    void createWithoutIdOffersNoSave();
+    void failedLoadShowsTheErrorWithRetry_data() { addForms(Rows::loads, failedLoads()); }
     void failedLoadShowsTheErrorWithRetry();
 
 private:
@@ -251,8 +394,8 @@ void TstRecordFormFlow::init()
     server.setRoute("POST", api("/users"), FakeReply::json(QJsonObject{{"id", 30}}));
     // The branch, its lists and its balances.
     server.setRoute("GET", api("/branches/time-zones"), FakeReply::json(QJsonArray{}));
-    server.setRoute("GET", api("/counteries"), FakeReply::json(QJsonArray{}));
-    server.setRoute("GET", api("/countery-cities"), FakeReply::json(QJsonArray{}));
+    server.setRoute("GET", api("/counteries"), FakeReply::json(QJsonArray{QJsonObject{{"id", 30}, {"name", "Afghanistan"}}}));
+    server.setRoute("GET", api("/countery-cities"), FakeReply::json(QJsonArray{QJsonObject{{"id", 8}, {"name", "Herat"}}}));
     server.setRoute("GET", api("/branches/current"), FakeReply::json(QJsonObject{{"id", 5}, {"name", "Main"}}));
     server.setRoute("PUT", api("/branches/5"), FakeReply::json(QJsonObject{}));
     // The firm's profile.
@@ -275,6 +418,16 @@ void TstRecordFormFlow::init()
     // The currency catalogue.
     server.setRoute("GET", api("/allcurrencies/flags"), FakeReply::json(QJsonArray{}));
     server.setRoute("POST", api("/allcurrencies"), FakeReply::json(QJsonObject{{"id", 12}}));
+    // The customer and exchange company editors.
+    server.setRoute("POST", api("/customers"), FakeReply::json(QJsonObject{{"id", 41}, {"aid", 3201}}));
+    server.setRoute("POST", api("/exchange-cos"), FakeReply::json(QJsonObject{{"id", 14}, {"aid", 3301}}));
+    // The firm's bank accounts.
+    server.setRoute("GET", api("/local-banks"), FakeReply::json(QJsonArray{QJsonObject{{"id", 5}, {"name", "Alpha"}}}));
+    server.setRoute("GET", api("/banks/3"),
+                    FakeReply::json(QJsonObject{{"id", 3}, {"aid", 54}, {"localBankId", 5}, {"currency", 1},
+                                                {"accountNumber", "IR12"}, {"ranchName", "Ali"}}));
+    server.setRoute("POST", api("/banks"), FakeReply::json(QJsonObject{{"id", 11}, {"accountId", 77}}));
+    server.setRoute("PUT", api("/banks/3"), FakeReply::json(QJsonObject{}));
 }
 
 void TstRecordFormFlow::cleanup()
@@ -360,11 +513,35 @@ void TstRecordFormFlow::heldSaveKeepsTheRecord()
     QVERIFY(c->errorText().isEmpty());
 }
 
-void TstRecordFormFlow::unansweredCreateAsksFirst()
+void TstRecordFormFlow::refusedSaveKeepsTheForm()
 {
     QFETCH(int, form);
     const RecordFormRoute &f = forms().at(form);
-    m_app->server.setRoute(f.saveMethod, f.savePath, FakeReply::dropConnection());
+    m_app->server.setRoute(f.saveMethod, f.savePath,
+                           FakeReply::json(QJsonObject{{"message", "The server refused the record"}}, 422));
+    QWidget *page = open(f);
+    QVERIFY(page);
+    f.fill(page);
+    type(f.probe(page), QStringLiteral("Typed by hand"));
+    RecordFormController *c = controllerOf(page);
+    QVERIFY(pressSave(page));
+    QTRY_VERIFY(m_app->server.count(f.saveMethod, f.savePath) == 1 && !c->saving());
+    // The form stays with what was typed, the server's words under it, and
+    // Save takes the corrected record.
+    QCOMPARE(c->errorText(), QStringLiteral("The server refused the record"));
+    QVERIFY(!shownErrorBody(page));
+    QVERIFY(f.probe(page)->isVisibleTo(page));
+    QCOMPARE(f.probe(page)->lineEdit()->text(), QStringLiteral("Typed by hand"));
+    QVERIFY(shownButton(page, Action::save));
+    QVERIFY(c->saveOffered());
+}
+
+void TstRecordFormFlow::unansweredCreateAsksFirst()
+{
+    QFETCH(int, form);
+    QFETCH(int, reply);
+    const RecordFormRoute &f = forms().at(form);
+    m_app->server.setRoute(f.saveMethod, f.savePath, lostCreates().at(reply).reply);
     QWidget *page = open(f);
     QVERIFY(page);
     f.fill(page);
@@ -391,18 +568,54 @@ void TstRecordFormFlow::unansweredCreateAsksFirst()
     QTRY_COMPARE(m_app->server.count(f.saveMethod, f.savePath), 2);
 }
 
-void TstRecordFormFlow::failedLoadShowsTheErrorWithRetry()
+void TstRecordFormFlow::createWithoutIdOffersNoSave()
 {
     QFETCH(int, form);
     const RecordFormRoute &f = forms().at(form);
-    m_app->server.enqueue("GET", f.load, FakeReply::json(QJsonObject{{"message", "Record unavailable"}}, 500));
+    m_app->server.setRoute(f.saveMethod, f.savePath, FakeReply::json(QJsonObject{{"ok", true}}));
+    QWidget *page = open(f);
+    QVERIFY(page);
+    f.fill(page);
+    RecordFormController *c = controllerOf(page);
+    QVERIFY(!shownReadOnlyHint(page));
+    QVERIFY(pressSave(page));
+    QTRY_VERIFY(m_app->server.count(f.saveMethod, f.savePath) == 1 && !c->saving());
+    QVERIFY(c->savedWithoutId());
+    // Taken, but the server named no id: Save is dimmed with the hint beside
+    // it, and neither it nor its key sends the record again.
+    QAbstractButton *save = saveButtonOf(page);
+    QVERIFY(save);
+    QVERIFY(save->isVisibleTo(page));
+    QVERIFY(!save->isEnabled());
+    QLabel *hint = shownReadOnlyHint(page);
+    QVERIFY(hint);
+    QCOMPARE(hint->text(), AppLocalizations::of().bkReadonly());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::keySequence(page, FrameShortcuts::keyOf(Action::save));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count(f.saveMethod, f.savePath), 1);
+    // New gives a record that may be saved again.
+    QAbstractButton *fresh = shownButton(page, Action::newVoucher);
+    QVERIFY(fresh);
+    QTest::mouseClick(fresh, Qt::LeftButton);
+    QTRY_VERIFY(save->isEnabled());
+    QVERIFY(!shownReadOnlyHint(page));
+}
+
+void TstRecordFormFlow::failedLoadShowsTheErrorWithRetry()
+{
+    QFETCH(int, form);
+    QFETCH(int, reply);
+    const RecordFormRoute &f = forms().at(form);
+    const Reply &failure = failedLoads().at(reply);
+    m_app->server.enqueue("GET", f.load, failure.reply);
     QWidget *page = open(f);
     QVERIFY(page);
     RecordFormController *c = controllerOf(page);
     QVERIFY(c->loadFailed());
     SystemErrorBody *error = shownErrorBody(page);
     QVERIFY(error);
-    QCOMPARE(error->messageLabel()->text(), QStringLiteral("Record unavailable"));
+    QCOMPARE(error->messageLabel()->text(), failure.shown);
     // Nothing that writes is offered, and its key sends nothing.
     QVERIFY(!shownButton(page, Action::save));
     QVERIFY(!f.probe(page)->isVisibleTo(page));

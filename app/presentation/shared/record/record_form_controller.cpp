@@ -339,9 +339,7 @@ QString RecordFormController::lockedMessage() const
 
 QString RecordFormController::readOnlyMessage() const
 {
-    // A record form opens for entry; its one read-only state, a create
-    // answered without an id, has nothing a Save could change: it says nothing.
-    return {};
+    return AppLocalizations::of().bkReadonly();
 }
 
 QString RecordFormController::unansweredMessage() const
@@ -496,6 +494,8 @@ QCoro::Task<void> RecordFormController::deleteRecord()
         co_return;
     }
     Utils::showSnackBar(deletedMessage(), SnackBarType::success);
-    if (m_life.stillShows(ticket))
+    if (m_life.stillShows(ticket)) {
         newRecord();
+        recordDeleted();
+    }
 }

@@ -121,6 +121,14 @@ public:
     bool entryEnabled() const { return !m_readOnly && canEdit() && !m_loadFailed; }
     // A form whose save does not wait for Edit.
     virtual bool savesWhileReadOnly() const { return false; }
+    // Save is offered on a record the user may change now: not on one that
+    // is read-only until Edit (unless the form saves without Edit), nor on
+    // one saved without an id (it cannot be told apart from a new one), nor
+    // after a failed load. Every form's Save asks here, so the rule is one.
+    bool saveOffered() const
+    {
+        return !m_savedWithoutId && !m_loadFailed && (!m_readOnly || savesWhileReadOnly());
+    }
     void unlockEdit();
 
     void onInit() override;
@@ -200,6 +208,8 @@ protected:
     // A saved record makes way for a new one (read before the request).
     virtual bool newAfterSave(bool /*created*/) const { return false; }
     virtual QCoro::Task<bool> confirmDelete();
+    // After the deleted record made way for a new one: a form may close.
+    virtual void recordDeleted() {}
     virtual QString savedMessage(bool created) const;
     // A failed save or delete whose answer says nothing of its own.
     virtual QString saveFailedMessage(bool created) const;

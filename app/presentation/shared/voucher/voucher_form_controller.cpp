@@ -106,11 +106,6 @@ QString VoucherFormController::lockedMessage() const
     return AppLocalizations::of().ccLockedVoucher();
 }
 
-QString VoucherFormController::readOnlyMessage() const
-{
-    return AppLocalizations::of().bkReadonly();
-}
-
 QString VoucherFormController::unansweredMessage() const
 {
     return AppLocalizations::of().voucherCreateUnanswered();

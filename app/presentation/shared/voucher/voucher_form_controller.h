@@ -89,7 +89,6 @@ protected:
     QCoro::Task<bool> confirmDelete() override;
     QString deletedMessage() const override;
     QString lockedMessage() const override;
-    QString readOnlyMessage() const override;
     QString unansweredMessage() const override;
     void idShown() override;
     const TextController *draftSkippedField() const override { return m_number; }

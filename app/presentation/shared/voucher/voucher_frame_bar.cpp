@@ -2,6 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/record/record_save_offer.h"
 #include "presentation/shared/voucher/document_registrant_chip.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
@@ -111,13 +112,7 @@ VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget 
                        static_cast<QWidget *>(m_edit)})
         flow->addWidget(w);
 
-    m_readOnlyHint = new PlainLabel(l.bkReadonly(), this);
-    m_readOnlyHint->setObjectName(QStringLiteral("readOnlyHint"));
-    m_readOnlyHint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::mutedGrey)));
-    m_readOnlyHint->setMinimumHeight(OpsFormShell::kToolbarButtonHeight);
-    // Two short lines rather than one long one: the row stays one row.
-    m_readOnlyHint->setWordWrap(true);
-    m_readOnlyHint->setFixedSize(140, OpsFormShell::kToolbarButtonHeight);
+    m_readOnlyHint = recordReadOnlyHint(this);
     flow->addWidget(m_readOnlyHint);
 
     m_currentLine = new PlainLabel(this);

@@ -2,7 +2,6 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/voucher/voucher_form_controller.h"
-#include "presentation/shared/voucher/voucher_save_offer.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/app_icons.h"
@@ -35,7 +34,7 @@ VoucherSaveBar::VoucherSaveBar(const AppLocalizations &loc, const QString &resou
 
 void VoucherSaveBar::setState(const VoucherFormController &form, bool canDelete)
 {
-    setState(form.saving(), form.isEdit(), canDelete, voucherSaveOffered(form));
+    setState(form.saving(), form.isEdit(), canDelete, form.saveOffered());
 }
 
 void VoucherSaveBar::setState(bool saving, bool isEdit, bool canDelete, bool saveOffered)

@@ -24,7 +24,7 @@ public:
     // Shows the buttons for a new state; the same state changes nothing, so
     // the focus stays on a button while the form renders again.
     void setState(bool saving, bool isEdit, bool canDelete, bool saveOffered = true);
-    // The same from the form's own flow: Save as voucherSaveOffered says.
+    // The same from the form's own flow: Save as the form offers it.
     void setState(const VoucherFormController &form, bool canDelete);
 
 private:

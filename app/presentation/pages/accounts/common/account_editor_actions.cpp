@@ -3,6 +3,7 @@
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/accounts/common/account_editor_controller.h"
+#include "presentation/shared/record/record_save_offer.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
@@ -54,12 +55,14 @@ AccountEditorActions::AccountEditorActions(AccountEditorController *controller, 
             c->openStatement();
     });
     m_savedActions = OpsFormShell::actionRow({m_balance, m_statement});
+    m_readOnlyHint = recordReadOnlyHint();
+    followRecordSave(controller, m_save->button(), m_readOnlyHint);
 
     QList<QWidget *> items{m_savedActions};
     items << extraActions;
     items << (gateNew ? new PermissionGate(key, QStringLiteral("create"), m_new) : static_cast<QWidget *>(m_new))
           << new PermissionGate(key, QStringLiteral("delete"), OpsFormShell::actionRow({m_delete, m_deleteSpinner}))
-          << new PermissionGate(key, QStringLiteral("create"), m_save);
+          << m_readOnlyHint << new PermissionGate(key, QStringLiteral("create"), m_save);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(OpsFormShell::actionRow(items));

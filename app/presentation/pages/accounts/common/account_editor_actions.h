@@ -6,6 +6,7 @@
 
 class AccountEditorController;
 class CustomButton;
+class QLabel;
 class QPushButton;
 
 // The toolbar of an account editor: balance and statement once the record is
@@ -28,6 +29,7 @@ public:
     QPushButton *deleteButton() const { return m_delete; }
     QPushButton *balanceButton() const { return m_balance; }
     QPushButton *statementButton() const { return m_statement; }
+    QLabel *readOnlyHint() const { return m_readOnlyHint; }
 
 private:
     QPointer<AccountEditorController> m_controller;
@@ -38,4 +40,5 @@ private:
     QWidget *m_savedActions;
     QPushButton *m_balance;
     QPushButton *m_statement;
+    QLabel *m_readOnlyHint;
 };

@@ -5,6 +5,7 @@
 #include "presentation/pages/accounts/common/account_editor_actions.h"
 #include "presentation/pages/accounts/common/account_office_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
+#include "presentation/shared/record/form_lookups.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -75,7 +76,9 @@ void AccountEditorPage::build(const QString &title, const QString &sectionTitle,
     content->addWidget(new OpsFormColumns({new OpsFormSection(sectionTitle, fields), m_rail}));
 
     m_actions = new AccountEditorActions(controller, QStringLiteral("account"), extraActions, false);
-    m_editor = new OpsFormShell({m_error, m_formContent}, m_actions);
+    auto *shell = new OpsFormShell({m_error, m_formContent}, m_actions);
+    controller->lookups()->showIn(shell->errorBanner());
+    m_editor = shell;
     keepTabOrderFromLayout(m_formContent);
 
     m_stack = new QStackedWidget;

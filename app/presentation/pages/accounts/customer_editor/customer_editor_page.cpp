@@ -6,6 +6,7 @@
 #include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/record/form_lookups.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/amount_validator.h"
@@ -315,6 +316,7 @@ QWidget *CustomerEditorPage::buildEditor()
         controller, QStringLiteral("customer"),
         {new PermissionGate(controller->permissionKey(), QStringLiteral("bankAccounts"), m_banks)}, true);
     auto *shell = new OpsFormShell({m_error, m_formContent}, m_actions);
+    controller->lookups()->showIn(shell->errorBanner());
     m_editor = shell;
     keepTabOrderFromLayout(m_formContent);
     return shell;

@@ -6,6 +6,7 @@
 #include "presentation/pages/accounts/common/account_header_card.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/record/form_lookups.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
@@ -154,7 +155,9 @@ QWidget *ExchangeEditorPage::buildEditor()
 
     // The actions, at the top of the form.
     m_actions = new AccountEditorActions(controller, QStringLiteral("exchange"), {}, true);
-    m_editor = new OpsFormShell({m_error, m_formContent}, m_actions);
+    auto *shell = new OpsFormShell({m_error, m_formContent}, m_actions);
+    controller->lookups()->showIn(shell->errorBanner());
+    m_editor = shell;
     keepTabOrderFromLayout(m_formContent);
     return m_editor;
 }

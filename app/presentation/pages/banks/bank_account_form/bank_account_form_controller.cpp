@@ -1,7 +1,5 @@
 #include "presentation/pages/banks/bank_account_form/bank_account_form_controller.h"
 
-#include "core/container/get_it.h"
-#include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
 #include "core/network/api_endpoints.h"
@@ -9,27 +7,19 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet.h"
 #include "presentation/shared/banks/banks_shared.h"
-#include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
-#include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/shared/money/money_text.h"
+#include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 
-#include <QDebug>
 #include <QPointer>
 
-#include <exception>
-
 namespace {
-std::shared_ptr<SystemRepository> repository()
-{
-    return getIt.get<SystemRepository>();
-}
-
 bool readsTrue(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Bool)
@@ -52,11 +42,18 @@ std::optional<qint64> positive(std::optional<qint64> id)
 {
     return id && *id > 0 ? id : std::nullopt;
 }
+
+RecordFormKind bankAccountKind()
+{
+    return RecordFormKind::of(BankAccountFormController::kResource, QStringLiteral("/banks"),
+                              [](qint64 id) { return ApiEndpoints::bankById(id); },
+                              QStringLiteral("BankAccountForm"));
+}
 } // namespace
 
 BankAccountFormController::BankAccountFormController(std::optional<qint64> accountId, std::optional<qint64> bankId,
                                                      QObject *parent)
-    : PageController(parent)
+    : RecordFormController(bankAccountKind(), parent)
     , m_accountId(accountId)
     , m_bankId(bankId)
     , m_accountNumber(new TextController(this))
@@ -75,132 +72,142 @@ BankAccountFormController::BankAccountFormController(std::optional<qint64> accou
     connect(m_owner, &TextController::textChanged, this, &PageController::changed);
 }
 
-void BankAccountFormController::onInit()
-{
-    fireAndForget(load());
-}
-
-void BankAccountFormController::onClose()
-{
-    for (TextController *field : textFields())
-        field->disconnect(this);
-}
-
 QList<TextController *> BankAccountFormController::textFields() const
 {
     return {m_accountNumber, m_cardNumber, m_owner, m_branchCode, m_personnel, m_phone,
             m_mobile,        m_address,    m_feeFrom, m_feeTo,    m_importRef};
 }
 
-void BankAccountFormController::setError(const QString &text)
+std::optional<qint64> BankAccountFormController::firstCurrency() const
 {
-    m_error = text;
-    emit changed();
+    return m_currencies.isEmpty() ? std::nullopt : std::optional<qint64>(m_currencies.first().id);
 }
 
 QCoro::Task<void> BankAccountFormController::load()
 {
-    QPointer<BankAccountFormController> self(this);
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    try {
-        // Asked together, awaited one by one.
-        QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
-        QCoro::Task<QList<LookupItem>> localBanks = BanksScope::loadLocalBanks();
-        QCoro::Task<QList<LookupItem>> countries = ExchangeScope::loadCountries();
-        QList<LookupItem> currencyItems = co_await std::move(currencies);
-        QList<LookupItem> localBankItems = co_await std::move(localBanks);
-        QList<LookupItem> countryItems = co_await std::move(countries);
-        if (!self)
-            co_return;
-        m_currencies = std::move(currencyItems);
-        m_localBanks = std::move(localBankItems);
-        m_countries = std::move(countryItems);
-        const std::optional<qint64> bankId = positive(m_bankId);
-        const std::optional<qint64> accountId = positive(m_accountId);
-        if (bankId || accountId) {
-            QString path = bankId ? ApiEndpoints::bankById(*bankId) : ApiEndpoints::bankByAccount(*accountId);
-            co_await loadRecord(std::move(path));
-        } else if (!m_currency && !m_currencies.isEmpty()) {
-            m_currency = m_currencies.first().id;
-        }
-    } catch (const std::exception &error) {
-        if (!self)
-            co_return;
-        const QString text = QString::fromUtf8(error.what());
-        qDebug().noquote() << QStringLiteral("BankAccountForm load failed: ") + text;
-        m_error = text;
-    }
-    if (!self)
-        co_return;
-    m_loading = false;
-    emit changed();
+    QCoro::Task<void> retrying = retry();
+    co_await std::move(retrying);
 }
 
-QCoro::Task<void> BankAccountFormController::loadRecord(QString path)
+QCoro::Task<void> BankAccountFormController::loadLookups()
 {
     QPointer<BankAccountFormController> self(this);
-    const std::shared_ptr<SystemRepository> repo = repository();
-    ApiResult<QVariant> result = co_await repo->get(std::move(path));
+    // Asked together, awaited one by one.
+    QCoro::Task<QList<LookupItem>> currencies = Lookups::loadCurrencies();
+    QCoro::Task<QList<LookupItem>> localBanks = BanksScope::loadLocalBanks();
+    QCoro::Task<QList<LookupItem>> countries = ExchangeScope::loadCountries();
+    QList<LookupItem> currencyItems = co_await std::move(currencies);
+    QList<LookupItem> localBankItems = co_await std::move(localBanks);
+    QList<LookupItem> countryItems = co_await std::move(countries);
     if (!self)
         co_return;
-    if (result.isFailure()) {
-        m_error = result.error().messageOr(QStringLiteral("Error"));
-        co_return;
-    }
-    applyRecord(repo->asMap(result.value()));
+    m_currencies = std::move(currencyItems);
+    m_localBanks = std::move(localBankItems);
+    m_countries = std::move(countryItems);
+}
+
+RecordStart BankAccountFormController::startTarget() const
+{
+    return {positive(m_bankId), {}};
+}
+
+std::optional<QString> BankAccountFormController::startPath() const
+{
+    // The bank id wins; the ledger account names the account otherwise.
+    if (positive(m_bankId))
+        return std::nullopt;
+    if (const std::optional<qint64> account = positive(m_accountId))
+        return ApiEndpoints::bankByAccount(*account);
+    return std::nullopt;
+}
+
+void BankAccountFormController::startNew()
+{
+    if (!m_currency)
+        m_currency = firstCurrency();
+}
+
+void BankAccountFormController::lookupsReloaded()
+{
+    if (!isEdit())
+        startNew();
+}
+
+std::optional<qint64> BankAccountFormController::recordId(const QVariantMap &record) const
+{
+    return systemInt(record.value(QStringLiteral("id")));
 }
 
 void BankAccountFormController::applyRecord(const QVariantMap &record)
 {
     const auto first = [&record](const QStringList &keys) { return systemFirstPresent(record, keys); };
     m_loaded = record;
-    if (const std::optional<qint64> id = systemInt(record.value(QStringLiteral("id")))) {
-        m_recordId = id;
-        m_editing = true;
-    }
     m_ledgerAccount = systemInt(record.value(QStringLiteral("aid")));
     m_localBank = systemInt(record.value(QStringLiteral("localBankId")));
     m_accountType = systemInt(record.value(QStringLiteral("accountType"))).value_or(0);
     m_currency = systemInt(first({QStringLiteral("currency"), QStringLiteral("currencyId")}));
     m_activeSms = readsTrue(first({QStringLiteral("activeSms"), QStringLiteral("activesms")}));
-    const QStringList keys{QStringLiteral("accountNumber"), QStringLiteral("accountCard"), QStringLiteral("ranchName"),
-                           QStringLiteral("branchCode"),    QStringLiteral("contact"),     QStringLiteral("phone"),
-                           QStringLiteral("mobile"),        QStringLiteral("address"),     QStringLiteral("trnsferCostFrom"),
-                           QStringLiteral("trnsferCostTo"), QStringLiteral("importRef")};
+    static const QStringList keys{
+        QStringLiteral("accountNumber"), QStringLiteral("accountCard"), QStringLiteral("ranchName"),
+        QStringLiteral("branchCode"),    QStringLiteral("contact"),     QStringLiteral("phone"),
+        QStringLiteral("mobile"),        QStringLiteral("address"),     QStringLiteral("trnsferCostFrom"),
+        QStringLiteral("trnsferCostTo"), QStringLiteral("importRef")};
     const QList<TextController *> fields = textFields();
     for (int i = 0; i < keys.size(); ++i)
         fields.at(i)->setText(systemStr(record.value(keys.at(i))));
     m_accountNo = systemStr(first({QStringLiteral("accountNo"), QStringLiteral("accountNumber")}));
     m_active = readsActive(record.value(QStringLiteral("accountStatus")));
     m_openingDate = systemStr(first({QStringLiteral("createdAt"), QStringLiteral("openDate")}));
-    m_createdBy = systemStr(first({QStringLiteral("createdByUserId"), QStringLiteral("createdBy"), QStringLiteral("regUser")}));
-    emit changed();
+    m_createdBy =
+        systemStr(first({QStringLiteral("createdByUserId"), QStringLiteral("createdBy"), QStringLiteral("regUser")}));
+    notify();
+}
+
+void BankAccountFormController::clearFields()
+{
+    m_loaded.clear();
+    m_ledgerAccount.reset();
+    m_localBank.reset();
+    m_accountType = 0;
+    m_currency = firstCurrency();
+    m_activeSms = false;
+    for (TextController *field : textFields())
+        field->clear();
+    m_accountNo.clear();
+    m_openingDate.clear();
+    m_createdBy.clear();
+    m_active = true;
 }
 
 void BankAccountFormController::setLocalBank(std::optional<qint64> id)
 {
     m_localBank = id;
-    emit changed();
+    notify();
 }
 
 void BankAccountFormController::setAccountType(qint64 type)
 {
     m_accountType = type;
-    emit changed();
+    notify();
 }
 
 void BankAccountFormController::setCurrency(std::optional<qint64> id)
 {
     m_currency = id;
-    emit changed();
+    notify();
 }
 
 void BankAccountFormController::setActiveSms(bool on)
 {
     m_activeSms = on;
-    emit changed();
+    notify();
+}
+
+QList<RecordFormController::NumberField> BankAccountFormController::numberFields() const
+{
+    // A number typed but unreadable stops the save rather than going as 0.
+    const AppLocalizations &loc = AppLocalizations::of();
+    return {{loc.bkBranchCode(), m_branchCode}, {loc.bkFeeFrom(), m_feeFrom}, {loc.bkFeeTo(), m_feeTo}};
 }
 
 std::optional<QString> BankAccountFormController::validate() const
@@ -208,10 +215,7 @@ std::optional<QString> BankAccountFormController::validate() const
     if (!m_localBank || m_accountNumber->text().trimmed().isEmpty() || m_owner->text().trimmed().isEmpty()
         || !m_currency)
         return AppLocalizations::of().requiredField();
-    // A number typed but unreadable stops the save rather than going as 0.
-    const AppLocalizations &loc = AppLocalizations::of();
-    return unreadableNumberRefusal(
-        {{loc.bkBranchCode(), m_branchCode}, {loc.bkFeeFrom(), m_feeFrom}, {loc.bkFeeTo(), m_feeTo}});
+    return std::nullopt;
 }
 
 QVariant BankAccountFormController::plainNumber(const QString &text)
@@ -244,61 +248,79 @@ QVariantMap BankAccountFormController::payload() const
     };
 }
 
-QCoro::Task<bool> BankAccountFormController::save()
+QVariantMap BankAccountFormController::body() const
 {
-    if (m_saving)
-        co_return false;
-    const AppLocalizations &loc = AppLocalizations::of();
-    if (const std::optional<QString> message = validate()) {
-        setError(*message);
-        co_return false;
-    }
-    QPointer<BankAccountFormController> self(this);
-    m_saving = true;
-    m_error.clear();
-    emit changed();
+    const QVariantMap fields = payload();
+    if (!id())
+        return fields;
+    // Keys the form does not edit travel back as they were loaded.
+    QVariantMap merged = m_loaded;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    merged.insert(QStringLiteral("id"), *id());
+    return merged;
+}
 
-    const std::shared_ptr<SystemRepository> repo = repository();
-    const bool update = m_recordId.has_value();
-    QVariantMap body = payload();
-    QString path = QStringLiteral("/banks");
-    if (update) {
-        // Keys the form does not edit travel back as they were loaded.
-        QVariantMap merged = m_loaded;
-        for (auto it = body.cbegin(); it != body.cend(); ++it)
-            merged.insert(it.key(), it.value());
-        merged.insert(QStringLiteral("id"), *m_recordId);
-        body = std::move(merged);
-        path = ApiEndpoints::bankById(*m_recordId);
-    }
-    QCoro::Task<ApiResult<QVariant>> request = update ? repo->put(path, body) : repo->post(path, body);
-    ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return false;
-    m_saving = false;
-    if (result.isFailure()) {
-        setError(result.error().messageOr(loc.homeCreateFailed()));
-        co_return false;
-    }
-    if (update) {
-        // Only a record is applied: an empty object would blank the form.
-        if (result.value().typeId() == QMetaType::QVariantMap && !result.value().toMap().isEmpty())
-            applyRecord(repo->asMap(result.value()));
-        Utils::showSnackBar(loc.infoUpdated(), SnackBarType::success);
-    } else {
-        const QVariantMap answer = repo->asMap(result.value());
-        applyRecord(answer);
-        if (!m_recordId)
-            m_recordId = systemInt(answer.value(QStringLiteral("id")));
-        if (!m_ledgerAccount)
-            m_ledgerAccount = systemInt(systemFirstPresent(answer, {QStringLiteral("accountId"), QStringLiteral("aid")}));
-        if (m_accountNo.isEmpty())
-            m_accountNo = systemStr(answer.value(QStringLiteral("accountNo")));
-        m_editing = true;
-        BanksScope::showCreated(loc);
-    }
-    emit changed();
-    co_return true;
+void BankAccountFormController::applySaveAnswer(const QVariant &answer, bool created)
+{
+    const QVariantMap stored = ServerConnection::system()->asMap(answer);
+    // An update answered without a record keeps what the form shows.
+    if (!created && stored.isEmpty())
+        return;
+    // What was sent, with the server's word over it: an answer that names
+    // only the new id leaves the typed values on screen, and the next save
+    // writes them again rather than blanks.
+    QVariantMap record = body();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        record.insert(it.key(), it.value());
+    applyRecord(record);
+    if (created && !m_ledgerAccount)
+        m_ledgerAccount = systemInt(stored.value(QStringLiteral("accountId")));
+}
+
+QCoro::Task<bool> BankAccountFormController::confirmDelete()
+{
+    QCoro::Task<bool> asked = BanksScope::confirmDelete(AppLocalizations::of());
+    const bool yes = co_await std::move(asked);
+    co_return yes;
+}
+
+void BankAccountFormController::recordDeleted()
+{
+    Router::instance().back(true);
+}
+
+QString BankAccountFormController::savedMessage(bool created) const
+{
+    const AppLocalizations &loc = AppLocalizations::of();
+    return created ? loc.bkCreated() : loc.infoUpdated();
+}
+
+QString BankAccountFormController::deletedMessage() const
+{
+    return AppLocalizations::of().bkDeleted();
+}
+
+QVariantMap BankAccountFormController::draftValues() const
+{
+    return {{QStringLiteral("localBank"), VoucherDraft::idValue(m_localBank)},
+            {QStringLiteral("accountType"), m_accountType},
+            {QStringLiteral("currency"), VoucherDraft::idValue(m_currency)},
+            {QStringLiteral("activeSms"), m_activeSms}};
+}
+
+void BankAccountFormController::restoreDraftValues(const QVariantMap &values)
+{
+    m_localBank = VoucherDraft::idOf(values, QStringLiteral("localBank"));
+    m_accountType = values.value(QStringLiteral("accountType")).toLongLong();
+    m_currency = VoucherDraft::idOf(values, QStringLiteral("currency"));
+    m_activeSms = values.value(QStringLiteral("activeSms")).toBool();
+    notify();
+}
+
+bool BankAccountFormController::draftHasInput() const
+{
+    return m_localBank.has_value();
 }
 
 QCoro::Task<void> BankAccountFormController::toggleActive()
@@ -310,14 +332,13 @@ QCoro::Task<void> BankAccountFormController::toggleActive()
     const AppLocalizations &loc = AppLocalizations::of();
     const bool deactivate = m_active;
     const QString path = deactivate ? ApiEndpoints::acTableDeactivate(*aid) : ApiEndpoints::acTableActivate(*aid);
-    const QString title = loc.confirm();
-    const QString message = deactivate ? loc.dcDeactivate() : loc.dcActivate();
-    const bool yes = co_await systemConfirm(title, message);
+    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), deactivate ? loc.dcDeactivate() : loc.dcActivate());
+    const bool yes = co_await std::move(asked);
     if (!yes || !self)
         co_return;
-    const std::shared_ptr<SystemRepository> repo = repository();
-    const QVariant empty = QVariantMap();
-    ApiResult<QVariant> result = co_await repo->put(path, empty);
+    const QVariantMap empty;
+    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->put(path, empty);
+    const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     if (result.isFailure()) {
@@ -325,51 +346,8 @@ QCoro::Task<void> BankAccountFormController::toggleActive()
         co_return;
     }
     m_active = !deactivate;
-    emit changed();
+    notify();
     Utils::showSnackBar(loc.infoUpdated(), SnackBarType::success);
-}
-
-QCoro::Task<void> BankAccountFormController::deleteRecord()
-{
-    if (!m_recordId)
-        co_return;
-    QPointer<BankAccountFormController> self(this);
-    const AppLocalizations &loc = AppLocalizations::of();
-    const bool yes = co_await BanksScope::confirmDelete(loc);
-    if (!yes || !self || !m_recordId)
-        co_return;
-    const QString path = ApiEndpoints::bankById(*m_recordId);
-    const std::shared_ptr<SystemRepository> repo = repository();
-    ApiResult<QVariant> result = co_await repo->delete_(path);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(loc.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
-    BanksScope::showDeleted(loc);
-    resetForm();
-    Router::instance().back(true);
-}
-
-void BankAccountFormController::resetForm()
-{
-    m_loaded.clear();
-    m_recordId.reset();
-    m_ledgerAccount.reset();
-    m_localBank.reset();
-    m_accountType = 0;
-    m_currency = m_currencies.isEmpty() ? std::nullopt : std::optional<qint64>(m_currencies.first().id);
-    m_activeSms = false;
-    for (TextController *field : textFields())
-        field->clear();
-    m_accountNo.clear();
-    m_openingDate.clear();
-    m_createdBy.clear();
-    m_active = true;
-    m_editing = false;
-    m_error.clear();
-    emit changed();
 }
 
 QCoro::Task<void> BankAccountFormController::openLocalBankSheet(QWidget *parent)
@@ -379,7 +357,8 @@ QCoro::Task<void> BankAccountFormController::openLocalBankSheet(QWidget *parent)
     const std::optional<qint64> picked = co_await std::move(sheet);
     if (!self || !picked || *picked <= 0)
         co_return;
-    co_await reloadLocalBanks();
+    QCoro::Task<void> reloading = reloadLocalBanks();
+    co_await std::move(reloading);
     if (!self)
         co_return;
     setLocalBank(picked);
@@ -389,9 +368,10 @@ QCoro::Task<void> BankAccountFormController::openLocalBankSheet(QWidget *parent)
 QCoro::Task<void> BankAccountFormController::reloadLocalBanks()
 {
     QPointer<BankAccountFormController> self(this);
-    QList<LookupItem> items = co_await BanksScope::loadLocalBanks();
+    QCoro::Task<QList<LookupItem>> loading = BanksScope::loadLocalBanks();
+    QList<LookupItem> items = co_await std::move(loading);
     if (!self)
         co_return;
     m_localBanks = std::move(items);
-    emit changed();
+    notify();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/record/record_form_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -14,36 +14,31 @@ class QWidget;
 class TextController;
 
 // Creates and edits one of the firm's own bank accounts ("/banks"), switches
-// its ledger account on or off and deletes it.
-class BankAccountFormController : public PageController
+// its ledger account on or off and deletes it. Load, New, save, delete, the
+// busy state, the error line and the draft are the record form's.
+class BankAccountFormController : public RecordFormController
 {
     Q_OBJECT
 public:
+    static inline const QString kResource = QStringLiteral("createBankAccount");
+
     // The account's ledger id and its bank account id; the bank id wins.
     BankAccountFormController(std::optional<qint64> accountId, std::optional<qint64> bankId,
                               QObject *parent = nullptr);
 
-    void onInit() override;
-    void onClose() override;
-
-    // The lookups, then the account (a new one takes the first currency).
+    // The form's start, or a Retry after its account did not load.
+    bool loading() const { return awaitingRecord(); }
+    // The lookups and the account again (Retry).
     QCoro::Task<void> load();
-    // True once the server took it; refused while a save runs.
-    QCoro::Task<bool> save();
     // Asks first; acts on the ledger account.
     QCoro::Task<void> toggleActive();
-    // Asks first; a deleted account closes the page with true.
-    QCoro::Task<void> deleteRecord();
-    void resetForm();
+    void resetForm() { newRecord(); }
     // The local banks sheet; a bank picked there is chosen here.
     QCoro::Task<void> openLocalBankSheet(QWidget *parent = nullptr);
     QCoro::Task<void> reloadLocalBanks();
 
-    bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
-    QString errorText() const { return m_error; }
-    bool editing() const { return m_editing; }
-    std::optional<qint64> recordId() const { return m_recordId; }
+    bool editing() const { return isEdit(); }
+    std::optional<qint64> recordId() const { return id(); }
     std::optional<qint64> ledgerAccount() const { return m_ledgerAccount; }
     QString accountNo() const { return m_accountNo; }
     bool active() const { return m_active; }
@@ -75,30 +70,43 @@ public:
     TextController *feeToField() const { return m_feeTo; }
     TextController *importRefField() const { return m_importRef; }
 
-    // The first failing check's message, none when the form may be sent.
-    std::optional<QString> validate() const;
-    // The body of a create or update.
+    // The form's fields as a create or update writes them.
     QVariantMap payload() const;
     // A typed number without separators: an integer, else a decimal, else 0.
     static QVariant plainNumber(const QString &text);
 
+protected:
+    // The record form's hooks.
+    QCoro::Task<void> loadLookups() override;
+    RecordStart startTarget() const override;
+    std::optional<QString> startPath() const override;
+    void startNew() override;
+    void lookupsReloaded() override;
+    std::optional<qint64> recordId(const QVariantMap &record) const override;
+    void applyRecord(const QVariantMap &record) override;
+    void clearFields() override;
+    QVariantMap body() const override;
+    QList<NumberField> numberFields() const override;
+    std::optional<QString> validate() const override;
+    void applySaveAnswer(const QVariant &answer, bool created) override;
+    QCoro::Task<bool> confirmDelete() override;
+    void recordDeleted() override;
+    QString savedMessage(bool created) const override;
+    QString deletedMessage() const override;
+    QVariantMap draftValues() const override;
+    void restoreDraftValues(const QVariantMap &values) override;
+    bool draftHasInput() const override;
+
 private:
-    QCoro::Task<void> loadRecord(QString path);
-    void applyRecord(const QVariantMap &record);
     QList<TextController *> textFields() const;
-    void setError(const QString &text);
+    std::optional<qint64> firstCurrency() const;
 
     std::optional<qint64> m_accountId;
     std::optional<qint64> m_bankId;
-    bool m_loading = true;
-    bool m_saving = false;
-    QString m_error;
-    bool m_editing = false;
     QList<LookupItem> m_currencies;
     QList<LookupItem> m_localBanks;
     QList<LookupItem> m_countries;
     QVariantMap m_loaded;
-    std::optional<qint64> m_recordId;
     std::optional<qint64> m_ledgerAccount;
     QString m_accountNo;
     bool m_active = true;

@@ -5,6 +5,8 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/record/form_lookups.h"
+#include "presentation/shared/record/record_save_offer.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/amount_validator.h"
@@ -34,7 +36,7 @@
 #include <QToolButton>
 
 namespace {
-const QString kResource = QStringLiteral("createBankAccount");
+const QString &kResource = BankAccountFormController::kResource;
 
 SystemTextField *textField(const QString &label, TextController *text, const QString &objectName,
                            std::optional<SystemTextField::KeyboardType> keyboard = std::nullopt, bool leftToRight = false,
@@ -108,6 +110,12 @@ BankAccountFormPage::BankAccountFormPage(BankAccountFormController *controller, 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    // Above the fields, in view at once whatever the form's length.
+    m_error = new PlainLabel(content);
+    m_error->setObjectName(QStringLiteral("bankAccountError"));
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
+    column->addWidget(m_error);
     BanksAccountBalanceRailOptions railOptions;
     railOptions.showStatement = true;
     railOptions.collapsible = false;
@@ -119,14 +127,13 @@ BankAccountFormPage::BankAccountFormPage(BankAccountFormController *controller, 
     m_info = buildInfoCard();
     m_columns->addWidget(m_info, 2, Qt::AlignTop);
     column->addLayout(m_columns);
-    m_error = new PlainLabel(content);
-    m_error->setObjectName(QStringLiteral("bankAccountError"));
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::red)));
-    column->addWidget(m_error);
     column->addStretch(1);
 
     auto *shell = new OpsFormShell({content}, buildActions());
+    if (controller) {
+        controller->lookups()->showIn(shell->errorBanner());
+        m_focus.emplace(shell->toolbar(), controller->shownRecord());
+    }
     m_stack->addWidget(shell);
 
     m_balance = new QToolButton;
@@ -304,8 +311,11 @@ QWidget *BankAccountFormPage::buildActions()
             fireAndForget(c->deleteRecord());
     });
     m_deleteGate = new PermissionGate(kResource, QStringLiteral("delete"), m_delete);
-    m_actionButtons =
-        OpsFormShell::actionRow({new PermissionGate(kResource, QStringLiteral("create"), m_save), m_create, m_deleteGate});
+    m_readOnlyHint = recordReadOnlyHint();
+    if (c)
+        followRecordSave(c.data(), m_save, m_readOnlyHint);
+    m_actionButtons = OpsFormShell::actionRow(
+        {m_readOnlyHint, new PermissionGate(kResource, QStringLiteral("create"), m_save), m_create, m_deleteGate});
     m_saving = new ActivityIndicator(10);
     return OpsFormShell::actionRow({m_saving, m_actionButtons});
 }
@@ -348,16 +358,18 @@ void BankAccountFormPage::render()
     if (!c)
         return;
     const AppLocalizations &loc = AppLocalizations::of();
-    const bool stored = c->recordId().has_value();
+    const bool stored = c->editing();
     const QString owner = c->ownerField()->text().trimmed();
 
+    // A record that did not load gives way to why, with Retry; a refused or
+    // failed save keeps the form and what was typed, the error under it.
     if (c->loading())
         m_stack->setCurrentIndex(0);
-    else if (!c->errorText().isEmpty() && !stored)
+    else if (c->loadFailed())
         m_stack->setCurrentIndex(1);
     else
         m_stack->setCurrentIndex(2);
-    m_errorBody->messageLabel()->setText(c->errorText());
+    m_errorBody->messageLabel()->setText(c->loadError());
 
     if (m_title)
         m_title->setText(stored ? loc.homeBankAccount() : loc.homeCreateBank());
@@ -372,7 +384,7 @@ void BankAccountFormPage::render()
     m_currency->setLookup(c->currencies(), c->currency());
     m_sms->setValue(c->activeSms());
 
-    m_info->setVisible(c->editing());
+    m_info->setVisible(stored);
     m_accountNo->setText(ltrIsolate(orDash(c->accountNo())));
     const bool active = c->active();
     m_status->setText(active ? loc.cgActive() : loc.cgInactive());
@@ -390,8 +402,8 @@ void BankAccountFormPage::render()
 
     m_error->setText(c->errorText());
     m_error->setVisible(!c->errorText().isEmpty());
-    m_saving->setVisible(c->saving());
-    m_actionButtons->setVisible(!c->saving());
+    m_saving->setVisible(c->busy());
+    m_actionButtons->setVisible(!c->busy());
     m_deleteGate->setVisible(stored && PermissionGate::levelOf(kResource, QStringLiteral("delete")) != 2);
     placeInfoCard();
 
@@ -399,4 +411,7 @@ void BankAccountFormPage::render()
         m_focused = true;
         focusFirstIn(m_localBank);
     }
+    // New puts the cursor back in the first field.
+    if (m_focus)
+        m_focus->follow(c->shownRecord(), c->loading() || c->busy());
 }

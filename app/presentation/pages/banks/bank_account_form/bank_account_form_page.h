@@ -1,9 +1,12 @@
 #pragma once
 
 #include "presentation/pages/banks/bank_account_form/bank_account_form_controller.h"
+#include "presentation/shared/voucher/voucher_focus_follower.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class ActivityIndicator;
 class BanksAccountBalanceRail;
@@ -56,6 +59,7 @@ public:
     QPushButton *deactivateButton() const { return m_deactivate; }
     QLabel *errorLine() const { return m_error; }
     QPushButton *saveButton() const { return m_save; }
+    QLabel *readOnlyHint() const { return m_readOnlyHint; }
     QPushButton *createButton() const { return m_create; }
     QPushButton *deleteButton() const { return m_delete; }
     bool infoBesideForm() const;
@@ -102,5 +106,7 @@ private:
     QPushButton *m_create = nullptr;
     QPushButton *m_delete = nullptr;
     QWidget *m_deleteGate = nullptr;
+    QLabel *m_readOnlyHint = nullptr;
+    std::optional<VoucherFocusFollower> m_focus;
     bool m_focused = false;
 };

@@ -75,6 +75,13 @@ QCoro::Task<qint64> NetWorthController::refreshPeriod()
     return CustomersScope::refreshPeriodId();
 }
 
+void NetWorthController::loadStarting()
+{
+    // A full load asks for the performance too: its last failure goes with
+    // the load's own, or it would outlive an answer that came.
+    m_perfError.clear();
+}
+
 QCoro::Task<ApiResult<QVariant>> NetWorthController::fetch()
 {
     QPointer<NetWorthController> self(this);

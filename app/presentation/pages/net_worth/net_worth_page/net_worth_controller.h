@@ -84,6 +84,7 @@ public:
 
 protected:
     QCoro::Task<qint64> refreshPeriod() override;
+    void loadStarting() override;
     QCoro::Task<ApiResult<QVariant>> fetch() override;
     void showAnswer(const QVariant &body) override;
     void showFailure() override;

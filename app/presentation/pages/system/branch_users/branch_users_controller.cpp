@@ -80,9 +80,10 @@ QCoro::Task<void> BranchUsersController::refresh()
     if (!self || !m_grid.isLatest(ticket))
         co_return;
     if (result.isFailure()) {
-        showError(result.error());
+        failLoad(result.error());
         co_return;
     }
+    clearLoadFailure();
     setUsers(systemNormalizeMapList(result.value()));
 }
 

@@ -257,7 +257,7 @@ void BranchUsersPage::render()
     BranchUsersController *c = m_controller;
     if (!c)
         return;
-    m_stack->showState(c->loading());
+    m_stack->showState(c->loading(), c->loadFailed(), c->loadError());
     const QVariantList ids = c->branchIds();
     m_filter->setItems(ids);
     m_target->setItems(ids);

@@ -61,9 +61,25 @@ void SystemFeatureController::showError(const ErrorResponse &failure)
 
 void SystemFeatureController::setLoading(bool on)
 {
+    if (on)
+        m_loadError.clear();
     if (m_loading == on)
         return;
     m_loading = on;
+    emit changed();
+}
+
+void SystemFeatureController::failLoad(const ErrorResponse &failure)
+{
+    m_loadError = errorText(failure);
+    emit changed();
+}
+
+void SystemFeatureController::clearLoadFailure()
+{
+    if (m_loadError.isEmpty())
+        return;
+    m_loadError.clear();
     emit changed();
 }
 
@@ -106,7 +122,7 @@ QCoro::Task<PostInDoubt::Found> SystemFeatureController::lookUpByLoading()
     const QPointer<SystemFeatureController> self(this);
     QCoro::Task<void> loading = load();
     co_await std::move(loading);
-    if (!self || !m_error.isEmpty())
+    if (!self || !m_error.isEmpty() || loadFailed())
         co_return PostInDoubt::Found::unknown;
     co_return PostInDoubt::Found::shown;
 }

@@ -28,6 +28,11 @@ public:
     WritePath *writes() const { return m_writes; }
     // The last text showError showed; a load clears it.
     QString error() const { return m_error; }
+    // What the page shows and writes from did not load: the page shows why,
+    // with Retry, in place of its content, so nothing is written from what
+    // was never read. The next load clears it.
+    bool loadFailed() const { return !m_loadError.isEmpty(); }
+    const QString &loadError() const { return m_loadError; }
 
     void onInit() override;
     // Loads the page's data; sets loading at its start and end.
@@ -46,8 +51,13 @@ public:
     static QString errorText(const ErrorResponse &failure);
 
 protected:
+    // On: a load starts, and an earlier failed one is forgotten.
     void setLoading(bool on);
     void clearError();
+    // A read the page cannot stand without failed (loadFailed).
+    void failLoad(const ErrorResponse &failure);
+    // It came after all (a later read of the same data).
+    void clearLoadFailure();
     // Sends a write of the page on its write path: the answer, or none when
     // nothing was sent or it failed (the failure shown, fallback when the
     // server gives no message). Unanswered, it is looked up with lookUp,
@@ -62,6 +72,7 @@ private:
     bool m_loading = true;
     WritePath *m_writes;
     QString m_error;
+    QString m_loadError;
 };
 
 // A server value as a text field shows it: "" for none, a number in decimal.

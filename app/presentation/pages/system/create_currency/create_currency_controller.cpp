@@ -11,6 +11,7 @@
 #include "presentation/pages/system/common/system_feature_controller.h"
 #include "presentation/pages/system/common/system_flags.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -75,12 +76,15 @@ QList<qint64> CreateCurrencyController::parseFlags(const QVariant &body)
 QCoro::Task<void> CreateCurrencyController::loadLookups()
 {
     QPointer<CreateCurrencyController> self(this);
+    const LookupFailureSink failures = LookupFailureSink::current();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/allcurrencies/flags"));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
-    // A failed list leaves only the clearing entry; no message.
+    // A failed list leaves only the clearing entry; the banner says why.
+    if (result.isFailure())
+        failures.report(result.error().messageOr(QStringLiteral("Error")));
     m_flagIds = result.isSuccess() ? parseFlags(result.value()) : QList<qint64>();
     notify();
 }

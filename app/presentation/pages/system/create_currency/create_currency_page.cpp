@@ -7,6 +7,8 @@
 #include "presentation/pages/system/common/system_currency_types.h"
 #include "presentation/pages/system/common/system_flags.h"
 #include "presentation/pages/system/create_currency/create_currency_controller.h"
+#include "presentation/shared/record/form_lookups.h"
+#include "presentation/shared/record/record_save_offer.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
@@ -34,6 +36,8 @@ CreateCurrencyPage::CreateCurrencyPage(CreateCurrencyController *controller, QWi
     auto *columns = new OpsFormColumns({buildDetails(), buildFlagCard()});
     m_error = systemErrorLine(QStringLiteral("createCurrencyError"));
     m_shell = new OpsFormShell({columns, m_error}, buildActions());
+    if (controller)
+        controller->lookups()->showIn(m_shell->errorBanner());
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     m_stack = new SystemStateStack(m_shell);
     if (controller)
@@ -144,7 +148,10 @@ QWidget *CreateCurrencyPage::buildActions()
         if (c)
             c->resetForm();
     });
-    return OpsFormShell::actionRow({m_new, m_save});
+    m_readOnlyHint = recordReadOnlyHint();
+    if (c)
+        followRecordSave(c.data(), m_save->button(), m_readOnlyHint);
+    return OpsFormShell::actionRow({m_new, m_readOnlyHint, m_save});
 }
 
 QString CreateCurrencyPage::title() const

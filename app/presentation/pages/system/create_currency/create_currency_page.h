@@ -36,6 +36,7 @@ public:
     SystemSearchSelect *flagField() const { return m_flag; }
     SystemFlagImage *preview() const { return m_preview; }
     CustomButton *saveButton() const { return m_save; }
+    QLabel *readOnlyHint() const { return m_readOnlyHint; }
     QPushButton *newButton() const { return m_new; }
     QPushButton *uploadButton() const { return m_upload; }
     OpsFormShell *shell() const { return m_shell; }
@@ -59,6 +60,7 @@ private:
     QLabel *m_previewHint = nullptr;
     QLabel *m_error = nullptr;
     CustomButton *m_save = nullptr;
+    QLabel *m_readOnlyHint = nullptr;
     QPushButton *m_new = nullptr;
     QPushButton *m_upload = nullptr;
     std::optional<VoucherFocusFollower> m_focus;

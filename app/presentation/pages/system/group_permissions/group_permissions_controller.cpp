@@ -68,14 +68,13 @@ QCoro::Task<void> GroupPermissionsController::load()
     QPointer<GroupPermissionsController> self(this);
     setLoading(true);
     clearError();
-    m_loadError.clear();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/users/groups"));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
     if (result.isFailure()) {
-        m_loadError = errorText(result.error());
+        failLoad(result.error());
     } else {
         m_groups = systemNormalizeMapList(result.value());
         if (!m_groups.isEmpty() && !m_selectedGroup)
@@ -107,7 +106,7 @@ QCoro::Task<void> GroupPermissionsController::selectGroup(qint64 id)
         // With no group's permissions on screen yet the page shows why, with
         // Retry; otherwise the shown group stays and the message passes.
         if (!m_catalogueGroup)
-            m_loadError = errorText(result.error());
+            failLoad(result.error());
         else
             showError(result.error());
         // The choice goes back to the group whose catalogue is on screen.
@@ -126,7 +125,7 @@ QCoro::Task<void> GroupPermissionsController::selectGroup(qint64 id)
         row.insert(kChecked, granted);
     }));
     m_catalogueGroup = id;
-    m_loadError.clear();
+    clearLoadFailure();
     m_changed = false;
     emit changed();
 }

@@ -33,10 +33,7 @@ public:
     bool isChanged() const { return m_changed; }
     // The chosen group's permissions are on screen: only then may they be saved.
     bool permissionsShown() const { return m_selectedGroup && m_catalogueGroup == m_selectedGroup; }
-    // The groups, or the first group's permissions, did not load: the page
-    // shows why, with Retry.
-    bool loadFailed() const { return !m_loadError.isEmpty(); }
-    const QString &loadError() const { return m_loadError; }
+    // loadFailed: the groups, or the first group's permissions, did not load.
     PermissionCatalogueModel *catalogue() const { return m_catalogue; }
     int grantedCount() const;
     QString searchText() const;
@@ -63,7 +60,6 @@ private:
     std::optional<qint64> m_catalogueGroup;
     int m_memberCount = 0;
     bool m_changed = false;
-    QString m_loadError;
     PermissionCatalogueModel *m_catalogue;
     LatestAnswer m_answers;
 };

@@ -61,7 +61,7 @@ QCoro::Task<void> OperationalCurrenciesController::load()
     if (items.isSuccess())
         m_operationalItems = systemNormalizeMapList(items.value());
     else
-        showError(items.error());
+        failLoad(items.error());
 
     QCoro::Task<ApiResult<QVariant>> catalogueRequest = repository->getRows(kCatalogue);
     const ApiResult<QVariant> catalogue = co_await std::move(catalogueRequest);

@@ -83,7 +83,7 @@ OperationalCurrenciesPage::OperationalCurrenciesPage(OperationalCurrenciesContro
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({0, 600});
     column->addWidget(m_split, 1);
-    m_stack = new SystemStateStack(content);
+    m_stack = new SystemStateStack(content, systemRetry(controller));
 
     m_scaffold = systemContentFrame(this, loc.sysOperationalCurrencies(), m_stack, content, systemReload(controller));
 
@@ -318,7 +318,7 @@ void OperationalCurrenciesPage::render()
     OperationalCurrenciesController *c = m_controller;
     if (!c)
         return;
-    m_stack->showState(c->loading());
+    m_stack->showState(c->loading(), c->loadFailed(), c->loadError());
     m_delete->setEnabled(!c->busy());
     renderCatalog();
     if (m_selectedShown != c->selectedOperationalId()) {

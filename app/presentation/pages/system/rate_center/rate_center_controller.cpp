@@ -57,14 +57,16 @@ QCoro::Task<void> RateCenterController::load()
     if (rows.isSuccess())
         setRows(systemNormalizeMapList(rows.value()));
     else
-        showError(rows.error());
+        failLoad(rows.error());
 
     QCoro::Task<ApiResult<QVariant>> optionsRequest = repository->get(kRcOptions);
     const ApiResult<QVariant> options = co_await std::move(optionsRequest);
     if (!self || !isLatestLoad(ticket))
         co_return;
-    // The options keep their values when they cannot be read.
-    if (options.isSuccess()) {
+    // Options that could not be read are not saved over the server's.
+    if (options.isFailure()) {
+        failLoad(options.error());
+    } else {
         const QVariantMap record = repository->asMap(options.value());
         m_enabled = systemBool(record.value(QStringLiteral("enable")));
         m_useAsDefaultRate = systemBool(record.value(QStringLiteral("useAsDefaultRate")));

@@ -80,7 +80,7 @@ QCoro::Task<void> TradingViewRatesController::load()
     if (!self || !isLatestLoad(ticket))
         co_return;
     if (rows.isFailure()) {
-        showError(rows.error());
+        failLoad(rows.error());
     } else if (rows.value().typeId() == QMetaType::QVariantMap) {
         const QVariantMap record = systemNormalizeMap(rows.value().toMap());
         const QVariant list = record.contains(QStringLiteral("rows")) ? record.value(QStringLiteral("rows"))

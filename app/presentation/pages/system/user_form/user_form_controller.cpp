@@ -13,6 +13,7 @@
 #include "presentation/route_names/system_route_names.h"
 #include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -152,8 +153,10 @@ std::optional<QByteArray> UserFormController::photoBytes(const QString &photo)
 QCoro::Task<void> UserFormController::loadLookups()
 {
     QPointer<UserFormController> self(this);
+    const LookupFailureSink failures = LookupFailureSink::current();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    // The five go out together; a failed one keeps its list, without a word.
+    // The five go out together; a failed one keeps its list and the form's
+    // banner says why, with Retry.
     QCoro::Task<ApiResult<QVariant>> groups = repository->get(QStringLiteral("/users/groups"));
     QCoro::Task<ApiResult<QVariant>> languages = repository->get(QStringLiteral("/users/langs"));
     QCoro::Task<ApiResult<QVariant>> currencies = repository->get(QStringLiteral("/currencies"));
@@ -166,6 +169,11 @@ QCoro::Task<void> UserFormController::loadLookups()
     const ApiResult<QVariant> accountsAnswer = co_await std::move(accounts);
     if (!self)
         co_return;
+    for (const ApiResult<QVariant> *answer :
+         {&groupsAnswer, &languagesAnswer, &currenciesAnswer, &cashesAnswer, &accountsAnswer}) {
+        if (answer->isFailure())
+            failures.report(answer->error().messageOr(QStringLiteral("Error")));
+    }
     if (groupsAnswer.isSuccess())
         m_groups = systemNormalizeMapList(groupsAnswer.value());
     if (languagesAnswer.isSuccess())

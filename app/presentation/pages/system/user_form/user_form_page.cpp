@@ -6,6 +6,8 @@
 #include "presentation/pages/system/common/page_frame/system_page_frame.h"
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/user_form/user_form_controller.h"
+#include "presentation/shared/record/form_lookups.h"
+#include "presentation/shared/record/record_save_offer.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
@@ -68,6 +70,8 @@ UserFormPage::UserFormPage(UserFormController *controller, QWidget *parent)
     auto *columns = new OpsFormColumns({buildDetails(), buildAccess(), buildPhoto()});
     m_error = systemErrorLine(QStringLiteral("userFormError"));
     m_shell = new OpsFormShell({columns, m_error}, buildActions());
+    if (controller)
+        controller->lookups()->showIn(m_shell->errorBanner());
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     m_stack = new SystemStateStack(m_shell, systemRetry(controller));
     if (controller)
@@ -275,6 +279,9 @@ QWidget *UserFormPage::buildActions()
     FrameShortcuts::tag(m_save->button(), FrameShortcuts::Action::save);
     if (c)
         m_save->bindBusy(c.data(), &PageController::changed, [c] { return c && c->saving(); });
+    m_readOnlyHint = recordReadOnlyHint();
+    if (c)
+        followRecordSave(c.data(), m_save->button(), m_readOnlyHint);
     m_saveSlot = new QWidget;
     auto *slot = new QHBoxLayout(m_saveSlot);
     slot->setContentsMargins(0, 0, 0, 0);
@@ -292,7 +299,7 @@ QWidget *UserFormPage::buildActions()
         if (c)
             c->newUser();
     });
-    return OpsFormShell::actionRow({m_new, m_cancel, m_saveSlot});
+    return OpsFormShell::actionRow({m_new, m_cancel, m_readOnlyHint, m_saveSlot});
 }
 
 bool UserFormPage::showsLoadingBody() const

@@ -51,6 +51,7 @@ public:
     QPushButton *selectPhotoButton() const { return m_selectPhoto; }
     QPushButton *clearPhotoButton() const { return m_clearPhoto; }
     CustomButton *saveButton() const { return m_save; }
+    QLabel *readOnlyHint() const { return m_readOnlyHint; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *newButton() const { return m_new; }
 
@@ -93,6 +94,7 @@ private:
     QPushButton *m_clearPhoto = nullptr;
     QLabel *m_error = nullptr;
     CustomButton *m_save = nullptr;
+    QLabel *m_readOnlyHint = nullptr;
     PermissionGate *m_saveGate = nullptr;
     QWidget *m_saveSlot = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -52,7 +52,6 @@ QCoro::Task<void> UserPermissionsController::load()
         m_userId = *id;
     setLoading(true);
     clearError();
-    m_loadError.clear();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(ApiEndpoints::userPermissions(m_userId));
     const ApiResult<QVariant> result = co_await std::move(request);
@@ -64,7 +63,7 @@ QCoro::Task<void> UserPermissionsController::load()
         m_shown = false;
         m_changed = false;
         m_catalogue->setCategories({});
-        m_loadError = errorText(result.error());
+        failLoad(result.error());
     } else {
         const QVariant answer = result.value();
         // A bare list of rows names neither the user nor the group.

@@ -31,9 +31,6 @@ public:
     bool isChanged() const { return m_changed; }
     // The user's permissions are on screen: only then may anything be written.
     bool permissionsShown() const { return m_shown; }
-    // The last load failed: the page shows why, with Retry.
-    bool loadFailed() const { return !m_loadError.isEmpty(); }
-    const QString &loadError() const { return m_loadError; }
     PermissionCatalogueModel *catalogue() const { return m_catalogue; }
     QString searchText() const;
     void setSearchText(const QString &text);
@@ -65,6 +62,5 @@ private:
     QString m_userGroupName;
     bool m_changed = false;
     bool m_shown = false;
-    QString m_loadError;
     PermissionCatalogueModel *m_catalogue;
 };

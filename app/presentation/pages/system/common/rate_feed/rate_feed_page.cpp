@@ -48,7 +48,7 @@ void RateFeedPage::assemble(const QString &title, QToolButton *sync, QWidget *ne
     topColumn->addWidget(options);
     column->addWidget(top);
     column->addWidget(rows, 1);
-    m_stack = new SystemStateStack(content);
+    m_stack = new SystemStateStack(content, systemRetry(m_feed.data()));
 
     m_scaffold = systemPageFrame(this, title, m_stack, m_feed.data(), {sync});
     FrameShortcuts::install(content);
@@ -168,7 +168,7 @@ bool RateFeedPage::showsLoadingBody() const
 void RateFeedPage::renderFeed(std::initializer_list<SystemSearchSelect *> currencySelects)
 {
     RateFeedController *c = m_feed;
-    m_stack->showState(c->loading());
+    m_stack->showState(c->loading(), c->loadFailed(), c->loadError());
     QVariantList ids;
     for (qint64 id : c->currencyIds())
         ids << id;
