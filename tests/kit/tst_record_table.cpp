@@ -10,11 +10,15 @@
 #include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "text_runs.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTreeView>
 #include <QtTest>
 
@@ -176,6 +180,9 @@ private:
     }
 
 private slots:
+    // English numbers, whatever the machine's locale: the cases that read
+    // another language's set it themselves.
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
     void cleanup()
     {
         delete m_area;
@@ -906,6 +913,109 @@ private slots:
         QTRY_VERIFY(view->visualRect(m_cards->index(900)).height() > height);
         QCOMPARE(view->visualRect(m_cards->index(901)).height(), height);
         QVERIFY(m_formatted < 100);
+    }
+
+    // The amount column is headed by what the records' amounts are, where
+    // they agree on it; a group's or a total's own label leaves it Amount.
+    void amountColumnIsHeadedByWhatItHolds_data()
+    {
+        QTest::addColumn<QList<int>>("shapeCodes");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("heading");
+        const int record = int(Shape::record);
+        const int group = int(Shape::groupHeader);
+        const QList<int> records{record, record, record};
+        QTest::newRow("records agree") << records << QStringList{"Net profit", "Net profit", "Net profit"}
+                                       << "Net profit";
+        QTest::newRow("records differ") << records << QStringList{"Net profit", "", "Net profit"} << "Amount";
+        QTest::newRow("no label") << records << QStringList{"", "", ""} << "Amount";
+        QTest::newRow("a total apart")
+            << QList<int>{group, record, record, int(Shape::standalone)}
+            << QStringList{"", "", "", "Net amount"} << "Amount";
+        QTest::newRow("groups aside") << QList<int>{group, record, group, record}
+                                      << QStringList{"", "Net P/L", "", "Net P/L"} << "Net P/L";
+    }
+
+    void amountColumnIsHeadedByWhatItHolds()
+    {
+        QFETCH(QList<int>, shapeCodes);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, heading);
+        QList<Shape> shapes;
+        for (int code : shapeCodes)
+            shapes << Shape(code);
+        ShapedRows rows(shapes);
+        RecordCardsModel cards(&rows, [&shapes, &labels](int row) {
+            RecordCard card;
+            card.kind = shapes.at(row) == Shape::groupHeader ? RecordCard::Kind::header : RecordCard::Kind::card;
+            card.title = QStringLiteral("#%1").arg(row);
+            card.amount = QStringLiteral("%1.00").arg(row * 10);
+            card.amountLabel = labels.at(row);
+            return card;
+        });
+        m_area = new RecordListArea(nullptr, &cards, QStringLiteral("None"));
+        m_area->showState(ServerListModel::State::rows);
+        m_area->resize(1200, 600);
+        m_area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+        QVERIFY(m_area->isShowingTable());
+        QVERIFY2(columnOf(heading) >= 0, qPrintable(heading));
+        for (const QString &other : {QStringLiteral("Amount"), QStringLiteral("Net profit"), QStringLiteral("Net P/L"),
+                                     QStringLiteral("Net amount")}) {
+            if (other != heading)
+                QCOMPARE(columnOf(other), -1);
+        }
+        delete m_area;
+        m_area = nullptr;
+    }
+
+    // A card shows what its amount is under the figure, on a line of its own
+    // where the card has no subtitle.
+    void cardShowsWhatItsAmountIs_data()
+    {
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("with a subtitle") << "2024-05-01 09:30 \u00B7 Sara";
+        QTest::newRow("without one") << "";
+    }
+
+    void cardShowsWhatItsAmountIs()
+    {
+        QFETCH(QString, subtitle);
+        const auto cardOf = [&subtitle](bool labelled) {
+            RecordCard card;
+            card.title = QStringLiteral("Grand total");
+            card.subtitle = subtitle;
+            card.amount = QStringLiteral("-1,050");
+            if (labelled)
+                card.amountLabel = QStringLiteral("Net amount");
+            return card;
+        };
+        bool labelled = true;
+        QStandardItemModel source(1, 1);
+        RecordCardsModel cards(&source, [&](int) { return cardOf(labelled); });
+        RecordCardDelegate delegate(&cards);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 600, 200);
+        option.direction = Qt::LeftToRight;
+        option.font = QApplication::font();
+        option.state = QStyle::State_Enabled;
+        TextRuns device;
+        {
+            QPainter painter(&device);
+            delegate.paint(&painter, option, cards.index(0, 0));
+        }
+        QVERIFY2(device.runs.contains(QStringLiteral("Net amount")), qPrintable(device.runs.join(u'|')));
+        if (!subtitle.isEmpty())
+            QVERIFY2(device.runs.contains(subtitle), qPrintable(device.runs.join(u'|')));
+        // Its line is the card's own: a card without the label is no taller
+        // than one with it, and without a subtitle it is shorter.
+        const int withLabel = delegate.sizeHint(option, cards.index(0, 0)).height();
+        labelled = false;
+        cards.reformat();
+        cards.card(0);
+        const int without = delegate.sizeHint(option, cards.index(0, 0)).height();
+        QCOMPARE(without < withLabel, subtitle.isEmpty());
+        QVERIFY(without <= withLabel);
     }
 };
 

@@ -263,6 +263,7 @@ void RecordTableModel::build()
     // Other rows may tell another kind of column.
     for (const Column &column : std::as_const(m_columns))
         column.figures = column.words = -1;
+    m_amountHeading.reset();
     m_top.clear();
     m_groups = 0;
     const int count = m_cards ? m_cards->rowCount() : 0;
@@ -591,6 +592,29 @@ void RecordTableModel::classify(const Column &column) const
     column.digits = digits ? 1 : 0;
 }
 
+QString RecordTableModel::amountHeading() const
+{
+    if (m_amountHeading)
+        return *m_amountHeading;
+    // The records' own label where the first rows agree on one (a group's or
+    // a total's row aside); else they are amounts.
+    std::optional<QString> shared;
+    bool agree = true;
+    const int rows = m_cards ? qMin(kTableClassifyRows, m_cards->rowCount()) : 0;
+    for (int row = 0; row < rows && agree; ++row) {
+        if (m_cards->shapeOf(row) != RecordCardsModel::Shape::record)
+            continue;
+        const RecordCard &card = m_cards->card(row);
+        if (card.amount.isEmpty())
+            continue;
+        if (!shared)
+            shared = card.amountLabel;
+        agree = *shared == card.amountLabel;
+    }
+    m_amountHeading = agree && shared && !shared->isEmpty() ? *shared : AppLocalizations::of().homeAmount();
+    return *m_amountHeading;
+}
+
 bool RecordTableModel::isFigureColumn(int column) const
 {
     const Column *c = columnAt(column);
@@ -745,7 +769,7 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     case Part::subtitle:
         return m_subtitleHeading;
     case Part::amount:
-        return t.homeAmount();
+        return amountHeading();
     case Part::chips:
         return t.bkStatus();
     case Part::line:
