@@ -959,11 +959,19 @@ private slots:
         m_area->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_area));
         QVERIFY(m_area->isShowingTable());
-        QVERIFY2(columnOf(heading) >= 0, qPrintable(heading));
+        const int amount = columnOf(heading);
+        QVERIFY2(amount >= 0, qPrintable(heading));
         for (const QString &other : {QStringLiteral("Amount"), QStringLiteral("Net profit"), QStringLiteral("Net P/L"),
                                      QStringLiteral("Net amount")}) {
             if (other != heading)
                 QCOMPARE(columnOf(other), -1);
+        }
+        // A figure of another kind than the column's names itself beside it.
+        for (int row = 0; row < shapes.size(); ++row) {
+            const QString figure = QStringLiteral("%1.00").arg(row * 10);
+            const QString label = labels.at(row);
+            const bool named = !label.isEmpty() && label != heading && shapes.at(row) != Shape::groupHeader;
+            QCOMPARE(m_area->tableModel()->cellText(row, amount), named ? label + QStringLiteral(": ") + figure : figure);
         }
         delete m_area;
         m_area = nullptr;

@@ -491,7 +491,7 @@ QString RecordTableModel::text(const RecordCard &card, const Column &column) con
     case Part::subtitle:
         return card.kind == RecordCard::Kind::header && !card.lines.isEmpty() ? QString() : card.subtitle;
     case Part::amount:
-        return card.amount;
+        return labelsItsAmount(card) ? card.amountLabel + QStringLiteral(": ") + card.amount : card.amount;
     case Part::chips: {
         QStringList texts;
         for (const RecordCardChip &chip : card.chips)
@@ -615,6 +615,11 @@ QString RecordTableModel::amountHeading() const
     return *m_amountHeading;
 }
 
+bool RecordTableModel::labelsItsAmount(const RecordCard &card) const
+{
+    return !card.amountLabel.isEmpty() && !card.amount.isEmpty() && card.amountLabel != amountHeading();
+}
+
 bool RecordTableModel::isFigureColumn(int column) const
 {
     const Column *c = columnAt(column);
@@ -680,6 +685,11 @@ QString RecordTableModel::shownText(int source, const RecordCard &card, const Co
     if (source < m_rowLearnt.size() && !m_rowLearnt.at(source)) {
         m_rowLearnt[source] = true;
         learn(card);
+    }
+    // The label reads the way the page does, its figure left to right.
+    if (column.part == Part::amount && labelsItsAmount(card)) {
+        return isolateLatin(card.amountLabel, QGuiApplication::layoutDirection()) + QStringLiteral(": ")
+               + ltrIsolate(figureInLocaleDigits(card.amount));
     }
     const QString shown = figureInLocaleDigits(text(card, column));
     if (shown.isEmpty())

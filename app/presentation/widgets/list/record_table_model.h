@@ -127,6 +127,9 @@ private:
     CardTone tone(const RecordCard &card, const Column &column) const;
     bool readsLeftToRight(const RecordCard &card, const Column &column) const;
     QString amountHeading() const;
+    // A figure of another kind than its column's (a total's net among the
+    // records' amounts): it names itself beside the figure.
+    bool labelsItsAmount(const RecordCard &card) const;
 
     QPointer<RecordCardsModel> m_cards;
     QList<QMetaObject::Connection> m_follow;
