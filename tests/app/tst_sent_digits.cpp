@@ -14,11 +14,6 @@
 #include "voucher_form_routes.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QDialog>
-#include <QPointer>
-#include <QTreeView>
-#include <QListView>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -100,50 +95,20 @@ bool typePersian(SystemTextField *field, const QString &text)
     return !edit->text().isEmpty();
 }
 
-// The pay cheque form's leaf, picked from the keyboard: the first book's
-// first free leaf, Enter on each sheet's first row.
-bool pickFirstLeafByKeys(QWidget *page)
+// The pay cheque form's leaf, as the walk picks it; the form takes it once
+// the picking has ended, and its button then names it.
+bool pickFirstLeaf(QWidget *page)
 {
     QAbstractButton *leaf = voucher_forms::namedButton(page, QStringLiteral("ccLeafButton"));
-    if (!leaf)
-        return false;
-    const QString before = leaf->text();
-    QTest::mouseClick(leaf, Qt::LeftButton);
-    for (int sheetNumber = 0; sheetNumber < 2; ++sheetNumber) {
-        QPointer<QDialog> sheet;
-        QAbstractItemView *rows = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<QDialog *>(w);
-                RecordListArea *area = dialog && dialog->isVisible() ? dialog->findChild<RecordListArea *>() : nullptr;
-                QAbstractItemView *view = !area ? nullptr
-                                          : area->isShowingTable() ? static_cast<QAbstractItemView *>(area->table())
-                                                                   : area->view();
-                if (view && view->model() && view->model()->rowCount() > 0) {
-                    sheet = dialog;
-                    rows = view;
-                    return true;
-                }
-            }
-            return false;
-        });
-        if (!shown)
-            return false;
-        rows->setFocus();
-        rows->setCurrentIndex(rows->model()->index(0, 0));
-        QTest::keyClick(rows, Qt::Key_Return);
-        if (!QTest::qWaitFor([&sheet] { return !sheet || !sheet->isVisible(); }))
-            return false;
-    }
-    // The form takes the leaf once the picking has ended: its button names it.
-    return QTest::qWaitFor([leaf, before] { return leaf->text() != before; });
+    const QString before = leaf ? leaf->text() : QString();
+    return voucher_forms::pickFirstLeaf(page) && QTest::qWaitFor([leaf, before] { return leaf->text() != before; });
 }
 
 // The step a Persian clerk takes for the walk's English one.
 FillStep inPersian(const FillStep &step)
 {
     if (step.kind == FillStep::custom && step.target == QLatin1String("cheque leaf"))
-        return voucher_forms::customStep(step.target, pickFirstLeafByKeys);
+        return voucher_forms::customStep(step.target, pickFirstLeaf);
     if (step.kind != FillStep::choose && step.kind != FillStep::type)
         return step;
     const QStringList captions = persianCaptions(step.target);

@@ -12,11 +12,9 @@
 #include "presentation/widgets/ltr_isolate.h"
 #include "text_runs.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
-#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -140,6 +138,16 @@ private:
             card.lines << RecordCardLine{QStringLiteral("Totals"), kTotalLine, true};
         card.buttons << RecordCardButton{QStringLiteral("open"), QStringLiteral("Open"), {}, true, CardTone::info, {}};
         return card;
+    }
+
+    // A list over cards the test made, in the rows state, shown at size.
+    void openTable(RecordCardsModel *cards, QSize size)
+    {
+        m_area = new RecordListArea(nullptr, cards, QStringLiteral("None"));
+        m_area->showState(ServerListModel::State::rows);
+        m_area->resize(size);
+        m_area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_area));
     }
 
     void openFlat(int count, QSize size)
@@ -430,11 +438,7 @@ private slots:
             card.tappable = shapes.at(row) == Shape::record;
             return card;
         });
-        m_area = new RecordListArea(nullptr, &cards, QStringLiteral("None"));
-        m_area->showState(ServerListModel::State::rows);
-        m_area->resize(1200, 600);
-        m_area->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+        openTable(&cards, QSize(1200, 600));
         QVERIFY(m_area->isShowingTable());
         RecordTableModel *model = m_area->tableModel();
         QVERIFY(model->hasGroups());
@@ -506,11 +510,7 @@ private slots:
             card.lines << RecordCardLine{QStringLiteral("Debit"), QStringLiteral("12,500.25"), true};
             return card;
         });
-        m_area = new RecordListArea(nullptr, &cards, QStringLiteral("None"));
-        m_area->showState(ServerListModel::State::rows);
-        m_area->resize(1000, 600);
-        m_area->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+        openTable(&cards, QSize(1000, 600));
         QTRY_VERIFY(m_area->isShowingTable());
         RecordTableModel *model = m_area->tableModel();
         QVERIFY(model->hasGroups());
@@ -953,11 +953,7 @@ private slots:
             card.amountLabel = labels.at(row);
             return card;
         });
-        m_area = new RecordListArea(nullptr, &cards, QStringLiteral("None"));
-        m_area->showState(ServerListModel::State::rows);
-        m_area->resize(1200, 600);
-        m_area->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+        openTable(&cards, QSize(1200, 600));
         QVERIFY(m_area->isShowingTable());
         const int amount = columnOf(heading);
         QVERIFY2(amount >= 0, qPrintable(heading));
@@ -1002,19 +998,11 @@ private slots:
         QStandardItemModel source(1, 1);
         RecordCardsModel cards(&source, [&](int) { return cardOf(labelled); });
         RecordCardDelegate delegate(&cards);
-        QStyleOptionViewItem option;
-        option.rect = QRect(0, 0, 600, 200);
-        option.direction = Qt::LeftToRight;
-        option.font = QApplication::font();
-        option.state = QStyle::State_Enabled;
-        TextRuns device;
-        {
-            QPainter painter(&device);
-            delegate.paint(&painter, option, cards.index(0, 0));
-        }
-        QVERIFY2(device.runs.contains(QStringLiteral("Net amount")), qPrintable(device.runs.join(u'|')));
+        const QStyleOptionViewItem option = itemOption(QSize(600, 200), Qt::LeftToRight);
+        const QStringList runs = paintedRuns(delegate, option, cards.index(0, 0));
+        QVERIFY2(runs.contains(QStringLiteral("Net amount")), qPrintable(runs.join(u'|')));
         if (!subtitle.isEmpty())
-            QVERIFY2(device.runs.contains(subtitle), qPrintable(device.runs.join(u'|')));
+            QVERIFY2(runs.contains(subtitle), qPrintable(runs.join(u'|')));
         // Its line is the card's own: a card without the label is no taller
         // than one with it, and without a subtitle it is shorter.
         const int withLabel = delegate.sizeHint(option, cards.index(0, 0)).height();

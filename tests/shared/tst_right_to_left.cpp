@@ -201,24 +201,12 @@ void TstRightToLeft::cardKeepsALatinNameInOrder()
     });
     RecordCardDelegate delegate(&cards);
     delegate.setLook(RecordCardDelegate::Look(look));
-    QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, 600, 240);
-    option.direction = Qt::RightToLeft;
-    option.font = QApplication::font();
-    option.state = QStyle::State_Enabled;
-
-    TextRuns device;
-    {
-        QPainter painter(&device);
-        // As a view's painter on a right-to-left window.
-        painter.setLayoutDirection(Qt::RightToLeft);
-        delegate.paint(&painter, option, cards.index(0, 0));
-    }
+    const QStringList runs = paintedRuns(delegate, itemOption(QSize(600, 240), Qt::RightToLeft), cards.index(0, 0));
     // Isolated, the name is one left-to-right run with its stop at its end;
     // else the stop is a run of its own, drawn at the name's start.
-    const QStringList whole = device.runs.filter(kLatinName);
+    const QStringList whole = runs.filter(kLatinName);
     QCOMPARE(whole.size(), look == int(RecordCardDelegate::Look::card) ? 3 : 2);
-    QVERIFY2(!device.runs.contains(QStringLiteral(".")), qPrintable(device.runs.join(u'|')));
+    QVERIFY2(!runs.contains(QStringLiteral(".")), qPrintable(runs.join(u'|')));
 }
 
 QTEST_MAIN(TstRightToLeft)

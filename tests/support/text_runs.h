@@ -4,9 +4,14 @@
 // engine cut them (one run per direction), instead of drawing them: what a
 // delegate or widget shows, read without pixels. Header-only.
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 class TextRuns : public QPaintDevice
 {
@@ -58,3 +63,28 @@ private:
     };
     mutable Engine m_engine{runs};
 };
+
+// A view's item of size in the direction, for a delegate to paint or size.
+inline QStyleOptionViewItem itemOption(QSize size, Qt::LayoutDirection direction)
+{
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.direction = direction;
+    option.font = QApplication::font();
+    option.state = QStyle::State_Enabled;
+    return option;
+}
+
+// The runs of text the delegate paints for the item, as a view's painter on a
+// window of the option's direction would have them.
+inline QStringList paintedRuns(const QAbstractItemDelegate &delegate, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    TextRuns device;
+    {
+        QPainter painter(&device);
+        painter.setLayoutDirection(option.direction);
+        delegate.paint(&painter, option, index);
+    }
+    return device.runs;
+}
