@@ -159,9 +159,45 @@ private slots:
         QCOMPARE(CalendarPrefs::toApiDate(QDate(2024, 3, 5)), QStringLiteral("2024-03-05"));
         QCOMPARE(CalendarPrefs::toApiDate(QDate(999, 1, 2)), QStringLiteral("0999-01-02"));
         // The Gregorian display follows the formatting locale's digits.
-        const QString shown = CalendarPrefs::formatDate(QDate(2024, 3, 5));
-        QCOMPARE(shown, QLocale().toString(QDate(2024, 3, 5), QStringLiteral("yyyy-MM-dd")));
-        QVERIFY2(!shown.contains(QLatin1Char('2')), qPrintable(shown));
+        QCOMPARE(CalendarPrefs::formatDate(QDate(2024, 3, 5)),
+                 QStringLiteral("\u06F2\u06F0\u06F2\u06F4-\u06F0\u06F3-\u06F0\u06F5"));
+    }
+
+    // What a body carries beside the server date: the user's calendar, in
+    // ASCII digits whatever the language's are; the page's own display beside it.
+    void displayDateForServer_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("calendar");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("English, Jalali") << "en_US" << 0 << "2024-03-24" << "1403/01/05" << "1403/01/05";
+        QTest::newRow("Persian, Jalali") << "fa_IR" << 0 << "2024-03-24" << "1403/01/05"
+                                         << QStringLiteral("\u06F1\u06F4\u06F0\u06F3/\u06F0\u06F1/\u06F0\u06F5");
+        QTest::newRow("Persian, Gregorian") << "fa_IR" << 1 << "2024-03-24" << "2024-03-24"
+                                            << QStringLiteral("\u06F2\u06F0\u06F2\u06F4-\u06F0\u06F3-\u06F2\u06F4");
+        QTest::newRow("Arabic, Gregorian") << "ar" << 1 << "2024-03-24" << "2024-03-24"
+                                           << QStringLiteral("\u0662\u0660\u0662\u0664-\u0660\u0663-\u0662\u0664");
+        QTest::newRow("Turkish, Gregorian") << "tr_TR" << 1 << "2024-03-24" << "2024-03-24" << "2024-03-24";
+        QTest::newRow("date-time, Persian, Jalali") << "fa_IR" << 0 << "2024-03-20T10:00:00" << "1403/01/01"
+                                                    << QStringLiteral("\u06F1\u06F4\u06F0\u06F3/\u06F0\u06F1/\u06F0\u06F1");
+        QTest::newRow("empty") << "fa_IR" << 0 << "" << "" << "";
+        QTest::newRow("not a date") << "fa_IR" << 0 << "20/03/2024" << "20/03/2024" << "20/03/2024";
+    }
+
+    void displayDateForServer()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, calendar);
+        QFETCH(QString, text);
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
+        setStoredType(calendar);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(CalendarPrefs::displayApiDateForServer(text), sent);
+        QCOMPARE(CalendarPrefs::displayApiDate(text), shown);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     // A range reads from its first date to its last: the arrow points the way the language reads.

@@ -1,3 +1,4 @@
+#include "app_language.h"
 #include "core/container/get_it.h"
 #include "fake_plugins.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
@@ -61,6 +62,8 @@ private:
                          item(3, QStringLiteral("Iran Rial")), item(4, QStringLiteral("Dollar Canada"))};
 
 private slots:
+    // English numbers and texts, as the program sets them, whatever the machine's locale.
+    void initTestCase() { app_language::use(QStringLiteral("en")); }
     void init()
     {
         getIt.reset();

@@ -10,11 +10,13 @@
 #include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "text_runs.h"
 
 #include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTreeView>
 #include <QtTest>
 
@@ -138,6 +140,16 @@ private:
         return card;
     }
 
+    // A list over cards the test made, in the rows state, shown at size.
+    void openTable(RecordCardsModel *cards, QSize size)
+    {
+        m_area = new RecordListArea(nullptr, cards, QStringLiteral("None"));
+        m_area->showState(ServerListModel::State::rows);
+        m_area->resize(size);
+        m_area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+    }
+
     void openFlat(int count, QSize size)
     {
         m_rows = new ServerListModel;
@@ -176,6 +188,9 @@ private:
     }
 
 private slots:
+    // English numbers, whatever the machine's locale: the cases that read
+    // another language's set it themselves.
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
     void cleanup()
     {
         delete m_area;
@@ -423,11 +438,7 @@ private slots:
             card.tappable = shapes.at(row) == Shape::record;
             return card;
         });
-        m_area = new RecordListArea(nullptr, &cards, QStringLiteral("None"));
-        m_area->showState(ServerListModel::State::rows);
-        m_area->resize(1200, 600);
-        m_area->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+        openTable(&cards, QSize(1200, 600));
         QVERIFY(m_area->isShowingTable());
         RecordTableModel *model = m_area->tableModel();
         QVERIFY(model->hasGroups());
@@ -499,11 +510,7 @@ private slots:
             card.lines << RecordCardLine{QStringLiteral("Debit"), QStringLiteral("12,500.25"), true};
             return card;
         });
-        m_area = new RecordListArea(nullptr, &cards, QStringLiteral("None"));
-        m_area->showState(ServerListModel::State::rows);
-        m_area->resize(1000, 600);
-        m_area->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+        openTable(&cards, QSize(1000, 600));
         QTRY_VERIFY(m_area->isShowingTable());
         RecordTableModel *model = m_area->tableModel();
         QVERIFY(model->hasGroups());
@@ -906,6 +913,105 @@ private slots:
         QTRY_VERIFY(view->visualRect(m_cards->index(900)).height() > height);
         QCOMPARE(view->visualRect(m_cards->index(901)).height(), height);
         QVERIFY(m_formatted < 100);
+    }
+
+    // The amount column is headed by what the records' amounts are, where
+    // they agree on it; a group's or a total's own label leaves it Amount.
+    void amountColumnIsHeadedByWhatItHolds_data()
+    {
+        QTest::addColumn<QList<int>>("shapeCodes");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("heading");
+        const int record = int(Shape::record);
+        const int group = int(Shape::groupHeader);
+        const QList<int> records{record, record, record};
+        QTest::newRow("records agree") << records << QStringList{"Net profit", "Net profit", "Net profit"}
+                                       << "Net profit";
+        QTest::newRow("records differ") << records << QStringList{"Net profit", "", "Net profit"} << "Amount";
+        QTest::newRow("no label") << records << QStringList{"", "", ""} << "Amount";
+        QTest::newRow("a total apart")
+            << QList<int>{group, record, record, int(Shape::standalone)}
+            << QStringList{"", "", "", "Net amount"} << "Amount";
+        QTest::newRow("groups aside") << QList<int>{group, record, group, record}
+                                      << QStringList{"", "Net P/L", "", "Net P/L"} << "Net P/L";
+    }
+
+    void amountColumnIsHeadedByWhatItHolds()
+    {
+        QFETCH(QList<int>, shapeCodes);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, heading);
+        QList<Shape> shapes;
+        for (int code : shapeCodes)
+            shapes << Shape(code);
+        ShapedRows rows(shapes);
+        RecordCardsModel cards(&rows, [&shapes, &labels](int row) {
+            RecordCard card;
+            card.kind = shapes.at(row) == Shape::groupHeader ? RecordCard::Kind::header : RecordCard::Kind::card;
+            card.title = QStringLiteral("#%1").arg(row);
+            card.amount = QStringLiteral("%1.00").arg(row * 10);
+            card.amountLabel = labels.at(row);
+            return card;
+        });
+        openTable(&cards, QSize(1200, 600));
+        QVERIFY(m_area->isShowingTable());
+        const int amount = columnOf(heading);
+        QVERIFY2(amount >= 0, qPrintable(heading));
+        for (const QString &other : {QStringLiteral("Amount"), QStringLiteral("Net profit"), QStringLiteral("Net P/L"),
+                                     QStringLiteral("Net amount")}) {
+            if (other != heading)
+                QCOMPARE(columnOf(other), -1);
+        }
+        // A figure of another kind than the column's names itself beside it.
+        for (int row = 0; row < shapes.size(); ++row) {
+            const QString figure = QStringLiteral("%1.00").arg(row * 10);
+            const QString label = labels.at(row);
+            const bool named = !label.isEmpty() && label != heading && shapes.at(row) != Shape::groupHeader;
+            QCOMPARE(m_area->tableModel()->cellText(row, amount), named ? label + QStringLiteral(": ") + figure : figure);
+        }
+        delete m_area;
+        m_area = nullptr;
+    }
+
+    // A card shows what its amount is under the figure, on a line of its own
+    // where the card has no subtitle.
+    void cardShowsWhatItsAmountIs_data()
+    {
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("with a subtitle") << "2024-05-01 09:30 \u00B7 Sara";
+        QTest::newRow("without one") << "";
+    }
+
+    void cardShowsWhatItsAmountIs()
+    {
+        QFETCH(QString, subtitle);
+        const auto cardOf = [&subtitle](bool labelled) {
+            RecordCard card;
+            card.title = QStringLiteral("Grand total");
+            card.subtitle = subtitle;
+            card.amount = QStringLiteral("-1,050");
+            if (labelled)
+                card.amountLabel = QStringLiteral("Net amount");
+            return card;
+        };
+        bool labelled = true;
+        QStandardItemModel source(1, 1);
+        RecordCardsModel cards(&source, [&](int) { return cardOf(labelled); });
+        RecordCardDelegate delegate(&cards);
+        const QStyleOptionViewItem option = itemOption(QSize(600, 200), Qt::LeftToRight);
+        const QStringList runs = paintedRuns(delegate, option, cards.index(0, 0));
+        QVERIFY2(runs.contains(QStringLiteral("Net amount")), qPrintable(runs.join(u'|')));
+        if (!subtitle.isEmpty())
+            QVERIFY2(runs.contains(subtitle), qPrintable(runs.join(u'|')));
+        // Its line is the card's own: a card without the label is no taller
+        // than one with it, and without a subtitle it is shorter.
+        const int withLabel = delegate.sizeHint(option, cards.index(0, 0)).height();
+        labelled = false;
+        cards.reformat();
+        cards.card(0);
+        const int without = delegate.sizeHint(option, cards.index(0, 0)).height();
+        QCOMPARE(without < withLabel, subtitle.isEmpty());
+        QVERIFY(without <= withLabel);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "kovra_app_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 
@@ -156,6 +157,7 @@ private slots:
 void TestLocalizations::cleanup()
 {
     LocalizationScope::instance()->setLocale(u"en"_s);
+    QLocale::setDefault(QLocale(KovraAppController::formattingLocaleFor(u"en"_s)));
 }
 
 void TestLocalizations::everyKeyInEveryLanguage_data()
@@ -224,15 +226,17 @@ void TestLocalizations::placeholders_data()
 
     const Call more12 = [](const AppLocalizations &l) { return l.tbShowMore(12); };
     QTest::newRow("tbShowMore en") << u"en"_s << more12 << u"Show 12 more"_s;
-    // ASCII digits in every language, also in Persian text.
-    QTest::newRow("tbShowMore fa") << u"fa"_s << more12 << u"نمایش 12 مورد دیگر"_s;
-    QTest::newRow("tbShowMore ps") << u"ps"_s << more12 << u"12 نور ښکاره کړئ"_s;
+    // In the digits of the language's number locale, as the amounts beside them.
+    QTest::newRow("tbShowMore fa") << u"fa"_s << more12 << u"نمایش ۱۲ مورد دیگر"_s;
+    QTest::newRow("tbShowMore ps") << u"ps"_s << more12 << u"۱۲ نور ښکاره کړئ"_s;
 
     // No digit grouping.
     QTest::newRow("1234 en") << u"en"_s << Call([](const AppLocalizations &l) { return l.plRangeTooLarge(1234); })
                              << u"Date range is limited to 1234 days"_s;
+    QTest::newRow("1234 fa") << u"fa"_s << Call([](const AppLocalizations &l) { return l.plRangeTooLarge(1234); })
+                             << u"بازه تاریخ حداکثر ۱۲۳۴ روز است"_s;
     QTest::newRow("1234 ar") << u"ar"_s << Call([](const AppLocalizations &l) { return l.plRecordsCount(1234); })
-                             << u"1234 سجلات"_s;
+                             << u"١٢٣٤ سجلات"_s;
     QTest::newRow("1000000 tr") << u"tr"_s << Call([](const AppLocalizations &l) { return l.stSelectedCount(1000000); })
                                 << u"1000000 seçili"_s;
     QTest::newRow("negative") << u"en"_s << Call([](const AppLocalizations &l) { return l.stTotalsSelected(-7); })
@@ -265,6 +269,8 @@ void TestLocalizations::placeholders()
     QFETCH(QString, code);
     QFETCH(Call, call);
     QFETCH(QString, expected);
+    // The number locale the program sets with the language, not the machine's.
+    QLocale::setDefault(QLocale(KovraAppController::formattingLocaleFor(code)));
     QCOMPARE(call(*catalogue(code)), expected);
 }
 

@@ -1,3 +1,4 @@
+#include "app_language.h"
 #include "core/container/get_it.h"
 #include "core/navigation/router.h"
 #include "core/permissions/permission_service.h"
@@ -116,6 +117,8 @@ private:
 
 void TstCashChequeScope::initTestCase()
 {
+    // English numbers and texts, as the program sets them, whatever the machine's locale.
+    app_language::use(QStringLiteral("en"));
     app = std::make_unique<TestApp>();
     attachAppRoutes(root);
 }

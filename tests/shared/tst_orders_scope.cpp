@@ -1,3 +1,4 @@
+#include "app_language.h"
 #include "core/container/get_it.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
@@ -68,6 +69,8 @@ private:
 
 void TstOrdersScope::initTestCase()
 {
+    // English numbers and texts, as the program sets them, whatever the machine's locale.
+    app_language::use(QStringLiteral("en"));
     app = std::make_unique<TestApp>();
 }
 

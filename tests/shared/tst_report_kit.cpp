@@ -344,34 +344,52 @@ void TstReportKit::openVoucherRefused()
 
 void TstReportKit::printBody_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QVariant>("sent");
-    QTest::newRow("grouped integer") << "1,250" << QVariant(qlonglong(1250));
-    QTest::newRow("decimal") << "12.5" << QVariant(12.5);
-    QTest::newRow("spaces") << " 7 " << QVariant(qlonglong(7));
-    QTest::newRow("negative") << "-3,000.25" << QVariant(-3000.25);
-    QTest::newRow("text") << "abc" << QVariant(QStringLiteral("abc"));
-    QTest::newRow("empty") << "" << QVariant(QString());
+    // What a column not flagged numeric, and the title, carry of the cell.
+    QTest::addColumn<QString>("text");
+    QTest::newRow("grouped integer") << "en_US" << "1,250" << QVariant(qlonglong(1250)) << "1,250";
+    QTest::newRow("decimal") << "en_US" << "12.5" << QVariant(12.5) << "12.5";
+    QTest::newRow("spaces") << "en_US" << " 7 " << QVariant(qlonglong(7)) << " 7 ";
+    QTest::newRow("negative") << "en_US" << "-3,000.25" << QVariant(-3000.25) << "-3,000.25";
+    QTest::newRow("text") << "en_US" << "abc" << QVariant(QStringLiteral("abc")) << "abc";
+    QTest::newRow("empty") << "en_US" << "" << QVariant(QString()) << "";
+    // The page's figures and dates in the language's digits go in ASCII.
+    QTest::newRow("Persian grouped integer") << "fa_IR" << QStringLiteral("\u06F1\u066C\u06F2\u06F5\u06F0")
+                                             << QVariant(qlonglong(1250)) << "1,250";
+    QTest::newRow("Persian negative decimal")
+        << "fa_IR" << QStringLiteral("\u200E\u2212\u06F3\u066C\u06F0\u06F0\u06F0\u066B\u06F2\u06F5")
+        << QVariant(-3000.25) << QStringLiteral("\u200E\u22123,000.25");
+    QTest::newRow("Persian Jalali date") << "fa_IR" << QStringLiteral("\u06F1\u06F4\u06F0\u06F3/\u06F0\u06F1/\u06F0\u06F5")
+                                         << QVariant(QStringLiteral("1403/01/05")) << "1403/01/05";
+    QTest::newRow("Arabic decimal") << "ar" << QStringLiteral("\u0661\u066C\u0662\u0665\u0660\u066B\u0665")
+                                    << QVariant(1250.5) << "1,250.5";
+    QTest::newRow("Turkish decimal comma") << "tr_TR" << "1.250,5" << QVariant(1250.5) << "1.250,5";
 }
 
 void TstReportKit::printBody()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, cell);
     QFETCH(QVariant, sent);
+    QFETCH(QString, text);
+    QLocale::setDefault(QLocale(locale));
     const QVariantMap body = ReportKit::printBody(QStringList{"Name", "Amount", "Note"},
                                                 QList<QStringList>{QStringList{"Ali", cell, cell}, QStringList{"Sara"}},
-                                                QStringLiteral("Title"), {false, true}, QStringLiteral("en"));
+                                                QStringLiteral("Title ") + cell, {false, true}, QStringLiteral("en"));
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     const QVariantList rows = body.value("rows").toList();
     QCOMPARE(rows.size(), 2);
     const QVariantMap first = rows.at(0).toMap();
     QCOMPARE(first.value("Amount"), sent);
-    QCOMPARE(first.value("Note"), QVariant(cell)); // not flagged numeric
+    QCOMPARE(first.value("Note"), QVariant(text)); // not flagged numeric
     const QVariantMap second = rows.at(1).toMap();
     QCOMPARE(second.value("Name"), QVariant(QStringLiteral("Sara")));
     QCOMPARE(second.value("Amount"), QVariant(QString())); // the row is shorter than the headings
     QCOMPARE(second.value("Note"), QVariant(QString()));
     QCOMPARE(body.value("columns").toStringList(), (QStringList{"Name", "Amount", "Note"}));
-    QCOMPARE(body.value("title").toString(), QStringLiteral("Title"));
+    QCOMPARE(body.value("title").toString(), QStringLiteral("Title ") + text);
     QCOMPARE(body.value("lang").toString(), QStringLiteral("en"));
     QCOMPARE(body.size(), 4);
 

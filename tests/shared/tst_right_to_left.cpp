@@ -10,13 +10,13 @@
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "text_runs.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintEngine>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -50,58 +50,6 @@ QPair<int, int> inkSpan(QWidget *widget)
 
 const QString kLatinName = QStringLiteral("Noor Trading Co.");
 
-// A device that keeps the runs of text painted on it, as the text engine cut
-// them (one run per direction), instead of drawing them.
-class TextRuns : public QPaintDevice
-{
-public:
-    QStringList runs;
-
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-        case PdmHeight:
-            return 1000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        explicit Engine(QStringList &runs) : m_runs(runs) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF &, const QTextItem &item) override { m_runs << item.text(); }
-        Type type() const override { return User; }
-
-    private:
-        QStringList &m_runs;
-    };
-    mutable Engine m_engine{runs};
-};
 } // namespace
 
 class TstRightToLeft : public QObject
@@ -253,24 +201,12 @@ void TstRightToLeft::cardKeepsALatinNameInOrder()
     });
     RecordCardDelegate delegate(&cards);
     delegate.setLook(RecordCardDelegate::Look(look));
-    QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, 600, 240);
-    option.direction = Qt::RightToLeft;
-    option.font = QApplication::font();
-    option.state = QStyle::State_Enabled;
-
-    TextRuns device;
-    {
-        QPainter painter(&device);
-        // As a view's painter on a right-to-left window.
-        painter.setLayoutDirection(Qt::RightToLeft);
-        delegate.paint(&painter, option, cards.index(0, 0));
-    }
+    const QStringList runs = paintedRuns(delegate, itemOption(QSize(600, 240), Qt::RightToLeft), cards.index(0, 0));
     // Isolated, the name is one left-to-right run with its stop at its end;
     // else the stop is a run of its own, drawn at the name's start.
-    const QStringList whole = device.runs.filter(kLatinName);
+    const QStringList whole = runs.filter(kLatinName);
     QCOMPARE(whole.size(), look == int(RecordCardDelegate::Look::card) ? 3 : 2);
-    QVERIFY2(!device.runs.contains(QStringLiteral(".")), qPrintable(device.runs.join(u'|')));
+    QVERIFY2(!runs.contains(QStringLiteral(".")), qPrintable(runs.join(u'|')));
 }
 
 QTEST_MAIN(TstRightToLeft)

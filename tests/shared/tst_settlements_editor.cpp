@@ -1,3 +1,4 @@
+#include "app_language.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/remittances/remittance_ops_forms.h"
 #include "presentation/shared/remittances/remittance_settlements.h"
@@ -80,6 +81,8 @@ class TestSettlementsEditor : public QObject
 {
     Q_OBJECT
 private slots:
+    // English numbers and texts, as the program sets them, whatever the machine's locale.
+    void initTestCase() { app_language::use(QStringLiteral("en")); }
     void init()
     {
         app = std::make_unique<TestApp>();

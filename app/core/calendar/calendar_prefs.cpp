@@ -102,3 +102,11 @@ QString CalendarPrefs::displayApiDate(const QString &text)
     const auto parsed = parseApiDate(text);
     return parsed ? formatDate(parsed->date()) : text;
 }
+
+QString CalendarPrefs::displayApiDateForServer(const QString &text)
+{
+    const auto parsed = parseApiDate(text);
+    if (!parsed)
+        return text;
+    return isJalali() ? JalaliDate::fromGregorian(parsed->date()).toText() : toApiDate(parsed->date());
+}

@@ -26,6 +26,10 @@ public:
     static QString formatDate(const QDateTime &date) { return formatDate(date.date()); }
     static QString formatDateTime(const QDateTime &date);
     static QString displayApiDate(const QString &text);
+    // The display date a body sends beside the server date ("1403/01/05"
+    // on the Jalali calendar, "2024-03-24" on the Gregorian): ASCII digits
+    // whatever the language; a text that reads as no date as it came.
+    static QString displayApiDateForServer(const QString &text);
     // "<from> → <to>" in the user's calendar, the arrow pointing the way the language reads.
     static QString displayApiDateRange(const QString &from, const QString &to);
     // " → ", or " ← " in a language read right to left: from one part to the next.

@@ -1,3 +1,4 @@
+#include "app_language.h"
 #include "app_routes.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
@@ -33,15 +34,14 @@
 namespace {
 const QStringList kLanguages{"en", "fa", "tr", "ar", "ps", "af"};
 
-// The heading number k as the text writes it: Persian digits or Western ones.
-QString number(int k, bool persianDigits)
+// The heading k of a section as the page shows it: its number in the digits
+// that start at zero, then the section's own words.
+QString heading(const QString &title, int k, char16_t zero)
 {
     QString text = QString::number(k);
-    if (persianDigits) {
-        for (QChar &c : text)
-            c = QChar(0x06F0 + c.digitValue());
-    }
-    return text;
+    for (QChar &c : text)
+        c = QChar(char16_t(zero + c.digitValue()));
+    return text + title.mid(title.indexOf(QStringLiteral(". ")));
 }
 
 QList<QUrl> noUrls()
@@ -106,7 +106,7 @@ void TstAboutPages::cleanup()
 {
     router.clear();
     ControllerRegistry::instance().releaseAll();
-    LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+    app_language::use(QStringLiteral("en"));
     if (SnackBarHost::instance())
         SnackBarHost::instance()->dismiss();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -120,7 +120,7 @@ void TstAboutPages::cleanupTestCase()
 template<typename Page>
 Page *TstAboutPages::open(const QString &route, const QString &language)
 {
-    LocalizationScope::instance()->setLocale(language);
+    app_language::use(language);
     if (!router.offAllNamed(route))
         return nullptr;
     QCoreApplication::processEvents();
@@ -243,14 +243,14 @@ void TstAboutPages::legalTextsFollowTheirForm_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("sections");
-    QTest::addColumn<bool>("persianDigits");
+    // The zero of the digits the page numbers its headings with: the language's.
+    QTest::addColumn<int>("zero");
 
+    const QHash<QString, int> zeros{{"en", u'0'},   {"tr", u'0'},   {"fa", 0x06F0},
+                                    {"af", 0x06F0}, {"ps", 0x06F0}, {"ar", 0x0660}};
     for (const QString &language : kLanguages) {
-        const bool eastern = language == QLatin1String("fa") || language == QLatin1String("af")
-                             || language == QLatin1String("ps");
-        QTest::addRow("privacy %s", qPrintable(language)) << AboutRoutes::privacy << language << 13 << eastern;
-        // The terms number their headings with Western digits in every language.
-        QTest::addRow("terms %s", qPrintable(language)) << AboutRoutes::terms << language << 15 << false;
+        QTest::addRow("privacy %s", qPrintable(language)) << AboutRoutes::privacy << language << 13 << zeros[language];
+        QTest::addRow("terms %s", qPrintable(language)) << AboutRoutes::terms << language << 15 << zeros[language];
     }
 }
 
@@ -259,7 +259,7 @@ void TstAboutPages::legalTextsFollowTheirForm()
     QFETCH(QString, route);
     QFETCH(QString, language);
     QFETCH(int, sections);
-    QFETCH(bool, persianDigits);
+    QFETCH(int, zero);
 
     auto *page = open<AboutLegalPage>(route, language);
     QVERIFY(page);
@@ -275,9 +275,10 @@ void TstAboutPages::legalTextsFollowTheirForm()
     QCOMPARE(tiles.size(), sections);
     for (int k = 1; k <= sections; ++k) {
         AboutFaqTile *tile = tiles.at(k - 1);
-        QCOMPARE(tile->item().question, expected.at(k - 1).title);
-        QVERIFY2(tile->item().question.startsWith(number(k, persianDigits) + QStringLiteral(". ")),
-                 qPrintable(tile->item().question));
+        const QString title = expected.at(k - 1).title;
+        // The text numbers its sections in order.
+        QCOMPARE(CalendarPrefs::latinDigits(title.left(title.indexOf(QStringLiteral(". ")))), QString::number(k));
+        QCOMPARE(tile->item().question, heading(title, k, char16_t(zero)));
         QVERIFY(!tile->item().answer.trimmed().isEmpty());
         QCOMPARE(tile->isExpanded(), k == 1);
     }

@@ -3,6 +3,7 @@
 // create whose reload fails, print one at a time, and the typed order kept
 // across a forced sign-out.
 
+#include "app_language.h"
 #include "core/session/logout_navigation.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
@@ -66,7 +67,11 @@ private slots:
         s.setRoute("GET", api("/receive-requests/12"), FakeReply::json(OrderPageHarness::order()));
         s.setRoute("GET", api("/cdn/list"), FakeReply::json(QJsonArray{}));
     }
-    void cleanup() { LogoutNavigation::goToLogin = nullptr; }
+    void cleanup()
+    {
+        LogoutNavigation::goToLogin = nullptr;
+        app_language::reset();
+    }
     void cleanupTestCase() { h.tearDown(); }
 
     void createWithoutIdStaysReadOnly_data() { addSideColumn(); }
@@ -77,6 +82,8 @@ private slots:
     void printRunsOneAtATime();
     void forcedSignOutKeepsTheTypedOrder_data() { addSideColumn(); }
     void forcedSignOutKeepsTheTypedOrder();
+    void datesAreSentInTheirOwnForm_data() { app_language::addDateRows(); }
+    void datesAreSentInTheirOwnForm();
 
 private:
     // A new order of the side with account Karim, USD, a beneficiary and 1500.
@@ -250,6 +257,36 @@ void TstOrderFormFlow::forcedSignOutKeepsTheTypedOrder()
     QCOMPARE(again->body()->accountSelect()->valueLabel()->text(), QStringLiteral("Karim"));
     QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().voucherDraftRestored()));
     QVERIFY(!h.app->session()->drafts().holdsDraft());
+}
+
+// The page shows the order's dates in the language's digits; the body
+// carries their display form as the server keeps it, in ASCII digits.
+void TstOrderFormFlow::datesAreSentInTheirOwnForm()
+{
+    QFETCH(QString, language);
+    QFETCH(int, calendar);
+    QFETCH(QString, dateShow);
+    QFETCH(QString, shown);
+    app_language::use(language);
+    app_language::useCalendar(calendar);
+    for (const bool pay : {true, false}) {
+        const OrderSide side = sideOf(pay);
+        FakeServer &s = h.app->server;
+        s.setRoute("POST", side.collection, FakeReply::json(QJsonObject{{"id", 70}}));
+        OrderFormPage *page = fillNewOrder(pay);
+        QVERIFY(page);
+        page->controller()->setDate(QStringLiteral("2024-03-24"));
+        page->controller()->setValueDate(QStringLiteral("2024-03-24"));
+        QTRY_VERIFY2(page->body()->dateField()->valueLabel()->text().contains(shown),
+                     qPrintable(page->body()->dateField()->valueLabel()->text()));
+        QTest::mouseClick(saveButton(page->body()), Qt::LeftButton);
+        QTRY_COMPARE(s.count("POST", side.collection), 1);
+        const QJsonObject sent = s.requests("POST", side.collection).first().json().toObject();
+        QCOMPARE(sent.value("date").toString(), QStringLiteral("2024-03-24"));
+        QCOMPARE(sent.value("dateShow").toString(), dateShow);
+        QCOMPARE(sent.value("valueDate").toString(), QStringLiteral("2024-03-24"));
+        QCOMPARE(sent.value("valueDateShow").toString(), dateShow);
+    }
 }
 
 QTEST_MAIN(TstOrderFormFlow)

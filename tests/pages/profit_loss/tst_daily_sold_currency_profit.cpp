@@ -116,6 +116,8 @@ void TstDailySoldCurrencyProfit::opensOnTheLastThreeDays()
         QCOMPARE(q.queryItemValue("periodId"), QStringLiteral("4"));
     }
     QCOMPARE(page->summaryCards()->rowCount(), 3);
+    // Each day's figure is its net: so named on its card and over its column.
+    QCOMPARE(page->summaryCards()->card(0).amountLabel, QStringLiteral("Net P/L"));
     QCOMPARE(page->frame()->countLabel()->text(), QStringLiteral("3 records"));
     // The chart has a value per day; the footer the three sums.
     QVERIFY(!page->chart()->dash()->isVisible());
@@ -181,6 +183,7 @@ void TstDailySoldCurrencyProfit::currencyViewShowsOnlyCurrenciesWithProfit()
     QCOMPARE(page->currencyCards()->rowCount(), 2);
     const RecordCard first = page->currencyCards()->card(0);
     QCOMPARE(first.amount, QStringLiteral("30"));
+    QCOMPARE(first.amountLabel, QStringLiteral("Profit"));
     QCOMPARE(first.chips.size(), 2);
     QCOMPARE(first.chips.at(0).text, QStringLiteral("USD: 40"));
     QCOMPARE(first.chips.at(0).tone, CardTone::negative);

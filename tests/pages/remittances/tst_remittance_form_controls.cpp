@@ -535,8 +535,10 @@ void TstRemittanceFormControls::frameShowsTheVouchersTools_data()
 }
 
 // The voucher frame with the remittance tools: history and identity always,
-// Print on a saved voucher of a form that prints, the voucher's number and
-// registrant, Delete behind its permission.
+// Print on a saved voucher of a form that prints, the document number and the
+// registrant, Delete behind its permission. A remittance is opened by its
+// document number: the frame has no Search, Previous or Next, and their keys
+// send nothing.
 void TstRemittanceFormControls::frameShowsTheVouchersTools()
 {
     QFETCH(QString, route);
@@ -560,9 +562,39 @@ void TstRemittanceFormControls::frameShowsTheVouchersTools()
     QCOMPARE(shown(page->printButton()), saved && prints);
     QCOMPARE(shown(FrameShortcuts::buttonOf(page, FrameShortcuts::Action::remove)), false);
     QCOMPARE(shown(bar->currentIdLine()), saved);
+
+    // The number box, Show, New and Edit; nothing to browse by.
+    QLineEdit *number = bar->numberField()->lineEdit();
+    QCOMPARE(number->accessibleName(), QStringLiteral("Document no."));
+    QCOMPARE(number->placeholderText(), QStringLiteral("Document no."));
+    QCOMPARE(bar->loadButton()->text(), QStringLiteral("Show"));
+    QCOMPARE(bar->newButton()->accessibleName(), QStringLiteral("New"));
+    QCOMPARE(shown(bar->editButton()), saved);
+    QVERIFY(!bar->searchButton() && !bar->previousButton() && !bar->nextButton());
+    using Action = FrameShortcuts::Action;
+    for (Action action : {Action::search, Action::previous, Action::next})
+        QVERIFY(!FrameShortcuts::buttonOf(page, action));
+    // The keys of the voucher forms' Search, Previous and Next, from the
+    // number box and from the page.
+    m_root.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_root));
+    for (QWidget *focus : std::initializer_list<QWidget *>{number, page}) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier);
+        QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier);
+    }
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", api(QStringLiteral("/vouchers/navigate/next")))
+                 + server.count("POST", api(QStringLiteral("/vouchers/navigate/previous"))),
+             0);
+    QVERIFY(!sheet_test::isOpen<VoucherSearchSheet>());
+    QCOMPARE(shownForm()->id().has_value(), saved);
+
     if (saved) {
         QCOMPARE(bar->currentIdLine()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
-                 QStringLiteral("Voucher number: 40"));
+                 QStringLiteral("Document no.: 40"));
         QTRY_COMPARE(bar->registrantChip()->registrant().value_or(QString()), QStringLiteral("Sara"));
         QVERIFY(server.count("GET", api(QStringLiteral("/document-creators/%1/40").arg(regType))) >= 1);
     }

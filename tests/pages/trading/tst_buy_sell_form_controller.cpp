@@ -1,7 +1,7 @@
 // The buy/sell voucher controller over the real HTTP stack and the fake
 // server: start-up, calculation, loading, saving, deleting and printing.
 
-#include "core/calendar/calendar_prefs.h"
+#include "app_language.h"
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
@@ -67,6 +67,7 @@ private slots:
         sheet_test::closeAll();
         m_controller.reset();
         Router::instance().clear();
+        app_language::reset();
     }
     void cleanupTestCase() { m_app.reset(); }
 
@@ -92,6 +93,8 @@ private slots:
     void validationOrder();
     void legAndLockedAreRefused();
     void createSendsThePartsBody();
+    void dateShowIsSentInItsOwnForm_data() { app_language::addDateRows(); }
+    void dateShowIsSentInItsOwnForm();
     void createAnswer_data();
     void createAnswer();
     void createWithoutIdStaysClosed();
@@ -567,7 +570,8 @@ void TstBuySellFormController::createSendsThePartsBody()
         {"date", "2024-03-05"},
         {"time", "09:05:07"},
         {"datetime", "2024-03-05T09:05:07"},
-        {"dateShow", CalendarPrefs::displayApiDate("2024-03-05")},
+        // The profile's Jalali calendar.
+        {"dateShow", "1402/12/15"},
         {"isPending", 1},
         {"saleBuyVoucher",
          QJsonObject{{"amount", 100}, {"cry", 2}, {"sign", 0}, {"rate", 3.5}, {"againstCry", 1},
@@ -609,6 +613,26 @@ void TstBuySellFormController::createSendsThePartsBody()
                           {"bankCard", ""}, {"bankName", ""}, {"bankSwift", ""}, {"bankAddress", ""}}));
     QTRY_COMPARE(snacks().last(), l10n().infoUpdated());
     QCOMPARE(c->saveCount(), 2);
+}
+
+// Whatever the language shows, the voucher's display date goes as the
+// server keeps it: the user's calendar in ASCII digits.
+void TstBuySellFormController::dateShowIsSentInItsOwnForm()
+{
+    QFETCH(QString, language);
+    QFETCH(int, calendar);
+    QFETCH(QString, dateShow);
+    app_language::use(language);
+    app_language::useCalendar(calendar);
+    m_app->server.setRoute("POST", api("/sale-buys"), FakeReply::json(QJsonObject{{"id", 57}}));
+    BuySellFormController *c = start();
+    makeValid(c);
+    c->setDate(QStringLiteral("2024-03-24"));
+    TestApp::run(c->save());
+    QCOMPARE(m_app->server.count("POST", api("/sale-buys")), 1);
+    const QJsonObject sent = m_app->server.requests("POST", api("/sale-buys")).first().json().toObject();
+    QCOMPARE(sent.value("dateShow").toString(), dateShow);
+    QCOMPARE(sent.value("date").toString(), QStringLiteral("2024-03-24"));
 }
 
 void TstBuySellFormController::createAnswer_data()

@@ -1,7 +1,7 @@
 // The cash buy/sell voucher: its own calculation, base rate, cash boxes and
 // requests, against the fake server.
 
-#include "core/calendar/calendar_prefs.h"
+#include "app_language.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/cash_buy_sell/cash_buy_sell_form_controller.h"
 #include "presentation/pages/trading/common/trade_fee_fields.h"
@@ -33,7 +33,11 @@ private slots:
         h.start();
     }
     void init() { h.reset(); }
-    void cleanup() { m_controller.reset(); }
+    void cleanup()
+    {
+        m_controller.reset();
+        app_language::reset();
+    }
     void cleanupTestCase() { h.tearDown(); }
 
     void newVoucherOnTheFirstBoxOnOwnBehalf();
@@ -45,6 +49,8 @@ private slots:
     void emptyBaseRateIsRefused();
     void loadedBoxMissingFromTheListJoinsIt();
     void requestsUseTheCashPaths();
+    void dateShowIsSentInItsOwnForm_data() { app_language::addDateRows(); }
+    void dateShowIsSentInItsOwnForm();
 
 private:
     CashBuySellFormController *start(std::optional<qint64> id = {})
@@ -208,7 +214,7 @@ void TstCashBuySellForm::requestsUseTheCashPaths()
         {"sign", 0},            {"rate", 0.5},
         {"againstCry", 1},      {"againstBaseRate", 1},
         {"swapedAgainst", 0.5}, {"swapedRate", 2.5},
-        {"dateShow", CalendarPrefs::displayApiDate("2024-03-05")},
+        {"dateShow", "1402/12/15"}, // the profile's Jalali calendar
         {"time", "09:05:07"},   {"date", "2024-03-05"},
         {"datetime", "2024-03-05T09:05:07"},
         {"payType", 0},         {"receiveType", 0},
@@ -243,6 +249,30 @@ void TstCashBuySellForm::requestsUseTheCashPaths()
     sheet_test::answerConfirm(true);
     TestApp::run(c->deleteRecord());
     QCOMPARE(s.count("DELETE", api("/sale-buys/70")), 1);
+}
+
+// Whatever the language shows, the voucher's display date goes as the
+// server keeps it: the user's calendar in ASCII digits.
+void TstCashBuySellForm::dateShowIsSentInItsOwnForm()
+{
+    QFETCH(QString, language);
+    QFETCH(int, calendar);
+    QFETCH(QString, dateShow);
+    app_language::use(language);
+    app_language::useCalendar(calendar);
+    h.app->server.setRoute("POST", api("/sale-buys/cash"), FakeReply::json(QJsonObject{{"id", 70}}));
+    CashBuySellFormController *c = start();
+    c->onCryChanged(2);
+    c->onAgainstCryChanged(1);
+    c->amountCtrl->setText("5");
+    c->rateCtrl->setText("0.5");
+    c->onAmountChanged();
+    c->setDate(QStringLiteral("2024-03-24"));
+    TestApp::run(c->save());
+    QCOMPARE(h.app->server.count("POST", api("/sale-buys/cash")), 1);
+    const QJsonObject sent = h.app->server.requests("POST", api("/sale-buys/cash")).first().json().toObject();
+    QCOMPARE(sent.value("dateShow").toString(), dateShow);
+    QCOMPARE(sent.value("date").toString(), QStringLiteral("2024-03-24"));
 }
 
 QTEST_MAIN(TstCashBuySellForm)

@@ -2,7 +2,6 @@
 // the fake server: groups and their headers, cards, the details sheet, the
 // display switches and the exports.
 
-#include "core/calendar/calendar_prefs.h"
 #include "app_routes.h"
 #include "core/container/get_it.h"
 #include "core/navigation/router.h"
@@ -183,6 +182,7 @@ void TstDailyTransactionsPage::groupsHeadersAndTotals()
     const RecordCard totals = page->cardAt(5);
     QCOMPARE(totals.title, AppLocalizations::of().dtGrandTotal());
     QCOMPARE(totals.amount, QStringLiteral("67"));
+    QCOMPARE(totals.amountLabel, QStringLiteral("Net amount"));
     QCOMPARE(totals.lines.size(), 2);
     QCOMPARE(totals.lines.first().label, AppLocalizations::of().dtNetAgainst());
     QCOMPARE(totals.lines.last().label, AppLocalizations::of().dtNetBase());
@@ -231,7 +231,7 @@ void TstDailyTransactionsPage::cardReadsTheRow()
     const AppLocalizations &t = AppLocalizations::of();
     const RecordCard card = page->cardAt(3); // #11
     QCOMPARE(card.title, "#11 \u00B7 " + t.homeBuy());
-    QCOMPARE(card.subtitle, CalendarPrefs::displayApiDate(QStringLiteral("2024-05-01")) + QStringLiteral(" 09:30 \u00B7 Karim"));
+    QCOMPARE(card.subtitle, QStringLiteral("1403/02/12 09:30 \u00B7 Karim")); // the profile's Jalali calendar
     QCOMPARE(card.amount, QString("100 USD"));
     QCOMPARE(card.amountTone, CardTone::positive);
     QStringList labels;

@@ -1,4 +1,4 @@
-#include "core/calendar/calendar_prefs.h"
+#include "app_language.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/trading/deal_alert/deal_alert_page.h"
 #include "presentation/pages/trading/deal_alert/deal_alert_page_controller.h"
@@ -99,7 +99,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { h.start(); }
+    void initTestCase()
+    {
+        h.start();
+        app_language::reset();
+    }
     void init()
     {
         h.reset();
@@ -107,6 +111,7 @@ private slots:
         h.root.resize(RecordListArea::tableFromWidth - 20, 900);
         h.app->server.setRoute("POST", api(u"/sale-buys/search/daily-transactions"_s), FakeReply::json(deskRows(3)));
     }
+    void cleanup() { app_language::reset(); }
     void cleanupTestCase() { h.tearDown(); }
 
     void quickBarFollowsMenuLevels_data()
@@ -383,15 +388,13 @@ private slots:
     {
         DealsData deal;
         deal.dravProfit = 0.0;
-        // The date in the user's calendar (the profile's Jalali here).
-        const auto shown = [] {
-            const QDateTime now = QDateTime::currentDateTime();
-            return CalendarPrefs::formatDate(now) + u" - "_s + now.toString(u"HH:mm"_s);
-        };
-        const QString before = shown();
+        // Without a time of its own, the deal reads now.
+        app_language::useCalendar(1);
+        const auto now = [] { return QDateTime::currentDateTime().toString(u"yyyy-MM-dd - HH:mm"_s); };
+        const QString before = now();
         const RecordCard card = ItemDeal::card(deal, loc());
-        const QString after = shown();
-        QVERIFY(card.subtitle == before || card.subtitle == after);
+        const QString after = now();
+        QVERIFY2(card.subtitle == before || card.subtitle == after, qPrintable(card.subtitle));
         QCOMPARE(card.amount, u"0"_s);
         QCOMPARE(card.amountTone, CardTone::positive);
         QVERIFY(!card.chips.isEmpty());
@@ -402,6 +405,32 @@ private slots:
         QCOMPARE(loss.chips.first().text, loc().loss());
         deal.dravProfit.reset();
         QVERIFY(ItemDeal::card(deal, loc()).amount.isEmpty());
+    }
+
+    // The deal's time in the user's calendar and the language's digits.
+    void cardHeaderShowsTheDealsTime_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("calendar");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("English, Gregorian") << "en" << 1 << "2024-03-24 - 09:05";
+        QTest::newRow("English, Jalali") << "en" << 0 << "1403/01/05 - 09:05";
+        QTest::newRow("Persian, Gregorian")
+            << "fa" << 1 << u"\u06F2\u06F0\u06F2\u06F4-\u06F0\u06F3-\u06F2\u06F4 - \u06F0\u06F9:\u06F0\u06F5"_s;
+        QTest::newRow("Persian, Jalali")
+            << "fa" << 0 << u"\u06F1\u06F4\u06F0\u06F3/\u06F0\u06F1/\u06F0\u06F5 - \u06F0\u06F9:\u06F0\u06F5"_s;
+    }
+    void cardHeaderShowsTheDealsTime()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, calendar);
+        QFETCH(QString, shown);
+        app_language::use(language);
+        app_language::useCalendar(calendar);
+        DealsData deal;
+        deal.dateTime = QDateTime(QDate(2024, 3, 24), QTime(9, 5));
+        QCOMPARE(ItemDeal::card(deal, loc()).subtitle, shown);
+        QVERIFY(ItemDeal::buildDealShareText(deal, loc()).endsWith(shown + u'\n'));
     }
 
     void shareTextReadsLineByLine()
@@ -426,7 +455,7 @@ private slots:
                                    u"Exchange rate 60,000.00000000"_s,
                                    u"Board rate 58,000.00000000"_s,
                                    u"Profit 200,000.00"_s,
-                                   CalendarPrefs::formatDate(*deal.dateTime) + u" - 10:20"_s};
+                                   u"1403/02/12 - 10:20"_s}; // the profile's Jalali calendar
         QCOMPARE(ItemDeal::buildDealShareText(deal, loc()), expected.join(u'\n') + u'\n');
     }
 };

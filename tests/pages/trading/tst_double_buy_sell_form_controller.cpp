@@ -1,6 +1,7 @@
 // The double trade controller over the real HTTP stack and the fake server:
 // start-up, arithmetic, loading, saving, deleting and printing.
 
+#include "app_language.h"
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
@@ -80,6 +81,7 @@ private slots:
         sheet_test::closeAll();
         m_controller.reset();
         Router::instance().clear();
+        app_language::reset();
     }
     void cleanupTestCase() { m_app.reset(); }
 
@@ -94,6 +96,8 @@ private slots:
     void validationOrder();
     void shownAndLockedAreRefused();
     void createSendsTheBody();
+    void dateShowIsSentInItsOwnForm_data() { app_language::addDateRows(); }
+    void dateShowIsSentInItsOwnForm();
     void midCryAlreadyPaidDropsTheCurrencySettlements();
     void loadReadsTheRecord();
     void updateAndDelete();
@@ -408,7 +412,8 @@ void TstDoubleBuySellFormController::createSendsTheBody()
         {"date", "2024-03-05"},
         {"time", "09:05:07"},
         {"datetime", "2024-03-05T09:05:07"},
-        {"dateShow", sent.value("dateShow")},
+        // The profile's Jalali calendar.
+        {"dateShow", "1402/12/15"},
         {"midCryAlreadyPaid", false},
         {"beneficiary1AId", QJsonValue::Null},
         {"beneficiary2AId", 33},
@@ -429,7 +434,6 @@ void TstDoubleBuySellFormController::createSendsTheBody()
         {"remark2", ""},
     };
     QCOMPARE(sent, expected);
-    QVERIFY(!sent.value("dateShow").toString().isEmpty());
     // The details on screen keep the detected codes.
     QCOMPARE(c->saleReceive->value.receiveType, 1);
     QCOMPARE(c->id(), std::optional<qint64>(57));
@@ -678,6 +682,26 @@ void TstDoubleBuySellFormController::newVoucherKeepsLockedCurrencies()
     QCOMPARE(c->cry(), std::optional<qint64>(1));
     QCOMPARE(c->againstCry(), std::optional<qint64>(2));
     QCOMPARE(c->saleChargeDiscountCry(), std::optional<qint64>(2));
+}
+
+// Whatever the language shows, the voucher's display date goes as the
+// server keeps it: the user's calendar in ASCII digits.
+void TstDoubleBuySellFormController::dateShowIsSentInItsOwnForm()
+{
+    QFETCH(QString, language);
+    QFETCH(int, calendar);
+    QFETCH(QString, dateShow);
+    app_language::use(language);
+    app_language::useCalendar(calendar);
+    m_app->server.setRoute("POST", api("/sale-buy-duals"), FakeReply::json(QJsonObject{{"id", 57}}));
+    DoubleBuySellFormController *c = start();
+    makeValid(c);
+    c->setDate("2024-03-24");
+    TestApp::run(c->save());
+    QCOMPARE(m_app->server.count("POST", api("/sale-buy-duals")), 1);
+    const QJsonObject sent = m_app->server.requests("POST", api("/sale-buy-duals")).first().json().toObject();
+    QCOMPARE(sent.value("dateShow").toString(), dateShow);
+    QCOMPARE(sent.value("date").toString(), QStringLiteral("2024-03-24"));
 }
 
 QTEST_MAIN(TstDoubleBuySellFormController)

@@ -2,7 +2,6 @@
 // fake server: profit roll-up and flags, cards, selection, the details sheet
 // and the exports.
 
-#include "core/calendar/calendar_prefs.h"
 #include "app_routes.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
@@ -173,8 +172,10 @@ void TstDoubleTradesPage::cardReadsTheRow()
     const AppLocalizations &t = AppLocalizations::of();
     const RecordCard card = page->cardAt(0);
     QCOMPARE(card.title, QString("#21 \u00B7 EUR"));
-    QCOMPARE(card.subtitle, CalendarPrefs::displayApiDate(QStringLiteral("2024-05-01")) + QStringLiteral(" 09:30 \u00B7 Sara"));
+    // The profile's Jalali calendar.
+    QCOMPARE(card.subtitle, QStringLiteral("1403/02/12 09:30 \u00B7 Sara"));
     QCOMPARE(card.amount, QString("12.5 USD"));
+    QCOMPARE(card.amountLabel, QStringLiteral("Net profit"));
     QCOMPARE(card.amountTone, CardTone::positive);
     QCOMPARE(card.lines.first().label, t.ldbBuyFrom());
     QCOMPARE(card.lines.first().value, QString("Karim \u00B7 100 @ 1.1"));
@@ -210,7 +211,7 @@ void TstDoubleTradesPage::sheetLinesAndSellerBlocks()
     auto *sheet = sheet_test::waitFor<RegisterDetailsSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->titleLabel()->text(), t.ldbRowDetails() + " \u00B7 #21");
-    QCOMPARE(sheet->valueOf(t.homeDate()), CalendarPrefs::displayApiDate(QStringLiteral("2024-05-01")) + QStringLiteral(" 09:30:15"));
+    QCOMPARE(sheet->valueOf(t.homeDate()), QStringLiteral("1403/02/12 09:30:15"));
     QCOMPARE(sheet->valueOf(t.ldbToCustomer()), QString("0"));
     QVERIFY(!sheet->shownLines().join("\n").contains(t.homeDescription()));
     const QList<QFrame *> sellers = sheet->findChildren<QFrame *>("ldbSellerBlock");

@@ -14,6 +14,7 @@
 #include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/shared/report/plain_table.h"
 #include "presentation/widgets/page/permission_gate.h"
+#include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 #include "utils/current_period_cache.h"
 #include "utils/download_manager.h"
@@ -181,30 +182,47 @@ QString ReportKit::printLanguage(const QString &localeCode)
     return served.contains(code) ? code : QStringLiteral("en");
 }
 
+namespace {
+// A text of the page as the server takes it: the language's digits, and the
+// decimal and thousands marks that go with them, written as ASCII.
+QString sentText(QString text)
+{
+    text = CalendarPrefs::latinDigits(std::move(text));
+    text.replace(QChar(0x066B), QLatin1Char('.'));
+    text.replace(QChar(0x066C), QLatin1Char(','));
+    return text;
+}
+} // namespace
+
 QVariantMap ReportKit::printBody(const QStringList &columns, const QList<QStringList> &rows, const QString &title,
                                const QList<bool> &numericColumns, const QString &lang)
 {
+    QStringList headings;
+    headings.reserve(columns.size());
+    for (const QString &column : columns)
+        headings << sentText(column);
     QVariantList printedRows;
     printedRows.reserve(rows.size());
     for (const QStringList &row : rows) {
         QVariantMap printed;
-        for (int i = 0; i < columns.size(); ++i) {
+        for (int i = 0; i < headings.size(); ++i) {
             const QString cell = row.value(i);
-            QVariant value = cell;
+            QVariant value = sentText(cell);
             if (numericColumns.value(i, false)) {
-                // "1,250" goes as 1250, "12.5" as 12.5, anything else as typed.
-                const QVariant number = systemNum(cell);
+                // Read as the page wrote it: "1,250" goes as 1250, "12.5" as
+                // 12.5 (in any language's digits), anything else as text.
+                const QVariant number = typedNumberValue(cell);
                 if (number.isValid())
                     value = number;
             }
-            printed.insert(columns.at(i), value);
+            printed.insert(headings.at(i), value);
         }
         printedRows.append(printed);
     }
     return {
-        {QStringLiteral("title"), title},
+        {QStringLiteral("title"), sentText(title)},
         {QStringLiteral("lang"), lang},
-        {QStringLiteral("columns"), QVariant(columns)},
+        {QStringLiteral("columns"), QVariant(headings)},
         {QStringLiteral("rows"), printedRows},
     };
 }

@@ -41,19 +41,22 @@ QToolButton *iconButton(const QString &glyph, const QString &tooltip, const char
 }
 } // namespace
 
-VoucherFrameBar::VoucherFrameBar(Params params, QWidget *parent)
-    : VoucherFrameBar(new VoucherFrameBarController(std::move(params)), parent)
+VoucherFrameBar::VoucherFrameBar(Params params, QWidget *parent, const Options &options)
+    : VoucherFrameBar(new VoucherFrameBarController(std::move(params)), parent, options)
 {
     m_controller->setParent(this);
 }
 
-VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget *parent)
+VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget *parent, const Options &options)
     : QWidget(parent)
     , m_controller(controller)
+    , m_numberLabel(options.numberLabel.isEmpty() ? AppLocalizations::of().bkVoucherNo() : options.numberLabel)
     , m_follower(this, controller->params().shown)
 {
     setObjectName(QStringLiteral("voucherFrameBar"));
     const AppLocalizations &l = AppLocalizations::of();
+    const QString loadLabel = options.loadLabel.isEmpty() ? l.bkLoadVoucher() : options.loadLabel;
+    const QString newLabel = options.newLabel.isEmpty() ? l.bkNewVoucher() : options.newLabel;
     // One compact row: the number with Load, the frame's actions, then what the
     // form shows (read-only, the number on screen, the registrant); it wraps
     // onto a further line only on a narrow window.
@@ -67,20 +70,21 @@ VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget 
         dropFocus();
         m_controller->loadAction();
     };
-    m_number = new SystemTextField(l.bkVoucherNo(), m_controller->params().numberController, numberOptions, this);
+    m_number = new SystemTextField(m_numberLabel, m_controller->params().numberController, numberOptions, this);
     m_number->setObjectName(QStringLiteral("voucherNumberField"));
     // The caption would double the row's height: the field names itself.
     m_number->label()->hide();
     m_number->setFixedWidth(150);
     if (QLineEdit *edit = m_number->lineEdit()) {
-        edit->setPlaceholderText(l.bkEnterVoucherNo());
-        edit->setToolTip(l.bkVoucherNo());
-        edit->setAccessibleName(l.bkVoucherNo());
+        // A number of its own name is asked for by that name.
+        edit->setPlaceholderText(options.numberLabel.isEmpty() ? l.bkEnterVoucherNo() : m_numberLabel);
+        edit->setToolTip(m_numberLabel);
+        edit->setAccessibleName(m_numberLabel);
         edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 8px; }"));
         edit->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
     }
     flow->addWidget(m_number);
-    m_load = new QPushButton(l.bkLoadVoucher(), this);
+    m_load = new QPushButton(loadLabel, this);
     m_load->setObjectName(QStringLiteral("loadVoucherButton"));
     m_load->setProperty("kitButton", QStringLiteral("filled"));
     m_load->setProperty("kitToolbar", true);
@@ -91,26 +95,31 @@ VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget 
     m_indicator->setFixedSize(48, 48);
     flow->addWidget(m_indicator);
 
-    m_new = textButton(QStringLiteral("add"), l.bkNewVoucher(), "newVoucherButton", this);
-    m_search = textButton(QStringLiteral("search"), l.bkSearchByNumberDate(), "searchVoucherButton", this);
-    m_previous = iconButton(QStringLiteral("chevron_left"), l.bkPrevVoucher(), "previousVoucherButton", this);
-    m_next = iconButton(QStringLiteral("chevron_right"), l.bkNextVoucher(), "nextVoucherButton", this);
+    m_new = textButton(QStringLiteral("add"), newLabel, "newVoucherButton", this);
+    if (options.browses) {
+        m_search = textButton(QStringLiteral("search"), l.bkSearchByNumberDate(), "searchVoucherButton", this);
+        m_previous = iconButton(QStringLiteral("chevron_left"), l.bkPrevVoucher(), "previousVoucherButton", this);
+        m_next = iconButton(QStringLiteral("chevron_right"), l.bkNextVoucher(), "nextVoucherButton", this);
+    }
     m_attachSlot = new QWidget(this);
     m_attachSlot->setObjectName(QStringLiteral("attachmentsSlot"));
     auto *slotLayout = new QHBoxLayout(m_attachSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     m_edit = textButton(QStringLiteral("edit_outlined"), l.bkEditUnlock(), "editUnlockButton", this);
-    FrameShortcuts::tag(m_new, FrameShortcuts::Action::newVoucher, l.bkNewVoucher());
-    FrameShortcuts::tag(m_search, FrameShortcuts::Action::search, l.bkSearchByNumberDate());
-    FrameShortcuts::tag(m_previous, FrameShortcuts::Action::previous, l.bkPrevVoucher());
-    FrameShortcuts::tag(m_next, FrameShortcuts::Action::next, l.bkNextVoucher());
+    FrameShortcuts::tag(m_new, FrameShortcuts::Action::newVoucher, newLabel);
     FrameShortcuts::tag(m_edit, FrameShortcuts::Action::edit, l.bkEditUnlock());
     OpsFormShell::iconOnlyWhenNarrow(m_new);
-    OpsFormShell::iconOnlyWhenNarrow(m_search);
-    for (QWidget *w : {static_cast<QWidget *>(m_new), static_cast<QWidget *>(m_search),
-                       static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_next), m_attachSlot,
-                       static_cast<QWidget *>(m_edit)})
-        flow->addWidget(w);
+    flow->addWidget(m_new);
+    if (options.browses) {
+        FrameShortcuts::tag(m_search, FrameShortcuts::Action::search, l.bkSearchByNumberDate());
+        FrameShortcuts::tag(m_previous, FrameShortcuts::Action::previous, l.bkPrevVoucher());
+        FrameShortcuts::tag(m_next, FrameShortcuts::Action::next, l.bkNextVoucher());
+        OpsFormShell::iconOnlyWhenNarrow(m_search);
+        for (QWidget *w : std::initializer_list<QWidget *>{m_search, m_previous, m_next})
+            flow->addWidget(w);
+    }
+    flow->addWidget(m_attachSlot);
+    flow->addWidget(m_edit);
 
     m_readOnlyHint = recordReadOnlyHint(this);
     flow->addWidget(m_readOnlyHint);
@@ -139,18 +148,20 @@ VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget 
         dropFocus();
         c->newAction();
     });
-    connect(m_search, &QPushButton::clicked, c, [c] {
-        dropFocus();
-        fireAndForget(c->searchAction());
-    });
-    connect(m_previous, &QToolButton::clicked, c, [c] {
-        dropFocus();
-        fireAndForget(c->stepAction(false));
-    });
-    connect(m_next, &QToolButton::clicked, c, [c] {
-        dropFocus();
-        fireAndForget(c->stepAction(true));
-    });
+    if (options.browses) {
+        connect(m_search, &QPushButton::clicked, c, [c] {
+            dropFocus();
+            fireAndForget(c->searchAction());
+        });
+        connect(m_previous, &QToolButton::clicked, c, [c] {
+            dropFocus();
+            fireAndForget(c->stepAction(false));
+        });
+        connect(m_next, &QToolButton::clicked, c, [c] {
+            dropFocus();
+            fireAndForget(c->stepAction(true));
+        });
+    }
     connect(m_edit, &QPushButton::clicked, c, [c] {
         if (c->params().onEditUnlock)
             c->params().onEditUnlock();
@@ -205,8 +216,10 @@ void VoucherFrameBar::render()
     const Params &params = m_controller->params();
     m_load->setVisible(!params.loading);
     m_indicator->setVisible(params.loading);
-    for (QWidget *navigation : std::initializer_list<QWidget *>{m_number, m_load, m_new, m_search, m_previous, m_next})
-        navigation->setEnabled(!params.busy);
+    for (QWidget *navigation : std::initializer_list<QWidget *>{m_number, m_load, m_new, m_search, m_previous, m_next}) {
+        if (navigation)
+            navigation->setEnabled(!params.busy);
+    }
 
     const int count = params.attachmentCount;
     m_badge->setVisible(count >= 1);
@@ -217,7 +230,7 @@ void VoucherFrameBar::render()
     m_edit->setVisible(params.readOnly && bool(params.onEditUnlock));
     m_readOnlyHint->setVisible(params.readOnly);
     if (params.currentId) {
-        m_currentLine->setText(ltrIsolate(AppLocalizations::of().bkVoucherNo() + QStringLiteral(": ")
+        m_currentLine->setText(ltrIsolate(m_numberLabel + QStringLiteral(": ")
                                           + QString::number(*params.currentId)));
         m_currentLine->setVisible(true);
     } else {

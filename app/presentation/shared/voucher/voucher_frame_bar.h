@@ -25,11 +25,13 @@ class VoucherFrameBar : public QWidget
     Q_OBJECT
 public:
     using Params = VoucherFrameBarParams;
+    using Options = VoucherFrameBarOptions;
 
     // Makes a controller of its own.
-    explicit VoucherFrameBar(Params params, QWidget *parent = nullptr);
+    explicit VoucherFrameBar(Params params, QWidget *parent = nullptr, const Options &options = {});
     // Shows a controller that a form owns.
-    explicit VoucherFrameBar(VoucherFrameBarController *controller, QWidget *parent = nullptr);
+    explicit VoucherFrameBar(VoucherFrameBarController *controller, QWidget *parent = nullptr,
+                             const Options &options = {});
 
     // The form rebuilt. The number field's controller stays the form's own.
     void setParams(Params params) { m_controller->setParams(std::move(params)); }
@@ -40,6 +42,7 @@ public:
     QPushButton *loadButton() const { return m_load; }
     ActivityIndicator *loadingIndicator() const { return m_indicator; }
     QPushButton *newButton() const { return m_new; }
+    // None on a bar that does not browse.
     QPushButton *searchButton() const { return m_search; }
     QToolButton *previousButton() const { return m_previous; }
     QToolButton *nextButton() const { return m_next; }
@@ -61,14 +64,15 @@ private:
     static void dropFocus();
 
     VoucherFrameBarController *m_controller;
+    QString m_numberLabel;
     std::optional<QString> m_builtKey;
     SystemTextField *m_number;
     QPushButton *m_load;
     ActivityIndicator *m_indicator;
     QPushButton *m_new;
-    QPushButton *m_search;
-    QToolButton *m_previous;
-    QToolButton *m_next;
+    QPushButton *m_search = nullptr;
+    QToolButton *m_previous = nullptr;
+    QToolButton *m_next = nullptr;
     QWidget *m_attachSlot;
     QToolButton *m_attachments = nullptr;
     PermissionGate *m_gate = nullptr;

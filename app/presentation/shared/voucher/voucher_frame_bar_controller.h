@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,19 @@ struct VoucherFrameBarParams
     // A form whose vouchers keep their files in a sheet of its own opens it
     // here, for the saved voucher on screen; none: the voucher files sheet.
     std::function<void()> onAttachments;
+};
+
+// What sets one form's frame bar apart, fixed for the form's life; the
+// defaults are the voucher forms' own.
+struct VoucherFrameBarOptions
+{
+    // Search, Previous and Next beside New; without them the bar has none.
+    bool browses = true;
+    // The number's name in its box and in the line of the voucher on screen,
+    // Load's and New's texts; empty: the voucher forms' own.
+    QString numberLabel;
+    QString loadLabel;
+    QString newLabel;
 };
 
 // The voucher frame's actions: load by number, new, search, previous/next and

@@ -26,7 +26,7 @@
 VoucherPageFrame::VoucherPageFrame(VoucherFormController *form, const QString &resource, const QString &prefix,
                                    const VoucherFrameBarParams &params, VoucherPageFrameOptions options)
     : m_form(form)
-    , m_bar(new VoucherFrameBar(params))
+    , m_bar(new VoucherFrameBar(params, nullptr, options.bar))
     , m_error(redLine(prefix + QStringLiteral("ErrorLine")))
 {
     const AppLocalizations &loc = AppLocalizations::of();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error_hooks.h"
+#include "presentation/shared/voucher/voucher_frame_bar_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <functional>
 
 class VoucherFrameBar;
-struct VoucherFrameBarParams;
 class VoucherSaveBar;
 class OpsFormShell;
 class QLabel;
@@ -20,8 +20,8 @@ class SystemPageScaffold;
 class SystemSwitchTile;
 class VoucherFormController;
 
-// What sets one form's frame apart: the open-new switch's text and whether
-// the form prints.
+// What sets one form's frame apart: its bar, the open-new switch's text and
+// whether the form prints.
 struct VoucherPageFrameOptions
 {
     // Empty: the common text.
@@ -29,6 +29,7 @@ struct VoucherPageFrameOptions
     // None: no Print. Offered while a saved voucher is on screen.
     std::function<void()> onPrint;
     QString printLabel;
+    VoucherFrameBarOptions bar;
 
     // Print runs the form's printVoucher() while the form lives.
     template<typename Form>

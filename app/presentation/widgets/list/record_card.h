@@ -67,6 +67,10 @@ struct RecordCard
     QString subtitle;
     QString amount; // at the end of the title line, read left to right
     CardTone amountTone = CardTone::neutral;
+    // What the amount is where it is not the record's amount (a net, a
+    // profit): a card shows it under the figure, and a table heads the
+    // amount column with it when its rows agree.
+    QString amountLabel;
     QList<RecordCardChip> chips;
     QList<RecordCardLine> lines;
     QList<RecordCardButton> buttons;

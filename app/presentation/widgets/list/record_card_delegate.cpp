@@ -101,7 +101,8 @@ CardLayout layoutCard(const RecordCard &card, const QRect &rect, const CardFonts
     l.titleTop = y;
     l.titleHeight = tm.height();
     y += l.titleHeight;
-    if (!card.subtitle.isEmpty()) {
+    // The amount's label stands under it, on the subtitle's line.
+    if (!card.subtitle.isEmpty() || !card.amountLabel.isEmpty()) {
         l.subTop = y + 2;
         l.subHeight = sm.height();
         y = l.subTop + l.subHeight;
@@ -289,7 +290,8 @@ int RecordCardDelegate::heightOf(const RecordCard &card, const QFont &font) cons
     }
     const bool header = card.kind == RecordCard::Kind::header;
     // Chips and buttons sit in one row each, so these decide the height.
-    const quint32 shape = quint32(header) | quint32(!card.subtitle.isEmpty()) << 1
+    const bool subLine = !card.subtitle.isEmpty() || (!header && !card.amountLabel.isEmpty());
+    const quint32 shape = quint32(header) | quint32(subLine) << 1
         | quint32(!card.chips.isEmpty()) << 2 | quint32(!card.buttons.isEmpty()) << 3
         | quint32(qMin<qsizetype>(card.lines.size(), 0xffff)) << 4;
     auto it = m_heights.constFind(shape);
@@ -404,8 +406,15 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     drawText(painter, r, QRect(titleStart, l.titleTop, qMax(0, titleEnd - titleStart + 1), l.titleHeight), dir,
              fonts.title, AppColors::color(AppColors::darkText), card.title, card.titleLeftToRight);
+    int subEnd = right;
+    if (!card.amountLabel.isEmpty()) {
+        const int w = qMin(QFontMetrics(fonts.sub).horizontalAdvance(card.amountLabel) + 8, width / 2);
+        drawText(painter, r, QRect(right - w + 1, l.subTop, w, l.subHeight), dir, fonts.sub,
+                 AppColors::color(AppColors::mutedGrey), card.amountLabel, false, true);
+        subEnd -= w + 8;
+    }
     if (!card.subtitle.isEmpty())
-        drawText(painter, r, QRect(left, l.subTop, width, l.subHeight), dir, fonts.sub,
+        drawText(painter, r, QRect(left, l.subTop, qMax(0, subEnd - left + 1), l.subHeight), dir, fonts.sub,
                  AppColors::color(AppColors::mutedGrey), card.subtitle, false);
 
     // Chips.

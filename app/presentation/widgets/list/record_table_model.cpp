@@ -263,6 +263,7 @@ void RecordTableModel::build()
     // Other rows may tell another kind of column.
     for (const Column &column : std::as_const(m_columns))
         column.figures = column.words = -1;
+    m_amountHeading.reset();
     m_top.clear();
     m_groups = 0;
     const int count = m_cards ? m_cards->rowCount() : 0;
@@ -490,7 +491,7 @@ QString RecordTableModel::text(const RecordCard &card, const Column &column) con
     case Part::subtitle:
         return card.kind == RecordCard::Kind::header && !card.lines.isEmpty() ? QString() : card.subtitle;
     case Part::amount:
-        return card.amount;
+        return labelsItsAmount(card) ? card.amountLabel + QStringLiteral(": ") + card.amount : card.amount;
     case Part::chips: {
         QStringList texts;
         for (const RecordCardChip &chip : card.chips)
@@ -591,6 +592,34 @@ void RecordTableModel::classify(const Column &column) const
     column.digits = digits ? 1 : 0;
 }
 
+QString RecordTableModel::amountHeading() const
+{
+    if (m_amountHeading)
+        return *m_amountHeading;
+    // The records' own label where the first rows agree on one (a group's or
+    // a total's row aside); else they are amounts.
+    std::optional<QString> shared;
+    bool agree = true;
+    const int rows = m_cards ? qMin(kTableClassifyRows, m_cards->rowCount()) : 0;
+    for (int row = 0; row < rows && agree; ++row) {
+        if (m_cards->shapeOf(row) != RecordCardsModel::Shape::record)
+            continue;
+        const RecordCard &card = m_cards->card(row);
+        if (card.amount.isEmpty())
+            continue;
+        if (!shared)
+            shared = card.amountLabel;
+        agree = *shared == card.amountLabel;
+    }
+    m_amountHeading = agree && shared && !shared->isEmpty() ? *shared : AppLocalizations::of().homeAmount();
+    return *m_amountHeading;
+}
+
+bool RecordTableModel::labelsItsAmount(const RecordCard &card) const
+{
+    return !card.amountLabel.isEmpty() && !card.amount.isEmpty() && card.amountLabel != amountHeading();
+}
+
 bool RecordTableModel::isFigureColumn(int column) const
 {
     const Column *c = columnAt(column);
@@ -656,6 +685,11 @@ QString RecordTableModel::shownText(int source, const RecordCard &card, const Co
     if (source < m_rowLearnt.size() && !m_rowLearnt.at(source)) {
         m_rowLearnt[source] = true;
         learn(card);
+    }
+    // The label reads the way the page does, its figure left to right.
+    if (column.part == Part::amount && labelsItsAmount(card)) {
+        return isolateLatin(card.amountLabel, QGuiApplication::layoutDirection()) + QStringLiteral(": ")
+               + ltrIsolate(figureInLocaleDigits(card.amount));
     }
     const QString shown = figureInLocaleDigits(text(card, column));
     if (shown.isEmpty())
@@ -745,7 +779,7 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     case Part::subtitle:
         return m_subtitleHeading;
     case Part::amount:
-        return t.homeAmount();
+        return amountHeading();
     case Part::chips:
         return t.bkStatus();
     case Part::line:

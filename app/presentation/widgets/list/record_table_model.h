@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QPointer>
 
+#include <optional>
+
 class RecordCardsModel;
 
 // The records of a RecordCardsModel as rows of a table, for a wide window:
@@ -124,6 +126,10 @@ private:
     Qt::Alignment alignment(int column) const;
     CardTone tone(const RecordCard &card, const Column &column) const;
     bool readsLeftToRight(const RecordCard &card, const Column &column) const;
+    QString amountHeading() const;
+    // A figure of another kind than its column's (a total's net among the
+    // records' amounts): it names itself beside the figure.
+    bool labelsItsAmount(const RecordCard &card) const;
 
     QPointer<RecordCardsModel> m_cards;
     QList<QMetaObject::Connection> m_follow;
@@ -139,5 +145,6 @@ private:
     int m_sortColumn = -1;
     QString m_titleHeading;
     QString m_subtitleHeading;
+    mutable std::optional<QString> m_amountHeading; // read from the first rows
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

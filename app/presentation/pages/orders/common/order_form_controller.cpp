@@ -257,11 +257,6 @@ void OrderFormController::clearFields()
     m_valueDate = m_date;
 }
 
-QString OrderFormController::displayDate(const QString &apiDate) const
-{
-    return CalendarPrefs::displayApiDate(apiDate);
-}
-
 QVariantMap OrderFormController::sharedBody() const
 {
     QVariantList referred;
@@ -280,10 +275,10 @@ QVariantMap OrderFormController::sharedBody() const
         {QStringLiteral("remarkSecret"), remarkSecretCtrl->text().trimmed()},
         {QStringLiteral("cashId"), 0},
         {QStringLiteral("valueDate"), m_valueDate},
-        {QStringLiteral("valueDateShow"), displayDate(m_valueDate)},
+        {QStringLiteral("valueDateShow"), CalendarPrefs::displayApiDateForServer(m_valueDate)},
         {QStringLiteral("isOwner"), 0},
         {QStringLiteral("identityId"), 0},
-        {QStringLiteral("dateShow"), displayDate(m_date)},
+        {QStringLiteral("dateShow"), CalendarPrefs::displayApiDateForServer(m_date)},
         {QStringLiteral("date"), m_date},
         {QStringLiteral("time"), m_time},
         {QStringLiteral("commission"), readAmount(commissionCtrl->text())},

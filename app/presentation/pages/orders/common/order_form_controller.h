@@ -95,7 +95,6 @@ protected:
     virtual QStringList prefillCurrencyKeys() const { return {QStringLiteral("cry")}; }
     // The keys both sides send alike.
     QVariantMap sharedBody() const;
-    QString displayDate(const QString &apiDate) const;
 
     QCoro::Task<void> loadLookups() override;
     void applyRecord(const QVariantMap &record) final;

@@ -144,6 +144,7 @@ RecordCard DailySoldCurrencyProfitPage::summaryCard(const QVariantMap &row) cons
     const double net = plNumberOr0(row, QStringLiteral("netProfit"));
     card.amount = plMoneySigned(net);
     card.amountTone = plAmountTone(net);
+    card.amountLabel = t.plNet();
     const auto profit = plNumberOf(row, QStringLiteral("totalProfit"));
     const auto loss = plNumberOf(row, QStringLiteral("totalLoss"));
     card.lines = {RecordCardLine{t.profit(), plMoney(profit), true, plAmountTone(profit)},
@@ -153,6 +154,7 @@ RecordCard DailySoldCurrencyProfitPage::summaryCard(const QVariantMap &row) cons
 
 RecordCard DailySoldCurrencyProfitPage::currencyCard(const QVariantMap &row) const
 {
+    const AppLocalizations &t = AppLocalizations::of();
     RecordCard card;
     card.tappable = false;
     card.title = dailySoldDate(row);
@@ -161,6 +163,7 @@ RecordCard DailySoldCurrencyProfitPage::currencyCard(const QVariantMap &row) con
     const double total = plNumberOr0(row, QStringLiteral("totalProfit"));
     card.amount = plMoneySigned(total);
     card.amountTone = plAmountTone(total);
+    card.amountLabel = t.profit();
     if (!m_controller)
         return card;
     for (const LookupItem &currency : m_controller->activeCurrencies()) {

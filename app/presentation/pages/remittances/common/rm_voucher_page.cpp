@@ -36,6 +36,12 @@ VoucherPageFrameOptions rmFrameOptions(RemittVoucherController *c, bool prints)
 {
     const AppLocalizations &t = AppLocalizations::of();
     VoucherPageFrameOptions options;
+    // A remittance is found by its document number: no search and no steps
+    // through the vouchers of its type.
+    options.bar.browses = false;
+    options.bar.numberLabel = t.remDocNo();
+    options.bar.loadLabel = t.dcShow();
+    options.bar.newLabel = t.remNew();
     options.openNewLabel = t.bkOpenNewAfterSave();
     if (prints) {
         options.onPrint = [guard = QPointer<RemittVoucherController>(c)] {

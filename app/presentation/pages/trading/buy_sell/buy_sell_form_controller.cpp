@@ -638,7 +638,7 @@ QVariantMap BuySellFormController::body() const
         {QStringLiteral("date"), m_date},
         {QStringLiteral("time"), m_time},
         {QStringLiteral("datetime"), m_date + QStringLiteral("T") + m_time},
-        {QStringLiteral("dateShow"), CalendarPrefs::displayApiDate(m_date)},
+        {QStringLiteral("dateShow"), CalendarPrefs::displayApiDateForServer(m_date)},
         {QStringLiteral("isPending"), m_isPending ? 1 : 0},
         {QStringLiteral("saleBuyVoucher"), trade},
         {QStringLiteral("swapedAgainst"), _swapedAgainst()},

@@ -126,7 +126,7 @@ QVariantMap CashBuySellFormController::body() const
         {QStringLiteral("againstBaseRate"), tradeParseDouble(baseMountCtrl->text())},
         {QStringLiteral("swapedAgainst"), _swapedAgainst()},
         {QStringLiteral("swapedRate"), _swapedRate()},
-        {QStringLiteral("dateShow"), CalendarPrefs::displayApiDate(m_date)},
+        {QStringLiteral("dateShow"), CalendarPrefs::displayApiDateForServer(m_date)},
         {QStringLiteral("time"), m_time},
         {QStringLiteral("date"), m_date},
         {QStringLiteral("datetime"), m_date + QStringLiteral("T") + m_time},

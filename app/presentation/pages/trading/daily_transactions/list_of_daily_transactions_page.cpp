@@ -173,6 +173,7 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
         // nets in the table's columns of what they sum.
         card.amount = moneyText(nets.amount);
         card.amountTone = dtToneOf(nets.amount);
+        card.amountLabel = t.dtNetAmount();
         card.lines.append(RecordCardLine{t.dtNetAgainst(), moneyText(nets.against), true, dtToneOf(nets.against),
                                          t.dtAgainstAmount(), {}});
         card.lines.append(RecordCardLine{t.dtNetBase(), moneyText(nets.base), true, dtToneOf(nets.base), {}, {}});

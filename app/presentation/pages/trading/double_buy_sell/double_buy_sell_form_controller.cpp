@@ -500,7 +500,7 @@ QVariantMap DoubleBuySellFormController::body() const
         {QStringLiteral("date"), m_date},
         {QStringLiteral("time"), m_time},
         {QStringLiteral("datetime"), m_date + QStringLiteral("T") + m_time},
-        {QStringLiteral("dateShow"), CalendarPrefs::displayApiDate(m_date)},
+        {QStringLiteral("dateShow"), CalendarPrefs::displayApiDateForServer(m_date)},
         {QStringLiteral("midCryAlreadyPaid"), m_midCryAlreadyPaid},
         {QStringLiteral("saleAccountPartyAId"), dualNullable(m_saleAccount)},
         {QStringLiteral("saleVoucher"), sale},

@@ -225,6 +225,7 @@ RecordCard ListOfDoubleTradesPage::cardAt(int row) const
     const double net = ldbNumberOf(trade.value(QStringLiteral("ttNetProfit")));
     card.amount = moneyText(net) + QLatin1Char(' ') + text("profitCry");
     card.amountTone = net < 0 ? CardTone::negative : CardTone::positive;
+    card.amountLabel = t.trNetProfit();
     card.lines.append(RecordCardLine{t.ldbBuyFrom(),
                                      text("buyToDetailName") + itemSeparator() + money("buyAmount")
                                          + QStringLiteral(" @ ") + money("buyRate"),

@@ -1,0 +1,242 @@
+// What a Persian clerk on the Jalali calendar sends the server is written in
+// ASCII digits, whatever the pages show: every route opened (its queries and
+// searches), and every voucher form with its figures typed in Persian digits
+// and saved (its lookups, checks and body).
+
+#include "app_language.h"
+#include "core/navigation/router.h"
+#include "dev_fixtures_window.h"
+#include "l10n/app_localizations.h"
+#include "presentation/route_names/shell_route_names.h"
+#include "presentation/widgets/page/frame_shortcuts.h"
+#include "routes/app_pages.h"
+#include "test_shard.h"
+#include "voucher_form_routes.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QtTest>
+
+using voucher_forms::FillStep;
+using voucher_forms::VoucherFormRoute;
+
+namespace {
+// The first Persian or Arabic-Indic digit of a text, with what stands around it.
+QString foreignDigit(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if ((c >= 0x06F0 && c <= 0x06F9) || (c >= 0x0660 && c <= 0x0669))
+            return text.mid(qMax<qsizetype>(0, i - 30), 60);
+    }
+    return {};
+}
+
+// Every request sent so far whose path, query or body carries such a digit.
+QStringList foreignDigitRequests(const FakeServer &server)
+{
+    QStringList found;
+    for (const RecordedRequest &request : server.requests()) {
+        const QString parts[] = {request.path, request.query.toString(QUrl::FullyDecoded),
+                                 QString::fromUtf8(request.body)};
+        for (const QString &part : parts) {
+            if (const QString near = foreignDigit(part); !near.isEmpty()) {
+                found << QStringLiteral("%1 %2: \"%3\"").arg(QString::fromLatin1(request.method), request.path, near);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The Persian captions of a field the walk names in English ("Amount *"):
+// the Persian text of every key that reads so in English.
+QStringList persianCaptions(const QString &english)
+{
+    const bool required = english.endsWith(QStringLiteral(" *"));
+    const QString bare = required ? english.chopped(2) : english;
+    const std::unique_ptr<AppLocalizations> en = lookupAppLocalizations(QStringLiteral("en"));
+    const std::unique_ptr<AppLocalizations> fa = lookupAppLocalizations(QStringLiteral("fa"));
+    QStringList captions;
+    for (int i = 0; i < AppLocalizations::keyCount(); ++i) {
+        const char *key = AppLocalizations::keyName(i);
+        if (en->text(key) != bare)
+            continue;
+        const QString caption = fa->text(key) + (required ? QStringLiteral(" *") : QString());
+        if (!captions.contains(caption))
+            captions << caption;
+    }
+    return captions;
+}
+
+// A figure typed on a Persian keyboard.
+QString persianDigits(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= u'0' && c <= u'9')
+            c = QChar(char16_t(0x06F0 + (c.unicode() - u'0')));
+    }
+    return text;
+}
+
+// Types the text into the field as a Persian keyboard does, over what it held.
+bool typePersian(SystemTextField *field, const QString &text)
+{
+    QLineEdit *edit = field ? field->lineEdit() : nullptr;
+    if (!edit)
+        return false;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    return !edit->text().isEmpty();
+}
+
+// The pay cheque form's leaf, as the walk picks it; the form takes it once
+// the picking has ended, and its button then names it.
+bool pickFirstLeaf(QWidget *page)
+{
+    QAbstractButton *leaf = voucher_forms::namedButton(page, QStringLiteral("ccLeafButton"));
+    const QString before = leaf ? leaf->text() : QString();
+    return voucher_forms::pickFirstLeaf(page) && QTest::qWaitFor([leaf, before] { return leaf->text() != before; });
+}
+
+// The step a Persian clerk takes for the walk's English one.
+FillStep inPersian(const FillStep &step)
+{
+    if (step.kind == FillStep::custom && step.target == QLatin1String("cheque leaf"))
+        return voucher_forms::customStep(step.target, pickFirstLeaf);
+    if (step.kind != FillStep::choose && step.kind != FillStep::type)
+        return step;
+    const QStringList captions = persianCaptions(step.target);
+    return voucher_forms::customStep(step.target, [step, captions](QWidget *page) {
+        for (const QString &caption : captions) {
+            if (step.kind == FillStep::choose) {
+                if (auto *select = voucher_forms::captioned<SystemSearchSelect>(page, caption))
+                    return voucher_forms::chooseIn(select, step.row);
+            } else if (auto *field = voucher_forms::captioned<SystemTextField>(page, caption)) {
+                // Figures in Persian digits; what a clerk types as words or
+                // codes is the clerk's own text and goes as typed.
+                const bool figures = field->keyboardType() == SystemTextField::KeyboardType::number;
+                return typePersian(field, figures ? persianDigits(step.text) : step.text);
+            }
+        }
+        return false;
+    });
+}
+
+// The form's shown button of the action.
+QAbstractButton *actionButton(QWidget *page, FrameShortcuts::Action action)
+{
+    for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+        const QVariant tagged = button->property("frameAction");
+        if (tagged.isValid() && tagged.toInt() == int(action) && button->isVisibleTo(page))
+            return button;
+    }
+    return nullptr;
+}
+} // namespace
+
+class TstSentDigits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_window.open());
+        m_window.root().resize(1280, 900);
+    }
+    void init() { app_language::use(qEnvironmentVariableIsEmpty("DBG_LANG") ? QStringLiteral("fa") : QStringLiteral("en")); }
+    void cleanup()
+    {
+        m_window.cleanup();
+        app_language::reset();
+    }
+    void cleanupTestCase() { m_window.close(); }
+
+    void routeQueriesAreAscii_data();
+    void routeQueriesAreAscii();
+    void voucherBodiesAreAscii_data();
+    void voucherBodiesAreAscii();
+
+private:
+    // Every request sent so far has been answered and what it queued has run.
+    bool settle()
+    {
+        return m_window.app().requestBarrier() && QTest::qWaitFor([] { return !TestApp::requestsInFlight(); })
+               && eventBarrier() && m_window.app().requestBarrier();
+    }
+
+    DevFixturesWindow m_window;
+};
+
+void TstSentDigits::routeQueriesAreAscii_data()
+{
+    QTest::addColumn<QString>("route");
+    const QList<RouteEntry> &pages = AppPages::pages();
+    for (int i = 0; i < pages.size(); ++i) {
+        // The splash moves on by itself; the web panel is the server's own page.
+        const QString &name = pages.at(i).name;
+        if (inTestShard(i) && name != ShellRoutes::splash && name != ShellRoutes::panelWebview)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+// A page's start-up and its first searches, with the record a page of one
+// account opens on.
+void TstSentDigits::routeQueriesAreAscii()
+{
+    QFETCH(QString, route);
+    const QString failed = m_window.reset();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    app_language::useCalendar(0);
+    const QVariantMap arguments{{QStringLiteral("accountId"), 3101},
+                                {QStringLiteral("accountName"), QStringLiteral("Ali Rezaei")}};
+    QVERIFY(Router::instance().toNamed(route, arguments));
+    QVERIFY(settle());
+    const QStringList found = foreignDigitRequests(m_window.app().server);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+}
+
+void TstSentDigits::voucherBodiesAreAscii_data()
+{
+    QTest::addColumn<int>("form");
+    for (qsizetype i = 0; i < voucher_forms::all().size(); ++i)
+        QTest::newRow(voucher_forms::all().at(i).name) << int(i);
+}
+
+// Filled as a Persian clerk fills it, and saved.
+void TstSentDigits::voucherBodiesAreAscii()
+{
+    QFETCH(int, form);
+    const VoucherFormRoute &voucher = voucher_forms::all().at(form);
+    const QString failed = m_window.reset(voucher.serve);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    app_language::useCalendar(0);
+    FakeServer &server = m_window.app().server;
+    QVERIFY(Router::instance().offAllNamed(voucher.route));
+    QWidget *page = Router::instance().currentPage();
+    QVERIFY(page);
+    // Built once its lookups are in: Save is shown.
+    QTRY_VERIFY(actionButton(page, FrameShortcuts::Action::save));
+    QVERIFY(settle());
+    QList<FillStep> steps;
+    for (const FillStep &step : voucher.fill)
+        steps << inPersian(step);
+    const QString notFilled = voucher_forms::fill(page, steps);
+    QVERIFY2(notFilled.isEmpty(), qPrintable(notFilled));
+    const QString create = api(voucher.collection);
+    QAbstractButton *save = actionButton(page, FrameShortcuts::Action::save);
+    QVERIFY(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(server.count("POST", create), 1);
+    QVERIFY(settle());
+    const QStringList found = foreignDigitRequests(server);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+}
+
+QTEST_MAIN(TstSentDigits)
+#include "tst_sent_digits.moc"
