@@ -28,6 +28,7 @@
 #include "presentation/shared/customers/customer_banks_controller.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/ready_faxes_sheet.h"
+#include "presentation/shared/write/session_jobs.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
@@ -38,10 +39,12 @@
 #include "test_app.h"
 
 #include <QApplication>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
 
@@ -83,6 +86,39 @@ private:
     QList<QPointer<ConfirmDialog>> m_pressed;
 };
 
+// Sends the writes to /things, while switched on, to a port where nothing
+// listens: refused before a byte of them left.
+class RefuseWrites : public HttpInterceptor
+{
+public:
+    explicit RefuseWrites(quint16 closedPort)
+        : m_port(closedPort)
+    {
+    }
+    bool on = false;
+    void onRequest(HttpRequest &request) override
+    {
+        if (!on || request.method != "POST" || request.path != QLatin1String("/things"))
+            return;
+        QUrl base(request.baseUrl);
+        base.setPort(m_port);
+        request.baseUrl = base.toString();
+    }
+
+private:
+    quint16 m_port;
+};
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
 // One write as a user starts it.
 struct Subject
 {
@@ -115,6 +151,8 @@ private slots:
 
     void lostAnswerAsksBeforeSendingAgain_data();
     void lostAnswerAsksBeforeSendingAgain();
+    void pressDuringTheLookUpSendsNothing_data();
+    void pressDuringTheLookUpSendsNothing();
     void sendAgainSendsOnceMore();
     void everyWriteWaitsForTheUser_data();
     void everyWriteWaitsForTheUser();
@@ -127,6 +165,7 @@ private:
     QWidget m_root;
     std::unique_ptr<QObject> m_owner;
     std::unique_ptr<FakeHold> m_hold;
+    std::shared_ptr<RefuseWrites> m_refuse;
 };
 
 void TstWritePath::initTestCase()
@@ -137,6 +176,8 @@ void TstWritePath::initTestCase()
     m_root.show();
     Utils::installSnackBarHost(&m_root);
     m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+    m_refuse = std::make_shared<RefuseWrites>(closedPort());
+    getIt.get<HttpClient>()->addInterceptor(m_refuse);
 }
 
 void TstWritePath::init()
@@ -144,11 +185,13 @@ void TstWritePath::init()
     m_app->server.reset();
     m_app->signIn();
     Utils::resetForTest();
+    SessionJobs::instance().resetForTest();
     m_snacks->clear();
     getIt.get<PermissionService>()->clear();
     // A request left unanswered fails after a moment, not after the real minutes.
     getIt.get<HttpClient>()->setTimeouts(15s, 20s, 300ms);
     getIt.get<ApiService>()->jobReceiveTimeout = 300ms;
+    getIt.get<ApiService>()->retryDelay = 10ms;
     m_owner = std::make_unique<QObject>();
     FakeServer &server = m_app->server;
     server.setRoute("GET", api("/periods"), FakeReply::json(kPeriods));
@@ -161,11 +204,13 @@ void TstWritePath::init()
 
 void TstWritePath::cleanup()
 {
+    m_refuse->on = false;
     m_hold.reset();
     sheet_test::closeAll();
     m_owner.reset();
     getIt.get<HttpClient>()->setTimeouts(15s, 20s, 25s);
     getIt.get<ApiService>()->jobReceiveTimeout = std::chrono::minutes(60);
+    getIt.get<ApiService>()->retryDelay = 1000ms;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -274,18 +319,21 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain_data()
 {
     QTest::addColumn<int>("loss");
     QTest::addColumn<bool>("unknown");
+    // -1: refused before it left (nothing listens), so it reached no server.
     QTest::newRow("never answered") << int(Loss::neverAnswered) << true;
     QTest::newRow("dropped after the body") << int(Loss::dropped) << true;
     QTest::newRow("502 from a gateway") << int(Loss::badGateway) << true;
     QTest::newRow("504 from a gateway") << int(Loss::gatewayTimeout) << true;
     QTest::newRow("500: refused, sent again freely") << int(Loss::serverError) << false;
     QTest::newRow("409: refused, sent again freely") << int(Loss::conflict) << false;
+    QTest::newRow("refused before it left: sent again freely") << -1 << false;
 }
 
 void TstWritePath::lostAnswerAsksBeforeSendingAgain()
 {
     QFETCH(int, loss);
     QFETCH(bool, unknown);
+    const bool refused = loss < 0;
     const QString path = api("/things");
     auto *writes = new WritePath(m_owner.get());
     int lookedUp = 0;
@@ -302,17 +350,23 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain()
         write.fallback = QStringLiteral("Failed");
         return writes->run(std::move(write));
     };
-    m_hold = std::make_unique<FakeHold>(loseNext(m_app->server, "POST", path, Loss(loss)));
+    if (refused)
+        m_refuse->on = true;
+    else
+        m_hold = std::make_unique<FakeHold>(loseNext(m_app->server, "POST", path, Loss(loss)));
     Answerer answerer;
     const WritePath::Outcome first = m_app->run(press());
+    m_refuse->on = false;
     QVERIFY(first.sent);
     QVERIFY(!first.ok());
     QCOMPARE(writes->inDoubt(), unknown);
-    QCOMPARE(first.failure, unknown ? AppLocalizations::of().postUnanswered()
-                                    : QString::fromLatin1(Loss(loss) == Loss::conflict ? "Taken" : "Broken"));
+    const QString said = refused ? AppLocalizations::of().netNoConnection()
+                       : unknown ? AppLocalizations::of().postUnanswered()
+                                 : QString::fromLatin1(Loss(loss) == Loss::conflict ? "Taken" : "Broken");
+    QCOMPARE(first.failure, said);
     QVERIFY(m_app->requestBarrier());
     const int sent = m_app->server.count("POST", path);
-    QCOMPARE(sent, 1);
+    QCOMPARE(sent, refused ? 0 : 1);
     m_app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 1}}));
     m_hold.reset();
 
@@ -334,6 +388,74 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain()
     QVERIFY(third.ok());
     QCOMPARE(answerer.doubtAsked, 1);
     QCOMPARE(m_app->server.count("POST", path), sent + 1);
+}
+
+void TstWritePath::pressDuringTheLookUpSendsNothing_data()
+{
+    QTest::addColumn<bool>("fromBanner");
+    QTest::addColumn<bool>("sendAgain");
+    QTest::newRow("looked up from the banner, pressed: looking") << true << false;
+    QTest::newRow("looked up from the banner, pressed: sending again") << true << true;
+    QTest::newRow("looked up from the question, pressed: sending again") << false << true;
+}
+
+// While the look-up reads, a press neither asks nor sends: what the server
+// holds is not known yet.
+void TstWritePath::pressDuringTheLookUpSendsNothing()
+{
+    QFETCH(bool, fromBanner);
+    QFETCH(bool, sendAgain);
+    const QString path = api("/things");
+    FakeServer &server = m_app->server;
+    auto *writes = new WritePath(m_owner.get());
+    const auto press = [writes] {
+        WritePath::Write write;
+        write.send = [] { return ServerConnection::system()->post(QStringLiteral("/things"), QVariantMap()); };
+        write.lookUp = [] {
+            return WritePath::shownAfter([]() -> QCoro::Task<void> {
+                QCoro::Task<ApiResult<QVariant>> reading = ServerConnection::system()->get(QStringLiteral("/things"));
+                co_await std::move(reading);
+            }());
+        };
+        return writes->run(std::move(write));
+    };
+    const FakeHold none = loseNext(server, "POST", path, Loss::dropped);
+    QVERIFY(!m_app->run(press()).ok());
+    QVERIFY(writes->inDoubt());
+    server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 1}}));
+
+    // The look-up starts and its read is held.
+    FakeHold reading = server.hold("GET", path);
+    std::optional<QCoro::Task<WritePath::Outcome>> asking;
+    {
+        Answerer looking;
+        if (fromBanner)
+            fireAndForget(writes->doubt()->lookUp());
+        else
+            asking.emplace(press());
+        QTRY_COMPARE(reading.caught(), 1);
+        QCOMPARE(looking.doubtAsked, fromBanner ? 0 : 1);
+    }
+    QVERIFY(writes->busy());
+
+    // Pressed now: no question, nothing sent, whatever the user would answer.
+    Answerer answerer(sendAgain);
+    const WritePath::Outcome during = m_app->run(press());
+    QVERIFY(!during.sent);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(answerer.doubtAsked, 0);
+    QCOMPARE(server.count("POST", path), 1);
+
+    reading.release();
+    if (asking)
+        QVERIFY(!m_app->run(std::move(*asking)).sent);
+    QTRY_VERIFY(!writes->busy());
+    QVERIFY(!writes->inDoubt());
+    // Looked up: the next press sends, once.
+    QVERIFY(m_app->run(press()).ok());
+    QCOMPARE(answerer.doubtAsked, 0);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 2);
 }
 
 void TstWritePath::sendAgainSendsOnceMore()
