@@ -436,15 +436,15 @@ void TstWritePath::pressDuringTheLookUpSendsNothing()
         QTRY_COMPARE(reading.caught(), 1);
         QCOMPARE(looking.doubtAsked, fromBanner ? 0 : 1);
     }
-    QVERIFY(writes->busy());
 
     // Pressed now: no question, nothing sent, whatever the user would answer.
     Answerer answerer(sendAgain);
     const WritePath::Outcome during = m_app->run(press());
-    QVERIFY(!during.sent);
     QVERIFY(m_app->requestBarrier());
-    QCOMPARE(answerer.doubtAsked, 0);
     QCOMPARE(server.count("POST", path), 1);
+    QCOMPARE(answerer.doubtAsked, 0);
+    QVERIFY(!during.sent);
+    QVERIFY(writes->busy());
 
     reading.release();
     if (asking)

@@ -429,17 +429,24 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns_data()
 {
     QTest::addColumn<int>("job");
     QTest::addColumn<QString>("lookUp");
-    QTest::newRow("restore from history") << int(Job::restoreFromHistory) << kHistory;
-    QTest::newRow("restore from a file") << int(Job::restoreFromFile) << kHistory;
-    QTest::newRow("new backup") << int(Job::newBackup) << kHistory;
-    QTest::newRow("close the period") << int(Job::closePeriod) << kPeriods;
-    QTest::newRow("carry balances forward") << int(Job::carryForward) << kPeriods;
+    QTest::addColumn<bool>("fromBanner");
+    const QList<std::pair<const char *, std::pair<Job, QString>>> jobs{
+        {"restore from history", {Job::restoreFromHistory, kHistory}},
+        {"restore from a file", {Job::restoreFromFile, kHistory}},
+        {"new backup", {Job::newBackup, kHistory}},
+        {"close the period", {Job::closePeriod, kPeriods}},
+        {"carry balances forward", {Job::carryForward, kPeriods}}};
+    for (const auto &[name, job] : jobs) {
+        QTest::addRow("%s, pressed again", name) << int(job.first) << job.second << false;
+        QTest::addRow("%s, looked up from the banner", name) << int(job.first) << job.second << true;
+    }
 }
 
 void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
 {
     QFETCH(int, job);
     QFETCH(QString, lookUp);
+    QFETCH(bool, fromBanner);
     const QString path = pathOf(Job(job));
     FakeServer &server = m_app->server;
     Answerer answerer;
@@ -457,18 +464,25 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
     const QList<QPushButton *> looks = page->findChildren<QPushButton *>(QStringLiteral("postInDoubtLookUp"));
     QVERIFY(std::any_of(looks.cbegin(), looks.cend(), [page](QPushButton *look) { return look->isVisibleTo(page); }));
 
-    // Pressed again: asked first, looked up, nothing sent.
+    // Pressed again: asked first, looked up, nothing sent. Or looked up
+    // from the page's banner without a press.
     const int looked = server.count("GET", lookUp);
     FakeHold reading = server.hold("GET", lookUp);
-    QVERIFY(press(page, Job(job)));
-    QTRY_COMPARE(answerer.doubtAsked, 1);
+    if (fromBanner) {
+        auto shown = std::find_if(looks.cbegin(), looks.cend(), [page](QPushButton *look) { return look->isVisibleTo(page); });
+        QTest::mouseClick(*shown, Qt::LeftButton);
+    } else {
+        QVERIFY(press(page, Job(job)));
+    }
     QTRY_COMPARE(reading.caught(), 1);
     QVERIFY(server.count("GET", lookUp) > looked);
+    const int asked = fromBanner ? 0 : 1;
+    QCOMPARE(answerer.doubtAsked, asked);
     // Pressed while the look-up reads: nothing asked, nothing sent.
     QVERIFY(press(page, Job(job)));
     QVERIFY(m_app->requestBarrier());
-    QCOMPARE(answerer.doubtAsked, 1);
     QCOMPARE(server.count("POST", path), 1);
+    QCOMPARE(answerer.doubtAsked, asked);
     reading.release();
     QTRY_VERIFY(!writes->busy());
     QVERIFY(m_app->requestBarrier());
