@@ -18,6 +18,13 @@ WritePath::WritePath(QObject *parent)
     connect(m_doubt, &PostInDoubt::taken, this, &WritePath::taken);
 }
 
+WritePath *WritePath::of(QObject *owner)
+{
+    if (auto *path = owner->findChild<WritePath *>(QString(), Qt::FindDirectChildrenOnly))
+        return path;
+    return new WritePath(owner);
+}
+
 std::optional<BusyLease> WritePath::lease()
 {
     if (m_doubt->lookingUp())
@@ -142,6 +149,16 @@ void WritePath::tellEnding(const Outcome &outcome, const std::function<QString(c
     m_ended = outcome.ok() ? (doneText ? doneText(*outcome.value) : QString()) : outcome.failure;
     if (!m_ended.isEmpty())
         Utils::showSnackBar(m_ended, outcome.ok() ? SnackBarType::success : SnackBarType::error);
+}
+
+QCoro::Task<std::optional<QVariant>> WritePath::runShown(Write write)
+{
+    const QPointer<WritePath> self(this);
+    QCoro::Task<Outcome> running = run(std::move(write));
+    const Outcome done = co_await std::move(running);
+    if (!self || failed(done))
+        co_return std::nullopt;
+    co_return done.value;
 }
 
 bool WritePath::failed(const Outcome &outcome)

@@ -66,6 +66,8 @@ public:
     };
 
     explicit WritePath(QObject *parent = nullptr);
+    // The owner's one write path (a sheet's, a list's), made on first use.
+    static WritePath *of(QObject *owner);
 
     // A write or a look-up runs: presses do nothing meanwhile.
     bool busy() const { return m_busy || m_doubt->lookingUp(); }
@@ -93,6 +95,9 @@ public:
     qint64 uploadTotal() const { return m_uploadTotal; }
 
     QCoro::Task<Outcome> run(Write write);
+    // run(), its failure shown in an error snack bar: the answer, or none
+    // when nothing was sent, it failed or the path went meanwhile.
+    QCoro::Task<std::optional<QVariant>> runShown(Write write);
     // Reports an upload's progress to this path (a LongJob's onUploadProgress).
     std::function<void(qint64 sent, qint64 total)> uploadProgress();
 

@@ -395,7 +395,7 @@ QCoro::Task<void> OrderFormController::settle()
     const qint64 orderId = *id();
     bool changedOnServer = false;
     if (isSettled()) {
-        QCoro::Task<bool> undo = OrdersScope::undoOrderSettlement(orderId, m_pay);
+        QCoro::Task<bool> undo = OrdersScope::undoOrderSettlement(this, orderId, m_pay);
         changedOnServer = co_await std::move(undo);
     } else {
         QCoro::Task<bool> sheet = OrdersScope::openOrderSettleSheet(m_pay, orderId, m_currencyId, amount(),
