@@ -10,6 +10,8 @@
 #include "core/network/http_client.h"
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
+#include "presentation/pages/banks/bank_account_form/bank_account_form_controller.h"
+#include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
 #include "presentation/pages/system/branch_settings/branch_settings_page.h"
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
@@ -18,10 +20,12 @@
 #include "presentation/pages/system/rate_center/rate_center_page.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_page.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/route_names/system_route_names.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/record/record_form_controller.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -48,6 +52,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 using namespace std::chrono_literals;
 
@@ -142,6 +147,8 @@ private slots:
     void secondPressSendsNothing();
     void lostAnswerAsksBeforeAnotherPress_data();
     void lostAnswerAsksBeforeAnotherPress();
+    void bankAccountCreateAsksBeforeASecondPost_data();
+    void bankAccountCreateAsksBeforeASecondPost();
 
 private:
     Subject subject(const QString &write);
@@ -431,6 +438,76 @@ void TstWritePathPages::lostAnswerAsksBeforeAnotherPress()
     QTRY_COMPARE(server.count(s.method, s.path), 2);
     QTRY_VERIFY(!s.busy());
     QCOMPARE(answerer.doubtAsked, 1);
+}
+
+void TstWritePathPages::bankAccountCreateAsksBeforeASecondPost_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("pressed again while the create is out") << false;
+    QTest::newRow("pressed again after the create was dropped") << true;
+}
+
+// The bank account form saves on the record-form base, whose create asks
+// before a second post once its answer was lost.
+void TstWritePathPages::bankAccountCreateAsksBeforeASecondPost()
+{
+    if constexpr (!std::is_base_of_v<RecordFormController, BankAccountFormController>)
+        QSKIP("the bank account form saves on the record-form base once it has moved there");
+    QFETCH(bool, dropped);
+    FakeServer &server = m_app->server;
+    const QString banks = api("/banks");
+    server.setRoute("GET", api("/local-banks"), FakeReply::json(json(R"([{"id":5,"name":"Alpha","counteryId":7}])")));
+    server.setRoute("POST", banks, FakeReply::json(QJsonObject{{"id", 11}, {"accountId", 77}, {"accountNo", "2002"}}));
+    // Everything else the form reads (its balance rail) answers empty.
+    server.setRoute("*", api("/*"), FakeReply::json(QJsonArray{}));
+    QVERIFY(Router::instance().toNamed(BanksRoutes::createBank));
+    auto *page = qobject_cast<BankAccountFormPage *>(Router::instance().currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->controller()->loading());
+    page->controller()->setLocalBank(5);
+    for (SystemTextField *field : {page->accountNumberField(), page->ownerField()}) {
+        field->lineEdit()->clear();
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("IR55"));
+    }
+    int asked = 0;
+    QObject counter;
+    QTimer answering;
+    answering.setInterval(5);
+    connect(&answering, &QTimer::timeout, &counter, [&asked] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<ConfirmDialog *>(widget);
+            if (!dialog || !dialog->isVisible() || dialog->objectName() != QStringLiteral("unansweredCreateDialog"))
+                continue;
+            ++asked;
+            // Not sent again: the user looks first.
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        }
+    });
+    answering.start();
+    if (!dropped) {
+        FakeHold held = server.hold("POST", banks);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(held.caught(), 1);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(server.count("POST", banks), 1);
+        held.release();
+        QTRY_VERIFY(!page->controller()->saving());
+    } else {
+        const FakeHold none = loseNext(server, "POST", banks, Loss::dropped);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(server.count("POST", banks), 1);
+        QTRY_VERIFY(!page->controller()->saving());
+        // The form and what was typed stay.
+        QCOMPARE(page->ownerField()->lineEdit()->text(), QStringLiteral("IR55"));
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(asked, 1);
+        QTRY_VERIFY(!page->controller()->saving());
+    }
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", banks), 1);
+    QCOMPARE(asked, 0 + (dropped ? 1 : 0));
 }
 
 QTEST_MAIN(TstWritePathPages)
