@@ -220,9 +220,10 @@ QCoro::Task<bool> RemittListController::deletePayment(QString undoPath)
 {
     QPointer<RemittListController> self(this);
     const AppLocalizations &t = AppLocalizations::of();
-    const bool deleted = co_await RemittScope::confirmAndDelete(
+    QCoro::Task<bool> deleting = RemittScope::confirmAndDelete(
         this, t.remDeletePayment(), t.remDeletePaymentConfirm(), std::move(undoPath), t.remDeletePayment(),
         [this] { return WritePath::shownAfter(search()); });
+    const bool deleted = co_await std::move(deleting);
     if (self && deleted)
         fireAndForget(search());
     co_return deleted;
