@@ -34,17 +34,17 @@
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
+#include "doubt_answerer.h"
 #include "lost_answer.h"
+#include "refused_requests.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
 #include <QApplication>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
 
@@ -54,71 +54,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-// Answers every question as it opens: a write's own question yes, the
-// unknown outcome's question with "Look it up" (or "Send again"), counted.
-class Answerer : public QObject
-{
-public:
-    explicit Answerer(bool sendAgain = false)
-        : m_sendAgain(sendAgain)
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<ConfirmDialog *>(widget);
-                if (!dialog || !dialog->isVisible() || m_pressed.contains(dialog))
-                    continue;
-                m_pressed << dialog;
-                const bool doubt = dialog->objectName() == QStringLiteral("postInDoubtDialog");
-                if (doubt)
-                    ++doubtAsked;
-                QTest::mouseClick(doubt && !m_sendAgain ? dialog->cancelButton() : dialog->confirmButton(),
-                                  Qt::LeftButton);
-            }
-        });
-        m_timer.start();
-    }
-    int doubtAsked = 0;
-
-private:
-    QTimer m_timer;
-    bool m_sendAgain;
-    QList<QPointer<ConfirmDialog>> m_pressed;
-};
-
-// Sends the writes to /things, while switched on, to a port where nothing
-// listens: refused before a byte of them left.
-class RefuseWrites : public HttpInterceptor
-{
-public:
-    explicit RefuseWrites(quint16 closedPort)
-        : m_port(closedPort)
-    {
-    }
-    bool on = false;
-    void onRequest(HttpRequest &request) override
-    {
-        if (!on || request.method != "POST" || request.path != QLatin1String("/things"))
-            return;
-        QUrl base(request.baseUrl);
-        base.setPort(m_port);
-        request.baseUrl = base.toString();
-    }
-
-private:
-    quint16 m_port;
-};
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
-        return 0;
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 // One write as a user starts it.
 struct Subject
 {
@@ -165,7 +100,7 @@ private:
     QWidget m_root;
     std::unique_ptr<QObject> m_owner;
     std::unique_ptr<FakeHold> m_hold;
-    std::shared_ptr<RefuseWrites> m_refuse;
+    std::shared_ptr<RefuseRequests::Switch> m_refuse = std::make_shared<RefuseRequests::Switch>();
 };
 
 void TstWritePath::initTestCase()
@@ -176,8 +111,8 @@ void TstWritePath::initTestCase()
     m_root.show();
     Utils::installSnackBarHost(&m_root);
     m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
-    m_refuse = std::make_shared<RefuseWrites>(closedPort());
-    getIt.get<HttpClient>()->addInterceptor(m_refuse);
+    m_refuse->collection = QStringLiteral("/things");
+    getIt.get<HttpClient>()->addInterceptor(std::make_shared<RefuseRequests>(m_refuse, RefuseRequests::closedPort()));
 }
 
 void TstWritePath::init()
@@ -354,7 +289,7 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain()
         m_refuse->on = true;
     else
         m_hold = std::make_unique<FakeHold>(loseNext(m_app->server, "POST", path, Loss(loss)));
-    Answerer answerer;
+    DoubtAnswerer answerer;
     const WritePath::Outcome first = m_app->run(press());
     m_refuse->on = false;
     QVERIFY(first.sent);
@@ -428,7 +363,7 @@ void TstWritePath::pressDuringTheLookUpSendsNothing()
     FakeHold reading = server.hold("GET", path);
     std::optional<QCoro::Task<WritePath::Outcome>> asking;
     {
-        Answerer looking;
+        DoubtAnswerer looking;
         if (fromBanner)
             fireAndForget(writes->doubt()->lookUp());
         else
@@ -438,7 +373,7 @@ void TstWritePath::pressDuringTheLookUpSendsNothing()
     }
 
     // Pressed now: no question, nothing sent, whatever the user would answer.
-    Answerer answerer(sendAgain);
+    DoubtAnswerer answerer(sendAgain);
     const WritePath::Outcome during = m_app->run(press());
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count("POST", path), 1);
@@ -468,7 +403,7 @@ void TstWritePath::sendAgainSendsOnceMore()
         return writes->run(std::move(write));
     };
     const FakeHold none = loseNext(m_app->server, "POST", path, Loss::dropped);
-    Answerer answerer(true);
+    DoubtAnswerer answerer(true);
     QVERIFY(!m_app->run(press()).ok());
     QVERIFY(writes->inDoubt());
     m_app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 1}}));
@@ -509,7 +444,7 @@ void TstWritePath::everyWriteWaitsForTheUser()
     const Subject s = subject(write);
     QVERIFY(s.press);
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     m_hold = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, Loss(loss)));
     s.press();
     QTRY_VERIFY(server.count(s.method, s.path) >= 1);

@@ -34,6 +34,7 @@
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
+#include "doubt_answerer.h"
 #include "lost_answer.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
@@ -46,7 +47,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -62,34 +62,6 @@ QJsonValue json(const QByteArray &text)
     const QJsonDocument doc = QJsonDocument::fromJson(text);
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
-
-// Answers every question as it opens: a write's own question yes, the
-// unknown outcome's with "Look it up", counted.
-class Answerer : public QObject
-{
-public:
-    Answerer()
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<ConfirmDialog *>(widget);
-                if (!dialog || !dialog->isVisible() || m_pressed.contains(dialog))
-                    continue;
-                m_pressed << dialog;
-                const bool doubt = dialog->objectName() == QStringLiteral("postInDoubtDialog");
-                doubtAsked += doubt ? 1 : 0;
-                QTest::mouseClick(doubt ? dialog->cancelButton() : dialog->confirmButton(), Qt::LeftButton);
-            }
-        });
-        m_timer.start();
-    }
-    int doubtAsked = 0;
-
-private:
-    QTimer m_timer;
-    QList<QPointer<ConfirmDialog>> m_pressed;
-};
 
 // One write as a user starts it on its page.
 struct Subject
@@ -384,7 +356,7 @@ void TstWritePathPages::secondPressSendsNothing()
     const Subject s = subject(write);
     QVERIFY(s.open && s.open());
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     FakeHold held = server.hold(s.method, s.path);
     s.press();
     s.press();
@@ -416,7 +388,7 @@ void TstWritePathPages::lostAnswerAsksBeforeAnotherPress()
     const Subject s = subject(write);
     QVERIFY(s.open && s.open());
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     const Loss loss = s.method == "DELETE" ? Loss::neverAnswered : Loss::dropped;
     auto lost = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, loss));
     s.press();
@@ -469,21 +441,8 @@ void TstWritePathPages::bankAccountCreateAsksBeforeASecondPost()
         field->lineEdit()->clear();
         QTest::keyClicks(field->lineEdit(), QStringLiteral("IR55"));
     }
-    int asked = 0;
-    QObject counter;
-    QTimer answering;
-    answering.setInterval(5);
-    connect(&answering, &QTimer::timeout, &counter, [&asked] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<ConfirmDialog *>(widget);
-            if (!dialog || !dialog->isVisible() || dialog->objectName() != QStringLiteral("unansweredCreateDialog"))
-                continue;
-            ++asked;
-            // Not sent again: the user looks first.
-            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-        }
-    });
-    answering.start();
+    // A question about the lost create is answered: not sent again, looked first.
+    DoubtAnswerer answerer;
     if (!dropped) {
         FakeHold held = server.hold("POST", banks);
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
@@ -502,12 +461,12 @@ void TstWritePathPages::bankAccountCreateAsksBeforeASecondPost()
         // The form and what was typed stay.
         QCOMPARE(page->ownerField()->lineEdit()->text(), QStringLiteral("IR55"));
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
-        QTRY_COMPARE(asked, 1);
+        QTRY_COMPARE(answerer.doubtAsked, 1);
         QTRY_VERIFY(!page->controller()->saving());
     }
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count("POST", banks), 1);
-    QCOMPARE(asked, 0 + (dropped ? 1 : 0));
+    QCOMPARE(answerer.doubtAsked, dropped ? 1 : 0);
 }
 
 QTEST_MAIN(TstWritePathPages)

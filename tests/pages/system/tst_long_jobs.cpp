@@ -36,6 +36,7 @@
 #include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
+#include "doubt_answerer.h"
 #include "lost_answer.h"
 #include "menu_tiles.h"
 #include "sheet_test_helpers.h"
@@ -95,49 +96,6 @@ QString pathOf(Job job)
     }
     return {};
 }
-
-// Answers every question yes, except the unknown outcome's, which is looked
-// up, and, while keepWaiting, Stop's and the session's end's, which keep
-// the job.
-class Answerer : public QObject
-{
-public:
-    Answerer()
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<ConfirmDialog *>(widget);
-                if (!dialog || !dialog->isVisible() || m_pressed.contains(dialog))
-                    continue;
-                m_pressed << dialog;
-                QStringList texts;
-                for (QLabel *label : dialog->findChildren<QLabel *>())
-                    texts << label->text();
-                questions << texts.join(QLatin1Char('\n'));
-                const QString name = dialog->objectName();
-                const bool doubt = name == QStringLiteral("postInDoubtDialog");
-                const bool stop = name == QStringLiteral("writeStopDialog");
-                const bool ending = name == QStringLiteral("sessionJobsDialog");
-                doubtAsked += doubt ? 1 : 0;
-                stopAsked += stop ? 1 : 0;
-                endingAsked += ending ? 1 : 0;
-                const bool no = doubt || ((stop || ending) && keepWaiting);
-                QTest::mouseClick(no ? dialog->cancelButton() : dialog->confirmButton(), Qt::LeftButton);
-            }
-        });
-        m_timer.start();
-    }
-    bool keepWaiting = false;
-    int doubtAsked = 0;
-    int stopAsked = 0;
-    int endingAsked = 0;
-    QStringList questions;
-
-private:
-    QTimer m_timer;
-    QList<QPointer<ConfirmDialog>> m_pressed;
-};
 
 // The peak memory of this process so far, in bytes; reset with resetPeak.
 // Under AddressSanitizer freed blocks wait in quarantine and count towards the
@@ -387,7 +345,7 @@ void TstLongJobs::jobWaitsPastTheOrdinaryTimeOut()
     QFETCH(int, job);
     const QString path = pathOf(Job(job));
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     FakeHold held = server.hold("POST", path);
     QWidget *page = start(Job(job));
     QVERIFY(page);
@@ -449,7 +407,7 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
     QFETCH(bool, fromBanner);
     const QString path = pathOf(Job(job));
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     const FakeHold none = loseNext(server, "POST", path, Loss::dropped);
     QWidget *page = start(Job(job));
     QVERIFY(page);
@@ -511,7 +469,7 @@ void TstLongJobs::stoppedJobIsLookedUpBeforeAnotherRuns()
     const QString path = pathOf(Job(job));
     FakeServer &server = m_app->server;
     const AppLocalizations &t = AppLocalizations::of();
-    Answerer answerer;
+    DoubtAnswerer answerer;
     FakeHold held = server.hold("POST", path);
     QWidget *page = start(Job(job));
     QVERIFY(page);
@@ -576,7 +534,7 @@ void TstLongJobs::leftJobIsShownWhenComingBack()
     QFETCH(QString, done);
     const QString path = pathOf(Job(job));
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     FakeHold held = server.hold("POST", path);
     QPointer<QWidget> left = start(Job(job));
     QVERIFY(left);
@@ -638,7 +596,7 @@ void TstLongJobs::signingOutAsksWhileAJobRuns()
     FakeServer &server = m_app->server;
     Router &router = Router::instance();
     server.setRoute("GET", api("/auth/user/profile"), FakeReply::json(QJsonObject{{"loginname", "ali"}}));
-    Answerer answerer;
+    DoubtAnswerer answerer;
     FakeHold held = server.hold("POST", path);
     QVERIFY(start(Job::restoreFromHistory));
     QTRY_COMPARE(held.caught(), 1);
@@ -688,7 +646,7 @@ void TstLongJobs::closingTheWindowAsksWhileAJobRuns()
     QFETCH(bool, close);
     const QString path = pathOf(Job::closePeriod);
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     FakeHold held = server.hold("POST", path);
     QWidget *page = start(Job::closePeriod);
     QVERIFY(page);
@@ -726,7 +684,7 @@ void TstLongJobs::largeDumpIsStreamedFromDisk()
     QCOMPARE(QFileInfo(path).size(), size);
 
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     BackupPage *page = nullptr;
     QVERIFY(Router::instance().offAllNamed(SystemRoutes::backup));
     page = qobject_cast<BackupPage *>(Router::instance().currentPage());

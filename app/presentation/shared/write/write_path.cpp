@@ -151,13 +151,20 @@ void WritePath::tellEnding(const Outcome &outcome, const std::function<QString(c
         Utils::showSnackBar(m_ended, outcome.ok() ? SnackBarType::success : SnackBarType::error);
 }
 
-QCoro::Task<std::optional<QVariant>> WritePath::runShown(Write write)
+QCoro::Task<std::optional<QVariant>> WritePath::runShown(Write write, ShowFailure showFailure)
 {
     const QPointer<WritePath> self(this);
     QCoro::Task<Outcome> running = run(std::move(write));
     const Outcome done = co_await std::move(running);
-    if (!self || failed(done))
+    if (!self || !done.sent)
         co_return std::nullopt;
+    if (!done.ok()) {
+        if (showFailure)
+            showFailure(done.failure);
+        else
+            failed(done);
+        co_return std::nullopt;
+    }
     co_return done.value;
 }
 

@@ -95,9 +95,11 @@ public:
     qint64 uploadTotal() const { return m_uploadTotal; }
 
     QCoro::Task<Outcome> run(Write write);
-    // run(), its failure shown in an error snack bar: the answer, or none
-    // when nothing was sent, it failed or the path went meanwhile.
-    QCoro::Task<std::optional<QVariant>> runShown(Write write);
+    // run(), its failure shown (by showFailure, which the path's owner gives;
+    // else in an error snack bar): the answer, or none when nothing was
+    // sent, it failed or the path went meanwhile.
+    using ShowFailure = std::function<void(const QString &failure)>;
+    QCoro::Task<std::optional<QVariant>> runShown(Write write, ShowFailure showFailure = {});
     // Reports an upload's progress to this path (a LongJob's onUploadProgress).
     std::function<void(qint64 sent, qint64 total)> uploadProgress();
 

@@ -459,20 +459,12 @@ QCoro::Task<PostInDoubt::Found> BranchSettingsController::lookUpStatus(qint64 br
 QCoro::Task<std::optional<QVariant>> BranchSettingsController::runWrite(QString name, WritePath::Send send,
                                                                         PostInDoubt::LookUp lookUp)
 {
-    const QPointer<BranchSettingsController> self(this);
     WritePath::Write write;
     write.name = std::move(name);
     write.send = std::move(send);
     write.lookUp = std::move(lookUp);
-    QCoro::Task<WritePath::Outcome> running = m_writes->run(std::move(write));
-    const WritePath::Outcome done = co_await std::move(running);
-    if (!self || !done.sent)
-        co_return std::nullopt;
-    if (!done.ok()) {
-        showError(done.failure);
-        co_return std::nullopt;
-    }
-    co_return done.value;
+    // The path is the page's own: gone with it, it never calls back.
+    return m_writes->runShown(std::move(write), [this](const QString &failure) { showError(failure); });
 }
 
 void BranchSettingsController::setBalances(QList<QVariantMap> rows)

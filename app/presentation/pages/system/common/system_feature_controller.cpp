@@ -115,18 +115,10 @@ QCoro::Task<std::optional<QVariant>> SystemFeatureController::runWrite(WritePath
 
 QCoro::Task<std::optional<QVariant>> SystemFeatureController::runWrite(WritePath::Write write)
 {
-    const QPointer<SystemFeatureController> self(this);
     if (!write.lookUp)
         write.lookUp = [this] { return lookUpByLoading(); };
-    QCoro::Task<WritePath::Outcome> running = m_writes->run(std::move(write));
-    const WritePath::Outcome done = co_await std::move(running);
-    if (!self || !done.sent)
-        co_return std::nullopt;
-    if (!done.ok()) {
-        showError(done.failure);
-        co_return std::nullopt;
-    }
-    co_return done.value;
+    // The path is the page's own: gone with it, it never calls back.
+    return m_writes->runShown(std::move(write), [this](const QString &failure) { showError(failure); });
 }
 
 QCoro::Task<PostInDoubt::Found> SystemFeatureController::lookUpByLoading()
